@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test (GUI tests on a private Xvfb),
+# then builds the fuzz targets with clang and runs each one briefly.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+xvfb_pid=
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  # -displayfd picks a free display number and tells it to us.
+  fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  read -r dispno <"$fifo"; rm -f "$fifo"
+  export DISPLAY=":$dispno"
+fi
+
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXT_SANITIZE=ON >/dev/null
+cmake --build build-test -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-test -j "$jobs" --output-on-failure --timeout 600
+
+if command -v clang++ >/dev/null; then
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  for f in build-fuzz/tests/fuzz/*_fuzz; do
+    [ -x "$f" ] || continue
+    corpus="build-fuzz/corpus/$(basename "$f")"; mkdir -p "$corpus"
+    echo "fuzzing $(basename "$f") for ${XT_FUZZ_SECONDS:-20}s"
+    log="build-fuzz/$(basename "$f").log"
+    if ! "$f" -max_total_time="${XT_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
+      cat "$log"; exit 1
+    fi
+    tail -n 1 "$log"
+  done
+fi
