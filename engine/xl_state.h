@@ -36,16 +36,6 @@ enum {
   XL_LINESIZE = 26,   // line record
 };
 
-// Reserved day numbers (unsigned 16-bit days from 1945-01-01).
-enum : unsigned {
-  XL_DAY_NODATE_BEFORE = 0xFFF0,  // no date (before 1945)
-  XL_DAY_NODATE = 0xFFF1,
-  XL_DAY_OPEN = 0xFFF2,
-  XL_DAY_GAZETTE = 0xFFF3,
-  XL_DAY_TOGAZETTE = 0xFFF4,
-  XL_DAY_INVALID = 0xFFFF,
-};
-
 // ---------------------------------------------------------------------------
 // Engine settings
 // ---------------------------------------------------------------------------
@@ -296,11 +286,6 @@ enum {
 };
 extern IO_FILE* xl_inclfile[XL_INCL_COUNT];  // null when the file is missing
 
-// The two pieces of cipher key material of the current database's title
-// file, as read (not interpreted here), zero-terminated.
-extern char xl_titlekey1[28];
-extern char xl_titlekey2[29];
-
 // ---------------------------------------------------------------------------
 // Record windows and shared working buffers (allocated by xl_list_init)
 // ---------------------------------------------------------------------------
@@ -395,10 +380,5 @@ int xl_cimmut_close(int slot);
 int xl_text_close(int slot);
 // Removes a centre list's selection files and work directory, then closes it.
 int xl_center_close(int slot);
-
-// Creates a new empty file with a unique "$$$" name in `dir` exclusively
-// (never one that another process created meanwhile). `name` receives the
-// bare name (13 bytes). 0, or -1.
-int xl_tmpcreate(char* dir, char* name);
 
 #endif
