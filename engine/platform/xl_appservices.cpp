@@ -1,0 +1,105 @@
+// Document engine, platform layer: the installed application-core services,
+// the headless default and the engine-side forwarding functions.
+// Relies on xl_appservices.h and the C library.
+#include "engine/platform/xl_appservices.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+
+XlHeadlessServices headless;
+XlAppServices* installed = nullptr;
+
+const char* topic_text(int code) {
+  switch (code) {
+    case -77: return "Keresés sikertelen!\n\nTúl sok összetétel.";
+    case -26: return "Keresés sikertelen!\n\nA megadott karaktersorozat nem kereshető.";
+    case -22: return "Keresés sikertelen!\n\nEredmény kiértékelési hiba.";
+    case -19:
+    case -7: return "Keresés megszakítva!";
+    case -18: return "Keresés sikertelen!\n\nIndex olvasási hiba.";
+    case -17: return "Keresés sikertelen!\n\nIdeiglenes file művelet hiba.";
+    case -16: return "Keresés sikertelen!\n\nTúl sok szó.";
+    case -15: return "Keresés sikertelen!\n\nRossz karakter.";
+    case -14:
+    case -5:
+    case -4: return "Keresés sikertelen!\n\nHibás index.";
+    case -13:
+    case -3:
+    case -1: return "Keresés sikertelen!\n\nHiányzó index.";
+    case -12:
+    case -2: return "Keresés sikertelen!\n\nKevés memória.";
+    case -11: return "Keresés sikertelen!\n\nA szavak közül valamelyik nem található.";
+    case -6: return "Keresés sikertelen!\n\nTúl sok találat.";
+    default: return "Keresés sikertelen!";
+  }
+}
+
+const char kManyWindows[] = "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
+
+}  // namespace
+
+int XlAppServices::ret_xl_cimmut_open(int result) {
+  if (result >= 0) return 0;
+  if (result == -2)
+    HMessageBox(nullptr, "Figyelem", kManyWindows, HMB_OK);
+  else if (result != -3)
+    HMessageBox(nullptr, "Figyelem", "Címmutató megnyitása sikertelen!", HMB_OK);
+  return -1;
+}
+
+int XlAppServices::ret_xl_text_opencimmut(int result) {
+  if (result >= 0) return 0;
+  const char* text;
+  if (result == -5)
+    text = "A szürke sorok nem elérhetők, nyissa meg az aktív sorokat.";
+  else if (result >= -3)
+    text = kManyWindows;
+  else
+    text = "Szöveg megnyitása sikertelen!";  // -7 and below; -4 and -6 too
+  HMessageBox(nullptr, "Figyelem", text, HMB_OK);
+  return -1;
+}
+
+int XlAppServices::ret_xl_cimmut_topic(int code) {
+  if (code >= 0) return 0;
+  HMessageBox(nullptr, "Figyelem", topic_text(code), HMB_OK);
+  return -1;
+}
+
+int XlHeadlessServices::HMessageBox(void*, const char* caption, const char* text, int) {
+  printf("%s %s\r\n", caption ? caption : "", text ? text : "");
+  fflush(stdout);
+  return HMB_IDOK;
+}
+
+int XlHeadlessServices::xl_waitfv(int, int, int) { return 0; }
+int XlHeadlessServices::xl_breakfv() { return 0; }
+
+const char* XlHeadlessServices::gettmpdir() {
+  static char dir[4096];
+  if (!dir[0]) {
+    const char* t = getenv("TMPDIR");
+    if (!t || !*t || strlen(t) > sizeof dir - 2) t = "/tmp";
+    snprintf(dir, sizeof dir, "%s%s", t, t[strlen(t) - 1] == '/' ? "" : "/");
+  }
+  return dir;
+}
+
+short XlHeadlessServices::funcreg_usagelog() { return 0; }
+
+void xl_set_appservices(XlAppServices* services) { installed = services; }
+XlAppServices* xl_get_appservices() { return installed ? installed : &headless; }
+
+int HMessageBox(void* owner, const char* caption, const char* text, int buttons) {
+  return xl_get_appservices()->HMessageBox(owner, caption, text, buttons);
+}
+int xl_waitfv(int a, int b, int c) { return xl_get_appservices()->xl_waitfv(a, b, c); }
+int xl_breakfv() { return xl_get_appservices()->xl_breakfv(); }
+const char* gettmpdir() { return xl_get_appservices()->gettmpdir(); }
+short xl_funcreg_usagelog() { return xl_get_appservices()->funcreg_usagelog(); }
+int ret_xl_cimmut_open(int result) { return xl_get_appservices()->ret_xl_cimmut_open(result); }
+int ret_xl_text_opencimmut(int result) { return xl_get_appservices()->ret_xl_text_opencimmut(result); }
+int ret_xl_cimmut_topic(int code) { return xl_get_appservices()->ret_xl_cimmut_topic(code); }

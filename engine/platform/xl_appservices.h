@@ -1,0 +1,81 @@
+// Document engine, platform layer: what the engine needs of the application
+// core (message box, progress step and abort poll, write directory, usage-log
+// switch, result-code checks). The application core installs its own object;
+// until then a headless one answers like the command-line self-test mode.
+// Relies on nothing but the C library.
+//
+// Contract: during an engine pass `xl_waitfv` may only repaint the status bar
+// and poll the abort button; it must never let other windows re-enter the
+// engine (the engine is not re-entrant: one current list, shared buffers).
+// The same holds for the modal box of `HMessageBox`.
+#ifndef XT_ENGINE_PLATFORM_XL_APPSERVICES_H
+#define XT_ENGINE_PLATFORM_XL_APPSERVICES_H
+
+// Button sets of HMessageBox.
+enum {
+  HMB_OK = 1,          // "Rendben"
+  HMB_YESNO = 2,       // "Igen" (default), "Nem"
+  HMB_RETRYBACK = 3,   // "Újra", "Vissza"
+  HMB_YESNOBACK = 4    // "Igen", "Nem", "Vissza"
+};
+// Identifiers of the pressed button.
+enum {
+  HMB_IDOK = 10,
+  HMB_IDYES = 11,
+  HMB_IDNO = 12,
+  HMB_IDRETRY = 13,
+  HMB_IDBACK = 14
+};
+
+class XlAppServices {
+ public:
+  virtual ~XlAppServices() {}
+  // Modal box with caption and text; returns the identifier of the pressed
+  // button (HMB_ID*). owner is the application's window handle or null.
+  virtual int HMessageBox(void* owner, const char* caption, const char* text, int buttons) = 0;
+  // Progress step of long scans; arguments ignored; returns 0, never fails.
+  virtual int xl_waitfv(int a, int b, int c) = 0;
+  // Abort poll: 1 when the abort button was pressed, else 0.
+  virtual int xl_breakfv() = 0;
+  // The engine's write directory with its trailing separator; never null.
+  virtual const char* gettmpdir() = 0;
+  // FuncReg's 16-bit usage-log switch: non-zero keeps the usage log.
+  virtual short funcreg_usagelog() = 0;
+
+  // Result-code checks: 0 for a result of 0 or more; otherwise one "Figyelem"
+  // box (none for ret_xl_cimmut_open(-3)) and -1. Built on HMessageBox; the
+  // application core may override them.
+  virtual int ret_xl_cimmut_open(int result);
+  virtual int ret_xl_text_opencimmut(int result);
+  virtual int ret_xl_cimmut_topic(int code);
+};
+
+// Headless services: the box prints "%s %s\r\n" (caption, text) on standard
+// output and returns 10, so a yes/no question counts as answered no;
+// xl_waitfv returns 0, xl_breakfv 0, gettmpdir "$TMPDIR/" or "/tmp/",
+// the usage log is off.
+class XlHeadlessServices : public XlAppServices {
+ public:
+  int HMessageBox(void* owner, const char* caption, const char* text, int buttons) override;
+  int xl_waitfv(int a, int b, int c) override;
+  int xl_breakfv() override;
+  const char* gettmpdir() override;
+  short funcreg_usagelog() override;
+};
+
+// Installs the services the engine calls (not owned); null restores the
+// headless default. The getter never returns null.
+void xl_set_appservices(XlAppServices* services);
+XlAppServices* xl_get_appservices();
+
+// Engine-side calls, forwarded to the installed services.
+int HMessageBox(void* owner, const char* caption, const char* text, int buttons);
+int xl_waitfv(int a, int b, int c);
+int xl_breakfv();
+const char* gettmpdir();
+short xl_funcreg_usagelog();
+int ret_xl_cimmut_open(int result);
+int ret_xl_text_opencimmut(int result);
+int ret_xl_cimmut_topic(int code);
+
+#endif

@@ -1,0 +1,1001 @@
+// Document engine, platform layer: paths, file-system operations, directory
+// listing, guarded streams with quiet retries and Yes/No questions, temporary
+// names, environment references, atomic replacement and the print job.
+// Relies on POSIX, xl_mem.h (allocation) and xl_appservices.h (message box).
+#include "engine/platform/xl_io.h"
+
+#include <errno.h>
+#include <initializer_list>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_mem.h"
+
+namespace {
+
+// Series of attempts after each Yes, and the bound of the operations that
+// the user may otherwise be asked about without end (tell, flush, line read,
+// a print byte): a failure without an error number would loop for ever.
+const int kSeriesAfterYes = 6;
+const int kMaxOpenQuestions = 16;
+
+const char kAgain[] = "Megkisérli újra?";
+const char kTmpName[] = "segédállomány";
+
+char convbuf[IO_NAMELEN + 1];
+char findpattern[256];
+char writedir[IO_NAMELEN] = "/tmp/";
+
+// ---- fault injection ----
+struct Fault {
+  int ops = 0;
+  long count = 0;
+  int err = 0;
+  long attempts[7] = {0, 0, 0, 0, 0, 0, 0};
+} fault;
+
+int op_index(int op) {
+  int i = 0;
+  while (op > 1) {
+    op >>= 1;
+    i++;
+  }
+  return i;
+}
+
+// Counts one system attempt of op; true when an injected fault takes it.
+bool fault_hit(int op, int* err) {
+  fault.attempts[op_index(op)]++;
+  if (!(fault.ops & op) || fault.count == 0) return false;
+  if (fault.count > 0) fault.count--;
+  *err = fault.err;
+  return true;
+}
+
+// ---- retry protocol ----
+enum Outcome { kDone, kEnd, kFailed };  // success, end of file (no error), error
+
+// Asks the retry question for the file name and error; 0 again, -1 No.
+int kerdez(const char* name, const char* op, int err) {
+  if (err == 0) return 0;
+  char text[IO_NAMELEN + 512];
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ELOOP:
+      snprintf(text, sizeof text, "%s állomány %s nem található. (errno:%d) %s", name, op, err, kAgain);
+      break;
+    case EACCES:
+      snprintf(text, sizeof text, "%s állomány %s elérés visszautasítva. (errno:%d) %s", name, op, err, kAgain);
+      break;
+    case EMFILE:
+    case ENFILE:
+      snprintf(text, sizeof text, "Nincs több szabad állomány kezelészám. (errno:%d) %s", err, kAgain);
+      break;
+    default:
+      snprintf(text, sizeof text, "%s állomány %s lemezprobléma. (errno:%d) %s\n\n(%s)", name, op, err, kAgain,
+               strerror(err));
+      break;
+  }
+  return PLATIO_RAKERDEZ(text);
+}
+
+// Runs attempt() under the protocol: `quiet` attempts, then a question; Yes
+// gives a new series. questions < 0: no limit of its own (bounded by
+// kMaxOpenQuestions, no failure message). reset() prepares a repeat and may
+// refuse it (-1). Only kFailed is repeated: an end of file is an answer.
+template <class Attempt, class Reset>
+Outcome guarded(const char* name, const char* opword, int quiet, int questions, const char* failmsg,
+                Attempt attempt, Reset reset) {
+  int series = quiet;
+  int asked = 0;
+  bool first = true;
+  for (;;) {
+    int err = 0;
+    for (int i = 0; i < series; i++) {
+      if (!first && reset() != 0) return kFailed;
+      first = false;
+      errno = 0;
+      Outcome o = attempt();
+      if (o != kFailed) return o;
+      err = errno;
+    }
+    int limit = questions < 0 ? kMaxOpenQuestions : questions;
+    if (asked >= limit) {
+      if (questions >= 0 && failmsg) {
+        char text[IO_NAMELEN + 256];
+        snprintf(text, sizeof text, failmsg, name);
+        PLATIO_HIBA(text);
+      }
+      return kFailed;
+    }
+    asked++;
+    if (kerdez(name, opword, err) != 0) return kFailed;
+    series = kSeriesAfterYes;
+  }
+}
+
+// Error number of an injected fault for operations that have no end of file.
+int fault_errno(int err) { return err == IO_FAULT_EOF ? EIO : err; }
+
+IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
+  IO_FILE* f = (IO_FILE*)io_malloc(sizeof(IO_FILE));
+  if (!f) return nullptr;
+  f->stream = stream;
+  hl_strncpy(f->name, name, IO_NAMELEN - 1);
+  f->buf = nullptr;
+  f->werr = 0;
+  if (buffered) {
+    f->buf = (char*)io_malloc(IO_BUFSIZE);
+    if (!f->buf) {
+      io_free(f);
+      return nullptr;
+    }
+    setvbuf(stream, f->buf, _IOFBF, IO_BUFSIZE);
+  }
+  return f;
+}
+
+// Repeat preparation of reads and writes: clear the error, back to the start.
+struct Rewind {
+  IO_FILE* f;
+  long pos;
+  int operator()() const {
+    clearerr(f->stream);
+    if (pos < 0) return -1;
+    return fseek(f->stream, pos, SEEK_SET) == 0 ? 0 : -1;
+  }
+};
+
+int no_reset() { return 0; }
+
+void join_dir(char* out, size_t size, const char* dir, const char* name) {
+  snprintf(out, size, "%s%s", dir ? dir : "", name);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- paths
+
+char* dosptounix(const char* path, char* out) {
+  char* dst = out ? out : convbuf;
+  if (!path) path = "";
+  size_t i = 0;
+  if (path[0] && path[1] == ':') path += 2;
+  for (; path[i] && i < IO_NAMELEN; i++) dst[i] = path[i] == '\\' ? '/' : path[i];
+  dst[i] = 0;
+  return dst;
+}
+
+char* io_path(char* path) {
+  if (!path) return path;
+  size_t n = strlen(path);
+  if (n == 0) return path;
+  char last = path[n - 1];
+  if (last != ':' && last != '\\' && last != '/') {
+    path[n] = '\\';
+    path[n + 1] = 0;
+  }
+  return path;
+}
+
+int io_fnsplit(const char* path, char* drive, char* dir, char* name, char* ext) {
+  if (!path) path = "";
+  if (drive) drive[0] = 0;
+  const char* s1 = strrchr(path, '/');
+  const char* s2 = strrchr(path, '\\');
+  const char* sep = s1 > s2 ? s1 : s2;
+  const char* rest = sep ? sep + 1 : path;
+  if (dir) {
+    size_t n = (size_t)(rest - path);
+    if (n > IO_NAMELEN - 1) n = IO_NAMELEN - 1;
+    memcpy(dir, path, n);
+    dir[n] = 0;
+  }
+  const char* dot = strrchr(rest, '.');
+  size_t namelen = dot ? (size_t)(dot - rest) : strlen(rest);
+  if (name) {
+    if (namelen > 254) namelen = 254;
+    memcpy(name, rest, namelen);
+    name[namelen] = 0;
+  }
+  if (ext) {
+    if (dot)
+      hl_strncpy(ext, dot, 254);
+    else
+      ext[0] = 0;
+  }
+  return 0;
+}
+
+void io_fnmerge(char* out, const char* drive, const char* dir, const char* name, const char* ext) {
+  out[0] = 0;
+  if (dir) strcat(out, dir);
+  if (name) strcat(out, name);
+  if (ext) strcat(out, ext);
+}
+
+char* hl_strncpy(char* dst, const char* src, unsigned n) {
+  unsigned i = 0;
+  if (src)
+    for (; i < n && src[i]; i++) dst[i] = src[i];
+  dst[i] = 0;
+  dst[n] = 0;
+  return dst;
+}
+
+char* io_envpath(char* path, int size) {
+  if (!path || size <= 0) return path;
+  static char src[IO_NAMELEN + 1];
+  hl_strncpy(src, path, IO_NAMELEN);
+  int o = 0;
+  const int lim = size - 1;
+  for (const char* p = src; *p && o < lim;) {
+    if (*p != '$') {
+      path[o++] = *p++;
+      continue;
+    }
+    const char* start = p + 1;
+    const char* end = strchr(start, '$');
+    size_t len = end ? (size_t)(end - start) : strlen(start);
+    char var[IO_NAMELEN + 1];
+    memcpy(var, start, len);
+    var[len] = 0;
+    const char* value = len ? getenv(var) : nullptr;
+    for (; value && *value && o < lim; value++) path[o++] = *value;
+    p = end ? end + 1 : start + len;
+  }
+  path[o] = 0;
+  return path;
+}
+
+// ---------------------------------------------------- file-system operations
+
+int io_stat(const char* path) {
+  if (!path) return -1;
+  char u[IO_NAMELEN + 1];
+  struct stat st;
+  return stat(dosptounix(path, u), &st) == 0 ? 0 : -1;
+}
+
+long io_filesize(const char* path) {
+  if (!path) return -1;
+  char u[IO_NAMELEN + 1];
+  struct stat st;
+  if (stat(dosptounix(path, u), &st) != 0) return -1;
+  return (long)st.st_size;
+}
+
+int io_mkdir(const char* path) {
+  if (!path) return -1;
+  char u[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  size_t n = strlen(u);
+  while (n > 0 && u[n - 1] == '/') u[--n] = 0;
+  return mkdir(u, 0777) == 0 ? 0 : -1;
+}
+
+void io_rmdir(const char* path) {
+  if (!path) return;
+  char u[IO_NAMELEN + 1];
+  rmdir(dosptounix(path, u));
+}
+
+int io_remove(const char* path) {
+  if (!path) return -1;
+  char u[IO_NAMELEN + 1];
+  struct stat st;
+  if (stat(dosptounix(path, u), &st) != 0) return -1;
+  if (!S_ISREG(st.st_mode)) return 0;
+  return unlink(u) == 0 ? 0 : -1;
+}
+
+int io_rename(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  char a[IO_NAMELEN + 1], b[IO_NAMELEN + 1];
+  return rename(dosptounix(from, a), dosptounix(to, b)) == 0 ? 0 : -1;
+}
+
+int io_filecopy(const char* from, const char* to) {
+  if (!from || !to) return -1;
+  char ufrom[IO_NAMELEN + 1], uto[IO_NAMELEN + 1];
+  dosptounix(from, ufrom);
+  dosptounix(to, uto);
+  struct stat s1, s2;
+  if (stat(ufrom, &s1) == 0 && stat(uto, &s2) == 0 && s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino) {
+    // Opening the target with "w" would empty the source itself.
+    char text[IO_NAMELEN + 64];
+    snprintf(text, sizeof text, "A %s állomány másolása sikertelen!", ufrom);
+    PLATIO_HIBA(text);
+    return -1;
+  }
+  bool ok = false;
+  IO_FILE* in = io_fopen(from, "r", 0);
+  IO_FILE* out = in ? io_fopen(to, "w", 0) : nullptr;
+  if (in && out) {
+    long len = io_filelen(in);
+    ok = len >= 0;
+    char* piece = ok ? (char*)io_malloc(8192) : nullptr;
+    ok = ok && piece;
+    while (ok && len > 0) {
+      unsigned n = len > 8192 ? 8192u : (unsigned)len;
+      if (io_fread(piece, 1, n, in) != n || io_fwrite(piece, 1, n, out) != n) ok = false;
+      len -= n;
+    }
+    io_free(piece);
+  }
+  if (in) io_fclose(in);
+  if (out && io_fclose(out) != 0) ok = false;
+  if (!ok) {
+    if (out) unlink(uto);
+    char text[IO_NAMELEN + 64];
+    snprintf(text, sizeof text, "A %s állomány másolása sikertelen!", ufrom);
+    PLATIO_HIBA(text);
+    return -1;
+  }
+  return 0;
+}
+
+int io_uniquenam(const char* dir, char* name, const char* ext) {
+  if (!ext) ext = "";
+  for (int tries = 0; tries < 10000; tries++) {
+    char bare[300];
+    snprintf(bare, sizeof bare, "%.4u%.4u.%.200s", (unsigned)io_random(10000), (unsigned)io_random(10000), ext);
+    char full[IO_NAMELEN + 301], u[IO_NAMELEN + 301];
+    join_dir(full, sizeof full, dir, bare);
+    dosptounix(full, u);
+    // Created exclusively: a name another running copy takes at the same
+    // moment counts as taken instead of being shared.
+    int fd = open(u, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      if (name) strcpy(name, bare);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int io_tmpnam(const char* dir, char* name) { return io_uniquenam(dir, name, "$$$"); }
+
+int io_getdate(io_date* d) {
+  if (!d) return -1;
+  time_t now = time(nullptr);
+  struct tm tm;
+  if (now == (time_t)-1 || !localtime_r(&now, &tm)) return -1;
+  d->year = tm.tm_year + 1900;
+  d->month = tm.tm_mon + 1;
+  d->day = tm.tm_mday;
+  return 0;
+}
+
+int io_random(int n) {
+  static bool seeded = false;
+  if (!seeded) {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    srand((unsigned)ts.tv_sec ^ (unsigned)ts.tv_nsec ^ ((unsigned)getpid() << 16));
+    seeded = true;
+  }
+  if (n <= 0) return 0;
+  return rand() % n;
+}
+
+// ------------------------------------------------------- directory listing
+
+int io_wildmatch(const char* pattern, const char* name) {
+  // Greedy with one back-track point: the last '*' seen retries one name
+  // character further on each mismatch.
+  const char* p = pattern;
+  const char* n = name;
+  const char* star = nullptr;
+  const char* resume = nullptr;
+  while (*n) {
+    if (*p == '*') {
+      star = ++p;
+      resume = n;
+      if (!*p) return 1;
+    } else if (*p && (*p == '?' || *p == *n)) {
+      p++;
+      n++;
+    } else if (star) {
+      p = star;
+      n = ++resume;
+    } else {
+      return 0;
+    }
+  }
+  while (*p == '*') p++;
+  return *p == 0;
+}
+
+int io_findfirst(const char* pattern, char* found, io_finddata* find) {
+  if (!find) return -1;
+  find->dir = nullptr;
+  if (!pattern) return -1;
+  char u[IO_NAMELEN + 1];
+  dosptounix(pattern, u);
+  char* slash = strrchr(u, '/');
+  const char* dir = ".";
+  const char* file = u;
+  if (slash) {
+    *slash = 0;
+    dir = slash == u ? "/" : u;
+    file = slash + 1;
+  }
+  hl_strncpy(findpattern, file, sizeof findpattern - 1);
+  find->dir = opendir(dir);
+  if (!find->dir) return -1;
+  return io_findnext(found, find);
+}
+
+int io_findnext(char* found, io_finddata* find) {
+  if (!find || !find->dir) return -1;
+  while (struct dirent* e = readdir(find->dir)) {
+    if (io_wildmatch(findpattern, e->d_name)) {
+      // The whole name: work-file clean-up deletes by it.
+      if (found) hl_strncpy(found, e->d_name, IO_NAMELEN - 1);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+void io_findclose(io_finddata* find) {
+  if (find && find->dir) {
+    closedir(find->dir);
+    find->dir = nullptr;
+  }
+}
+
+// ----------------------------------------------------------------- streams
+
+IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
+  if (!path || !mode) return nullptr;
+  char u[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  FILE* stream = nullptr;
+  Outcome o = guarded(
+      u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_OPEN, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        stream = fopen(u, mode);
+        return stream ? kDone : kFailed;
+      },
+      no_reset);
+  if (o != kDone) return nullptr;
+  IO_FILE* f = new_iofile(stream, u, true);
+  if (!f) fclose(stream);
+  return f;
+}
+
+int io_fclose(IO_FILE* f) {
+  if (!f) return -1;
+  io_fflush(f);
+  // Never retried: after fclose the stream is gone whatever it returned.
+  int r = fclose(f->stream) == 0 ? 0 : -1;
+  io_free(f->buf);
+  io_free(f);
+  return r;
+}
+
+unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f) {
+  if (!f || !buf) return 0;
+  if (size == 0 || n == 0) return 0;
+  unsigned got = 0;
+  Rewind rewind{f, ftell(f->stream)};
+  Outcome o = guarded(
+      f->name, "olvasásakor", 7, 2, "A %s állomány olvasása sikertelen!",
+      [&]() {
+        int err;
+        got = 0;
+        if (fault_hit(IO_OP_READ, &err)) {
+          if (err == IO_FAULT_EOF) return kEnd;
+          errno = err;
+          return kFailed;
+        }
+        got = (unsigned)fread(buf, size, n, f->stream);
+        if (got == n) return kDone;
+        return ferror(f->stream) ? kFailed : kEnd;
+      },
+      rewind);
+  return o == kFailed ? 0 : got;
+}
+
+unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
+  if (!f || !buf) return 0;
+  if (size == 0 || n == 0) return 0;
+  unsigned put = 0;
+  Rewind rewind{f, ftell(f->stream)};
+  Outcome o = guarded(
+      f->name, "irasakor", 2, 2, "A %s állomány írása sikertelen!",
+      [&]() {
+        int err;
+        put = 0;
+        if (fault_hit(IO_OP_WRITE, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        put = (unsigned)fwrite(buf, size, n, f->stream);
+        return (!ferror(f->stream) || put == n) ? kDone : kFailed;
+      },
+      rewind);
+  if (o == kFailed) {
+    f->werr = 1;
+    return 0;
+  }
+  return put;
+}
+
+int io_fseek(IO_FILE* f, long offset, int whence) {
+  if (!f) return -1;
+  // The record readers seek before every read: spare the system call.
+  if (whence == SEEK_SET && !ferror(f->stream) && ftell(f->stream) == offset) return 0;
+  Outcome o = guarded(
+      f->name, "pozicionálásakor", 7, 2, "A %s állomány pozicionálása sikertelen!",
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_SEEK, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        return fseek(f->stream, offset, whence) == 0 ? kDone : kFailed;
+      },
+      no_reset);
+  return o == kDone ? 0 : -1;
+}
+
+long io_ftell(IO_FILE* f) {
+  if (!f) return -1;
+  long pos = -1;
+  Outcome o = guarded(
+      f->name, "pozicionálásakor", 7, -1, nullptr,
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_TELL, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        pos = ftell(f->stream);
+        return pos >= 0 ? kDone : kFailed;
+      },
+      no_reset);
+  return o == kDone ? pos : -1;
+}
+
+int io_fflush(IO_FILE* f) {
+  if (!f) return -1;
+  Outcome o = guarded(
+      f->name, "pozicionálásakor", 7, -1, nullptr,
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_FLUSH, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        return fflush(f->stream) == 0 ? kDone : kFailed;
+      },
+      no_reset);
+  return o == kDone ? 0 : -1;
+}
+
+char* io_fgets(char* buf, int size, IO_FILE* f) {
+  if (!f || !buf || size <= 0) return nullptr;
+  char* r = nullptr;
+  Rewind rewind{f, ftell(f->stream)};
+  Outcome o = guarded(
+      f->name, "olvasásakor", 7, -1, nullptr,
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_GETS, &err)) {
+          if (err == IO_FAULT_EOF) return kEnd;
+          errno = err;
+          return kFailed;
+        }
+        r = fgets(buf, size, f->stream);
+        if (r) return kDone;
+        return ferror(f->stream) ? kFailed : kEnd;
+      },
+      rewind);
+  return o == kDone ? r : nullptr;
+}
+
+int io_fputs(const char* s, IO_FILE* f) { return f && s ? fputs(s, f->stream) : -1; }
+int io_fgetc(IO_FILE* f) { return f ? fgetc(f->stream) : -1; }
+int io_fputc(int c, IO_FILE* f) { return f ? fputc(c, f->stream) : -1; }
+int io_fileno(IO_FILE* f) { return f ? fileno(f->stream) : -1; }
+
+void io_clearerr(IO_FILE* f) {
+  if (f) clearerr(f->stream);
+}
+
+int io_ferror(IO_FILE* f) { return f ? ferror(f->stream) : -1; }
+
+long io_filelen(IO_FILE* f) {
+  if (!f) return -1;
+  long pos = io_ftell(f);
+  if (pos < 0 || io_fseek(f, 0, SEEK_END) != 0) return -1;
+  long len = io_ftell(f);
+  if (len < 0 || io_fseek(f, pos, SEEK_SET) != 0) return -1;
+  return len;
+}
+
+IO_FILE* io_tmpfile() {
+  FILE* stream = tmpfile();
+  if (!stream) return nullptr;
+  IO_FILE* f = new_iofile(stream, kTmpName, false);
+  if (!f) fclose(stream);
+  return f;
+}
+
+int io_flock(IO_FILE* f, long, long) {
+  if (!f) return -1;
+  return flock(fileno(f->stream), LOCK_EX | LOCK_NB) == 0 ? 0 : -1;
+}
+
+int file_kerdez(IO_FILE* f, const char* op, long) {
+  int err = errno;
+  return kerdez(f ? f->name : "", op ? op : "", err);
+}
+
+// ------------------------------------------------------ atomic replacement
+
+int io_atomic_begin(IO_ATOMIC* a, const char* path) {
+  if (!a) return -1;
+  a->f = nullptr;
+  a->tmpname[0] = a->path[0] = 0;
+  if (!path || !*path) return -1;
+  dosptounix(path, a->path);
+  struct stat old;
+  bool had_old = stat(a->path, &old) == 0;
+  for (int tries = 0; tries < 100; tries++) {
+    snprintf(a->tmpname, sizeof a->tmpname, "%.*s.%.4u%.4u~", IO_NAMELEN - 16, a->path,
+             (unsigned)io_random(10000), (unsigned)io_random(10000));
+    int fd = open(a->tmpname, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      break;
+    }
+    if (had_old) fchmod(fd, old.st_mode & 07777);  // the user's file keeps its mode
+    FILE* stream = fdopen(fd, "w");
+    if (stream) a->f = new_iofile(stream, a->tmpname, true);
+    if (!a->f) {
+      if (stream)
+        fclose(stream);
+      else
+        close(fd);
+      unlink(a->tmpname);
+      break;
+    }
+    return 0;
+  }
+  a->tmpname[0] = 0;
+  return -1;
+}
+
+int io_atomic_commit(IO_ATOMIC* a) {
+  if (!a || !a->f) return -1;
+  IO_FILE* f = a->f;
+  a->f = nullptr;
+  bool ok = !f->werr && !ferror(f->stream);
+  if (io_fflush(f) != 0) ok = false;
+  if (ok && fsync(fileno(f->stream)) != 0) ok = false;
+  if (io_fclose(f) != 0) ok = false;
+  if (ok && rename(a->tmpname, a->path) != 0) ok = false;
+  if (!ok) {
+    unlink(a->tmpname);
+    return -1;
+  }
+  // Make the rename itself durable; a failure here loses nothing written.
+  char dir[IO_NAMELEN + 1];
+  io_fnsplit(a->path, nullptr, dir, nullptr, nullptr);
+  int dfd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  return 0;
+}
+
+void io_atomic_cancel(IO_ATOMIC* a) {
+  if (!a || !a->f) return;
+  fclose(a->f->stream);
+  io_free(a->f->buf);
+  io_free(a->f);
+  a->f = nullptr;
+  unlink(a->tmpname);
+}
+
+int io_atomic_write(const char* path, const void* data, unsigned long len) {
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, path) != 0) return -1;
+  const char* p = (const char*)data;
+  while (len > 0) {
+    unsigned n = len > 65536 ? 65536u : (unsigned)len;
+    if (io_fwrite(p, 1, n, a.f) != n) {
+      io_atomic_cancel(&a);
+      return -1;
+    }
+    p += n;
+    len -= n;
+  }
+  return io_atomic_commit(&a);
+}
+
+// --------------------------------------------------------------- print job
+
+namespace {
+
+enum { kMaxArgs = 20 };
+
+struct PrintJob {
+  char command[IO_NAMELEN];
+  char* argv[kMaxArgs + 1];
+  int argc;
+  char spool[IO_NAMELEN + 300];
+  IO_FILE* f;
+} prn;
+
+void prn_drop_spool() {
+  if (prn.f) {
+    io_fclose(prn.f);
+    prn.f = nullptr;
+  }
+  if (prn.spool[0]) {
+    io_remove(prn.spool);
+    prn.spool[0] = 0;
+  }
+}
+
+void prn_fail(const char* fmt, const char* arg, int num) {
+  char text[IO_NAMELEN + 256];
+  if (arg)
+    snprintf(text, sizeof text, fmt, arg, num);
+  else
+    snprintf(text, sizeof text, fmt, num);
+  PLATIO_HIBA(text);
+}
+
+}  // namespace
+
+void io_set_writedir(const char* dir) {
+  if (!dir) dir = "";
+  hl_strncpy(writedir, dir, IO_NAMELEN - 2);
+  if (writedir[0]) io_path(writedir);
+}
+
+const char* io_get_writedir() { return writedir; }
+
+int io_prnopen(const char* command) {
+  prn_drop_spool();
+  prn.argc = 0;
+  prn.argv[0] = nullptr;
+  if (!command) command = "";
+  // The whole command or nothing: a cut command would run something else.
+  if (strlen(command) >= sizeof prn.command) return -1;
+  strcpy(prn.command, command);
+  char* p = prn.command;
+  while (*p) {
+    if (*p == ' ') {
+      *p++ = 0;
+      continue;
+    }
+    if (prn.argc == kMaxArgs) {  // more arguments than fit: refuse, never drop
+      prn.argc = 0;
+      prn.argv[0] = nullptr;
+      return -1;
+    }
+    if (*p == '"') {
+      prn.argv[prn.argc++] = ++p;
+      while (*p && *p != '"') p++;
+      if (*p) *p++ = 0;
+    } else {
+      prn.argv[prn.argc++] = p;
+      while (*p && *p != ' ') p++;
+    }
+  }
+  prn.argv[prn.argc] = nullptr;
+  if (prn.argc == 0) return -1;
+  char name[300];
+  if (io_tmpnam(writedir, name) != 0) return -1;
+  snprintf(prn.spool, sizeof prn.spool, "%s%s", writedir, name);
+  prn.f = io_fopen(prn.spool, "w", 0);
+  if (!prn.f) {
+    io_remove(prn.spool);
+    prn.spool[0] = 0;
+    return -1;
+  }
+  return 0;
+}
+
+int io_prnchar(int byte) {
+  if (!prn.f) return -1;
+  for (int asked = 0;; asked++) {
+    int err = 0;
+    bool ok;
+    if (fault_hit(IO_OP_WRITE, &err))
+      ok = false;
+    else
+      ok = io_fputc(byte & 0xFF, prn.f) != EOF;
+    if (ok) return 0;
+    if (asked >= kMaxOpenQuestions ||
+        PLATIO_RAKERDEZ("Hiba a nyomtatás közben, ideglenes állományba írás nem sikerült. "
+                        "Megprobálja mégegyszer?") != 0)
+      return -1;
+    io_clearerr(prn.f);
+  }
+}
+
+int io_prnstr(const char* s) {
+  if (!s) return -1;
+  for (; *s; s++)
+    if (io_prnchar((unsigned char)*s) != 0) return -1;
+  return 0;
+}
+
+void io_prnflush() {
+  if (prn.f) io_fflush(prn.f);
+}
+
+int io_prnclose() {
+  bool spooled = true;
+  if (prn.f) {
+    spooled = io_fclose(prn.f) == 0;
+    prn.f = nullptr;
+  }
+  if (prn.argc == 0 || !prn.spool[0]) {
+    prn_drop_spool();
+    return -1;
+  }
+  if (!spooled) {
+    prn_fail("Nyomtatás sikertelen! Ismeretlen hiba.", nullptr, 0);
+    prn_drop_spool();
+    return -1;
+  }
+  char uspool[IO_NAMELEN + 1];
+  dosptounix(prn.spool, uspool);
+  // The child reports a failed exec through this pipe, so a command that
+  // exits with 210 by itself is not taken for a missing one.
+  int pfd[2];
+  if (pipe2(pfd, O_CLOEXEC) != 0) {
+    prn_fail("Nyomtatás sikertelen! Uj process létrehozása nem lehetséges. (errno:%d)", nullptr, errno);
+    prn_drop_spool();
+    return -1;
+  }
+  pid_t pid = fork();
+  if (pid < 0) {
+    int err = errno;
+    close(pfd[0]);
+    close(pfd[1]);
+    prn_fail("Nyomtatás sikertelen! Uj process létrehozása nem lehetséges. (errno:%d)", nullptr, err);
+    prn_drop_spool();
+    return -1;
+  }
+  if (pid == 0) {
+    close(pfd[0]);
+    int in = open(uspool, O_RDONLY);
+    int null = open("/dev/null", O_WRONLY);
+    if (in < 0 || null < 0 || dup2(in, 0) < 0 || dup2(null, 1) < 0 || dup2(null, 2) < 0) _exit(211);
+    execvp(prn.argv[0], prn.argv);
+    int err = errno;
+    ssize_t w = write(pfd[1], &err, sizeof err);
+    (void)w;
+    _exit(210);
+  }
+  close(pfd[1]);
+  int execerr = 0;
+  ssize_t got;
+  do got = read(pfd[0], &execerr, sizeof execerr);
+  while (got < 0 && errno == EINTR);
+  close(pfd[0]);
+  int status = 0;
+  pid_t w;
+  do w = waitpid(pid, &status, 0);
+  while (w < 0 && errno == EINTR);
+  PLATIO_ON();
+  const char* name = prn.argv[0];
+  int result = -1;
+  if (got == (ssize_t)sizeof execerr)
+    prn_fail("Nyomtatas sikertelen! \"%s\" parancs nem vegrehajthato", name, 0);
+  else if (w < 0)
+    prn_fail("Nyomtatás sikertelen! Ismeretlen hiba.", nullptr, 0);
+  else if (WIFSIGNALED(status))
+    prn_fail("Nyomtatás sikertelen! \"%s\" parancs végrehajtása sikertelen ", name, 0);
+  else if (!WIFEXITED(status))
+    prn_fail("Nyomtatás sikertelen! Ismeretlen hiba.", nullptr, 0);
+  else if (WEXITSTATUS(status) == 0)
+    result = 0;
+  else if (WEXITSTATUS(status) == 211)
+    prn_fail("Nyomtatás sikertelen! Ismeretlen hiba.", nullptr, 0);
+  else
+    prn_fail("Nyomtatás sikertelen! \"%s\" parancs visszatérési kódja: %d", name, WEXITSTATUS(status));
+  prn_drop_spool();
+  return result;
+}
+
+// ----------------------------------------------------------- message hooks
+
+int PLATIO_RAKERDEZ(const char* text) {
+  return HMessageBox(nullptr, "Figyelem!", text, HMB_YESNO) == HMB_IDYES ? 0 : -1;
+}
+
+void PLATIO_HIBA(const char* text) { HMessageBox(nullptr, "Figyelem!", text, HMB_OK); }
+void PLATIO_KRITHIBA(const char* text) { HMessageBox(nullptr, "Kritikus hiba!", text, HMB_OK); }
+void PLATIO_ON() {}
+
+// --------------------------------------------------------------------- fgv
+
+IO_FILE* fgvopen(const char* path, int letter) {
+  switch (letter) {
+    case 'c': return io_fopen(path, "w+", 0);
+    case 'r': return io_fopen(path, "r", 0);
+    case 'w': return io_fopen(path, io_stat(path) == 0 ? "r+" : "w+", 0);
+    default: return nullptr;
+  }
+}
+
+int fgvclose(IO_FILE* h) { return io_fclose(h); }
+
+long fgvseek(IO_FILE* h, long pos) { return io_fseek(h, pos, SEEK_SET) == 0 ? pos : -1; }
+
+long fgvread(IO_FILE* h, void* buf, long n) {
+  if (n <= 0) return 0;
+  return (long)io_fread(buf, 1, (unsigned)n, h);
+}
+
+long fgvwrite(IO_FILE* h, const void* buf, long n) {
+  if (n <= 0) return 0;
+  return (long)io_fwrite(buf, 1, (unsigned)n, h);
+}
+
+int fgvcreatetmpname(char* out, const char* dir) {
+  char name[300];
+  int r = io_tmpnam(dir, name);
+  if (r == 0) join_dir(out, IO_NAMELEN, dir, name);
+  return r;
+}
+
+int fgvdeletetmpfile(const char* path) { return io_remove(path); }
+
+char* fgvmergefilename(char* out, const char* p1, const char* p2, const char* p3, const char* p4) {
+  out[0] = 0;
+  for (const char* p : {p1, p2, p3, p4})
+    if (p) strcat(out, p);
+  return out;
+}
+
+int fgvsplitfilename(const char* path, char* drive, char* dir, char* name, char* ext) {
+  return io_fnsplit(path, drive, dir, name, ext);
+}
+
+long fgvfilelen(const char* path) { return io_filesize(path); }
+
+// --------------------------------------------------------- fault injection
+
+void io_fault_set(int ops, int count, int errnum) {
+  fault.ops = ops;
+  fault.count = count;
+  fault.err = errnum;
+}
+
+void io_fault_clear() { fault = Fault(); }
+
+long io_fault_attempts(int ops) {
+  long total = 0;
+  for (int i = 0; i < 7; i++)
+    if (ops & (1 << i)) total += fault.attempts[i];
+  return total;
+}

@@ -1,0 +1,159 @@
+// Document engine, platform layer: files, paths, directory listing, streams
+// that tolerate flaky media, temporary names, environment references in
+// paths, the print job and the thin `fgv` interface of the word indexes.
+// Paths arrive in DOS form (optional "D:", "\" or "/") and are converted to
+// Unix form when they reach the system; their case is kept. Questions and
+// warnings go to the user through HMessageBox (xl_appservices.h).
+// Single-threaded: the conversion buffer, listing pattern, random generator
+// and print job are process-wide.
+#ifndef XT_ENGINE_PLATFORM_XL_IO_H
+#define XT_ENGINE_PLATFORM_XL_IO_H
+
+#include <dirent.h>
+#include <stdio.h>
+
+enum { IO_NAMELEN = 4096, IO_BUFSIZE = 2048 };
+
+// One open file; made by io_fopen/io_tmpfile, freed by io_fclose only.
+struct IO_FILE {
+  FILE* stream;
+  char name[IO_NAMELEN];  // Unix form of the path as opened
+  char* buf;              // IO_BUFSIZE bytes, the stream's buffer; null for io_tmpfile
+  int werr;               // a guarded write failed for good (kept for io_atomic_commit)
+};
+
+// State of one directory listing (the pattern is process-wide).
+struct io_finddata {
+  DIR* dir;
+};
+
+struct io_date {
+  int year;   // four digits
+  int month;  // 1-12
+  int day;    // 1-31
+};
+
+// ---- Paths ----
+// Unix form of path into out, or into a static 4,097-byte buffer that the
+// next call overwrites when out is null. Returns the buffer used.
+char* dosptounix(const char* path, char* out);
+// Appends "\" unless path is empty or ends in ':', '\' or '/'. Returns path.
+char* io_path(char* path);
+// Splits at the last separator and the last dot; drive is set empty; any
+// output may be null; name and ext hold at most 254 characters. Returns 0.
+int io_fnsplit(const char* path, char* drive, char* dir, char* name, char* ext);
+// out = dir + name + ext (null parts skipped, drive ignored).
+void io_fnmerge(char* out, const char* drive, const char* dir, const char* name, const char* ext);
+// Copies at most n characters and always writes a terminator at dst[n].
+char* hl_strncpy(char* dst, const char* src, unsigned n);
+// Expands $VAR$ references in place; result cut at size-1. Returns path.
+char* io_envpath(char* path, int size);
+
+// ---- File-system operations (paths in DOS form) ----
+int io_stat(const char* path);            // 0 exists, -1 not
+long io_filesize(const char* path);       // bytes, or -1
+int io_mkdir(const char* path);           // 0 or -1 (also when it exists)
+void io_rmdir(const char* path);
+int io_remove(const char* path);          // -1 cannot examine; 0 not a regular file; else unlink result
+int io_rename(const char* from, const char* to);
+int io_filecopy(const char* from, const char* to);  // 0; -1 (to removed, message shown)
+// Chooses and creates (exclusively, empty) a file dir + "%.4u%.4u." + ext
+// that did not exist; name receives the bare file name. 0, or -1 after
+// 10,000 taken candidates. The caller owns (and eventually removes) the file.
+int io_uniquenam(const char* dir, char* name, const char* ext);
+int io_tmpnam(const char* dir, char* name);  // io_uniquenam(dir, name, "$$$")
+int io_getdate(io_date* d);                  // 0, or -1
+int io_random(int n);                        // 0..n-1 (0 for n <= 0)
+
+// ---- Directory listing (one at a time per process) ----
+// found must hold at least IO_NAMELEN bytes: whole names are returned.
+int io_findfirst(const char* pattern, char* found, io_finddata* find);  // 0 or -1
+int io_findnext(char* found, io_finddata* find);                        // 0 or -1
+void io_findclose(io_finddata* find);
+// The case-sensitive DOS wildcard match of the listing ('?', '*').
+int io_wildmatch(const char* pattern, const char* name);  // 1 match, 0 not
+
+// ---- Streams (guarded operations retry, then ask Yes/No) ----
+IO_FILE* io_fopen(const char* path, const char* mode, unsigned size);  // null on failure
+int io_fclose(IO_FILE* f);           // close result; -1 for null
+unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f);   // whole items; 0 on failure
+unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f);
+int io_fseek(IO_FILE* f, long offset, int whence);  // 0 or -1
+long io_ftell(IO_FILE* f);                           // position or -1
+int io_fflush(IO_FILE* f);                           // 0 or -1
+char* io_fgets(char* buf, int size, IO_FILE* f);     // buf, or null at end/failure
+int io_fputs(const char* s, IO_FILE* f);
+int io_fgetc(IO_FILE* f);
+int io_fputc(int c, IO_FILE* f);
+int io_fileno(IO_FILE* f);
+void io_clearerr(IO_FILE* f);
+int io_ferror(IO_FILE* f);           // -1 for null
+long io_filelen(IO_FILE* f);         // length, position kept; -1 on failure
+IO_FILE* io_tmpfile();               // anonymous, removed at close; null on failure
+int io_flock(IO_FILE* f, long from, long len);  // exclusive, non-blocking; 0 or -1
+
+// Builds the retry question for operation word op from errno and asks it;
+// 0 = try again (also at once when errno is 0), -1 = the user said No.
+int file_kerdez(IO_FILE* f, const char* op, long unused);
+
+// ---- Files the user keeps: atomic replacement ----
+// A temporary file in the target's directory, written through f; commit
+// checks every write and the close, fsyncs, renames over path. A failed
+// commit removes the temporary file and keeps the old file.
+struct IO_ATOMIC {
+  IO_FILE* f;
+  char tmpname[IO_NAMELEN];  // Unix form
+  char path[IO_NAMELEN];     // Unix form of the target
+};
+int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
+int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
+void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the temporary file
+int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
+
+// ---- Print job (one per process) ----
+// The write directory of spool files and engine temporary names; set by the
+// catalogue. Kept with a trailing separator; default "/tmp/".
+void io_set_writedir(const char* dir);
+const char* io_get_writedir();
+int io_prnopen(const char* command);  // 0, or -1 (no argument, no spool file)
+int io_prnchar(int byte);             // 0, or -1 (user gave up)
+int io_prnstr(const char* s);         // 0, or -1 at the first failure
+void io_prnflush();
+// Closes the spool file, runs the command with the spool file as standard
+// input, removes the spool file. 0 printed; -1 no command or printing failed
+// (the failure was shown to the user).
+int io_prnclose();
+
+// ---- Message hooks ----
+int PLATIO_RAKERDEZ(const char* text);  // Yes/No "Figyelem!"; 0 Yes, -1 otherwise
+void PLATIO_HIBA(const char* text);     // OK box "Figyelem!"
+void PLATIO_KRITHIBA(const char* text); // OK box "Kritikus hiba!"
+void PLATIO_ON();                       // after a child process ended
+
+// ---- fgv interface of the word indexes ----
+IO_FILE* fgvopen(const char* path, int letter);  // 'c' create, 'r' read, 'w' update/create
+int fgvclose(IO_FILE* h);
+long fgvseek(IO_FILE* h, long pos);              // pos, or -1
+long fgvread(IO_FILE* h, void* buf, long n);     // bytes read
+long fgvwrite(IO_FILE* h, const void* buf, long n);
+int fgvcreatetmpname(char* out, const char* dir);  // io_tmpnam result; out = dir + name
+int fgvdeletetmpfile(const char* path);
+char* fgvmergefilename(char* out, const char* p1, const char* p2, const char* p3, const char* p4);
+int fgvsplitfilename(const char* path, char* drive, char* dir, char* name, char* ext);
+long fgvfilelen(const char* path);
+
+// ---- Fault injection for tests ----
+// Operations of the guarded streams that a fault can hit.
+enum {
+  IO_OP_OPEN = 1, IO_OP_READ = 2, IO_OP_WRITE = 4, IO_OP_SEEK = 8,
+  IO_OP_TELL = 16, IO_OP_FLUSH = 32, IO_OP_GETS = 64, IO_OP_ALL = 127
+};
+enum { IO_FAULT_EOF = -1 };  // errnum that makes reads meet the end of the file
+// The next count system attempts of the operations in ops fail with errnum
+// (e.g. ENOENT, ENOSPC, EIO; or IO_FAULT_EOF); count < 0 fails them all.
+void io_fault_set(int ops, int count, int errnum);
+void io_fault_clear();
+// System attempts of the operations in ops since the last io_fault_clear.
+long io_fault_attempts(int ops);
+
+#endif
