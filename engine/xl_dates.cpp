@@ -64,8 +64,8 @@ int IsLeapYear(int year) {
 }
 
 unsigned xl_DateToWord(int year, int month, int day, int openflag) {
-  if (year == 0) return openflag ? XL_DAY_NONE_BEFORE : XL_DAY_NONE;
-  if (year <= 1944) return XL_DAY_NONE_BEFORE;
+  if (year == 0) return openflag ? XL_DAY_NODATE_BEFORE : XL_DAY_NODATE;
+  if (year <= 1944) return XL_DAY_NODATE_BEFORE;
   if (month < 1 || month > 12 || day < 1 || day > month_length(year, month))
     return XL_DAY_INVALID;
   // Stop counting as soon as the last real day is passed: a date the u16
@@ -83,8 +83,8 @@ unsigned xl_DateToWord(int year, int month, int day, int openflag) {
 
 int xl_WordToDate(unsigned daynumber, int* year, int* month, int* day) {
   int y = 0, m = 0, d = 0, result = 0;
-  if (daynumber >= XL_DAY_NONE_BEFORE) {
-    result = daynumber == XL_DAY_NONE_BEFORE || daynumber == XL_DAY_NONE ? 0 : 1;
+  if (daynumber >= XL_DAY_NODATE_BEFORE) {
+    result = daynumber == XL_DAY_NODATE_BEFORE || daynumber == XL_DAY_NODATE ? 0 : 1;
   } else {
     long rest = daynumber;
     y = 1945;

@@ -6,13 +6,17 @@
 
 // Reserved day numbers (the top sixteen values are no days).
 enum {
-  XL_DAY_NONE_BEFORE = 0xFFF0,  // no date: before 1945, or an empty open year
-  XL_DAY_NONE = 0xFFF1,         // no date: an empty year
-  XL_DAY_OPEN = 0xFFF2,         // open end
-  XL_DAY_GAZETTE = 0xFFF3,      // gazette state of a paragraph
-  XL_DAY_GAZETTE_TEXT = 0xFFF4, // switch to the gazette version of a text
-  XL_DAY_INVALID = 0xFFFF,      // invalid date
-  XL_DAY_LAST = 0xFFEF          // last real day, 2124-05-21
+  XL_DAY_NODATE_BEFORE = 0xFFF0, // no date: before 1945, or an empty open year
+  XL_DAY_NODATE = 0xFFF1,      // no date: an empty year
+  XL_DAY_OPEN = 0xFFF2,        // open end
+  XL_DAY_GAZETTE = 0xFFF3,     // gazette state of a paragraph
+  XL_DAY_TOGAZETTE = 0xFFF4,   // switch to the gazette version of a text
+  XL_DAY_INVALID = 0xFFFF,     // invalid date
+  XL_DAY_LAST = 0xFFEF,        // last real day, 2124-05-21
+  XL_DAY_NICE = 56248,         // 2099-01-01, marker of the Treaty of Nice
+  XL_DAY_EU = 56613,           // 2100-01-01, marker of EU membership
+  XL_DAY_EU_AFTER = 21670,     // 2004-05-01: the EU marker orders just after it
+  XL_DAY_INDEFINITE = 56977    // 2100-12-31, indefinite
 };
 
 // Day number of a date. Year 0 gives 0xFFF0 (openflag set) or 0xFFF1; years

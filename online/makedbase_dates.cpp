@@ -12,10 +12,10 @@
 
 namespace {
 
-const unsigned kNiceDay = 56248;  // 2099-01-01, marker of the Treaty of Nice
-const unsigned kEuDay = 56613;    // 2100-01-01, marker of EU membership
-const unsigned kIndefDay = 56977; // 2100-12-31, indefinite
-const unsigned kEuAccession = 21670;  // 2004-05-01, the day the EU marker follows
+const unsigned kNiceDay = XL_DAY_NICE;
+const unsigned kEuDay = XL_DAY_EU;
+const unsigned kIndefDay = XL_DAY_INDEFINITE;
+const unsigned kEuAccession = XL_DAY_EU_AFTER;
 
 enum Label { kGazette, kIndefinite, kUpToNice, kFromNice, kUpToEu, kFromEu };
 
@@ -69,8 +69,8 @@ void filename_code(const char* filename, char* code, size_t size) {
 int xl_makedbase_elteszdate(unsigned short* list, int* count, int capacity,
                             unsigned from, unsigned to) {
   if (!list || !count) return -1;
-  if (from == to && to != XL_DAY_GAZETTE_TEXT) return 0;
-  if (from == XL_DAY_NONE_BEFORE && to == XL_DAY_NONE) return 0;
+  if (from == to && to != XL_DAY_TOGAZETTE) return 0;
+  if (from == XL_DAY_NODATE_BEFORE && to == XL_DAY_NODATE) return 0;
   if (from == XL_DAY_OPEN || to == XL_DAY_OPEN) return 0;
   unsigned days[2] = {from & 0xFFFF, to & 0xFFFF};
   for (unsigned day : days) {
@@ -89,10 +89,10 @@ int xl_makedbase_cmpint(const void* a, const void* b) {
   unsigned x = *(const unsigned short*)a;
   unsigned y = *(const unsigned short*)b;
   if (x == y) return 0;
-  if (x == XL_DAY_GAZETTE_TEXT) return -1;
-  if (y == XL_DAY_GAZETTE_TEXT) return 1;
-  if (x == XL_DAY_NONE_BEFORE) return -1;
-  if (y == XL_DAY_NONE_BEFORE) return 1;
+  if (x == XL_DAY_TOGAZETTE) return -1;
+  if (y == XL_DAY_TOGAZETTE) return 1;
+  if (x == XL_DAY_NODATE_BEFORE) return -1;
+  if (y == XL_DAY_NODATE_BEFORE) return 1;
   long rx = day_rank(x), ry = day_rank(y);
   return rx < ry ? -1 : rx > ry ? 1 : 0;
 }
@@ -110,7 +110,7 @@ int xl_makedbase_kiveszdate(int dbtype, int dbno, unsigned from, unsigned to,
   const char* const* label = kLabels[language - 1];
   const size_t n = XL_KIVESZDATE_LEN;
   char a[32], b[32];
-  if (from == XL_DAY_GAZETTE_TEXT) {
+  if (from == XL_DAY_TOGAZETTE) {
     date_text(gazetteday, a, sizeof a);
     bool eu = dbtype >= 128 || dbno == 16;
     int y = 0;
@@ -126,10 +126,10 @@ int xl_makedbase_kiveszdate(int dbtype, int dbno, unsigned from, unsigned to,
     if (from == kNiceDay) ftext = label[kFromNice];
     else if (from == kEuDay) ftext = label[kFromEu];
     else if (from == kIndefDay) ftext = label[kIndefinite];
-    else if (from == XL_DAY_NONE_BEFORE) ftext = "";
+    else if (from == XL_DAY_NODATE_BEFORE) ftext = "";
     else date_text(from, a, sizeof a);
     const char* ttext = b;
-    if (to == XL_DAY_NONE) ttext = "";
+    if (to == XL_DAY_NODATE) ttext = "";
     else if (to == kNiceDay) ttext = label[kUpToNice];
     else if (to == kEuDay) ttext = label[kUpToEu];
     else if (to == kIndefDay) ttext = label[kIndefinite];
@@ -137,8 +137,8 @@ int xl_makedbase_kiveszdate(int dbtype, int dbno, unsigned from, unsigned to,
     snprintf(out, n, " %x %x %s - %s\r\n", from, to, ftext, ttext);
     return 0;
   }
-  if (from == XL_DAY_NONE_BEFORE) {
-    if (to == XL_DAY_NONE) {
+  if (from == XL_DAY_NODATE_BEFORE) {
+    if (to == XL_DAY_NODATE) {
       snprintf(out, n, " %x %x -\r\n", from, to);
     } else {
       date_text(to - 1, b, sizeof b);
@@ -154,7 +154,7 @@ int xl_makedbase_kiveszdate(int dbtype, int dbno, unsigned from, unsigned to,
     snprintf(out, n, " %x %x %s - %s\r\n", from, to, a, label[kIndefinite]);
   } else if (from == kEuDay) {
     snprintf(out, n, " %x %x %s -\r\n", from, to, label[kIndefinite]);
-  } else if (to == XL_DAY_NONE) {
+  } else if (to == XL_DAY_NODATE) {
     date_text(from, a, sizeof a);
     snprintf(out, n, " %x %x %s -\r\n", from, to, a);
   } else {
