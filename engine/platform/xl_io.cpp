@@ -986,6 +986,7 @@ long fgvfilelen(const char* path) { return io_filesize(path); }
 // --------------------------------------------------------- fault injection
 
 void io_fault_set(int ops, int count, int errnum) {
+  fault = Fault();
   fault.ops = ops;
   fault.count = count;
   fault.err = errnum;

@@ -153,7 +153,8 @@ enum { IO_FAULT_EOF = -1 };  // errnum that makes reads meet the end of the file
 // (e.g. ENOENT, ENOSPC, EIO; or IO_FAULT_EOF); count < 0 fails them all.
 void io_fault_set(int ops, int count, int errnum);
 void io_fault_clear();
-// System attempts of the operations in ops since the last io_fault_clear.
+// System attempts of the operations in ops since the last io_fault_set or
+// io_fault_clear.
 long io_fault_attempts(int ops);
 
 #endif
