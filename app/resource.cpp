@@ -1,0 +1,161 @@
+// Application core: resource file names and the walks over the
+// dialog-template and menu files. Each lookup opens and closes its file;
+// nothing is cached. A missing file finds nothing, without a message. Counts
+// and offsets come from the file, so every walk is bounded by the file's
+// size and a damaged menu table is refused rather than handed to the frame.
+// Relies on toolkit/resfile.h and app/appdirs.h.
+#include "app/resource.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "app/appdirs.h"
+
+char rfn[RESNAME_LEN] = RS_DEFAULT_DLGFILE;
+char mfn[RESNAME_LEN] = RS_DEFAULT_MENUFILE;
+char helpfilehu[RESNAME_LEN] = RS_DEFAULT_HELPFILE;
+char helpfileen[RESNAME_LEN] = RS_DEFAULT_HELPFILE;
+char helpfilede[RESNAME_LEN] = RS_DEFAULT_HELPFILE;
+
+namespace {
+
+void join(char* out, const char* dir, const char* name) {
+  snprintf(out, RESNAME_LEN, "%s%s", dir, name ? name : "");
+}
+
+// Positions f at offset when it lies inside the file.
+bool seek_inside(FILE* f, long offset) {
+  struct stat st;
+  if (offset < 0 || fstat(fileno(f), &st) != 0 || offset > st.st_size)
+    return false;
+  return fseek(f, offset, SEEK_SET) == 0;
+}
+
+} // namespace
+
+void SetRSFile(char* name) {
+  join(rfn, getsrcdir(), name);
+}
+
+void SetMNUFile(char* name) {
+  join(mfn, getsrcdir()[0] ? getsrcdir() : "/tavorin/source/", name);
+}
+
+void SetHelpFile(char* name) {
+  join(helpfilehu, "", name);
+  rs_helpname(name ? name : "", 'a', helpfileen, RESNAME_LEN);
+  rs_helpname(name ? name : "", 'n', helpfilede, RESNAME_LEN);
+}
+
+int NextDialogHeader(FILE* f, tag_DlgHeader* header) {
+  return readDlgHeader(f, header) == RS_DLGHEADER_SIZE && header->controls != -1;
+}
+
+int FindDialog(char* name, tag_DlgHeader* header, char* file) {
+  FILE* f = fopen(file, "rb");
+  if (!f)
+    return 0;
+  int found = 0;
+  while (NextDialogHeader(f, header))
+    if (strcmp(header->name, name) == 0) {
+      found = 1;
+      break;
+    }
+  fclose(f);
+  return found;
+}
+
+int ForEachTemplateControl(char* file, long offset,
+                           void (*fn)(const tag_Control* control, void* ctx), void* ctx) {
+  FILE* f = fopen(file, "rb");
+  if (!f)
+    return -1;
+  if (!seek_inside(f, offset)) {
+    fclose(f);
+    return -1;
+  }
+  int count = 0;
+  tag_Control c;
+  while (readControl(f, &c) == RS_CONTROL_SIZE && c.type >= RS_CT_STATIC &&
+         c.type <= RS_CT_GROUP) {
+    if (fn)
+      fn(&c, ctx);
+    count++;
+  }
+  fclose(f);
+  return count;
+}
+
+int NextMenuHeader(FILE* f, tag_MenuHeader* header) {
+  return readMenuHeader(f, header) == RS_MENUHEADER_SIZE && header->items != -1;
+}
+
+int menu_table_ok(const tag_MenuStr* menu, long count) {
+  // Items still owed to each open cascade, innermost last.
+  std::vector<long> owed;
+  for (long i = 0; i < count; i++) {
+    const tag_MenuStr& m = menu[i];
+    if (m.flags == MF_END)
+      return owed.empty();
+    if (!owed.empty())
+      owed.back()--;
+    if (m.subcount > 0)
+      owed.push_back(m.subcount);
+    while (!owed.empty() && owed.back() == 0)
+      owed.pop_back();
+  }
+  return 0;
+}
+
+tag_MenuStr* LoadMenuFromFile(const char* file, const char* name) {
+  FILE* f = fopen(file, "rb");
+  if (!f)
+    return nullptr;
+  tag_MenuHeader h;
+  bool found = false;
+  while (NextMenuHeader(f, &h))
+    if (strcmp(h.name, name) == 0) {
+      found = true;
+      break;
+    }
+  tag_MenuStr* table = nullptr;
+  if (found && seek_inside(f, h.items)) {
+    // Count up to and including the end item, then read again into the table.
+    long count = 0;
+    bool ended = false;
+    tag_MenuStr m;
+    while (readMenuStr(f, &m) == RS_MENUSTR_SIZE) {
+      count++;
+      if (m.flags == MF_END) {
+        ended = true;
+        break;
+      }
+    }
+    if (ended && seek_inside(f, h.items)) {
+      table = (tag_MenuStr*)malloc((size_t)count * sizeof(tag_MenuStr));
+      long n = 0;
+      while (table && n < count && readMenuStr(f, &table[n]) == RS_MENUSTR_SIZE)
+        n++;
+      if (table && (n != count || !menu_table_ok(table, count))) {
+        fprintf(stderr, "Warning:menu %s in %s is damaged\n", name, file);
+        free(table);
+        table = nullptr;
+      }
+    } else if (!ended) {
+      fprintf(stderr, "Warning:menu %s in %s has no end item\n", name, file);
+    }
+  }
+  fclose(f);
+  return table;
+}
+
+tag_MenuStr* LoadOwnMenuFromFile(char* name) {
+  return LoadMenuFromFile(mfn, name);
+}
+
+void DestroyOwnMenu(tag_MenuStr* menu) {
+  free(menu);
+}
