@@ -421,6 +421,8 @@ void xl_makedbase_killboriall(char* text) { kill_all(text); }
 
 void xl_makedbase_wkillboriall(wchar_t* text) { kill_all(text); }
 
+void xl_makedbase_wkillboriall(int* text) { kill_all(text); }
+
 char* xl_makedbase_reg_search(char* text, const char* pattern, char* captured) {
   if (!text || !pattern || !*pattern) return nullptr;
   char caps[kMaxCaptures];

@@ -16,6 +16,8 @@ void xl_makedbase_killbori(char* text, const char* prefix);
 // field stays. The wide form works on wchar_t text.
 void xl_makedbase_killboriall(char* text);
 void xl_makedbase_wkillboriall(wchar_t* text);
+// The same for the engine's wide texts held as 32-bit ints (code points).
+void xl_makedbase_wkillboriall(int* text);
 
 // First place where pattern matches ("?" matches any one character and
 // captures it; at most 8 captures). The captured characters are written,

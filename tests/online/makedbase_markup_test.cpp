@@ -94,7 +94,11 @@ TEST(MakedbaseMarkup, KillAllFieldsWide) {
   wchar_t w[] = {0x151, L'@', L'G', L'1', L'~', 0x20AC, L'~', 0};
   xl_makedbase_wkillboriall(w);
   EXPECT_EQ(std::wstring({0x151, 0x20AC, L'~'}), w);
-  xl_makedbase_wkillboriall(nullptr);
+  xl_makedbase_wkillboriall((wchar_t*)nullptr);
+  // The engine's int form.
+  int cp[] = {'a', '@', 'D', '@', 'G', '1', '~', '\n', 0x171, 0};
+  xl_makedbase_wkillboriall(cp);
+  EXPECT_EQ(std::vector<int>({'a', 0x171, 0}), std::vector<int>(cp, cp + 3));
 }
 
 TEST(MakedbaseMarkup, PatternSearch) {
