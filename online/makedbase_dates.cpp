@@ -1,6 +1,7 @@
 // Time-state dates and legal-area lookup of the online update's database
 // writer (see makedbase_dates.h). Uses the engine's day-number conversions
-// and Roman month numbers; the legal-area list is read with plain stdio.
+// and Roman month numbers; the legal-area list is read with plain stdio from
+// a path in the engine's DOS form (converted by the platform layer).
 #include "online/makedbase_dates.h"
 
 #include <ctype.h>
@@ -8,6 +9,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/platform/xl_io.h"
 #include "engine/xl_dates.h"
 
 namespace {
@@ -167,7 +169,10 @@ int xl_makedbase_kiveszdate(int dbtype, int dbno, unsigned from, unsigned to,
 
 int xl_makedbase_init_jogter(const char* path) {
   xl_makedbase_close_jogter(nullptr);
-  FILE* f = path ? fopen(path, "r") : nullptr;
+  // Plain stdio: a missing list is an ordinary answer here, not a question
+  // for the user.
+  char unixpath[IO_NAMELEN + 1];
+  FILE* f = path ? fopen(dosptounix(path, unixpath), "r") : nullptr;
   if (!f) return -21;
   g_jogter = (char*)calloc(kMaxCodes, kCodeSlot);
   if (!g_jogter) {

@@ -1,7 +1,8 @@
 // Markup utilities of the online update (see makedbase_markup.h): field
 // removal, wildcard search and replace, alignment readers and the markup
 // optimiser with its batch driver. Fields are "@<code><argument>~" and nest;
-// a line feed ends a field that is not closed. Relies only on the C library.
+// a line feed ends a field that is not closed. The batch driver takes paths
+// in the engine's DOS form (engine/platform/xl_io.h converts them).
 #include "online/makedbase_markup.h"
 
 #include <stdio.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <string>
+
+#include "engine/platform/xl_io.h"
 
 namespace {
 
@@ -258,10 +261,15 @@ const size_t kOptimizeKonvLimit = 256000;
 
 // --- batch driver -----------------------------------------------------------
 
+std::string unix_path(const std::string& dospath) {
+  char buf[IO_NAMELEN + 1];
+  return dosptounix(dospath.c_str(), buf);
+}
+
 std::string join_path(const char* dir, const std::string& name) {
   std::string p = dir ? dir : "";
   if (!p.empty() && p.back() != '/' && p.back() != '\\') p += '/';
-  return p + name;
+  return unix_path(p + name);
 }
 
 // A name from the list must stay inside the source and target directories.
@@ -574,7 +582,7 @@ int OLD_xl_makedbase_optimizebori(char* text) {
 int xl_makedbase_optimizecreate(const char* list, const char* srcdir,
                                 const char* dstdir,
                                 int (*progress)(long, long, char*)) {
-  FILE* lf = list ? fopen(list, "rb") : nullptr;
+  FILE* lf = list ? fopen(unix_path(list).c_str(), "rb") : nullptr;
   if (!lf) return -1;
   std::string line;
   char buf[4096];
