@@ -1,8 +1,11 @@
 // Day numbers and dates of the document engine (see xl_dates.h). Plain
-// arithmetic over the Gregorian calendar from 1945-01-01; no state.
+// arithmetic over the Gregorian calendar from 1945-01-01; no state. Typed
+// numbers are upper-cased with the platform layer's CWI-2 case mapping.
 #include "engine/xl_dates.h"
 
 #include <string.h>
+
+#include "engine/platform/xl_string.h"
 
 namespace {
 
@@ -37,24 +40,6 @@ int roman_value(int ch) {
     case 'M': return 1000;
   }
   return 0;
-}
-
-// Upper case for ASCII and the Hungarian letters of CWI-2, so the text reads
-// the same whatever the locale.
-int upper_cwi(int ch) {
-  if (ch >= 'a' && ch <= 'z') return ch - 'a' + 'A';
-  switch (ch) {
-    case 0xA0: return 0x8F;  // á
-    case 0x82: return 0x90;  // é
-    case 0xA1: return 0x8D;  // í
-    case 0xA2: return 0x95;  // ó
-    case 0x94: return 0x99;  // ö
-    case 0x93: return 0xA7;  // ő
-    case 0xA3: return 0x97;  // ú
-    case 0x81: return 0x9A;  // ü
-    case 0x96: return 0x98;  // ű
-  }
-  return ch;
 }
 
 }  // namespace
@@ -131,7 +116,7 @@ int romai_arab(char* text) {
 
 int xl_milyen_szam(char* text) {
   if (!text || strlen(text) > 20) return 0;
-  for (char* p = text; *p; p++) *p = (char)upper_cwi((unsigned char)*p);
+  strupr(text);
   if (*text >= '0' && *text <= '9') {
     long n = 0;
     for (const char* p = text; *p >= '0' && *p <= '9'; p++)
