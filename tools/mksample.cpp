@@ -1,0 +1,342 @@
+// mksample OUT: writes a small, realistic sample installation into OUT with
+// the fixture writer (tests/fixture): OUT/database.ini, two databases under
+// OUT/db/01/ (laws) and OUT/db/02/ (court decisions, referred to by the
+// laws), the write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is
+// meant as the program directory: the program's own files can sit beside
+// database.ini. Every title and text is invented for the sample.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/fixture/fixture.h"
+
+namespace {
+
+using xtfix::day;
+using xtfix::Document;
+using xtfix::Paragraph;
+
+std::string hex4(std::uint16_t d) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04x", d);
+  return buf;
+}
+
+// Running technical identifiers of paragraphs ("@0"), unique per database.
+struct Ids {
+  unsigned next = 0x100;
+  std::string take() {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "@0%x~", next++);
+    return buf;
+  }
+};
+
+struct LawSpec {
+  int year;
+  char letter;
+  int number;
+  const char* ext;
+  const char* citation;  // before "|"
+  const char* subject;   // after "|"
+  const char* scope;     // what the law covers, for the body text
+};
+
+// Invented laws and decrees of database 1.
+const LawSpec kLaws[] = {
+    {2010, 'T', 43, "TV", "2010. évi XLIII. törvény", "a közösségi kertekről",
+     "a települések közösségi kertjeire és azok fenntartóira"},
+    {2009, 'T', 112, "TV", "2009. évi CXII. törvény", "a helyi kulturális egyesületek támogatásáról",
+     "a helyi kulturális egyesületek költségvetési támogatására"},
+    {2008, 'T', 17, "TV", "2008. évi XVII. törvény", "a kisvízfolyások karbantartásáról",
+     "a kisvízfolyások medrének és partjának karbantartására"},
+    {2007, 'T', 64, "TV", "2007. évi LXIV. törvény", "a községi könyvtárak nyitvatartásáról",
+     "a községi könyvtárak nyitvatartási rendjére"},
+    {2006, 'T', 5, "TV", "2006. évi V. törvény", "a kerékpáros turizmus fejlesztéséről",
+     "a kerékpáros turizmus útvonalaira és pihenőhelyeire"},
+    {2005, 'T', 88, "TV", "2005. évi LXXXVIII. törvény", "az iskolai úszásoktatásról",
+     "az általános iskolák úszásoktatására"},
+    {2004, 'T', 31, "TV", "2004. évi XXXI. törvény", "a vásárok és piacok rendjéről",
+     "a vásárok, piacok és búcsúk szervezésére"},
+    {2003, 'T', 120, "TV", "2003. évi CXX. törvény", "a közterületi szobrok védelméről",
+     "a közterületen álló szobrok és emlékművek védelmére"},
+    {2002, 'T', 9, "TV", "2002. évi IX. törvény", "a méhészeti tevékenység bejelentéséről",
+     "a méhészeti tevékenység bejelentésére és nyilvántartására"},
+    {2001, 'T', 76, "TV", "2001. évi LXXVI. törvény", "a hegyközségi utak használatáról",
+     "a hegyközségek kezelésében álló utakra"},
+    {1999, 'T', 58, "TV", "1999. évi LVIII. törvény", "a falusi vendéglátásról",
+     "a falusi szálláshelyek és vendéglátóhelyek működésére"},
+    {1997, 'T', 140, "TV", "1997. évi CXL. törvény", "a muzeális gyűjtemények kölcsönzéséről",
+     "a muzeális gyűjtemények tárgyainak kölcsönzésére"},
+    {2010, 'R', 212, "KR", "212/2010. (VII. 1.) Korm. rendelet",
+     "a közösségi kertek nyilvántartásáról",
+     "a közösségi kertek települési nyilvántartására"},
+    {2009, 'R', 301, "KR", "301/2009. (XII. 22.) Korm. rendelet",
+     "az egyesületi támogatások elszámolásáról",
+     "a helyi egyesületeknek nyújtott támogatások elszámolására"},
+    {2008, 'R', 45, "KR", "45/2008. (III. 5.) Korm. rendelet",
+     "a vízügyi kisberuházások engedélyezéséről",
+     "a kisvízfolyásokat érintő kisberuházásokra"},
+    {2006, 'R', 18, "KR", "18/2006. (II. 1.) Korm. rendelet",
+     "a kerékpáros pihenőhelyek kialakításáról",
+     "a kerékpáros pihenőhelyek kialakítására"},
+    {2005, 'R', 233, "KR", "233/2005. (X. 20.) Korm. rendelet",
+     "az uszodák használati díjairól",
+     "az önkormányzati uszodák használati díjaira"},
+    {2007, 'M', 12, "MR", "12/2007. (IV. 3.) OKM rendelet",
+     "a könyvtári beiratkozás díjáról",
+     "a községi könyvtárakba történő beiratkozás díjára"},
+    {2004, 'M', 7, "MR", "7/2004. (II. 12.) FVM rendelet",
+     "a piaci árusítóhelyek jelöléséről",
+     "a piaci árusítóhelyek jelölésére"},
+    {2002, 'M', 40, "MR", "40/2002. (VI. 28.) FVM rendelet",
+     "a méhcsaládok vándoroltatásáról",
+     "a méhcsaládok vándoroltatásának bejelentésére"},
+    {2003, 'H', 61, "OGY", "61/2003. (VI. 10.) OGY határozat",
+     "a szoborvédelmi programról",
+     "a közterületi szobrok felmérésének programjára"},
+    {2000, 'H', 14, "OGY", "14/2000. (III. 2.) OGY határozat",
+     "a vidéki vendéglátás fejlesztésének irányairól",
+     "a vidéki vendéglátás fejlesztésére"},
+};
+
+struct CaseSpec {
+  int year;
+  int number;
+  const char* citation;
+  const char* subject;
+  int law;  // index in kLaws the decision applies
+};
+
+// Invented court decisions of database 2.
+const CaseSpec kCases[] = {
+    {2005, 112, "BH 2005. 112.", "A piaci helypénz megállapításának feltételei", 6},
+    {2006, 45, "BH 2006. 45.", "A kerékpárút fenntartójának kártérítési felelőssége", 4},
+    {2007, 203, "BH 2007. 203.", "A könyvtári nyitvatartás korlátozásának jogszerűsége", 3},
+    {2008, 77, "BH 2008. 77.", "A meder karbantartására kötelezett személye", 2},
+    {2009, 150, "BH 2009. 150.", "Az egyesületi támogatás visszakövetelése", 1},
+    {2010, 9, "BH 2010. 9.", "A közösségi kert használati szerződésének felmondása", 0},
+    {2003, 310, "BH 2003. 310.", "A szobor áthelyezésének engedélyezése", 7},
+    {2002, 58, "BH 2002. 58.", "A méhészeti bejelentés elmulasztásának következményei", 8},
+};
+
+std::string law_file(const LawSpec& l) {
+  return xtfix::make_file_name(l.year, l.letter, l.number, l.ext);
+}
+
+std::string case_file(const CaseSpec& c) {
+  return xtfix::make_file_name(c.year, 'H', c.number, "BH");
+}
+
+// The first paragraph of a law: its dates ("@9": gazette day, day in force,
+// no third day, changed marking on), the citation as main title, the subject.
+void law_head(Document* d, const LawSpec& l, std::uint16_t in_force) {
+  d->paragraphs.push_back({"@9" + hex4(in_force) + hex4(in_force) + "fff0,0~@Z10~@A1~" +
+                           std::string(l.citation)});
+  d->paragraphs.push_back({"@Z13~" + std::string(l.subject)});
+}
+
+Document make_law(std::size_t i, Ids* ids) {
+  const LawSpec& l = kLaws[i];
+  Document d;
+  d.file_name = law_file(l);
+  d.title = l.citation;
+  d.extra = l.subject;
+  d.kind = 1;
+  d.version = 1;
+  const std::uint16_t in_force = day(l.year, 7, 1);
+  law_head(&d, l, in_force);
+  const std::string scope = l.scope;
+  const LawSpec& next = kLaws[(i + 1) % (sizeof kLaws / sizeof kLaws[0])];
+  const std::string other = law_file(next);
+  d.paragraphs.push_back({"@Z11~@A2~I. Fejezet"});
+  d.paragraphs.push_back({"@Z13~@A3~Általános rendelkezések"});
+  d.paragraphs.push_back({ids->take() + "@Z1~1. § (1) E jogszabály hatálya " + scope +
+                          " terjed ki.@B1 A hatály részletes szabályait külön jogszabály "
+                          "állapítja meg.~"});
+  d.paragraphs.push_back({ids->take() + "@Z1~(2) E jogszabály alkalmazásában"});
+  d.paragraphs.push_back({ids->take() + "@Z5~a) @G2~fenntartó@G0~: az a természetes vagy jogi "
+                          "személy, aki a létesítmény működéséről gondoskodik;"});
+  d.paragraphs.push_back({ids->take() + "@Z5~b) @G2~használó@G0~: aki a létesítményt a "
+                          "fenntartóval kötött megállapodás alapján igénybe veszi."});
+  d.paragraphs.push_back({"@Z11~@A2~II. Fejezet"});
+  d.paragraphs.push_back({"@Z13~@A3~A fenntartó kötelezettségei"});
+  d.paragraphs.push_back({ids->take() + "@Z1~2. § A fenntartó a létesítményt rendeltetésszerű "
+                          "használatra alkalmas állapotban tartja, és erről évente "
+                          "beszámol a települési önkormányzatnak."});
+  d.paragraphs.push_back({ids->take() + "@Z1~3. § A bejelentés rendjére a @C~" +
+                          std::string(next.citation) + "@D" + other + "~ szerinti szabályokat kell megfelelően alkalmazni."});
+  d.paragraphs.push_back({ids->take() + "@Z11~@A2~III. Fejezet"});
+  d.paragraphs.push_back({ids->take() + "@Z1~4. § (1) Ez a jogszabály " + std::to_string(l.year) +
+                          ". július 1-jén lép hatályba.@y" + std::to_string(100 + i) + ",0~"});
+  d.paragraphs.push_back({ids->take() + "@Z1~(2) E jogszabály végrehajtásáról a miniszter "
+                          "gondoskodik."});
+  return d;
+}
+
+// Laws whose text changed: their second section exists in two or three
+// versions, each valid between two days.
+void add_versions(Document* d, Ids* ids, const std::vector<std::uint16_t>& days,
+                  const std::vector<std::string>& texts) {
+  // Replace the undated section 2 by its versions.
+  for (std::size_t k = 0; k < d->paragraphs.size(); ++k) {
+    if (d->paragraphs[k].markup.find("2. § A fenntartó") == std::string::npos) continue;
+    std::vector<Paragraph> versions;
+    for (std::size_t v = 0; v < texts.size(); ++v) {
+      Paragraph p;
+      p.markup = ids->take() + "@1a" + std::to_string(k) + "~@Z1~" + texts[v];
+      if (v > 0) p.markup += "@B" + std::to_string(v) + " Módosította a " +
+                             std::to_string(2000 + v) + ". évi módosító törvény.~";
+      p.from = days[v];
+      p.to = v + 1 < days.size() ? days[v + 1] : xtfix::kDayNoEnd;
+      versions.push_back(p);
+    }
+    d->paragraphs.erase(d->paragraphs.begin() + static_cast<long>(k));
+    d->paragraphs.insert(d->paragraphs.begin() + static_cast<long>(k), versions.begin(),
+                         versions.end());
+    return;
+  }
+}
+
+Document make_case(const CaseSpec& c, Ids* ids) {
+  Document d;
+  d.file_name = case_file(c);
+  d.title = c.citation;
+  d.extra = c.subject;
+  d.kind = 2;
+  const LawSpec& law = kLaws[c.law];
+  d.paragraphs.push_back({"@Z10~@A1~" + std::string(c.citation)});
+  d.paragraphs.push_back({"@Z13~" + std::string(c.subject)});
+  d.paragraphs.push_back({ids->take() + "@Z0~I. A felperes keresetében azt kérte, hogy a "
+                          "bíróság állapítsa meg az alperes kötelezettségét."});
+  d.paragraphs.push_back({ids->take() + "@Z0~II. A bíróság a @C~" + std::string(law.citation) +
+                          "@D" + law_file(law) + "~ 1. §-a alapján a keresetnek helyt adott."});
+  d.paragraphs.push_back({ids->take() + "@Z0~III. A felülvizsgálati kérelem nem alapos." +
+                          "@BA döntés a " + std::to_string(c.year) +
+                          ". évi gyűjteményben jelent meg.~"});
+  return d;
+}
+
+xtfix::Installation build(const std::string& root) {
+  xtfix::Installation inst;
+  inst.root = root;
+  inst.ini_comments = {"Minta telepítés: két adatbázis, kitalált jogszabályokkal",
+                       "Írta: mksample"};
+
+  xtfix::Database laws;
+  laws.number = 1;
+  laws.name = "Hatályos jogszabályok";
+  laws.short_name = "Jogszabályok";
+  laws.references = {1, 2};
+  laws.date_text = "2010. december 1.";
+  laws.areas = {{1, 0, "TV", "T", "Törvények"},
+                {2, 0, "KR", "R", "Kormányrendeletek"},
+                {3, 0, "MR", "M", "Miniszteri rendeletek"},
+                {4, 0, "OGY", "H", "Országgyűlési határozatok"}};
+  Ids law_ids;
+  for (std::size_t i = 0; i < sizeof kLaws / sizeof kLaws[0]; ++i)
+    laws.documents.push_back(make_law(i, &law_ids));
+
+  // Three time states: the first law, amended twice.
+  add_versions(&laws.documents[0], &law_ids,
+               {day(2010, 7, 1), day(2011, 1, 1), day(2012, 3, 15)},
+               {"2. § A fenntartó a kertet évente kétszer ellenőrzi.",
+                "2. § A fenntartó a kertet negyedévente ellenőrzi, és az ellenőrzés "
+                "eredményét nyilvánosságra hozza.",
+                "2. § A fenntartó a kertet negyedévente ellenőrzi, az ellenőrzés "
+                "eredményét honlapján közzéteszi, és évente beszámol a képviselő-testületnek."});
+  // Two time states: the library law and the market law.
+  add_versions(&laws.documents[3], &law_ids, {day(2007, 7, 1), day(2009, 9, 1)},
+               {"2. § A könyvtár hetente legalább húsz órát tart nyitva.",
+                "2. § A könyvtár hetente legalább huszonnégy órát tart nyitva, "
+                "ebből legalább négy órát szombaton."});
+  add_versions(&laws.documents[6], &law_ids, {day(2004, 3, 1), xtfix::kDayEuAccession},
+               {"2. § A helypénz mértékét a képviselő-testület rendeletben állapítja meg.",
+                "2. § A helypénz mértékét a képviselő-testület rendeletben állapítja meg; "
+                "a közösségi tagállamok árusaitól azonos mértékű helypénz kérhető."});
+
+  // A table: fee rates of the pool decree.
+  Document& pool = laws.documents[16];
+  pool.paragraphs.push_back({"@Z13~@A3~Melléklet: Használati díjak"});
+  pool.paragraphs.push_back({"@Z9~@v2400~@G4~Igénybevétel@G0~@m1600~@G4~Felnőtt@G0~"
+                             "@m1600~@G4~Diák@G0~"});
+  pool.paragraphs.push_back({"@Z9~@v2400~Egyszeri belépő@m1600~900 Ft@m1600~600 Ft"});
+  pool.paragraphs.push_back({"@Z9~@v2400~Havi bérlet@m1600~9 000 Ft@m1600~5 500 Ft"});
+  pool.paragraphs.push_back({"@Z9~@v2400~Éves bérlet@m1600~80 000 Ft@m1600~48 000 Ft"});
+
+  // Pictures: a map in the bicycle-rest-area decree, a sign in the market law.
+  laws.documents[15].paragraphs.push_back({"@Z13~@A3~Melléklet: A pihenőhely elrendezése"});
+  laws.documents[15].paragraphs.push_back({"@Pabra1.bmp~"});
+  laws.documents[18].paragraphs.push_back({"@Z13~@A3~Melléklet: Az árusítóhely jelölése"});
+  laws.documents[18].paragraphs.push_back({"@Parusitohely_jelolese.bmp~"});
+  laws.pictures = {
+      {"abra1.bml", xtfix::make_bmp(96, 64, 1), xtfix::PictureCodec::Deflate},
+      {"arusitohely_jelolese.bml", xtfix::make_bmp(64, 48, 2), xtfix::PictureCodec::Bzip2}};
+  laws.print_pictures = laws.pictures;
+
+  // An attached court decision (include of kind 1) in the market law, after
+  // its marker paragraph.
+  xtfix::IncludeFile bh;
+  bh.kind = 1;
+  bh.lines = {"@Z0~A piaci helypénz megállapításakor a képviselő-testület az árusítóhely "
+              "nagyságát veheti figyelembe (BH 2005. 112.).",
+              "@Z0~A vásár szervezője a helypénzről nyugtát köteles adni (BH 2004. 77.)."};
+  laws.includes.push_back(bh);
+  Document& market = laws.documents[6];
+  char inc[96];
+  std::snprintf(inc, sizeof inc, "@j1,2005,0,%ld~", xtfix::include_offset(bh, 0));
+  market.paragraphs.push_back({"@Rinc$j1,54a6,fff1,BH,1~@Z0~Kapcsolódó bírósági határozat"});
+  market.paragraphs.push_back({std::string(inc)});
+
+  xtfix::Database cases;
+  cases.number = 2;
+  cases.name = "Bírósági határozatok";
+  cases.short_name = "Határozatok";
+  cases.references = {2, 1};
+  cases.areas = {{1, 0, "BH", "H", "Bírósági határozatok"}};
+  Ids case_ids;
+  for (const CaseSpec& c : kCases) cases.documents.push_back(make_case(c, &case_ids));
+
+  // The market law refers to its decision in database 2.
+  market.paragraphs.push_back({law_ids.take() + "@Z0~Lásd még: @C~" +
+                               std::string(kCases[0].citation) + "@D" + case_file(kCases[0]) +
+                               "~."});
+
+  inst.databases.push_back(laws);
+  inst.databases.push_back(cases);
+  return inst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mksample OUT\n");
+    return 2;
+  }
+  if (mkdir(argv[1], 0777) != 0 && errno != EEXIST) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  char resolved[PATH_MAX];
+  if (!realpath(argv[1], resolved)) {
+    std::perror(argv[1]);
+    return 1;
+  }
+  xtfix::Written written;
+  std::string error;
+  if (!xtfix::write_installation(build(resolved), &written, &error)) {
+    std::fprintf(stderr, "mksample: %s\n", error.c_str());
+    return 1;
+  }
+  for (const xtfix::ExpectedDatabase& db : written.databases)
+    std::printf("database %02d: %zu documents in %s\n", db.number, db.documents.size(),
+                db.dir.c_str());
+  std::printf("database.ini: %s\nwrite directory: %s\n", written.ini_path.c_str(),
+              written.write_dir.c_str());
+  return 0;
+}
