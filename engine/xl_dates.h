@@ -1,7 +1,8 @@
 // Day numbers and dates of the document engine: conversions between the
 // u16 day numbers of the databases (days from 1945-01-01) and calendar dates,
 // month names in the three interface languages, Roman month numbers, and
-// reading Arabic or Roman numbers typed into dialogs. Relies on nothing else.
+// reading Arabic or Roman numbers typed into dialogs. Relies on the platform
+// layer's CWI-2 case mapping.
 #pragma once
 
 // Reserved day numbers (the top sixteen values are no days).
