@@ -1,0 +1,74 @@
+// Document engine: the one module that names the files of a database.
+// Names are formed from the catalogue record (number, format generation,
+// second title file), the disc kind and the engine language; the readers
+// join them to the right catalogue directory. Each function writes the bare
+// name into the caller's buffer (at least 32 bytes) and returns it; an
+// invalid catalogue index gives the empty text. `which` = 1 names with the
+// database number, any other value with the second title file's number.
+// Relies on the engine state and the catalogue.
+#ifndef XT_ENGINE_XL_FNAMES_H
+#define XT_ENGINE_XL_FNAMES_H
+
+char* xl_dbase_dataname(int i, int which, char* buf);
+char* xl_dbase_cimmutname(int i, int which, char* buf);
+char* xl_dbase_cimmutext(int i, char* buf);
+char* xl_dbase_cserename(int i, int which, char* buf);
+char* xl_dbase_szklst(int i, char* buf);
+char* xl_dbase_teljesname(int i, int which, char* buf);
+char* xl_dbase_tszoname(int i, int which, char* buf);
+char* xl_dbase_alcimname(int i, int which, char* buf);
+char* xl_dbase_focimname(int i, int which, char* buf);
+char* xl_dbase_kerhivname(int i, int which, char* buf);
+char* xl_dbase_mutatoname(int i, char* buf);
+char* xl_dbase_versionname(int i, char* buf);
+char* xl_dbase_datumname(int i, char* buf, int language);
+char* xl_dbase_cdvername(int i, char* buf);
+char* xl_dbase_naptarname(int i, char* buf);
+char* xl_dbase_centername(int i, char* buf);
+char* xl_dbase_jogtername(int i, char* buf);
+char* xl_dbase_jogterekname(int i, char* buf);
+char* xl_dbase_jogterext(int i, char* buf);
+char* xl_dbase_rovidname(int i, char* buf);
+char* xl_dbase_rovid2name(int i, char* buf);
+char* xl_dbase_kiadvanyname(int i, char* buf);
+char* xl_dbase_kiadvanyszamname(int i, int k, char* buf);
+char* xl_dbase_kzlszbegname(int i, int k, char* buf);
+char* xl_dbase_kzlszidxname(int i, int k, char* buf);
+char* xl_dbase_kerestxtname(int i, char* buf);
+char* xl_dbase_pictscrname(int i, char* buf);
+char* xl_dbase_pictpriname(int i, char* buf);
+char* xl_dbase_bhinclname(int i, char* buf);
+char* xl_dbase_ebhinclname(int i, char* buf);
+char* xl_dbase_apehinclname(int i, char* buf);
+char* xl_dbase_versenyinclname(int i, char* buf);
+char* xl_dbase_abinclname(int i, char* buf);
+char* xl_dbase_szamvitelinclname(int i, char* buf);
+char* xl_dbase_kommentarinclname(int i, char* buf);
+char* xl_dbase_szkext(int i, char* buf);
+char* xl_dbase_vertikalszkext(int i, char* buf);
+char* xl_dbase_userszkext(int i, char* buf);
+char* xl_dbase_commentname(int i, char* buf);   // "comment" also for i = -1
+
+// By list slot: an invalid slot returns the empty text instead of buf.
+char* xl_dbase_kerhivptrname(int s, char* buf);
+char* xl_dbase_kerhivparname(int s, char* buf);
+char* xl_dbase_kerhivdatname(int s, char* buf);
+
+// stem + ".da" + the language letter.
+char* xl_dbase_tippname(char* buf, char* stem);
+
+// Names of the database files that are not named by a function of their own
+// but read by the catalogue: the title file's extension ".mn1", the
+// supplementary data file (data stem + "4.dat"), the second title file
+// (number + 20, "%.2dcimmut.mn1"). Each returns buf.
+char* xl_dbase_cimmutfile(int i, int which, char* buf);   // "NNcimmut.mn1"
+char* xl_dbase_kiegdataname(int i, char* buf);            // "NNdata4.dat"
+char* xl_dbase_upgcimmutfile(int i, char* buf);           // "(NN+20)cimmut.mn1"
+
+// Information text of database number n: "%.2dinfo.da" + language letter.
+char* xl_dbase_infoname(int n, char* buf);
+
+// Language letter of the engine: 't', '2' or '3'.
+char xl_dbase_langletter();
+
+#endif

@@ -1,0 +1,649 @@
+// Document engine: process-wide state and its life cycle: construction,
+// start (limits, list table, catalogue records, windows, buffers), end, the
+// directory defaults, removal of leftover temporary files, the current
+// database and the list-slot operations. Relies on the platform layer, the
+// catalogue (xl_catalog.h), the file names (xl_fnames.h), the text cipher
+// (xl_cipher.h) and, through xl_standins.h, on the list swap, record cache
+// and keyword-tree modules.
+#include "engine/xl_state.h"
+
+#include <stdio.h>
+#include <string.h>
+#include <unistd.h>
+
+#include "engine/cipher_keys.h"
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_fnames.h"
+#include "engine/xl_standins.h"
+
+// ---- Settings ----
+int xl_language = 1;
+int xl_isdvd = 0;
+int xl_prgtype = 100;
+int MAX_TIK = 166;
+int lowmemo = 0;
+int xl_DT = -1;
+int xl_MT = -1;
+
+// ---- Directories ----
+char CDDRIVE[XL_PATHMAX + 1];
+char CDPATH[XL_PATHMAX + 1];
+char PROGRAMPATH[XL_PATHMAX + 1];
+char WRITEPATH[XL_PATHMAX + 1];
+char INIPATH[XL_PATHMAX + 1];
+char BITMAP0PATH[XL_PATHMAX + 1];
+char BITMAP1PATH[XL_PATHMAX + 1];
+char BITMAP3PATH[XL_PATHMAX + 1];
+char BITMAP4PATH[XL_PATHMAX + 1];
+char DATABASEINI[XL_PATHMAX + 1];
+
+// ---- Limits ----
+int XL_ACT_LISTMAX = 64;
+int DBASEMAX = 255;
+int IPAR = 80;
+int ICIM = 50;
+int ILBJ = 30;
+int ITSZ = 30;
+int IXLST = 800;
+int ISELE = 800;
+int COMMPERTEXTMAX = 256;
+int LINESIZE = 255;
+int LINECOUNT = 255;
+long NUM_JOG = 256000;
+long NUM_BYTE = 32000;
+long NUM_BITS = 256000;
+
+// ---- Catalogue and list table ----
+dbasestru** dbaset = nullptr;
+int dbasecount = -1;
+liststru** xl_list = nullptr;
+long xl_cimmutstamp = -1;
+IO_FILE* xl_inclfile[XL_INCL_COUNT];
+
+// ---- Windows and buffers ----
+xl_window xl_win_para = {nullptr, -1, 0};
+xl_window xl_win_basepara = {nullptr, -1, 0};
+xl_window xl_win_cim = {nullptr, -1, 0};
+xl_window xl_win_lbj = {nullptr, -1, 0};
+xl_window xl_win_baselbj = {nullptr, -1, 0};
+xl_window xl_win_tsz = {nullptr, -1, 0};
+xl_window xl_win_basetsz = {nullptr, -1, 0};
+xl_window xl_win_xlst = {nullptr, -1, 0};
+xl_window xl_win_sele = {nullptr, -1, 0};
+long xl_cimcache_org = -1;
+int xl_cimcache_file = 0;
+long xl_cimcache_pos = -1;
+long xl_parapos = -1;
+long xl_linepos = -1;
+char* xl_linebuf = nullptr;
+char* xl_linerec = nullptr;
+int* xl_commlist = nullptr;
+char* line_puff = nullptr;
+char* search_para = nullptr;
+char* sgdpara = nullptr;
+char* ret_puff = nullptr;
+char* paraclr = nullptr;
+char* para_puff = nullptr;
+unsigned char* i_bit = nullptr;
+unsigned xl_timeday = 0xFFF2;
+unsigned xl_lastchangeday = 0xFFF2;
+
+namespace {
+
+// Marker of this running copy in the write directory: "<pid>.run", held
+// under an exclusive lock while the engine is started. Another copy that
+// shares the write directory sees the lock and leaves the "$$$" files alone.
+IO_FILE* g_runmark = nullptr;
+char g_runmarkpath[XL_PATHMAX + 64];
+
+xl_window* const kWindows[] = {&xl_win_para, &xl_win_basepara, &xl_win_cim,
+                               &xl_win_lbj,  &xl_win_baselbj,  &xl_win_tsz,
+                               &xl_win_basetsz, &xl_win_xlst,  &xl_win_sele};
+
+void windows_empty() {
+  for (xl_window* w : kWindows) w->org = -1;
+  xl_cimcache_org = -1;
+  xl_cimcache_pos = -1;
+  xl_parapos = -1;
+  xl_linepos = -1;
+}
+
+char** text_buffers[] = {&line_puff, &search_para, &sgdpara, &ret_puff, &paraclr, &para_puff};
+
+void free_buffers() {
+  for (xl_window* w : kWindows) {
+    io_free(w->buf);
+    w->buf = nullptr;
+    w->size = 0;
+  }
+  for (char** b : text_buffers) {
+    io_free(*b);
+    *b = nullptr;
+  }
+  io_free(xl_linebuf);
+  xl_linebuf = nullptr;
+  io_free(xl_linerec);
+  xl_linerec = nullptr;
+  io_free(xl_commlist);
+  xl_commlist = nullptr;
+  io_free(i_bit);
+  i_bit = nullptr;
+  windows_empty();
+}
+
+void free_tables() {
+  if (xl_list) {
+    for (int k = 0; k < XL_ACT_LISTMAX; k++) {
+      if (xl_list[k]) io_free(xl_list[k]->topic);
+      io_free(xl_list[k]);
+    }
+    io_free(xl_list);
+    xl_list = nullptr;
+  }
+  if (dbaset) {
+    for (int i = 0; i < DBASEMAX; i++) {
+      if (dbaset[i]) xl_dbase_freedirs(i);
+      io_free(dbaset[i]);
+    }
+    io_free(dbaset);
+    dbaset = nullptr;
+  }
+}
+
+bool alloc_window(xl_window* w, int records, int recsize) {
+  w->buf = static_cast<char*>(io_calloc(static_cast<size_t>(records), static_cast<size_t>(recsize)));
+  w->size = w->buf ? records : 0;
+  w->org = -1;
+  return w->buf != nullptr;
+}
+
+void set_limits(int lowmem) {
+  if (lowmem == 1) {
+    XL_ACT_LISTMAX = 33;
+    DBASEMAX = 18;
+    IPAR = ICIM = ILBJ = IXLST = 32;
+    ISELE = 128;
+    COMMPERTEXTMAX = 128;
+    LINESIZE = 132;
+    LINECOUNT = 64;
+  } else {
+    XL_ACT_LISTMAX = 64;
+    DBASEMAX = 255;
+    IPAR = ICIM = ILBJ = IXLST = ISELE = 2048;
+    COMMPERTEXTMAX = 255;
+    LINESIZE = 255;
+    LINECOUNT = 255;
+  }
+  ITSZ = 30;
+  NUM_JOG = 256000;
+  NUM_BYTE = 32000;
+  NUM_BITS = 256000;
+  if (XL_ACT_LISTMAX > XL_LISTMAX_HARD) XL_ACT_LISTMAX = XL_LISTMAX_HARD;
+  if (DBASEMAX > XL_DBASEMAX_HARD) DBASEMAX = XL_DBASEMAX_HARD;
+}
+
+void close_includes() {
+  for (IO_FILE*& f : xl_inclfile) {
+    if (f) io_fclose(f);
+    f = nullptr;
+  }
+}
+
+// Joins dir and name into out (XL_PATHMAX+1 bytes); false when it does not fit.
+bool join(char* out, const char* dir, const char* name) {
+  int n = snprintf(out, XL_PATHMAX + 1, "%s%s", dir ? dir : "", name ? name : "");
+  return n >= 0 && n <= XL_PATHMAX;
+}
+
+// Adds the separator to a directory held in XL_PATHMAX+1 bytes when it fits.
+void addsep(char* dir) {
+  if (strlen(dir) < XL_PATHMAX) io_path(dir);
+}
+
+void runmark_release() {
+  if (g_runmark) {
+    io_fclose(g_runmark);
+    g_runmark = nullptr;
+    io_remove(g_runmarkpath);
+  }
+}
+
+// Marks this copy as running in WRITEPATH (idempotent while it lasts).
+void runmark_take() {
+  if (g_runmark || WRITEPATH[0] == 0) return;
+  int n = snprintf(g_runmarkpath, sizeof g_runmarkpath, "%s%.8u.run", WRITEPATH,
+                   static_cast<unsigned>(getpid()));
+  if (n < 0 || n >= static_cast<int>(sizeof g_runmarkpath)) return;
+  g_runmark = io_fopen(g_runmarkpath, "w", 0);
+  if (g_runmark && io_flock(g_runmark, 0, 0) != 0) {
+    io_fclose(g_runmark);
+    g_runmark = nullptr;
+  }
+}
+
+// Names in `dir` matching `pattern`, collected before anything is removed
+// (only one listing can run at a time). Returns the count kept (at most max).
+int list_names(const char* dir, const char* pattern, char (*names)[IO_NAMELEN], int max) {
+  char pat[XL_PATHMAX + 64];
+  snprintf(pat, sizeof pat, "%s%s", dir, pattern);
+  io_finddata fd = {};
+  static char found[IO_NAMELEN];
+  int count = 0;
+  if (io_findfirst(pat, found, &fd) == 0) {
+    do {
+      if (count < max) hl_strncpy(names[count++], found, IO_NAMELEN - 1);
+    } while (io_findnext(found, &fd) == 0);
+  }
+  io_findclose(&fd);
+  return count;
+}
+
+// 1 when another running copy holds its marker in WRITEPATH. Markers of
+// copies that have ended are removed.
+int other_copy_running() {
+  enum { kMax = 256 };
+  static char names[kMax][IO_NAMELEN];
+  int n = list_names(WRITEPATH, "*.run", names, kMax);
+  int running = 0;
+  const char* own = strrchr(g_runmarkpath, '/');
+  const char* own2 = strrchr(g_runmarkpath, '\\');
+  if (!own || (own2 && own2 > own)) own = own2;
+  own = own ? own + 1 : g_runmarkpath;
+  for (int k = 0; k < n; k++) {
+    if (g_runmark && strcmp(names[k], own) == 0) continue;
+    char path[XL_PATHMAX + 1];
+    if (!join(path, WRITEPATH, names[k])) continue;
+    IO_FILE* f = io_fopen(path, "r", 0);
+    if (!f) {
+      running = 1;  // cannot tell: assume a live copy, delete nothing
+      continue;
+    }
+    if (io_flock(f, 0, 0) == 0) {
+      io_fclose(f);
+      io_remove(path);  // its copy has ended
+    } else {
+      io_fclose(f);
+      running = 1;
+    }
+  }
+  return running;
+}
+
+void make_file_if_missing(const char* path) {
+  if (io_stat(path) == 0) return;
+  IO_FILE* f = io_fopen(path, "wb", 0);
+  if (f) io_fclose(f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Life cycle
+// ---------------------------------------------------------------------------
+int xl_constructor() {
+  xl_language = 1;
+  xl_isdvd = 0;
+  xl_prgtype = 100;
+  MAX_TIK = 166;
+  lowmemo = 0;
+  xl_DT = -1;
+  xl_MT = -1;
+  char* dirs[] = {CDDRIVE, CDPATH, PROGRAMPATH, WRITEPATH, INIPATH, BITMAP0PATH,
+                  BITMAP1PATH, BITMAP3PATH, BITMAP4PATH, DATABASEINI};
+  for (char* d : dirs) d[0] = 0;
+  XL_ACT_LISTMAX = 64;
+  DBASEMAX = 255;
+  IPAR = 80;
+  ICIM = 50;
+  ILBJ = 30;
+  ITSZ = 30;
+  IXLST = 800;
+  ISELE = 800;
+  COMMPERTEXTMAX = 256;
+  LINESIZE = 255;
+  LINECOUNT = 255;
+  NUM_JOG = 256000;
+  NUM_BYTE = 32000;
+  NUM_BITS = 256000;
+  dbaset = nullptr;
+  xl_list = nullptr;
+  dbasecount = -1;
+  xl_cimmutstamp = -1;
+  for (IO_FILE*& f : xl_inclfile) f = nullptr;
+  for (xl_window* w : kWindows) {
+    w->buf = nullptr;
+    w->size = 0;
+  }
+  for (char** b : text_buffers) *b = nullptr;
+  xl_linebuf = nullptr;
+  xl_linerec = nullptr;
+  xl_commlist = nullptr;
+  i_bit = nullptr;
+  windows_empty();
+  xl_timeday = 0xFFF2;
+  xl_lastchangeday = 0xFFF2;
+  return 0;
+}
+
+int xl_list_init(int lowmem) {
+  if (xl_list || dbaset) xl_end();  // an earlier start that was never ended
+  xl_DT = -1;
+  xl_MT = -1;
+  set_limits(lowmem);
+
+  bool ok = true;
+  xl_list = static_cast<liststru**>(io_calloc(XL_ACT_LISTMAX, sizeof(liststru*)));
+  ok = xl_list != nullptr;
+  for (int k = 0; ok && k < XL_ACT_LISTMAX; k++) {
+    xl_list[k] = static_cast<liststru*>(io_calloc(1, sizeof(liststru)));
+    ok = xl_list[k] != nullptr;
+  }
+  if (ok) {
+    dbaset = static_cast<dbasestru**>(io_calloc(DBASEMAX, sizeof(dbasestru*)));
+    ok = dbaset != nullptr;
+  }
+  for (int i = 0; ok && i < DBASEMAX; i++) {
+    dbaset[i] = static_cast<dbasestru*>(io_calloc(1, sizeof(dbasestru)));
+    ok = dbaset[i] != nullptr;
+    if (ok) dbaset[i]->no = -1;  // empty until the configuration is read
+  }
+  if (ok) {
+    i_bit = static_cast<unsigned char*>(io_calloc(1, static_cast<size_t>(NUM_BYTE)));
+    ok = i_bit != nullptr;
+  }
+  if (ok) {
+    ok = alloc_window(&xl_win_para, IPAR, XL_PARASIZE) &&
+         alloc_window(&xl_win_basepara, IPAR, XL_PARASIZE) &&
+         alloc_window(&xl_win_cim, ICIM, XL_CIMSIZE) &&
+         alloc_window(&xl_win_lbj, ILBJ, XL_LBJSIZE) &&
+         alloc_window(&xl_win_baselbj, ILBJ, XL_LBJSIZE) &&
+         alloc_window(&xl_win_tsz, ITSZ, XL_TSZSIZE) &&
+         alloc_window(&xl_win_basetsz, ITSZ, XL_TSZSIZE) &&
+         alloc_window(&xl_win_xlst, IXLST, XL_XLSTSIZE) &&
+         alloc_window(&xl_win_sele, ISELE, 1);
+  }
+  if (ok) {
+    xl_linebuf = static_cast<char*>(io_calloc(static_cast<size_t>(LINESIZE) * 8, 1));
+    xl_linerec = static_cast<char*>(io_calloc(LINECOUNT, XL_LINESIZE));
+    xl_commlist = static_cast<int*>(io_calloc(COMMPERTEXTMAX, sizeof(int)));
+    ok = xl_linebuf && xl_linerec && xl_commlist;
+  }
+  for (char** b : text_buffers) {
+    if (!ok) break;
+    *b = static_cast<char*>(io_calloc(XL_TEXTBUF, 1));
+    ok = *b != nullptr;
+  }
+  if (ok) ok = xl_cache_open(lowmem) == 0;
+  if (!ok) {
+    free_buffers();
+    free_tables();
+    return -1;
+  }
+  lowmemo = lowmem;
+  windows_empty();
+  return 0;
+}
+
+int xl_end() {
+  xl_object_close();
+  if (xl_list) {
+    for (int k = 0; k < XL_ACT_LISTMAX; k++) {
+      // A free slot's files were removed when it was closed.
+      if (xl_list[k] && xl_list[k]->kind != XL_LIST_FREE) xl_list_close(k);
+    }
+  }
+  xl_MT = -1;
+  free_tables();
+  free_buffers();
+  xl_cache_close();
+  runmark_release();
+  return 0;
+}
+
+int xl_setlanguage(int language) {
+  if (language < 1 || language > 3) return -1;
+  xl_language = language;
+  return 0;
+}
+
+int xl_dbase_path_default(char*) {
+  char path[XL_PATHMAX + 1];
+  // An empty CDDRIVE means there is no disc: neither a disc-only database
+  // nor a disc directory is made up from the current directory.
+  bool disc = CDDRIVE[0] != 0;
+  bool discini = disc && join(path, CDDRIVE, "database.ini") && io_stat(path) == 0;
+  if (disc && !discini && dbaset && dbasecount < DBASEMAX - 1) {
+    join(CDPATH, CDDRIVE, "torvtar");
+    addsep(CDPATH);
+    char dir[XL_PATHMAX + 2];
+    join(dir, CDPATH, "torvtar");
+    io_path(dir);
+    int i = ++dbasecount;
+    dbasestru* d = dbaset[i];
+    xl_dbase_freedirs(i);
+    memset(d, 0, sizeof *d);
+    d->no = 0;
+    xl_dbase_setdir(&d->cimdir, dir);
+    xl_dbase_setdir(&d->datdir, dir);
+    xl_dbase_setdir(&d->idxdir, dir);
+    xl_dbase_setdir(&d->dicdir, dir);
+    d->reference[0] = 0;
+    d->referencecount = 1;
+    d->link[0] = 0;
+    d->linkcount = 1;
+    d->cdrom = 1;
+    d->closedat = 0xFFF2;
+    d->morvela = -1;
+    d->type = -1;
+  } else if (disc) {
+    join(CDPATH, CDDRIVE, "tavorin");
+    addsep(CDPATH);
+  } else {
+    CDPATH[0] = 0;
+  }
+
+  if (WRITEPATH[0] == 0) join(WRITEPATH, PROGRAMPATH, "kuka");
+  addsep(WRITEPATH);
+  if (io_stat(WRITEPATH) != 0) io_mkdir(WRITEPATH);
+  if (INIPATH[0] && io_stat(INIPATH) != 0) io_mkdir(INIPATH);
+  char unixdir[XL_PATHMAX + 2];
+  io_set_writedir(dosptounix(WRITEPATH, unixdir));
+
+  if (join(path, WRITEPATH, "comment")) {
+    if (io_stat(path) != 0) io_mkdir(path);
+    char file[XL_PATHMAX + 2];
+    hl_strncpy(file, path, XL_PATHMAX);
+    io_path(file);
+    size_t len = strlen(file);
+    if (len + 12 <= XL_PATHMAX) {
+      strcpy(file + len, "comment.idx");
+      make_file_if_missing(file);
+      strcpy(file + len, "comment.dat");
+      make_file_if_missing(file);
+    }
+  }
+  if (INIPATH[0] == 0) hl_strncpy(INIPATH, WRITEPATH, XL_PATHMAX);
+  addsep(INIPATH);
+  runmark_take();
+  return 0;
+}
+
+int TmpDelete(int) {
+  if (WRITEPATH[0] == 0) return 0;
+  runmark_take();
+  // The "$$$" files of a second copy that shares the write directory are its
+  // live work files; leftovers wait until no other copy runs.
+  if (other_copy_running()) return 0;
+  enum { kMax = 1024 };
+  static char names[kMax][IO_NAMELEN];
+  int n;
+  do {
+    n = list_names(WRITEPATH, "*.$$$", names, kMax);
+    int removed = 0;
+    for (int k = 0; k < n; k++) {
+      char path[XL_PATHMAX + 1];
+      if (join(path, WRITEPATH, names[k]) && io_remove(path) == 0) removed++;
+    }
+    if (removed == 0) break;
+  } while (n == kMax);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Current database
+// ---------------------------------------------------------------------------
+int xl_object_init(int dbase) {
+  if (dbase < 0 || xl_dbase_checkdbasecount(dbase) != 0) return -1;
+  close_includes();
+
+  char* (*const namers[XL_INCL_COUNT])(int, char*) = {
+      xl_dbase_bhinclname,    xl_dbase_ebhinclname,      xl_dbase_apehinclname,
+      xl_dbase_versenyinclname, xl_dbase_abinclname,     xl_dbase_szamvitelinclname,
+      xl_dbase_kommentarinclname};
+  char name[64];
+  char path[XL_PATHMAX + 1];
+  for (int k = 0; k < XL_INCL_COUNT; k++) {
+    if (!join(path, xl_dbase_datdir(dbase), namers[k](dbase, name))) continue;
+    if (io_stat(path) != 0) continue;
+    xl_inclfile[k] = io_fopen(path, "rb", 0);
+    if (!xl_inclfile[k]) return -1;
+  }
+
+  xl_dbase_mutatoname(dbase, name);
+  if (join(path, xl_dbase_cimdir(dbase), name) && strlen(path) + 4 <= XL_PATHMAX) {
+    strcat(path, ".ptr");
+    if (io_stat(path) == 0) xl_tszo_begin(xl_dbase_cimdir(dbase), name);
+  }
+
+  if (!join(path, xl_dbase_cimdir(dbase), xl_dbase_cimmutfile(dbase, 1, name))) return -1;
+  IO_FILE* f = io_fopen(path, "rb", 0);
+  if (!f) return -1;
+  long stamp;
+  if (xl_dbase_type(dbase) <= 73) {
+    stamp = io_filelen(f);
+  } else {
+    char line[128];
+    stamp = -1;
+    if (io_fgets(line, 127, f)) {
+      char* hash = strchr(line, '#');
+      if (hash && sscanf(hash + 1, "%ld", &stamp) != 1) stamp = -1;
+    }
+    if (stamp < 0) {
+      io_fclose(f);
+      return -1;
+    }
+  }
+
+  // Key material: read as stored; a title file too short for it gives
+  // empty pieces (that generation of texts then deciphers nothing).
+  char piece[2][32];
+  for (int k = 0; k < 2; k++) {
+    memset(piece[k], 0, sizeof piece[k]);
+    unsigned len = static_cast<unsigned>(xlkeys::kTitleKeyPieceLength[k]);
+    if (io_fseek(f, xlkeys::kTitleKeyPieceOffset[k], SEEK_SET) != 0 ||
+        io_fread(piece[k], 1, len, f) != len)
+      memset(piece[k], 0, sizeof piece[k]);
+  }
+  io_fclose(f);
+  xlYc_setkeypieces(piece[0][0] ? piece[0] : nullptr, piece[1][0] ? piece[1] : nullptr);
+  xl_cimmutstamp = stamp;
+  xl_DT = dbase;
+  return 0;
+}
+
+int xl_object_close() {
+  xl_DT = -1;
+  close_includes();
+  xl_tszo_end();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// List table
+// ---------------------------------------------------------------------------
+int xl_list_checkmt(int slot) {
+  return (slot >= 0 && slot < XL_ACT_LISTMAX && xl_list && xl_list[slot]) ? 0 : -1;
+}
+
+liststru* xl_list_rec(int slot) { return xl_list_checkmt(slot) == 0 ? xl_list[slot] : nullptr; }
+
+int xl_list_freemt() {
+  if (!xl_list) return -1;
+  for (int k = 0; k < XL_ACT_LISTMAX; k++)
+    if (xl_list[k] && xl_list[k]->kind == XL_LIST_FREE) return k;
+  return -1;
+}
+
+int xl_list_get_dbaseno(int slot) { return xl_list_checkmt(slot) == 0 ? xl_list[slot]->dbase : 0; }
+int xl_list_get_mt() { return xl_MT; }
+int xl_list_get_listmax() { return XL_ACT_LISTMAX; }
+
+int xl_list_select(int slot) {
+  if (slot == xl_MT) return 0;
+  if (slot != -1 && xl_list_checkmt(slot) != 0) return -1;
+  return xl_list_select2(slot);
+}
+
+int xl_list_clearbuffers(int slot) {
+  windows_empty();
+  if (slot == -1) return 0;
+  return xl_cache_del(slot);
+}
+
+int xl_list_close(int slot) {
+  if (xl_list_checkmt(slot) != 0) return -2;
+  if (xl_list_select(-1) != 0) {
+    xl_list_clearbuffers(-1);
+    return -2;
+  }
+  liststru* l = xl_list[slot];
+  for (IO_FILE*& f : l->own) {
+    if (f) io_fclose(f);
+    f = nullptr;
+  }
+  // The paths removed here are cleared, so closing the slot again cannot
+  // remove a file that a later list got under the same name.
+  for (int k = 0; k < XL_SRC_COUNT; k++) {
+    bool remove = strstr(l->src[k], "$$$") != nullptr ||
+                  (k == XL_SRC_TEXT && l->kind == XL_LIST_TEXTDEL && l->src[k][0]);
+    if (remove) {
+      io_remove(l->src[k]);
+      l->src[k][0] = 0;
+    }
+  }
+  for (int k = 0; k < XL_WORKFILES; k++) {
+    if (l->work[k][0] == 0) continue;
+    char path[XL_PATHMAX + 1];
+    if (join(path, WRITEPATH, l->work[k])) io_remove(path);
+    l->work[k][0] = 0;
+  }
+  xl_cache_del(slot);
+  xl_list_clearbuffers(-1);
+  l->kind = XL_LIST_FREE;
+  return 0;
+}
+
+int xl_cimmut_close(int slot) { return xl_list_close(slot); }
+int xl_text_close(int slot) { return xl_list_close(slot); }
+
+int xl_center_close(int slot) {
+  if (xl_list_checkmt(slot) == 0 && xl_list[slot]->centerdir[0]) {
+    liststru* l = xl_list[slot];
+    enum { kMax = 512 };
+    static char names[kMax][IO_NAMELEN];
+    const char* patterns[] = {"*.s*", "*.z*"};
+    for (const char* p : patterns) {
+      int n = list_names(l->centerdir, p, names, kMax);
+      for (int k = 0; k < n; k++) {
+        char path[XL_PATHMAX + 1];
+        if (join(path, l->centerdir, names[k])) io_remove(path);
+      }
+    }
+    io_rmdir(l->centerdir);
+    l->centerdir[0] = 0;
+  }
+  return xl_list_close(slot);
+}

@@ -1,0 +1,270 @@
+// Tests of the engine state's directory defaults, the removal of leftover
+// temporary files (also beside a second running copy) and the opening of the
+// current database (include files, title stamp).
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include "engine/platform/xl_io.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_state.h"
+#include "tests/support/engine_env.h"
+
+using xtenv::Engine;
+using xtenv::TempDir;
+
+namespace {
+
+void set(char* dst, const std::string& v) { snprintf(dst, XL_PATHMAX + 1, "%s", v.c_str()); }
+
+}  // namespace
+
+TEST(StatePaths, DiscWithoutDatabaseIniGetsDiscOnlyDatabase) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  xtenv::mkdirs(t / "cd/");
+  set(CDDRIVE, t / "cd/");
+  set(PROGRAMPATH, t.path());
+  EXPECT_EQ(xl_dbase_path_default(nullptr), 0);
+  EXPECT_EQ(std::string(CDPATH), t / "cd/torvtar\\");
+  ASSERT_EQ(dbasecount, 0);
+  dbasestru* d = dbaset[0];
+  EXPECT_EQ(d->no, 0);
+  EXPECT_EQ(std::string(d->cimdir), t / "cd/torvtar\\torvtar\\");
+  EXPECT_STREQ(d->cimdir, d->datdir);
+  EXPECT_STREQ(d->cimdir, d->idxdir);
+  EXPECT_STREQ(d->cimdir, d->dicdir);
+  EXPECT_EQ(d->pictdir, nullptr);
+  EXPECT_EQ(d->cdrom, 1);
+  EXPECT_EQ(d->select, 0);
+  EXPECT_EQ(d->closedat, 0xFFF2u);
+  EXPECT_EQ(d->morvela, -1);
+  EXPECT_EQ(d->referencecount, 1);
+  EXPECT_EQ(d->reference[0], 0);
+  EXPECT_EQ(d->linkcount, 1);
+}
+
+TEST(StatePaths, DiscWithDatabaseIniAndNoDisc) {
+  struct Case {
+    const char* name;
+    bool disc;           // CDDRIVE set
+    bool discini;        // the disc has database.ini
+    const char* cdpath;  // expected, relative to the temp dir ("" empty)
+  };
+  const Case cases[] = {
+      {"disc with database.ini", true, true, "cd/tavorin\\"},
+      // An empty CDDRIVE is no disc: nothing is made up from the current
+      // directory, even when it holds a database.ini.
+      {"no disc", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    if (c.disc) set(CDDRIVE, t / "cd/");
+    if (c.discini) xtenv::write_file(t / "cd/database.ini", "DATABASENO = 1\r\n");
+    set(PROGRAMPATH, t.path());
+    xl_dbase_path_default(nullptr);
+    EXPECT_EQ(std::string(CDPATH), c.cdpath[0] ? t / c.cdpath : std::string());
+    EXPECT_EQ(dbasecount, -1);
+  }
+}
+
+TEST(StatePaths, WriteAndSettingsDirectories) {
+  struct Case {
+    const char* name;
+    const char* tmpdir;   // relative; null: not configured
+    const char* inidir;   // relative; null: not configured
+    const char* write;    // expected WRITEPATH, relative
+    const char* ini;      // expected INIPATH, relative
+  };
+  const Case cases[] = {
+      {"defaults", nullptr, nullptr, "kuka\\", "kuka\\"},
+      {"configured", "w", "s", "w\\", "s\\"},
+      {"configured with separator", "w/", nullptr, "w/", "w/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    set(PROGRAMPATH, t.path());
+    if (c.tmpdir) set(WRITEPATH, t / c.tmpdir);
+    if (c.inidir) set(INIPATH, t / c.inidir);
+    xl_dbase_path_default(nullptr);
+    EXPECT_EQ(std::string(WRITEPATH), t / c.write);
+    EXPECT_EQ(std::string(INIPATH), t / c.ini);
+    std::string w = t / c.write;
+    w.back() = '/';
+    EXPECT_TRUE(xtenv::exists(w + "comment/comment.idx"));
+    EXPECT_TRUE(xtenv::exists(w + "comment/comment.dat"));
+    if (c.inidir) {
+      EXPECT_TRUE(xtenv::exists(t / c.inidir));
+    }
+    EXPECT_EQ(std::string(io_get_writedir()), w);
+  }
+}
+
+TEST(StatePaths, CommentFilesAreKept) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  set(WRITEPATH, t / "w/");
+  xtenv::write_file(t / "w/comment/comment.dat", "user notes");
+  xl_dbase_path_default(nullptr);
+  std::ifstream f(t / "w/comment/comment.dat");
+  std::string s;
+  std::getline(f, s);
+  EXPECT_EQ(s, "user notes");
+}
+
+TEST(StatePaths, TmpDeleteRemovesOnlyLeftovers) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  set(WRITEPATH, t.path());
+  const char* files[] = {"12345678.$$$", ".$$$", "x.$$$a", "wintrel2.ini", "keep.txt"};
+  for (const char* f : files) xtenv::write_file(t / f, "x");
+  EXPECT_EQ(TmpDelete(0), 0);
+  EXPECT_FALSE(xtenv::exists(t / "12345678.$$$"));
+  EXPECT_FALSE(xtenv::exists(t / ".$$$"));
+  EXPECT_TRUE(xtenv::exists(t / "x.$$$a"));
+  EXPECT_TRUE(xtenv::exists(t / "wintrel2.ini"));
+  EXPECT_TRUE(xtenv::exists(t / "keep.txt"));
+}
+
+TEST(StatePaths, TmpDeleteSparesFilesOfASecondRunningCopy) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  set(WRITEPATH, t.path());
+  // A second copy that runs: its marker is held under a lock.
+  std::string mark = t / "00000001.run";
+  xtenv::write_file(mark, "");
+  IO_FILE* other = io_fopen(mark.c_str(), "r", 0);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(io_flock(other, 0, 0), 0);
+  xtenv::write_file(t / "87654321.$$$", "live work file");
+  EXPECT_EQ(TmpDelete(0), 0);
+  EXPECT_TRUE(xtenv::exists(t / "87654321.$$$"));
+  EXPECT_TRUE(xtenv::exists(mark));
+
+  // The other copy has ended: its leftovers and its marker go.
+  io_fclose(other);
+  EXPECT_EQ(TmpDelete(0), 0);
+  EXPECT_FALSE(xtenv::exists(t / "87654321.$$$"));
+  EXPECT_FALSE(xtenv::exists(mark));
+}
+
+TEST(StatePaths, RunningCopyMarkerLivesWithTheStart) {
+  TempDir t;
+  xl_constructor();
+  ASSERT_EQ(xl_list_init(0), 0);
+  set(WRITEPATH, t.path());
+  xl_dbase_path_default(nullptr);
+  char own[64];
+  snprintf(own, sizeof own, "%.8u.run", static_cast<unsigned>(getpid()));
+  EXPECT_TRUE(xtenv::exists(t / own));
+  // Another process would see the lock held.
+  IO_FILE* f = io_fopen((t / own).c_str(), "r", 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(io_flock(f, 0, 0), -1);
+  io_fclose(f);
+  xl_end();
+  EXPECT_FALSE(xtenv::exists(t / own));
+}
+
+namespace {
+
+// One catalogue entry of number n and type, all directories `dir`.
+int add_entry(int n, int type, const std::string& dir) {
+  int i = ++dbasecount;
+  dbasestru* d = dbaset[i];
+  d->no = n;
+  d->type = type;
+  xl_dbase_setdir(&d->cimdir, dir.c_str());
+  xl_dbase_setdir(&d->datdir, dir.c_str());
+  return i;
+}
+
+}  // namespace
+
+TEST(StatePaths, ObjectInitTitleStamp) {
+  struct Case {
+    const char* name;
+    int type;
+    const char* header;  // null: the fixture's header line
+    int result;
+    long stamp;          // -2: the title file's size
+  };
+  const Case cases[] = {
+      {"generation 60: file length", 60, nullptr, 0, -2},
+      {"generation 80: count after #", 80, nullptr, 0, 3},
+      {"generation 80 without #", 80, "0 0 80 0 fff2 fff2 0 1", -1, 0},
+      {"generation 80, # without number", 80, "0 0 80 0 fff2 fff2 0 1 #x", -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    xtenv::Db db;
+    db.number = 7;
+    db.type = c.type;
+    xtenv::write_db(t.path(), db);
+    if (c.header) xtenv::write_file(t / "07cimmut.mn1", std::string(c.header) + "\r\nline\r\n");
+    int i = add_entry(7, c.type, t.path());
+    xl_DT = -1;
+    EXPECT_EQ(xl_object_init(i), c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(xl_DT, i);
+      long size = static_cast<long>(xtenv::exists(t / "07cimmut.mn1") ? 0 : -1);
+      struct stat st;
+      ::stat((t / "07cimmut.mn1").c_str(), &st);
+      size = st.st_size;
+      EXPECT_EQ(xl_cimmutstamp, c.stamp == -2 ? size : c.stamp);
+    } else {
+      EXPECT_EQ(xl_DT, -1);
+    }
+  }
+}
+
+TEST(StatePaths, ObjectInitOpensPresentIncludeFiles) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  xtenv::Db db;
+  db.number = 1;
+  xtenv::write_db(t.path(), db);
+  xtenv::write_file(t / "0101.inc", "kind 1\r\n");
+  xtenv::write_file(t / "0111.inc", "kind 11\r\n");
+  xtenv::write_file(t / "0106.inc", "kind 6\r\n");
+  int i = add_entry(1, 60, t.path());
+  EXPECT_EQ(xl_object_init(-1), -1);
+  ASSERT_EQ(xl_object_init(i), 0);
+  EXPECT_NE(xl_inclfile[XL_INCL_1], nullptr);
+  EXPECT_NE(xl_inclfile[XL_INCL_11], nullptr);
+  EXPECT_NE(xl_inclfile[XL_INCL_6], nullptr);
+  EXPECT_EQ(xl_inclfile[XL_INCL_2], nullptr);
+  EXPECT_EQ(xl_inclfile[XL_INCL_5], nullptr);
+  EXPECT_EQ(xl_object_close(), 0);
+  EXPECT_EQ(xl_DT, -1);
+  for (IO_FILE* f : xl_inclfile) EXPECT_EQ(f, nullptr);
+}
+
+TEST(StatePaths, ObjectInitMissingTitleFileKeepsCurrent) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  xtenv::Db db;
+  db.number = 1;
+  xtenv::write_db(t.path(), db);
+  int i1 = add_entry(1, 60, t.path());
+  int i2 = add_entry(2, 60, t / "none/");
+  ASSERT_EQ(xl_object_init(i1), 0);
+  // The missing title file is asked about; the headless box answers no.
+  EXPECT_EQ(xl_object_init(i2), -1);
+  EXPECT_EQ(xl_DT, i1);
+}

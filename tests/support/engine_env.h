@@ -1,0 +1,118 @@
+// Test support for the engine's state, catalogue and start-up tests: a
+// temporary directory removed at the end, plain file writing, a freshly
+// constructed and started engine, and small databases (title file header
+// and dates file) written through the fixture writer's pieces.
+// Header-only; relies on the engine state, the catalogue and tests/fixture.
+#ifndef XT_TESTS_SUPPORT_ENGINE_ENV_H
+#define XT_TESTS_SUPPORT_ENGINE_ENV_H
+
+#include <ftw.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/xl_catalog.h"
+#include "engine/xl_state.h"
+#include "tests/fixture/fixture.h"
+
+namespace xtenv {
+
+// A directory under /tmp, removed with its contents when the object ends.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/xtstateXXXXXX";
+    char* p = mkdtemp(tmpl);
+    path_ = p ? std::string(p) + "/" : std::string();
+  }
+  ~TempDir() {
+    if (!path_.empty())
+      nftw(path_.c_str(), [](const char* f, const struct stat*, int, struct FTW*) { return ::remove(f); },
+           16, FTW_DEPTH | FTW_PHYS);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + rel; }
+
+ private:
+  std::string path_;
+};
+
+inline void mkdirs(const std::string& dir) {
+  std::string part;
+  for (size_t i = 0; i < dir.size(); i++) {
+    part += dir[i];
+    if (dir[i] == '/' && part.size() > 1) ::mkdir(part.c_str(), 0777);
+  }
+  ::mkdir(dir.c_str(), 0777);
+}
+
+inline void write_file(const std::string& path, const std::string& content) {
+  size_t slash = path.rfind('/');
+  if (slash != std::string::npos) mkdirs(path.substr(0, slash + 1));
+  std::ofstream f(path, std::ios::binary);
+  f << content;
+}
+
+inline bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+// Lines joined with CR LF (the line end of every configuration file).
+inline std::string crlf(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+// A constructed engine, started with an empty catalogue (as a start routine
+// leaves it before reading its files); ended when the object ends.
+struct Engine {
+  explicit Engine(int lowmem = 0) {
+    xl_constructor();
+    dbasecount = -1;
+    ok = xl_list_init(lowmem) == 0;
+    xl_dbase_clear();
+  }
+  ~Engine() { xl_end(); }
+  bool ok = false;
+};
+
+// A small database in `dir`: its title file (header line from the fixture
+// writer, then `lines` title lines) and its dates file.
+struct Db {
+  int number = 1;
+  int type = 60;
+  int header_second = 0;
+  std::string date = "2004. m\xC3\xA1rcius 1.";  // UTF-8; written in CWI-2
+  std::string online_line;   // second line of the dates file
+  int lines = 3;
+  long pad = 0;              // extra bytes in the title file (changes its size)
+  bool dates = true;
+};
+
+inline void write_db(const std::string& dir, const Db& d) {
+  xtfix::Database fd;
+  fd.number = d.number;
+  fd.type = d.type;
+  fd.header_second = d.header_second;
+  std::string title = xtfix::title_header_line(fd, d.lines) + "\r\n";
+  for (int k = 0; k < d.lines; k++) title += "0 8 30 0 fff2 fff2 0 1 # A00" + std::to_string(k) + ".TV x\r\n";
+  title += std::string(static_cast<size_t>(d.pad), ' ');
+  write_file(dir + xtfix::title_text_name(d.number), title);
+  if (d.dates) {
+    std::string dates = xtfix::to_cwi2(d.date) + "\r\n";
+    if (!d.online_line.empty()) dates += d.online_line + "\r\n";
+    write_file(dir + xtfix::dates_name(d.number, d.type), dates);
+  }
+}
+
+}  // namespace xtenv
+
+#endif
