@@ -60,9 +60,9 @@ struct Tables {
       fname2code[c] = (unsigned char)(c - 'A' + 'a');
       fname2code[c - 'A' + 'a'] = (unsigned char)c;
     }
-    fname2code['.'] = 'w';
-    fname2code['w'] = 'W';
-    fname2code['W'] = '.';
+    fname2code[(unsigned char)'.'] = 'w';
+    fname2code[(unsigned char)'w'] = 'W';
+    fname2code[(unsigned char)'W'] = '.';
     for (int i = 0; i < 256; i++) code2fname[fname2code[i]] = (unsigned char)i;
   }
 };

@@ -11,7 +11,7 @@ namespace {
 
 const char* const kMonthHu[13] = {
     "", "janu\xA0r", "febru\xA0r", "m\xA0rcius", "\xA0prilis", "m\xA0jus",
-    "j\xA3nius", "j\xA3lius", "augusztus", "szeptember", "okt\xA2" "ber",
+    "j\xA3nius", "j\xA3lius", "augusztus", "szeptember", "okt\xA2\x62\x65r",
     "november", "december"};
 const char* const kMonthEn[13] = {
     "", "January", "February", "March", "April", "May", "June", "July",

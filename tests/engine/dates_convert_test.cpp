@@ -107,7 +107,7 @@ TEST(DatesConvert, MonthNamesInThreeLanguagesAndCwi2) {
   struct Case { int month, language; const char* name; };
   const Case cases[] = {
       {1, 1, "janu\xA0r"},   {3, 1, "m\xA0rcius"},   {4, 1, "\xA0prilis"},
-      {6, 1, "j\xA3nius"},   {10, 1, "okt\xA2" "ber"}, {12, 1, "december"},
+      {6, 1, "j\xA3nius"},   {10, 1, "okt\xA2\x62\x65r"}, {12, 1, "december"},
       {5, 0, "m\xA0jus"},    {5, 9, "m\xA0jus"},     // other languages: Hungarian
       {1, 2, "January"},     {9, 2, "September"},
       {3, 3, "M\x84rz"},     {5, 3, "Mai"},          {12, 3, "Dezember"},
