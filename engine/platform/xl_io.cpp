@@ -443,7 +443,7 @@ int io_findnext(char* found, io_finddata* find) {
   while (struct dirent* e = readdir(find->dir)) {
     if (io_wildmatch(findpattern, e->d_name)) {
       // The whole name: work-file clean-up deletes by it.
-      if (found) hl_strncpy(found, e->d_name, IO_NAMELEN - 1);
+      if (found) hl_strncpy(found, e->d_name, IO_FINDNAMELEN - 1);
       return 0;
     }
   }
@@ -543,7 +543,8 @@ unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
 int io_fseek(IO_FILE* f, long offset, int whence) {
   if (!f) return -1;
   // The record readers seek before every read: spare the system call.
-  if (whence == SEEK_SET && !ferror(f->stream) && ftell(f->stream) == offset) return 0;
+  // Not at the end of the file: a seek there also clears the end indicator.
+  if (whence == SEEK_SET && !ferror(f->stream) && !feof(f->stream) && ftell(f->stream) == offset) return 0;
   Outcome o = guarded(
       f->name, "pozicionálásakor", 7, 2, "A %s állomány pozicionálása sikertelen!",
       [&]() {

@@ -12,7 +12,7 @@
 #include <dirent.h>
 #include <stdio.h>
 
-enum { IO_NAMELEN = 4096, IO_BUFSIZE = 2048 };
+enum { IO_NAMELEN = 4096, IO_BUFSIZE = 2048, IO_FINDNAMELEN = 256 };
 
 // One open file; made by io_fopen/io_tmpfile, freed by io_fclose only.
 struct IO_FILE {
@@ -66,7 +66,8 @@ int io_getdate(io_date* d);                  // 0, or -1
 int io_random(int n);                        // 0..n-1 (0 for n <= 0)
 
 // ---- Directory listing (one at a time per process) ----
-// found must hold at least IO_NAMELEN bytes: whole names are returned.
+// found must hold IO_FINDNAMELEN (256) bytes: whole names are returned, not
+// 8.3 ones, because the work-file clean-up deletes by these names.
 int io_findfirst(const char* pattern, char* found, io_finddata* find);  // 0 or -1
 int io_findnext(char* found, io_finddata* find);                        // 0 or -1
 void io_findclose(io_finddata* find);
@@ -148,7 +149,9 @@ enum {
   IO_OP_OPEN = 1, IO_OP_READ = 2, IO_OP_WRITE = 4, IO_OP_SEEK = 8,
   IO_OP_TELL = 16, IO_OP_FLUSH = 32, IO_OP_GETS = 64, IO_OP_ALL = 127
 };
-enum { IO_FAULT_EOF = -1 };  // errnum that makes reads meet the end of the file
+// errnum that makes reads and line reads meet the end of the file (other
+// operations fail with EIO).
+enum { IO_FAULT_EOF = -1 };
 // The next count system attempts of the operations in ops fail with errnum
 // (e.g. ENOENT, ENOSPC, EIO; or IO_FAULT_EOF); count < 0 fails them all.
 void io_fault_set(int ops, int count, int errnum);

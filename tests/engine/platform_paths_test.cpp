@@ -198,14 +198,15 @@ class PlatformFiles : public ::testing::Test {
 
 TEST_F(PlatformFiles, ListingReturnsWholeLongNames) {
   const std::vector<std::string> names = {
-      "12345678.$$$", "a_very_long_work_file_name_0001.$$$", "keep.txt", "Mixed.$$$", "x.$$$a"};
+      "12345678.$$$", "a_very_long_work_file_name_0001.$$$", "keep.txt", "Mixed.$$$", "x.$$$a",
+      std::string(251, 'n') + ".$$$"};  // the longest name a directory holds
   for (const auto& n : names) put(dir.file(n), "");
   struct Case {
     std::string pattern;
     std::set<std::string> found;
   };
   const std::vector<Case> table = {
-      {"*.$$$", {"12345678.$$$", "a_very_long_work_file_name_0001.$$$", "Mixed.$$$"}},
+      {"*.$$$", {"12345678.$$$", "a_very_long_work_file_name_0001.$$$", "Mixed.$$$", std::string(251, 'n') + ".$$$"}},
       {"????.txt", {"keep.txt"}},
       {"nothing*", {}},
   };
@@ -214,7 +215,7 @@ TEST_F(PlatformFiles, ListingReturnsWholeLongNames) {
     std::replace(dos.begin(), dos.end(), '/', '\\');
     dos += c.pattern;
     io_finddata fd;
-    char found[IO_NAMELEN];
+    char found[IO_FINDNAMELEN];
     std::set<std::string> got;
     for (int r = io_findfirst(dos.c_str(), found, &fd); r == 0; r = io_findnext(found, &fd)) got.insert(found);
     io_findclose(&fd);
@@ -224,7 +225,7 @@ TEST_F(PlatformFiles, ListingReturnsWholeLongNames) {
 
 TEST_F(PlatformFiles, ListingFailures) {
   io_finddata fd;
-  char found[IO_NAMELEN];
+  char found[IO_FINDNAMELEN];
   EXPECT_EQ(-1, io_findfirst(dir.file("nincs/*").c_str(), found, &fd));
   EXPECT_EQ(-1, io_findnext(found, &fd));
   io_findclose(&fd);
@@ -234,7 +235,7 @@ TEST_F(PlatformFiles, ListingFailures) {
 }
 
 TEST_F(PlatformFiles, ListingOfRelativeAndRootPatterns) {
-  char found[IO_NAMELEN];
+  char found[IO_FINDNAMELEN];
   io_finddata fd;
   EXPECT_EQ(0, io_findfirst("/t*p", found, &fd));  // "/" itself, not ""
   EXPECT_STREQ("tmp", found);

@@ -230,6 +230,21 @@ TEST_F(PlatformStream, SeekToCurrentPositionSkipsTheSystem) {
   io_fclose(f);
 }
 
+TEST_F(PlatformStream, SeekAtEndOfFileSeesDataAppendedMeanwhile) {
+  std::string path = dir.file("grow");
+  put(path, "abc");
+  IO_FILE* f = io_fopen(path.c_str(), "r", 0);
+  ASSERT_TRUE(f);
+  char buf[8];
+  EXPECT_EQ(3u, io_fread(buf, 1, 8, f));  // meets the end
+  IO_FILE* w = io_fopen(path.c_str(), "a", 0);
+  io_fputs("d", w);
+  io_fclose(w);
+  ASSERT_EQ(0, io_fseek(f, 3, SEEK_SET));
+  EXPECT_EQ('d', io_fgetc(f));
+  io_fclose(f);
+}
+
 TEST_F(PlatformStream, FileLengthKeepsPosition) {
   std::string path = dir.file("len");
   put(path, "abcdefgh");
