@@ -55,7 +55,9 @@ enum {
 };
 
 // The registry record: 62,121 bytes, little-endian, no padding. Offsets in
-// the comments are the file's byte offsets.
+// the comments are the file's byte offsets. Most numbers lie at odd offsets:
+// read them by value (FuncReg.progtype), never bind a reference or pointer
+// to them (std::min, a const short& parameter), which would be unaligned.
 struct FuncRegStruct {
   char reserved0[76];                      //     0
   int16_t startmsgflags;                   //    76 FR_STARTMSG_*

@@ -1,0 +1,262 @@
+// Resource compiler: the registry it writes reads back field for field, the
+// menus and dialogs it writes load through the program's readers, and every
+// limit the frame enforces fatally is refused at compile time without
+// leaving an output file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/funcreg.h"
+#include "app/resource.h"
+#include "tests/app/app_test_util.h"
+
+namespace {
+
+class Xtrc : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_FALSE(dir.path().empty()); }
+  int run(const std::vector<std::string>& args, std::string* err = nullptr) {
+    return run_xtrc(args, err, dir.file("stderr.txt"));
+  }
+  TempDir dir;
+};
+
+TEST_F(Xtrc, RegistryRoundTripsFieldForField) {
+  write_file(dir.file("reg.txt"),
+             "# comment\n"
+             "progtype 100\nmaxgeneration 166\ndvd 1\nlogswitch 1\n"
+             "title \"Tavorin Kódrix ő\"\nversion \"2.5\"\n"
+             "dbaselistfile \"database.ini\"\ndlgfile \"a.rs\"\nmenufile \"a.mnu\"\n"
+             "helpfile \"a.hlp\"\nlogofile \"logo.bmp\"\nkerhivfile \"k.txt\"\n"
+             "tipsfile \"tips\"\nhelpfile1091 \"h1.chm\"\nhelpfile1099 \"h2.chm\"\n"
+             "opendno 16\nportalstem \"portal\"\n"
+             "startmsgflags 0x113\nstartmsgdefault 1\nstartmsgkeys \"ABCD\" \"XY\"\n"
+             "startmsg \"Üdv\"\norderdoc \"order.rtf\"\norderurl \"http://x/\"\n"
+             "toolbar \"a.bmp\" \"Nyomtatás\" 1000\ntoolbar spacer\n"
+             "toolbar \"b.bmp\" \"B\" 1013\n"
+             "toolbarold \"c.bmp\" \"C\" 1056\n"
+             "accel 0x000F 1013\naccel 0x3D00 1057\n"
+             "color 0 1 2 3\ncolor 19 255 0 128\n"
+             "icon 3 \"modify.bmp\"\n"
+             "notice 16 \"A.KTX\" \"Figyelem\"\nnotice 18 \"B.KTX\" \"Szöveg\"\n");
+  std::string err;
+  ASSERT_EQ(run({"registry", dir.file("reg.txt"), dir.file("x.rg")}, &err), 0) << err;
+  EXPECT_EQ(read_file(dir.file("x.rg")).size(), (size_t)FUNCREG_SIZE);
+  static FuncRegStruct r;
+  ASSERT_EQ(funcreg_read(dir.file("x.rg").c_str(), &r), FUNCREG_SIZE);
+  EXPECT_EQ((long)r.progtype, 100);
+  EXPECT_EQ((long)r.maxgeneration, 166);
+  EXPECT_EQ((long)r.dvd, 1);
+  EXPECT_EQ((long)r.logswitch, 1);
+  EXPECT_STREQ(r.title, "Tavorin K\xF3" "drix \xF5");  // ANSI: ő as õ
+  EXPECT_STREQ(r.version, "2.5");
+  EXPECT_STREQ(r.dbaselistfile, "database.ini");
+  EXPECT_STREQ(r.dlgfile, "a.rs");
+  EXPECT_STREQ(r.menufile, "a.mnu");
+  EXPECT_STREQ(r.helpfile, "a.hlp");
+  EXPECT_STREQ(r.logofile, "logo.bmp");
+  EXPECT_STREQ(r.kerhivfile, "k.txt");
+  EXPECT_STREQ(r.tipsfile, "tips");
+  EXPECT_STREQ(r.helpfile1091, "h1.chm");
+  EXPECT_STREQ(r.helpfile1099, "h2.chm");
+  EXPECT_EQ((long)r.opendno, 16);
+  EXPECT_STREQ(r.portalstem, "portal");
+  EXPECT_EQ((long)r.startmsgflags, 0x113);
+  EXPECT_EQ((long)r.startmsgdefault, 1);
+  EXPECT_STREQ(r.startmsgkey1, "ABCD");
+  EXPECT_STREQ(r.startmsgkey2, "XY");
+  EXPECT_STREQ(r.startmsg, "\xDC" "dv");
+  EXPECT_STREQ(r.orderdoc, "order.rtf");
+  EXPECT_STREQ(r.orderurl, "http://x/");
+  EXPECT_EQ((long)r.toolbarlast, 2);
+  EXPECT_STREQ(r.toolbar[0].picture, "a.bmp");
+  EXPECT_STREQ(r.toolbar[0].tip, "Nyomtat\xE1s");
+  EXPECT_EQ((long)r.toolbar[0].command, 1000);
+  EXPECT_EQ((long)r.toolbar[0].kind, 0);
+  EXPECT_EQ((long)r.toolbar[1].kind, -2);
+  EXPECT_EQ((long)r.toolbar[2].command, 1013);
+  EXPECT_EQ((long)r.toolbar[3].kind, -1);
+  EXPECT_EQ((long)r.toolbaroldlast, 0);
+  EXPECT_STREQ(r.toolbarold[0].tip, "C");
+  EXPECT_EQ((long)r.toolbarold[1].kind, -1);
+  EXPECT_EQ((long)r.acctable[0].key, 0x000F);
+  EXPECT_EQ((long)r.acctable[0].command, 1013);
+  EXPECT_EQ((long)r.acctable[1].key, 0x3D00);
+  EXPECT_EQ((long)r.acctable[2].key, -1);
+  EXPECT_EQ((long)r.acctable[2].command, -1);
+  EXPECT_EQ((long)r.colors[0], 0x030201);
+  EXPECT_EQ((long)r.colors[19], 0x8000FF);
+  EXPECT_STREQ(r.icons[3], "modify.bmp");
+  EXPECT_EQ((long)r.icons[2][0], 0);
+  EXPECT_EQ((long)r.lastnotice, 1);
+  EXPECT_EQ((long)r.notices[1].dno, 18);
+  EXPECT_STREQ(r.notices[1].filename, "B.KTX");
+  EXPECT_STREQ(r.notices[1].text, "Sz\xF6veg");
+}
+
+TEST_F(Xtrc, UnnamedRegistryFieldsKeepTheirDefaults) {
+  write_file(dir.file("reg.txt"), "progtype 100\n");
+  ASSERT_EQ(run({"registry", dir.file("reg.txt"), dir.file("x.rg")}), 0);
+  static FuncRegStruct r;
+  funcreg_read(dir.file("x.rg").c_str(), &r);
+  EXPECT_EQ((long)r.opendno, -1);
+  EXPECT_EQ((long)r.lastnotice, -1);
+  EXPECT_EQ((long)r.toolbarlast, -1);
+  EXPECT_EQ((long)r.toolbar[0].kind, -1);
+  EXPECT_EQ((long)r.acctable[0].command, -1);
+}
+
+TEST_F(Xtrc, MenusAndDialogsLoadThroughTheReaders) {
+  write_file(dir.file("m.txt"),
+             "menu TOP\n"
+             "  \"&Fájl\" {\n"
+             "    \"&Megnyitás\\tCtrl+O\" 1013\n"
+             "    separator\n"
+             "    \"Sub\" { \"Inner\" 7 checked grayed }\n"
+             "  }\n"
+             "  \"Leaf\" 9\n"
+             "end\n"
+             "menu EMPTY\nend\n");
+  write_file(dir.file("d.txt"),
+             "dialog D1\n rect 1 2 3 4\n border 1\n style 0x90C80080\n title \"Cím\"\n"
+             " font \"Arial\" 14\n"
+             " control list 200 \"\" 5 5 100 50 style 0x11\n"
+             " control defbutton 1 \"Rendben\" 5 60 40 15\n"
+             "end\n");
+  std::string err;
+  ASSERT_EQ(run({"menus", dir.file("m.mnu"), dir.file("m.txt")}, &err), 0) << err;
+  ASSERT_EQ(run({"dialogs", dir.file("d.rs"), dir.file("d.txt")}, &err), 0) << err;
+
+  tag_MenuStr* t = LoadMenuFromFile(dir.file("m.mnu").c_str(), "TOP");
+  ASSERT_NE(t, nullptr);
+  EXPECT_STREQ(t[0].text, "&F\xA0jl");
+  EXPECT_EQ(t[0].subcount, 3);
+  EXPECT_EQ(t[0].command, -1);
+  EXPECT_STREQ(t[1].text, "&Megnyit\xA0s\tCtrl+O");
+  EXPECT_EQ(t[1].command, 1013);
+  EXPECT_EQ(t[2].flags, MF_SEPARATOR);
+  EXPECT_EQ(t[3].subcount, 1);
+  EXPECT_EQ(t[4].command, 7);
+  EXPECT_EQ(t[4].flags, MF_CHECKED | MF_GRAYED1);
+  EXPECT_EQ(t[5].command, 9);
+  EXPECT_EQ(t[6].flags, MF_END);
+  DestroyOwnMenu(t);
+  t = LoadMenuFromFile(dir.file("m.mnu").c_str(), "EMPTY");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t[0].flags, MF_END);
+  DestroyOwnMenu(t);
+
+  std::string rs = dir.file("d.rs");
+  std::vector<char> path(rs.begin(), rs.end());
+  path.push_back(0);
+  tag_DlgHeader h;
+  char name[] = "D1";
+  ASSERT_EQ(FindDialog(name, &h, path.data()), 1);
+  EXPECT_EQ(h.x, 1);
+  EXPECT_EQ(h.height, 4);
+  EXPECT_EQ(h.style, (int32_t)0x90C80080);
+  EXPECT_STREQ(h.title, "C\xA1m");
+  EXPECT_EQ(h.fontsize, 14);
+  int styles[2] = {0, 0};
+  int n = ForEachTemplateControl(
+      path.data(), h.controls,
+      [](const tag_Control* c, void* ctx) {
+        if (c->id == 200)
+          ((int*)ctx)[0] = c->style;
+        if (c->id == 1)
+          ((int*)ctx)[1] = c->type;
+      },
+      styles);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(styles[0], 0x11);
+  EXPECT_EQ(styles[1], RS_CT_DEFBUTTON);
+}
+
+std::string many_items(int n) {
+  std::string s = "menu BIG\n \"Top\" {\n";
+  for (int i = 0; i < n; i++)
+    s += "  \"Item\" " + std::to_string(3000 + i) + "\n";
+  return s + " }\nend\n";
+}
+
+TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
+  struct Case {
+    const char* what;
+    const char* command;  // menus, dialogs or registry
+    std::string text;
+    const char* message;
+  };
+  std::string many_accels, many_tools;
+  for (int i = 0; i < 41; i++)
+    many_accels += "accel " + std::to_string(i + 1) + " " + std::to_string(1000 + i) + "\n";
+  for (int i = 0; i < 40; i++)
+    many_tools += "toolbar \"a.bmp\" \"t\" " + std::to_string(1000 + i) + "\n";
+  const Case cases[] = {
+      {"duplicate command id", "menus", "menu A\n \"a\" 5\n \"b\" { \"c\" 5 }\nend\n", "used twice"},
+      {"too many registrations", "menus", many_items(181), "at most 180"},
+      {"text too long", "menus", "menu A\n \"" + std::string(60, 'x') + "\" 1\nend\n", "longer than"},
+      {"name too long", "menus", "menu ABCDEFGHIJKLMNOPQRST\nend\n", "longer than 19"},
+      {"empty cascade", "menus", "menu A\n \"a\" { }\nend\n", "empty cascade"},
+      {"cascade with a command", "menus", "menu A\n \"a\" 4 { \"b\" 5 }\nend\n", "sends no command"},
+      {"missing end", "menus", "menu A\n \"a\" 1\n", "without \"end\""},
+      {"unknown flag", "menus", "menu A\n \"a\" 1 bold\nend\n", "unknown item flag"},
+      {"no CWI-2 form", "menus", "menu A\n \"\xE2\x82\xAC\" 1\nend\n", "no CWI-2 form"},
+      {"menu twice", "menus", "menu A\nend\nmenu A\nend\n", "defined twice"},
+      {"unterminated string", "menus", "menu A\n \"abc\nend\n", "unterminated"},
+      {"control id twice", "dialogs",
+       "dialog D\n control button 1 \"a\" 0 0 1 1\n control button 1 \"b\" 0 0 1 1\nend\n",
+       "used twice"},
+      {"unknown control type", "dialogs", "dialog D\n control slider 1 \"a\" 0 0 1 1\nend\n",
+       "unknown control type"},
+      {"too many accelerators", "registry", many_accels, "more than 40"},
+      {"two accelerators for a command", "registry", "accel 1 1000\naccel 2 1000\n",
+       "two accelerators"},
+      {"too many toolbar entries", "registry", many_tools, "toolbar entries"},
+      {"field twice", "registry", "progtype 100\nprogtype 101\n", "given twice"},
+      {"unknown field", "registry", "colour 1 2 3 4\n", "unknown registry field"},
+      {"value out of range", "registry", "color 20 1 2 3\n", "out of range"},
+      {"no ANSI form", "registry", "title \"\xE2\x82\xAC\"\n", "no ANSI form"},
+  };
+  for (const Case& c : cases) {
+    write_file(dir.file("in.txt"), c.text);
+    std::string out = dir.file("out.bin");
+    remove(out.c_str());
+    std::string err;
+    std::vector<std::string> args = std::string(c.command) == "registry"
+                                        ? std::vector<std::string>{c.command, dir.file("in.txt"), out}
+                                        : std::vector<std::string>{c.command, out, dir.file("in.txt")};
+    EXPECT_EQ(run(args, &err), 1) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+    EXPECT_FALSE(file_exists(out)) << c.what;
+    EXPECT_FALSE(file_exists(out + ".tmp")) << c.what;
+  }
+}
+
+TEST_F(Xtrc, AFailedRunKeepsThePreviousOutput) {
+  write_file(dir.file("ok.txt"), "menu A\n \"a\" 1\nend\n");
+  ASSERT_EQ(run({"menus", dir.file("out.mnu"), dir.file("ok.txt")}), 0);
+  std::string before = read_file(dir.file("out.mnu"));
+  write_file(dir.file("bad.txt"), "menu A\n \"a\" 1\n \"b\" 1\nend\n");
+  EXPECT_EQ(run({"menus", dir.file("out.mnu"), dir.file("bad.txt")}), 1);
+  EXPECT_EQ(read_file(dir.file("out.mnu")), before);
+}
+
+TEST_F(Xtrc, ProgramRegistryIsTheFullProgram) {
+  std::string file = std::string(XT_BINARY_DIR) + "/program/xtavorin.rg";
+  static FuncRegStruct r;
+  ASSERT_EQ(funcreg_read(file.c_str(), &r), FUNCREG_SIZE);
+  EXPECT_EQ((long)r.progtype, 100);
+  EXPECT_EQ((long)r.dvd, 0);
+  EXPECT_STREQ(r.dlgfile, "def.rs");
+  EXPECT_STREQ(r.menufile, "def.mnu");
+  EXPECT_STREQ(r.helpfile, "def.hlp");
+  EXPECT_EQ((long)r.opendno, -1);
+  EXPECT_GE((long)r.toolbarlast, 0);
+  int n = 0;
+  while (n < FUNCREG_ACCELS && r.acctable[n].command != -1)
+    n++;
+  EXPECT_LE(n, 40) << "the frame reads at most 40 accelerators";
+}
+
+} // namespace
