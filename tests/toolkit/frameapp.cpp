@@ -1,0 +1,130 @@
+// Test program of the windowing toolkit's frame: builds the main frame with
+// a small menu, accelerators and a toolbar; its window procedure appends
+// every message to a log file. Commands open, tile, cascade, iconise and
+// close MDI children and log their geometry. Used by the GUI tests.
+//   xttk_frameapp LOG TITLE [--veto] [--children N]
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/frame.h"
+#include "toolkit/mdi.h"
+#include "toolkit/menu.h"
+
+// Motif and Xlib keep caches they never free; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+static FILE* logf;
+static bool veto = false;
+static int start_children = 0;
+
+static void logline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+static void logline(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  vfprintf(logf, fmt, ap);
+  va_end(ap);
+  fflush(logf);
+}
+
+static void log_children() {
+  if (!FirstWin) return;
+  for (int i = 0; i < FirstWin->childcount; i++) {
+    MDIChild_tag* c = MDIChildOfSlot(FirstWin, i);
+    if (c)
+      logline("child %d state %d geom %d %d %d %d\n", c->slot, c->state, c->x, c->y, c->width,
+              c->height);
+  }
+  int W, H;
+  mdi_available(FirstWin, &W, &H);
+  logline("area %d %d\n", W, H);
+}
+
+static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
+  logline("msg %u %u %lu\n", msg, wParam, lParam);
+  if (msg == 1052 && veto) return -2;
+  if (msg == 1056) {
+    for (int i = 0; i < start_children; i++) {
+      char title[32];
+      snprintf(title, sizeof title, "child %d", i);
+      CreateMDIChild(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, 0);
+    }
+  }
+  if (msg == 273) {
+    switch (wParam) {
+      case 102: CloseAppl();
+      case 301: {
+        int n = MDIChildNum(FirstWin);
+        char title[32];
+        snprintf(title, sizeof title, "child %d", n);
+        CreateMDIChild(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, 0);
+        break;
+      }
+      case 302: TileMDIChildren(FirstWin); log_children(); break;
+      case 303: CascadeMDIChildren(FirstWin); log_children(); break;
+      case 304: {
+        MDIChild_tag* c = GetActiveMDIChild(FirstWin);
+        if (!c && FirstWin) c = MDIChildOfSlot(FirstWin, 0);
+        if (c) CloseMDIChild(c);
+        break;
+      }
+      case 305: log_children(); break;
+      case 306: MyEnableMenuItem(101, 1); break;
+      case 307: MyCheckMenuItem(101, 8); logline("state %d\n", MyGetMenuState(101)); break;
+    }
+  }
+  return 0;
+}
+
+static tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
+  tag_MenuStr m;
+  memset(&m, 0, sizeof m);
+  snprintf(m.text, sizeof m.text, "%s", text);
+  m.command = cmd;
+  m.flags = flags;
+  m.subcount = subs;
+  return m;
+}
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    fprintf(stderr, "usage: %s LOG TITLE [--veto] [--children N]\n", argv[0]);
+    return 2;
+  }
+  logf = fopen(argv[1], "a");
+  if (!logf) return 2;
+  for (int i = 3; i < argc; i++) {
+    if (!strcmp(argv[i], "--veto")) veto = true;
+    if (!strcmp(argv[i], "--children") && i + 1 < argc) start_children = atoi(argv[++i]);
+  }
+  static tag_MenuStr menu[] = {
+      M("&File", -1, 0, 4),
+      M("&Open\tCtrl+O", 101, 0, 0),
+      M("", -1, 0x800, 0),
+      M("&Tile", 302, 0, 0),
+      M("E&xit", 102, 0, 0),
+      M("&Window", -1, 0, 5),
+      M("&New child\tCtrl+N", 301, 0, 0),
+      M("&Cascade", 303, 0, 0),
+      M("C&lose child", 304, 0, 0),
+      M("&Report", 305, 0, 0),
+      M("&Grey open", 306, 0, 0),
+      M("&Help", 103, 0, 0),
+      M("", -1, -1, 0),
+  };
+  static tag_AccTableStr acc[] = {{0x000F, 101}, {0x000E, 301}, {0x0014, 302}, {0x0012, 305},
+                                  {-1, -1}};
+  static char ta[] = "Tool A", tb[] = "Tool B", empty[] = "", missing[] = "nosuch.bmp";
+  static tag_ToolBarStr tools[] = {
+      {empty, ta, 201, 0}, {empty, empty, 0, -2}, {empty, tb, 202, 0},
+      {missing, empty, 203, 0}, {empty, empty, 0, -1}};
+  glob_argc = 1;
+  glob_argv = argv;
+  int rc = CreateAppl(proc, menu, tools, 0, acc, argv[2], "XTavorin", 0);
+  logline("CreateAppl %d\n", rc);
+  return rc == -2 ? 3 : 0;
+}

@@ -1,0 +1,361 @@
+// Windowing toolkit: the application frame, its start sequence and the main
+// loop. Relies on Xt/Motif, toolkit/menu (menu bar, toolbar), toolkit/mdi
+// (client area upkeep, caret blinking), toolkit/conv (captions) and the
+// ToolkitHooks for the services other subsystems supply.
+#include "toolkit/frame.h"
+
+#include <Xm/Xm.h>
+#include <Xm/DrawingA.h>
+#include <Xm/MainW.h>
+#include <Xm/MwmUtil.h>
+#include <Xm/Protocols.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Display.h>
+#include <X11/Shell.h>
+#include <X11/cursorfont.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/conv.h"
+#include "toolkit/mdi.h"
+#include "toolkit/menu.h"
+#include "toolkit/tkerr.h"
+
+WindowData_tag* FirstWin = nullptr;
+Display* GlobalDisplay = nullptr;
+int GlobalScreen = 0;
+Screen* GlobalSCREEN = nullptr;
+XtAppContext GlobalAppContext = nullptr;
+Colormap GlobalColormap = 0;
+Widget GlobalXmDisplay = nullptr;
+Widget mainparent = nullptr;
+int glob_argc = 0;
+char** glob_argv = nullptr;
+int applx = 0, apply = 0, applwidth = 700, applheight = 500;
+long applstyle = 0xCF0000;
+int chx = 50, chy = 50, chwidth = 150, chheight = 150;
+long chstyle = 0xCF0000;
+DialogData_tag* FirstDialog = nullptr;
+int DialogOnList[50];
+ToolkitHooks tk_hooks = {};
+
+const char* tk_fallback_resources[] = {
+    "*background: lightgray",
+    "*drawingarea.background: white",
+    "*fontList: fixed",
+    "*buttonFontList: fixed",
+    "*labelFontList: fixed",
+    "*textFontList: fixed",
+    "*uidev.title: X Developer's Test",
+    "*mdichild.borderColor: black",
+    "*mdichild.background: DarkBlue",
+    "*mdirow.background: lightgray",
+    "*closebut.background: lightgray",
+    "*logoframe.background: lightgray",
+    "*statusdraw.foreground: #0000f0",
+    "*helplabel.background: #c8ffc8",
+    nullptr,
+};
+
+namespace {
+
+int frame_counter = 0;
+bool close_sent = false;
+
+// Command records come in blocks that live until the process ends.
+ButtonClientData* button_block = nullptr;
+int button_used = 500;
+ControlClientData* control_block = nullptr;
+int control_used = 1000;
+
+struct Posted {
+  unsigned msg;
+  unsigned wParam;
+  unsigned long lParam;
+};
+
+void deliver_posted(XtPointer client, XtIntervalId*) {
+  Posted* p = (Posted*)client;
+  Posted m = *p;
+  delete p;
+  if (FirstWin && FirstWin->procedure) FirstWin->procedure(m.msg, m.wParam, m.lParam);
+}
+
+void send_close_once(WindowData_tag* f) {
+  if (close_sent || !f || !f->procedure) return;
+  close_sent = true;
+  f->procedure(TK_MSG_CLOSE, 0, 0);
+}
+
+}  // namespace
+
+const char* tk_srcdir() {
+  const char* d = tk_hooks.getsrcdir ? tk_hooks.getsrcdir() : nullptr;
+  return d ? d : "";
+}
+
+void tk_main_frame_size(int screenw, int screenh, int* w, int* h) {
+  *w = screenw - 50;
+  *h = screenh - 50;
+}
+
+int tk_style_decorations(long style) {
+  int d = MWM_DECOR_RESIZEH;
+  if (style & 0x80000) d |= MWM_DECOR_MENU;
+  if (style & 0xC00000) d |= MWM_DECOR_TITLE;
+  if (style & 0x40000) d |= MWM_DECOR_BORDER;
+  if (style & 0x20000) d |= MWM_DECOR_MINIMIZE;
+  if (style & 0x10000) d |= MWM_DECOR_MAXIMIZE;
+  return d;
+}
+
+ButtonClientData* CreateButtonClient() {
+  if (button_used >= 500) {
+    button_block = (ButtonClientData*)calloc(500, sizeof(ButtonClientData));
+    if (!button_block) FatalErr("malloc was not successful");
+    button_used = 0;
+  }
+  return &button_block[button_used++];
+}
+
+ControlClientData* CreateControlClient() {
+  if (control_used >= 1000) {
+    control_block = (ControlClientData*)calloc(1000, sizeof(ControlClientData));
+    if (!control_block) FatalErr("CreateControlClient: malloc was not successful");
+    control_used = 0;
+  }
+  return &control_block[control_used++];
+}
+
+void buttonCB(Widget, XtPointer client, XtPointer) {
+  ButtonClientData* cd = (ButtonClientData*)client;
+  if (cd && cd->procedure) cd->procedure(TK_MSG_COMMAND, (unsigned)(unsigned short)cd->command, 0);
+}
+
+void PostWndMessage(unsigned msg, unsigned wParam, unsigned long lParam) {
+  if (!GlobalAppContext) return;
+  XtAppAddTimeOut(GlobalAppContext, 0, deliver_posted, new Posted{msg, wParam, lParam});
+}
+
+WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag_MenuStr* menu,
+                              tag_ToolBarStr* toolbar, int status, tag_AccTableStr* acc, int x,
+                              int y, int width, int height, long style, int parameter,
+                              const char* caption) {
+  char title[256];
+  snprintf(title, sizeof title, "%s", caption ? caption : "");
+  ConvStr(title);
+
+  Widget shell;
+  if (parent) {
+    shell = XtVaAppCreateShell("Child", "DalmiroX", topLevelShellWidgetClass, GlobalDisplay,
+                               NULL);
+  } else {
+    shell = mainparent;
+    char iconname[64] = "TavoRIN CD-kodrix";
+    ConvStr(iconname);
+    XtVaSetValues(shell, XmNiconName, iconname, NULL);
+    char iconpath[4096];
+    snprintf(iconpath, sizeof iconpath, "%skonyvek.xpm", tk_srcdir());
+    if (access(iconpath, R_OK) == 0) {
+      Pixmap icon = LoadXpmPixmap(shell, iconpath);
+      if (icon) XtVaSetValues(shell, XmNiconPixmap, icon, NULL);
+    }
+  }
+  XtVaSetValues(shell, XmNallowShellResize, True, XmNmappedWhenManaged, False, XmNiconic, False,
+                XmNtitle, title, NULL);
+  if (x >= 0) XtVaSetValues(shell, XmNx, x, NULL);
+  if (y >= 0) XtVaSetValues(shell, XmNy, y, NULL);
+
+  Widget mainw = XtVaCreateManagedWidget("main_window", xmMainWindowWidgetClass, shell, XmNwidth,
+                                         width, XmNheight, height, NULL);
+
+  WindowData_tag* f = (WindowData_tag*)XtMalloc(sizeof(WindowData_tag));
+  memset(f, 0, offsetof(WindowData_tag, children));  // child slots beyond the count stay unset
+  f->childcount = 0;
+  f->next = nullptr;
+  f->tiptimer = 0;
+  f->tipbutton = nullptr;
+  f->id = frame_counter++;
+  f->parameter = parameter;
+  f->procedure = procedure;
+  f->acctable = acc;
+  f->shown = 1;
+  f->maxchild = -1;
+  f->w[FW_SHELL] = shell;
+  f->w[FW_MAIN] = mainw;
+  if (!parent) {
+    FirstWin = f;
+  } else {
+    parent->next = f;
+  }
+
+  if (menu) make_menu(f, menu);
+  if (toolbar) make_toolbar(f, toolbar);
+  if (status && tk_hooks.CreateStatusLine) tk_hooks.CreateStatusLine(f, 2, "statusbar");
+
+  if (width < 50) width = 50;
+  if (height < 50) height = 50;
+
+  Widget sw = XtVaCreateManagedWidget(
+      "mainscrollwindow", xmScrolledWindowWidgetClass, mainw, XmNscrollingPolicy, XmAUTOMATIC,
+      XmNscrollBarPlacement, XmBOTTOM_RIGHT, XmNscrolledWindowMarginWidth, 0,
+      XmNscrolledWindowMarginHeight, 0, XmNspacing, 2, XmNborderWidth, 1, NULL);
+  f->w[FW_SCROLLED] = sw;
+  XtVaGetValues(sw, XmNclipWindow, &f->w[FW_CLIP], XmNhorizontalScrollBar, &f->w[FW_HBAR],
+                XmNverticalScrollBar, &f->w[FW_VBAR], NULL);
+  if (f->w[FW_HBAR])
+    XtVaSetValues(f->w[FW_HBAR], XmNheight, 20, XmNtraversalOn, False, NULL);
+  if (f->w[FW_VBAR])
+    XtVaSetValues(f->w[FW_VBAR], XmNwidth, 20, XmNtraversalOn, False, NULL);
+
+  Dimension cw = 0, ch = 0;
+  if (f->w[FW_CLIP]) XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  Widget client = XtVaCreateManagedWidget("mdiframe", xmDrawingAreaWidgetClass, sw, XmNwidth,
+                                          cw > 0 ? cw : 1, XmNheight, ch > 0 ? ch : 1,
+                                          XmNmarginWidth, 0, XmNmarginHeight, 0, XmNresizePolicy,
+                                          XmRESIZE_ANY, XmNborderWidth, 0, NULL);
+  XtOverrideTranslations(client, XtParseTranslationTable(mdi_client_translations));
+  f->w[FW_CLIENT] = client;
+
+  XmMainWindowSetAreas(mainw, f->w[FW_MENUBAR], f->w[FW_TOOLBAR], nullptr, nullptr, sw);
+  if (f->w[FW_STATUSFORM]) XtVaSetValues(mainw, XmNmessageWindow, f->w[FW_STATUSFORM], NULL);
+
+  if (XmIsMotifWMRunning(shell))
+    XtVaSetValues(shell, XmNmwmDecorations, tk_style_decorations(style), NULL);
+  else if (style == 0)
+    XtVaSetValues(shell, XmNoverrideRedirect, True, NULL);
+
+  XtRealizeWidget(shell);
+  f->clientdisplay = XtDisplay(client);
+  f->clientwindow = XtWindow(client);
+  if (!parent) XtVaSetValues(shell, XmNallowShellResize, False, NULL);
+  if (f->w[FW_CLIP]) XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  f->fmcwidth = (unsigned short)(width > cw ? width - cw : 0);
+  f->fmcheight = (unsigned short)(height > ch ? height - ch : 0);
+  XtVaSetValues(client, XmNwidth, cw > 0 ? cw : 1, XmNheight, ch > 0 ? ch : 1, NULL);
+
+  f->cursor = XCreateFontCursor(XtDisplay(shell), XC_top_left_arrow);
+  f->cursorid = 0;
+  XDefineCursor(XtDisplay(shell), XtWindow(shell), f->cursor);
+
+  mdi_install_frame_handlers(f);
+  Atom del = XmInternAtom(XtDisplay(shell), (char*)"WM_DELETE_WINDOW", False);
+  XmAddWMProtocolCallback(shell, del, wxCloseFrameCallback, (XtPointer)f);
+  return f;
+}
+
+int CreateToplevelChildWindow(int parameter, const char* caption, WndProcType procedure) {
+  if (!FirstWin) FatalErr("CreateChildWindow: missing main window");
+  WindowData_tag* last = FirstWin;
+  while (last->next) last = last->next;
+  WindowData_tag* f = create_window(last, procedure, nullptr, nullptr, 0, nullptr, chx, chy,
+                                    chwidth, chheight, chstyle, parameter, caption);
+  Show(f, 1);
+  return 0;
+}
+
+int Show(WindowData_tag* f, int on) {
+  if (!f) return 1;
+  f->shown = on;
+  Widget sh = f->w[FW_SHELL];
+  if (on) {
+    XtMapWidget(sh);
+    if (XtIsRealized(sh)) XRaiseWindow(XtDisplay(sh), XtWindow(sh));
+  } else {
+    XtUnmapWidget(sh);
+  }
+  return 1;
+}
+
+void SetCaptionText(const char* text) {
+  if (!FirstWin) return;
+  char title[255];
+  snprintf(title, sizeof title, "%s", text ? text : "");
+  ConvStr(title);
+  XtVaSetValues(FirstWin->w[FW_SHELL], XmNtitle, title, NULL);
+}
+
+void free_resources() {
+  if (tk_hooks.ResetFontServer) tk_hooks.ResetFontServer();
+  if (tk_hooks.color_done) tk_hooks.color_done();
+}
+
+// The application's close handling runs while everything it may use still
+// exists; the toolkit's resources go afterwards.
+void CloseAppl() {
+  if (FirstWin) send_close_once(FirstWin);
+  free_resources();
+  exit(0);
+}
+
+void wxCloseFrameCallback(Widget, XtPointer client, XtPointer) {
+  WindowData_tag* f = (WindowData_tag*)client;
+  bool main = f == FirstWin;
+  if (main) {
+    send_close_once(f);
+    free_resources();
+  }
+  WindowData_tag* prev = nullptr;
+  WindowData_tag* p = FirstWin;
+  while (p && p->id != f->id) {
+    prev = p;
+    p = p->next;
+  }
+  if (!p) FatalErr("CloseFrameCallback: window not found in chain");
+  if (prev)
+    prev->next = p->next;
+  else
+    FirstWin = nullptr;  // the main frame's removal ends the chain
+  if (p->blinking) MDIFrameStopCursorBlinking(p);
+  XtFree((char*)p);
+  // The shell's default delete response destroys it; for the application
+  // shell Motif then ends the process with status 0.
+}
+
+int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar, int status,
+               tag_AccTableStr* acc, const char* caption, const char*, int) {
+  fprintf(stderr, "Application init ... ");
+  fflush(stderr);
+  if (tk_hooks.color_init) tk_hooks.color_init();
+  FirstWin = nullptr;
+  FirstDialog = nullptr;
+  for (int i = 0; i < 50; i++) DialogOnList[i] = -1;
+
+  mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
+                                 glob_argv, (String*)tk_fallback_resources, NULL);
+  GlobalDisplay = XtDisplay(mainparent);
+  GlobalScreen = DefaultScreen(GlobalDisplay);
+  GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+  XtVaGetValues(mainparent, XmNcolormap, &GlobalColormap, NULL);
+
+  tk_main_frame_size(WidthOfScreen(GlobalSCREEN), HeightOfScreen(GlobalSCREEN), &applwidth,
+                     &applheight);
+  create_window(nullptr, procedure, menu, toolbar, status, acc, applx, apply, applwidth,
+                applheight, applstyle, 0, caption);
+  if (procedure(TK_MSG_CREATE, 0, 0) == -2) return -2;
+
+  if (tk_hooks.InitClipboard) tk_hooks.InitClipboard();
+  if (tk_hooks.InitPrinting) tk_hooks.InitPrinting();
+  if (tk_hooks.InitExternalApplications) tk_hooks.InitExternalApplications();
+  fprintf(stderr, "Done\nFontSelector setup ... ");
+  fflush(stderr);
+  if (tk_hooks.InitFontServer) tk_hooks.InitFontServer();
+  fprintf(stderr, "Done\n");
+  fflush(stderr);
+
+  Show(FirstWin, 1);
+  procedure(TK_MSG_STARTED, 0, 0);
+  if (FirstWin) procedure(TK_MSG_INIT, 0, 0);
+  if (FirstWin) MDIFrameStartCursorBlinking(FirstWin);
+
+  GlobalXmDisplay = XmGetXmDisplay(GlobalDisplay);
+  if (GlobalXmDisplay)
+    XtVaSetValues(GlobalXmDisplay, XmNdefaultButtonEmphasis, XmINTERNAL_HIGHLIGHT, NULL);
+  XtAppMainLoop(GlobalAppContext);
+  return 0;
+}

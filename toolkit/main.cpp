@@ -1,0 +1,16 @@
+// Windowing toolkit: the process entry point of the program. Kept out of the
+// toolkit library so that test programs keep their own main; the program's
+// build adds this file. Relies on the application's start routine OwlMain.
+#include <clocale>
+#include <cstdlib>
+
+#include "toolkit/frame.h"
+
+int main(int argc, char** argv) {
+  setenv("LANG", "hu_HU", 1);
+  setlocale(LC_ALL, "");
+  setlocale(LC_NUMERIC, "C");  // decimal point in every number the program writes
+  glob_argc = argc;
+  glob_argv = argv;
+  return OwlMain(argc, argv);
+}

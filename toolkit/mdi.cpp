@@ -1,0 +1,1014 @@
+// Windowing toolkit: MDI child windows on Motif. Children are columns inside
+// the frame's client drawing area; moving and resizing use a rubber band on
+// a grabbed server. Relies on toolkit/mdilayout for the arithmetic,
+// toolkit/menu for popup menus and toolkit/bitmap for the button pictures.
+#include "toolkit/mdi.h"
+
+#include <Xm/Xm.h>
+#include <Xm/DrawingA.h>
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/ScrolledW.h>
+#include <X11/cursorfont.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/menu.h"
+#include "toolkit/mdilayout.h"
+#include "toolkit/tkerr.h"
+
+const char mdi_client_translations[] =
+    "#replace\n"
+    "~s ~m ~a <Key>Return:DrawingAreaInput() ManagerParentActivate()\n"
+    "<Key>Return:DrawingAreaInput() ManagerGadgetSelect()\n"
+    "<Key>osfActivate:DrawingAreaInput() ManagerParentActivate()\n"
+    "<Key>osfCancel:DrawingAreaInput() ManagerParentCancel()\n"
+    "<Key>osfHelp:DrawingAreaInput() ManagerGadgetHelp()\n"
+    "<Key>space:DrawingAreaInput() ManagerGadgetSelect()\n"
+    "<Key>osfSelect:DrawingAreaInput() ManagerGadgetSelect()\n"
+    "<KeyDown>:DrawingAreaInput() ManagerGadgetKeyInput()\n"
+    "<KeyUp>:DrawingAreaInput()\n"
+    "<BtnMotion>:DrawingAreaInput() ManagerGadgetButtonMotion()\n"
+    "<Motion>:DrawingAreaInput() ManagerGadgetButtonMotion()\n"
+    "<Btn1Down>:DrawingAreaInput() ManagerGadgetArm()\n"
+    "<Btn1Up>:DrawingAreaInput() ManagerGadgetActivate()\n"
+    "<Btn2Down>:DrawingAreaInput() ManagerGadgetDrag()\n"
+    "<BtnDown>:DrawingAreaInput()\n"
+    "<BtnUp>:DrawingAreaInput()";
+
+int mdi_focus_wait_ms = 2000;
+
+namespace {
+
+int serial_counter = 0;
+bool first_child_made = false;
+bool colours_read = false;
+Pixel focused_colour, unfocused_colour;
+Pixmap close_pm, min_pm, max_pm, icon_pm;
+
+char close_bits[] = {0x00, 0x00, 0x00, 0x7E, 0x7E, 0x00, 0x00, 0x00};
+char min_bits[] = {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00};
+char max_bits[] = {0x00, 0x7E, 0x42, 0x42, 0x42, 0x42, 0x7E, 0x00};
+
+// The default icon: a page with lines of text, 20 x 26.
+std::vector<std::string> icon_lines() {
+  std::vector<std::string> v{"20 26 3 1", "a c #000000", "b c #ffffff", "c c #51445144FBEE"};
+  for (int y = 0; y < 26; y++) {
+    std::string row(20, 'b');
+    for (int x = 0; x < 20; x++) {
+      if (x == 0 || x == 19 || y == 0 || y == 25)
+        row[x] = 'a';
+      else if (y >= 4 && y <= 21 && y % 3 == 1 && x >= 3 && x <= 16)
+        row[x] = 'c';
+    }
+    v.push_back(row);
+  }
+  return v;
+}
+
+Pixmap make_icon_pixmap(Widget w) {
+  std::vector<std::string> lines = icon_lines();
+  std::vector<char*> p;
+  for (std::string& s : lines) p.push_back(&s[0]);
+  return CreateXpmPixmap(w, p.data());
+}
+
+bool is_open(const MDIChild_tag* c) { return c && c->slot >= 0 && c->frame; }
+
+void set_colour(MDIChild_tag* c, Pixel p) {
+  XtVaSetValues(c->column, XmNbackground, p, NULL);
+  XtVaSetValues(c->row, XmNbackground, p, NULL);
+  XtVaSetValues(c->label, XmNbackground, p, NULL);
+}
+
+void layout_title(MDIChild_tag* c) {
+  Dimension rw = 0;
+  XtVaGetValues(c->row, XmNwidth, &rw, NULL);
+  int lw = (int)rw - c->closewidth - c->minbwidth - c->maxbwidth;
+  if (lw < 0) lw = 0;
+  XtVaSetValues(c->closebut, XmNx, 0, XmNy, 0, NULL);
+  Dimension bh = 0;
+  XtVaGetValues(c->closebut, XmNheight, &bh, NULL);
+  XtVaSetValues(c->label, XmNx, c->closewidth, XmNy, 0, XmNwidth, lw > 0 ? lw : 1, XmNheight,
+                bh > 0 ? bh : 1, NULL);
+  XtVaSetValues(c->minbut, XmNx, (int)rw - c->maxbwidth - c->minbwidth, XmNy, 0, NULL);
+  XtVaSetValues(c->maxbut, XmNx, (int)rw - c->maxbwidth, XmNy, 0, NULL);
+}
+
+void set_sensitive_others(WindowData_tag* f, MDIChild_tag* except, bool on) {
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* o = &f->children[i];
+    if (!is_open(o) || o == except) continue;
+    XtSetSensitive(o->column, on ? True : False);
+  }
+}
+
+void save_geometry(MDIChild_tag* c) {
+  c->savex = c->x;
+  c->savey = c->y;
+  c->savewidth = c->width;
+  c->saveheight = c->height;
+}
+
+void restore_saved(MDIChild_tag* c) {
+  c->state = 0;
+  mdiChildSetSize(c, c->savex, c->savey, c->savewidth, c->saveheight);
+}
+
+void focus_draw(MDIChild_tag* c) { XmProcessTraversal(c->draw, XmTRAVERSE_CURRENT); }
+
+void fill_available(MDIChild_tag* c) {
+  int W, H;
+  mdi_available(c->frame, &W, &H);
+  mdiChildSetSize(c, 0, 0, W, H);
+  XtVaSetValues(c->frame->w[FW_CLIENT], XmNwidth, W, XmNheight, H, NULL);
+}
+
+// Brings an icon back to a normal child at its saved geometry.
+void deiconise(MDIChild_tag* c) {
+  if (c->state != 1) return;
+  XtUnmanageChild(c->iconpict);
+  XtUnmanageChild(c->icontext);
+  XtManageChild(c->column);
+  XtMapWidget(c->column);
+  c->iconguard = 1;
+  c->state = 0;
+  c->x = c->y = -30000;  // force the geometry to be applied again
+  mdiChildSetSize(c, c->savex, c->savey, c->savewidth, c->saveheight);
+  mdiframeRecalcBox(c->frame);
+}
+
+// --- focus --------------------------------------------------------------
+
+struct FocusWait {
+  bool over = false;
+};
+void focus_wait_timeout(XtPointer client, XtIntervalId*) { ((FocusWait*)client)->over = true; }
+
+// Waits in a nested loop for the child's focus-in, at most mdi_focus_wait_ms
+// (a display where the frame never gets the keyboard would otherwise hang
+// the program), and no longer once another child has taken the maximised
+// place.
+void wait_for_focus(MDIChild_tag* c) {
+  WindowData_tag* f = c->frame;
+  FocusWait w;
+  XtIntervalId t =
+      XtAppAddTimeOut(GlobalAppContext, (unsigned long)mdi_focus_wait_ms, focus_wait_timeout, &w);
+  while (is_open(c) && !c->focused && !w.over && f->maxchild == c->slot)
+    XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  if (!w.over) XtRemoveTimeOut(t);
+}
+
+void focus_timer(XtPointer client, XtIntervalId*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c)) return;
+  WindowData_tag* f = c->frame;
+  if (!f->maxmode) {
+    if (f->maxchild >= 0 && f->maxchild != c->slot) {
+      MDIChild_tag* m = &f->children[f->maxchild];
+      f->maxchild = -1;
+      if (is_open(m)) restore_saved(m);
+      set_sensitive_others(f, nullptr, true);
+    }
+    focus_draw(c);
+    return;
+  }
+  if (f->maxchild != c->slot) {
+    if (c->state == 1) deiconise(c);
+    save_geometry(c);
+    int W, H;
+    mdi_available(f, &W, &H);
+    mdiChildSetSize(c, 0, 0, W, H);
+    set_sensitive_others(f, c, true);
+    c->state = 2;
+    // The place is taken before the wait so that a request arriving inside
+    // it (the wait runs the event loop) sees who is maximised.
+    int prev = f->maxchild;
+    f->maxchild = c->slot;
+    if (!c->focused) {
+      focus_draw(c);
+      wait_for_focus(c);
+    }
+    if (!is_open(c)) return;
+    if (f->maxchild != c->slot) {
+      // A later request won meanwhile; give the place back.
+      if (c->state == 2) restore_saved(c);
+      return;
+    }
+    set_sensitive_others(f, c, false);
+    if (prev >= 0 && prev != c->slot && is_open(&f->children[prev])) restore_saved(&f->children[prev]);
+    XtVaSetValues(f->w[FW_CLIENT], XmNwidth, W, XmNheight, H, NULL);
+    return;
+  }
+  if (!c->focused) focus_draw(c);
+}
+
+void SetFocus(MDIChild_tag* c) { XtAppAddTimeOut(GlobalAppContext, 1, focus_timer, c); }
+
+void draw_focus(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c) || ev->type != FocusIn) return;
+  if (ev->xfocus.mode != NotifyNormal || ev->xfocus.detail != NotifyAncestor) return;
+  WindowData_tag* f = c->frame;
+  if (XtWindow(c->column)) XRaiseWindow(XtDisplay(c->column), XtWindow(c->column));
+  set_colour(c, focused_colour);
+  c->focused = 1;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* o = &f->children[i];
+    if (!is_open(o) || o == c) continue;
+    if (o->focused) set_colour(o, unfocused_colour);
+    o->focused = 0;
+  }
+}
+
+// --- rubber band ------------------------------------------------------------
+
+struct Drag {
+  MDIChild_tag* child = nullptr;
+  bool active = false;
+  bool icon = false;
+  int mode = 0;  // 0 move, else sizer mode
+  int rootx = 0, rooty = 0;
+  MdiRect start{}, band{};
+  GC gc = nullptr;
+  int lw = 3;
+} drag;
+
+void band_draw(WindowData_tag* f, const MdiRect& r) {
+  if (!drag.gc) return;
+  XDrawRectangle(f->clientdisplay, f->clientwindow, drag.gc, r.x, r.y, r.w > 0 ? r.w : 1,
+                 r.h > 0 ? r.h : 1);
+}
+
+void band_start(MDIChild_tag* c, XButtonEvent* be, int mode, bool icon, const MdiRect& r,
+                int lw) {
+  WindowData_tag* f = c->frame;
+  Pixel fg = 0, bg = 0;
+  XtVaGetValues(f->w[FW_CLIENT], XmNforeground, &fg, XmNbackground, &bg, NULL);
+  XGCValues v;
+  v.function = GXxor;
+  v.foreground = fg ^ bg;
+  v.line_width = lw;
+  v.subwindow_mode = IncludeInferiors;
+  drag.gc = XCreateGC(f->clientdisplay, f->clientwindow,
+                      GCFunction | GCForeground | GCLineWidth | GCSubwindowMode, &v);
+  drag.child = c;
+  drag.active = true;
+  drag.icon = icon;
+  drag.mode = mode;
+  drag.rootx = be->x_root;
+  drag.rooty = be->y_root;
+  drag.start = drag.band = r;
+  drag.lw = lw;
+  XGrabServer(f->clientdisplay);
+  band_draw(f, drag.band);
+}
+
+void band_end(WindowData_tag* f) {
+  band_draw(f, drag.band);
+  XUngrabServer(f->clientdisplay);
+  if (drag.gc) XFreeGC(f->clientdisplay, drag.gc);
+  drag.gc = nullptr;
+  drag.active = false;
+  XFlush(f->clientdisplay);
+}
+
+void shell_cursor(WindowData_tag* f, Cursor c) {
+  Widget sh = f->w[FW_SHELL];
+  if (XtIsRealized(sh)) XDefineCursor(XtDisplay(sh), XtWindow(sh), c);
+}
+
+Cursor fleur_cursor(WindowData_tag* f) {
+  static Cursor fl = 0;
+  if (!fl) fl = XCreateFontCursor(XtDisplay(f->w[FW_SHELL]), XC_fleur);
+  return fl;
+}
+
+// --- moving by the title -----------------------------------------------------
+
+void title_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c)) return;
+  WindowData_tag* f = c->frame;
+  if (ev->type == ButtonPress && ev->xbutton.button == Button1) {
+    focus_draw(c);
+    if (f->menuposted || f->maxchild >= 0) return;
+    shell_cursor(f, fleur_cursor(f));
+    band_start(c, &ev->xbutton, 0, false, MdiRect{c->x, c->y, c->width, c->height}, 3);
+  } else if (ev->type == MotionNotify && drag.active && drag.child == c && !drag.icon) {
+    band_draw(f, drag.band);
+    mdi_move_band(drag.start.x + ev->xmotion.x_root - drag.rootx,
+                  drag.start.y + ev->xmotion.y_root - drag.rooty, &drag.band);
+    band_draw(f, drag.band);
+  } else if (ev->type == ButtonRelease && drag.active && drag.child == c && !drag.icon) {
+    shell_cursor(f, f->cursor);
+    band_draw(f, drag.band);
+    mdi_move_band(drag.start.x + ev->xbutton.x_root - drag.rootx,
+                  drag.start.y + ev->xbutton.y_root - drag.rooty, &drag.band);
+    band_draw(f, drag.band);
+    band_end(f);
+    XtVaSetValues(c->column, XmNx, drag.band.x, XmNy, drag.band.y, NULL);
+    c->x = (short)drag.band.x;
+    c->y = (short)drag.band.y;
+    mdiframeRecalcBox(f);
+  }
+}
+
+// --- resizing by the border --------------------------------------------------
+
+const unsigned kSizerShape[9] = {0,           XC_ul_angle,         XC_ur_angle,
+                                 XC_ll_angle, XC_lr_angle,         XC_sb_h_double_arrow,
+                                 XC_sb_h_double_arrow, XC_sb_v_double_arrow, XC_sb_v_double_arrow};
+
+void set_sizer(MDIChild_tag* c, int x, int y) {
+  WindowData_tag* f = c->frame;
+  Dimension W = 0, H = 0;
+  XtVaGetValues(c->column, XmNwidth, &W, XmNheight, &H, NULL);
+  int mode = mdi_sizer_mode(x, y, W, H);
+  if (mode == c->sizermode && c->sizercursor) return;
+  Display* d = XtDisplay(c->column);
+  Cursor cur = XCreateFontCursor(d, kSizerShape[mode]);
+  shell_cursor(f, cur);
+  if (c->sizercursor) XFreeCursor(d, c->sizercursor);
+  c->sizercursor = cur;
+  c->sizermode = (unsigned char)mode;
+}
+
+void clear_sizer(MDIChild_tag* c) {
+  shell_cursor(c->frame, c->frame->cursor);
+  if (c->sizercursor) XFreeCursor(XtDisplay(c->column), c->sizercursor);
+  c->sizercursor = 0;
+  c->sizermode = 0;
+}
+
+bool crossing_counts(XCrossingEvent* ce) {
+  return ce->mode == NotifyNormal && (ce->detail == NotifyAncestor || ce->detail == NotifyInferior ||
+                                      ce->detail == NotifyNonlinear);
+}
+
+void border_event(Widget w, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c)) return;
+  WindowData_tag* f = c->frame;
+  if (f->maxchild >= 0) return;
+  switch (ev->type) {
+    case EnterNotify:
+      if (!drag.active && crossing_counts(&ev->xcrossing)) set_sizer(c, ev->xcrossing.x, ev->xcrossing.y);
+      break;
+    case LeaveNotify:
+      if (!drag.active && crossing_counts(&ev->xcrossing)) clear_sizer(c);
+      break;
+    case MotionNotify:
+      if (drag.active && drag.child == c && drag.mode) {
+        band_draw(f, drag.band);
+        mdi_resize_band(drag.mode, ev->xmotion.x_root - drag.rootx, ev->xmotion.y_root - drag.rooty,
+                        drag.start, &drag.band, c->minwidth, c->minheight);
+        band_draw(f, drag.band);
+      } else if (!drag.active && !(ev->xmotion.state & Button1Mask)) {
+        set_sizer(c, ev->xmotion.x, ev->xmotion.y);
+      }
+      break;
+    case ButtonPress:
+      if (ev->xbutton.button != Button1 || f->menuposted || !c->sizermode) break;
+      band_start(c, &ev->xbutton, c->sizermode, false, MdiRect{c->x, c->y, c->width, c->height}, 3);
+      break;
+    case ButtonRelease: {
+      if (!(drag.active && drag.child == c && drag.mode)) break;
+      int dx = ev->xbutton.x_root - drag.rootx, dy = ev->xbutton.y_root - drag.rooty;
+      band_draw(f, drag.band);
+      mdi_resize_band(drag.mode, dx, dy, drag.start, &drag.band, c->minwidth, c->minheight);
+      band_draw(f, drag.band);
+      band_end(f);
+      Dimension W = 0, H = 0;
+      XtVaGetValues(w, XmNwidth, &W, XmNheight, &H, NULL);
+      if (ev->xbutton.x >= 0 && ev->xbutton.y >= 0 && ev->xbutton.x < W && ev->xbutton.y < H)
+        set_sizer(c, ev->xbutton.x, ev->xbutton.y);
+      else
+        clear_sizer(c);
+      if (dx != 0 || dy != 0)
+        mdiChildSetSize(c, drag.band.x, drag.band.y, drag.band.w, drag.band.h);
+      SetFocus(c);
+      break;
+    }
+  }
+}
+
+// --- icons -------------------------------------------------------------------
+
+MdiRect icon_box(MDIChild_tag* c) {
+  Dimension pw = 0, ph = 0, tw = 0, th = 0;
+  XtVaGetValues(c->iconpict, XmNwidth, &pw, XmNheight, &ph, NULL);
+  XtVaGetValues(c->icontext, XmNwidth, &tw, XmNheight, &th, NULL);
+  return MdiRect{c->x, c->y, std::max(pw, tw), ph + th};
+}
+
+void place_icon_widgets(MDIChild_tag* c) {
+  Dimension pw = 0, ph = 0, tw = 0;
+  XtVaGetValues(c->iconpict, XmNwidth, &pw, XmNheight, &ph, NULL);
+  XtVaGetValues(c->icontext, XmNwidth, &tw, NULL);
+  XtVaSetValues(c->iconpict, XmNx, c->x + (c->width - pw) / 2, XmNy, c->y, NULL);
+  XtVaSetValues(c->icontext, XmNx, c->x + (c->width - tw) / 2, XmNy, c->y + ph, NULL);
+}
+
+void icon_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c) || c->iconguard) return;
+  WindowData_tag* f = c->frame;
+  if (ev->type == ButtonPress && ev->xbutton.button == Button1) {
+    Time t = ev->xbutton.time;
+    if (c->lasticonpress && t - c->lasticonpress < 500) {
+      c->lasticonpress = 0;
+      deiconise(c);
+      SetFocus(c);
+      return;
+    }
+    c->lasticonpress = t;
+    if (f->menuposted) return;
+    shell_cursor(f, fleur_cursor(f));
+    band_start(c, &ev->xbutton, 0, true, MdiRect{c->x, c->y, c->width, c->height}, 2);
+  } else if (ev->type == MotionNotify && drag.active && drag.child == c && drag.icon) {
+    band_draw(f, drag.band);
+    drag.band.x = drag.start.x + ev->xmotion.x_root - drag.rootx;
+    drag.band.y = drag.start.y + ev->xmotion.y_root - drag.rooty;
+    band_draw(f, drag.band);
+  } else if (ev->type == ButtonRelease && drag.active && drag.child == c && drag.icon) {
+    shell_cursor(f, f->cursor);
+    band_end(f);
+    c->x = (short)(drag.start.x + ev->xbutton.x_root - drag.rootx);
+    c->y = (short)(drag.start.y + ev->xbutton.y_root - drag.rooty);
+    place_icon_widgets(c);
+    mdiframeRecalcBox(f);
+  }
+}
+
+void iconise(MDIChild_tag* c) {
+  WindowData_tag* f = c->frame;
+  if (c->state == 1) return;
+  if (c->focused) MDIChildPreviousFocus(f);
+  if (f->maxchild == c->slot) {
+    f->maxchild = -1;
+    set_sensitive_others(f, nullptr, true);
+  } else {
+    save_geometry(c);
+  }
+  c->focused = 0;
+  XtSetMappedWhenManaged(c->column, False);
+  XtUnmanageChild(c->column);
+  char title[512];
+  MDIChildGetCaption(c, title, sizeof title);
+  XmString xs = XmStringCreateLocalized(title);
+  XtVaSetValues(c->icontext, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  XtManageChild(c->iconpict);
+  XtManageChild(c->icontext);
+  MdiRect box = icon_box(c);
+  std::vector<MdiRect> others;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* o = &f->children[i];
+    if (is_open(o) && o != c && o->state == 1) others.push_back(MdiRect{o->x, o->y, o->width, o->height});
+  }
+  int W, H, x, y;
+  mdi_available(f, &W, &H);
+  mdi_icon_place(W, H, box.w, box.h, others.data(), (int)others.size(), &x, &y);
+  c->x = (short)x;
+  c->y = (short)y;
+  c->width = (unsigned short)box.w;
+  c->height = (unsigned short)box.h;
+  place_icon_widgets(c);
+  XtMapWidget(c->iconpict);
+  XtMapWidget(c->icontext);
+  if (XtWindow(c->iconpict)) XLowerWindow(XtDisplay(c->iconpict), XtWindow(c->iconpict));
+  if (XtWindow(c->icontext)) XLowerWindow(XtDisplay(c->icontext), XtWindow(c->icontext));
+  c->state = 1;
+  c->iconguard = 0;
+  mdiframeRecalcBox(f);
+}
+
+// --- title buttons -----------------------------------------------------------
+
+void close_cb(Widget, XtPointer client, XtPointer) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (is_open(c)) CloseMDIChild(c);
+}
+
+void min_cb(Widget, XtPointer client, XtPointer) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (is_open(c)) iconise(c);
+}
+
+void max_cb(Widget, XtPointer client, XtPointer) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c)) return;
+  WindowData_tag* f = c->frame;
+  if (f->maxchild == c->slot) {
+    f->maxchild = -1;
+    f->maxmode = 0;
+    restore_saved(c);
+    set_sensitive_others(f, nullptr, true);
+  } else {
+    if (f->maxchild >= 0 && is_open(&f->children[f->maxchild])) {
+      MDIChild_tag* m = &f->children[f->maxchild];
+      restore_saved(m);
+    }
+    f->maxmode = 1;
+    save_geometry(c);
+    fill_available(c);
+    set_sensitive_others(f, c, false);
+    XtSetSensitive(c->column, True);
+    c->state = 2;
+    f->maxchild = c->slot;
+  }
+  focus_draw(c);
+}
+
+// --- frame upkeep ------------------------------------------------------------
+
+void client_resize_cb(Widget w, XtPointer client, XtPointer) {
+  WindowData_tag* f = (WindowData_tag*)client;
+  if (!f->w[FW_CLIP]) return;
+  Dimension cw = 0, ch = 0, w0 = 0, h0 = 0;
+  XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  XtVaGetValues(w, XmNwidth, &w0, XmNheight, &h0, NULL);
+  if (w0 < cw || h0 < ch)
+    XtVaSetValues(w, XmNwidth, std::max(w0, cw), XmNheight, std::max(h0, ch), NULL);
+}
+
+void obscured_cb(Widget sw, XtPointer, XtPointer call) {
+  XmTraverseObscuredCallbackStruct* cs = (XmTraverseObscuredCallbackStruct*)call;
+  if (cs && cs->traversal_destination) XmScrollVisible(sw, cs->traversal_destination, 25, 25);
+}
+
+void scrolled_structure(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  if (ev->type != ConfigureNotify) return;
+  WindowData_tag* f = (WindowData_tag*)client;
+  if (f->maxchild >= 0 && is_open(&f->children[f->maxchild])) {
+    MDIChild_tag* c = &f->children[f->maxchild];
+    fill_available(c);
+    focus_draw(c);
+    return;
+  }
+  if (!f->w[FW_CLIP]) return;
+  Dimension cw = 0, ch = 0, w0 = 0, h0 = 0;
+  XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  XtVaGetValues(f->w[FW_CLIENT], XmNwidth, &w0, XmNheight, &h0, NULL);
+  Dimension nw = (w0 < cw || f->extentwidth < cw) ? cw : (Dimension)f->extentwidth;
+  Dimension nh = (h0 < ch || f->extentheight < ch) ? ch : (Dimension)f->extentheight;
+  if (nw != w0 || nh != h0) XtVaSetValues(f->w[FW_CLIENT], XmNwidth, nw, XmNheight, nh, NULL);
+}
+
+void blink_timer(XtPointer client, XtIntervalId*) {
+  WindowData_tag* f = (WindowData_tag*)client;
+  f->blink.id = 0;
+  if (!f->blinking) return;
+  MDIChild_tag* c = GetActiveMDIChild(f);
+  if (c && c->caret) c->caret(c->windata);
+  if (f->blinking)
+    f->blink.id = XtAppAddTimeOut(f->blink.app, (unsigned long)f->blink.interval, blink_timer, f);
+}
+
+// Slots sorted by creation order.
+std::vector<MDIChild_tag*> by_serial(WindowData_tag* f) {
+  std::vector<MDIChild_tag*> v;
+  for (int i = 0; i < f->childcount; i++)
+    if (is_open(&f->children[i])) v.push_back(&f->children[i]);
+  std::sort(v.begin(), v.end(), [](MDIChild_tag* a, MDIChild_tag* b) { return a->serial < b->serial; });
+  return v;
+}
+
+void step_focus(WindowData_tag* f, int dir) {
+  MDIChild_tag* a = GetActiveMDIChild(f);
+  if (!a) return;
+  std::vector<MDIChild_tag*> v = by_serial(f);
+  int n = (int)v.size();
+  int at = (int)(std::find(v.begin(), v.end(), a) - v.begin());
+  for (int k = 1; k <= n; k++) {
+    MDIChild_tag* c = v[((at + dir * k) % n + n) % n];
+    if (c == a && k < n) continue;
+    if (!f->maxmode && c->state == 1) continue;
+    if (c->state == 1) deiconise(c);
+    SetFocus(c);
+    return;
+  }
+}
+
+// Icons placed along the bottom for tile and cascade; returns T.
+int arrange_icons(WindowData_tag* f, int W, int H) {
+  std::vector<MDIChild_tag*> icons;
+  std::vector<MdiRect> boxes;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (is_open(c) && c->state == 1) {
+      icons.push_back(c);
+      boxes.push_back(MdiRect{0, 0, c->width, c->height});
+    }
+  }
+  int T = mdi_place_icons(W, H, boxes.data(), (int)boxes.size());
+  for (size_t i = 0; i < icons.size(); i++) {
+    icons[i]->x = (short)boxes[i].x;
+    icons[i]->y = (short)boxes[i].y;
+    place_icon_widgets(icons[i]);
+  }
+  return T;
+}
+
+void end_maximised(WindowData_tag* f) {
+  f->maxmode = 0;
+  if (f->maxchild >= 0) {
+    MDIChild_tag* m = &f->children[f->maxchild];
+    f->maxchild = -1;
+    if (is_open(m)) restore_saved(m);
+    set_sensitive_others(f, nullptr, true);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void mdi_available(WindowData_tag* f, int* w, int* h) {
+  Dimension cw = 0, ch = 0;
+  if (f && f->w[FW_CLIP]) XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  *w = cw;
+  *h = ch;
+}
+
+MDIChild_tag* MDIChildOfSlot(WindowData_tag* f, int slot) {
+  if (!f || slot < 0 || slot >= f->childcount) return nullptr;
+  MDIChild_tag* c = &f->children[slot];
+  return is_open(c) ? c : nullptr;
+}
+
+int mdiChildSetSize(MDIChild_tag* c, int x, int y, int w, int h) {
+  if (x == c->x && y == c->y && w == c->width && h == c->height) return 0;
+  if (w < c->minwidth || h < c->minheight) return 1;
+  XtVaSetValues(c->column, XmNx, x, XmNy, y, NULL);
+  // Shrink the title row while resizing so it never holds the column wide.
+  XmString empty = XmStringCreateLocalized((char*)"");
+  XmString old = nullptr;
+  XtVaGetValues(c->label, XmNlabelString, &old, NULL);
+  XtVaSetValues(c->label, XmNlabelString, empty, XmNwidth, 1, XmNx, 0, NULL);
+  XtVaSetValues(c->minbut, XmNx, 0, NULL);
+  XtVaSetValues(c->maxbut, XmNx, 0, NULL);
+  XmStringFree(empty);
+  // The form hands its size down to the scrolled window and drawing area,
+  // which so get w - decoration width by h - decoration height.
+  XtVaSetValues(c->column, XmNwidth, w - 2, XmNheight, h - 2, NULL);
+  c->x = (short)x;
+  c->y = (short)y;
+  c->width = (unsigned short)w;
+  c->height = (unsigned short)h;
+  if (old) {
+    XtVaSetValues(c->label, XmNlabelString, old, NULL);
+    XmStringFree(old);
+  }
+  layout_title(c);
+  mdiframeRecalcBox(c->frame);
+  return 0;
+}
+
+void mdiframeRecalcBox(WindowData_tag* f) {
+  int mw = 0, mh = 0;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (!is_open(c)) continue;
+    int x, y, w, h;
+    if (c->state == 1) {
+      x = c->x, y = c->y, w = c->width, h = c->height;
+    } else {
+      Position px = 0, py = 0;
+      Dimension pw = 0, ph = 0;
+      XtVaGetValues(c->column, XmNx, &px, XmNy, &py, XmNwidth, &pw, XmNheight, &ph, NULL);
+      x = px, y = py, w = pw, h = ph;
+    }
+    mw = std::max(mw, x + w + 2);
+    mh = std::max(mh, y + h + 2);
+  }
+  f->extentwidth = (short)mw;
+  f->extentheight = (short)mh;
+}
+
+int CreateMDIChild(WindowData_tag* f, const char* title, long style, int toolrow) {
+  int W, H;
+  mdi_available(f, &W, &H);
+  MdiRect r;
+  mdi_place_next(&f->nextchildpos, W, H, &r);
+  return CreateMDIChildByPos(f, title, style, r.x, r.y, r.w, r.h, toolrow);
+}
+
+int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x, int y, int w,
+                        int h, int toolrow) {
+  int slot = -1;
+  for (int i = 0; i < f->childcount; i++)
+    if (f->children[i].slot < 0) {
+      slot = i;
+      break;
+    }
+  if (slot < 0) {
+    if (f->childcount >= TK_MAX_CHILDREN) {
+      warn("Too many MDI children");
+      return -1;
+    }
+    slot = f->childcount++;
+  }
+  MDIChild_tag* c = &f->children[slot];
+  memset(c, 0, sizeof *c);
+  c->slot = -1;
+  c->frame = f;
+  Widget client = f->w[FW_CLIENT];
+  Screen* scr = XtScreen(client);
+  Pixel white = WhitePixelOfScreen(scr);
+  // The column is a form so that an explicit size reaches the drawing area
+  // whole: title row and tool row on top, the scrolled window filling the rest.
+  c->column = XtVaCreateWidget("mdichild", xmFormWidgetClass, client, XmNborderWidth, 1,
+                               XmNmarginWidth, 3, XmNmarginHeight, 3, XmNmappedWhenManaged,
+                               False, XmNx, 0, XmNy, 0, XmNresizePolicy, XmRESIZE_ANY, NULL);
+  c->row = XtVaCreateManagedWidget("mdirow", xmRowColumnWidgetClass, c->column, XmNorientation,
+                                   XmHORIZONTAL, XmNpacking, XmPACK_NONE, XmNspacing, 0,
+                                   XmNisAligned, False, XmNborderWidth, 1, XmNmarginWidth, 0,
+                                   XmNmarginHeight, 0, XmNtraversalOn, False, XmNresizeWidth,
+                                   False, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
+                                   XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, NULL);
+  Widget above = c->row;
+  if (toolrow) {
+    c->toolrow = XtVaCreateManagedWidget(
+        "mditoolbar", xmRowColumnWidgetClass, c->column, XmNorientation, XmHORIZONTAL,
+        XmNpacking, XmPACK_NONE, XmNspacing, 0, XmNisAligned, False, XmNborderWidth, 0,
+        XmNheight, 10, XmNmarginWidth, 0, XmNmarginHeight, 0, XmNtraversalOn, False,
+        XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, c->row, XmNleftAttachment,
+        XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, NULL);
+    above = c->toolrow;
+  }
+  Widget sw = XtVaCreateManagedWidget(
+      "mdiswindow", xmScrolledWindowWidgetClass, c->column, XmNscrollingPolicy,
+      XmAPPLICATION_DEFINED, XmNscrollBarDisplayPolicy, XmSTATIC, XmNscrollBarPlacement,
+      XmBOTTOM_RIGHT, XmNscrolledWindowMarginWidth, 0, XmNscrolledWindowMarginHeight, 0,
+      XmNspacing, 2, XmNvisualPolicy, XmVARIABLE, XmNbackground, white, XmNborderWidth, 1,
+      XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNleftAttachment, XmATTACH_FORM,
+      XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, NULL);
+  if (style & MDI_HSCROLL)
+    c->hbar = XtVaCreateManagedWidget("mdihbar", xmScrollBarWidgetClass, sw, XmNorientation,
+                                      XmHORIZONTAL, XmNheight, 14, NULL);
+  if (style & MDI_VSCROLL)
+    c->vbar = XtVaCreateManagedWidget("mdivbar", xmScrollBarWidgetClass, sw, XmNorientation,
+                                      XmVERTICAL, XmNwidth, 14, NULL);
+  c->draw = XtVaCreateManagedWidget("mdidraw", xmDrawingAreaWidgetClass, sw, XmNwidth, 40,
+                                    XmNheight, 40, XmNmarginWidth, 0, XmNmarginHeight, 0,
+                                    XmNresizePolicy, XmRESIZE_NONE, XmNborderWidth, 1,
+                                    XmNbackground, white, XmNtraversalOn, True, NULL);
+  XtOverrideTranslations(c->draw, XtParseTranslationTable(mdi_client_translations));
+  XmScrolledWindowSetAreas(sw, c->hbar, c->vbar, c->draw);
+  if (!colours_read) {
+    XtVaGetValues(c->column, XmNbackground, &focused_colour, NULL);
+    XtVaGetValues(c->row, XmNbackground, &unfocused_colour, NULL);
+    colours_read = true;
+  }
+  if (!close_pm) {
+    close_pm = CreatePixmapFromBitmapData(c->row, close_bits, 8, 8);
+    min_pm = CreatePixmapFromBitmapData(c->row, min_bits, 8, 8);
+    max_pm = CreatePixmapFromBitmapData(c->row, max_bits, 8, 8);
+    icon_pm = make_icon_pixmap(client);
+  }
+  c->closebut = XtVaCreateManagedWidget("closebutton", xmPushButtonWidgetClass, c->row,
+                                        XmNlabelType, XmPIXMAP, XmNlabelPixmap, close_pm, XmNx, 0,
+                                        XmNy, 0, XmNtraversalOn, False, NULL);
+  Pixel butbg = 0;
+  XtVaGetValues(c->closebut, XmNbackground, &butbg, NULL);
+  XmString xs = XmStringCreateLocalized((char*)"");
+  c->label = XtVaCreateManagedWidget("mdichildlabel", xmLabelWidgetClass, c->row, XmNalignment,
+                                     XmALIGNMENT_CENTER, XmNborderWidth, 0, XmNrecomputeSize,
+                                     False, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  c->minbut = XtVaCreateManagedWidget("minbutton", xmPushButtonWidgetClass, c->row, XmNlabelType,
+                                      XmPIXMAP, XmNlabelPixmap, min_pm, XmNbackground, butbg,
+                                      XmNtraversalOn, False, NULL);
+  c->maxbut = XtVaCreateManagedWidget("maxbutton", xmPushButtonWidgetClass, c->row, XmNlabelType,
+                                      XmPIXMAP, XmNlabelPixmap, max_pm, XmNbackground, butbg,
+                                      XmNtraversalOn, False, NULL);
+  XtAddCallback(c->closebut, XmNactivateCallback, close_cb, c);
+  XtAddCallback(c->minbut, XmNactivateCallback, min_cb, c);
+  XtAddCallback(c->maxbut, XmNactivateCallback, max_cb, c);
+  set_colour(c, unfocused_colour);
+  XtManageChild(c->column);
+  Dimension nw = 0, nh = 0, bw = 0;
+  XtVaGetValues(c->column, XmNwidth, &nw, XmNheight, &nh, NULL);
+  c->minwidth = (unsigned short)(nw + 2);
+  c->minheight = (unsigned short)(nh + 2);
+  c->decowidth = c->minwidth - 40;
+  c->decoheight = c->minheight - 40;
+  XtVaSetValues(c->column, XmNresizePolicy, XmRESIZE_NONE, NULL);
+  XtVaGetValues(c->closebut, XmNwidth, &bw, NULL);
+  c->closewidth = bw;
+  XtVaGetValues(c->minbut, XmNwidth, &bw, NULL);
+  c->minbwidth = bw;
+  XtVaGetValues(c->maxbut, XmNwidth, &bw, NULL);
+  c->maxbwidth = bw;
+  c->slot = slot;
+  c->serial = serial_counter++;
+  c->state = 0;
+  c->iconguard = 1;
+  c->x = c->y = -30000;
+  MDIChildSetCaption(c, title);
+  if (w < c->minwidth) w = c->minwidth;
+  if (h < c->minheight) h = c->minheight;
+  mdiChildSetSize(c, x, y, w, h);
+  save_geometry(c);
+  XtMapWidget(c->column);
+  c->icontext = XtVaCreateWidget("mdiicontext", xmLabelWidgetClass, client, XmNborderWidth, 0,
+                                 XmNmappedWhenManaged, False, NULL);
+  c->iconpict = XtVaCreateWidget("mdiiconpict", xmLabelWidgetClass, client, XmNlabelType,
+                                 XmPIXMAP, XmNlabelPixmap, icon_pm, XmNmappedWhenManaged, False,
+                                 NULL);
+  XtAddEventHandler(c->column,
+                    ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
+                        PointerMotionMask | Button1MotionMask,
+                    False, border_event, c);
+  XtAddEventHandler(c->draw, FocusChangeMask, False, draw_focus, c);
+  XtAddEventHandler(c->label, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
+                    title_event, c);
+  XtAddEventHandler(c->iconpict, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
+                    icon_event, c);
+  XtAddEventHandler(c->icontext, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
+                    icon_event, c);
+  if (!first_child_made) {
+    first_child_made = true;
+    f->maxmode = 1;
+    f->maxchild = -1;
+  }
+  SetFocus(c);
+  return slot;
+}
+
+void CloseMDIChild(MDIChild_tag* c) {
+  if (!is_open(c)) return;
+  WindowData_tag* f = c->frame;
+  if (c->focused) MDIChildPreviousFocus(f);
+  if (f->maxchild == c->slot) {
+    f->maxchild = -1;
+    set_sensitive_others(f, c, true);
+  }
+  if (drag.active && drag.child == c) band_end(f);
+  if (c->sizercursor) clear_sizer(c);
+  c->slot = -1;
+  c->focused = 0;
+  XtDestroyWidget(c->column);
+  XtDestroyWidget(c->iconpict);
+  XtDestroyWidget(c->icontext);
+  c->frame = nullptr;
+  mdiframeRecalcBox(f);
+}
+
+void SetActiveMDIChild(MDIChild_tag* c) {
+  if (!is_open(c)) return;
+  if (c->state == 1) deiconise(c);
+  SetFocus(c);
+}
+
+MDIChild_tag* GetActiveMDIChild(WindowData_tag* f) {
+  if (!f) return nullptr;
+  MDIChild_tag* only = nullptr;
+  int open = 0;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (!is_open(c)) continue;
+    if (c->focused) return c;
+    open++;
+    only = c;
+  }
+  return open == 1 ? only : nullptr;
+}
+
+int MDIChildNum(WindowData_tag* f) {
+  int n = 0;
+  for (int i = 0; f && i < f->childcount; i++) n += is_open(&f->children[i]);
+  return n;
+}
+
+void TileMDIChildren(WindowData_tag* f) {
+  end_maximised(f);
+  MDIChild_tag* focus = GetActiveMDIChild(f);
+  int W, H;
+  mdi_available(f, &W, &H);
+  int T = arrange_icons(f, W, H);
+  std::vector<MDIChild_tag*> wins;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (is_open(c) && c->state != 1) wins.push_back(c);
+  }
+  std::vector<MdiRect> r(wins.size());
+  mdi_tile_windows(W, H, T, (int)wins.size(), r.data());
+  for (size_t i = 0; i < wins.size(); i++) mdiChildSetSize(wins[i], r[i].x, r[i].y, r[i].w, r[i].h);
+  if (focus) SetFocus(focus);
+  mdiframeRecalcBox(f);
+}
+
+void CascadeMDIChildren(WindowData_tag* f) {
+  end_maximised(f);
+  int W, H;
+  mdi_available(f, &W, &H);
+  int T = arrange_icons(f, W, H);
+  std::vector<MDIChild_tag*> wins;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (is_open(c) && c->state != 1) wins.push_back(c);
+  }
+  if (wins.empty()) {
+    mdiframeRecalcBox(f);
+    return;
+  }
+  Dimension th = 0;
+  XtVaGetValues(wins[0]->row, XmNheight, &th, NULL);
+  std::vector<MdiRect> r(wins.size());
+  int focus = mdi_cascade_layout(W, T, th, (int)wins.size(), r.data());
+  for (size_t i = 0; i < wins.size(); i++) {
+    MDIChild_tag* c = wins[i];
+    int w = std::max<int>(r[i].w, c->minwidth), h = std::max<int>(r[i].h, c->minheight);
+    mdiChildSetSize(c, r[i].x, r[i].y, w, h);
+  }
+  if (focus >= 0) SetFocus(wins[focus]);
+  for (MDIChild_tag* c : wins)
+    if (XtWindow(c->column)) XRaiseWindow(XtDisplay(c->column), XtWindow(c->column));
+  mdiframeRecalcBox(f);
+}
+
+void Show2MDIChildren(WindowData_tag* f, MDIChild_tag* left, MDIChild_tag* right) {
+  if (!is_open(left) || !is_open(right)) return;
+  end_maximised(f);
+  if (left->state == 1) deiconise(left);
+  if (right->state == 1) deiconise(right);
+  int W, H;
+  mdi_available(f, &W, &H);
+  int half = W / 2;
+  mdiChildSetSize(left, 0, 0, half, H);
+  mdiChildSetSize(right, half, 0, W - half, H);
+  SetFocus(left);
+}
+
+void ConfigureMDIChild(MDIChild_tag* c, int x, int y, int w, int h) {
+  if (!is_open(c)) return;
+  if (c->state == 1) deiconise(c);
+  mdiChildSetSize(c, x, y, w, h);
+}
+
+void MDIChildSetCaption(MDIChild_tag* c, const char* text) {
+  if (!c || !c->label) return;
+  XmString xs = XmStringCreateLocalized((char*)(text ? text : ""));
+  XtVaSetValues(c->label, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+}
+
+void MDIChildGetCaption(MDIChild_tag* c, char* dest, int size) {
+  if (!dest || size <= 0) return;
+  dest[0] = 0;
+  if (!c || !c->label) return;
+  XmString xs = nullptr;
+  XtVaGetValues(c->label, XmNlabelString, &xs, NULL);
+  if (!xs) return;
+  char* t = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                   XmOUTPUT_ALL);
+  XmStringFree(xs);
+  if (!t) return;
+  snprintf(dest, size, "%s", t);
+  XtFree(t);
+}
+
+void MDIChildPreviousFocus(WindowData_tag* f) { step_focus(f, -1); }
+void MDIChildNextFocus(WindowData_tag* f) { step_focus(f, 1); }
+
+void MDIChild_MakePopupMenu(MDIChild_tag* c, tag_MenuStr* table) {
+  if (!is_open(c)) return;
+  Arg args[1];
+  XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_AUTOMATIC_RECURSIVE);
+  c->popup = XmCreatePopupMenu(c->draw, (char*)"menupane", args, 1);
+  c->popupregcount = 0;
+  tk_build_popup(c, c->popup, table);
+}
+
+void MDIFrameStartCursorBlinking(WindowData_tag* f) {
+  if (!f || f->blinking) return;
+  f->blink.app = GlobalAppContext;
+  f->blink.interval = 500;
+  f->blink.frame = f;
+  f->blinking = 1;
+  f->blink.id = XtAppAddTimeOut(GlobalAppContext, 500, blink_timer, f);
+}
+
+void MDIFrameStopCursorBlinking(WindowData_tag* f) {
+  if (!f || !f->blinking) return;
+  f->blinking = 0;
+  if (f->blink.id) XtRemoveTimeOut(f->blink.id);
+  f->blink.id = 0;
+}
+
+void mdi_install_frame_handlers(WindowData_tag* f) {
+  XtAddCallback(f->w[FW_CLIENT], XmNresizeCallback, client_resize_cb, f);
+  XtAddCallback(f->w[FW_SCROLLED], XmNtraverseObscuredCallback, obscured_cb, f);
+  XtAddEventHandler(f->w[FW_SCROLLED], StructureNotifyMask, False, scrolled_structure, f);
+}

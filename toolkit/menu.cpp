@@ -1,0 +1,834 @@
+// Windowing toolkit: menus, accelerators, toolbar and tool tips on Motif.
+// Relies on toolkit/frame.cpp for the frame record and the command callback,
+// toolkit/conv.cpp for the code page, toolkit/bitmap.cpp for button pictures.
+#include "toolkit/menu.h"
+
+#include <Xm/Xm.h>
+#include <Xm/CascadeB.h>
+#include <Xm/DrawingA.h>
+#include <Xm/Frame.h>
+#include <Xm/Label.h>
+#include <Xm/MainW.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Scale.h>
+#include <Xm/Separator.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <X11/Shell.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "toolkit/bitmap.h"
+#include "toolkit/conv.h"
+#include "toolkit/tkerr.h"
+
+// PC key codes (scan code * 256 + character) to Motif accelerators. The
+// codes of Ctrl+F12 and Shift+F12 follow the F11/F12 step of the plain keys.
+const MotAccEntry MotAcc[] = {
+    {0x0001, "Ctrl<Key>A"}, {0x0002, "Ctrl<Key>B"}, {0x0003, "Ctrl<Key>C"},
+    {0x0004, "Ctrl<Key>D"}, {0x0005, "Ctrl<Key>E"}, {0x0006, "Ctrl<Key>F"},
+    {0x0007, "Ctrl<Key>G"}, {0x0008, "Ctrl<Key>H"}, {0x0009, "Ctrl<Key>I"},
+    {0x000A, "Ctrl<Key>J"}, {0x000B, "Ctrl<Key>K"}, {0x000C, "Ctrl<Key>L"},
+    {0x000D, "Ctrl<Key>M"}, {0x000E, "Ctrl<Key>N"}, {0x000F, "Ctrl<Key>O"},
+    {0x0010, "Ctrl<Key>P"}, {0x0011, "Ctrl<Key>Q"}, {0x0012, "Ctrl<Key>R"},
+    {0x0013, "Ctrl<Key>S"}, {0x0014, "Ctrl<Key>T"}, {0x0015, "Ctrl<Key>U"},
+    {0x0016, "Ctrl<Key>V"}, {0x0017, "Ctrl<Key>W"}, {0x0018, "Ctrl<Key>X"},
+    {0x0019, "Ctrl<Key>Y"}, {0x001A, "Ctrl<Key>Z"}, {0x5E00, "Ctrl<Key>F1"},
+    {0x5F00, "Ctrl<Key>F2"}, {0x6000, "Ctrl<Key>F3"}, {0x6100, "Ctrl<Key>F4"},
+    {0x6200, "Ctrl<Key>F5"}, {0x6300, "Ctrl<Key>F6"}, {0x6400, "Ctrl<Key>F7"},
+    {0x6500, "Ctrl<Key>F8"}, {0x6600, "Ctrl<Key>F9"}, {0x6700, "Ctrl<Key>F10"},
+    {0x6750, "Ctrl<Key>F11"}, {0x6760, "Ctrl<Key>F12"}, {0x7300, "Ctrl<Key>Left"},
+    {0x7400, "Ctrl<Key>Right"}, {0x7700, "Ctrl<Key>Home"}, {0x7500, "Ctrl<Key>End"},
+    {0x0400, "Ctrl<Key>Insert"}, {0x0600, "Ctrl<Key>Delete"}, {0x0E7F, "Ctrl<Key>BackSpace"},
+    {0x1C0A, "Ctrl<Key>Return"}, {0x8400, "Ctrl<Key>Page_Up"}, {0x7600, "Ctrl<Key>Page_Down"},
+    {0x001B, "Ctrl<Key>space"}, {0x1E00, "Alt<Key>A"}, {0x3000, "Alt<Key>B"},
+    {0x2E00, "Alt<Key>C"}, {0x2000, "Alt<Key>D"}, {0x1200, "Alt<Key>E"},
+    {0x2100, "Alt<Key>F"}, {0x2200, "Alt<Key>G"}, {0x2300, "Alt<Key>H"},
+    {0x1700, "Alt<Key>I"}, {0x2400, "Alt<Key>J"}, {0x2500, "Alt<Key>K"},
+    {0x2600, "Alt<Key>L"}, {0x3200, "Alt<Key>M"}, {0x3100, "Alt<Key>N"},
+    {0x1800, "Alt<Key>O"}, {0x1900, "Alt<Key>P"}, {0x1000, "Alt<Key>Q"},
+    {0x1300, "Alt<Key>R"}, {0x1F00, "Alt<Key>S"}, {0x1400, "Alt<Key>T"},
+    {0x1600, "Alt<Key>U"}, {0x2F00, "Alt<Key>V"}, {0x1100, "Alt<Key>W"},
+    {0x2D00, "Alt<Key>X"}, {0x1500, "Alt<Key>Y"}, {0x2C00, "Alt<Key>Z"},
+    {0x7800, "Alt<Key>1"}, {0x7900, "Alt<Key>2"}, {0x7A00, "Alt<Key>3"},
+    {0x7B00, "Alt<Key>4"}, {0x7C00, "Alt<Key>5"}, {0x7D00, "Alt<Key>6"},
+    {0x7E00, "Alt<Key>7"}, {0x7F00, "Alt<Key>8"}, {0x8000, "Alt<Key>9"},
+    {0x8100, "Alt<Key>0"}, {0x6800, "Alt<Key>F1"}, {0x6900, "Alt<Key>F2"},
+    {0x6A00, "Alt<Key>F3"}, {0x6B00, "Alt<Key>F4"}, {0x6C00, "Alt<Key>F5"},
+    {0x6D00, "Alt<Key>F6"}, {0x6E00, "Alt<Key>F7"}, {0x6F00, "Alt<Key>F8"},
+    {0x7000, "Alt<Key>F9"}, {0x7100, "Alt<Key>F10"}, {0x0200, "Alt<Key>space"},
+    {0x8200, "Alt<Key>minus"}, {0x8300, "Alt<Key>equal"}, {0x5400, "Shift<Key>F1"},
+    {0x5500, "Shift<Key>F2"}, {0x5600, "Shift<Key>F3"}, {0x5700, "Shift<Key>F4"},
+    {0x5800, "Shift<Key>F5"}, {0x5900, "Shift<Key>F6"}, {0x5A00, "Shift<Key>F7"},
+    {0x5B00, "Shift<Key>F8"}, {0x5C00, "Shift<Key>F9"}, {0x5D00, "Shift<Key>F10"},
+    {0x5D50, "Shift<Key>F11"}, {0x5D60, "Shift<Key>F12"}, {0x0500, "Shift<Key>Insert"},
+    {0x0700, "Shift<Key>Delete"}, {0x0F00, "Shift<Key>Tab"}, {0x3B00, "<Key>F1"},
+    {0x3C00, "<Key>F2"}, {0x3D00, "<Key>F3"}, {0x3E00, "<Key>F4"},
+    {0x3F00, "<Key>F5"}, {0x4000, "<Key>F6"}, {0x4100, "<Key>F7"},
+    {0x4200, "<Key>F8"}, {0x4300, "<Key>F9"}, {0x4400, "<Key>F10"},
+    {0x4450, "<Key>F11"}, {0x4460, "<Key>F12"}, {0x011B, "<Key>Escape"},
+    {0x0E08, "<Key>BackSpace"}, {0x5200, "<Key>Insert"}, {0x5300, "<Key>Delete"},
+    {0x0F09, "<Key>Tab"}, {0x1C0D, "<Key>Return"}, {0x4700, "<Key>Home"},
+    {0x4F00, "<Key>End"}, {0x4800, "<Key>Up"}, {0x5000, "<Key>Down"},
+    {0x4B00, "<Key>Left"}, {0x4D00, "<Key>Right"}, {0x4900, "<Key>Page_Up"},
+    {0x5100, "<Key>Page_Down"}, {0x001C, "<Key>space"}, {0, ""},
+};
+
+const char* tk_motacc_lookup(int code) {
+  if (code == 0) return nullptr;
+  for (const MotAccEntry* e = MotAcc; e->code != 0; e++)
+    if (e->code == code) return e->acc;
+  return nullptr;
+}
+
+const char* tk_acc_for_command(const tag_AccTableStr* table, int command, const char* fatalmsg) {
+  if (!table || command == -1) return nullptr;
+  for (int i = 0;; i++) {
+    if (i >= TK_MAX_ACC) FatalErr(fatalmsg);
+    if (table[i].command == -1) return nullptr;
+    if (table[i].command == command) return tk_motacc_lookup((unsigned short)table[i].key);
+  }
+}
+
+void tk_split_menu_text(const char* text, int maxin, int conv, char* label, int labelsize,
+                        char* mnemonic, char* acctext, int accsize) {
+  char buf[256];
+  int n = 0;
+  if (maxin > (int)sizeof buf - 1) maxin = (int)sizeof buf - 1;
+  while (n < maxin && text && text[n]) {
+    buf[n] = text[n];
+    n++;
+  }
+  buf[n] = 0;
+  if (acctext && accsize > 0) acctext[0] = 0;
+  char* tab = strchr(buf, '\t');
+  if (tab) {
+    *tab = 0;
+    if (acctext && accsize > 0) snprintf(acctext, accsize, "%s", tab + 1);
+  }
+  *mnemonic = 0;
+  char* amp = strchr(buf, '&');
+  if (amp) {
+    char c = amp[1];
+    if (c >= 'A' && c <= 'z') *mnemonic = c;
+    memmove(amp, amp + 1, strlen(amp + 1) + 1);
+  }
+  if (conv) ConvStr(buf);
+  snprintf(label, labelsize, "  %s ", buf);
+}
+
+MenuRegistration* tk_register(MenuRegistration* reg, int* count, Widget w, short command,
+                              int flags, const char* toomany, const char* dupmsg) {
+  if (command == -1) return nullptr;
+  if (*count >= TK_MAX_MENUREG) FatalErr(toomany);
+  if (tk_find_registration(reg, *count, command) >= 0) {
+    fprintf(stderr, "--duplicated:%d\n", command);
+    fflush(stderr);
+    FatalErr(dupmsg);
+  }
+  MenuRegistration* r = &reg[(*count)++];
+  r->item = w;
+  r->command = command;
+  r->flags = flags;
+  return r;
+}
+
+int tk_find_registration(const MenuRegistration* reg, int count, short command) {
+  for (int i = 0; i < count; i++)
+    if (reg[i].command == command) return i;
+  return -1;
+}
+
+void tk_remove_registration(MenuRegistration* reg, int* count, int i) {
+  if (i < 0 || i >= *count) return;
+  memmove(&reg[i], &reg[i + 1], (size_t)(*count - i - 1) * sizeof reg[0]);
+  (*count)--;
+}
+
+// ---------------------------------------------------------------------------
+// Widget helpers
+
+static XmString make_xms(const char* text) { return XmStringCreateLocalized((char*)(text ? text : "")); }
+
+Widget CreateMenuBar(Widget parent, const char* name) {
+  Widget w = XmCreateMenuBar(parent, (char*)name, nullptr, 0);
+  XtManageChild(w);
+  return w;
+}
+
+Widget CreateSeparator(Widget parent, const char* name) {
+  Widget w = XtVaCreateManagedWidget(name, xmSeparatorWidgetClass, parent, XmNorientation,
+                                     XmHORIZONTAL, NULL);
+  return w;
+}
+
+Widget CreateMenuCascade(Widget parent, const char* name, const char* text, char mnemonic,
+                         Widget* cascade) {
+  Widget pulldown = XmCreatePulldownMenu(parent, (char*)name, nullptr, 0);
+  XmString xs = make_xms(text);
+  Widget c = XtVaCreateManagedWidget(name, xmCascadeButtonWidgetClass, parent, XmNlabelString, xs,
+                                     XmNsubMenuId, pulldown, NULL);
+  if (mnemonic) XtVaSetValues(c, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  XmStringFree(xs);
+  if (cascade) *cascade = c;
+  return pulldown;
+}
+
+Widget CreateMenuChoice(Widget parent, const char* name, const char* text, char mnemonic,
+                        const char* accelerator, const char* acctext, XtCallbackProc callback,
+                        XtPointer client) {
+  XmString xs = make_xms(text);
+  Widget w = XtVaCreateWidget(name, xmPushButtonWidgetClass, parent, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  if (mnemonic) XtVaSetValues(w, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  if (accelerator && *accelerator) XtVaSetValues(w, XmNaccelerator, accelerator, NULL);
+  if (acctext && *acctext) {
+    XmString at = make_xms(acctext);
+    XtVaSetValues(w, XmNacceleratorText, at, NULL);
+    XmStringFree(at);
+  }
+  if (callback) XtAddCallback(w, XmNactivateCallback, callback, client);
+  XtManageChild(w);
+  return w;
+}
+
+Widget CreatePushbutton(Widget parent, const char* name, const char* text,
+                        XtCallbackProc callback, XtPointer client) {
+  XmString xs = make_xms(text);
+  Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, parent, XmNlabelString, xs,
+                                     NULL);
+  XmStringFree(xs);
+  if (callback) XtAddCallback(w, XmNactivateCallback, callback, client);
+  return w;
+}
+
+// Reads a label as one 8-bit text; false when it has none.
+static bool read_label(Widget w, char* dest, int size) {
+  XmString xs = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xs, NULL);
+  if (!xs) return false;
+  char* text = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                      XmOUTPUT_ALL);
+  XmStringFree(xs);
+  if (!text) return false;
+  snprintf(dest, size, "%s", text);
+  XtFree(text);
+  return true;
+}
+
+static void set_mark(Widget item, const char* mark) {
+  char buf[512];
+  if (!item || !read_label(item, buf, sizeof buf)) return;
+  if (strlen(buf) < 2) return;
+  buf[0] = mark[0];
+  buf[1] = mark[1];
+  XmString xs = make_xms(buf);
+  XtVaSetValues(item, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+}
+
+void CheckMenu(Widget item) { set_mark(item, "* "); }
+void UnCheckMenu(Widget item) { set_mark(item, "  "); }
+
+Widget CreateToggleableMenuChoice(Widget parent, const char* name, const char* text,
+                                  char mnemonic, XtCallbackProc callback, XtPointer client) {
+  XmString xs = make_xms(text);
+  Widget w = XtVaCreateManagedWidget(name, xmToggleButtonWidgetClass, parent, XmNlabelString, xs,
+                                     NULL);
+  XmStringFree(xs);
+  if (mnemonic) XtVaSetValues(w, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  if (callback) XtAddCallback(w, XmNvalueChangedCallback, callback, client);
+  return w;
+}
+
+static void exit_cb(Widget, XtPointer, XtPointer) { exit(0); }
+
+Widget CreateExitChoice(Widget parent) {
+  return CreateMenuChoice(parent, "exit", "Exit", 'x', nullptr, nullptr, exit_cb, nullptr);
+}
+
+Widget CreateMainWindow(Widget parent, const char* name) {
+  Widget w = XmCreateMainWindow(parent, (char*)name, nullptr, 0);
+  XtManageChild(w);
+  return w;
+}
+
+void SetMainAreas(Widget main, Widget menubar, Widget work) {
+  XtVaSetValues(main, XmNmenuBar, menubar, XmNworkWindow, work, NULL);
+}
+
+Widget CreateDrawingArea(Widget parent, const char* name, int width, int height,
+                         XtCallbackProc resize, XtCallbackProc input, XtCallbackProc expose,
+                         XtPointer client) {
+  Widget w = XtVaCreateManagedWidget(name, xmDrawingAreaWidgetClass, parent, XmNwidth, width,
+                                     XmNheight, height, NULL);
+  if (resize) XtAddCallback(w, XmNresizeCallback, resize, client);
+  if (input) XtAddCallback(w, XmNinputCallback, input, client);
+  if (expose) XtAddCallback(w, XmNexposeCallback, expose, client);
+  return w;
+}
+
+Widget CreatePrompt(Widget parent, const char* name, const char* label, Widget* text) {
+  Widget row = XtVaCreateManagedWidget(name, xmRowColumnWidgetClass, parent, XmNorientation,
+                                       XmHORIZONTAL, NULL);
+  XmString xs = make_xms(label);
+  XtVaCreateManagedWidget("label", xmLabelWidgetClass, row, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  Widget t = XtVaCreateManagedWidget("text", xmTextFieldWidgetClass, row, XmNeditable, True,
+                                     NULL);
+  if (text) *text = t;
+  return row;
+}
+
+Widget CreateHSlider(Widget parent, const char* name, const char* title, int min, int max,
+                     int value) {
+  XmString xs = make_xms(title);
+  Widget w = XtVaCreateManagedWidget(name, xmScaleWidgetClass, parent, XmNorientation,
+                                     XmHORIZONTAL, XmNtitleString, xs, XmNshowValue, True,
+                                     XmNminimum, min, XmNmaximum, max, XmNvalue, value, NULL);
+  XmStringFree(xs);
+  return w;
+}
+
+Widget CreateShell(const char* name, const char* cls) {
+  return XtVaAppCreateShell(name, cls, topLevelShellWidgetClass, GlobalDisplay, XmNallowShellResize,
+                            True, NULL);
+}
+
+Widget CreatePopupShell(Widget parent, const char* name) {
+  return XtVaCreatePopupShell(name, overrideShellWidgetClass, parent, XmNwidth, 10, XmNheight, 10,
+                              XmNallowShellResize, True, NULL);
+}
+
+void EnableMenubutton(Widget w) { XtSetSensitive(w, True); }
+void DisableMenubutton(Widget w) { XtSetSensitive(w, False); }
+
+// ---------------------------------------------------------------------------
+// Building menus
+
+namespace {
+
+// Where the items of one build go: the frame's menu or a child's popup.
+struct MenuBuild {
+  WindowData_tag* frame;
+  MDIChild_tag* child;  // null for the frame's menu bar
+  Widget menubar;       // the top level of this build
+};
+
+const char kTooMany[] = "create_window: Too many menus";
+const char kDup[] = "create_window: Duplicating menuIDs";
+const char kAccBad[] = "CreateAppl: 'AccTable' has too many members or not closed";
+const char kPopTooMany[] = "MDIChild_MakePopupMenu: Too many menus";
+const char kPopAccBad[] = "MDIChild_MakePopupMenu: 'AccTable' has too many members or not closed";
+
+void mark_state(Widget w, int flags) {
+  if ((flags & MF_TK_CHECKED) && !(flags & MF_TK_SEPARATOR)) CheckMenu(w);
+  if (flags & (MF_TK_GRAYED | MF_TK_DISABLED)) XtSetSensitive(w, False);
+}
+
+ButtonClientData* command_record(WindowData_tag* frame, short command) {
+  ButtonClientData* cd = CreateButtonClient();
+  cd->procedure = frame->procedure;
+  cd->command = command;
+  return cd;
+}
+
+void register_item(const MenuBuild& b, Widget w, short command, int flags) {
+  if (b.child) {
+    if (command == -1) return;
+    if (b.child->popupregcount >= TK_MAX_MENUREG) FatalErr(kPopTooMany);
+    if (tk_find_registration(b.child->popupreg, b.child->popupregcount, command) >= 0) {
+      char msg[96];
+      snprintf(msg, sizeof msg, "MDIChild_MakePopupMenu: Duplicating menuIDs : %d", command);
+      FatalErr(msg);
+    }
+    MenuRegistration* r = &b.child->popupreg[b.child->popupregcount++];
+    r->item = w;
+    r->command = command;
+    r->flags = flags;
+    return;
+  }
+  register_menu_point(b.frame, w, command, flags);
+}
+
+int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor) {
+  tag_MenuStr* m = *cursor;
+  short flags = tk_menu_flags(m);
+  if (flags == -1) return 0;
+  char label[256], acctext[128], mnemonic;
+  tk_split_menu_text(tk_menu_text(m), tk_menu_textsize(m), 1, label, sizeof label, &mnemonic,
+                     acctext, sizeof acctext);
+  short command = tk_menu_command(m);
+  short subs = tk_menu_subs(m);
+  Widget made = nullptr;
+  (*cursor)++;
+  if (subs <= 0) {
+    Widget into = parent;
+    if (!b.child && parent == b.menubar) into = CreateMenuCascade(parent, "menupoint", label, 0, nullptr);
+    if (flags & MF_TK_SEPARATOR) {
+      made = CreateSeparator(into, "separator");
+    } else {
+      const char* acc = b.child ? tk_acc_for_command(b.frame->acctable, command, kPopAccBad)
+                                : get_menu_acc(b.frame, command);
+      made = CreateMenuChoice(into, "menupoint", label, mnemonic, acc, acctext, buttonCB,
+                              (XtPointer)command_record(b.frame, command));
+      XtVaSetValues(made, XmNuserData, (XtPointer)(long)command, NULL);
+      register_item(b, made, command, flags);
+    }
+  } else {
+    Widget cascade = nullptr;
+    Widget pulldown = CreateMenuCascade(parent, "menupoint", label, mnemonic, &cascade);
+    made = cascade;
+    for (int i = 0; i < subs; i++)
+      if (!build_choice(b, pulldown, cursor)) break;
+  }
+  if (made) mark_state(made, flags);
+  return 1;
+}
+
+// The managed-or-not children of a menu, in order.
+int menu_children(Widget menu, WidgetList* list) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  *list = kids;
+  return (int)n;
+}
+
+// The pull-down (or the menu bar) a path of indices names; null when none.
+Widget menu_from_path(int* path) {
+  if (!FirstWin || !FirstWin->w[FW_MENUBAR]) return nullptr;
+  Widget menu = FirstWin->w[FW_MENUBAR];
+  for (int i = 0; path && path[i] != -1; i++) {
+    WidgetList kids;
+    int n = menu_children(menu, &kids);
+    if (path[i] < 0 || path[i] >= n) return nullptr;
+    Widget item = kids[path[i]];
+    if (!XmIsCascadeButton(item)) return nullptr;
+    Widget sub = nullptr;
+    XtVaGetValues(item, XmNsubMenuId, &sub, NULL);
+    if (!sub) return nullptr;
+    menu = sub;
+  }
+  return menu;
+}
+
+// Adds one run-time item to menu at position (-1: default place).
+int add_runtime_item(Widget menu, int position, const char* text, int flags, int command,
+                     bool registerflags) {
+  char label[256], acctext[128], mnemonic;
+  char conv[256];
+  tk_split_menu_text(text, 200, 0, label, sizeof label, &mnemonic, acctext, sizeof acctext);
+  // The split left "  text "; convert the text part for the display.
+  snprintf(conv, sizeof conv, "%s", label);
+  if (tk_hooks.menu_text_convert)
+    tk_hooks.menu_text_convert(conv, (int)sizeof conv);
+  else
+    ConvStr(conv);
+  Widget w;
+  if (flags & MF_TK_SEPARATOR) {
+    w = XtVaCreateWidget("separator", xmSeparatorWidgetClass, menu, XmNorientation, XmHORIZONTAL,
+                         NULL);
+    if (position >= 0) XtVaSetValues(w, XmNpositionIndex, position, NULL);
+    XtManageChild(w);
+    return 1;
+  }
+  XmString xs = make_xms(conv);
+  w = XtVaCreateWidget("menupoint", xmPushButtonWidgetClass, menu, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  if (position >= 0) XtVaSetValues(w, XmNpositionIndex, position, NULL);
+  if (mnemonic) XtVaSetValues(w, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  const char* acc = get_menu_acc(FirstWin, (short)command);
+  if (acc) XtVaSetValues(w, XmNaccelerator, acc, NULL);
+  if (*acctext) {
+    XmString at = make_xms(acctext);
+    XtVaSetValues(w, XmNacceleratorText, at, NULL);
+    XmStringFree(at);
+  }
+  XtVaSetValues(w, XmNuserData, (XtPointer)(long)(short)command, NULL);
+  XtAddCallback(w, XmNactivateCallback, buttonCB, (XtPointer)command_record(FirstWin, (short)command));
+  XtManageChild(w);
+  int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
+  mark_state(w, regflags);
+  register_menu_point(FirstWin, w, (short)command, regflags);
+  return 1;
+}
+
+int add_runtime_cascade(Widget menu, int position, const char* text, tag_MenuStr* table) {
+  char label[256], acctext[128], mnemonic;
+  tk_split_menu_text(text, 200, 0, label, sizeof label, &mnemonic, acctext, sizeof acctext);
+  if (tk_hooks.menu_text_convert)
+    tk_hooks.menu_text_convert(label, (int)sizeof label);
+  else
+    ConvStr(label);
+  Widget pulldown = XmCreatePulldownMenu(menu, (char*)"menupoint", nullptr, 0);
+  XmString xs = make_xms(label);
+  Widget c = XtVaCreateWidget("menupoint", xmCascadeButtonWidgetClass, menu, XmNlabelString, xs,
+                              XmNsubMenuId, pulldown, NULL);
+  XmStringFree(xs);
+  if (position >= 0) XtVaSetValues(c, XmNpositionIndex, position, NULL);
+  if (mnemonic) XtVaSetValues(c, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  XtManageChild(c);
+  MenuBuild b{FirstWin, nullptr, FirstWin->w[FW_MENUBAR]};
+  tag_MenuStr* cursor = table;
+  while (cursor && build_choice(b, pulldown, &cursor)) {
+  }
+  return 1;
+}
+
+void unregister_tree(Widget menu) {
+  WidgetList kids;
+  int n = menu_children(menu, &kids);
+  for (int i = 0; i < n; i++) {
+    Widget w = kids[i];
+    if (XmIsCascadeButton(w)) {
+      Widget sub = nullptr;
+      XtVaGetValues(w, XmNsubMenuId, &sub, NULL);
+      if (sub) unregister_tree(sub);
+    } else if (XmIsPushButton(w)) {
+      XtPointer ud = nullptr;
+      XtVaGetValues(w, XmNuserData, &ud, NULL);
+      short command = (short)(long)ud;
+      if (command == -1) continue;
+      int i2 = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, command);
+      if (i2 < 0) FatalErr("menuID not found in registration");
+      tk_remove_registration(FirstWin->menureg, &FirstWin->menuregcount, i2);
+    }
+  }
+}
+
+// Menu-bar focus events tell whether a pull-down holds the pointer grab.
+void menubar_focus(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  WindowData_tag* frame = (WindowData_tag*)client;
+  if (ev->type == FocusIn && ev->xfocus.mode == NotifyGrab && ev->xfocus.detail == NotifyAncestor)
+    frame->menuposted = 1;
+  else if (ev->type == FocusOut && ev->xfocus.mode == NotifyUngrab &&
+           ev->xfocus.detail == NotifyAncestor)
+    frame->menuposted = 0;
+}
+
+}  // namespace
+
+const char* get_menu_acc(WindowData_tag* frame, short command) {
+  if (!frame) return nullptr;
+  return tk_acc_for_command(frame->acctable, command, kAccBad);
+}
+
+MenuRegistration* register_menu_point(WindowData_tag* frame, Widget w, short command, int flags) {
+  return tk_register(frame->menureg, &frame->menuregcount, w, command, flags, kTooMany, kDup);
+}
+
+ToolRegistration* register_toolbutton(WindowData_tag* frame, Widget w, short command) {
+  if (command < 1) return nullptr;
+  if (frame->toolregcount >= TK_MAX_TOOLREG) FatalErr("register_toolbutton: Too many toolbuttons");
+  ToolRegistration* r = &frame->toolreg[frame->toolregcount++];
+  r->button = w;
+  r->command = command;
+  r->tip[0] = 0;
+  return r;
+}
+
+Widget make_menu(WindowData_tag* frame, tag_MenuStr* table) {
+  Widget bar = CreateMenuBar(frame->w[FW_MAIN], "menubar");
+  frame->w[FW_MENUBAR] = bar;
+  MenuBuild b{frame, nullptr, bar};
+  tag_MenuStr* cursor = table;
+  while (cursor && build_choice(b, bar, &cursor)) {
+  }
+  XtAddEventHandler(bar, FocusChangeMask, False, menubar_focus, (XtPointer)frame);
+  return bar;
+}
+
+int create_menu_choice(WindowData_tag* frame, Widget parent, tag_MenuStr** cursor) {
+  MenuBuild b{frame, nullptr, frame->w[FW_MENUBAR]};
+  return build_choice(b, parent, cursor);
+}
+
+void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table) {
+  MenuBuild b{child->frame, child, menu};
+  tag_MenuStr* cursor = table;
+  while (cursor && build_choice(b, menu, &cursor)) {
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Operations by command id
+
+int MyCheckMenuItem(int command, int flags) {
+  if (!FirstWin) return 0;
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  if (i < 0) return 0;
+  MenuRegistration* r = &FirstWin->menureg[i];
+  if (flags & MF_TK_CHECKED) {
+    CheckMenu(r->item);
+    r->flags |= MF_TK_CHECKED;
+  } else {
+    UnCheckMenu(r->item);
+    r->flags &= ~MF_TK_CHECKED;
+  }
+  return 1;
+}
+
+int MyEnableMenuItem(int command, int flags) {
+  if (!FirstWin) return 0;
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  if (i < 0) return 0;
+  MenuRegistration* r = &FirstWin->menureg[i];
+  int grey = flags & (MF_TK_GRAYED | MF_TK_DISABLED);
+  XtSetSensitive(r->item, grey ? False : True);
+  if (grey)
+    r->flags |= grey;
+  else
+    r->flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
+  for (int t = 0; t < FirstWin->toolregcount; t++)
+    if (FirstWin->toolreg[t].command == command)
+      XtSetSensitive(FirstWin->toolreg[t].button, grey ? False : True);
+  return 1;
+}
+
+int MyGetMenuState(int command) {
+  if (!FirstWin) return 0;
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  return i < 0 ? 0 : FirstWin->menureg[i].flags;
+}
+
+int GetMenuString(int command, char* dest, int size) {
+  if (!FirstWin || !dest || size <= 0) return 0;
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  if (i < 0) return 0;
+  char buf[512];
+  if (!read_label(FirstWin->menureg[i].item, buf, sizeof buf)) return 0;
+  const char* text = strlen(buf) >= 2 ? buf + 2 : buf;
+  snprintf(dest, size, "%s", text);
+  ReConvStr(dest);
+  return 1;
+}
+
+int Append_Menu(int* path, const char* text, int flags, int command) {
+  Widget menu = menu_from_path(path);
+  if (!menu) return 0;
+  return add_runtime_item(menu, -1, text, flags, command, true);
+}
+
+int MyInsertMenu(int* path, int position, const char* text, int flags, int command) {
+  if (!FirstWin) return 0;
+  if (flags & MF_TK_BYPOSITION) {
+    Widget menu = menu_from_path(path);
+    if (!menu) return 0;
+    WidgetList kids;
+    int n = menu_children(menu, &kids);
+    if (position > n) return 0;
+    return add_runtime_item(menu, position < 0 ? -1 : position, text, flags, command, false);
+  }
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)position);
+  if (i < 0) return 0;
+  Widget item = FirstWin->menureg[i].item;
+  short index = 0;
+  XtVaGetValues(item, XmNpositionIndex, &index, NULL);
+  return add_runtime_item(XtParent(item), index, text, flags, command, true);
+}
+
+int InsertMenu(int* path, int position, const char* text, int flags, int command) {
+  return MyInsertMenu(path, position, text, flags, command);
+}
+
+int MyDeleteMenu(int*, int command) {
+  if (!FirstWin) return 0;
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  if (i < 0) return 0;
+  Widget item = FirstWin->menureg[i].item;
+  tk_remove_registration(FirstWin->menureg, &FirstWin->menuregcount, i);
+  XtDestroyWidget(item);
+  return 1;
+}
+
+int AppendSubMenu(int* path, const char* text, tag_MenuStr* table) {
+  Widget menu = menu_from_path(path);
+  if (!menu) return 0;
+  return add_runtime_cascade(menu, -1, text, table);
+}
+
+int InsertSubMenu(int position, int* path, const char* text, tag_MenuStr* table) {
+  Widget menu = menu_from_path(path);
+  if (!menu) return 0;
+  WidgetList kids;
+  int n = menu_children(menu, &kids);
+  if (position > n) return 0;
+  return add_runtime_cascade(menu, position < 0 ? -1 : position, text, table);
+}
+
+int DeleteSubMenu(int* path, int index) {
+  Widget menu = menu_from_path(path);
+  if (!menu) return 0;
+  WidgetList kids;
+  int n = menu_children(menu, &kids);
+  if (index < 0 || index >= n || !XmIsCascadeButton(kids[index])) return 0;
+  Widget cascade = kids[index];
+  Widget sub = nullptr;
+  XtVaGetValues(cascade, XmNsubMenuId, &sub, NULL);
+  if (sub) unregister_tree(sub);
+  XtDestroyWidget(cascade);
+  if (sub) XtDestroyWidget(sub);
+  return 1;
+}
+
+void MyCreateMenu(tag_MenuStr* table) {
+  if (!table || !FirstWin) return;
+  Widget old = FirstWin->w[FW_MENUBAR];
+  FirstWin->menuregcount = 0;
+  Widget bar = make_menu(FirstWin, table);
+  XtVaSetValues(FirstWin->w[FW_MAIN], XmNmenuBar, bar, NULL);
+  if (old) XtDestroyWidget(old);
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar and tool tips
+
+namespace {
+
+const int kTipDelay = 1000;
+const int kTipQuick = 500;
+
+ToolRegistration* tool_of(WindowData_tag* frame, Widget w) {
+  for (int i = 0; i < frame->toolregcount; i++)
+    if (frame->toolreg[i].button == w) return &frame->toolreg[i];
+  return nullptr;
+}
+
+void show_tip(WindowData_tag* frame, Widget button) {
+  ToolRegistration* r = tool_of(frame, button);
+  if (!r || !frame->tipshell) return;
+  XmString xs = make_xms(r->tip);
+  XtVaSetValues(frame->tiplabel, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  Position rx = 0, ry = 0;
+  Dimension bw = 0, bh = 0, lw = 0;
+  XtVaGetValues(button, XmNwidth, &bw, XmNheight, &bh, NULL);
+  XtTranslateCoords(button, 0, 0, &rx, &ry);
+  XtVaGetValues(frame->tiplabel, XmNwidth, &lw, NULL);
+  int x = rx + bw / 2 - lw / 2;
+  if (x < 0) x = 0;
+  XtVaSetValues(frame->tipshell, XmNx, x, XmNy, ry + bh + 6, NULL);
+  XtPopup(frame->tipshell, XtGrabNone);
+  frame->tipshown = 1;
+}
+
+void tip_timer(XtPointer client, XtIntervalId*) {
+  WindowData_tag* frame = (WindowData_tag*)client;
+  frame->tippending = 0;
+  frame->tiptimer = 0;
+  if (frame->tipbutton) show_tip(frame, frame->tipbutton);
+}
+
+void tool_crossing(Widget w, XtPointer client, XEvent* ev, Boolean*) {
+  WindowData_tag* frame = (WindowData_tag*)client;
+  XCrossingEvent* ce = &ev->xcrossing;
+  if (ce->mode != NotifyNormal) return;
+  if (ce->detail != NotifyAncestor && ce->detail != NotifyInferior &&
+      ce->detail != NotifyNonlinear)
+    return;
+  if (ev->type == EnterNotify) {
+    frame->tipbutton = w;
+    if (ce->time - frame->tiphiddenat < (Time)kTipQuick && frame->tiphiddenat != 0) {
+      show_tip(frame, w);
+    } else {
+      if (frame->tippending && frame->tiptimer) XtRemoveTimeOut(frame->tiptimer);
+      frame->tiptimer = XtAppAddTimeOut(GlobalAppContext, kTipDelay, tip_timer, frame);
+      frame->tippending = 1;
+    }
+  } else if (ev->type == LeaveNotify) {
+    if (frame->tippending && frame->tiptimer) XtRemoveTimeOut(frame->tiptimer);
+    frame->tippending = 0;
+    frame->tiptimer = 0;
+    if (frame->tipshown) {
+      XtPopdown(frame->tipshell);
+      frame->tipshown = 0;
+      frame->tiphiddenat = ce->time;
+    }
+    frame->tipbutton = nullptr;
+  }
+}
+
+}  // namespace
+
+Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
+  Widget tb = XtVaCreateWidget("toolbar", xmRowColumnWidgetClass, frame->w[FW_MAIN], XmNorientation,
+                               XmHORIZONTAL, XmNmarginWidth, 0, XmNmarginHeight, 0, XmNpacking,
+                               XmPACK_TIGHT, XmNspacing, 0, XmNtraversalOn, False, NULL);
+  frame->w[FW_TOOLBAR] = tb;
+  frame->tipshell = XtVaCreatePopupShell("helpshell", overrideShellWidgetClass, frame->w[FW_SHELL],
+                                         XmNwidth, 10, XmNheight, 10, XmNallowShellResize, True,
+                                         NULL);
+  Widget tf = XtVaCreateManagedWidget("helpframe", xmFrameWidgetClass, frame->tipshell,
+                                      XmNshadowType, XmSHADOW_OUT, NULL);
+  frame->tiplabel = XtVaCreateManagedWidget("helplabel", xmLabelWidgetClass, tf, NULL);
+  XtRealizeWidget(frame->tipshell);
+  frame->tipshown = 0;
+  frame->tippending = 0;
+  frame->tiptimer = 0;
+  frame->tipbutton = nullptr;
+  for (tag_ToolBarStr* e = table; e && e->kind != -1; e++) {
+    if (e->kind == -2) {
+      XmString xs = make_xms("");
+      XtVaCreateManagedWidget("toolpauselabel", xmLabelWidgetClass, tb, XmNlabelString, xs,
+                              XmNwidth, 20, XmNrecomputeSize, False, NULL);
+      XmStringFree(xs);
+      continue;
+    }
+    Widget button = nullptr;
+    XtPointer cd = (XtPointer)command_record(frame, e->command);
+    if (e->picture && *e->picture) {
+      char path[4096];
+      snprintf(path, sizeof path, "%s%s", tk_srcdir(), e->picture);
+      if (access(path, R_OK) == 0) button = CreatePixmapPushbuttonFromFileBmp(tb, "toolbutton", path, buttonCB, cd);
+    }
+    if (!button && e->text && *e->text) {
+      char label[160];
+      snprintf(label, sizeof label, "%s", e->text);
+      ConvStr(label);
+      button = CreatePushbutton(tb, "toolbutton", label, buttonCB, cd);
+    }
+    if (!button) continue;
+    XtVaSetValues(button, XmNmarginWidth, 0, XmNmarginHeight, 0, NULL);
+    ToolRegistration* r = register_toolbutton(frame, button, e->command);
+    if (r && e->text && *e->text) {
+      snprintf(r->tip, 51, "%s", e->text);
+      ConvStr(r->tip);
+      XtAddEventHandler(button, EnterWindowMask | LeaveWindowMask, False, tool_crossing, frame);
+    }
+  }
+  KbdPopupMenu(tb);
+  XtManageChild(tb);
+  return tb;
+}
+
+void ReLoadToolBar(tag_ToolBarStr* table) {
+  if (!FirstWin) return;
+  Widget old = FirstWin->w[FW_TOOLBAR];
+  bool hidden = old && !XtIsManaged(old);
+  if (FirstWin->tippending && FirstWin->tiptimer) XtRemoveTimeOut(FirstWin->tiptimer);
+  if (FirstWin->tipshell) XtDestroyWidget(FirstWin->tipshell);
+  FirstWin->tipshell = nullptr;
+  FirstWin->toolregcount = 0;
+  Widget tb = make_toolbar(FirstWin, table);
+  XtVaSetValues(FirstWin->w[FW_MAIN], XmNcommandWindow, tb, NULL);
+  if (old) XtDestroyWidget(old);
+  if (hidden) XtUnmanageChild(tb);
+}
+
+void ShowToolBar(tag_ToolBarStr* table) {
+  if (!FirstWin) return;
+  if (FirstWin->w[FW_TOOLBAR]) XtManageChild(FirstWin->w[FW_TOOLBAR]);
+  ReLoadToolBar(table);
+}
+
+void HideToolBar() {
+  if (FirstWin && FirstWin->w[FW_TOOLBAR]) XtUnmanageChild(FirstWin->w[FW_TOOLBAR]);
+}
+
+void RefreshToolBar() { szinkron(100); }

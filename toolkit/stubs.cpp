@@ -1,0 +1,60 @@
+// Windowing toolkit: platform stubs and small platform queries. Relies on
+// libc only.
+#include "toolkit/stubs.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int ShowHelp(int) { return 0; }
+int ShowHelpFile(const char*, int) { return 0; }
+long GetOpenedTime(int) { return 0; }
+int ShowFootnote(int, int) { return -1; }
+int ChooseColorDialog(int, int*, int*, int*) { return -1; }
+int StartKelmominta(const char*) { return 0; }
+int StartKelmoDemo(const char*) { return 0; }
+int GetURL(const char*, const char*, const char*, const char*, int) { return 0; }
+int SendMail(const char*) { return 0; }
+int SendMail(const char*, const char*, const char*) { return 0; }
+void SetCP852(int) {}
+int IsCP852() { return 0; }
+void ShowOutlookBar() {}
+void HideOutlookBar() {}
+void StopExeFile(int) {}
+
+char* GetWndParam(int) {
+  static char param[10];
+  param[0] = 0;
+  return param;
+}
+
+int MyDestroyAllWindow() { return printf("\nMyDestroyAllwindow\n"); }
+
+int IsDestroyed() {
+  printf("\nIsDestroyed\n");
+  return 0;
+}
+
+const char* EngineGetPlatform() { return "UNIX"; }
+
+char* GetFontList() {
+  char* list = (char*)calloc(1, 120);
+  if (!list) return nullptr;
+  strcpy(list, "Courier");
+  strcpy(list + 30, "Helvetica");
+  strcpy(list + 60, "Times");
+  return list;
+}
+
+char* GetCurrentDir(char* buffer, int size) {
+  if (!buffer || size <= 0) return buffer;
+  buffer[0] = 0;
+  char dir[4096];
+  if (!getcwd(dir, sizeof dir)) return buffer;
+  snprintf(buffer, size, "%s/", dir);
+  return buffer;
+}
+
+char* GetWorkingDir(char* buffer, int size) { return GetCurrentDir(buffer, size); }

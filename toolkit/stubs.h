@@ -1,0 +1,35 @@
+// Windowing toolkit: calls of the Windows-style interface that do nothing or
+// little on this platform (help, mail, outlook bar, code-page switch) and
+// the small platform queries. Relies on libc only.
+#ifndef XT_TOOLKIT_STUBS_H
+#define XT_TOOLKIT_STUBS_H
+
+int ShowHelp(int context);
+int ShowHelpFile(const char* file, int context);
+long GetOpenedTime(int x);
+int ShowFootnote(int x, int y);
+int ChooseColorDialog(int x, int* r, int* g, int* b);
+int StartKelmominta(const char* file);
+int StartKelmoDemo(const char* file);
+int GetURL(const char* a, const char* b, const char* c, const char* d, int e);
+int SendMail(const char* text);
+int SendMail(const char* address, const char* subject, const char* text);
+void SetCP852(int on);
+int IsCP852();
+void ShowOutlookBar();
+void HideOutlookBar();
+void StopExeFile(int x);
+// A 10-byte parameter text that is always empty (static storage).
+char* GetWndParam(int x);
+int MyDestroyAllWindow();
+int IsDestroyed();
+const char* EngineGetPlatform();
+// 120 bytes from malloc: "Courier", "Helvetica", "Times" in 30-byte fields
+// (zero-filled); the caller frees it with free().
+char* GetFontList();
+// The current directory with a trailing "/" in buffer (cut to size); returns
+// buffer ("" when the directory cannot be read).
+char* GetCurrentDir(char* buffer, int size);
+char* GetWorkingDir(char* buffer, int size);
+
+#endif

@@ -1,0 +1,18 @@
+// Windowing toolkit: error reporting and the display wait used everywhere in
+// the toolkit and by the application. Relies on stdio and the Xt main loop.
+#ifndef XT_TOOLKIT_TKERR_H
+#define XT_TOOLKIT_TKERR_H
+
+// Prints "Error:<text>" to standard error and ends the process with status 1.
+[[noreturn]] void FatalErr(const char* text);
+// Prints "Error:<text>, id= <id>" to standard error and returns.
+void Err(const char* text, int id);
+// Prints "Warning:<text>" to standard error and returns.
+void warn(const char* text);
+// Flushes the display and runs the event loop for ms milliseconds (0: 100);
+// any callback may run meanwhile. Without a display it only sleeps.
+void szinkron(int ms);
+// -1, 0 or 1 for sorting ints (qsort comparator over int pointers).
+int compare_int(const void* a, const void* b);
+
+#endif

@@ -1,0 +1,192 @@
+// Windowing toolkit: the records of the Windows-style layer on Motif (frame,
+// MDI child, menu and toolbar tables, window procedures) and the globals of
+// the frame layer. Relies on Xt/Motif types only; the application sees these
+// records through the calls declared in toolkit/frame.h, menu.h and mdi.h.
+#ifndef XT_TOOLKIT_TKWIN_H
+#define XT_TOOLKIT_TKWIN_H
+
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+
+#include "toolkit/tkrecords.h"
+
+// A window procedure: (message, wParam, lParam) -> answer.
+typedef long (*WndProcType)(unsigned msg, unsigned wParam, unsigned long lParam);
+
+// Messages the toolkit itself sends.
+enum {
+  TK_MSG_CLOSE_DLG = 2,
+  TK_MSG_INITDIALOG = 272,
+  TK_MSG_COMMAND = 273,
+  TK_MSG_INIT = 1051,
+  TK_MSG_CREATE = 1052,
+  TK_MSG_CLOSE = 1053,
+  TK_MSG_STARTED = 1056,
+};
+
+// Menu item flags (tag_MenuStr.flags and the registered flags word).
+enum {
+  MF_TK_GRAYED = 1,
+  MF_TK_DISABLED = 2,
+  MF_TK_CHECKED = 8,
+  MF_TK_BYPOSITION = 0x400,
+  MF_TK_SEPARATOR = 0x800,
+  MF_TK_END = -1,
+};
+
+enum {
+  TK_MAX_MENUREG = 180,
+  TK_MAX_TOOLREG = 50,
+  TK_MAX_CHILDREN = 60,
+  TK_MAX_ACC = 40,
+};
+
+struct MenuRegistration {
+  Widget item;
+  short command;
+  int flags;
+};
+
+struct ToolRegistration {
+  Widget button;
+  short command;
+  char tip[54];
+};
+
+struct WindowData_tag;
+
+// One MDI child inside a frame's client area.
+struct MDIChild_tag {
+  int slot;  // -1 free
+  int serial;
+  unsigned char focused;
+  void (*caret)(void*);
+  void* windata;
+  Widget popup;
+  MenuRegistration popupreg[TK_MAX_MENUREG];
+  int popupregcount;
+  unsigned short minwidth, minheight;
+  unsigned short closewidth, minbwidth, maxbwidth;
+  unsigned char state;  // 0 normal, 1 iconised, 2 maximised
+  short x, y;
+  unsigned short width, height;
+  short savex, savey;
+  unsigned short savewidth, saveheight;
+  int decowidth, decoheight;
+  WindowData_tag* frame;
+  Time lasticonpress;
+  unsigned char iconguard;
+  Cursor sizercursor;
+  unsigned char sizermode;
+  Widget column, row, toolrow, label, closebut, minbut, maxbut, draw, hbar, vbar, iconpict,
+      icontext;
+};
+
+struct BlinkTimer {
+  XtAppContext app;
+  int interval;
+  XtIntervalId id;
+  WindowData_tag* frame;
+};
+
+// Frame widgets, indexes into WindowData_tag::w.
+enum {
+  FW_SHELL, FW_MAIN, FW_MENUBAR, FW_TOOLBAR, FW_CLIENT, FW_SCROLLED, FW_CLIP, FW_HBAR, FW_VBAR,
+  FW_STATUSFORM, FW_STATUS0, FW_STATUS1, FW_STATUS2, FW_STATUS3, FW_PROGRESS, FW_COUNT
+};
+
+// One frame (the main frame or a further top-level frame).
+struct WindowData_tag {
+  int id;
+  int parameter;
+  WndProcType procedure;
+  MenuRegistration menureg[TK_MAX_MENUREG];
+  int menuregcount;
+  ToolRegistration toolreg[TK_MAX_TOOLREG];
+  int toolregcount;
+  Widget tipshell, tiplabel;
+  unsigned char tipshown, tippending;
+  Time tiphiddenat;
+  BlinkTimer blink;
+  unsigned char blinking;
+  int shown;
+  unsigned char statusexists;
+  int progressfirstexpose;
+  int progresssteps;
+  int statuskind;
+  tag_AccTableStr* acctable;
+  Cursor cursor;
+  int cursorid;
+  Display* clientdisplay;
+  Window clientwindow;
+  short extentwidth, extentheight;
+  unsigned short fmcwidth, fmcheight;  // frame minus clip
+  int nextchildpos;
+  int maxchild;
+  unsigned char maxmode;
+  unsigned char menuposted;
+  Widget w[FW_COUNT];
+  MDIChild_tag children[TK_MAX_CHILDREN];
+  int childcount;  // highest slot ever used + 1
+  WindowData_tag* next;
+  // toolkit-internal: pending tip timer and the button it is for
+  XtIntervalId tiptimer;
+  Widget tipbutton;
+};
+
+// Callback record of a menu item or toolbar button.
+struct ButtonClientData {
+  WndProcType procedure;
+  short command;
+};
+
+// Callback record of a dialog control (three words).
+struct ControlClientData {
+  long a, b, c;
+};
+
+extern WindowData_tag* FirstWin;
+extern Display* GlobalDisplay;
+extern int GlobalScreen;
+extern Screen* GlobalSCREEN;
+extern XtAppContext GlobalAppContext;
+extern Colormap GlobalColormap;
+extern Widget GlobalXmDisplay;
+extern Widget mainparent;
+extern int glob_argc;
+extern char** glob_argv;
+extern int applx, apply, applwidth, applheight;
+extern long applstyle;
+extern int chx, chy, chwidth, chheight;
+extern long chstyle;
+
+// Dialog chain head and the stack of dialogs on screen (dialog engine).
+struct DialogData_tag;
+extern DialogData_tag* FirstDialog;
+extern int DialogOnList[50];
+
+// Services the frame start needs from other parts of the program (option
+// records, clipboard export, printing, viewers, font catalogue, status line,
+// menu texts added at run time, resource directory). The application fills
+// in what it has before CreateAppl; an empty entry is skipped.
+struct ToolkitHooks {
+  void (*color_init)();
+  void (*color_done)();
+  void (*InitClipboard)();
+  void (*InitPrinting)();
+  void (*InitExternalApplications)();
+  void (*InitFontServer)();
+  void (*ResetFontServer)();
+  void (*CreateStatusLine)(WindowData_tag* frame, int kind, const char* name);
+  // Converts a run-time menu text (CWI-2) in place to the display code page;
+  // ConvStr when empty.
+  void (*menu_text_convert)(char* text, int size);
+  // The resource directory with a trailing "/"; "" when empty.
+  const char* (*getsrcdir)();
+};
+extern ToolkitHooks tk_hooks;
+
+// Resource directory as the hooks give it ("" without one).
+const char* tk_srcdir();
+
+#endif
