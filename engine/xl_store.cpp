@@ -1,0 +1,421 @@
+// Text store readers of the document engine (see xl_store.h): one reader
+// per storage kind, the attachment split and the picture archive. Relies on
+// the compression wrappers (xl_compress.h), the text cipher (xl_cipher.h),
+// the catalogue's write directory (xl_catalog.h) and the platform layer.
+#include "engine/xl_store.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+#include "engine/platform/xl_string.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_compress.h"
+
+namespace {
+
+const long kCopyPiece = 16384;   // plain kinds
+const long kPartPiece = 8192;    // parts of a shared block, attachments
+const int kBkuPath = 4097;       // room of a path the readers hand back
+
+unsigned long u32_at(const unsigned char* p) {
+  return (unsigned long)p[0] | ((unsigned long)p[1] << 8) | ((unsigned long)p[2] << 16) |
+         ((unsigned long)p[3] << 24);
+}
+
+// Whether [offset, offset + length) lies inside a file of `size` bytes.
+bool inside(unsigned long offset, unsigned long length, long size) {
+  if (size < 0) return false;
+  unsigned long s = (unsigned long)size;
+  return offset <= s && length <= s - offset;
+}
+
+// Reads record `index` of `size` bytes; only a record wholly inside the
+// pointer file counts.
+bool read_record(const char* ptrpath, long index, int size, unsigned char* rec) {
+  if (!ptrpath || index < 0) return false;
+  IO_FILE* f = io_fopen(ptrpath, "rb", 0);
+  if (!f) return false;
+  long len = io_filelen(f);
+  bool ok = len >= 0 && index < len / size && io_fseek(f, index * size, SEEK_SET) == 0 &&
+            io_fread(rec, 1, (unsigned)size, f) == (unsigned)size;
+  io_fclose(f);
+  return ok;
+}
+
+// Opens the data file at `offset` after checking that `length` bytes follow.
+IO_FILE* open_data(const char* datpath, unsigned long offset, unsigned long length) {
+  if (!datpath) return nullptr;
+  IO_FILE* f = io_fopen(datpath, "rb", 0);
+  if (!f) return nullptr;
+  if (!inside(offset, length, io_filelen(f)) || io_fseek(f, (long)offset, SEEK_SET) != 0) {
+    io_fclose(f);
+    return nullptr;
+  }
+  return f;
+}
+
+IO_FILE* create_target(const char* target) { return target ? io_fopen(target, "wb", 0) : nullptr; }
+
+// Closes f; false when it was open and the close failed.
+bool close_ok(IO_FILE* f) { return !f || io_fclose(f) == 0; }
+
+const char* tmpdir() {
+  const char* d = xl_dbase_tmpdir();
+  return d && *d ? d : io_get_writedir();
+}
+
+// A new temporary file of the write directory, opened for update; its full
+// path goes to `path` (kBkuPath bytes).
+IO_FILE* create_temp(char* path) {
+  char name[300];
+  path[0] = 0;
+  const char* dir = tmpdir();
+  if (io_tmpnam(dir, name) != 0) return nullptr;
+  if (strlen(dir) + strlen(name) >= (size_t)kBkuPath) return nullptr;
+  snprintf(path, kBkuPath, "%s%s", dir, name);
+  IO_FILE* f = io_fopen(path, "w+b", 0);
+  if (!f) {
+    io_remove(path);
+    path[0] = 0;
+  }
+  return f;
+}
+
+void drop_temp(IO_FILE* f, char* path) {
+  if (f) io_fclose(f);
+  if (path[0]) io_remove(path);
+  path[0] = 0;
+}
+
+// The inflater's two buffers for one reader call.
+struct InflateBuffers {
+  char* in = (char*)io_malloc(XL_INFLATE_INBUF);
+  char* window = (char*)io_malloc(XL_INFLATE_WINDOW);
+  ~InflateBuffers() {
+    io_free(in);
+    io_free(window);
+  }
+  bool ok() const { return in && window; }
+};
+
+// Decodes `packed` bytes at the data file's position into `out`; true when
+// the stream decoded and, for `expanded` >= 0, gave exactly that many bytes.
+bool decode(IO_FILE* data, IO_FILE* out, unsigned long packed, long expanded, bool bzip2) {
+  long written = 0;
+  bool ok;
+  if (bzip2) {
+    ok = UncompressBZip2Init() == 0 && UncompressBZip2(data, out, (long)packed, &written) == 0;
+    UncompressBZip2Close();
+  } else {
+    InflateBuffers b;
+    ok = b.ok() && Inflating(data, out, b.in, b.window, (long)packed, &written) == XL_INFLATE_OK;
+  }
+  return ok && (expanded < 0 || written == expanded);
+}
+
+// Reads the table entry at `pos` of a table file of `tablelen` bytes; the
+// part it names must lie inside a block of `blocklen` bytes.
+bool read_entry(IO_FILE* f, long tablelen, long pos, int entsize, long blocklen,
+                unsigned long* start, unsigned long* length) {
+  unsigned char e[18];
+  if (pos < 0 || !inside((unsigned long)pos, (unsigned long)entsize, tablelen)) return false;
+  if (io_fseek(f, pos, SEEK_SET) != 0 || io_fread(e, 1, (unsigned)entsize, f) != (unsigned)entsize)
+    return false;
+  *start = u32_at(e);
+  *length = u32_at(e + 4);
+  return inside(*start, *length, blocklen);
+}
+
+// Position of the entry of `slot` in a block of `expanded` bytes; negative
+// when the block is too short to hold it.
+long entry_pos(unsigned long expanded, int slot, int entsize) {
+  long n = slot == XL_BKU_SLOT_ALONE ? 1 : slot + 1;
+  if (expanded > 0x7FFFFFFFUL) return -1;
+  return (long)expanded - n * entsize;
+}
+
+// Copies the part [start, start + length) of `from` into `to`, optionally
+// through the text cipher.
+bool copy_part(IO_FILE* from, IO_FILE* to, unsigned long start, unsigned long length, bool cipher) {
+  if (io_fseek(from, (long)start, SEEK_SET) != 0) return false;
+  char* buf = (char*)io_malloc(kPartPiece);
+  if (!buf) return false;
+  bool ok = true;
+  while (ok && length > 0) {
+    unsigned n = length < (unsigned long)kPartPiece ? (unsigned)length : (unsigned)kPartPiece;
+    ok = io_fread(buf, 1, n, from) == n;
+    if (ok && cipher) xlYc_block(buf, n);
+    ok = ok && io_fwrite(buf, 1, n, to) == n;
+    length -= n;
+  }
+  io_free(buf);
+  return ok;
+}
+
+// Kinds 2-4: a plain copy of the record's bytes.
+int bku_plain(const char* ptrpath, const char* datpath, long index, const char* target, int recsize) {
+  unsigned char rec[20];
+  if (!read_record(ptrpath, index, recsize, rec)) return -1;
+  unsigned long offset = u32_at(rec), length = u32_at(rec + 4);
+  IO_FILE* data = open_data(datpath, offset, length);
+  if (!data) return -1;
+  IO_FILE* out = create_target(target);
+  char* buf = out ? (char*)io_malloc(kCopyPiece) : nullptr;
+  bool ok = buf && xl_bku_unpack(data, out, buf, kCopyPiece, (long)length) == 0;
+  io_free(buf);
+  ok = close_ok(out) && ok && out;
+  io_fclose(data);
+  return ok ? 0 : -1;
+}
+
+// Kinds 5-8: one DEFLATE stream; `expanded` < 0 skips the length check.
+int bku_stream(const char* datpath, unsigned long offset, unsigned long packed, long expanded,
+               const char* target) {
+  IO_FILE* data = open_data(datpath, offset, packed);
+  if (!data) return -1;
+  IO_FILE* out = create_target(target);
+  bool ok = out && decode(data, out, packed, expanded, false);
+  ok = close_ok(out) && ok;
+  io_fclose(data);
+  return ok ? 0 : -1;
+}
+
+int bku_deflate(const char* ptrpath, const char* datpath, long index, const char* target, int recsize,
+                bool check) {
+  unsigned char rec[28];
+  if (!read_record(ptrpath, index, recsize, rec)) return -1;
+  unsigned long expanded = u32_at(rec + 8);
+  if (check && expanded > 0x7FFFFFFFUL) return -1;
+  return bku_stream(datpath, u32_at(rec), u32_at(rec + 4), check ? (long)expanded : -1, target);
+}
+
+// Kinds 10 and 11: a block of one text, or of several with a table at its end.
+int bku_block(const char* ptrpath, const char* datpath, long index, const char* target, bool bzip2) {
+  unsigned char rec[13];
+  if (!read_record(ptrpath, index, 13, rec)) return -1;
+  unsigned long offset = u32_at(rec), packed = u32_at(rec + 4), expanded = u32_at(rec + 8);
+  int slot = rec[12];
+  int entsize = bzip2 ? 8 : 10;
+  if (expanded == 0 || expanded > 0x7FFFFFFFUL) return -1;
+  IO_FILE* data = open_data(datpath, offset, packed);
+  if (!data) return -1;
+
+  bool ok = false;
+  IO_FILE* out = nullptr;
+  IO_FILE* tmp = nullptr;
+  char tmppath[kBkuPath] = "";
+  if (slot == XL_BKU_SLOT_ALONE) {
+    out = create_target(target);
+    ok = out && decode(data, out, packed, (long)expanded, bzip2);
+  } else {
+    unsigned long start = 0, length = 0;
+    tmp = create_temp(tmppath);
+    ok = tmp && decode(data, tmp, packed, (long)expanded, bzip2) &&
+         read_entry(tmp, (long)expanded, entry_pos(expanded, slot, entsize), entsize,
+                    (long)expanded, &start, &length);
+    if (ok) {
+      out = create_target(target);
+      ok = out && copy_part(tmp, out, start, length, false);
+    }
+  }
+  ok = close_ok(out) && ok;
+  drop_temp(tmp, tmppath);
+  io_fclose(data);
+  return ok ? 0 : -1;
+}
+
+int bku_split(const char* item, char* textname, char* attachname, int entsize) {
+  if (!textname || !attachname) return -1;
+  textname[0] = attachname[0] = 0;
+  IO_FILE* in = item ? io_fopen(item, "rb", 0) : nullptr;
+  if (!in) return -1;
+  long len = io_filelen(in);
+  unsigned long tstart = 0, tlen = 0, astart = 0, alen = 0;
+  char tpath[kBkuPath] = "", apath[kBkuPath] = "";
+  IO_FILE* tf = nullptr;
+  IO_FILE* af = nullptr;
+  // Both parts must lie before the two entries that locate them.
+  long body = len - 2L * entsize;
+  bool ok = body >= 0 && read_entry(in, len, len - entsize, entsize, body, &tstart, &tlen) &&
+            read_entry(in, len, len - 2L * entsize, entsize, body, &astart, &alen);
+  if (ok) {
+    tf = create_temp(tpath);
+    ok = tf && copy_part(in, tf, tstart, tlen, false);
+    ok = close_ok(tf) && ok;
+    tf = nullptr;
+  }
+  if (ok) {
+    af = create_temp(apath);
+    xlYc_seek(0);
+    ok = af && copy_part(in, af, astart, alen, true);
+    ok = close_ok(af) && ok;
+    af = nullptr;
+  }
+  io_fclose(in);
+  if (!ok) {
+    drop_temp(nullptr, tpath);
+    drop_temp(nullptr, apath);
+    return -1;
+  }
+  strcpy(textname, tpath);
+  strcpy(attachname, apath);
+  return 0;
+}
+
+// Reads the full name that follows a ":)" record: a line ending in LF (CR LF
+// as written) of at most XL_PICTNAMELINE bytes. False at the end of the file
+// or for a longer line.
+bool read_name_line(IO_FILE* f, char* name) {
+  int n = 0;
+  for (;;) {
+    int c = io_fgetc(f);
+    if (c == EOF) return false;
+    if (c == '\n') break;
+    if (n >= XL_PICTNAMELINE + 1) return false;  // room for the CR before LF
+    name[n++] = (char)c;
+  }
+  if (n > 0 && name[n - 1] == '\r') n--;
+  if (n > XL_PICTNAMELINE) return false;
+  name[n] = 0;
+  return true;
+}
+
+}  // namespace
+
+int xl_bku_unpack(IO_FILE* src, IO_FILE* dst, char* buf, long buflen, long count) {
+  if (!src || !dst || !buf || buflen <= 0 || count < 0) return -1;
+  while (count > 0) {
+    unsigned n = count < buflen ? (unsigned)count : (unsigned)buflen;
+    if (io_fread(buf, 1, n, src) != n) return -1;
+    if (io_fwrite(buf, 1, n, dst) != n) return -1;
+    count -= n;
+  }
+  return 0;
+}
+
+int xl_bku_2(const char* p, const char* d, long i, const char* t) { return bku_plain(p, d, i, t, 8); }
+int xl_bku_3(const char* p, const char* d, long i, const char* t) { return bku_plain(p, d, i, t, 16); }
+int xl_bku_4(const char* p, const char* d, long i, const char* t) { return bku_plain(p, d, i, t, 20); }
+int xl_bku_5(const char* p, const char* d, long i, const char* t) { return bku_deflate(p, d, i, t, 24, true); }
+int xl_bku_6(const char* p, const char* d, long i, const char* t) { return bku_deflate(p, d, i, t, 24, true); }
+int xl_bku_7(const char* p, const char* d, long i, const char* t) { return bku_deflate(p, d, i, t, 28, false); }
+
+int xl_bku_8(const char* ptrpath, const char* datpath, long index, const char* target) {
+  unsigned char rec[32];
+  if (!read_record(ptrpath, index, 32, rec)) return -1;
+  unsigned long packed = u32_at(rec + 4);
+  if (packed == 0) return XL_BKU_NOTEXT;
+  return bku_stream(datpath, u32_at(rec), packed, -1, target);
+}
+
+int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* target) {
+  unsigned char rec[25];
+  if (!read_record(ptrpath, index, 25, rec)) return -1;
+  unsigned long boff = u32_at(rec), bpacked = u32_at(rec + 4), bexp = u32_at(rec + 8);
+  unsigned long toff = u32_at(rec + 12), tpacked = u32_at(rec + 16), texp = u32_at(rec + 20);
+  int slot = rec[24];
+  if (bexp == 0 || texp == 0 || bexp > 0x7FFFFFFFUL || texp > 0x7FFFFFFFUL) return -1;
+  IO_FILE* data = open_data(datpath, toff, tpacked);
+  if (!data) return -1;
+
+  char tabpath[kBkuPath] = "", blkpath[kBkuPath] = "";
+  IO_FILE* tab = create_temp(tabpath);
+  IO_FILE* blk = nullptr;
+  IO_FILE* out = nullptr;
+  unsigned long start = 0, length = 0;
+  bool ok = tab && decode(data, tab, tpacked, (long)texp, false) &&
+            read_entry(tab, (long)texp, entry_pos(texp, slot, 18), 18, (long)bexp, &start, &length) &&
+            inside(boff, bpacked, io_filelen(data)) && io_fseek(data, (long)boff, SEEK_SET) == 0;
+  if (ok && slot == XL_BKU_SLOT_ALONE) {
+    out = create_target(target);
+    ok = out && decode(data, out, bpacked, (long)bexp, false);
+  } else if (ok) {
+    blk = create_temp(blkpath);
+    ok = blk && decode(data, blk, bpacked, (long)bexp, false);
+    if (ok) {
+      out = create_target(target);
+      ok = out && copy_part(blk, out, start, length, false);
+    }
+  }
+  ok = close_ok(out) && ok;
+  drop_temp(tab, tabpath);
+  drop_temp(blk, blkpath);
+  io_fclose(data);
+  return ok ? 0 : -1;
+}
+
+int xl_bku_10(const char* p, const char* d, long i, const char* t) { return bku_block(p, d, i, t, false); }
+int xl_bku_11(const char* p, const char* d, long i, const char* t) { return bku_block(p, d, i, t, true); }
+
+int xl_bku_10_split(const char* item, char* textname, char* attachname) {
+  return bku_split(item, textname, attachname, 10);
+}
+
+int xl_bku_11_split(const char* item, char* textname, char* attachname) {
+  return bku_split(item, textname, attachname, 8);
+}
+
+int xl_bku_bmp(const char* ptrpath, const char* datpath, char* name, char* outpath) {
+  if (outpath) outpath[0] = 0;
+  if (!ptrpath || !name || !outpath) return -1;
+  strupr(name);
+  IO_FILE* ptr = io_fopen(ptrpath, "rb", 0);
+  if (!ptr) return -1;
+  long ptrlen = io_filelen(ptr);
+
+  char* recname = (char*)io_malloc(XL_PICTNAMELINE + 2);
+  bool bzip2 = false, found = false, bad = !recname || ptrlen < 0;
+  unsigned long offset = 0, packed = 0, expanded = 0;
+  while (!bad && !found) {
+    long pos = io_ftell(ptr);
+    if (pos < 0) {
+      bad = true;
+      break;
+    }
+    if (pos == ptrlen) break;  // every record read
+    unsigned char rec[XL_PICTREC];
+    if (ptrlen - pos < XL_PICTREC || io_fread(rec, 1, XL_PICTREC, ptr) != XL_PICTREC) {
+      bad = true;  // a record cut short
+      break;
+    }
+    memcpy(recname, rec + 12, 13);
+    recname[13] = 0;  // a name that fills its 13 bytes is taken whole
+    if (strcmp(recname, ":)") == 0 && !read_name_line(ptr, recname)) {
+      bad = true;
+      break;
+    }
+    if (strcmp(recname, "*BZIP2*") == 0) {
+      bzip2 = true;
+      continue;
+    }
+    strupr(recname);
+    if (strcmp(recname, name) == 0) {
+      found = true;
+      offset = u32_at(rec);
+      packed = u32_at(rec + 4);
+      expanded = u32_at(rec + 8);
+    }
+  }
+  io_free(recname);
+  io_fclose(ptr);
+  if (bad) return -1;
+  if (!found) return XL_BMP_NOTFOUND;
+  if (expanded > 0x7FFFFFFFUL) return -1;
+
+  IO_FILE* data = open_data(datpath, offset, packed);
+  if (!data) return -1;
+  char path[kBkuPath] = "";
+  IO_FILE* out = create_temp(path);
+  bool ok = out && decode(data, out, packed, (long)expanded, bzip2);
+  ok = close_ok(out) && ok;
+  io_fclose(data);
+  if (!ok) {
+    drop_temp(nullptr, path);
+    return -1;
+  }
+  strcpy(outpath, path);
+  return 0;
+}

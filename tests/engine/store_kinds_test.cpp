@@ -1,0 +1,185 @@
+// Tests of the text store readers: every storage kind with every cipher
+// generation gives back exactly the stored bytes, which the engine's cipher
+// then turns into the text; shared blocks by slot; the kind-8 store of the
+// fixture writer's installation, paragraph for paragraph. Stores come from
+// the fixture writer (tests/fixture/store_kinds.h, fixture.h).
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/cipher_keys.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_state.h"
+#include "engine/xl_store.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/store_kinds.h"
+#include "tests/support/engine_env.h"
+
+namespace {
+
+using Reader = int (*)(const char*, const char*, long, const char*);
+
+struct Kind {
+  int kind;
+  Reader read;
+};
+const Kind kKinds[] = {
+    {2, xl_bku_2}, {3, xl_bku_3}, {4, xl_bku_4},   {5, xl_bku_5},   {6, xl_bku_6},
+    {7, xl_bku_7}, {8, xl_bku_8}, {9, xl_bku_9}, {10, xl_bku_10}, {11, xl_bku_11},
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// Files left in a directory (temporary files of the readers would show here).
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+class StoreKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xtenv::mkdirs(tmp / "kuka/");
+    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xlYc_setkeypieces(xlkeys::kTitlePiece24, xlkeys::kTitlePiece25);
+  }
+  void TearDown() override {
+    WRITEPATH[0] = 0;
+    xlYc_setkeypieces(nullptr, nullptr);
+    xlYc_init(0, 0);
+  }
+  xtenv::TempDir tmp;
+};
+
+// Plain texts of a store: lines in markup, a long one, and bytes of every value.
+std::vector<std::string> sample_texts() {
+  std::string all;
+  for (int b = 0; b < 256; b++) all += (char)b;
+  std::string lines;
+  for (int i = 0; i < 3000; i++) lines += "@A" + std::to_string(i % 4) + "~" + std::to_string(i) + ". sor szovege\r\n";
+  return {"@1~Elso szoveg\r\nmasodik sora\r\n", lines, all + all, "x"};
+}
+
+TEST_F(StoreKindsTest, EveryKindAndGenerationGivesBackWhatWasStored) {
+  const std::vector<std::string> plain = sample_texts();
+  const int generations[] = {0, 1, 2, 3, 5, 23, 24, 25, 26, 30, 68, 69, 70, 166};
+  const int key_index = 3;
+  for (const Kind& k : kKinds) {
+    for (int gen : generations) {
+      SCOPED_TRACE("kind " + std::to_string(k.kind) + " generation " + std::to_string(gen));
+      std::vector<xtfix::StoreText> texts;
+      for (size_t i = 0; i < plain.size(); i++) {
+        xtfix::StoreText t;
+        t.bytes = xtfix::cipher_bytes(plain[i], gen, key_index, 0, xlkeys::kTitlePiece24,
+                                      xlkeys::kTitlePiece25);
+        // Kinds 9-11: the first three share a block (slots 0, 1, 2), the last is alone.
+        t.block = i < 3 ? 7 : -1;
+        texts.push_back(t);
+      }
+      // New files each time: rewriting a file in place costs a flush on some
+      // file systems.
+      const std::string stem = tmp / (std::to_string(k.kind) + "_" + std::to_string(gen));
+      const std::string ptr = stem + "data.ptr", dat = stem + "data.dat";
+      std::string error;
+      ASSERT_TRUE(xtfix::write_store(k.kind, texts, ptr, dat, &error)) << error;
+      for (size_t i = 0; i < texts.size(); i++) {
+        const std::string out = stem + "_" + std::to_string(i) + ".txt";
+        ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), (long)i, out.c_str())) << "text " << i;
+        std::string got = slurp(out);
+        ASSERT_EQ(texts[i].bytes, got) << "text " << i;
+        ASSERT_EQ(0, xlYc_init(key_index, gen));
+        xlYc_seek(0);
+        if (!got.empty()) xlYc_block(&got[0], (long)got.size());
+        ASSERT_EQ(plain[i], got) << "text " << i << " deciphered";
+      }
+      EXPECT_TRUE(listing(WRITEPATH).empty()) << "temporary files left behind";
+    }
+  }
+}
+
+TEST_F(StoreKindsTest, SharedBlocksAreReadBySlot) {
+  // Three blocks of kinds 9-11 with members in a mixed order, an empty member
+  // inside a block, and texts alone between them.
+  std::vector<xtfix::StoreText> texts;
+  const int blocks[] = {1, -1, 2, 1, 2, 1, -1, 3, 2};
+  for (size_t i = 0; i < sizeof blocks / sizeof *blocks; i++) {
+    xtfix::StoreText t;
+    t.bytes = i == 5 ? std::string() : "szoveg " + std::to_string(i) + std::string(i * 100, (char)('a' + i));
+    t.block = blocks[i];
+    texts.push_back(t);
+  }
+  for (const Kind& k : kKinds) {
+    if (k.kind < 9) continue;
+    SCOPED_TRACE("kind " + std::to_string(k.kind));
+    const std::string ptr = tmp / "b.ptr", dat = tmp / "b.dat", out = tmp / "out";
+    std::string error;
+    ASSERT_TRUE(xtfix::write_store(k.kind, texts, ptr, dat, &error)) << error;
+    for (size_t i = 0; i < texts.size(); i++) {
+      ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), (long)i, out.c_str())) << i;
+      EXPECT_EQ(texts[i].bytes, slurp(out)) << i;
+    }
+  }
+}
+
+TEST_F(StoreKindsTest, KindEightOfTheInstallationParagraphForParagraph) {
+  xtfix::Installation inst;
+  inst.root = tmp / "inst/";
+  xtfix::Database db;
+  db.number = 7;
+  db.name = "Proba";
+  db.short_name = "P";
+  db.dir = "db/07/";
+  for (int d = 0; d < 3; d++) {
+    xtfix::Document doc;
+    doc.file_name = xtfix::make_file_name(2004, 'T', 40 + d, "TV");
+    doc.title = "Torveny " + std::to_string(d);
+    doc.generation = 26 + 20 * d;  // 26, 46, 66
+    for (int p = 0; p < 5 + 40 * d; p++)
+      doc.paragraphs.push_back({"@A1~" + std::to_string(p) + ". \xC3\xA1rv\xC3\xADzt\xC5\xB1r\xC5\x91 bekezd\xC3\xA9s"});
+    db.documents.push_back(doc);
+  }
+  xtfix::Document none;
+  none.file_name = xtfix::make_file_name(2004, 'T', 99, "TV");
+  none.title = "Nincs szovege";
+  none.stored = false;
+  db.documents.push_back(none);
+  inst.databases.push_back(db);
+  xtfix::Written w;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_installation(inst, &w, &error)) << error;
+  const xtfix::ExpectedDatabase& e = w.databases[0];
+  const std::string out = tmp / "text.out";
+  for (size_t d = 0; d < e.documents.size(); d++) {
+    const xtfix::ExpectedDocument& doc = e.documents[d];
+    int r = xl_bku_8(e.pointer_file.c_str(), e.data_file.c_str(), (long)doc.store_index, out.c_str());
+    if (d == 3) {
+      EXPECT_EQ(XL_BKU_NOTEXT, r);
+      continue;
+    }
+    ASSERT_EQ(0, r) << doc.file_name;
+    std::string got = slurp(out);
+    xlYc_init(0, db.documents[d].generation);
+    xlYc_seek(0);
+    xlYc_block(&got[0], (long)got.size());
+    std::string want;
+    for (const std::string& line : doc.paragraph_text) want += line + "\r\n";
+    EXPECT_EQ(want, got) << doc.file_name;
+  }
+}
+
+}  // namespace
