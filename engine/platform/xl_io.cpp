@@ -692,9 +692,16 @@ int io_atomic_commit(IO_ATOMIC* a) {
   IO_FILE* f = a->f;
   a->f = nullptr;
   bool ok = !f->werr && !ferror(f->stream);
-  if (io_fflush(f) != 0) ok = false;
+  if (ok && io_fflush(f) != 0) ok = false;
   if (ok && fsync(fileno(f->stream)) != 0) ok = false;
-  if (io_fclose(f) != 0) ok = false;
+  if (ok) {
+    if (io_fclose(f) != 0) ok = false;
+  } else {
+    // Already failed and already asked about: close without a second round.
+    fclose(f->stream);
+    io_free(f->buf);
+    io_free(f);
+  }
   if (ok && rename(a->tmpname, a->path) != 0) ok = false;
   if (!ok) {
     unlink(a->tmpname);

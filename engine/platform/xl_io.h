@@ -75,6 +75,10 @@ void io_findclose(io_finddata* find);
 int io_wildmatch(const char* pattern, const char* name);  // 1 match, 0 not
 
 // ---- Streams (guarded operations retry, then ask Yes/No) ----
+// open, read, write and seek: quiet attempts (7; 2 for write), a question,
+// 6 more per Yes, at most 2 questions, then a failure message. tell, flush
+// and line read ask up to 16 times and fail without a message. An end of
+// file is a result, never retried; a No fails at once.
 IO_FILE* io_fopen(const char* path, const char* mode, unsigned size);  // null on failure
 int io_fclose(IO_FILE* f);           // close result; -1 for null
 unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f);   // whole items; 0 on failure

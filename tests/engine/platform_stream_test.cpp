@@ -441,6 +441,8 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(nullptr, a.f);
     EXPECT_EQ("regi tartalom", get(path));
     EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, entries(dir.path));
+    EXPECT_EQ(1, app.count_caption("Figyelem!"));  // asked once, not again at the close
+    app.calls.clear();
   }
 }
 
