@@ -36,7 +36,7 @@ struct Ids {
   }
 };
 
-struct LawSpec {
+struct LawEntry {
   int year;
   char letter;
   int number;
@@ -47,7 +47,7 @@ struct LawSpec {
 };
 
 // Invented laws and decrees of database 1.
-const LawSpec kLaws[] = {
+const LawEntry kLaws[] = {
     {2010, 'T', 43, "TV", "2010. évi XLIII. törvény", "a közösségi kertekről",
      "a települések közösségi kertjeire és azok fenntartóira"},
     {2009, 'T', 112, "TV", "2009. évi CXII. törvény", "a helyi kulturális egyesületek támogatásáról",
@@ -104,7 +104,7 @@ const LawSpec kLaws[] = {
      "a vidéki vendéglátás fejlesztésére"},
 };
 
-struct CaseSpec {
+struct CaseEntry {
   int year;
   int number;
   const char* citation;
@@ -113,7 +113,7 @@ struct CaseSpec {
 };
 
 // Invented court decisions of database 2.
-const CaseSpec kCases[] = {
+const CaseEntry kCases[] = {
     {2005, 112, "BH 2005. 112.", "A piaci helypénz megállapításának feltételei", 6},
     {2006, 45, "BH 2006. 45.", "A kerékpárút fenntartójának kártérítési felelőssége", 4},
     {2007, 203, "BH 2007. 203.", "A könyvtári nyitvatartás korlátozásának jogszerűsége", 3},
@@ -124,24 +124,24 @@ const CaseSpec kCases[] = {
     {2002, 58, "BH 2002. 58.", "A méhészeti bejelentés elmulasztásának következményei", 8},
 };
 
-std::string law_file(const LawSpec& l) {
+std::string law_file(const LawEntry& l) {
   return xtfix::make_file_name(l.year, l.letter, l.number, l.ext);
 }
 
-std::string case_file(const CaseSpec& c) {
+std::string case_file(const CaseEntry& c) {
   return xtfix::make_file_name(c.year, 'H', c.number, "BH");
 }
 
 // The first paragraph of a law: its dates ("@9": gazette day, day in force,
 // no third day, changed marking on), the citation as main title, the subject.
-void law_head(Document* d, const LawSpec& l, std::uint16_t in_force) {
+void law_head(Document* d, const LawEntry& l, std::uint16_t in_force) {
   d->paragraphs.push_back({"@9" + hex4(in_force) + hex4(in_force) + "fff0,0~@Z10~@A1~" +
                            std::string(l.citation)});
   d->paragraphs.push_back({"@Z13~" + std::string(l.subject)});
 }
 
 Document make_law(std::size_t i, Ids* ids) {
-  const LawSpec& l = kLaws[i];
+  const LawEntry& l = kLaws[i];
   Document d;
   d.file_name = law_file(l);
   d.title = l.citation;
@@ -151,7 +151,7 @@ Document make_law(std::size_t i, Ids* ids) {
   const std::uint16_t in_force = day(l.year, 7, 1);
   law_head(&d, l, in_force);
   const std::string scope = l.scope;
-  const LawSpec& next = kLaws[(i + 1) % (sizeof kLaws / sizeof kLaws[0])];
+  const LawEntry& next = kLaws[(i + 1) % (sizeof kLaws / sizeof kLaws[0])];
   const std::string other = law_file(next);
   d.paragraphs.push_back({"@Z11~@A2~I. Fejezet"});
   d.paragraphs.push_back({"@Z13~@A3~Általános rendelkezések"});
@@ -202,13 +202,13 @@ void add_versions(Document* d, Ids* ids, const std::vector<std::uint16_t>& days,
   }
 }
 
-Document make_case(const CaseSpec& c, Ids* ids) {
+Document make_case(const CaseEntry& c, Ids* ids) {
   Document d;
   d.file_name = case_file(c);
   d.title = c.citation;
   d.extra = c.subject;
   d.kind = 2;
-  const LawSpec& law = kLaws[c.law];
+  const LawEntry& law = kLaws[c.law];
   d.paragraphs.push_back({"@Z10~@A1~" + std::string(c.citation)});
   d.paragraphs.push_back({"@Z13~" + std::string(c.subject)});
   d.paragraphs.push_back({ids->take() + "@Z0~I. A felperes keresetében azt kérte, hogy a "
@@ -299,7 +299,7 @@ xtfix::Installation build(const std::string& root) {
   cases.references = {2, 1};
   cases.areas = {{1, 0, "BH", "H", "Bírósági határozatok"}};
   Ids case_ids;
-  for (const CaseSpec& c : kCases) cases.documents.push_back(make_case(c, &case_ids));
+  for (const CaseEntry& c : kCases) cases.documents.push_back(make_case(c, &case_ids));
 
   // The market law refers to its decision in database 2.
   market.paragraphs.push_back({law_ids.take() + "@Z0~Lásd még: @C~" +
