@@ -1,0 +1,141 @@
+// Tests of the split of an extracted item that carries an attached file
+// (kinds 10 and 11): the text part is copied as it is, the attachment through
+// the text cipher from position 0, both into new files of the write
+// directory; short or inconsistent items fail and leave nothing behind.
+// Items come from the fixture writer (tests/fixture/store_kinds.h).
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/cipher_keys.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_state.h"
+#include "engine/xl_store.h"
+#include "tests/fixture/fixture_io.h"
+#include "tests/fixture/store_kinds.h"
+#include "tests/support/engine_env.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+int files_in(const std::string& dir) {
+  int n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) n++;
+    closedir(d);
+  }
+  return n;
+}
+
+class StoreSplitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xtenv::mkdirs(tmp / "kuka/");
+    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+  }
+  void TearDown() override {
+    WRITEPATH[0] = 0;
+    xlYc_init(0, 0);
+  }
+  xtenv::TempDir tmp;
+};
+
+struct SplitKind {
+  int kind, entry;
+  int (*split)(const char*, char*, char*);
+  int (*read)(const char*, const char*, long, const char*);
+};
+const SplitKind kSplits[] = {{10, 10, xl_bku_10_split, xl_bku_10}, {11, 8, xl_bku_11_split, xl_bku_11}};
+
+TEST_F(StoreSplitTest, StoredItemSplitsIntoTextAndDecipheredAttachment) {
+  std::string attachment;  // a binary file, e.g. a document of a word processor
+  for (int i = 0; i < 20000; i++) attachment += (char)(i * 7 + i / 256);
+  for (const SplitKind& k : kSplits) {
+    for (int gen : {5, 30, 70}) {
+      SCOPED_TRACE("kind " + std::to_string(k.kind) + " generation " + std::to_string(gen));
+      const std::string text = xtfix::cipher_bytes("@1~Hatarozat szovege\r\nmasodik sor\r\n", gen, 2, 0, "", "");
+      const std::string stored_attachment = xtfix::cipher_bytes(attachment, gen, 2, 0, "", "");
+      xtfix::StoreText t;
+      t.bytes = xtfix::attachment_item(text, stored_attachment, k.entry);
+      t.block = 4;  // in a shared block with another text
+      xtfix::StoreText other;
+      other.bytes = "masik szoveg";
+      other.block = 4;
+      std::string error;
+      const std::string ptr = tmp / "s.ptr", dat = tmp / "s.dat", item = tmp / "item.$$$";
+      ASSERT_TRUE(xtfix::write_store(k.kind, {other, t}, ptr, dat, &error)) << error;
+      ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), 1, item.c_str()));
+
+      xlYc_init(2, gen);
+      xlYc_seek(12345);  // the split starts the cipher at 0 itself
+      char textname[XL_PATHMAX + 1], attachname[XL_PATHMAX + 1];
+      ASSERT_EQ(0, k.split(item.c_str(), textname, attachname));
+      EXPECT_EQ(0, strncmp(textname, WRITEPATH, strlen(WRITEPATH)));
+      EXPECT_EQ(0, strncmp(attachname, WRITEPATH, strlen(WRITEPATH)));
+      EXPECT_STRNE(textname, attachname);
+      EXPECT_EQ(text, slurp(textname));          // still enciphered, as every text
+      EXPECT_EQ(attachment, slurp(attachname));  // deciphered
+      EXPECT_EQ(2, files_in(WRITEPATH));
+      remove(textname);
+      remove(attachname);
+    }
+  }
+}
+
+TEST_F(StoreSplitTest, BadItemsFailAndLeaveNothing) {
+  for (const SplitKind& k : kSplits) {
+    const int e = k.entry;
+    auto entry = [&](std::uint32_t start, std::uint32_t length) {
+      std::string s;
+      xtfix::io::put_u32(&s, start);
+      xtfix::io::put_u32(&s, length);
+      s.resize((size_t)e, '\0');
+      return s;
+    };
+    const std::string good = xtfix::attachment_item("szoveg", "csatolmany", e);
+    struct Case {
+      const char* name;
+      std::string item;
+      int expected;
+    };
+    const std::vector<Case> cases = {
+        {"whole item", good, 0},
+        {"empty parts", entry(0, 0) + entry(0, 0), 0},
+        {"empty item", "", -1},
+        {"shorter than two entries", std::string((size_t)(2 * e - 1), '\0'), -1},
+        {"text entry past the parts", "abcdef" + entry(0, 3) + entry(2, 5), -1},
+        {"attachment entry past the parts", "abcdef" + entry(3, 4) + entry(0, 3), -1},
+        {"entry reaching into the entries", "abcdef" + entry(0, 6 + (std::uint32_t)e) + entry(0, 3), -1},
+        {"huge entry", "abcdef" + entry(0xFFFFFFF0u, 0x20) + entry(0, 3), -1},
+        {"item cut short", good.substr(0, good.size() - 1), -1},
+    };
+    for (const Case& c : cases) {
+      const std::string item = tmp / "item";
+      xtenv::write_file(item, c.item);
+      char textname[XL_PATHMAX + 1] = "x", attachname[XL_PATHMAX + 1] = "y";
+      xlYc_init(0, 0);
+      EXPECT_EQ(c.expected, k.split(item.c_str(), textname, attachname)) << k.kind << ": " << c.name;
+      if (c.expected == 0) {
+        remove(textname);
+        remove(attachname);
+      } else {
+        EXPECT_STREQ("", textname) << c.name;
+        EXPECT_STREQ("", attachname) << c.name;
+      }
+      EXPECT_EQ(0, files_in(WRITEPATH)) << k.kind << ": " << c.name;
+    }
+    char a[XL_PATHMAX + 1], b[XL_PATHMAX + 1];
+    EXPECT_EQ(-1, k.split((tmp / "nincs").c_str(), a, b));
+  }
+}
+
+}  // namespace
