@@ -1,0 +1,99 @@
+// Tests of the platform stubs, error reporting and the display wait when no
+// display is open.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "toolkit/stubs.h"
+#include "toolkit/tkerr.h"
+
+namespace {
+
+TEST(Stubs, Results) {
+  EXPECT_EQ(0, ShowHelp(5));
+  EXPECT_EQ(0, ShowHelpFile("x", 5));
+  EXPECT_EQ(0, GetOpenedTime(1));
+  EXPECT_EQ(-1, ShowFootnote(1, 2));
+  int r, g, b;
+  EXPECT_EQ(-1, ChooseColorDialog(0, &r, &g, &b));
+  EXPECT_EQ(0, StartKelmominta("f"));
+  EXPECT_EQ(0, StartKelmoDemo("f"));
+  EXPECT_EQ(0, GetURL("a", "b", "c", "d", 1));
+  EXPECT_EQ(0, SendMail("text"));
+  EXPECT_EQ(0, SendMail("a@b", "s", "t"));
+  SetCP852(1);
+  EXPECT_EQ(0, IsCP852());
+  EXPECT_STREQ("", GetWndParam(3));
+  EXPECT_STREQ("UNIX", EngineGetPlatform());
+  EXPECT_EQ(0, IsDestroyed());
+}
+
+TEST(Stubs, FontListHasThreeFields) {
+  char* list = GetFontList();
+  ASSERT_NE(nullptr, list);
+  EXPECT_STREQ("Courier", list);
+  EXPECT_STREQ("Helvetica", list + 30);
+  EXPECT_STREQ("Times", list + 60);
+  for (int i = 90; i < 120; i++) EXPECT_EQ(0, list[i]);
+  EXPECT_EQ(0, list[29]);
+  free(list);
+}
+
+TEST(Stubs, CurrentDirEndsWithSlash) {
+  char tmpl[] = "/tmp/xttk_stubs_XXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  char old[4096];
+  ASSERT_NE(nullptr, getcwd(old, sizeof old));
+  ASSERT_EQ(0, chdir(tmpl));
+  char buf[4096];
+  EXPECT_EQ(buf, GetCurrentDir(buf, sizeof buf));
+  char real[4096];
+  ASSERT_NE(nullptr, realpath(tmpl, real));
+  EXPECT_EQ(std::string(real) + "/", buf);
+  GetWorkingDir(buf, sizeof buf);
+  EXPECT_EQ(std::string(real) + "/", buf);
+  char small[5];
+  GetCurrentDir(small, sizeof small);
+  EXPECT_EQ(4u, strlen(small));
+  ASSERT_EQ(0, chdir(old));
+  rmdir(tmpl);
+}
+
+TEST(ErrorsDeathTest, FatalErrEndsWithStatusOne) {
+  EXPECT_EXIT(FatalErr("broken"), testing::ExitedWithCode(1), "^Error:broken\n$");
+}
+
+TEST(ErrorsDeathTest, ErrAndWarnReturn) {
+  EXPECT_EXIT(
+      {
+        Err("soft", 17);
+        warn("careful");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "Error:soft, id= 17\nWarning:careful\n");
+}
+
+TEST(Errors, CompareInt) {
+  int v[] = {5, -3, 5, 100, 0};
+  qsort(v, 5, sizeof v[0], compare_int);
+  EXPECT_EQ(-3, v[0]);
+  EXPECT_EQ(100, v[4]);
+  int a = 1, b = 2;
+  EXPECT_EQ(-1, compare_int(&a, &b));
+  EXPECT_EQ(1, compare_int(&b, &a));
+  EXPECT_EQ(0, compare_int(&a, &a));
+}
+
+TEST(Szinkron, WaitsWithoutADisplay) {
+  auto t0 = std::chrono::steady_clock::now();
+  szinkron(0);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_GE(ms, 95);
+}
+
+}  // namespace
