@@ -1,9 +1,12 @@
 // Resource files of the windowing toolkit: record readers and writers of the
 // dialog-template and menu files. Numbers are decoded byte by byte as
-// little-endian so the layout holds whatever the host. Relies on stdio only.
+// little-endian so the layout holds whatever the host. Relies on stdio and
+// the engine's IO_FILE record (its stream only, no engine code).
 #include "toolkit/resfile.h"
 
 #include <cstring>
+
+#include "engine/platform/xl_io.h"
 
 namespace {
 
@@ -135,6 +138,17 @@ int writeMenuStr(FILE* f, const tag_MenuStr* m) {
     return -1;
   return RS_MENUSTR_SIZE;
 }
+
+namespace {
+FILE* stream_of(IO_FILE* f) { return f ? f->stream : nullptr; }
+} // namespace
+
+int read_short(IO_FILE* f, short* value) { return read_short(stream_of(f), value); }
+int read_long(IO_FILE* f, int32_t* value) { return read_long(stream_of(f), value); }
+int readDlgHeader(IO_FILE* f, tag_DlgHeader* h) { return readDlgHeader(stream_of(f), h); }
+int readControl(IO_FILE* f, tag_Control* c) { return readControl(stream_of(f), c); }
+int readMenuHeader(IO_FILE* f, tag_MenuHeader* h) { return readMenuHeader(stream_of(f), h); }
+int readMenuStr(IO_FILE* f, tag_MenuStr* m) { return readMenuStr(stream_of(f), m); }
 
 void rs_helpname(const char* name, char letter, char* out, int size) {
   if (!out || size <= 0)

@@ -119,6 +119,16 @@ int readControl(FILE* f, tag_Control* c);
 int readMenuHeader(FILE* f, tag_MenuHeader* h);
 int readMenuStr(FILE* f, tag_MenuStr* m);
 
+// The same readers over the engine's open file (its stream is read
+// directly; a null file reads nothing and gives -1).
+struct IO_FILE;
+int read_short(IO_FILE* f, short* value);
+int read_long(IO_FILE* f, int32_t* value);
+int readDlgHeader(IO_FILE* f, tag_DlgHeader* h);
+int readControl(IO_FILE* f, tag_Control* c);
+int readMenuHeader(IO_FILE* f, tag_MenuHeader* h);
+int readMenuStr(IO_FILE* f, tag_MenuStr* m);
+
 // Writers, the readers' counterparts: write one record at the current
 // position (text fields zero-padded, always terminated inside the field).
 // Return the record size, or -1 on a write error.

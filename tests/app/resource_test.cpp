@@ -441,3 +441,26 @@ TEST(ProgramDialogs, StartPathTemplatesHoldTheControlsTheirProceduresUse) {
 }
 
 } // namespace
+
+#include "engine/platform/xl_io.h"
+
+namespace {
+
+TEST_F(ResFile, ReadersTakeTheEngineFileToo) {
+  std::string p = menu_file(dir, {item("a", 1013, 0, 0), item("", -1, MF_END, 0)});
+  IO_FILE* f = io_fopen(p.c_str(), "rb", 0);
+  ASSERT_NE(f, nullptr);
+  tag_MenuHeader h;
+  tag_MenuStr m;
+  EXPECT_EQ(readMenuHeader(f, &h), RS_MENUHEADER_SIZE);
+  EXPECT_STREQ(h.name, "M");
+  EXPECT_EQ(h.items, 48);
+  fseek(f->stream, 48, SEEK_SET);
+  EXPECT_EQ(readMenuStr(f, &m), RS_MENUSTR_SIZE);
+  EXPECT_EQ(m.command, 1013);
+  io_fclose(f);
+  IO_FILE* none = nullptr;
+  EXPECT_EQ(readMenuStr(none, &m), -1);
+}
+
+} // namespace
