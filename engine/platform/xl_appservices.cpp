@@ -1,11 +1,11 @@
 // Document engine, platform layer: the installed application-core services,
 // the headless default and the engine-side forwarding functions.
-// Relies on xl_appservices.h and the C library.
+// Relies on xl_appservices.h, xl_io.h (write directory) and the C library.
 #include "engine/platform/xl_appservices.h"
 
+#include "engine/platform/xl_io.h"
+
 #include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
 
 namespace {
 
@@ -78,15 +78,8 @@ int XlHeadlessServices::HMessageBox(void*, const char* caption, const char* text
 int XlHeadlessServices::xl_waitfv(int, int, int) { return 0; }
 int XlHeadlessServices::xl_breakfv() { return 0; }
 
-const char* XlHeadlessServices::gettmpdir() {
-  static char dir[4096];
-  if (!dir[0]) {
-    const char* t = getenv("TMPDIR");
-    if (!t || !*t || strlen(t) > sizeof dir - 2) t = "/tmp";
-    snprintf(dir, sizeof dir, "%s%s", t, t[strlen(t) - 1] == '/' ? "" : "/");
-  }
-  return dir;
-}
+// The write directory the catalogue gave the platform layer.
+const char* XlHeadlessServices::gettmpdir() { return io_get_writedir(); }
 
 short XlHeadlessServices::funcreg_usagelog() { return 0; }
 

@@ -2,7 +2,7 @@
 // core (message box, progress step and abort poll, write directory, usage-log
 // switch, result-code checks). The application core installs its own object;
 // until then a headless one answers like the command-line self-test mode.
-// Relies on nothing but the C library.
+// Relies on the C library and, for the headless write directory, xl_io.h.
 //
 // Contract: during an engine pass `xl_waitfv` may only repaint the status bar
 // and poll the abort button; it must never let other windows re-enter the
@@ -52,8 +52,8 @@ class XlAppServices {
 
 // Headless services: the box prints "%s %s\r\n" (caption, text) on standard
 // output and returns 10, so a yes/no question counts as answered no;
-// xl_waitfv returns 0, xl_breakfv 0, gettmpdir "$TMPDIR/" or "/tmp/",
-// the usage log is off.
+// xl_waitfv returns 0, xl_breakfv 0, gettmpdir the platform layer's write
+// directory (io_get_writedir), the usage log is off.
 class XlHeadlessServices : public XlAppServices {
  public:
   int HMessageBox(void* owner, const char* caption, const char* text, int buttons) override;

@@ -782,7 +782,8 @@ void prn_fail(const char* fmt, const char* arg, int num) {
 void io_set_writedir(const char* dir) {
   if (!dir) dir = "";
   hl_strncpy(writedir, dir, IO_NAMELEN - 2);
-  if (writedir[0]) io_path(writedir);
+  size_t n = strlen(writedir);
+  if (n && writedir[n - 1] != '/' && writedir[n - 1] != '\\' && writedir[n - 1] != ':') strcat(writedir, "/");
 }
 
 const char* io_get_writedir() { return writedir; }

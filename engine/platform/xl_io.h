@@ -117,7 +117,8 @@ int io_atomic_write(const char* path, const void* data, unsigned long len);  // 
 
 // ---- Print job (one per process) ----
 // The write directory of spool files and engine temporary names; set by the
-// catalogue. Kept with a trailing separator; default "/tmp/".
+// catalogue. Kept with a trailing separator ("/" added when missing);
+// default "/tmp/".
 void io_set_writedir(const char* dir);
 const char* io_get_writedir();
 int io_prnopen(const char* command);  // 0, or -1 (no argument, no spool file)

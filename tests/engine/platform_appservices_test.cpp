@@ -26,9 +26,9 @@ TEST(PlatformApp, HeadlessBoxPrintsAndAnswersOk) {
   EXPECT_EQ(0, xl_waitfv(1, 2, 3));
   EXPECT_EQ(0, xl_breakfv());
   EXPECT_EQ(0, xl_funcreg_usagelog());
-  std::string tmp = gettmpdir();
-  ASSERT_FALSE(tmp.empty());
-  EXPECT_EQ('/', tmp.back());
+  io_set_writedir("/var/xt/kuka");
+  EXPECT_STREQ("/var/xt/kuka/", gettmpdir());
+  io_set_writedir("/tmp/");
 }
 
 TEST(PlatformApp, DoubleIsInstalledForItsLifetime) {

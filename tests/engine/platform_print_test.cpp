@@ -71,7 +71,9 @@ class PlatformPrint : public ::testing::Test {
 };
 
 TEST_F(PlatformPrint, WriteDirectoryGetsItsSeparator) {
-  EXPECT_EQ(spool + "\\", io_get_writedir());
+  EXPECT_EQ(spool + "/", io_get_writedir());
+  io_set_writedir("D:\\kuka\\");
+  EXPECT_STREQ("D:\\kuka\\", io_get_writedir());  // a separator already there stays
 }
 
 TEST_F(PlatformPrint, ArgumentsSplitAtSpacesAndQuotes) {
