@@ -432,7 +432,10 @@ int io_findfirst(const char* pattern, char* found, io_finddata* find) {
     dir = slash == u ? "/" : u;
     file = slash + 1;
   }
-  hl_strncpy(findpattern, file, sizeof findpattern - 1);
+  // A cut pattern would match names the whole one does not (and the
+  // clean-up deletes what matches): no name is that long anyway.
+  if (strlen(file) > sizeof findpattern - 1) return -1;
+  strcpy(findpattern, file);
   find->dir = opendir(dir);
   if (!find->dir) return -1;
   return io_findnext(found, find);

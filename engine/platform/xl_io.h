@@ -68,6 +68,7 @@ int io_random(int n);                        // 0..n-1 (0 for n <= 0)
 // ---- Directory listing (one at a time per process) ----
 // found must hold IO_FINDNAMELEN (256) bytes: whole names are returned, not
 // 8.3 ones, because the work-file clean-up deletes by these names.
+// -1 also for a file pattern of more than 255 characters (never cut).
 int io_findfirst(const char* pattern, char* found, io_finddata* find);  // 0 or -1
 int io_findnext(char* found, io_finddata* find);                        // 0 or -1
 void io_findclose(io_finddata* find);

@@ -232,6 +232,16 @@ TEST_F(PlatformFiles, ListingFailures) {
   fd.dir = nullptr;
   EXPECT_EQ(-1, io_findnext(found, &fd));
   EXPECT_EQ(-1, io_findnext(found, nullptr));
+
+  // A pattern longer than any name is refused, not cut to a prefix that
+  // would match another file.
+  std::string prefix(255, 'p');
+  put(dir.file(prefix), "");
+  EXPECT_EQ(-1, io_findfirst(dir.file(prefix + "q").c_str(), found, &fd));
+  EXPECT_EQ(nullptr, fd.dir);
+  EXPECT_EQ(0, io_findfirst(dir.file(prefix).c_str(), found, &fd));
+  EXPECT_EQ(prefix, found);
+  io_findclose(&fd);
 }
 
 TEST_F(PlatformFiles, ListingOfRelativeAndRootPatterns) {
