@@ -170,6 +170,10 @@ int LoadFuncreg(char* path) {
   funcreg_filename(path, funcregfn, sizeof funcregfn);
   if (funcreg_read(funcregfn, &FuncReg) < 0)
     InitFuncReg();
+  // Only 29 notice records are whole; an index beyond them would read into
+  // the next field.
+  if (FuncReg.lastnotice >= FUNCREG_NOTICES)
+    FuncReg.lastnotice = FUNCREG_NOTICES - 1;
   make_toolbar_table(FuncReg.toolbar, FuncReg.toolbarlast, ToolBar);
   make_toolbar_table(FuncReg.toolbarold, FuncReg.toolbaroldlast, ToolBarOld);
 

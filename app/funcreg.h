@@ -123,7 +123,8 @@ extern KerhivRow KerhivKonv[KERHIV_ROWS];
 
 // Reads the registry for the program path (the command line's first word):
 // fills FuncReg (defaults when the file is missing), the two toolbars and the
-// conversion table of the program's directory. Returns LoadKerhivFile's result.
+// conversion table of the program's directory. A last-notice index beyond
+// the 29 whole records is cut to 28. Returns LoadKerhivFile's result.
 int LoadFuncreg(char* path);
 // Defaults of a missing registry: all zero, opendno -1.
 void InitFuncReg();

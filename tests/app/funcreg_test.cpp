@@ -204,6 +204,22 @@ TEST_F(FuncRegFile, ToolTipsArriveInCwi2) {
   EXPECT_STREQ(ToolBar[0].text, "K\x82r\x93s");
 }
 
+TEST_F(FuncRegFile, LastNoticeIndexStaysWithinTheWholeRecords) {
+  const int cases[][2] = {{-1, -1}, {0, 0}, {28, 28}, {29, 28}, {32767, 28}};
+  for (const auto& c : cases) {
+    std::string rec(FUNCREG_SIZE, '\0');
+    put16(rec, 13098, c[0]);
+    put16(rec, 37879, -1);
+    put16(rec, 53401, -1);
+    std::string prog = program("N", "prog");
+    write_file(prog + ".rg", rec);
+    std::vector<char> path(prog.begin(), prog.end());
+    path.push_back(0);
+    LoadFuncreg(path.data());
+    EXPECT_EQ((long)FuncReg.lastnotice, c[1]) << c[0];
+  }
+}
+
 TEST_F(FuncRegFile, WriteBackKeepsTheWholeRecord) {
   std::string rec(FUNCREG_SIZE, '\0');
   put16(rec, 76, 0x111);
