@@ -91,16 +91,17 @@ std::string to_cwi(const std::string& utf8) {
   return out;
 }
 
-// The engine's ANSI: ISO-8859-1, with õ/û (Õ/Û) standing for ő/ű (Ő/Ű).
+// The engine's ANSI: ISO-8859-1, with ô/û (Ô/Û) standing for ő/ű (Ő/Ű), as
+// the engine itself writes them.
 std::string to_ansi(const std::string& utf8) {
   std::string out;
   for (unsigned cp : utf8_decode(utf8)) {
     if (cp == 0x151)
-      cp = 0xF5;
+      cp = 0xF4;
     else if (cp == 0x171)
       cp = 0xFB;
     else if (cp == 0x150)
-      cp = 0xD5;
+      cp = 0xD4;
     else if (cp == 0x170)
       cp = 0xDB;
     if (cp > 0xFF)

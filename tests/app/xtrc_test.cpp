@@ -49,7 +49,7 @@ TEST_F(Xtrc, RegistryRoundTripsFieldForField) {
   EXPECT_EQ((long)r.maxgeneration, 166);
   EXPECT_EQ((long)r.dvd, 1);
   EXPECT_EQ((long)r.logswitch, 1);
-  EXPECT_STREQ(r.title, "Tavorin K\xF3" "drix \xF5");  // ANSI: ő as õ
+  EXPECT_STREQ(r.title, "Tavorin K\xF3" "drix \xF4");  // ANSI: ő as ô
   EXPECT_STREQ(r.version, "2.5");
   EXPECT_STREQ(r.dbaselistfile, "database.ini");
   EXPECT_STREQ(r.dlgfile, "a.rs");
