@@ -3,6 +3,7 @@
 // the catalogue records.
 #include "engine/xl_fnames.h"
 
+#include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -37,10 +38,12 @@ int letter_row(int type2) {
 
 char qor_letter(const dbasestru* d) { return isqor(d) ? xl_dbase_langletter() : 't'; }
 
-// Formats into buf for a valid index, else the empty text.
-template <typename... A>
-char* fmt(char* buf, const char* f, A... a) {
-  snprintf(buf, kRoom, f, a...);
+// Formats a name of at most kRoom-1 characters into buf.
+__attribute__((format(printf, 2, 3))) char* fmt(char* buf, const char* f, ...) {
+  va_list ap;
+  va_start(ap, f);
+  vsnprintf(buf, kRoom, f, ap);
+  va_end(ap);
   return buf;
 }
 
