@@ -1,0 +1,31 @@
+// Application core: translation of the program's Hungarian user texts into
+// English or German. The table is compiled at build time from
+// resources/texts/szotar.tsv (tools/xttexts); the language comes from the
+// options. Relies on nothing else.
+#ifndef XT_APP_SZOTAR_H
+#define XT_APP_SZOTAR_H
+
+// One row: the Hungarian text and its German and English texts, all CWI-2.
+// A row without translation has null German and English texts.
+struct tag_SzotarRow {
+  const char* hu;
+  const char* de;
+  const char* en;
+};
+
+// The table in file order; a Hungarian text that stands in several rows is
+// translated by its first row.
+extern const tag_SzotarRow szotar_arr[];
+extern const int szotar_count;
+
+// Language of the user interface: 0 Hungarian, 1 English, 2 (or any other
+// value) German. Owned by the options; read here on every call.
+extern int opciorendszer_language;
+
+// The text to show for a Hungarian user text: the argument itself (language
+// 0, no row matches the whole text byte for byte, or the row has no text in
+// that language) or a constant text of the table, which the caller must not
+// change or free. A null argument gives null.
+char* szotar_fgv(char* text);
+
+#endif
