@@ -1,0 +1,117 @@
+// Fuzz target of the text store readers: random bytes as a pointer file and
+// a data file of every storage kind, as an extracted item to split, and as a
+// picture archive's pointer file. Readers must fail cleanly, never read past
+// a buffer and leave no temporary file. Relies on the engine's store readers,
+// catalogue directories and platform layer.
+#include <dirent.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "engine/platform/xl_io.h"
+#include "engine/xl_state.h"
+#include "engine/xl_store.h"
+
+namespace {
+
+std::string& dir_name() {
+  static std::string dir;
+  return dir;
+}
+
+// Removes the work directory when the fuzzer ends.
+void remove_workdir() {
+  const char* files[] = {"data.ptr", "data.dat", "out"};
+  for (const char* f : files) unlink((dir_name() + f).c_str());
+  const char* dirs[] = {"kuka", ""};
+  for (const char* d : dirs) rmdir((dir_name() + d).c_str());
+}
+
+const std::string& workdir() {
+  static std::string dir = [] {
+    // Memory-backed when the machine has it: the target writes files per input.
+    char tmpl[] = "/dev/shm/xt_store_fuzz_XXXXXX";
+    char* p = mkdtemp(tmpl);
+    if (!p) {
+      strcpy(tmpl, "/tmp/xt_store_fuzz_XXXXXX");
+      p = mkdtemp(tmpl);
+    }
+    std::string d = std::string(p ? p : "/tmp") + "/";
+    dir_name() = d;
+    if (p) atexit(remove_workdir);
+    mkdir((d + "kuka").c_str(), 0777);
+    snprintf(WRITEPATH, XL_PATHMAX + 1, "%skuka/", d.c_str());
+    return d;
+  }();
+  return dir;
+}
+
+void put(const std::string& path, const uint8_t* data, size_t size) {
+  FILE* f = fopen(path.c_str(), "wb");
+  if (!f) return;
+  if (size) fwrite(data, 1, size, f);
+  fclose(f);
+}
+
+// Removes what a reader created in the write directory; aborts when a reader
+// left a temporary file of its own there.
+void check_write_dir(bool allowed) {
+  DIR* d = opendir(WRITEPATH);
+  if (!d) return;
+  int n = 0;
+  while (dirent* e = readdir(d)) {
+    if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+    n++;
+    unlink((std::string(WRITEPATH) + e->d_name).c_str());
+  }
+  closedir(d);
+  if (n && !allowed) abort();
+}
+
+typedef int (*Reader)(const char*, const char*, long, const char*);
+const Reader kReaders[] = {xl_bku_2, xl_bku_3, xl_bku_4,  xl_bku_5, xl_bku_6,
+                           xl_bku_7, xl_bku_8, xl_bku_9, xl_bku_10, xl_bku_11};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 4) return 0;
+  const std::string& dir = workdir();
+  // Byte 0: reader; byte 1: index; bytes 2-3: length of the pointer part.
+  const Reader read = kReaders[data[0] % 10];
+  const long index = data[1] % 8;
+  const bool kind10 = data[0] & 0x80;
+  size_t ptrlen = (size_t)(data[2] | (data[3] << 8));
+  data += 4;
+  size -= 4;
+  if (ptrlen > size) ptrlen = size;
+  const std::string ptr = dir + "data.ptr", dat = dir + "data.dat", out = dir + "out";
+  put(ptr, data, ptrlen);
+  put(dat, data + ptrlen, size - ptrlen);
+
+  int r = read(ptr.c_str(), dat.c_str(), index, out.c_str());
+  if (r < -1 || r > 1) abort();
+  check_write_dir(false);
+
+  // The whole input as an extracted item with an attachment.
+  char textname[XL_PATHMAX + 1], attachname[XL_PATHMAX + 1];
+  put(out, data, size);
+  r = (kind10 ? xl_bku_10_split : xl_bku_11_split)(out.c_str(), textname, attachname);
+  if (r != 0 && r != -1) abort();
+  if (r == -1 && (textname[0] || attachname[0])) abort();
+  check_write_dir(r == 0);
+
+  // The pointer part as a picture archive index, the rest as its data.
+  char name[64];
+  snprintf(name, sizeof name, "%s", index & 1 ? "ABRA1.BML" : "egy_hosszu_kepnev.bmp");
+  char path[XL_PATHMAX + 1];
+  r = xl_bku_bmp(ptr.c_str(), dat.c_str(), name, path);
+  if (r < -1 || r > 1) abort();
+  if (r != 0 && path[0]) abort();
+  check_write_dir(r == 0);
+  return 0;
+}
