@@ -75,7 +75,8 @@ IO_FILE* create_temp(char* path) {
   const char* dir = tmpdir();
   if (io_tmpnam(dir, name) != 0) return nullptr;
   if (strlen(dir) + strlen(name) >= (size_t)kBkuPath) return nullptr;
-  snprintf(path, kBkuPath, "%s%s", dir, name);
+  strcpy(path, dir);
+  strcat(path, name);
   IO_FILE* f = io_fopen(path, "w+b", 0);
   if (!f) {
     io_remove(path);
