@@ -179,7 +179,8 @@ int xl_set_para_data(int list, long para, int value, IO_FILE* f);
 int xl_text_paraseleall(int list, int value);
 
 // Comment files: index record `index` (18 bytes), text record `index`
-// (1,024 bytes, index taken modulo 2^24). 0 or -1.
+// (1,024 bytes, index taken modulo 2^24; text has room for 1,025 and is
+// terminated when read). 0 or -1.
 int xl_get_commentidx(long index, commentstru* out, IO_FILE* f);
 int xl_put_commentidx(long index, const commentstru* in, IO_FILE* f);
 int xl_get_commentdat(long index, char* text, IO_FILE* f);

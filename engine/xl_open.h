@@ -1,0 +1,52 @@
+// Document engine: opening documents, plain files and title indexes as lists
+// in the list table, and making a list current by swapping the open files of
+// the engine. A document is unpacked from the text store named by its title
+// line into the write directory; its paragraph work files are built by the
+// work-file passes and its time state is chosen at the database's closing
+// date. Relies on the engine state, the catalogue, the file names, the text
+// store readers, the text cipher, the record windows (xl_records.h), the
+// work-file passes (xl_workfiles.h), the time states and the platform layer.
+// Not re-entrant: one current list at a time.
+#ifndef XT_ENGINE_XL_OPEN_H
+#define XT_ENGINE_XL_OPEN_H
+
+enum {
+  XL_OPEN_TEXT = 1,     // opened document
+  XL_OPEN_TEXTDEL = 3,  // document whose text file is removed at close
+  XL_OPEN_FILE = 4,     // plain file
+  XL_TITLEPART = 130,   // title and extra text of a title line, each
+};
+
+// Opens the document of title line `line` (database `dbase`, title file
+// `fileno`) in `slot` with open mode `mode`; owner and its days decide the
+// time state of texts of storage kinds 11, 21 and 31. The slot (the caller
+// closes it after a failure), -2 on any failure, -5 when the picture
+// archive's data file is missing.
+int xl_list_open(int owner, int slot, int mode, const char* line, int dbase,
+                 unsigned ownerfrom, unsigned ownerto, int fileno);
+// Opens the document named by `ref` (a file name as in title lines) from the
+// database of `list` or the databases it refers to, in a new slot. The slot,
+// -1 (not found or opening failed), -2 (not found, and a foreign-law
+// extension), -5 (not found in an own database), -6 (no free slot).
+int xl_text_openreference(int list, const char* ref);
+// Opens the plain file `path` as a document list. The slot, -2 when no slot
+// is free, -1 when opening failed (the slot is freed again).
+int xl_text_openfile(int owner, const char* path, int modifymark, const char* title);
+// Opens the title index of catalogue entry `dbase` as a list of kind 2. The
+// slot, -2 when no slot is free, -1 on failure (the slot is freed again).
+int xl_cimmut_open(int dbase, int unused);
+// Removes the topic of a title list and shows every title. 0 or -1.
+int xl_cimmut_notopic(int list);
+// Rereads a title index whose files the online update changed. 0 or -1.
+int xl_cimmut_refresh(int list);
+// Restricts a title list to the titles of one publication issue (kind,
+// year, issue number text, label). The list, or -1.
+int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, const char* label);
+// Unpacks the gazette version of a document list's text and builds its base
+// files. 1 on success, -1 on failure.
+int xl_list_openkzl(int list);
+// Makes `slot` current, always swapping the open files; -1 deselects every
+// list. 0, or -1 (invalid slot, a file that cannot be closed or opened).
+int xl_list_select2(int slot);
+
+#endif

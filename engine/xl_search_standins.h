@@ -1,0 +1,31 @@
+// Document engine: stand-ins (weak definitions) for the search and topic
+// functions that the document openers and the work files call: the list's
+// unrestricted title selection, the search words for hit marking and the
+// count of a keyword's paragraph-level texts. Each carries the real name
+// with the least behaviour the engine needs now; the search module's strong
+// definition overrides it, and the stand-in is then deleted from here.
+// Relies on the engine state, the record cache's bit vectors and the platform
+// layer.
+#ifndef XT_ENGINE_XL_SEARCH_STANDINS_H
+#define XT_ENGINE_XL_SEARCH_STANDINS_H
+
+#include <wchar.h>
+
+#include "engine/xl_state.h"
+
+// Every title of a title list visible: writes the list's bit file with the
+// bits of its titles set (and the engine's bit buffer when the list is
+// current), visible and selected count = title count, list title
+// "Címmutató: %s" with the database's date text, label = short name.
+// 0, or -2 when the bit file cannot be written.
+int xl_cimmut_oldnotopic(int list);
+
+// Stores the list's search words for hit marking (null clears them).
+// 0, or -1 for a bad slot.
+int xl_find_setword(int list, wchar_t (*words)[XL_SEARCHWORDLEN]);
+
+// The number of ";"-separated values of field `name` of keyword line
+// `line`. Stand-in: no keyword tree, 0.
+int xl_tszo_numpara(long line, char* name);
+
+#endif
