@@ -136,9 +136,12 @@ int xlYc_string(char* text, int room) {
     }
     if (end) {
       p[j + 1] = 0;
-      break;
+      return 0;
     }
   }
+  // No line end within the room: the terminator that the line reader left
+  // may have been deciphered too, so the text is ended at the room's end.
+  p[room - 1] = 0;
   return 0;
 }
 

@@ -20,9 +20,9 @@ void xlYc_seek(long position);
 int xlYc_block(char* bytes, long count);
 
 // Deciphers one line in place up to and including its line feed and ends the
-// text after it. At most room-1 bytes are processed, so the terminator always
-// fits in `room` bytes. Selectors below 26 leave the text alone. The position
-// becomes 0. Returns 0.
+// text after it. At most room-1 bytes are processed and the text always ends
+// within `room` bytes (at its end when no line feed came). Selectors below 26
+// leave the text alone. The position becomes 0. Returns 0.
 int xlYc_string(char* text, int room);
 
 // Returns the byte deciphered at the current position (as xlYc_block of one

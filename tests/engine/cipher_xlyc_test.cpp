@@ -199,11 +199,16 @@ TEST_F(CipherTest, StringDeciphersOneLine) {
       // The room runs out: the processed bytes stay, the terminator still fits.
       {30, x("hosszu sor\n"), 5, "hoss"},
       {70, x("hosszu sor") + "\n", 5, "hoss"},
+      // A last line without its line end, stale bytes after it in the buffer:
+      // its terminator is deciphered with it, the text still ends in the room.
+      {30, x("vege") + std::string(1, '\0') + "maradek", 8, "vege" + std::string(1, (char)B) + x("ma")},
+      {70, x("vege") + std::string(1, '\0') + "maradek", 8, "vege" + std::string(1, (char)B) + x("ma")},
   };
   for (const Case& c : cases) {
     std::vector<char> buf(std::max<size_t>(c.stored.size() + 1, (size_t)c.room) + 8, '\0');
     std::copy(c.stored.begin(), c.stored.end(), buf.begin());
-    if (c.room < (int)c.stored.size()) buf[c.room - 1] = '\0';  // as a line reader leaves it
+    // As a line reader leaves a long line (a short one carries its own zero).
+    if (c.room < (int)c.stored.size() && c.stored.find('\0') == std::string::npos) buf[c.room - 1] = '\0';
     xlYc_init(0, c.selector);
     xlYc_seek(123);
     xlYc_string(buf.data(), c.room);
