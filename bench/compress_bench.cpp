@@ -10,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -44,27 +45,27 @@ std::string& dir_name() {
 }
 
 const Stream& stream_of(long size) {
-  static std::vector<Stream*> made;
-  for (Stream* s : made)
-    if (s->expanded == size) return *s;
+  static std::deque<Stream> made;  // references stay valid as it grows
+  for (const Stream& s : made)
+    if (s.expanded == size) return s;
   if (dir_name().empty()) {
     char tmpl[] = "/tmp/xt_compress_bench_XXXXXX";
     dir_name() = std::string(mkdtemp(tmpl)) + "/";
     atexit([] {
-      for (Stream* s : made) unlink(s->path.c_str());
+      for (const Stream& s : made) unlink(s.path.c_str());
       rmdir(dir_name().c_str());
     });
   }
-  Stream* s = new Stream;
-  s->expanded = size;
-  s->bytes = xtfix::deflate_raw(markup_text((size_t)size), 9);
-  s->packed = (long)s->bytes.size();
-  s->path = dir_name() + std::to_string(size) + ".z";
-  FILE* f = fopen(s->path.c_str(), "wb");
-  fwrite(s->bytes.data(), 1, s->bytes.size(), f);
+  made.emplace_back();
+  Stream& s = made.back();
+  s.expanded = size;
+  s.bytes = xtfix::deflate_raw(markup_text((size_t)size), 9);
+  s.packed = (long)s.bytes.size();
+  s.path = dir_name() + std::to_string(size) + ".z";
+  FILE* f = fopen(s.path.c_str(), "wb");
+  fwrite(s.bytes.data(), 1, s.bytes.size(), f);
   fclose(f);
-  made.push_back(s);
-  return *s;
+  return s;
 }
 
 void BM_EngineInflating(benchmark::State& state) {
