@@ -1,0 +1,55 @@
+// Windowing toolkit: starting outside programs for documents the program
+// does not show itself (PDF, PostScript, word-processor, spreadsheet and
+// presentation files, web pages, compiled help). Programs are found on the
+// search path at start-up and started with fork and execvp from an argument
+// vector (no shell ever reads a path or a command); they run in the
+// background and are reaped without waiting. Relies on POSIX only.
+#ifndef XT_TOOLKIT_EXTPROG_H
+#define XT_TOOLKIT_EXTPROG_H
+
+#include <sys/types.h>
+
+// The program name per kind (at most 159 characters), filled by
+// InitExternalApplications: 0 PDF reader, 1 PostScript viewer, 2 word
+// processor, 3 web browser, 4 presentation program, 5 spreadsheet,
+// 6 compiled-help viewer. A kind without a program holds a placeholder
+// name ("default_PDFreader" and the like) that no search finds.
+extern char ExtApps[7][160];
+
+// Probes the candidates of every kind on $PATH; the first one found is
+// stored by its bare name.
+void InitExternalApplications();
+
+// Launchers: 1 when the program was started, 0 when it could not be (not on
+// the path, not executable, fork failed). Backslashes of the file name
+// become slashes; the name's case is kept.
+//
+// ShellExec: the PDF reader for a name containing ".pdf" or ".PDF"; 0 and
+// nothing done for any other file.
+int ShellExec(const char* file, int unused);
+// The word processor; with `rename` the file is first renamed so that its
+// extension is "doc" (a name without one is left alone).
+int StartWW(const char* file, int rename);
+// Presentation program / spreadsheet; a temporary name containing ".$$$" is
+// first renamed to end in ".ppt" / ".xls" at that point.
+int StartPPT(const char* file);
+int StartExcel(const char* file);
+// The web browser with a file name or address; every "/./" becomes "/".
+int StartBrowser(const char* target, int x, int y, int z);
+
+// A command line: a line containing ".swf" goes to StartBrowser (its
+// result). Any other is split into words at blanks (double quotes group a
+// word with blanks and are removed; nothing else is interpreted) and started
+// in the background: 0 when it started, 127 when it could not be (the
+// statuses a shell gives), -1 for an empty line.
+int RunExeFile(const char* command);
+
+// Starts argv[0] (found on $PATH) with argv in the background; the child's
+// pid, or -1 when it could not be started (errno tells why). The child is
+// reaped without blocking the caller.
+pid_t extprog_spawn(char* const argv[]);
+// Reaps the programs started here that have ended; returns how many are
+// still running. The SIGCHLD handler does the same on its own.
+int extprog_reap();
+
+#endif
