@@ -18,10 +18,20 @@ using xtenv::TempDir;
 
 namespace {
 
-// A constructed engine, ended (whatever the start gave) when it goes.
+// A constructed engine, ended (whatever the start gave) when it goes. The
+// test runs in its temporary directory: a start without PROGDIR makes its
+// write directory relative to the current one.
 struct Fresh {
-  Fresh() { xl_constructor(); }
-  ~Fresh() { xl_end(); }
+  explicit Fresh(const TempDir& t) {
+    if (!getcwd(old, sizeof old)) old[0] = 0;
+    if (chdir(t.path().c_str()) != 0) ADD_FAILURE() << "chdir";
+    xl_constructor();
+  }
+  ~Fresh() {
+    xl_end();
+    if (old[0] && chdir(old) != 0) ADD_FAILURE() << "chdir back";
+  }
+  char old[4096];
 };
 
 // Configuration lines of one database whose files are in root + "db/NN/".
@@ -63,7 +73,7 @@ TEST(StartTypes, UnknownProgramTypeTouchesNothing) {
   for (int type : types) {
     SCOPED_TRACE(type);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     MAX_TIK = 150;
     xl_prgtype = 100;
     EXPECT_EQ(begin(type, t, t.path(), "database.ini", 0, 120), -1);
@@ -96,7 +106,7 @@ TEST(StartTypes, ProgramTypeTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     db_files(t, c.number);
     // An entry below the minimum (not an own number, which would end the
     // file); none for minimum 1.
@@ -135,7 +145,7 @@ TEST(StartTypes, WorkDirectoryFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     std::string work = c.same_dirs ? t.path() : t / "work/";
     std::vector<std::string> p, w;
     for (int n : c.prog) {
@@ -185,7 +195,7 @@ TEST(StartTypes, ResultOneWhenNothingUsable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     db_files(t, 1);
     db_files(t, 42);
     xtenv::write_file(t / c.file, cfg(t, c.lines(t)));
@@ -195,7 +205,7 @@ TEST(StartTypes, ResultOneWhenNothingUsable) {
 
 TEST(StartTypes, UnreadableConfigurationFileFails) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "qor.ini", cfg(t, entry(t, 1)));
   io_fault_set(IO_OP_OPEN, -1, EACCES);
@@ -207,7 +217,7 @@ TEST(StartTypes, UnreadableConfigurationFileFails) {
 
 TEST(StartTypes, DiscConfiguration) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   // The database on the disc and installed with the same title file.
   db_files(t, 1);
   Db d;
@@ -227,7 +237,7 @@ TEST(StartTypes, DiscConfiguration) {
 
 TEST(StartTypes, NoDiscReadsNothingFromTheCurrentDirectory) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "qor.ini", cfg(t, entry(t, 1)));
   xtenv::write_file(t / "cwd/database.ini", cfg(t, {"DATABASENO = 1", "CIMDIR = \\stolen"}));
@@ -260,7 +270,7 @@ TEST(StartFull, CompanionEditionsOnCdAndDvd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     db_files(t, 1);
     db_files(t, 30);
     xtenv::write_file(t / "database.ini", cfg(t, entry(t, 1)));
@@ -288,7 +298,7 @@ TEST(StartFull, CompanionEditionsOnCdAndDvd) {
 
 TEST(StartFull, EveryMissingCompanionGetsAPlaceholderOnCd) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "database.ini", cfg(t, entry(t, 1)));
   ASSERT_EQ(begin(100, t, t.path()), 0);
@@ -302,7 +312,7 @@ TEST(StartFull, EveryMissingCompanionGetsAPlaceholderOnCd) {
 
 TEST(StartFull, DvdMainFile) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "dvddatabase.ini", cfg(t, entry(t, 1)));
   ASSERT_EQ(begin(100, t, t.path(), "database.ini", 1), 0);
@@ -312,7 +322,7 @@ TEST(StartFull, DvdMainFile) {
 
 TEST(StartFull, OwnDatabasesFromTheSecondRead) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   for (int n : {1, 2, 85, 90}) db_files(t, n);
   xtenv::write_file(t / "database.ini",
                     cfg(t, entry(t, 1) + entry(t, 85) + entry(t, 2) + entry(t, 90)));
@@ -330,7 +340,7 @@ TEST(StartFull, OwnDatabasesFromTheSecondRead) {
 
 TEST(StartFull, MainFileGivenAsPathAndWorkDirectoryFile) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 1);
   db_files(t, 7);
   xtenv::write_file(t / "etc/my.ini", cfg(t, entry(t, 1)));
@@ -355,7 +365,7 @@ TEST(StartFull, MainFileGivenAsPathAndWorkDirectoryFile) {
 
 TEST(StartFull, KeepsDatabase66AndRemovesLeftovers) {
   TempDir t;
-  Fresh f;
+  Fresh f(t);
   db_files(t, 5);
   db_files(t, 66);
   xtenv::write_file(t / "database.ini", cfg(t, entry(t, 5) + entry(t, 66)));
@@ -375,7 +385,7 @@ TEST(StartTypes, Database66WithoutDatabase1ByType) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     TempDir t;
-    Fresh f;
+    Fresh f(t);
     db_files(t, 5);
     db_files(t, 66);
     xtenv::write_file(t / c.file, cfg(t, entry(t, 5) + entry(t, 66)));

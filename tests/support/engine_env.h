@@ -95,6 +95,7 @@ struct Db {
   int lines = 3;
   long pad = 0;              // extra bytes in the title file (changes its size)
   bool dates = true;
+  std::vector<std::string> names;  // document file names; empty: A000.TV ...
 };
 
 inline void write_db(const std::string& dir, const Db& d) {
@@ -103,7 +104,13 @@ inline void write_db(const std::string& dir, const Db& d) {
   fd.type = d.type;
   fd.header_second = d.header_second;
   std::string title = xtfix::title_header_line(fd, d.lines) + "\r\n";
-  for (int k = 0; k < d.lines; k++) title += "0 8 30 0 fff2 fff2 0 1 # A00" + std::to_string(k) + ".TV x\r\n";
+  std::vector<std::string> names = d.names;
+  for (int k = 0; names.empty() && k < d.lines; k++) names.push_back("A00" + std::to_string(k) + ".TV");
+  if (!d.names.empty()) {
+    // The header counts the lines actually written.
+    title = xtfix::title_header_line(fd, static_cast<int>(names.size())) + "\r\n";
+  }
+  for (const std::string& n : names) title += "0 8 30 0 fff2 fff2 0 1 # " + n + " x\r\n";
   title += std::string(static_cast<size_t>(d.pad), ' ');
   write_file(dir + xtfix::title_text_name(d.number), title);
   if (d.dates) {
