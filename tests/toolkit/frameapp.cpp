@@ -2,11 +2,15 @@
 // a small menu, accelerators and a toolbar; its window procedure appends
 // every message to a log file. Commands open, tile, cascade, iconise and
 // close MDI children and log their geometry. Used by the GUI tests.
-//   xttk_frameapp LOG TITLE [--veto] [--children N]
+//   xttk_frameapp LOG TITLE [--veto] [--children N] [--hidden]
+// --hidden unmaps the frame before the start children are made, so their
+// focus requests can never be met.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <Xm/Xm.h>
 
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
@@ -21,6 +25,7 @@ extern "C" const char* __lsan_default_suppressions() {
 static FILE* logf;
 static bool veto = false;
 static int start_children = 0;
+static bool hidden = false;
 
 static void logline(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 static void logline(const char* fmt, ...) {
@@ -48,6 +53,7 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
   logline("msg %u %u %lu\n", msg, wParam, lParam);
   if (msg == 1052 && veto) return -2;
   if (msg == 1056) {
+    if (hidden) Show(FirstWin, 0);
     for (int i = 0; i < start_children; i++) {
       char title[32];
       snprintf(title, sizeof title, "child %d", i);
@@ -75,6 +81,17 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
       case 305: log_children(); break;
       case 306: MyEnableMenuItem(101, 1); break;
       case 307: MyCheckMenuItem(101, 8); logline("state %d\n", MyGetMenuState(101)); break;
+      case 308:  // iconise every child as its minimise button does
+        for (int i = 0; FirstWin && i < FirstWin->childcount; i++) {
+          MDIChild_tag* c = MDIChildOfSlot(FirstWin, i);
+          if (c && c->state != 1) XtCallCallbacks(c->minbut, XmNactivateCallback, nullptr);
+        }
+        log_children();
+        break;
+      case 310:
+        PostWndMessage(273, 311, 0);
+        logline("posted\n");
+        break;
     }
   }
   return 0;
@@ -99,6 +116,7 @@ int main(int argc, char** argv) {
   if (!logf) return 2;
   for (int i = 3; i < argc; i++) {
     if (!strcmp(argv[i], "--veto")) veto = true;
+    if (!strcmp(argv[i], "--hidden")) hidden = true;
     if (!strcmp(argv[i], "--children") && i + 1 < argc) start_children = atoi(argv[++i]);
   }
   static tag_MenuStr menu[] = {
@@ -107,9 +125,12 @@ int main(int argc, char** argv) {
       M("", -1, 0x800, 0),
       M("&Tile", 302, 0, 0),
       M("E&xit", 102, 0, 0),
-      M("&Window", -1, 0, 5),
+      M("&Window", -1, 0, 8),
       M("&New child\tCtrl+N", 301, 0, 0),
       M("&Cascade", 303, 0, 0),
+      M("&Iconise all", 308, 0, 0),
+      M("&Post", 310, 0, 0),
+      M("Check open", 307, 0, 0),
       M("C&lose child", 304, 0, 0),
       M("&Report", 305, 0, 0),
       M("&Grey open", 306, 0, 0),
@@ -117,11 +138,20 @@ int main(int argc, char** argv) {
       M("", -1, -1, 0),
   };
   static tag_AccTableStr acc[] = {{0x000F, 101}, {0x000E, 301}, {0x0014, 302}, {0x0012, 305},
+                                  {0x000B, 303}, {0x0009, 308}, {0x0010, 310}, {0x0017, 304},
                                   {-1, -1}};
   static char ta[] = "Tool A", tb[] = "Tool B", empty[] = "", missing[] = "nosuch.bmp";
   static tag_ToolBarStr tools[] = {
       {empty, ta, 201, 0}, {empty, empty, 0, -2}, {empty, tb, 202, 0},
       {missing, empty, 203, 0}, {empty, empty, 0, -1}};
+  // The start and end services of the other subsystems only log here.
+  tk_hooks.color_init = [] { logline("color_init\n"); };
+  tk_hooks.color_done = [] { logline("color_done\n"); };
+  tk_hooks.InitClipboard = [] { logline("InitClipboard\n"); };
+  tk_hooks.InitPrinting = [] { logline("InitPrinting\n"); };
+  tk_hooks.InitExternalApplications = [] { logline("InitExternalApplications\n"); };
+  tk_hooks.InitFontServer = [] { logline("InitFontServer\n"); };
+  tk_hooks.ResetFontServer = [] { logline("ResetFontServer\n"); };
   glob_argc = 1;
   glob_argv = argv;
   int rc = CreateAppl(proc, menu, tools, 0, acc, argv[2], "XTavorin", 0);

@@ -1,0 +1,168 @@
+// GUI tests of the toolkit's frame under X: the test program xttk_frameapp
+// builds a frame with a small menu, accelerators and a toolbar and logs every
+// message its window procedure receives. The tests drive it with xdotool,
+// send it the window manager's close request and look at it with xwininfo
+// and a root screenshot. Windows are found by unique titles; keys go to the
+// window itself (xdotool key --window), so other GUI tests on the same
+// display do not disturb these.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <X11/keysym.h>
+
+#include "tests/toolkit/frameapp_fixture.h"
+
+namespace {
+
+using FrameGui = gui::FrameApp;
+const std::string kApp = gui::kFrameApp;
+
+TEST_F(FrameGui, StartSequenceSendsCreateStartedInit) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << gui::read_file(out);
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  EXPECT_EQ("color_init\nmsg 1052 0 0\nInitClipboard\nInitPrinting\nInitExternalApplications\n"
+            "InitFontServer\nmsg 1056 0 0\nmsg 1051 0 0\n",
+            text());
+  std::string o = gui::read_file(out);
+  EXPECT_NE(std::string::npos, o.find("Application init ... Done\nFontSelector setup ... Done\n"));
+}
+
+TEST_F(FrameGui, MenuItemAndAcceleratorSendCommand) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  // File > Open by the pointer: the pull-down opens under "File".
+  EXPECT_TRUE(menu_pick(w, 35, 15, 40, 38, "msg 273 101 0", 1)) << text();
+  // Its accelerator Ctrl+O, sent to the frame's window.
+  ctrl_key(w, XK_o);
+  EXPECT_TRUE(gui::wait_log(log, "msg 273 101 0", 2, 5000)) << text();
+  ctrl_key(w, XK_n);
+  EXPECT_TRUE(gui::wait_log(log, "msg 273 301 0", 1, 5000)) << text();
+}
+
+TEST_F(FrameGui, TopLevelLeafIsAOneItemMenu) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  // "Help", a leaf of the menu bar, opens a menu holding itself.
+  EXPECT_TRUE(menu_pick(w, 160, 15, 165, 38, "msg 273 103 0", 1)) << text();
+}
+
+TEST_F(FrameGui, ToolbarButtonSendsCommand) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  // "Tool A", first in the toolbar under the menu bar
+  bool done = false;
+  for (int attempt = 0; attempt < 4 && !done; attempt++) {
+    raise_and_click(w, 15, 43);
+    done = gui::wait_log(log, "msg 273 201 0", 1, 2000);
+  }
+  EXPECT_TRUE(done) << text();
+}
+
+TEST_F(FrameGui, PostedMessageArrivesAfterTheHandler) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ctrl_key(w, XK_p);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 311 0", 1, 5000)) << text();
+  std::string t = text();
+  EXPECT_LT(t.find("posted\n"), t.find("msg 273 311 0"));
+}
+
+TEST_F(FrameGui, CreateAnsweredMinusTwoAbandonsTheStart) {
+  std::vector<std::string> args{kApp, log, title, "--veto"};
+  app = gui::spawn(args, out);
+  int status = 0;
+  ASSERT_TRUE(gui::wait_exit(app, 20000, &status));
+  app = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(3, WEXITSTATUS(status));  // CreateAppl returned -2
+  EXPECT_EQ("color_init\nmsg 1052 0 0\nCreateAppl -2\n", text());
+}
+
+TEST_F(FrameGui, FrameIsFiftyPixelsSmallerThanTheScreen) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  int sw, sh;
+  gui::screen_size(&sw, &sh);
+  EXPECT_EQ(sw - 50, gui::wininfo(w, "Width"));
+  EXPECT_EQ(sh - 50, gui::wininfo(w, "Height"));
+  std::string png = dir.path + "/screen.png";
+  {
+    gui::PointerLock lock;  // no other test's frame raised over ours meanwhile
+    gui::sh("xdotool windowraise " + std::to_string(w));
+    gui::sleep_ms(300);
+    gui::sh("xwd -root | convert xwd:- png:" + png);
+  }
+  EXPECT_EQ(std::to_string(sw) + " " + std::to_string(sh),
+            gui::sh("convert " + png + " -format '%w %h' info:"));
+  int fx = gui::wininfo(w, "Absolute upper-left X"), fy = gui::wininfo(w, "Absolute upper-left Y");
+  auto pixel = [&](int x, int y) {
+    return gui::sh("convert " + png + " -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
+                   " -colorspace sRGB -format '%[fx:int(255*r+0.5)],%[fx:int(255*g+0.5)],%[fx:int(255*b+0.5)]' info:");
+  };
+  // The menu bar runs to the frame's right edge in the fallback grey.
+  EXPECT_EQ("211,211,211", pixel(fx + sw - 50 - 6, fy + 10));
+  EXPECT_EQ("211,211,211", pixel(fx + (sw - 50) / 2, fy + 10));
+}
+
+TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
+  pid_t wm = 0;
+  if (!gui::window_manager_running()) {
+    wm = gui::spawn({"mwm"}, dir.path + "/mwm.out");
+    for (int i = 0; i < 100 && !gui::window_manager_running(); i++) gui::sleep_ms(100);
+  }
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  gui::sleep_ms(500);
+  ASSERT_TRUE(gui::send_delete_window(w));
+  int status = -1;
+  bool ended = gui::wait_exit(app, 20000, &status);
+  if (ended) app = 0;
+  gui::stop(wm);
+  ASSERT_TRUE(ended) << text();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(0, WEXITSTATUS(status)) << gui::read_file(out);
+  EXPECT_EQ(1, gui::count_lines(text(), "msg 1053 0 0"));
+  std::string t = text();
+  EXPECT_LT(t.find("msg 1053 0 0"), t.find("ResetFontServer\ncolor_done\n"));
+}
+
+TEST_F(FrameGui, ExitCommandClosesOnceAndEndsWithStatusZero) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  // File > Exit: CloseAppl
+  bool ended = false;
+  int status = -1;
+  for (int attempt = 0; attempt < 4 && !ended; attempt++) {
+    {
+      gui::PointerLock lock;
+      gui::sh("xdotool windowraise " + std::to_string(w));
+      gui::sleep_ms(200);
+      click(w, 35, 15);
+      gui::sleep_ms(400);
+      click(w, 40, 82);
+    }
+    ended = gui::wait_exit(app, 3000, &status);
+    if (!ended) key(w, "Escape");
+  }
+  ASSERT_TRUE(ended) << text();
+  app = 0;
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status)) << gui::read_file(out);
+  EXPECT_EQ(1, gui::count_lines(text(), "msg 1053 0 0"));
+  // The application's close handling runs before the resources go.
+  std::string t = text();
+  ASSERT_NE(std::string::npos, t.find("ResetFontServer\ncolor_done\n")) << t;
+  EXPECT_LT(t.find("msg 1053 0 0"), t.find("ResetFontServer\ncolor_done\n"));
+}
+
+}  // namespace

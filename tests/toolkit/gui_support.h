@@ -1,0 +1,287 @@
+// Helpers of the toolkit's GUI tests: a display to run on (the one in
+// $DISPLAY, else a private Xvfb), starting and waiting for test programs,
+// finding a window by its title, reading a test log, and running the X
+// command-line tools (xdotool, xwininfo, xwd, convert). Header-only.
+#ifndef XT_TESTS_TOOLKIT_GUI_SUPPORT_H
+#define XT_TESTS_TOOLKIT_GUI_SUPPORT_H
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace gui {
+
+inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Starts argv[0] with argv; the child's output goes to outfile when given.
+inline pid_t spawn(const std::vector<std::string>& args, const std::string& outfile = "") {
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (!outfile.empty()) {
+    int fd = open(outfile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+      dup2(fd, 1);
+      dup2(fd, 2);
+      close(fd);
+    }
+  }
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  _exit(127);
+}
+
+// Waits for pid to end; true with its wait status, false on time-out.
+inline bool wait_exit(pid_t pid, int timeout_ms, int* status) {
+  for (int waited = 0; waited <= timeout_ms; waited += 50) {
+    pid_t r = waitpid(pid, status, WNOHANG);
+    if (r == pid) return true;
+    sleep_ms(50);
+  }
+  return false;
+}
+
+inline void stop(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  int st;
+  if (!wait_exit(pid, 3000, &st)) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &st, 0);
+  }
+}
+
+// Output of a shell command line built by the test itself.
+inline std::string sh(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// A display for the tests: $DISPLAY when set, else a private Xvfb.
+class Display {
+ public:
+  static Display& get() {
+    static Display d;
+    return d;
+  }
+  bool ok() const { return ok_; }
+  ~Display() {
+    if (xvfb_ > 0) stop(xvfb_);
+  }
+
+ private:
+  Display() {
+    const char* d = getenv("DISPLAY");
+    if (d && *d) {
+      ok_ = true;
+      return;
+    }
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      close(fds[0]);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", (char*)nullptr);
+      _exit(127);
+    }
+    close(fds[1]);
+    char num[32] = {0};
+    ssize_t n = read(fds[0], num, sizeof num - 1);
+    close(fds[0]);
+    if (n <= 0) return;
+    num[strcspn(num, "\n")] = 0;
+    setenv("DISPLAY", (std::string(":") + num).c_str(), 1);
+    ok_ = true;
+  }
+  bool ok_ = false;
+  pid_t xvfb_ = 0;
+};
+
+// The visible window whose title is exactly title; 0 when it does not show
+// within timeout_ms.
+inline unsigned long wait_window(const std::string& title, int timeout_ms, bool visible = true) {
+  for (int waited = 0; waited <= timeout_ms; waited += 100) {
+    std::string out = sh(std::string("xdotool search ") + (visible ? "--onlyvisible " : "") +
+                         "--name '^" + title + "$'");
+    unsigned long id = strtoul(out.c_str(), nullptr, 10);
+    if (id) return id;
+    sleep_ms(100);
+  }
+  return 0;
+}
+
+inline std::string read_file(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+inline int count_lines(const std::string& text, const std::string& line) {
+  int n = 0;
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l))
+    if (l == line) n++;
+  return n;
+}
+
+// Waits until the log holds line at least times times.
+inline bool wait_log(const std::string& path, const std::string& line, int times, int timeout_ms) {
+  for (int waited = 0; waited <= timeout_ms; waited += 50) {
+    if (count_lines(read_file(path), line) >= times) return true;
+    sleep_ms(50);
+  }
+  return false;
+}
+
+// A temporary directory removed with its files at the end of the test.
+struct TempDir {
+  std::string path;
+  TempDir() {
+    char tmpl[] = "/tmp/xttk_gui_XXXXXX";
+    if (mkdtemp(tmpl)) path = tmpl;
+  }
+  ~TempDir() {
+    if (!path.empty()) sh("rm -rf '" + path + "'");
+  }
+};
+
+// Serialises pointer use and screenshots between the GUI tests running at
+// once on one display: every frame opens at (0, 0), so a click meant for one
+// test's frame would land on another's.
+class PointerLock {
+ public:
+  PointerLock() {
+    const char* d = getenv("DISPLAY");
+    std::string name = std::string("/tmp/xttk-pointer-") + (d ? d : "") + ".lock";
+    for (char& c : name)
+      if (c == ':') c = '_';
+    fd_ = open(name.c_str(), O_RDWR | O_CREAT, 0666);
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~PointerLock() {
+    if (fd_ >= 0) {
+      flock(fd_, LOCK_UN);
+      close(fd_);
+    }
+  }
+  PointerLock(const PointerLock&) = delete;
+  PointerLock& operator=(const PointerLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+// Sends the window manager's close request (WM_DELETE_WINDOW) to window.
+inline bool send_delete_window(unsigned long window) {
+  ::Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+  ev.xclient.data.l[1] = CurrentTime;
+  Status s = XSendEvent(d, window, False, NoEventMask, &ev);
+  XCloseDisplay(d);
+  return s != 0;
+}
+
+// Sends a key press and release straight to window (no keyboard focus
+// needed). Each event gets its own time stamp: Motif takes two events with
+// the same time and serial for one and acts on the first only.
+inline bool send_key(unsigned long window, KeySym sym, unsigned state) {
+  ::Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  static Time stamp = 1000;
+  XKeyEvent k;
+  memset(&k, 0, sizeof k);
+  k.display = d;
+  k.window = window;
+  k.root = DefaultRootWindow(d);
+  k.subwindow = None;
+  k.x = k.y = k.x_root = k.y_root = 1;
+  k.state = state;
+  k.keycode = XKeysymToKeycode(d, sym);
+  k.same_screen = True;
+  k.type = KeyPress;
+  k.time = ++stamp;
+  Status s1 = XSendEvent(d, window, True, KeyPressMask, (XEvent*)&k);
+  k.type = KeyRelease;
+  k.time = ++stamp;
+  Status s2 = XSendEvent(d, window, True, KeyReleaseMask, (XEvent*)&k);
+  XCloseDisplay(d);
+  return s1 && s2;
+}
+
+static bool wm_probe_failed;
+inline int wm_probe_handler(::Display*, XErrorEvent* e) {
+  if (e->error_code == BadAccess) wm_probe_failed = true;
+  return 0;
+}
+
+// True when some client (a window manager) holds the root's redirect.
+inline bool window_manager_running() {
+  ::Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  wm_probe_failed = false;
+  XErrorHandler old = XSetErrorHandler(wm_probe_handler);
+  Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureRedirectMask);
+  XSync(d, False);
+  if (!wm_probe_failed) XSelectInput(d, root, NoEventMask);
+  XSync(d, False);
+  XSetErrorHandler(old);
+  XCloseDisplay(d);
+  return wm_probe_failed;
+}
+
+inline void screen_size(int* w, int* h) {
+  ::Display* d = XOpenDisplay(nullptr);
+  *w = *h = 0;
+  if (!d) return;
+  *w = DisplayWidth(d, DefaultScreen(d));
+  *h = DisplayHeight(d, DefaultScreen(d));
+  XCloseDisplay(d);
+}
+
+// A field of `xwininfo -id` output ("Width", "Height", ...), -1 when absent.
+inline int wininfo(unsigned long window, const std::string& field) {
+  std::string out = sh("xwininfo -id " + std::to_string(window));
+  size_t at = out.find("  " + field + ": ");
+  if (at == std::string::npos) return -1;
+  return atoi(out.c_str() + at + field.size() + 4);
+}
+
+}  // namespace gui
+
+#endif
