@@ -34,7 +34,20 @@ dbasestru* slotrec(int s) {
   return l ? rec(l->dbase) : nullptr;
 }
 
-bool is_own(int n) { return (n >= 80 && n <= 99) || n > 999; }
+bool is_own(long n) { return (n >= 80 && n <= 99) || n > 999; }
+
+// A decimal number at the start of text (blanks skipped), kept within int
+// range; false when there is none. Numbers in configuration files are
+// outside input, so they never overflow silently.
+bool read_int(const char* text, int* out, int base = 10) {
+  char* end = nullptr;
+  long v = strtol(text, &end, base);
+  if (end == text) return false;
+  if (v > 0x7FFFFFFFL) v = 0x7FFFFFFFL;
+  if (v < -0x7FFFFFFFL) v = -0x7FFFFFFFL;
+  *out = static_cast<int>(v);
+  return true;
+}
 
 bool join(char* out, const char* dir, const char* name) {
   int n = snprintf(out, XL_PATHMAX + 1, "%s%s", dir ? dir : "", name ? name : "");
@@ -114,12 +127,8 @@ int parse_numbers(const char* text, int* out) {
   while (*p) {
     while (*p == ' ' || *p == '\t' || *p == ',') p++;
     if (!*p) break;
-    char* end = nullptr;
-    long v = strtol(p, &end, 10);
-    if (end != p) {
-      if (count < XL_REFMAX) out[count++] = static_cast<int>(v);
-      p = end;
-    }
+    int v;
+    if (read_int(p, &v) && count < XL_REFMAX) out[count++] = v;
     while (*p && *p != ',') p++;  // skip anything up to the next comma
   }
   return count;
@@ -153,7 +162,23 @@ int read_header(const char* path, unsigned* hex, int* second, int* third) {
   if (!f) return -1;
   char line[40];
   int got = 0;
-  if (io_fgets(line, sizeof line, f)) got = sscanf(line, "%x %d %d", hex, second, third);
+  if (io_fgets(line, sizeof line, f)) {
+    // "%x %d %d", with every number kept within range.
+    char* p = line;
+    char* end = nullptr;
+    unsigned long h = strtoul(p, &end, 16);
+    if (end != p) {
+      *hex = static_cast<unsigned>(h & 0xFFFFFFFFUL);
+      got = 1;
+      p = end;
+      if (read_int(p, second)) {
+        got = 2;
+        strtol(p, &end, 10);
+        p = end;
+        if (read_int(p, third)) got = 3;
+      }
+    }
+  }
   io_fclose(f);
   return got;
 }
@@ -270,6 +295,7 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   static char value[kValueMax + 2];
   static char uvalue[kValueMax + 2];
   int cur = 0;  // keys before the first DATABASENO go to record 0
+  int result = 0;
   while (read_line(f, line)) {
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
@@ -327,15 +353,30 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       unsigned long day = strtoul(uvalue, &end, 16);
       if (end != uvalue) d->closedat = static_cast<unsigned>(day & 0xFFFF);
     } else if (!strcmp(key, "CIMDIR")) {
-      if (set_dir_once(&d->cimdir, value) != 0) break;
+      if (set_dir_once(&d->cimdir, value) != 0) {
+        result = -1;  // memory
+        break;
+      }
     } else if (!strcmp(key, "DATDIR")) {
-      if (set_dir_once(&d->datdir, value) != 0) break;
+      if (set_dir_once(&d->datdir, value) != 0) {
+        result = -1;  // memory
+        break;
+      }
     } else if (!strcmp(key, "IDXDIR")) {
-      if (set_dir_once(&d->idxdir, value) != 0) break;
+      if (set_dir_once(&d->idxdir, value) != 0) {
+        result = -1;  // memory
+        break;
+      }
     } else if (!strcmp(key, "DICDIR")) {
-      if (set_dir_once(&d->dicdir, value) != 0) break;
+      if (set_dir_once(&d->dicdir, value) != 0) {
+        result = -1;  // memory
+        break;
+      }
     } else if (!strcmp(key, "BITMAPDIR")) {
-      if (set_dir_once(&d->pictdir, value) != 0) break;
+      if (set_dir_once(&d->pictdir, value) != 0) {
+        result = -1;  // memory
+        break;
+      }
     } else if (!strcmp(key, "CDROM")) {
       char word[16];
       first_word(uvalue, word, sizeof word);
@@ -356,17 +397,18 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       else if (!strcmp(word, "NO")) d->online = 0;
       const char* yes = strstr(uvalue, "YES,");
       int parent;
-      if (yes && sscanf(yes + 4, "%d", &parent) == 1) d->onlineapa = parent;
+      if (yes && read_int(yes + 4, &parent)) d->onlineapa = parent;
     } else if (!strcmp(key, "MORVELA")) {
       int v;
-      if (sscanf(uvalue, "%d", &v) == 1) d->morvela = v;
+      if (read_int(uvalue, &v)) d->morvela = v;
     } else if (!strcmp(key, "REFERENCE")) {
       d->referencecount = parse_numbers(uvalue, d->reference);
     } else if (!strcmp(key, "LINK")) {
       d->linkcount = parse_numbers(uvalue, d->link);
     }
   }
-  return io_fclose(f) == 0 ? 0 : -1;
+  if (io_fclose(f) != 0) result = -1;
+  return result;
 }
 
 int xl_dbase_scan_home(char* file) {
@@ -389,7 +431,7 @@ int xl_dbase_scan_home(char* file) {
     if (!strcmp(key, "DATABASENO")) {
       if (numbers >= DBASEMAX) continue;
       numbers++;
-      if (sscanf(upper + vpos, "%d", &number) != 1) number = -1;
+      if (!read_int(upper + vpos, &number)) number = -1;
     } else if (!strcmp(key, "CIMDIR")) {
       take_value(line, vpos, value);
       if (value[0] != '\\' || number < 0) continue;
@@ -664,8 +706,18 @@ char* xl_dbase_date(int i, char* buf) {
   char upper[32];
   hl_strncpy(upper, d->date, 31);
   strupr(upper);
+  // "%d. %*s %d": year, a word, day.
   int year, day;
-  if (sscanf(upper, "%d. %*s %d", &year, &day) != 2) return buf;
+  char* p = upper;
+  char* end = nullptr;
+  if (!read_int(p, &year)) return buf;
+  strtol(p, &end, 10);
+  p = end;
+  if (*p++ != '.') return buf;
+  while (isspace(static_cast<unsigned char>(*p))) p++;
+  if (!*p) return buf;
+  while (*p && !isspace(static_cast<unsigned char>(*p))) p++;
+  if (!read_int(p, &day)) return buf;
   for (int m = 1; m <= 12; m++) {
     char month[32];
     month_upper(m, month, sizeof month);

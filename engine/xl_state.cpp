@@ -8,6 +8,7 @@
 #include "engine/xl_state.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -241,6 +242,14 @@ int list_names(const char* dir, const char* pattern, char (*names)[IO_NAMELEN], 
   return count;
 }
 
+// A marker's name: eight digits and ".run".
+bool is_runmark_name(const char* name) {
+  if (strlen(name) != 12 || strcmp(name + 8, ".run") != 0) return false;
+  for (int k = 0; k < 8; k++)
+    if (name[k] < '0' || name[k] > '9') return false;
+  return true;
+}
+
 // 1 when another running copy holds its marker in WRITEPATH. Markers of
 // copies that have ended are removed.
 int other_copy_running() {
@@ -254,6 +263,7 @@ int other_copy_running() {
   own = own ? own + 1 : g_runmarkpath;
   for (int k = 0; k < n; k++) {
     if (g_runmark && strcmp(names[k], own) == 0) continue;
+    if (!is_runmark_name(names[k])) continue;  // some other file named *.run
     char path[XL_PATHMAX + 1];
     if (!join(path, WRITEPATH, names[k])) continue;
     IO_FILE* f = io_fopen(path, "r", 0);
@@ -529,7 +539,11 @@ int xl_object_init(int dbase) {
     stamp = -1;
     if (io_fgets(line, 127, f)) {
       char* hash = strchr(line, '#');
-      if (hash && sscanf(hash + 1, "%ld", &stamp) != 1) stamp = -1;
+      char* end = nullptr;
+      if (hash) {
+        stamp = strtol(hash + 1, &end, 10);
+        if (end == hash + 1) stamp = -1;
+      }
     }
     if (stamp < 0) {
       io_fclose(f);

@@ -109,6 +109,7 @@ TEST(CatalogComplete, TitleHeaderAndGeneration) {
       {"plain", 60, 0, 0, 166, 0, 0},
       {"extended header", 70, 20, 0, 166, 0, 1},
       {"second field 19", 70, 19, 0, 166, 0, 0},
+      {"huge second field", 70, 2147483647, 0, 166, 0, 1},
       {"newer than the engine", 120, 0, 0, 110, 1, 0},
       {"newer but additional", 120, 0, 1, 110, 0, 0},
   };

@@ -232,6 +232,18 @@ TEST(CatalogIni, LineRules) {
        {"DATABASENO = 1", "DATABASENAME = " + std::string(4200, 'a') + "CIMDIR = /tail/"},
        {},
        [](const TempDir&) { EXPECT_EQ(entry(0)->cimdir, nullptr); }},
+      {"numbers out of range are clamped, not overflowed",
+       {"DATABASENO = 99999999999999999999", "DATABASENO = 7", "MORVELA = 99999999999",
+        "REFERENCE = -99999999999, 2", "ONLINE = YES, 88888888888"},
+       {},
+       [](const TempDir&) {
+         EXPECT_EQ(entry(0)->no, -1);  // no such database number
+         EXPECT_EQ(entry(1)->no, 7);
+         EXPECT_EQ(entry(1)->morvela, 0x7FFFFFFF);
+         ASSERT_EQ(entry(1)->referencecount, 2);
+         EXPECT_EQ(entry(1)->reference[0], -0x7FFFFFFF);
+         EXPECT_EQ(entry(1)->onlineapa, 0x7FFFFFFF);
+       }},
       {"bare LF line ends and blanks around the key",
        {"  DATABASENO\t=  7\n  CIMDIR =/x/"},
        {},

@@ -125,7 +125,8 @@ TEST(StatePaths, TmpDeleteRemovesOnlyLeftovers) {
   Engine e;
   ASSERT_TRUE(e.ok);
   set(WRITEPATH, t.path());
-  const char* files[] = {"12345678.$$$", ".$$$", "x.$$$a", "wintrel2.ini", "keep.txt"};
+  const char* files[] = {"12345678.$$$", ".$$$", "x.$$$a", "wintrel2.ini", "keep.txt", "notes.run",
+                         "1234567.run"};
   for (const char* f : files) xtenv::write_file(t / f, "x");
   EXPECT_EQ(TmpDelete(0), 0);
   EXPECT_FALSE(xtenv::exists(t / "12345678.$$$"));
@@ -133,6 +134,9 @@ TEST(StatePaths, TmpDeleteRemovesOnlyLeftovers) {
   EXPECT_TRUE(xtenv::exists(t / "x.$$$a"));
   EXPECT_TRUE(xtenv::exists(t / "wintrel2.ini"));
   EXPECT_TRUE(xtenv::exists(t / "keep.txt"));
+  // Files that only look like markers of running copies are not touched.
+  EXPECT_TRUE(xtenv::exists(t / "notes.run"));
+  EXPECT_TRUE(xtenv::exists(t / "1234567.run"));
 }
 
 TEST(StatePaths, TmpDeleteSparesFilesOfASecondRunningCopy) {
