@@ -3,8 +3,8 @@
 // directory defaults, removal of leftover temporary files, the current
 // database and the list-slot operations. Relies on the platform layer, the
 // catalogue (xl_catalog.h), the file names (xl_fnames.h), the text cipher
-// (xl_cipher.h) and, through xl_standins.h, on the list swap, record cache
-// and keyword-tree modules.
+// (xl_cipher.h), the record cache (xl_cache.h) and, through xl_standins.h,
+// on the list swap and keyword-tree modules.
 #include "engine/xl_state.h"
 
 #include <stdio.h>
@@ -15,6 +15,7 @@
 #include "engine/cipher_keys.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
+#include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_fnames.h"
