@@ -56,11 +56,7 @@ TEST_F(FrameGui, ToolbarButtonSendsCommand) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // "Tool A", first in the toolbar under the menu bar
-  bool done = false;
-  for (int attempt = 0; attempt < 4 && !done; attempt++) {
-    raise_and_click(w, 15, 43);
-    done = gui::wait_log(log, "msg 273 201 0", 1, 2000);
-  }
+  bool done = click_until(w, 15, 43, [&] { return gui::count_lines(text(), "msg 273 201 0") >= 1; });
   EXPECT_TRUE(done) << text();
 }
 
@@ -113,6 +109,9 @@ TEST_F(FrameGui, FrameIsFiftyPixelsSmallerThanTheScreen) {
 }
 
 TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
+  // A window manager started here reparents every frame on the display; no
+  // pointer test of ours runs meanwhile.
+  gui::PointerLock lock;
   pid_t wm = 0;
   if (!gui::window_manager_running()) {
     wm = gui::spawn({"mwm"}, dir.path + "/mwm.out");
@@ -140,20 +139,9 @@ TEST_F(FrameGui, ExitCommandClosesOnceAndEndsWithStatusZero) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // File > Exit: CloseAppl
-  bool ended = false;
   int status = -1;
-  for (int attempt = 0; attempt < 4 && !ended; attempt++) {
-    {
-      gui::PointerLock lock;
-      gui::sh("xdotool windowraise " + std::to_string(w));
-      gui::sleep_ms(200);
-      click(w, 35, 15);
-      gui::sleep_ms(400);
-      click(w, 40, 82);
-    }
-    ended = gui::wait_exit(app, 3000, &status);
-    if (!ended) key(w, "Escape");
-  }
+  bool ended =
+      menu_pick_until(w, 35, 15, 40, 82, [&] { return gui::wait_exit(app, 0, &status); });
   ASSERT_TRUE(ended) << text();
   app = 0;
   ASSERT_TRUE(WIFEXITED(status));

@@ -41,25 +41,36 @@ class FrameApp : public testing::Test {
     sh("xdotool key --window " + std::to_string(w) + " " + k);
   }
   void ctrl_key(unsigned long w, KeySym sym) { send_key(w, sym, ControlMask); }
-  // Raises the frame and clicks at (x, y) in it, holding the pointer lock.
-  void raise_and_click(unsigned long w, int x, int y) {
-    PointerLock lock;
-    sh("xdotool windowraise " + std::to_string(w));
-    sleep_ms(200);
-    click(w, x, y);
-    sleep_ms(200);
-  }
   void click(unsigned long w, int x, int y) {
     sh("xdotool mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " click 1");
+       std::to_string(y) + " click 1");
   }
   std::string text() { return read_file(log); }
   std::string read_file_out() { return read_file(out); }
-  // Opens a pull-down by the pointer and clicks one of its items until the
-  // log shows line `times` times (a click can land while the frame is still
-  // settling, or on another test's window moving over ours).
-  bool menu_pick(unsigned long w, int mx, int my, int ix, int iy, const std::string& line,
-                 int times) {
+
+  // Raises the frame and clicks at (x, y) in it until done() holds, holding
+  // the pointer lock until the outcome is known.
+  template <class Done>
+  bool click_until(unsigned long w, int x, int y, Done done) {
+    for (int attempt = 0; attempt < 4; attempt++) {
+      PointerLock lock;
+      sh("xdotool windowraise " + std::to_string(w));
+      sleep_ms(200);
+      click(w, x, y);
+      for (int waited = 0; waited < 2000; waited += 50) {
+        if (done()) return true;
+        sleep_ms(50);
+      }
+    }
+    return false;
+  }
+
+  // Opens a pull-down by the pointer and clicks one of its items until done()
+  // holds (a click can land while the frame is still settling). The pointer
+  // lock is held until the outcome is known, and a menu left open is closed
+  // by a click into the empty client area, so no other test clicks into it.
+  template <class Done>
+  bool menu_pick_until(unsigned long w, int mx, int my, int ix, int iy, Done done) {
     for (int attempt = 0; attempt < 4; attempt++) {
       PointerLock lock;
       sh("xdotool windowraise " + std::to_string(w));
@@ -67,13 +78,22 @@ class FrameApp : public testing::Test {
       click(w, mx, my);
       sleep_ms(400);
       click(w, ix, iy);
-      if (wait_log(log, line, times, 2000)) {
-        sleep_ms(500);  // let the menu let go of its grab
-        return true;
+      for (int waited = 0; waited < 2000; waited += 50) {
+        if (done()) {
+          sleep_ms(300);  // let the menu let go of its grab
+          return true;
+        }
+        sleep_ms(50);
       }
-      key(w, "Escape");
+      click(w, 600, 600);
+      sleep_ms(300);
     }
     return false;
+  }
+  bool menu_pick(unsigned long w, int mx, int my, int ix, int iy, const std::string& line,
+                 int times) {
+    return menu_pick_until(w, mx, my, ix, iy,
+                           [&] { return count_lines(read_file(log), line) >= times; });
   }
 
   TempDir dir;
