@@ -207,7 +207,7 @@ static char* xl_text_para_fail() {
 
 char* xl_text_para(int slot, long n) {
   liststru* l = xl_list_rec(slot);
-  if (!l || !para_puff) return xl_text_para_fail();
+  if (!l || !para_puff || l->kind == XL_LIST_FREE) return xl_text_para_fail();
   xl_parapos = n;
   char* cached = xl_cache_get(slot, XL_CACHE_PARATEXT, (int)n);
   if (cached) {

@@ -484,7 +484,8 @@ int xl_trdl_create_orig(int slot, long* paracount, long* cimcount, long* lbjcoun
         s.from = s.to = XL_DAY_OPEN;
         s.lbjpara = s.tszpara = 0;
         paraoff = pos + i + 1;
-      } else if (c == '@' && buf[i + 1] == '=') {
+      } else if (c == '@' && buf[i + 1] == '=' && cont) {
+        // Without a continuation text the reference is an ordinary field.
         unsigned long off;
         long n;
         if (sscanf(buf + i, "@=%lx", &off) != 1 ||
