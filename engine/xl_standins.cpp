@@ -14,16 +14,16 @@
 
 #define XL_WEAK __attribute__((weak))
 
-XL_WEAK int xl_list_select2(int slot) {
-  if (slot != -1 && xl_list_checkmt(slot) != 0) return -1;
-  xl_list_clearbuffers(-1);
-  xl_MT = slot;
-  return 0;
+XL_WEAK long xl_cimmut_xlstdb(int dbase, const char* path) {
+  int type = xl_dbase_type(dbase);
+  long size = path ? io_filesize(path) : -1;
+  if (type < 0 || size < 0) return -1;
+  long head = type < 18 ? 0 : 6;
+  long rec = type < 18 ? 22 : type <= 27 ? 17 : type <= 42 ? 21 : type <= 103 ? 13
+             : type <= 108 ? 15 : type <= 134 ? 18 : 20;
+  long n = size < head ? 0 : (size - head) / rec;
+  return n > NUM_JOG ? -1 : n;
 }
-
-XL_WEAK int xl_cache_open(int) { return 0; }
-XL_WEAK int xl_cache_close() { return 0; }
-XL_WEAK int xl_cache_del(int) { return 0; }
 
 XL_WEAK int xl_tszo_begin(char* dir, char* name) {
   char path[XL_PATHMAX + 1];
@@ -83,35 +83,6 @@ XL_WEAK int xl_cimmut_locate(int dbase, char* name, char* line, int size, int* t
   }
   io_fclose(f);
   return found;
-}
-
-XL_WEAK char* xl_get_bori(int, char* text, long, int n, int code, int code2, int mode) {
-  static char out[XL_TEXTBUF + 3];
-  strcpy(out, "  ");
-  if (!text) return out;
-  int seen = 0;
-  for (const char* p = text; (p = strchr(p, '@')) != nullptr; p++) {
-    if (p[1] != code || (code2 && p[2] != code2)) continue;
-    if (++seen < n) continue;
-    const char* a = p + (code2 ? 3 : 2);
-    size_t k = 1;
-    out[0] = ' ';
-    int depth = 0;
-    for (; *a && k < XL_TEXTBUF; a++) {
-      if (*a == '~') {
-        if (depth == 0) break;
-        depth--;
-        if (mode == 1) out[k++] = *a;
-        continue;
-      }
-      if (*a == '@') depth++;
-      if (mode == 1 || depth == 0) out[k++] = *a;
-    }
-    out[k++] = ' ';
-    out[k] = 0;
-    return out;
-  }
-  return out;
 }
 
 XL_WEAK int xl_kerhiv_hivszamol(int, char*, char*, int*, int) { return 0; }

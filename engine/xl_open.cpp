@@ -1,0 +1,773 @@
+// Document engine: the openers of documents, plain files and title indexes,
+// and the list swap that makes one list current (see xl_open.h). Relies on
+// the engine state, the catalogue and file names, the text store readers, the
+// text cipher, the record windows, the work-file passes, the time states, the
+// title look-up and the search stand-ins, and the platform layer.
+#include "engine/xl_open.h"
+
+#include <ctype.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+#include "engine/platform/xl_string.h"
+#include "engine/xl_cache.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_fnames.h"
+#include "engine/xl_records.h"
+#include "engine/xl_search_standins.h"
+#include "engine/xl_standins.h"
+#include "engine/xl_state.h"
+#include "engine/xl_store.h"
+#include "engine/xl_timestate.h"
+#include "engine/xl_workfiles.h"
+
+namespace {
+
+const unsigned kDayOpen = 0xFFF2;
+const unsigned kDayNoEnd = 0xFFF1;
+const unsigned kDayGazette = 0xFFF3;
+const unsigned kDayToGazette = 0xFFF4;
+
+// ---------------------------------------------------------------------------
+// Paths and files
+// ---------------------------------------------------------------------------
+bool join3(char* out, const char* a, const char* b, const char* c) {
+  int n = snprintf(out, XL_PATHMAX + 1, "%s%s%s", a ? a : "", b ? b : "", c ? c : "");
+  return n >= 0 && n <= XL_PATHMAX;
+}
+
+bool workpath(char* out, const liststru* l, int k) {
+  return l->work[k][0] && join3(out, WRITEPATH, l->work[k], "");
+}
+
+// Opens an existing file; a missing one is a plain failure, without the
+// platform layer's retry question.
+IO_FILE* open_existing(const char* path, const char* mode) {
+  if (!path || !path[0] || io_stat(path) != 0) return nullptr;
+  return io_fopen(path, mode, 0);
+}
+
+// A new empty temporary file in the write directory; its full path in out.
+bool new_tmp(char* out) {
+  char name[IO_FINDNAMELEN];
+  if (io_tmpnam(WRITEPATH, name) != 0) return false;
+  return join3(out, WRITEPATH, name, "");
+}
+
+bool new_work(liststru* l, int k) {
+  char name[IO_FINDNAMELEN];
+  if (io_tmpnam(WRITEPATH, name) != 0 || strlen(name) >= XL_WORKNAMELEN) return false;
+  strcpy(l->work[k], name);
+  return true;
+}
+
+IO_FILE** const kCurrentFiles[] = {
+    &xl_f_text, &xl_f_cont,     &xl_f_incl,     &xl_f_para, &xl_f_cim,
+    &xl_f_lbj,  &xl_f_tsz,      &xl_f_bit,      &xl_f_sele, &xl_f_cimtext1,
+    &xl_f_cimtext2, &xl_f_xlst, &xl_f_cimcache, &xl_f_version};
+
+int close_current() {
+  int rc = 0;
+  for (IO_FILE** f : kCurrentFiles) {
+    if (*f && io_fclose(*f) != 0) rc = -1;
+    *f = nullptr;
+  }
+  return rc;
+}
+
+unsigned closedate(int dbase) {
+  unsigned c = dbaset[dbase]->closedat & 0xFFFF;
+  return c ? c : kDayOpen;
+}
+
+void list_clear(liststru* l, int dbase) {
+  io_free(l->topic);
+  memset(l, 0, sizeof *l);
+  l->dbase = dbase;
+  l->fromday = l->today = l->shownfrom = kDayOpen;
+  l->stateday = kDayOpen;
+  l->prevday = kDayOpen;
+  l->nextday = kDayNoEnd;
+  l->firstmarkday = kDayNoEnd;
+  l->lbjpara = -1;
+  for (int& a : l->ask) a = XL_ASK_NOTYET;
+}
+
+// ---------------------------------------------------------------------------
+// Title line
+// ---------------------------------------------------------------------------
+struct TitleLine {
+  unsigned long index = 0;
+  int storekind = 0;
+  int generation = 0;
+  int dockind = 0;
+  unsigned from = kDayOpen, to = kDayOpen;
+  char name[XL_PATHMAX + 1] = "";
+  char title[XL_TITLEPART + 1] = "";
+  char extra[XL_TITLEPART + 1] = "";
+};
+
+const char* skip_blanks(const char* s) {
+  while (*s == ' ' || *s == '\t') s++;
+  return s;
+}
+
+// Copies up to (not including) any of the stop characters, at most max
+// characters; returns the position of the stop.
+const char* copy_until(const char* s, const char* stops, char* out, size_t max) {
+  size_t n = 0;
+  while (*s && !strchr(stops, *s)) {
+    if (n < max) out[n++] = *s;
+    s++;
+  }
+  out[n] = 0;
+  return s;
+}
+
+// Fields read: the four numbers, then the file name; fewer than five is a
+// line that cannot be opened.
+int parse_title_line(const char* line, TitleLine* t) {
+  const char* s = skip_blanks(line);
+  char* end;
+  if (!isxdigit((unsigned char)*s)) return 0;
+  t->index = strtoul(s, &end, 16);
+  s = end;
+  int fields = 1;
+  long v[3];
+  for (int k = 0; k < 3; k++) {
+    s = skip_blanks(s);
+    if (!isdigit((unsigned char)*s) && *s != '-') return fields;
+    v[k] = strtol(s, &end, 10);
+    if (end == s) return fields;
+    s = end;
+    fields++;
+  }
+  t->storekind = (int)v[0];
+  t->generation = (int)v[1];
+  t->dockind = (int)v[2];
+
+  // The two days that may stand between the numbers and "#".
+  const char* hash = strchr(s, '#');
+  if (!hash) return fields;
+  {
+    const char* d = skip_blanks(s);
+    unsigned long day[2];
+    int got = 0;
+    while (got < 2 && d < hash && isxdigit((unsigned char)*d)) {
+      day[got++] = strtoul(d, &end, 16);
+      d = skip_blanks(end);
+    }
+    if (got == 2) {
+      t->from = (unsigned)day[0];
+      t->to = (unsigned)day[1];
+    }
+  }
+
+  s = hash + 1;
+  if (s[0] && s[1] == '"') {
+    s = copy_until(s + 2, "\"", t->name, XL_PATHMAX);
+    if (*s == '"') s++;
+  } else {
+    s = copy_until(skip_blanks(s), " \t\r\n", t->name, XL_PATHMAX);
+  }
+  if (!t->name[0]) return fields;
+  fields++;
+  s = copy_until(skip_blanks(s), "|\r\n", t->title, XL_TITLEPART);
+  if (*s == '|') copy_until(s + 1, "\r\n", t->extra, XL_TITLEPART);
+  return fields;
+}
+
+// A title that ends in a size note "(<digits> Kb)" loses it.
+void drop_size_note(char* title) {
+  char* p = strstr(title, " Kb)");
+  if (!p) return;
+  for (int k = 2; k <= 5; k++) {
+    if (p - title >= k && p[-k] == '(') {
+      p[-k] = 0;
+      return;
+    }
+  }
+}
+
+int key_index(int generation, const char* stem) {
+  size_t n = strlen(stem);
+  if (generation == 2 && n > 5) return atoi(stem + 5);
+  if (generation > 3 && n > 7) return atoi(stem + 7);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Unpacking
+// ---------------------------------------------------------------------------
+typedef int (*store_reader)(const char*, const char*, long, const char*);
+
+store_reader reader_of(int kind) {
+  switch (kind) {
+    case 2: return xl_bku_2;
+    case 3: return xl_bku_3;
+    case 4: return xl_bku_4;
+    case 5: return xl_bku_5;
+    case 6: return xl_bku_6;
+    case 7: return xl_bku_7;
+    case 8: return xl_bku_8;
+    case 9: return xl_bku_9;
+    case 10: case 20: case 30: return xl_bku_10;
+    case 11: case 21: case 31: return xl_bku_11;
+    default: return nullptr;
+  }
+}
+
+bool is_bzip_kind(int kind) { return kind == 11 || kind == 21 || kind == 31; }
+bool is_split_kind(int kind) { return kind == 10 || kind == 20 || kind == 30 || is_bzip_kind(kind); }
+
+// Store paths of a text of catalogue entry dbase read from title file fileno.
+bool store_paths(int dbase, int kind, int fileno, char* ptr, char* dat) {
+  char name[64];
+  bool second = fileno == 2 && is_bzip_kind(kind);
+  xl_dbase_dataname(dbase, second ? 2 : 1, name);
+  return join3(ptr, xl_dbase_cimdir(dbase), name, ".ptr") &&
+         join3(dat, second ? xl_dbase_cimdir(dbase) : xl_dbase_datdir(dbase), name, ".dat");
+}
+
+// Unpacks text `index` of kind `kind` into a new temporary file (its path in
+// out). With an attachment suffix the item of the block kinds is split: the
+// text part goes to out, the attachment to attach. 0, -1, or -5 when a
+// picture archive's data file is missing.
+int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigned long index,
+           const char* filename, const char* suffix, char* out, char* attach) {
+  attach[0] = 0;
+  store_reader rd = reader_of(kind);
+  if (!rd) return -1;
+  char ptr[XL_PATHMAX + 1], dat[XL_PATHMAX + 1], item[XL_PATHMAX + 1];
+  if (!new_tmp(item)) return -1;
+  if (is_bzip_kind(kind) && generation > 142 && dockind == 10) {
+    // A picture: taken from the picture archive by the document's file name.
+    char name[64], pic[XL_PATHMAX + 1];
+    xl_dbase_dataname(dbase, 1, name);
+    io_remove(item);
+    if (!join3(ptr, xl_dbase_cimdir(dbase), name, "4.ptr") ||
+        !join3(dat, xl_dbase_cimdir(dbase), name, "4.dat"))
+      return -1;
+    if (io_stat(dat) != 0) return -5;
+    hl_strncpy(pic, filename, XL_PATHMAX);
+    if (xl_bku_bmp(ptr, dat, pic, out) != 0) return -1;
+    return 0;
+  }
+  if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0 ||
+      rd(ptr, dat, (long)index, item) != 0) {
+    io_remove(item);
+    return -1;
+  }
+  if (is_split_kind(kind) && suffix[0]) {
+    int rc = is_bzip_kind(kind) ? xl_bku_11_split(item, out, attach)
+                                : xl_bku_10_split(item, out, attach);
+    io_remove(item);
+    return rc == 0 ? 0 : -1;
+  }
+  strcpy(out, item);
+  return 0;
+}
+
+// The day of the first "@#" field of paragraph 0 of the current list.
+unsigned first_mark_day(int slot) {
+  char rec[XL_PARASIZE];
+  if (!xl_f_text || xl_text_paradata(slot, 0, rec) != 0) return kDayNoEnd;
+  parastru p;
+  xl_para_decode(rec, &p);
+  if (p.length == 0 || p.length >= XL_TEXTBUF || p.offset < 0 || !sgdpara) return kDayNoEnd;
+  if (io_fseek(xl_f_text, p.offset, SEEK_SET) != 0 ||
+      io_fread(sgdpara, 1, p.length, xl_f_text) != p.length)
+    return kDayNoEnd;
+  xlYc_seek(p.offset);
+  xlYc_block(sgdpara, p.length);
+  sgdpara[p.length] = 0;
+  const char* f = strstr(sgdpara, "@#");
+  unsigned day;
+  if (!f || sscanf(f + 2, "%4x", &day) != 1) return kDayNoEnd;
+  return day;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Making a list current
+// ---------------------------------------------------------------------------
+int xl_list_select2(int slot) {
+  if (slot != -1 && xl_list_checkmt(slot) != 0) return -1;
+  int rc = close_current();
+  xl_list_clearbuffers(-1);
+  xl_MT = -1;
+  if (rc != 0) return -1;
+  if (slot == -1) return 0;
+
+  liststru* l = xl_list[slot];
+  for (IO_FILE*& f : l->own) {
+    if (f) io_fclose(f);
+    f = nullptr;
+  }
+  char path[XL_PATHMAX + 1];
+  bool ok = true;
+  if (l->kind == XL_LIST_CIMMUT) {
+    xl_f_cimtext1 = open_existing(l->src[XL_SRC_TEXT], "rb");
+    xl_f_xlst = open_existing(l->src[XL_SRC_ATTACH], "rb");
+    ok = xl_f_cimtext1 && xl_f_xlst;
+    if (ok && l->src[XL_SRC_CONT][0]) ok = (xl_f_cimtext2 = open_existing(l->src[XL_SRC_CONT], "rb"));
+    if (ok && l->src[XL_SRC_KZL][0] && io_stat(l->src[XL_SRC_KZL]) == 0)
+      ok = (xl_f_version = io_fopen(l->src[XL_SRC_KZL], "rb", 0));
+    if (ok) ok = workpath(path, l, XL_WF_CIMCACHE) && (xl_f_cimcache = io_fopen(path, "w+b", 0));
+    if (ok) ok = workpath(path, l, XL_WF_BIT) && (xl_f_bit = open_existing(path, "r+b")) &&
+                 i_bit && xl_get_bits(i_bit, xl_f_bit) == 0;
+    if (ok) xl_bit_setplace(i_bit);
+    if (ok) ok = workpath(path, l, XL_WF_SELE) && (xl_f_sele = open_existing(path, "r+b"));
+  } else if (l->kind == XL_LIST_CENTER) {
+    ok = workpath(path, l, XL_WF_PARA) && (xl_f_para = open_existing(path, "r+b")) &&
+         (xl_f_text = open_existing(l->src[XL_SRC_TEXT], "rb")) && workpath(path, l, XL_WF_BIT) &&
+         (xl_f_bit = open_existing(path, "r+b")) && i_bit && xl_get_bits(i_bit, xl_f_bit) == 0;
+    if (ok) xl_bit_setplace(i_bit);
+  } else if (l->kind != XL_LIST_FREE) {
+    if (l->src[XL_SRC_CONT][0]) ok = (xl_f_cont = open_existing(l->src[XL_SRC_CONT], "rb"));
+    if (ok && !l->work[XL_WF_INCL][0]) ok = new_work(l, XL_WF_INCL);
+    if (ok) ok = workpath(path, l, XL_WF_INCL) && (xl_f_incl = io_fopen(path, "w+b", 0));
+    // The visible files exist once the second pass has run.
+    if (ok && workpath(path, l, XL_WF_PARA)) ok = (xl_f_para = open_existing(path, "r+b"));
+    if (ok && workpath(path, l, XL_WF_CIM)) ok = (xl_f_cim = open_existing(path, "r+b"));
+    if (ok && workpath(path, l, XL_WF_LBJ)) ok = (xl_f_lbj = open_existing(path, "rb"));
+    if (ok && workpath(path, l, XL_WF_TSZ)) ok = (xl_f_tsz = open_existing(path, "rb"));
+    const char* text = (l->shownfrom == kDayToGazette && l->haskzl && l->src[XL_SRC_KZL][0])
+                           ? l->src[XL_SRC_KZL]
+                           : l->src[XL_SRC_TEXT];
+    if (ok && text[0]) ok = (xl_f_text = open_existing(text, "rb"));
+  }
+  if (!ok) {
+    close_current();
+    return -1;
+  }
+  xl_MT = slot;
+  xlYc_init(l->keyindex, l->generation);
+  if (xl_DT != l->dbase && xl_object_init(l->dbase) != 0) {
+    close_current();
+    xl_MT = -1;
+    return -1;
+  }
+  if (l->kind != XL_LIST_CIMMUT && l->kind != XL_LIST_CENTER) {
+    bool gazette = l->stateday == kDayGazette || l->stateday == kDayToGazette;
+    xl_lastchangeday = (!l->hastimes || gazette) ? kDayOpen : l->shownfrom;
+  }
+  xl_find_setword(slot, l->searchword);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Opening a document
+// ---------------------------------------------------------------------------
+int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, unsigned ownerfrom,
+                 unsigned ownerto, int fileno) {
+  if (xl_list_checkmt(slot) != 0 || xl_dbase_checkdbasecount(dbase) != 0 || !line) {
+    xl_list_clearbuffers(-1);
+    return -2;
+  }
+  if (xl_DT != dbase && xl_object_init(dbase) != 0) return -2;
+  static TitleLine t;
+  t = TitleLine();
+  if (parse_title_line(line, &t) < 5) return -2;
+  if (t.generation > MAX_TIK || t.generation < 0) return -2;
+
+  if (xl_list[slot]->kind != XL_LIST_FREE && xl_list_close(slot) != 0) return -2;
+  if (xl_MT == slot && xl_list_select2(-1) != 0) return -2;
+  liststru* l = xl_list[slot];
+  list_clear(l, dbase);
+  l->kind = mode;  // the slot is taken from here on; the caller closes it on failure
+
+  // Attachment suffix, stem and extension.
+  char* semi = strchr(t.name, ';');
+  if (semi) {
+    hl_strncpy(l->attachsuffix, semi + 1, XL_WORKNAMELEN - 1);
+    strupr(l->attachsuffix);
+    *semi = 0;
+  }
+  char stem[IO_FINDNAMELEN], ext[IO_FINDNAMELEN];
+  io_fnsplit(t.name, nullptr, nullptr, stem, ext);
+  stem[8] = 0;
+  snprintf(l->textname, sizeof l->textname, "%s%s", stem, ext);
+
+  l->storekind = t.storekind;
+  l->generation = t.generation;
+  l->dockind = t.dockind;
+  l->storeindex = (long)t.index;
+  l->cimfileno = fileno == 2 ? 2 : 1;
+  l->hastimes = (t.from <= kDayNoEnd && t.to <= kDayNoEnd) ? 1 : 0;
+  if (t.storekind <= 3) l->hastimes = 0;
+  {
+    char whole[2 * XL_TITLEPART + 8];
+    snprintf(whole, sizeof whole, t.extra[0] ? "%s- %s" : "%s", t.title, t.extra);
+    hl_strncpy(l->title, whole, XL_CAPTIONLEN - 1);
+  }
+  drop_size_note(l->title);
+  hl_strncpy(l->tabtitle1, xl_dbase_shortname(dbase), XL_CAPTIONLEN - 1);
+  hl_strncpy(l->tabtitle2, l->title, XL_CAPTIONLEN - 1);
+  hl_strncpy(l->printlabel, xl_dbase_shortname(dbase), 30);
+  char date[32];
+  hl_strncpy(l->datetext, xl_dbase_date(dbase, date), XL_DATETEXTLEN - 1);
+
+  // A disc copy whose text differs from the disc's reads from the disc.
+  dbasestru* d = dbaset[dbase];
+  if (d->cddir && d->datdir && d->cddir[0] && strcmp(d->datdir, d->cddir) != 0) {
+    char a[XL_PATHMAX + 1], b[XL_PATHMAX + 1];
+    if (join3(a, d->datdir, t.name, "") && join3(b, d->cddir, t.name, "") &&
+        io_filesize(a) != io_filesize(b))
+      xl_dbase_setdir(&d->datdir, d->cddir);
+  }
+
+  l->keyindex = key_index(t.generation, stem);
+  xlYc_init(l->keyindex, l->generation);
+  unsigned close = closedate(dbase);
+  l->fromday = l->today = close;
+
+  long n[5] = {0, 0, 0, 0, 0};
+  int k = t.storekind;
+  bool built = false;
+  if (k == 0 || k == 1) {
+    bool full = mode == XL_OPEN_TEXTDEL || mode == XL_OPEN_FILE;
+    if (!join3(l->src[XL_SRC_TEXT], full ? "" : xl_dbase_datdir(dbase), t.name, "")) return -2;
+    if (io_stat(l->src[XL_SRC_TEXT]) != 0) return -2;
+    built = true;
+  } else if (reader_of(k) && k != 30) {
+    int rc = unpack(dbase, k, fileno, t.generation, t.dockind, t.index, t.name, l->attachsuffix,
+                    l->src[XL_SRC_TEXT], l->src[XL_SRC_ATTACH]);
+    if (rc != 0) return rc == -5 ? -5 : -2;
+    built = true;
+  }
+  if (built) {
+    int passtimes = k >= 4 ? l->hastimes : 0;
+    if (xl_trdl_create_orig(slot, &n[0], &n[1], &n[2], &n[3], l->src[XL_SRC_TEXT],
+                            l->work[XL_WF_BASEPARA], l->work[XL_WF_BASELBJ],
+                            l->work[XL_WF_BASETSZ], 0, passtimes, 0) != 0)
+      return -2;
+    if (passtimes) {
+      unsigned day = close;
+      if (is_bzip_kind(k) && ownerto != 0) {
+        bool ownerdoc = xl_list_checkmt(owner) != 0 || xl_list[owner]->kind == XL_LIST_TEXT ||
+                        xl_list[owner]->kind == XL_LIST_TEXTDEL ||
+                        xl_list[owner]->kind == XL_LIST_FILE;
+        day = ownerdoc ? ownerfrom : ownerto;
+        if (day == kDayNoEnd || day == kDayOpen || day == kDayToGazette) day = close;
+      }
+      if (xl_hatalyos_time(slot, day) != 0) return -2;
+    }
+    long xref = 0;
+    if (xl_trdl_create_para(slot, &n[0], &n[1], &n[2], &n[3], &xref, l->fromday, l->today, 1) != 0)
+      return -2;
+    l->xrefcount = xref;
+  }
+
+  // Finishing steps.
+  l->shownfrom = l->fromday;
+  l->paracount = n[0];
+  l->cimcount = n[1];
+  l->lbjcount = n[2];
+  l->tszcount = n[3];
+  if (!l->hastimes) xl_lastchangeday = kDayOpen;
+  if (xl_list_select2(slot) != 0) return -2;
+  l->modifymark = xl_text_kiveszkellkez(slot);
+  l->firstmarkday = first_mark_day(slot);
+  if (xl_list_select2(slot) != 0) return -2;
+  return slot;
+}
+
+int xl_text_openfile(int owner, const char* path, int modifymark, const char* title) {
+  int slot = xl_list_freemt();
+  if (slot < 0) return -2;
+  if (!path) return -1;
+  const char* t = (title && title[0]) ? title : (xl_list_checkmt(owner) == 0 ? xl_list[owner]->title : "");
+  static char line[XL_PATHMAX + XL_CAPTIONLEN + 32];
+  snprintf(line, sizeof line, "0 0 0 0 0 # \"%s\" %s", path, t);
+  int rc = xl_list_open(owner, slot, XL_OPEN_FILE, line, xl_list_get_dbaseno(owner), 0, 0, 1);
+  if (rc < 0) {
+    xl_list_close(slot);
+    return -1;
+  }
+  if (modifymark == 1) xl_list[slot]->modifymark = 1;
+  return slot;
+}
+
+int xl_text_openreference(int list, const char* ref) {
+  if (!ref || xl_list_select(list) != 0) return -1;
+  liststru* l = xl_list[list];
+  static char name[XL_PATHMAX + 1];
+  static char line[XL_TEXTBUF];
+  int found = -1, fileno = 1;
+  int refs = xl_dbase_referencecount(list);
+  if (refs <= 0) {
+    hl_strncpy(name, ref, XL_PATHMAX);
+    if (xl_cimmut_locate(l->dbase, name, line, sizeof line, &fileno, 1) >= 0) found = l->dbase;
+  } else {
+    for (int k = 0; k < refs && found < 0; k++) {
+      int d = xl_dbase_reference(list, k);
+      if (d < 0 || xl_dbase_checkdbasecount(d) != 0) continue;
+      hl_strncpy(name, ref, XL_PATHMAX);
+      if (xl_cimmut_locate(d, name, line, sizeof line, &fileno, 1) >= 0) found = d;
+    }
+  }
+  if (found < 0) {
+    if (dbaset[l->dbase]->own) return -5;
+    static const char* const kForeign[] = {".EU",  ".ANP", ".COU", ".COM", ".COA", ".ESC", ".COR",
+                                           ".EOM", ".ECB", ".AIB", ".EIF", ".COJ", ".CFI", ".IB",
+                                           ".KBP", ".SZA", ".ATO", ".SCH", ".DOK"};
+    hl_strncpy(name, ref, XL_PATHMAX);
+    strupr(name);
+    for (const char* e : kForeign)
+      if (strstr(name, e)) return -2;
+    return -1;
+  }
+  int slot = xl_list_freemt();
+  if (slot < 0) return -6;
+  int rc = xl_list_open(list, slot, XL_OPEN_TEXT, line, found, l->fromday, l->today, fileno);
+  if (rc < 0) {
+    xl_list_close(slot);
+    return -1;
+  }
+  return slot;
+}
+
+// ---------------------------------------------------------------------------
+// Gazette version
+// ---------------------------------------------------------------------------
+int xl_list_openkzl(int list) {
+  liststru* l = xl_list_rec(list);
+  if (!l || (l->kind != XL_LIST_TEXT && l->kind != XL_LIST_TEXTDEL)) return -1;
+  int gz = xl_dbase_kozlonyno(list);
+  if (gz < 0) return -1;
+  static char name[XL_PATHMAX + 1];
+  static char line[XL_TEXTBUF];
+  hl_strncpy(name, l->textname, XL_PATHMAX);
+  int fileno = 1;
+  int rc = -1;
+  if (xl_cimmut_locate(gz, name, line, sizeof line, &fileno, 1) >= 0) {
+    static TitleLine t;
+    t = TitleLine();
+    char kzl[XL_PATHMAX + 1], attach[XL_PATHMAX + 1];
+    int k = 0;
+    if (parse_title_line(line, &t) >= 5) k = t.storekind;
+    bool known = (k >= 4 && k <= 11) || k == 20 || k == 21 || k == 30 || k == 31;
+    if (known && t.generation <= MAX_TIK) {
+      // Kind 30 is read like 10; a failed bzip2 read falls back to the
+      // picture archive under the computed name.
+      int u = unpack(gz, k == 30 ? 10 : k, fileno, t.generation, t.dockind, t.index, t.name, "",
+                     kzl, attach);
+      if (u != 0 && is_bzip_kind(k))
+        u = unpack(gz, k, fileno, 143, 10, t.index, t.name, "", kzl, attach);
+      if (u == 0) {
+        if (l->src[XL_SRC_KZL][0]) io_remove(l->src[XL_SRC_KZL]);
+        strcpy(l->src[XL_SRC_KZL], kzl);
+        char stem[IO_FINDNAMELEN];
+        io_fnsplit(t.name, nullptr, nullptr, stem, nullptr);
+        stem[8] = 0;
+        // The pass reads the continuation named in the list record: for the
+        // newer types that is the text's own unpacked file.
+        static char cont[XL_PATHMAX + 1];
+        strcpy(cont, l->src[XL_SRC_CONT]);
+        if (xl_dbase_type(gz) > 68) strcpy(l->src[XL_SRC_CONT], l->src[XL_SRC_TEXT]);
+        xlYc_init(key_index(t.generation, stem), t.generation);
+        long n[4];
+        if (xl_trdl_create_orig(list, &n[0], &n[1], &n[2], &n[3], kzl, l->work[XL_WF_KZLBASEPARA],
+                                l->work[XL_WF_KZLBASELBJ], l->work[XL_WF_KZLBASETSZ], 0, 0,
+                                0) == 0) {
+          l->haskzl = 1;
+          rc = 1;
+        }
+        strcpy(l->src[XL_SRC_CONT], cont);
+        xlYc_init(l->keyindex, l->generation);
+      }
+    }
+  }
+  if (xl_DT != l->dbase) xl_object_init(l->dbase);
+  return rc;
+}
+
+// ---------------------------------------------------------------------------
+// Title indexes
+// ---------------------------------------------------------------------------
+namespace {
+
+// Working copy of a database file in the write directory.
+bool copy_in(char* path) {
+  char copy[XL_PATHMAX + 1];
+  if (!new_tmp(copy)) return false;
+  if (io_filecopy(path, copy) != 0) {
+    io_remove(copy);
+    return false;
+  }
+  strcpy(path, copy);
+  return true;
+}
+
+bool zero_file(const char* path, long bytes) {
+  void* zeros = io_calloc(1, (size_t)(bytes > 0 ? bytes : 1));
+  if (!zeros) return false;
+  bool ok = io_atomic_write(path, zeros, (unsigned long)bytes) == 0;
+  io_free(zeros);
+  return ok;
+}
+
+int count_titles(liststru* l) {
+  int dbase = l->dbase;
+  long all = xl_cimmut_xlstdb(dbase, l->src[XL_SRC_ATTACH]);
+  if (all < 0) return -1;
+  l->cimmutcount = all;
+  l->cimmutcount1 = all;
+  if (l->src[XL_SRC_CONT][0]) {
+    char name[64], path[XL_PATHMAX + 1];
+    xl_dbase_cimmutname(dbase, 1, name);
+    if (join3(path, xl_dbase_cimdir(dbase), name,
+              xl_dbase_type(dbase) < 135 ? ".up1" : ".uq1")) {
+      long first = xl_cimmut_xlstdb(dbase, path);
+      if (first >= 0 && first <= all) l->cimmutcount1 = first;
+    }
+  }
+  return 0;
+}
+
+int cimmut_fail(int slot) {
+  xl_list[slot]->kind = XL_LIST_CIMMUT;
+  xl_list_close(slot);
+  xl_list_clearbuffers(-1);
+  return -1;
+}
+
+}  // namespace
+
+int xl_cimmut_open(int dbase, int) {
+  int slot = xl_list_freemt();
+  if (slot < 0) return -2;
+  if (xl_dbase_checkdbasecount(dbase) != 0) return -1;
+  if (xl_MT == slot && xl_list_select2(-1) != 0) return -1;
+  liststru* l = xl_list[slot];
+  list_clear(l, dbase);
+  for (int& s : l->settings) s = -1;
+  char date[32], name[64], ext[32];
+  hl_strncpy(l->label, xl_dbase_shortname(dbase), XL_CAPTIONLEN - 1);
+  snprintf(l->title, sizeof l->title, "C\xA1mmutat\xA2: %s", xl_dbase_date(dbase, date));
+  hl_strncpy(l->tabtitle1, xl_dbase_shortname(dbase), XL_CAPTIONLEN - 1);
+  hl_strncpy(l->datetext, date, XL_DATETEXTLEN - 1);
+
+  const char* dir = xl_dbase_cimdir(dbase);
+  bool ok = join3(l->src[XL_SRC_TEXT], dir, xl_dbase_cimmutname(dbase, 1, name), ".mn1") &&
+            join3(l->src[XL_SRC_ATTACH], dir, name, xl_dbase_cimmutext(dbase, ext)) &&
+            join3(l->src[XL_SRC_KZL], dir, xl_dbase_versionname(dbase, name), "");
+  if (ok && xl_dbase_isupg(dbase))
+    ok = join3(l->src[XL_SRC_CONT], dir, xl_dbase_cimmutname(dbase, 2, name), ".mn1");
+  if (!ok || io_stat(l->src[XL_SRC_TEXT]) != 0 || io_stat(l->src[XL_SRC_ATTACH]) != 0)
+    return cimmut_fail(slot);
+  if (!new_work(l, XL_WF_CIMCACHE)) return cimmut_fail(slot);
+
+  // Databases that change under the running program are read from copies.
+  dbasestru* d = dbaset[dbase];
+  if (d->online || d->own) {
+    l->src[XL_SRC_CONT][0] = d->online ? 0 : l->src[XL_SRC_CONT][0];
+    if (!copy_in(l->src[XL_SRC_TEXT]) || !copy_in(l->src[XL_SRC_ATTACH])) return cimmut_fail(slot);
+    if (d->online && io_stat(l->src[XL_SRC_KZL]) == 0 && !copy_in(l->src[XL_SRC_KZL]))
+      return cimmut_fail(slot);
+  }
+
+  xlYc_init(0, 0);
+  if (count_titles(l) != 0) return cimmut_fail(slot);
+  char path[XL_PATHMAX + 1];
+  if (!new_work(l, XL_WF_BIT) || !new_work(l, XL_WF_SELE) || !workpath(path, l, XL_WF_SELE) ||
+      !zero_file(path, NUM_BYTE) || !workpath(path, l, XL_WF_BIT) || !zero_file(path, NUM_BYTE))
+    return cimmut_fail(slot);
+  l->kind = XL_LIST_CIMMUT;
+  if (xl_cimmut_oldnotopic(slot) != 0 || xl_list_select2(slot) != 0) return cimmut_fail(slot);
+  return slot;
+}
+
+int xl_cimmut_notopic(int list) {
+  liststru* l = xl_list_rec(list);
+  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  io_free(l->topic);
+  l->topic = nullptr;
+  if (xl_cimmut_oldnotopic(list) != 0) return -1;
+  return xl_list_select2(list) == 0 ? 0 : -1;
+}
+
+int xl_cimmut_refresh(int list) {
+  liststru* l = xl_list_rec(list);
+  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  if (xl_list_select2(-1) != 0) return -1;
+  xl_cache_del(list);
+  dbasestru* d = dbaset[l->dbase];
+  if (d->online || d->own) {
+    // The working copies are replaced by the database's current files.
+    char dir[XL_PATHMAX + 1], name[64], ext[32], src[XL_PATHMAX + 1];
+    hl_strncpy(dir, xl_dbase_cimdir(l->dbase), XL_PATHMAX);
+    if (!join3(src, dir, xl_dbase_cimmutname(l->dbase, 1, name), ".mn1") ||
+        io_filecopy(src, l->src[XL_SRC_TEXT]) != 0)
+      return -1;
+    if (!join3(src, dir, name, xl_dbase_cimmutext(l->dbase, ext)) ||
+        io_filecopy(src, l->src[XL_SRC_ATTACH]) != 0)
+      return -1;
+    if (d->online && strstr(l->src[XL_SRC_KZL], "$$$") &&
+        join3(src, dir, xl_dbase_versionname(l->dbase, name), "") && io_stat(src) == 0 &&
+        io_filecopy(src, l->src[XL_SRC_KZL]) != 0)
+      return -1;
+  }
+  if (count_titles(l) != 0) return -1;
+  if (xl_cimmut_oldnotopic(list) != 0) return -1;
+  return xl_list_select2(list) == 0 ? 0 : -1;
+}
+
+int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, const char* label) {
+  liststru* l = xl_list_rec(list);
+  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  io_free(l->topic);
+  l->topic = nullptr;
+  if (xl_list_select2(-1) != 0) return -1;
+  char path[XL_PATHMAX + 1];
+  if (!workpath(path, l, XL_WF_SELE) || !zero_file(path, NUM_BYTE)) return -1;
+  l->selecount = 0;
+  const char* num = number ? number : "";
+  const char* lab = label ? label : "";
+  long issue = atol(num);
+  int type = xl_dbase_type(l->dbase);
+  char combined[32];
+  snprintf(combined, sizeof combined, "%d%.4ld%.2d", kind, issue, year > 1900 ? year - 1900 : year);
+  long pub = atol(combined);
+
+  unsigned char* bits = (unsigned char*)io_calloc(1, (size_t)NUM_BYTE);
+  IO_FILE* f = open_existing(l->src[XL_SRC_ATTACH], "rb");
+  long kept = 0;
+  bool ok = bits && f;
+  for (long k = 0; ok && k < l->cimmutcount && k < NUM_BITS; k++) {
+    xlststru r;
+    if (xl_cimmut_data(-1, f, k, l->dbase, &r) != 0) {
+      ok = false;
+      break;
+    }
+    bool match = r.kind == kind && r.year == year && r.number == issue;
+    if (type <= 33 && r.pubno == pub && pub != 0) match = true;
+    if (match) {
+      bits[k / 8] |= (unsigned char)(1u << (k % 8));
+      kept++;
+    }
+  }
+  if (f) io_fclose(f);
+  if (ok) ok = workpath(path, l, XL_WF_BIT) && io_atomic_write(path, bits, (unsigned long)NUM_BYTE) == 0;
+  io_free(bits);
+  if (!ok) return -1;
+  l->visiblecount = kept;
+  // The publication's own name comes from the publication list of the
+  // search module; without it the title starts with the year.
+  char yeartext[16] = "", issuetext[XL_CAPTIONLEN] = "";
+  if (year) snprintf(yeartext, sizeof yeartext, "%d", year);
+  if (num[0]) snprintf(issuetext, sizeof issuetext, "/%.64s.", num);
+  char whole[2 * XL_CAPTIONLEN + 64];
+  snprintf(whole, sizeof whole, "Kiadv\xA0ny: %.64s %s%s %s", "", yeartext, issuetext, lab);
+  hl_strncpy(l->title, whole, XL_CAPTIONLEN - 1);
+  snprintf(whole, sizeof whole, "%.64s %s%s %s", "", yeartext, issuetext, lab);
+  hl_strncpy(l->tabtitle2, whole, XL_CAPTIONLEN - 1);
+  xl_cache_del(list);
+  return xl_list_select2(list) == 0 ? list : -1;
+}
