@@ -180,24 +180,36 @@ TEST(OptionsColorTest, BeforeTheDisplayIsOpen) {
 class OwnXvfb {
  public:
   explicit OwnXvfb(const char* screen) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
+    // A display number of our own choosing, far from the usual ones: tests
+    // start and end servers in parallel, and a number just given up by one
+    // server must not be taken over while that server is still cleaning up.
+    for (int attempt = 0; attempt < 20 && name_.empty(); attempt++) {
+      int number = 300 + (int)((getpid() * 7919L + attempt * 104729L) % 3000);
+      int fds[2];
+      if (pipe(fds) != 0) return;
+      pid_ = fork();
+      if (pid_ == 0) {
+        close(fds[0]);
+        char fd[16], disp[16];
+        snprintf(fd, sizeof fd, "%d", fds[1]);
+        snprintf(disp, sizeof disp, ":%d", number);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", disp, "-displayfd", fd, "-screen", "0", screen, "-nolisten",
+               "tcp", (char*)nullptr);
+        _exit(127);
+      }
+      close(fds[1]);
+      char buf[32] = {};
+      ssize_t n = read(fds[0], buf, sizeof buf - 1);
       close(fds[0]);
-      char fd[16];
-      snprintf(fd, sizeof fd, "%d", fds[1]);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp",
-             (char*)nullptr);
-      _exit(127);
+      if (n > 0) {
+        name_ = std::string(":") + std::to_string(atoi(buf));
+      } else if (pid_ > 0) {
+        waitpid(pid_, nullptr, 0);  // that number was taken: try another
+        pid_ = -1;
+      }
     }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) name_ = std::string(":") + std::to_string(atoi(buf));
   }
   ~OwnXvfb() {
     if (pid_ > 0) {
