@@ -15,4 +15,9 @@ char* getprogdir();
 char* getsrcdir();
 char* getworkdir();
 
+// out = dir + the entry of dir whose name equals name ignoring case (an
+// exact match first); dir + name when none does. out holds size bytes.
+// Returns 0 when an entry was found, -1 otherwise (also when out is short).
+int appdir_find_nocase(const char* dir, const char* name, char* out, int size);
+
 #endif

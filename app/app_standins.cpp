@@ -1,0 +1,108 @@
+// Application core: weak stand-ins of the modules not in the tree yet (see
+// app_standins.h), and of the document windows' M_ interface that the
+// toolkit's forwarders call: without document windows there is no window,
+// and every window call answers "none". Relies on nothing else.
+#include "app/app_standins.h"
+
+#include "toolkit/forward.h"
+
+#define XT_WEAK __attribute__((weak))
+
+#define XT_DEFINE_DLGPROC(name) \
+  XT_WEAK long name(unsigned, unsigned, unsigned long) { return 0; }
+#define XT_DEFINE_HANDLER(name) \
+  XT_WEAK int name() { return 0; }
+XT_APP_DIALOG_PROCS(XT_DEFINE_DLGPROC)
+XT_APP_HANDLERS(XT_DEFINE_HANDLER)
+
+XT_WEAK int fgv_idm_kedvenc_ugras(int) { return 0; }
+XT_WEAK int fgv_idm_cimmutato_ujra(int) { return 0; }
+XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
+XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
+XT_WEAK int fgv_idm_keres_online(int) { return 0; }
+XT_WEAK int retstru_dlg_dbase_open = -1;
+
+XT_WEAK int OpenIniFile(char*) { return 0; }
+XT_WEAK int CloseIniFile() { return 0; }
+XT_WEAK int SaveIniFile() { return 0; }
+XT_WEAK int loadoptions() { return 0; }
+XT_WEAK int saveoptions() { return 0; }
+XT_WEAK int saveopenedwindows() { return 0; }
+XT_WEAK int restoresavedwindows() { return 0; }
+XT_WEAK int setopciotoolbar() { return 0; }
+XT_WEAK int opcio_ablak_restore = 0;
+XT_WEAK int opcio_ablak_pult = 1;
+XT_WEAK int opciorendszer_autoload = 0;
+XT_WEAK int opciorendszer_tippek = 1;
+XT_WEAK int opciorendszer_eutippek = 1;
+XT_WEAK int opciorendszer_lastdatabase_dt = -1;
+XT_WEAK int opciorendszer_keyboard = 1;
+
+XT_WEAK int menulst_frissit(int, int) { return 0; }
+XT_WEAK int AddDbasesToMenu() { return 0; }
+
+XT_WEAK int Online_IsInit() { return 0; }
+XT_WEAK int Online_Init(int, char*) { return 0; }
+XT_WEAK int Online_Close() { return 0; }
+XT_WEAK int qiro_init() { return 0; }
+XT_WEAK int qiro_flush() { return 0; }
+XT_WEAK int fgv_online_jogszabload(int, char*, char*) { return 0; }
+XT_WEAK int fgv_online_cimmutload(int, char*, char*) { return 0; }
+XT_WEAK int fgv_online_search(int, char*, char*) { return 0; }
+XT_WEAK int fgv_online_bmp(int, char*, char*) { return 0; }
+XT_WEAK int fgv_online_dbaseload(int, char*, char*, int) { return 0; }
+XT_WEAK int onlineloadtype = 0;
+XT_WEAK int onlineloadconttype = 0;
+
+XT_WEAK int openlogfile() { return 0; }
+XT_WEAK int closelogfile() { return 0; }
+XT_WEAK int writelogfile(const char*, const char*, const char*, const char*, const char*,
+                         const char*, const char*, const char*, const char*, const char*) {
+  return 0;
+}
+XT_WEAK int Teszteljunk(int) { return 0; }
+XT_WEAK int xl_dbase_szk2tvk(char*) { return 0; }
+XT_WEAK int xl_qiro_figyel(char*, char* out) {
+  if (out) out[0] = 0;
+  return -1;
+}
+XT_WEAK int show_autodl_center(char*) { return -1; }
+// 1 and 2 stop the start (2 would offer the disc's setup program, which this
+// platform has none of); any other result lets it go on.
+XT_WEAK int ret_xl_begin(int result) { return result == 1 || result == 2 ? -1 : 0; }
+
+// Document windows: none exist yet.
+XT_WEAK int CreateListWindow(int, int, char*, WndProcType, tag_MenuStr*, int) { return -1; }
+XT_WEAK int M_IsCreated(int) { return 0; }
+XT_WEAK int M_DestroyWindow(int) { return 0; }
+XT_WEAK int M_SetActiveChild(int) { return 0; }
+XT_WEAK int M_GetActiveChild() { return -1; }
+XT_WEAK int M_TileChildren() { return 0; }
+XT_WEAK int M_CascadeChildren() { return 0; }
+XT_WEAK int M_Show2Window(int, int) { return 0; }
+XT_WEAK int M_GetWindowPos(int, int*, int*, int*, int*) { return 0; }
+XT_WEAK int M_SetWindowPos(int, int, int, int, int) { return 0; }
+XT_WEAK int M_GetFramePos(int*, int*, int*, int*) { return 0; }
+XT_WEAK int M_SetChildCaption(int, char*) { return 0; }
+XT_WEAK int M_GetChildCaption(int, char* buffer, int size) {
+  if (buffer && size > 0) buffer[0] = 0;
+  return 0;
+}
+XT_WEAK int M_NextMDIChild() { return 0; }
+XT_WEAK int M_PrevMDIChild() { return 0; }
+XT_WEAK int M_ListWinSetColor(int, int, long, long, long, long, long, long, long, long, long,
+                              long) {
+  return 0;
+}
+XT_WEAK int M_CommonSetColor(int, int, long, long, long, long, long, long) { return 0; }
+XT_WEAK int M_frissit(int) { return 0; }
+XT_WEAK int M_ujratolt(int) { return 0; }
+XT_WEAK int M_frissit_mind(int, int) { return 0; }
+XT_WEAK int M_ujratolt_mind(int, int) { return 0; }
+XT_WEAK int M_kerdezlathato(int, int*, int*) { return -1; }
+XT_WEAK int M_kerdezelsosor(int, int*) { return -1; }
+XT_WEAK int M_kerdezaktiv(int, int*) { return -1; }
+XT_WEAK int M_gotoline(int, int) { return 0; }
+XT_WEAK int M_change_mt(int, int, int) { return 0; }
+XT_WEAK int M_nyomtat(int, int, int, int, int, int) { return 0; }
+XT_WEAK int M_clipboard(int, int) { return 0; }

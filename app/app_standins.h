@@ -1,0 +1,123 @@
+// Application core: the functions the start-up, the shut-down and the
+// dispatcher call whose own modules are not in the tree yet: dialog
+// procedures and command handlers, the settings file and options, the menu
+// refresh and database menu, the online client and its step machines, the
+// usage log and the engine's self-test and watcher, and the document
+// windows' interface that the toolkit's forwarders reach. Each carries the
+// real name with the least behaviour (nothing done, "nothing there") and is
+// a weak definition, so the real module overrides it when it is linked; the
+// stand-in is then deleted from here.
+#ifndef XT_APP_APP_STANDINS_H
+#define XT_APP_APP_STANDINS_H
+
+#include "app/messages.h"
+
+// Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
+#define XT_APP_DIALOG_PROCS(X)                                                              \
+  X(fgv_cimmutato_topicexport) X(fgv_cimmutato_topicimport) X(fgv_cimmutato_topicloadex)    \
+  X(fgv_cimmutato_topicsave) X(fgv_cimmutato_topicsaveex) X(fgv_cimmutato_topicload)        \
+  X(fgv_cimmutato_topicdelete) X(fgv_cimmutato_topicdeleteex) X(fgv_cimmutato_compare01)    \
+  X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03) X(fgv_cimmutato_compare04)          \
+  X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
+  X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
+  X(fgv_szoveg_allmegjegyzes) X(fgv_szoveg_allbookmark) X(fgv_idogep_szovegvaltozas)        \
+  X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio) X(fgv_dbase_open)             \
+  X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext) X(fgv_keres_fulltextalldb)                \
+  X(fgv_keres_fulltext1db) X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
+  X(fgv_keres_szoveg) X(fgv_keres_kapcsolatok) X(fgv_keres_online) X(fgv_keres_ugras)       \
+  X(fgv_keres_ugrasdb) X(fgv_opcio_font) X(fgv_opcio_color) X(fgv_opcio_toolbar)            \
+  X(fgv_opcio_rendszer) X(fgv_opcio_szoveg) X(fgv_online_options)                           \
+  X(fgv_opcio_nyomtatas_beallit) X(fgv_opcio_nyomtatas_oldal) X(fgv_opcio_ujallinclude)     \
+  X(fgv_opcio_dontveny) X(fgv_opcio_apeh) X(fgv_opcio_verseny) X(fgv_opcio_bh)              \
+  X(fgv_opcio_szk) X(fgv_opcio_komm) X(fgv_opcio_indokol) X(fgv_sugo_eutippek)              \
+  X(fgv_sugo_tippek) X(fgv_sugo_program) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
+
+// Command handlers without arguments (stand-ins do nothing and answer 0).
+#define XT_APP_HANDLERS(X)                                                                  \
+  X(fgv_idm_cimmutato_topicload) X(fgv_idm_cimmutato_compare) X(fgv_idm_cimmutato_aktsele)  \
+  X(fgv_idm_cimmutato_fullsele) X(fgv_idm_tavorin_killsele) X(fgv_idm_cimmutato_szovegcim)  \
+  X(fgv_idm_szoveg_alcimek) X(fgv_idm_szoveg_labjegyzetek) X(fgv_idm_szoveg_targyszavak)    \
+  X(fgv_idm_szoveg_comparal) X(fgv_idm_szoveg_aktsele) X(fgv_idm_szoveg_fullsele)           \
+  X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
+  X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
+  X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect) X(fgv_idm_keres_linkback)   \
+  X(fgv_idm_dbase_open) X(fgv_idm_opcio_nyomtatas) X(fgv_idm_tavorin_nyomtat)               \
+  X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext) X(fgv_idm_keres_fulltext_mind)        \
+  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para) X(fgv_idm_keres_targyszavak)               \
+  X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo) X(fgv_idm_keres_elozo)                 \
+  X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)                             \
+  X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_opcio_font) X(fgv_idm_opcio_color)         \
+  X(fgv_idm_opcio_toolbar) X(fgv_idm_opcio_rendszer) X(fgv_idm_opcio_szoveg)                \
+  X(fgv_idm_opcio_nyomtatas_beallit) X(fgv_idm_opcio_nyomtatas_oldal)                       \
+  X(fgv_idm_opcio_ujinclude) X(fgv_idm_opcio_dontveny) X(fgv_idm_opcio_apeh)                \
+  X(fgv_idm_opcio_verseny) X(fgv_idm_opcio_bh) X(fgv_idm_opcio_szk) X(fgv_idm_opcio_komm)   \
+  X(fgv_idm_opcio_indokol) X(fgv_idm_tavorin_telefonle) X(fgv_idm_tavorin_szamla_reszletes) \
+  X(fgv_idm_tavorin_szamla_egyenleg) X(fgv_idm_kedvenc_hozzad) X(qiro_check_cimmut)         \
+  X(qiro_check_alldb) X(qiro_check_text)
+
+#define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
+#define XT_DECLARE_HANDLER(name) int name();
+XT_APP_DIALOG_PROCS(XT_DECLARE_DLGPROC)
+XT_APP_HANDLERS(XT_DECLARE_HANDLER)
+#undef XT_DECLARE_DLGPROC
+#undef XT_DECLARE_HANDLER
+
+// Handlers with an argument: favourite number, catalogue index, list slot.
+int fgv_idm_kedvenc_ugras(int favourite);
+int fgv_idm_cimmutato_ujra(int dbase);
+int fgv_idm_keres_ugras(int dbase);
+int fgv_idm_keres_ugrasdb(int dbase);
+int fgv_idm_keres_online(int slot);
+
+// Database to open by fgv_idm_dbase_open (catalogue index; -1 none).
+extern int retstru_dlg_dbase_open;
+
+// Settings file and options.
+int OpenIniFile(char* name);
+int CloseIniFile();
+int SaveIniFile();
+int loadoptions();
+int saveoptions();
+int saveopenedwindows();
+int restoresavedwindows();
+int setopciotoolbar();
+extern int opcio_ablak_restore;           // reopen the last run's windows
+extern int opcio_ablak_pult;              // side bar shown
+extern int opciorendszer_autoload;        // open the last database at start
+extern int opciorendszer_tippek;          // tip of the day at start
+extern int opciorendszer_eutippek;        // EU tip at start
+extern int opciorendszer_lastdatabase_dt; // catalogue index of the last database, -1
+extern int opciorendszer_keyboard;        // 0 selects the CP852 keyboard
+
+// Menu refresh for a window kind and slot; the database items of the menus.
+int menulst_frissit(int kind, int slot);
+int AddDbasesToMenu();
+
+// Online client, automatic-download settings and the update step machines.
+int Online_IsInit();
+int Online_Init(int window, char* tmpdir);
+int Online_Close();
+int qiro_init();
+int qiro_flush();
+int fgv_online_jogszabload(int step, char* params, char* file);
+int fgv_online_cimmutload(int step, char* params, char* file);
+int fgv_online_search(int step, char* params, char* file);
+int fgv_online_bmp(int step, char* params, char* file);
+int fgv_online_dbaseload(int step, char* params, char* file, int all);
+extern int onlineloadtype;
+extern int onlineloadconttype;
+
+// Engine services not in the tree yet: usage log, self-test, topic-tree
+// conversion, automatic-download watcher, engine-start check.
+int openlogfile();
+int closelogfile();
+int writelogfile(const char* a, const char* b, const char* c, const char* d, const char* e,
+                 const char* f, const char* g, const char* h, const char* i, const char* j);
+int Teszteljunk(int dno);
+int xl_dbase_szk2tvk(char* file);
+int xl_qiro_figyel(char* watchfile, char* out);
+// Shows the centre file the watcher named (caller tag "autoDL").
+int show_autodl_center(char* file);
+int ret_xl_begin(int result);
+
+#endif

@@ -1,0 +1,232 @@
+// Application core: the message box on Motif (a bulletin board placed in
+// dialog units, one label and the buttons of its type) and the services the
+// engine calls back. Relies on the frame globals (toolkit/tkwin.h), the
+// self-test switch of the start-up, app/apptext, the translation table and
+// the engine's catalogue for the write directory.
+#include "app/msgbox.h"
+
+#include <Xm/Xm.h>
+#include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
+#include <Xm/Label.h>
+#include <Xm/Protocols.h>
+#include <Xm/PushB.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/apptext.h"
+#include "app/funcreg.h"
+#include "app/startup.h"
+#include "app/szotar.h"
+#include "engine/xl_catalog.h"
+#include "toolkit/tkwin.h"
+
+int msgboxID = 499;
+AppServices app_services;
+
+namespace {
+
+// Pixels per dialog unit: the toolkit's fixed font is about 6 x 13 pixels,
+// a dialog unit a quarter of a character's width and an eighth of its height.
+const int kUnitX = 2, kUnitY = 2;
+const int kCharWidth = 6;
+
+// Open boxes, innermost last; a nested box is placed over its parent.
+std::vector<Widget> open_boxes;
+
+struct BoxRun {
+  int result;
+  bool done;
+};
+
+struct ButtonData {
+  BoxRun* run;
+  int id;
+};
+
+void button_cb(Widget, XtPointer client, XtPointer) {
+  ButtonData* b = (ButtonData*)client;
+  if (b->run->done) return;
+  b->run->result = b->id;
+  b->run->done = true;
+}
+
+void close_cb(Widget, XtPointer client, XtPointer) {
+  BoxRun* run = (BoxRun*)client;
+  if (run->done) return;
+  run->result = 14;
+  run->done = true;
+}
+
+// A user text as the widgets take it: translated, then ISO-8859-2.
+std::string shown(const char* text) {
+  std::vector<char> cwi(strlen(text ? text : "") * 2 + 1);
+  apptext_cwi(text ? text : "", cwi.data(), (int)cwi.size());
+  const char* t = szotar_fgv(cwi.data());
+  std::vector<char> out(strlen(t) + 1);
+  apptext_display(t, out.data(), (int)out.size());
+  return out.data();
+}
+
+// Breaks a text into lines of at most cols characters at blanks (a word
+// longer than a line is cut); line feeds in the text are kept.
+std::string wrap(const std::string& text, int cols) {
+  std::string out, line;
+  size_t i = 0;
+  while (i <= text.size()) {
+    size_t j = text.find_first_of(" \n", i);
+    if (j == std::string::npos) j = text.size();
+    std::string word = text.substr(i, j - i);
+    while ((int)word.size() > cols) {
+      if (!line.empty()) out += line + "\n", line.clear();
+      out += word.substr(0, cols) + "\n";
+      word.erase(0, cols);
+    }
+    if (!line.empty() && (int)(line.size() + 1 + word.size()) > cols) out += line + "\n", line.clear();
+    line += line.empty() ? word : " " + word;
+    if (j < text.size() && text[j] == '\n') out += line + "\n", line.clear();
+    i = j + 1;
+  }
+  return out + line;
+}
+
+int box_on_motif(const char* title, const char* text, int type) {
+  MsgBoxLayout lay;
+  int len = (int)strlen(text ? text : "");
+  msgbox_layout(type, len, &lay);
+  int parentid = 0;
+  msgbox_take_id(&parentid);
+  Widget parent = open_boxes.empty() ? FirstWin->w[FW_MAIN] : open_boxes.back();
+
+  BoxRun run = {14, false};
+  std::string caption = shown(title);
+  Arg args[8];
+  int n = 0;
+  XtSetArg(args[n], XmNtitle, caption.c_str()); n++;
+  XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); n++;
+  Widget shell = XmCreateDialogShell(parent, (char*)"msgbox", args, n);
+  Atom del = XmInternAtom(XtDisplay(shell), (char*)"WM_DELETE_WINDOW", False);
+  XmAddWMProtocolCallback(shell, del, close_cb, (XtPointer)&run);
+
+  Widget board = XtVaCreateWidget(
+      "msgboxboard", xmBulletinBoardWidgetClass, shell, XmNwidth, lay.width * kUnitX, XmNheight,
+      lay.height * kUnitY, XmNresizePolicy, XmRESIZE_NONE, XmNmarginWidth, 0, XmNmarginHeight, 0,
+      XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL, XmNnoResize, True, XmNautoUnmanage, False,
+      NULL);
+
+  int textw = 192 * kUnitX;
+  std::string body = wrap(shown(text), textw / kCharWidth);
+  XmString s = XmStringCreateLtoR((char*)body.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
+  XtVaCreateManagedWidget("msgboxtext", xmLabelWidgetClass, board, XmNx, 3 * kUnitX, XmNy,
+                          3 * kUnitY, XmNwidth, textw, XmNheight, lay.textheight * kUnitY,
+                          XmNrecomputeSize, False, XmNalignment, XmALIGNMENT_BEGINNING,
+                          XmNlabelString, s, NULL);
+  XmStringFree(s);
+
+  ButtonData data[3];
+  Widget first = nullptr, back = nullptr;
+  for (int i = 0; i < lay.nbuttons; i++) {
+    const MsgBoxButton& b = lay.button[i];
+    data[i] = {&run, b.id};
+    std::string label = shown(b.label);
+    XmString ls = XmStringCreateLocalized((char*)label.c_str());
+    Widget w = XtVaCreateManagedWidget(
+        "msgboxbutton", xmPushButtonWidgetClass, board, XmNx, b.x * kUnitX, XmNy,
+        lay.buttony * kUnitY, XmNwidth, b.width * kUnitX, XmNheight, lay.buttonheight * kUnitY,
+        XmNrecomputeSize, False, XmNlabelString, ls, XmNuserData, (XtPointer)(long)b.id, NULL);
+    XmStringFree(ls);
+    XtAddCallback(w, XmNactivateCallback, button_cb, (XtPointer)&data[i]);
+    if (!first) first = w;
+    if (b.id == 14) back = w;
+  }
+  // The first button is the default; Escape answers "Vissza" where the box
+  // has that button.
+  XtVaSetValues(board, XmNdefaultButton, first, XmNcancelButton, back, NULL);
+  XtManageChild(board);
+  if (first) XmProcessTraversal(first, XmTRAVERSE_CURRENT);
+  open_boxes.push_back(shell);
+
+  XtAppContext app = XtWidgetToApplicationContext(shell);
+  while (!run.done) XtAppProcessEvent(app, XtIMAll);
+
+  open_boxes.pop_back();
+  XtDestroyWidget(shell);
+  XFlush(XtDisplay(parent));
+  msgbox_release_id();
+  return run.result;
+}
+
+}  // namespace
+
+void msgbox_layout(int type, int textlen, MsgBoxLayout* out) {
+  memset(out, 0, sizeof *out);
+  bool tall = textlen >= 300;
+  out->x = 100;
+  out->y = 60;
+  out->width = 200;
+  out->height = tall ? 115 : 90;
+  out->textheight = tall ? 85 : 60;
+  out->buttony = tall ? 90 : 65;
+  out->buttonheight = 15;
+  static const MsgBoxButton k1[] = {{10, 77, 46, "Rendben"}};
+  static const MsgBoxButton k2[] = {{11, 40, 45, "Igen"}, {12, 115, 45, "Nem"}};
+  static const MsgBoxButton k3[] = {{13, 40, 45, "Újra"}, {14, 115, 45, "Vissza"}};
+  static const MsgBoxButton k4[] = {{11, 25, 45, "Igen"}, {12, 85, 45, "Nem"},
+                                    {14, 145, 45, "Vissza"}};
+  const MsgBoxButton* set = nullptr;
+  int count = 0;
+  switch (type) {
+    case 1: set = k1, count = 1; break;
+    case 2: set = k2, count = 2; break;
+    case 3: set = k3, count = 2; break;
+    case 4: set = k4, count = 3; break;
+    default: break;
+  }
+  for (int i = 0; i < count; i++) out->button[i] = set[i];
+  out->nbuttons = count;
+}
+
+int msgbox_take_id(int* parent) {
+  int id = msgboxID == 600 ? 500 : msgboxID + 1;
+  msgboxID = id;
+  if (parent) *parent = id == 500 ? 0 : id - 1;
+  return id;
+}
+
+void msgbox_release_id() { msgboxID--; }
+
+int app_messagebox(const char* title, const char* text, int type) {
+  if (argv_test) {
+    printf("%s %s\r\n", title ? title : "", text ? text : "");
+    fflush(stdout);
+    return 10;
+  }
+  if (!FirstWin || !FirstWin->w[FW_MAIN]) {
+    fprintf(stderr, "%s %s\n", title ? title : "", text ? text : "");
+    return 10;
+  }
+  return box_on_motif(title, text, type);
+}
+
+int HMessageBox_2(int, char* title, char* text, int type) {
+  return app_messagebox(title, text, type);
+}
+
+int AppServices::HMessageBox(void*, const char* caption, const char* text, int buttons) {
+  return app_messagebox(caption, text, buttons);
+}
+
+// The status line's progress field and the abort box belong to the toolkit;
+// until they exist a step shows nothing and nothing can be aborted.
+int AppServices::xl_waitfv(int, int, int) { return 0; }
+int AppServices::xl_breakfv() { return 0; }
+
+const char* AppServices::gettmpdir() {
+  const char* d = xl_dbase_tmpdir();
+  return d ? d : "";
+}
+
+short AppServices::funcreg_usagelog() { return FuncReg.logswitch; }

@@ -1,0 +1,418 @@
+// Application core: the start routine, the command line, the frame messages
+// of the start (1052, 1056, 1051) and of the close (1053, 1054). Relies on
+// the engine's life cycle and start, the function registry, the resource
+// readers, the toolkit's frame and menus, the dispatcher, the message box,
+// and the stand-ins of the modules not in the tree yet.
+#include "app/startup.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include "app/app_standins.h"
+#include "app/appdirs.h"
+#include "app/dispatch.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/resource.h"
+#include "app/statusline.h"
+#include "app/szotar.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_start.h"
+#include "engine/xl_state.h"
+#include "toolkit/forward.h"
+#include "toolkit/frame.h"
+#include "toolkit/menu.h"
+#include "toolkit/stubs.h"
+
+int argv_r, argv_s, argv_a, argv_test, argv_testdno;
+char username[256];
+char password[256];
+char inifilename[4096];
+tag_MenuStr *MenuHun, *MenuEn, *MenuDe;
+tag_MenuStr *MenuCimmutHun, *MenuCimmutEn, *MenuCimmutDe;
+tag_MenuStr *MenuJogszabHun, *MenuJogszabEn, *MenuJogszabDe;
+tag_MenuStr *MenuJogszabIHun, *MenuJogszabIEn, *MenuJogszabIDe;
+tag_AccTableStr AccTable[46];
+int appl_started = 0;
+int exitprg = 0;
+int OptionsSaved = 0;
+int extraflag = 0;
+int quickview_handle = -1;
+int startpage_handle = -1;
+
+namespace {
+
+char caption[1024];
+
+void copy_cut(char* dst, int size, const char* src, int len) {
+  if (len > size - 1) len = size - 1;
+  memcpy(dst, src, len);
+  dst[len] = 0;
+}
+
+// "/R" ignoring case, or "/" followed by a lower-case "r" (so "/rx" counts
+// and "/RX" does not).
+bool is_r_switch(const char* w) {
+  return strcasecmp(w, "/R") == 0 || (w[0] == '/' && w[1] == 'r');
+}
+
+// The file name a resource should be opened with: the registry's name (the
+// default when the registry names none) in the source directory, matched
+// ignoring case when it is not there as written.
+void set_resource(char* target, const char* name, const char* fallback) {
+  const char* n = name && name[0] ? name : fallback;
+  appdir_find_nocase(getsrcdir(), n, target, RESNAME_LEN);
+}
+
+const char* hook_srcdir() { return getsrcdir(); }
+
+tag_MenuStr** all_menus[] = {&MenuHun, &MenuEn, &MenuDe, &MenuCimmutHun, &MenuCimmutEn,
+                             &MenuCimmutDe, &MenuJogszabHun, &MenuJogszabEn, &MenuJogszabDe,
+                             &MenuJogszabIHun, &MenuJogszabIEn, &MenuJogszabIDe};
+
+void load_menus() {
+  const bool dvd = FuncReg.dvd != 0;
+  const char* names[] = {dvd ? "HUNMENUX" : "HUNMENU", dvd ? "GBMENUX" : "GBMENU",
+                         dvd ? "DEMENUX" : "DEMENU", "HUNMENUCIMMUT", "GBMENUCIMMUT",
+                         "DEMENUCIMMUT", "HUNMENUJOGSZAB", "GBMENUJOGSZAB", "DEMENUJOGSZAB",
+                         "HUNMENUJOGSZABI", "GBMENUJOGSZABI", "DEMENUJOGSZABI"};
+  for (int i = 0; i < 12; i++) *all_menus[i] = LoadOwnMenuFromFile((char*)names[i]);
+}
+
+void free_menus() {
+  for (tag_MenuStr** m : all_menus) {
+    DestroyOwnMenu(*m);
+    *m = nullptr;
+  }
+}
+
+// The registry's accelerators copied out of the packed record, ended by
+// {-1, -1} at the first key of -1 or after the last whole record.
+void load_accelerators() {
+  int n = 0;
+  for (; n < FUNCREG_ACCELS; n++) {
+    short key = FuncReg.acctable[n].key;
+    short cmd = FuncReg.acctable[n].command;
+    if (key == -1 || cmd == -1) break;
+    AccTable[n].key = key;
+    AccTable[n].command = cmd;
+  }
+  AccTable[n].key = -1;
+  AccTable[n].command = -1;
+}
+
+void log_event(const char* name) {
+  if (FuncReg.logswitch) writelogfile(name, "", "", "", "", "", "", "", "", "");
+}
+
+}  // namespace
+
+int Engine1Init() { return 0; }
+// Undo stack, window history and bookmarks belong to modules not in the
+// tree yet; they start empty.
+int Engine2Init() { return 0; }
+int Engine1Done() { return 0; }
+int Engine2Done() { return 0; }
+
+char* getinidir() { return xl_dbase_inidir(); }
+char* getcddrive() { return xl_dbase_cddrive(); }
+
+void init_engine_globals() {
+  snprintf(inifilename, sizeof inifilename, "wintrel2.ini");
+  snprintf(rfn, sizeof rfn, "%s", RS_DEFAULT_DLGFILE);
+  snprintf(mfn, sizeof mfn, "%s", RS_DEFAULT_MENUFILE);
+  snprintf(helpfilehu, sizeof helpfilehu, "%s", RS_DEFAULT_HELPFILE);
+  snprintf(helpfileen, sizeof helpfileen, "%s", RS_DEFAULT_HELPFILE);
+  snprintf(helpfilede, sizeof helpfilede, "%s", RS_DEFAULT_HELPFILE);
+  Engine1Init();
+  Engine2Init();
+  argv_r = argv_s = argv_a = argv_test = 0;
+  argv_testdno = 0;
+  memset(username, 0, sizeof username);
+  memset(password, 0, sizeof password);
+  msgboxID = 499;
+  quickview_handle = -1;
+  startpage_handle = -1;
+  appl_started = 0;
+  exitprg = 0;
+  OptionsSaved = 0;
+  extraflag = 0;
+}
+
+void EngineReadSwitch(int argc, char** argv) {
+  argv_r = argv_s = argv_a = argv_test = 0;
+  if (argc < 2 || !argv[1]) return;
+  const char* w = argv[1];
+  if (is_r_switch(w)) argv_r = 1;
+  if (strcasecmp(w, "/S") == 0) argv_s = 1;
+  if (strncasecmp(w, "/A", 2) == 0) {
+    argv_a = 1;
+    if (argc > 2 && argv[2]) {
+      char* word = argv[2];
+      char* at = strchr(word, '@');
+      if (at) {
+        copy_cut(username, sizeof username, word, (int)(at - word));
+        copy_cut(password, sizeof password, at + 1, (int)strlen(at + 1));
+        // The password stays in this process's memory only, not in the
+        // command line that other users can list.
+        memset(at + 1, 0, strlen(at + 1));
+      } else {
+        username[0] = password[0] = 0;
+      }
+    }
+  }
+  static const struct {
+    const char* word;
+    int dno;
+  } kDbase[] = {{"/H", 66}, {"/M", 40}, {"/T", 42}, {"/E", 49}, {"/D", 30}, {"/O", 32}};
+  for (const auto& d : kDbase)
+    if (strcasecmp(w, d.word) == 0) argv_s = d.dno;
+  if (strstr(w, "/TEST")) {
+    argv_test = 1;
+    argv_testdno = -1;
+    fputs(w, stdout);
+    fflush(stdout);
+  }
+  if (const char* t = strstr(w, "/TEST:")) {
+    int n = -1;
+    if (sscanf(t, "/TEST:%d", &n) == 1) argv_testdno = n;
+  }
+}
+
+void EngineSetDirs(const char* progpath) {
+  char dir[APPDIR_LEN] = "";
+  const char* slash = progpath ? strrchr(progpath, '/') : nullptr;
+  if (slash) copy_cut(dir, sizeof dir, progpath, (int)(slash - progpath + 1));
+  snprintf(progdir, sizeof progdir, "%s", dir);
+
+  char here[APPDIR_LEN];
+  char resolved[APPDIR_LEN];
+  if (getcwd(here, sizeof here)) {
+    bool ok = dir[0] == 0 || chdir(dir) == 0;
+    if (ok && getcwd(resolved, sizeof resolved) && strlen(resolved) + 2 < sizeof progdir)
+      snprintf(progdir, sizeof progdir, "%s%s", resolved,
+               resolved[strlen(resolved) - 1] == '/' ? "" : "/");
+    if (dir[0] && chdir(here) != 0) {
+      // The working directory is gone; the start goes on from the program's.
+    }
+    snprintf(workdir, sizeof workdir, "%s%s", here, here[strlen(here) - 1] == '/' ? "" : "/");
+  }
+  char src[APPDIR_LEN];
+  std::string s = appdir_find_nocase(progdir, "source", src, sizeof src) == 0
+                      ? std::string(src) + "/"
+                      : std::string(progdir) + "source/";
+  copy_cut(srcdir, sizeof srcdir, s.c_str(), (int)s.size());
+}
+
+int EngineOpen(int argc, char** argv) {
+  EngineReadSwitch(argc, argv);
+  EngineSetDirs(argc > 0 ? argv[0] : "");
+  return 0;
+}
+
+int EngineClose() {
+  Engine2Done();
+  Engine1Done();
+  closelogfile();
+  return 0;
+}
+
+int OwlMain(int argc, char** argv) {
+  xl_set_appservices(&app_services);
+  init_engine_globals();
+  xl_constructor();
+  LoadFuncreg(argc > 0 ? argv[0] : (char*)"");
+  EngineOpen(argc, argv);
+
+  SetHelpFile(FuncReg.helpfile[0] ? FuncReg.helpfile : (char*)RS_DEFAULT_HELPFILE);
+  set_resource(rfn, FuncReg.dlgfile, RS_DEFAULT_DLGFILE);
+  set_resource(mfn, FuncReg.menufile, RS_DEFAULT_MENUFILE);
+  load_menus();
+  snprintf(caption, sizeof caption, "%s", FuncReg.title);
+  xl_convert_ansi2cwi(caption);
+  load_accelerators();
+
+  tk_hooks.getsrcdir = hook_srcdir;
+  tk_hooks.CreateStatusLine = app_create_status_line;
+  int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);
+  if (r == -2) {
+    free_menus();
+    EngineClose();
+  }
+  return 0;
+}
+
+int startup_engine_begin() {
+  char list[APPDIR_LEN];
+  const char* name = FuncReg.dbaselistfile;
+  if (name[0] && !strchr(name, '/') && appdir_find_nocase(progdir, name, list, sizeof list) == 0)
+    name = list + strlen(progdir);
+  char namebuf[APPDIR_LEN];
+  snprintf(namebuf, sizeof namebuf, "%s", name);
+  int r = 3;
+  for (int i = 0; i < ENGINE_START_TRIES && r == 3; i++) {
+    if (i > 0) xl_end();
+    r = xl_begin_ini(FuncReg.progtype, FuncReg.maxgeneration, 0, namebuf, progdir, workdir,
+                     FuncReg.dvd);
+  }
+  return r;
+}
+
+long fgv_wm_appl_create() {
+  int r = startup_engine_begin();
+  bool failed = r < 0 || r == 3 || ret_xl_begin(r) != 0;
+  if (failed) {
+    char text[4608];
+    if (FuncReg.progtype == 0)
+      snprintf(text, sizeof text,
+               "A program leíró állománya (%s) hiányzik vagy hibás, a program nem indítható.",
+               funcregfn);
+    else if (r == 1)
+      snprintf(text, sizeof text,
+               "Nincs használható adatbázis, vagy az adatbázis újabb, mint amit a program "
+               "kezelni tud.");
+    else
+      snprintf(text, sizeof text, "Az adatbázisok megnyitása sikertelen (%d), a program "
+               "nem indítható.", r);
+    app_messagebox("Figyelem", text, 1);
+    xl_end();
+    return -2;
+  }
+  if (FuncReg.logswitch) openlogfile();
+  OpenIniFile(inifilename);
+  loadoptions();
+  if (opciorendszer_language == 1 && MenuEn) MyCreateMenu(MenuEn);
+  if (opciorendszer_language == 2 && MenuDe) MyCreateMenu(MenuDe);
+  SetCP852(opciorendszer_keyboard == 0 ? 1 : 0);
+  setopciotoolbar();
+  AddDbasesToMenu();
+  qiro_init();
+  return 0;
+}
+
+long fgv_wm_appl_started() {
+  char file[APPDIR_LEN + 32];
+  snprintf(file, sizeof file, "%sszukites.mn1", gettmpdir());
+  xl_dbase_szk2tvk(file);
+  char watch[APPDIR_LEN + 32];
+  char centre[APPDIR_LEN] = "";
+  snprintf(watch, sizeof watch, "%sqirowatch.inix", gettmpdir());
+  xl_qiro_figyel(watch, centre);
+  if (centre[0]) show_autodl_center(centre);
+  if (opcio_ablak_restore) restoresavedwindows();
+  if (xl_dbase_isSdbase() == 1) {
+    int path[2] = {4, -1};
+    MyInsertMenu(path, 1001, "HTML export", 0, 1003);
+    MyInsertMenu(path, 10031, "XML export", 0, 1004);
+    MyEnableMenuItem(1003, 1);
+    MyEnableMenuItem(1004, 1);
+  }
+  bool start_actions = false;
+  if (argv_r) {
+  } else if (argv_s) {
+    int dt = xl_dbase_no2dt(argv_s);
+    if (dt != -1) {
+      retstru_dlg_dbase_open = dt;
+      fgv_idm_dbase_open();
+    }
+  } else if (argv_a) {
+    int dt = xl_dbase_no2dt(16);
+    if (dt != -1) {
+      retstru_dlg_dbase_open = dt;
+      fgv_idm_dbase_open();
+      fgv_wintrel(WM_COMMAND, 1014, 0);
+    }
+  } else {
+    start_actions = true;
+    log_event("appl_start");
+    int flags = FuncReg.startmsgflags;
+    if (flags & FR_STARTMSG_DIALOG) {
+      // The start-message dialog is built through the dialog engine, which
+      // the toolkit does not have yet.
+    } else if (flags & FR_STARTMSG_PAGE) {
+      if (app_messagebox("Figyelem", "Az üzenet a következő indításkor is megjelenjen?", 2) ==
+          12) {
+        FuncReg.startmsgflags = 0;
+        SaveFuncreg();
+      }
+    }
+    int type = FuncReg.progtype;
+    bool tips = type == 107 || type == 117 || type == 118 ? false
+                : type == 106                           ? opciorendszer_eutippek != 0
+                                                        : opciorendszer_tippek != 0;
+    if (tips) fgv_wintrel(WM_COMMAND, 1082, 0);
+    if (opciorendszer_autoload) {
+      retstru_dlg_dbase_open = opciorendszer_lastdatabase_dt;
+      if (retstru_dlg_dbase_open != -1) fgv_idm_dbase_open();
+    } else {
+      fgv_wintrel(WM_COMMAND, 1013, 0);
+    }
+  }
+  appl_started = 1;
+  if (start_actions && argv_test) {
+    Teszteljunk(argv_testdno);
+    CloseAppl();
+  }
+  return 1;
+}
+
+long fgv_wm_appl_init() {
+  menulst_frissit(0, -1);
+  app_status_text("");
+  if (FuncReg.dvd) {
+    int window[2] = {6, -1};
+    int help[2] = {7, -1};
+    MyDeleteMenu(window, 1077);
+    MyDeleteMenu(window, 1077);
+    MyDeleteMenu(window, 1076);
+    MyDeleteMenu(window, 1047);
+    MyDeleteMenu(help, 1111);
+  }
+  return 1;
+}
+
+long fgv_wm_appl_close() {
+  Online_Close();
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    for (int kind = 1; kind <= 9; kind++) {
+      int h = mt_to_handle(slot, kind);
+      if (IsCreated(h)) MyDestroyWindow(h);
+    }
+  }
+  xl_end();
+  return 0;
+}
+
+long fgv_wm_appl_closerequest() {
+  qiro_flush();
+  if (!appl_started) return 1;
+  exitprg = 1;
+  if (opcio_ablak_restore) saveopenedwindows();
+  if (OptionsSaved) {
+    if (app_messagebox("Figyelem", "Elmenti a beállításokat?", 2) == 11) saveoptions();
+  } else {
+    saveoptions();
+  }
+  fgv_wm_appl_close();
+  // No window system message follows the close request before the process
+  // ends, so the destroy message that writes the settings file is sent here.
+  fgv_wintrel(WM_APPL_DESTROY, 0, 0);
+  return 1;
+}
+
+long fgv_wm_appl_destroy() {
+  CloseIniFile();
+  log_event("appl_close");
+  return 1;
+}
+
+long fgv_wm_appl_outmsg(unsigned, unsigned long) { return 0; }
