@@ -76,6 +76,11 @@ void on_sigchld(int sig, siginfo_t* info, void* context) {
 
 void install_handler() {
   if (g_handler_installed) return;
+  struct sigaction current;
+  // Ignored SIGCHLD: the system reaps every child already.
+  if (sigaction(SIGCHLD, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+      current.sa_handler == SIG_IGN)
+    return;
   struct sigaction sa;
   memset(&sa, 0, sizeof sa);
   sa.sa_sigaction = on_sigchld;
@@ -262,7 +267,7 @@ int StartPPT(const char* file) { return start_temporary(kPresentation, file, ".p
 
 int StartExcel(const char* file) { return start_temporary(kSheet, file, ".xls"); }
 
-int StartBrowser(const char* target, int, int, int) {
+int StartBrowser(const char* target, const char*, const char*, int) {
   std::string t = slashes(target);
   for (size_t at = t.find("/./"); at != std::string::npos; at = t.find("/./", at))
     t.erase(at, 2);
@@ -274,7 +279,7 @@ int RunExeFile(const char* command) {
   std::vector<std::string> words = split_command(command);
   if (words.empty()) return -1;
   if (strstr(command, ".swf"))
-    return StartBrowser(words.size() == 1 ? words[0].c_str() : command, 0, 0, 0);
+    return StartBrowser(words.size() == 1 ? words[0].c_str() : command, nullptr, nullptr, 0);
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(&w[0]);
   argv.push_back(nullptr);

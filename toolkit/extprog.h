@@ -35,7 +35,8 @@ int StartWW(const char* file, int rename);
 int StartPPT(const char* file);
 int StartExcel(const char* file);
 // The web browser with a file name or address; every "/./" becomes "/".
-int StartBrowser(const char* target, int x, int y, int z);
+// The second text, the window title and the int are not used.
+int StartBrowser(const char* target, const char* second, const char* title, int z);
 
 // A command line: a line containing ".swf" goes to StartBrowser (its
 // result). Any other is split into words at blanks (double quotes group a

@@ -119,7 +119,7 @@ TEST_F(ExtProgTest, NothingInstalledLeavesPlaceholdersAndStartsFail) {
   InitExternalApplications();
   EXPECT_STREQ(ExtApps[3], "default_WWWbrowser");
   EXPECT_STREQ(ExtApps[0], "default_PDFreader");
-  EXPECT_EQ(StartBrowser("http://example.invalid/", 0, 0, 0), 0);
+  EXPECT_EQ(StartBrowser("http://example.invalid/", nullptr, nullptr, 0), 0);
   EXPECT_EQ(ShellExec("/tmp/a.pdf", 0), 0);
   EXPECT_EQ(StartWW("/tmp/a.rtf", 0), 0);
 }
@@ -131,7 +131,7 @@ TEST_F(ExtProgTest, BrowserGetsTheTargetAsOneUntouchedArgument) {
   // would create the PWNED files.
   std::string target = "C:\\Dok Mappa\\./Sub/./Fájl; touch " + dir_ + "/PWNED1 $(touch " + dir_ +
                        "/PWNED2) `touch " + dir_ + "/PWNED3` & | > '\"*?.HTML";
-  EXPECT_EQ(StartBrowser(target.c_str(), 0, 0, 0), 1);
+  EXPECT_EQ(StartBrowser(target.c_str(), "", "Title", 0), 1);
   std::vector<std::string> args = args_of("firefox");
   ASSERT_EQ(args.size(), 1u);
   EXPECT_EQ(args[0], "C:/Dok Mappa/Sub/Fájl; touch " + dir_ + "/PWNED1 $(touch " + dir_ +
@@ -144,7 +144,7 @@ TEST_F(ExtProgTest, BrowserGetsTheTargetAsOneUntouchedArgument) {
 TEST_F(ExtProgTest, RepeatedDotStepsCollapse) {
   fake("firefox");
   InitExternalApplications();
-  EXPECT_EQ(StartBrowser("/a/././b/./c", 0, 0, 0), 1);
+  EXPECT_EQ(StartBrowser("/a/././b/./c", nullptr, nullptr, 0), 1);
   std::vector<std::string> args = args_of("firefox");
   ASSERT_EQ(args.size(), 1u);
   EXPECT_EQ(args[0], "/a/b/c");
@@ -284,6 +284,25 @@ TEST_F(ExtProgTest, SpawnReportsAMissingProgram) {
   EXPECT_EQ(extprog_spawn(argv), -1);
   EXPECT_EQ(errno, ENOENT);
   EXPECT_EQ(extprog_reap(), 0);  // the failed child is not left behind
+}
+
+// With SIGCHLD ignored the system reaps the children; starts still report
+// success and failure.
+TEST(ExtProgIgnoredChildTest, StartsWorkWithSigchldIgnored) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGCHLD, SIG_IGN);
+    int ok = RunExeFile("/bin/true") == 0 && RunExeFile("/nonexistent/x") == 127;
+    for (int i = 0; i < 500 && extprog_reap() > 0; i++) sleep_ms(10);
+    struct sigaction now;
+    sigaction(SIGCHLD, nullptr, &now);
+    ok = ok && extprog_reap() == 0 && now.sa_handler == SIG_IGN;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
