@@ -109,10 +109,13 @@ int read_at(IO_FILE* f, long pos, void* buf, unsigned n) {
   return io_fread(buf, 1, n, f) == n ? 0 : -1;
 }
 
+// The flush lets a read follow the write: the platform layer spares a seek
+// to the current position, which alone would not switch the stream over.
 int write_at(IO_FILE* f, long pos, const void* buf, unsigned n) {
   if (!f || pos < 0) return -1;
   if (io_fseek(f, pos, SEEK_SET) != 0) return -1;
-  return io_fwrite(buf, 1, n, f) == n ? 0 : -1;
+  if (io_fwrite(buf, 1, n, f) != n) return -1;
+  return io_fflush(f) == 0 ? 0 : -1;
 }
 
 liststru* select_list(int list) {
@@ -577,7 +580,7 @@ int put_record(int reckind, const unsigned char* rec, int* fill, IO_FILE* f) {
   (*fill)++;
   if (*fill < k.w->size) return 0;
   unsigned n = (unsigned)*fill;
-  if (io_fwrite(k.w->buf, (unsigned)k.recsize, n, f) != n) return -1;
+  if (io_fwrite(k.w->buf, (unsigned)k.recsize, n, f) != n || io_fflush(f) != 0) return -1;
   *fill = 0;
   return 0;
 }
@@ -634,7 +637,7 @@ int xl_put_flush(int reckind, int* fill, IO_FILE* f) {
   k.w->org = -1;
   if (*fill == 0) return 0;
   unsigned n = (unsigned)*fill;
-  if (io_fwrite(k.w->buf, (unsigned)k.recsize, n, f) != n) return -1;
+  if (io_fwrite(k.w->buf, (unsigned)k.recsize, n, f) != n || io_fflush(f) != 0) return -1;
   *fill = 0;
   return 0;
 }
