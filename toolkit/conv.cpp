@@ -161,7 +161,7 @@ Widget KbdPopupMenu(Widget parent) {
   XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_AUTOMATIC_RECURSIVE);
   Widget menu = XmCreatePopupMenu(parent, (char*)"menupane", args, 1);
   char title[64];
-  strcpy(title, "Billenty\x96z\x82tkioszt\xa0s");
+  strcpy(title, "Billenty\x96zetkioszt\xa0s");
   ConvStr(title);
   XmString xs = XmStringCreateLocalized(title);
   Widget label = XtVaCreateManagedWidget("menutitle", xmLabelWidgetClass, menu, XmNlabelString,

@@ -1,0 +1,372 @@
+// In-process GUI tests of menus, toolbar, pictures and keys: a frame is built
+// with create_window on the test display (no main loop) and the widgets are
+// inspected directly.
+#include <gtest/gtest.h>
+#include <Xm/Xm.h>
+#include <Xm/CascadeB.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/toolkit/bmp_writer.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/conv.h"
+#include "toolkit/frame.h"
+#include "toolkit/menu.h"
+
+// Motif and Xlib keep caches they never free; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+std::vector<long> commands;
+long proc(unsigned msg, unsigned w, unsigned long) {
+  if (msg == 273) commands.push_back(w);
+  return 0;
+}
+
+tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
+  tag_MenuStr m;
+  memset(&m, 0, sizeof m);
+  snprintf(m.text, sizeof m.text, "%s", text);
+  m.command = cmd;
+  m.flags = flags;
+  m.subcount = subs;
+  return m;
+}
+
+std::string label_of(Widget w) {
+  XmString xs = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xs, NULL);
+  if (!xs) return "";
+  char* t = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                   XmOUTPUT_ALL);
+  XmStringFree(xs);
+  std::string s = t ? t : "";
+  XtFree(t);
+  return s;
+}
+
+Widget item(int command) {
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+}
+
+Widget tool(int command) {
+  for (int i = 0; i < FirstWin->toolregcount; i++)
+    if (FirstWin->toolreg[i].command == command) return FirstWin->toolreg[i].button;
+  return nullptr;
+}
+
+int children_of(Widget menu) {
+  Cardinal n = 0;
+  XtVaGetValues(menu, XmNnumChildren, &n, NULL);
+  return (int)n;
+}
+
+Widget pulldown_of(int index) {
+  WidgetList kids;
+  Cardinal n;
+  XtVaGetValues(FirstWin->w[FW_MENUBAR], XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  if (index >= (int)n) return nullptr;
+  Widget sub = nullptr;
+  XtVaGetValues(kids[index], XmNsubMenuId, &sub, NULL);
+  return sub;
+}
+
+class MenuGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    static char name[] = "xttk_menu_gui_test";
+    static char* argv[] = {name, nullptr};
+    glob_argc = 1;
+    glob_argv = argv;
+    mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
+                                   glob_argv, (String*)tk_fallback_resources, NULL);
+    GlobalDisplay = XtDisplay(mainparent);
+    GlobalScreen = DefaultScreen(GlobalDisplay);
+    GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+    menu = {
+        M("&File", -1, 0, 4),      M("&Open\tCtrl+O", 101, 0, 0), M("", -1, 0x800, 0),
+        M("\x90rt\x82k", 102, 8, 0), M("&Grey", 104, 1, 0),       M("&Help", 103, 0, 0),
+        M("", -1, -1, 0),
+    };
+    acc = {{0x000F, 101}, {0x3B00, 103}, {-1, -1}};
+    toolbar = {{empty, tip_open, 101, 0}, {empty, empty, 0, -2}, {missing, empty, 105, 0},
+               {empty, tip_b, 202, 0},    {empty, empty, 0, -1}};
+    create_window(nullptr, proc, menu.data(), toolbar.data(), 0, acc.data(), 0, 0, 500, 400,
+                  0xCF0000, 0, "menu test");
+    commands.clear();
+  }
+
+  std::vector<tag_MenuStr> menu;
+  std::vector<tag_AccTableStr> acc;
+  std::vector<tag_ToolBarStr> toolbar;
+  char empty[1] = "", tip_open[16] = "Open file", tip_b[16] = "B", missing[16] = "nosuch.bmp";
+};
+
+TEST_F(MenuGui, ItemsGetLabelsMnemonicsAcceleratorsAndState) {
+  ASSERT_NE(nullptr, FirstWin);
+  Widget open = item(101);
+  ASSERT_NE(nullptr, open);
+  EXPECT_EQ("  Open ", label_of(open));
+  KeySym mn = 0;
+  char* accel = nullptr;
+  XmString at = nullptr;
+  XtVaGetValues(open, XmNmnemonic, &mn, XmNaccelerator, &accel, XmNacceleratorText, &at, NULL);
+  EXPECT_EQ((KeySym)'O', mn);
+  ASSERT_NE(nullptr, accel);
+  EXPECT_STREQ("Ctrl<Key>O", accel);
+  char* att = (char*)XmStringUnparse(at, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL);
+  EXPECT_STREQ("Ctrl+O", att);
+  XtFree(att);
+  XmStringFree(at);
+  // CWI-2 text shown in ISO-8859-2, checked from the start
+  EXPECT_EQ("* \xC9rt\xE9k ", label_of(item(102)));
+  EXPECT_EQ(8, MyGetMenuState(102));
+  EXPECT_FALSE(XtIsSensitive(item(104)));
+  // Activation sends 273 with the command.
+  XtCallCallbacks(open, XmNactivateCallback, nullptr);
+  ASSERT_EQ(1u, commands.size());
+  EXPECT_EQ(101, commands[0]);
+}
+
+TEST_F(MenuGui, TopLevelLeafBecomesOneItemCascade) {
+  Widget help = pulldown_of(1);
+  ASSERT_NE(nullptr, help);
+  EXPECT_EQ(1, children_of(help));
+  EXPECT_EQ(XtParent(item(103)), help);
+  EXPECT_EQ(4, children_of(pulldown_of(0)));  // Open, separator, Érték, Grey
+}
+
+TEST_F(MenuGui, CheckEnableAndReadBack) {
+  EXPECT_EQ(1, MyCheckMenuItem(101, 8));
+  EXPECT_EQ("* Open ", label_of(item(101)));
+  EXPECT_EQ(8, MyGetMenuState(101));
+  EXPECT_EQ(1, MyCheckMenuItem(101, 0));
+  EXPECT_EQ("  Open ", label_of(item(101)));
+  EXPECT_EQ(0, MyGetMenuState(101));
+  EXPECT_EQ(0, MyCheckMenuItem(999, 8));
+
+  ASSERT_NE(nullptr, tool(101));
+  EXPECT_EQ(1, MyEnableMenuItem(101, 2));
+  EXPECT_FALSE(XtIsSensitive(item(101)));
+  EXPECT_FALSE(XtIsSensitive(tool(101)));
+  EXPECT_EQ(2, MyGetMenuState(101));
+  EXPECT_EQ(1, MyEnableMenuItem(101, 0));
+  EXPECT_TRUE(XtIsSensitive(item(101)));
+  EXPECT_TRUE(XtIsSensitive(tool(101)));
+  EXPECT_EQ(0, MyGetMenuState(101));
+  // a toolbar button without a menu item is left alone
+  EXPECT_EQ(0, MyEnableMenuItem(202, 1));
+  EXPECT_TRUE(XtIsSensitive(tool(202)));
+
+  char buf[64];
+  EXPECT_EQ(1, GetMenuString(102, buf, sizeof buf));
+  EXPECT_STREQ("\x90rt\x82k ", buf);  // back in CWI-2, without the mark place
+  EXPECT_EQ(1, GetMenuString(102, buf, 4));
+  EXPECT_STREQ("\x90rt", buf);
+  EXPECT_EQ(0, GetMenuString(999, buf, sizeof buf));
+}
+
+TEST_F(MenuGui, ToolbarSkipsEntriesWithNothingToShow) {
+  EXPECT_EQ(2, FirstWin->toolregcount);  // 101 and 202; 105 has no picture and no tip
+  EXPECT_EQ(nullptr, tool(105));
+  EXPECT_STREQ("Open file", FirstWin->toolreg[0].tip);
+  EXPECT_EQ(" Open file", " " + label_of(tool(101)).substr(0));
+  XtCallCallbacks(tool(202), XmNactivateCallback, nullptr);
+  ASSERT_EQ(1u, commands.size());
+  EXPECT_EQ(202, commands[0]);
+  HideToolBar();
+  EXPECT_FALSE(XtIsManaged(FirstWin->w[FW_TOOLBAR]));
+  ReLoadToolBar(toolbar.data());
+  EXPECT_FALSE(XtIsManaged(FirstWin->w[FW_TOOLBAR]));  // stays hidden
+  EXPECT_EQ(2, FirstWin->toolregcount);
+  ShowToolBar(toolbar.data());
+  EXPECT_TRUE(XtIsManaged(FirstWin->w[FW_TOOLBAR]));
+}
+
+TEST_F(MenuGui, ItemsAddedInsertedAndDeleted) {
+  int file[] = {0, -1};
+  int bad[] = {7, -1};
+  int leaf[] = {0, 0, -1};  // "Open" is no cascade
+  EXPECT_EQ(1, Append_Menu(file, "&Added\tF9", 0, 150));
+  EXPECT_EQ(0, Append_Menu(bad, "x", 0, 151));
+  EXPECT_EQ(0, Append_Menu(leaf, "x", 0, 151));
+  Widget pd = pulldown_of(0);
+  EXPECT_EQ(5, children_of(pd));
+  EXPECT_EQ("  Added ", label_of(item(150)));
+
+  EXPECT_EQ(1, InsertMenu(file, 0, "First", 0x400, 152));
+  short index = -1;
+  XtVaGetValues(item(152), XmNpositionIndex, &index, NULL);
+  EXPECT_EQ(0, index);
+  EXPECT_EQ(0, InsertMenu(file, 40, "Far", 0x400, 153));
+  EXPECT_EQ(1, InsertMenu(file, 104, "Before grey", 0, 154));
+  short grey = -1, before = -1;
+  XtVaGetValues(item(104), XmNpositionIndex, &grey, NULL);
+  XtVaGetValues(item(154), XmNpositionIndex, &before, NULL);
+  EXPECT_EQ(grey - 1, before);
+  EXPECT_EQ(0, InsertMenu(file, 999, "Nowhere", 0, 155));
+
+  int n = FirstWin->menuregcount;
+  EXPECT_EQ(1, MyDeleteMenu(nullptr, 150));
+  EXPECT_EQ(0, MyDeleteMenu(nullptr, 150));
+  EXPECT_EQ(n - 1, FirstWin->menuregcount);
+}
+
+TEST_F(MenuGui, SubMenusAreAppendedAndInserted) {
+  int bar[] = {-1};
+  std::vector<tag_MenuStr> sub = {M("One", 160, 0, 0), M("Two", 161, 0, 0), M("", -1, -1, 0)};
+  std::vector<tag_MenuStr> front = {M("Three", 162, 0, 0), M("", -1, -1, 0)};
+  int before = FirstWin->menuregcount;
+  int entries = children_of(FirstWin->w[FW_MENUBAR]);
+  EXPECT_EQ(1, AppendSubMenu(bar, "&Extra", sub.data()));
+  EXPECT_EQ(before + 2, FirstWin->menuregcount);
+  EXPECT_EQ(0, InsertSubMenu(entries + 5, bar, "Far", front.data()));
+  EXPECT_EQ(1, InsertSubMenu(0, bar, "Front", front.data()));
+  EXPECT_EQ(entries + 2, children_of(FirstWin->w[FW_MENUBAR]));
+  WidgetList kids;
+  Cardinal n;
+  XtVaGetValues(FirstWin->w[FW_MENUBAR], XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  short index = -1;
+  XtVaGetValues(kids[0], XmNpositionIndex, &index, NULL);
+  EXPECT_EQ(0, index);
+  EXPECT_EQ("  Front ", label_of(kids[0]));
+}
+
+TEST_F(MenuGui, DeleteSubMenuRemovesAllItsRegistrations) {
+  int bar[] = {-1};
+  std::vector<tag_MenuStr> sub = {M("One", 160, 0, 0), M("Deeper", -1, 0, 1), M("Two", 161, 0, 0),
+                                  M("", -1, -1, 0)};
+  ASSERT_EQ(1, AppendSubMenu(bar, "&Extra", sub.data()));
+  ASSERT_NE(nullptr, item(161));
+  int before = FirstWin->menuregcount;
+  EXPECT_EQ(0, DeleteSubMenu(bar, 40));
+  int at = children_of(FirstWin->w[FW_MENUBAR]) - 1;
+  EXPECT_EQ(1, DeleteSubMenu(bar, at));
+  EXPECT_EQ(before - 2, FirstWin->menuregcount);
+  EXPECT_EQ(nullptr, item(160));
+  EXPECT_EQ(nullptr, item(161));
+  EXPECT_NE(nullptr, item(101));  // the others keep their order and place
+}
+
+TEST_F(MenuGui, NewMenuBarStartsRegistrationsAfresh) {
+  std::vector<tag_MenuStr> other = {M("&Only", 170, 0, 0), M("", -1, -1, 0)};
+  MyCreateMenu(other.data());
+  EXPECT_EQ(1, FirstWin->menuregcount);
+  EXPECT_EQ(nullptr, item(101));
+  EXPECT_NE(nullptr, item(170));
+  MyCreateMenu(nullptr);  // nothing for no table
+  EXPECT_EQ(1, FirstWin->menuregcount);
+}
+
+TEST_F(MenuGui, KeyboardLayoutPopup) {
+  Widget popup = KbdPopupMenu(FirstWin->w[FW_TOOLBAR]);
+  ASSERT_NE(nullptr, popup);
+  WidgetList kids;
+  Cardinal n;
+  XtVaGetValues(popup, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  ASSERT_EQ(4u, n);
+  EXPECT_EQ("Billenty\xFBzetkioszt\xE1s", label_of(kids[0]));
+  EXPECT_EQ("  Angol ", label_of(kids[2]));
+  EXPECT_EQ("  Magyar ", label_of(kids[3]));
+  GlobalKeyboard = 0;
+  XtCallCallbacks(kids[3], XmNactivateCallback, nullptr);
+  EXPECT_EQ(1, GlobalKeyboard);
+  XtCallCallbacks(popup, XmNmapCallback, nullptr);
+  EXPECT_EQ("* Magyar ", label_of(kids[3]));
+  EXPECT_EQ("  Angol ", label_of(kids[2]));
+  XtCallCallbacks(kids[2], XmNactivateCallback, nullptr);
+  EXPECT_EQ(0, GlobalKeyboard);
+}
+
+TEST_F(MenuGui, KeyEventsWithTheServersKeyMap) {
+  XKeyEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = KeyPress;
+  ev.display = GlobalDisplay;
+  ev.keycode = XKeysymToKeycode(GlobalDisplay, XK_bracketleft);
+  ASSERT_NE(0u, ev.keycode);
+  GlobalKeyboard = 0;
+  EXPECT_EQ('[', xkey_to_ascii(&ev));
+  ev.state = ShiftMask;
+  EXPECT_EQ('{', xkey_to_ascii(&ev));
+  GlobalKeyboard = 1;
+  EXPECT_EQ(0xA7, xkey_to_ascii(&ev));
+  ev.state = 0;
+  EXPECT_EQ(0x93, xkey_to_ascii(&ev));
+  GlobalKeyboard = 0;
+  ev.keycode = XKeysymToKeycode(GlobalDisplay, XK_Left);
+  EXPECT_EQ(37, xkey_to_vk(&ev));
+  EXPECT_EQ(-1, xkey_to_ascii(&ev));
+}
+
+TEST_F(MenuGui, PicturesFromFiles) {
+  gui::TempDir dir;
+  Bmp bmp;
+  bmp.width = 5;
+  bmp.height = 3;
+  bmp.palette.assign(16, 0x00FF00);
+  bmp.rows = {{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}};
+  auto write = [&](const std::string& name, const std::vector<unsigned char>& b) {
+    std::ofstream(dir.path + "/" + name, std::ios::binary).write((const char*)b.data(), b.size());
+    return dir.path + "/" + name;
+  };
+  Widget w = FirstWin->w[FW_CLIENT];
+  auto size = [&](Pixmap p, unsigned* pw, unsigned* ph) {
+    Window root;
+    int x, y;
+    unsigned bw, depth;
+    XGetGeometry(GlobalDisplay, p, &root, &x, &y, pw, ph, &bw, &depth);
+  };
+  unsigned pw, ph;
+  Pixmap p = LoadBmpPixmap(w, write("four.bmp", bmp.bytes()).c_str());
+  ASSERT_NE(0u, p);
+  size(p, &pw, &ph);
+  EXPECT_EQ(5u, pw);
+  EXPECT_EQ(3u, ph);
+
+  Bmp deep = bmp;
+  deep.bits = 24;
+  deep.palette.clear();
+  Pixmap q = LoadBmpPixmap(w, write("deep.bmp", deep.bytes()).c_str());
+  ASSERT_NE(0u, q);  // the no-picture image
+  size(q, &pw, &ph);
+  EXPECT_EQ(32u, pw);
+  EXPECT_EQ(32u, ph);
+
+  std::vector<unsigned char> cut = bmp.bytes();
+  cut.resize(60);
+  EXPECT_EQ(0u, LoadBmpPixmap(w, write("cut.bmp", cut).c_str()));
+  EXPECT_EQ(0u, LoadBmpPixmap(w, (dir.path + "/missing.bmp").c_str()));
+
+  // A 200 x 100 picture scaled to height 50 keeps its shape.
+  Pixmap big = XCreatePixmap(GlobalDisplay, RootWindowOfScreen(GlobalSCREEN), 200, 100,
+                             DefaultDepthOfScreen(GlobalSCREEN));
+  int out = 0;
+  Pixmap half = StretchBlt(GlobalDisplay, big, -1, 50, &out);
+  ASSERT_NE(0u, half);
+  EXPECT_EQ(100, out);
+  size(half, &pw, &ph);
+  EXPECT_EQ(100u, pw);
+  EXPECT_EQ(50u, ph);
+  Pixmap grey = CreateInsensPixmap(w, p);
+  ASSERT_NE(0u, grey);
+  size(grey, &pw, &ph);
+  EXPECT_EQ(5u, pw);
+  EXPECT_EQ(0u, StretchBlt(GlobalDisplay, 0, 10, 10, &out));
+  for (Pixmap x : {p, q, big, half, grey}) XFreePixmap(GlobalDisplay, x);
+}
+
+}  // namespace
