@@ -101,13 +101,14 @@ class Installed {
   bool started_ = false;
 };
 
-// Files left in a directory other than "." and "..", and "*.run" markers.
+// Files left in a directory, apart from the comment folder and "*.run" markers.
 inline std::vector<std::string> leftovers(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
-      if (n == "." || n == ".." || (n.size() > 4 && n.substr(n.size() - 4) == ".run")) continue;
+      if (n == "." || n == ".." || n == "comment" || (n.size() > 4 && n.substr(n.size() - 4) == ".run"))
+        continue;
       names.push_back(n);
     }
     closedir(d);
