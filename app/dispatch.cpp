@@ -16,6 +16,7 @@
 #include "app/msgbox.h"
 #include "app/search_standins.h"
 #include "app/startup.h"
+#include "app/testlog.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
@@ -563,15 +564,6 @@ long command_range(unsigned id) {
 
 }  // namespace
 
-void dispatch_testlog(unsigned message, unsigned wParam) {
-  const char* path = getenv("XT_TESTLOG");
-  if (!path || !path[0]) return;
-  FILE* f = fopen(path, "a");
-  if (!f) return;
-  fprintf(f, "%u %u\n", message, wParam);
-  fclose(f);
-}
-
 long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
   dispatch_testlog(message, wParam);
   switch (message) {
@@ -579,7 +571,11 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
       long r = command(wParam, lParam);
       return r != -1 ? r : command_range(wParam);
     }
-    case WM_APPL_INIT: return fgv_wm_appl_init();
+    case WM_APPL_INIT: {
+      long r = fgv_wm_appl_init();
+      testlog_frame();
+      return r;
+    }
     case WM_APPL_CREATE: return fgv_wm_appl_create() == -2 ? -2 : 1;
     case WM_APPL_CLOSE: return fgv_wm_appl_closerequest();
     case WM_APPL_DESTROY: return fgv_wm_appl_destroy();

@@ -47,6 +47,7 @@ int OptionsSaved = 0;
 int extraflag = 0;
 int quickview_handle = -1;
 int startpage_handle = -1;
+int (*startup_begin_fn)(int, int, int, char*, char*, char*, int) = xl_begin_ini;
 
 namespace {
 
@@ -260,8 +261,8 @@ int startup_engine_begin() {
   int r = 3;
   for (int i = 0; i < ENGINE_START_TRIES && r == 3; i++) {
     if (i > 0) xl_end();
-    r = xl_begin_ini(FuncReg.progtype, FuncReg.maxgeneration, 0, namebuf, progdir, workdir,
-                     FuncReg.dvd);
+    r = startup_begin_fn(FuncReg.progtype, FuncReg.maxgeneration, 0, namebuf, progdir, workdir,
+                       FuncReg.dvd);
   }
   return r;
 }

@@ -57,6 +57,10 @@ void EngineSetDirs(const char* progpath);
 // Engine start with the registry's program type, bounded retries; the final
 // result (3 when every try asked for another).
 int startup_engine_begin();
+// The engine start called by startup_engine_begin: xl_begin_ini (tests put
+// a recorder here).
+extern int (*startup_begin_fn)(int prgtype, int maxtik, int lowmemo, char* ininame,
+                               char* progdir, char* workdir, int disc);
 // The frame messages.
 long fgv_wm_appl_create();       // 1052: 0, or -2 when the start fails
 long fgv_wm_appl_started();      // 1056

@@ -1,0 +1,77 @@
+// Application core: the test log (see testlog.h). Relies on the frame
+// record (toolkit/tkwin.h) and Motif for the widgets' geometry and labels.
+#include "app/testlog.h"
+
+#include <Xm/Xm.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "toolkit/tkwin.h"
+
+namespace {
+
+FILE* open_log() {
+  const char* path = getenv("XT_TESTLOG");
+  if (!path || !path[0]) return nullptr;
+  return fopen(path, "a");
+}
+
+// Position of w relative to the frame's shell.
+void shell_pos(Widget w, Widget shell, int* x, int* y) {
+  *x = *y = 0;
+  for (Widget p = w; p && p != shell; p = XtParent(p)) {
+    Position px = 0, py = 0;
+    XtVaGetValues(p, XmNx, &px, XmNy, &py, NULL);
+    *x += px;
+    *y += py;
+  }
+}
+
+}  // namespace
+
+void dispatch_testlog(unsigned message, unsigned wParam) {
+  FILE* f = open_log();
+  if (!f) return;
+  fprintf(f, "%u %u\n", message, wParam);
+  fclose(f);
+}
+
+void testlog_frame() {
+  if (!FirstWin) return;
+  FILE* f = open_log();
+  if (!f) return;
+  Widget shell = FirstWin->w[FW_SHELL];
+  Dimension sw = 0, sh = 0;
+  XtVaGetValues(shell, XmNwidth, &sw, XmNheight, &sh, NULL);
+  fprintf(f, "frame %d %d\n", sw, sh);
+  if (Widget bar = FirstWin->w[FW_MENUBAR]) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(bar, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+    for (Cardinal i = 0; i < n; i++) {
+      XmString s = nullptr;
+      Dimension w = 0, h = 0;
+      XtVaGetValues(kids[i], XmNlabelString, &s, XmNwidth, &w, XmNheight, &h, NULL);
+      char* text = nullptr;
+      if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+      int x, y;
+      shell_pos(kids[i], shell, &x, &y);
+      fprintf(f, "menu %u %d %d %d %d %s\n", i, x, y, w, h, text ? text : "");
+      if (text) XtFree(text);
+      if (s) XmStringFree(s);
+    }
+  }
+  Cardinal tools = 0;
+  if (FirstWin->w[FW_TOOLBAR]) XtVaGetValues(FirstWin->w[FW_TOOLBAR], XmNnumChildren, &tools, NULL);
+  fprintf(f, "toolbar %u\n", tools);
+  int x = 0, y = 0;
+  Dimension h = 0;
+  Widget status = FirstWin->statusexists ? FirstWin->w[FW_STATUSFORM] : nullptr;
+  if (status) {
+    shell_pos(status, shell, &x, &y);
+    XtVaGetValues(status, XmNheight, &h, NULL);
+  }
+  fprintf(f, "status %d %d %d\n", status ? 1 : 0, y, h);
+  fclose(f);
+}

@@ -1,0 +1,18 @@
+// Application core: the test log. With the environment variable XT_TESTLOG
+// naming a file, the dispatcher appends every message it receives as
+// "<message> <wParam>", and after the start the frame's state: one line
+// per menu-bar entry, the toolbar and the status line. Never texts of the
+// user, never settings. Relies on the frame record and Motif.
+#ifndef XT_APP_TESTLOG_H
+#define XT_APP_TESTLOG_H
+
+// Appends "<message> <wParam>".
+void dispatch_testlog(unsigned message, unsigned wParam);
+// Appends the frame's state:
+//   "frame <width> <height>"
+//   "menu <index> <x> <y> <width> <height> <label>" (label in ISO-8859-2)
+//   "toolbar <buttons>"
+//   "status <1 or 0> <y> <height>"
+void testlog_frame();
+
+#endif
