@@ -327,13 +327,14 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       set_path(BITMAP1PATH, value, true);
     } else if (!strcmp(key, "DATABASENO")) {
       if (dbasecount >= DBASEMAX - 1) break;  // catalogue full
+      // A number outside 0..INT_MAX names no database: its record stays empty.
       char* end = nullptr;
       long n = strtol(uvalue, &end, 10);
-      bool number = end != uvalue;
-      if (number && is_own(static_cast<int>(n)) && !additional) break;
+      bool number = end != uvalue && n >= 0 && n <= 0x7FFFFFFFL;
+      if (number && is_own(n) && !additional) break;
       cur = ++dbasecount;
       d = dbaset[cur];
-      if (number && n >= minimum && n >= 0 && n <= 0x7FFFFFFF) {
+      if (number && n >= minimum) {
         d->no = static_cast<int>(n);
         d->additional = additional ? 1 : 0;
         d->select = noselect == 1 ? 0 : 1;
