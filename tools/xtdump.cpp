@@ -1,0 +1,145 @@
+// xtdump: prints what the document engine reads of an installation. Starts
+// the engine as program type 100 on INSTALLDIR/database.ini (the layout that
+// mksample and the fixture writer produce: the installation directory is the
+// program directory, INSTALLDIR/kuka/ the write directory) and prints the
+// catalogue, or with --titles N the title index of database N. Texts are
+// converted from CWI-2 to UTF-8. Relies on the engine's start-up, catalogue,
+// code pages, dates and title-index list.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_dates.h"
+#include "engine/xl_open.h"
+#include "engine/xl_records.h"
+#include "engine/xl_start.h"
+#include "engine/xl_state.h"
+
+namespace {
+
+void usage() {
+  fprintf(stderr,
+          "usage: xtdump INSTALLDIR [options]\n"
+          "  (no option)   the catalogue: number, name, directories, type, dates\n"
+          "  --titles N    the title index of database N\n");
+}
+
+void put_utf8(std::string* out, unsigned c) {
+  if (c < 0x80) {
+    out->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// CWI-2 text as UTF-8, line ends dropped.
+std::string utf8(const char* cwi) {
+  std::string text = cwi ? cwi : "";
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::vector<char> a(text.begin(), text.end());
+  a.push_back(0);
+  xl_convert_cwi2ansi(a.data());
+  std::vector<int> wide(a.size() + 1);
+  xl_convert_ansi2unicode(a.data(), wide.data(), -1);
+  std::string out;
+  for (size_t k = 0; k < wide.size() && wide[k]; k++) put_utf8(&out, static_cast<unsigned>(wide[k]));
+  return out;
+}
+
+std::string day_text(unsigned d) {
+  int y, m, day;
+  char buf[32];
+  if (d >= 0xFFF0) {
+    snprintf(buf, sizeof buf, "%04X", d);
+    return buf;
+  }
+  if (xl_WordToDate(d, &y, &m, &day) != 0) return "?";
+  snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, day);
+  return buf;
+}
+
+int dump_catalogue() {
+  for (int i = 0; i < DBASEMAX; i++) {
+    if (xl_dbase_checkdbasecount(i) != 0 || dbaset[i]->no < 0) continue;
+    const dbasestru* d = dbaset[i];
+    char date[32];
+    printf("%3d  %02d  %s  (%s)\n", i, d->no, utf8(d->name).c_str(), utf8(d->shortname).c_str());
+    printf("     type %d%s%s%s  closing %s  date \"%s\"\n", d->type, d->online ? "  online" : "",
+           d->own ? "  own" : "", d->missing ? "  not installed" : "",
+           day_text(d->closedat & 0xFFFF).c_str(), utf8(xl_dbase_date(i, date)).c_str());
+    printf("     titles %s\n     data   %s\n     index  %s\n     dict   %s\n     pict   %s\n",
+           xl_dbase_cimdir(i), xl_dbase_datdir(i), xl_dbase_idxdir(i), xl_dbase_dicdir(i),
+           xl_dbase_pictdir(i));
+  }
+  return 0;
+}
+
+int dump_titles(int number) {
+  int dbase = xl_dbase_no2dt(number);
+  if (dbase < 0) {
+    fprintf(stderr, "xtdump: database %d is not in the catalogue\n", number);
+    return 1;
+  }
+  int slot = xl_cimmut_open(dbase, 0);
+  if (slot < 0) {
+    fprintf(stderr, "xtdump: the title index of database %d cannot be opened (%d)\n", number, slot);
+    return 1;
+  }
+  const liststru* l = xl_list_rec(slot);
+  printf("%s: %ld titles\n", utf8(l->title).c_str(), l->cimmutcount);
+  int rc = 0;
+  for (long k = 0; k < l->visiblecount; k++) {
+    const char* line = xl_cimmut_para(slot, k);
+    if (!line) {
+      printf("%6ld  <unreadable>\n", k);
+      rc = 1;
+      continue;
+    }
+    printf("%6ld  %s\n", k, utf8(line).c_str());
+  }
+  xl_list_close(slot);
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') {
+    usage();
+    return 2;
+  }
+  std::string root = argv[1];
+  if (root.back() != '/') root += '/';
+  int titles = -1;
+  for (int k = 2; k < argc; k++) {
+    if (strcmp(argv[k], "--titles") == 0 && k + 1 < argc) {
+      titles = atoi(argv[++k]);
+    } else {
+      usage();
+      return 2;
+    }
+  }
+
+  xl_constructor();
+  std::string work = root + "kuka/";
+  int rc = xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"),
+                        const_cast<char*>(root.c_str()), const_cast<char*>(work.c_str()), 0);
+  if (rc != XL_START_OK) {
+    fprintf(stderr, "xtdump: the engine did not start on %sdatabase.ini (%d)\n", root.c_str(), rc);
+    xl_end();
+    return 1;
+  }
+  int result = titles >= 0 ? dump_titles(titles) : dump_catalogue();
+  xl_end();
+  return result;
+}
