@@ -228,7 +228,9 @@ void runmark_take() {
 
 // Names in `dir` matching `pattern`, collected before anything is removed
 // (only one listing can run at a time). Returns the count kept (at most max).
-int list_names(const char* dir, const char* pattern, char (*names)[IO_NAMELEN], int max) {
+enum { kNameRoom = 256 };  // a file name (NAME_MAX) and its terminator
+
+int list_names(const char* dir, const char* pattern, char (*names)[kNameRoom], int max) {
   char pat[XL_PATHMAX + 64];
   snprintf(pat, sizeof pat, "%s%s", dir, pattern);
   io_finddata fd = {};
@@ -236,7 +238,7 @@ int list_names(const char* dir, const char* pattern, char (*names)[IO_NAMELEN], 
   int count = 0;
   if (io_findfirst(pat, found, &fd) == 0) {
     do {
-      if (count < max) hl_strncpy(names[count++], found, IO_NAMELEN - 1);
+      if (count < max) hl_strncpy(names[count++], found, kNameRoom - 1);
     } while (io_findnext(found, &fd) == 0);
   }
   io_findclose(&fd);
@@ -255,7 +257,7 @@ bool is_runmark_name(const char* name) {
 // copies that have ended are removed.
 int other_copy_running() {
   enum { kMax = 256 };
-  static char names[kMax][IO_NAMELEN];
+  static char names[kMax][kNameRoom];
   int n = list_names(WRITEPATH, "*.run", names, kMax);
   int running = 0;
   const char* own = strrchr(g_runmarkpath, '/');
@@ -273,8 +275,8 @@ int other_copy_running() {
       continue;
     }
     if (io_flock(f, 0, 0) == 0) {
+      io_remove(path);  // its copy has ended; removed while still locked
       io_fclose(f);
-      io_remove(path);  // its copy has ended
     } else {
       io_fclose(f);
       running = 1;
@@ -489,7 +491,7 @@ int TmpDelete(int) {
   // live work files; leftovers wait until no other copy runs.
   if (other_copy_running()) return 0;
   enum { kMax = 1024 };
-  static char names[kMax][IO_NAMELEN];
+  static char names[kMax][kNameRoom];
   int n;
   do {
     n = list_names(WRITEPATH, "*.$$$", names, kMax);
@@ -648,7 +650,7 @@ int xl_center_close(int slot) {
   if (xl_list_checkmt(slot) == 0 && xl_list[slot]->centerdir[0]) {
     liststru* l = xl_list[slot];
     enum { kMax = 512 };
-    static char names[kMax][IO_NAMELEN];
+    static char names[kMax][kNameRoom];
     const char* patterns[] = {"*.s*", "*.z*"};
     for (const char* p : patterns) {
       int n = list_names(l->centerdir, p, names, kMax);
