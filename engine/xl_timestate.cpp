@@ -69,6 +69,9 @@ int xl_hatalyos_time(int slot, unsigned day) {
         l->prevday = i == 0 ? (double)XL_DAY_OPEN : (double)prevfrom;
         hl_strncpy(l->statelabel, label, XL_STATELABEL);
         l->stateindex = i;
+        // A later match replaces an earlier one: its own successor, not the
+        // earlier one's, is the next state.
+        l->nextday = XL_DAY_NODATE;
         chosen = 1;
         prevchosen = 1;
       }

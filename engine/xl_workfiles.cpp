@@ -726,7 +726,8 @@ int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcoun
   xl_wf_close(&fl, &failed);
   xl_wf_close(&ft, &failed);
   xl_wf_close(&fb, &failed);
-  xl_list_clearbuffers(-1);
+  // Cached records and texts follow the old visible numbering.
+  xl_list_clearbuffers(slot);
   io_free(occ);
   io_free(bits);
   if (failed) {
