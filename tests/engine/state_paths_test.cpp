@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
@@ -160,6 +162,47 @@ TEST(StatePaths, TmpDeleteSparesFilesOfASecondRunningCopy) {
   EXPECT_EQ(TmpDelete(0), 0);
   EXPECT_FALSE(xtenv::exists(t / "87654321.$$$"));
   EXPECT_FALSE(xtenv::exists(mark));
+}
+
+TEST(StatePaths, SecondProcessSharingTheWriteDirectory) {
+  TempDir t;
+  xtenv::write_file(t / "kuka/55556666.$$$", "work file of the other copy");
+  int go[2], done[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(done), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other copy: started on the same write directory, then waits.
+    xl_constructor();
+    xl_list_init(0);
+    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (t / "kuka/").c_str());
+    xl_dbase_path_default(nullptr);
+    char c = 1;
+    if (write(go[1], &c, 1) != 1) _exit(1);
+    if (read(done[0], &c, 1) != 1) _exit(1);
+    _exit(0);  // ends without xl_end: as a crashed copy would
+  }
+  char c;
+  ASSERT_EQ(read(go[0], &c, 1), 1);
+  {
+    Engine e;
+    set(WRITEPATH, t / "kuka/");
+    EXPECT_EQ(TmpDelete(0), 0);
+    EXPECT_TRUE(xtenv::exists(t / "kuka/55556666.$$$"));
+  }
+  c = 1;
+  ASSERT_EQ(write(done[1], &c, 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  {
+    Engine e;
+    set(WRITEPATH, t / "kuka/");
+    EXPECT_EQ(TmpDelete(0), 0);
+    EXPECT_FALSE(xtenv::exists(t / "kuka/55556666.$$$"));
+  }
+  for (int fd : {go[0], go[1], done[0], done[1]}) close(fd);
 }
 
 TEST(StatePaths, RunningCopyMarkerLivesWithTheStart) {
