@@ -16,9 +16,12 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_dates.h"
 #include "engine/xl_open.h"
+#include "engine/xl_markup.h"
 #include "engine/xl_records.h"
+#include "engine/xl_search_standins2.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
 
 namespace {
 
@@ -26,7 +29,10 @@ void usage() {
   fprintf(stderr,
           "usage: xtdump INSTALLDIR [options]\n"
           "  (no option)   the catalogue: number, name, directories, type, dates\n"
-          "  --titles N    the title index of database N\n");
+          "  --titles N    the title index of database N\n"
+          "  --text N FILE [--day YYYY-MM-DD]\n"
+          "                the display paragraphs of text FILE of database N in the\n"
+          "                time state in force on the day (default: as it opens)\n");
 }
 
 void put_utf8(std::string* out, unsigned c) {
@@ -111,6 +117,53 @@ int dump_titles(int number) {
   return rc;
 }
 
+// ---- --text: display paragraphs of one text for a day ----
+// Opens the text from its title line, chooses the state in force on the day
+// (0xFFFF: keep the state it opens in) and prints every visible paragraph.
+int dump_text(int number, const char* file, unsigned day) {
+  int dbase = xl_dbase_no2dt(number);
+  if (dbase < 0) {
+    fprintf(stderr, "xtdump: database %d is not in the catalogue\n", number);
+    return 1;
+  }
+  static char line[XL_TEXTBUF];
+  int fileno = 1;
+  if (xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1) < 0) {
+    fprintf(stderr, "xtdump: %s is not in the title index of database %d\n", file, number);
+    return 1;
+  }
+  line[strcspn(line, "\r\n")] = 0;
+  int slot = xl_list_freemt();
+  if (slot < 0 || xl_list_open(-1, slot, 1, line, dbase, 0, 0, fileno) < 0) {
+    fprintf(stderr, "xtdump: %s cannot be opened\n", file);
+    if (slot >= 0) xl_list_close(slot);
+    return 1;
+  }
+  if (day != 0xFFFF && xl_text_isidogep(slot) == 1 &&
+      (xl_hatalyos_time(slot, day) != 0 || xl_text_reopen(slot) != 0)) {
+    fprintf(stderr, "xtdump: the time state of %s cannot be chosen\n", file);
+    xl_list_close(slot);
+    return 1;
+  }
+  const liststru* l = xl_list_rec(slot);
+  printf("%s\n", utf8(l->title).c_str());
+  if (l->hastimes)
+    printf("state %d (changes %d): %s to %s  %s\n", l->stateindex, l->changecount,
+           day_text(l->fromday).c_str(), day_text(l->today).c_str(), utf8(l->statelabel).c_str());
+  int rc = 0;
+  for (long k = 0; k < l->paracount; k++) {
+    const char* p = xl_text_para(slot, k);
+    if (!p) {
+      printf("%6ld  <unreadable>\n", k);
+      rc = 1;
+      continue;
+    }
+    printf("%6ld  %s\n", k, utf8(p).c_str());
+  }
+  xl_list_close(slot);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,9 +174,22 @@ int main(int argc, char** argv) {
   std::string root = argv[1];
   if (root.back() != '/') root += '/';
   int titles = -1;
+  int textdb = -1;              // --text
+  const char* textfile = nullptr;
+  unsigned textday = 0xFFFF;
   for (int k = 2; k < argc; k++) {
     if (strcmp(argv[k], "--titles") == 0 && k + 1 < argc) {
       titles = atoi(argv[++k]);
+    } else if (strcmp(argv[k], "--text") == 0 && k + 2 < argc) {
+      textdb = atoi(argv[++k]);
+      textfile = argv[++k];
+    } else if (strcmp(argv[k], "--day") == 0 && k + 1 < argc) {
+      int y, m, d;
+      if (sscanf(argv[++k], "%d-%d-%d", &y, &m, &d) != 3 ||
+          (textday = xl_DateToWord(y, m, d, 0)) >= 0xFFF0) {
+        usage();
+        return 2;
+      }
     } else {
       usage();
       return 2;
@@ -139,7 +205,8 @@ int main(int argc, char** argv) {
     xl_end();
     return 1;
   }
-  int result = titles >= 0 ? dump_titles(titles) : dump_catalogue();
+  int result = textfile ? dump_text(textdb, textfile, textday)
+               : titles >= 0 ? dump_titles(titles) : dump_catalogue();
   xl_end();
   return result;
 }
