@@ -361,7 +361,14 @@ int xl_list_init(int lowmem) {
   for (int i = 0; ok && i < DBASEMAX; i++) {
     dbaset[i] = static_cast<dbasestru*>(io_calloc(1, sizeof(dbasestru)));
     ok = dbaset[i] != nullptr;
-    if (ok) dbaset[i]->no = -1;  // empty until the configuration is read
+    if (ok) {
+      // Empty until the configuration is read; a record that never meets
+      // CLOSEDAT has no closing date (open), not day 0.
+      dbaset[i]->no = -1;
+      dbaset[i]->closedat = 0xFFF2;
+      dbaset[i]->morvela = -1;
+      dbaset[i]->type = -1;
+    }
   }
   if (ok) {
     i_bit = static_cast<unsigned char*>(io_calloc(1, static_cast<size_t>(NUM_BYTE)));

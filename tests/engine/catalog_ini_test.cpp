@@ -125,6 +125,15 @@ TEST(CatalogIni, LineRules) {
          EXPECT_EQ(entry(0)->no, 6);
          EXPECT_STREQ(entry(0)->name, "elso");
        }},
+      {"no entry at all: record 0 is database 0, open",
+       {"CDDRIVE = /mnt/cd"},
+       {},
+       [](const TempDir&) {
+         EXPECT_EQ(dbasecount, -1);
+         EXPECT_EQ(entry(0)->no, 0);
+         EXPECT_EQ(entry(0)->closedat, 0xFFF2u);
+         EXPECT_EQ(entry(0)->morvela, -1);
+       }},
       {"CDROM: first word, exactly YES or NO",
        {"DATABASENO = 1", "CDROM = yes", "DATABASENO = 2", "CDROM = YESS",
         "DATABASENO = 3", "CDROM = YES", "CDROM = no please", "DATABASENO = 4", "CDROM = YES, NO"},
