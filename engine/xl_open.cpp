@@ -272,6 +272,28 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
   return 0;
 }
 
+// The continuation text of a text of database 3: the text of the same name
+// in database 1, whose "@=" fields point into it. None (out empty, 0) when
+// database 1 is missing or has no such title; -1 when unpacking fails.
+int unpack_continuation(const char* filename, char* out) {
+  out[0] = 0;
+  int d1 = xl_dbase_no2dt(1);
+  if (d1 < 0) return 0;
+  static char name[XL_PATHMAX + 1];
+  static char line[XL_TEXTBUF];
+  hl_strncpy(name, filename, XL_PATHMAX);
+  int fileno = 1;
+  if (xl_cimmut_locate(d1, name, line, sizeof line, &fileno, 1) < 0) return 0;
+  static TitleLine c;
+  c = TitleLine();
+  if (parse_title_line(line, &c) < 5) return 0;
+  char attach[XL_PATHMAX + 1];
+  return unpack(d1, c.storekind, fileno, c.generation, c.dockind, c.index, c.name, "", out,
+                attach) == 0
+             ? 0
+             : -1;
+}
+
 // The day of the first "@#" field of paragraph 0 of the current list.
 unsigned first_mark_day(int slot) {
   char rec[XL_PARASIZE];
@@ -439,6 +461,9 @@ int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, uns
     int rc = unpack(dbase, k, fileno, t.generation, t.dockind, t.index, t.name, l->attachsuffix,
                     l->src[XL_SRC_TEXT], l->src[XL_SRC_ATTACH]);
     if (rc != 0) return rc == -5 ? -5 : -2;
+    if (k >= 9 && xl_dbase_type(dbase) > 68 && xl_dbase_dt2no(dbase) == 3 &&
+        unpack_continuation(t.name, l->src[XL_SRC_CONT]) != 0)
+      return -2;
     built = true;
   }
   if (built) {
