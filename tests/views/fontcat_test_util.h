@@ -3,14 +3,18 @@
 #ifndef XT_TESTS_VIEWS_FONTCAT_TEST_UTIL_H
 #define XT_TESTS_VIEWS_FONTCAT_TEST_UTIL_H
 
+#include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include <X11/Xlib.h>
 
 class FontTempDir {
  public:
@@ -60,8 +64,17 @@ class TestDisplay {
         _exit(127);
       }
       close(fds[1]);
+      // The server writes the number and then a line feed; it gives up if
+      // the pipe closes in between, so read the whole line.
       char buf[32] = {};
-      ssize_t n = read(fds[0], buf, sizeof buf - 1);
+      ssize_t n = 0;
+      while (n < (ssize_t)sizeof buf - 1 && !strchr(buf, '\n')) {
+        ssize_t r = read(fds[0], buf + n, sizeof buf - 1 - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        n += r;
+      }
+      if (!strchr(buf, '\n')) n = 0;
       close(fds[0]);
       if (n > 0) {
         name_ = std::string(":") + std::to_string(atoi(buf));
@@ -78,6 +91,15 @@ class TestDisplay {
     }
   }
   const std::string& name() const { return name_; }
+  // Opens a connection; a server that has just announced itself may not
+  // take clients yet, so this tries for a few seconds.
+  Display* open_display() const {
+    for (int i = 0; i < 100 && !name_.empty(); i++) {
+      if (Display* d = XOpenDisplay(name_.c_str())) return d;
+      usleep(50000);
+    }
+    return nullptr;
+  }
 
  private:
   pid_t pid_ = -1;

@@ -24,7 +24,7 @@ class FontServerTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_FALSE(display_->name().empty()) << "no X server";
-    dpy_ = XOpenDisplay(display_->name().c_str());
+    dpy_ = display_->open_display();
     ASSERT_NE(dpy_, nullptr) << display_->name();
     fontcat_set_tmpdir(dir_.path().c_str());
   }
@@ -137,10 +137,9 @@ TEST_F(FontServerTest, CorruptCacheFallsBackToListing) {
 TEST_F(FontServerTest, FontTheServerLacksIsFatal) {
   char bogus[] = "-xt-nosuch-medium-r-normal--13-120-75-75-p-70-iso8859-2";
   tagFontEntry e = {bogus, 13, nullptr};
-  std::string name = display_->name();
   EXPECT_EXIT(
       {
-        Display* d = XOpenDisplay(name.c_str());
+        Display* d = display_->open_display();
         GetFont(d, &e);
       },
       ::testing::ExitedWithCode(1), "GetFont: nem letezo font");
