@@ -7,6 +7,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,36 @@ TEST_F(SzotarTest, SourceFileCharactersAreCwi2AndMatchTheTable) {
   }
   fclose(f);
   EXPECT_EQ(row, szotar_count);
+}
+
+// The printf conversions of a text, in order ("%s", "%ld", "%.28s", ...).
+std::vector<std::string> conversions(const char* t) {
+  std::vector<std::string> out;
+  for (const char* p = t; *p; p++) {
+    if (*p != '%') continue;
+    const char* start = p++;
+    while (*p && strchr("-+ #0123456789.lh", *p)) p++;
+    if (!*p) break;
+    out.push_back(std::string(start, p + 1));
+  }
+  return out;
+}
+
+// Callers format translated texts with their own arguments and take the
+// mnemonic from the "&": a translation must keep both.
+TEST_F(SzotarTest, TranslationsKeepConversionsMnemonicsAndLineEnds) {
+  for (int i = 0; i < szotar_count; i++) {
+    const tag_SzotarRow& r = szotar_arr[i];
+    const char* texts[] = {r.en, r.de};
+    for (const char* t : texts) {
+      if (!t) continue;
+      EXPECT_EQ(conversions(t), conversions(r.hu)) << "row " << i << ": " << t;
+      auto count = [](const char* s, char c) { return std::count(s, s + strlen(s), c); };
+      EXPECT_EQ(count(t, '&'), count(r.hu, '&')) << "row " << i << ": " << t;
+      EXPECT_EQ(count(t, '\n'), count(r.hu, '\n')) << "row " << i << ": " << t;
+      EXPECT_EQ(count(t, '\r'), count(r.hu, '\r')) << "row " << i << ": " << t;
+    }
+  }
 }
 
 struct LookupCase {
