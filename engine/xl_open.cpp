@@ -499,6 +499,8 @@ int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, uns
   if (xl_list_select2(slot) != 0) return -2;
   l->modifymark = xl_text_kiveszkellkez(slot);
   l->firstmarkday = first_mark_day(slot);
+  // The state of the window once more, now with the list current.
+  if (built && l->hastimes && k >= 4 && xl_hatalyos_time(slot, l->fromday) != 0) return -2;
   if (xl_list_select2(slot) != 0) return -2;
   return slot;
 }

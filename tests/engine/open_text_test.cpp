@@ -258,6 +258,73 @@ TEST_F(OpenText, TruncatedWorkFileFailsTheLostRecords) {
   xl_list_close(slot);
 }
 
+// A closed database opens its texts in the state in force on its closing
+// day, an open one in the newest state.
+TEST(OpenClosed, TextsOpenInTheStateOfTheClosingDay) {
+  for (bool closed : {false, true}) {
+    SCOPED_TRACE(closed);
+    xtfix::Installation i = laws(kDocs);
+    i.databases[0].write_close_date = closed;
+    i.databases[0].close_date = xtfix::day(2006, 6, 1);
+    xtopen::Installed inst{i};
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    ASSERT_EQ(inst.start(), 0);
+    int dbase = xl_dbase_no2dt(1);
+    int cim = xl_cimmut_open(dbase, 0);
+    ASSERT_GE(cim, 0);
+    for (int k = 3; k < kDocs; k += 4) {
+      const xtfix::ExpectedDocument& e = inst.db().documents[static_cast<size_t>(k)];
+      ASSERT_TRUE(e.has_time_states);
+      std::string line = xl_cimmut_para(cim, k);
+      int slot = xl_list_freemt();
+      ASSERT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, line.c_str(), dbase, 0xFFF2, 0xFFF2, 1), slot);
+      liststru* l = xl_list_rec(slot);
+      EXPECT_EQ(l->fromday, e.display_from);
+      EXPECT_EQ(l->today, e.display_to);
+      EXPECT_EQ(l->paracount, e.visible_opened);
+      std::string want = xtfix::to_cwi2(closed ? "Régi szöveg" : "Új szöveg");
+      std::string got = para_text(slot, 2);
+      EXPECT_EQ(got.substr(got.size() >= want.size() ? got.size() - want.size() : 0), want);
+      xl_list_close(slot);
+    }
+  }
+}
+
+// An own database is read from copies in the write directory, and a
+// reference it does not carry gives -5.
+TEST(OpenOwn, CopiesAndMissingReference) {
+  xtfix::Installation i = laws(5);
+  i.databases[0].number = 85;
+  xtopen::Installed inst{i};
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(inst.start(), 0);
+  int dbase = xl_dbase_no2dt(85);
+  ASSERT_GE(dbase, 0);
+  ASSERT_EQ(dbaset[dbase]->own, 1);
+  int cim = xl_cimmut_open(dbase, 0);
+  ASSERT_GE(cim, 0);
+  liststru* l = xl_list_rec(cim);
+  EXPECT_EQ(std::string(l->src[XL_SRC_TEXT]).find(inst.written().write_dir), 0u);
+  EXPECT_NE(std::string(l->src[XL_SRC_TEXT]).find("$$$"), std::string::npos);
+  // The database's own title file may change under the list.
+  xtenv::write_file(inst.db().title_file, "x");
+  const char* line = xl_cimmut_para(cim, 4);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(std::string(line), inst.db().documents[4].title_line);
+  EXPECT_EQ(xl_text_openreference(cim, "A10T0077.TV"), -5);
+  std::string copy = l->src[XL_SRC_TEXT];
+  xl_list_close(cim);
+  EXPECT_FALSE(xtenv::exists(copy));
+}
+
+TEST_F(OpenText, PictureWithoutItsArchiveGivesMinusFive) {
+  int slot = xl_list_freemt();
+  EXPECT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, "3 11 150 10 fff2 fff2 0 1 # KEP1.BMP Kép", dbase,
+                         0xFFF2, 0xFFF2, 1),
+            -5);
+  xl_list_close(slot);
+}
+
 TEST(OpenTitleIndex, MissingFilesFail) {
   xtopen::Installed inst{laws(3)};
   ASSERT_TRUE(inst.ok());
