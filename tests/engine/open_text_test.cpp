@@ -359,3 +359,51 @@ TEST(OpenTitleIndex, PublicationIssueRestriction) {
 }
 
 }  // namespace
+
+namespace {
+
+// The gazette version of a text comes from database 3's store under the
+// same file name and gets base files of its own.
+TEST(OpenGazette, GazetteVersionGetsItsOwnBaseFiles) {
+  xtfix::Installation i = laws(4);
+  xtfix::Database gz = xtopen::laws_db(4);
+  gz.number = 3;
+  gz.name = "Közlöny";
+  gz.short_name = "MK";
+  for (xtfix::Document& d : gz.documents) {
+    d.paragraphs.clear();
+    for (int k = 0; k < 6; k++) d.paragraphs.push_back({"Kihirdetett szöveg " + std::to_string(k)});
+  }
+  i.databases.push_back(gz);
+  xtopen::Installed inst{i};
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(inst.start(), 0);
+  int dbase = xl_dbase_no2dt(1);
+  int cim = xl_cimmut_open(dbase, 0);
+  ASSERT_GE(cim, 0);
+  std::string line = xl_cimmut_para(cim, 1);
+  int slot = xl_list_freemt();
+  ASSERT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, line.c_str(), dbase, 0xFFF2, 0xFFF2, 1), slot);
+  ASSERT_EQ(xl_list_openkzl(slot), 1);
+  liststru* l = xl_list_rec(slot);
+  EXPECT_EQ(l->haskzl, 1);
+  EXPECT_TRUE(xtenv::exists(l->src[XL_SRC_KZL]));
+  ASSERT_NE(l->work[XL_WF_KZLBASEPARA][0], 0);
+  IO_FILE* f = io_fopen((inst.written().write_dir + l->work[XL_WF_KZLBASEPARA]).c_str(), "rb", 0);
+  ASSERT_NE(f, nullptr);
+  long count = -1;
+  EXPECT_EQ(xl_get_paraheader_data(&count, nullptr, f), 0);
+  EXPECT_EQ(count, 6);
+  io_fclose(f);
+  EXPECT_EQ(xl_list_get_dbaseno(slot), dbase);
+  EXPECT_EQ(xl_DT, dbase);  // the list's own database is current again
+  std::string kzl = l->src[XL_SRC_KZL];
+  xl_list_close(slot);
+  EXPECT_FALSE(xtenv::exists(kzl));
+  // A plain-file list has no gazette version.
+  slot = xl_text_openfile(cim, (inst.dir() / "db/01/01datum.dat").c_str(), 0, "x");
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(xl_list_openkzl(slot), -1);
+}
+
+}  // namespace
