@@ -16,6 +16,7 @@
 #include <X11/cursorfont.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -67,11 +68,26 @@ namespace {
 int frame_counter = 0;
 bool close_sent = false;
 
-// Command records come in blocks that live until the process ends.
+// Command records come in blocks that live until the process ends; every
+// block stays listed so that it is never taken for lost memory.
+struct Block {
+  Block* next;
+};
+Block* all_blocks = nullptr;
 ButtonClientData* button_block = nullptr;
 int button_used = 500;
 ControlClientData* control_block = nullptr;
 int control_used = 1000;
+
+void* new_block(size_t records, size_t size) {
+  // The list link sits in front of the records, aligned for them.
+  const size_t head = alignof(std::max_align_t) > sizeof(Block) ? alignof(std::max_align_t) : sizeof(Block);
+  char* p = (char*)calloc(1, head + records * size);
+  if (!p) return nullptr;
+  ((Block*)p)->next = all_blocks;
+  all_blocks = (Block*)p;
+  return p + head;
+}
 
 struct Posted {
   unsigned msg;
@@ -116,7 +132,7 @@ int tk_style_decorations(long style) {
 
 ButtonClientData* CreateButtonClient() {
   if (button_used >= 500) {
-    button_block = (ButtonClientData*)calloc(500, sizeof(ButtonClientData));
+    button_block = (ButtonClientData*)new_block(500, sizeof(ButtonClientData));
     if (!button_block) FatalErr("malloc was not successful");
     button_used = 0;
   }
@@ -125,7 +141,7 @@ ButtonClientData* CreateButtonClient() {
 
 ControlClientData* CreateControlClient() {
   if (control_used >= 1000) {
-    control_block = (ControlClientData*)calloc(1000, sizeof(ControlClientData));
+    control_block = (ControlClientData*)new_block(1000, sizeof(ControlClientData));
     if (!control_block) FatalErr("CreateControlClient: malloc was not successful");
     control_used = 0;
   }

@@ -97,8 +97,30 @@ class Display {
       ok_ = true;
       return;
     }
+    // Xvfb servers started at once by parallel tests can race for a number;
+    // a server is used only once a client could connect to it.
+    for (int attempt = 0; attempt < 5 && !ok_; attempt++) {
+      std::string name = start_xvfb();
+      if (name.empty()) continue;
+      for (int waited = 0; waited < 5000 && !ok_; waited += 100) {
+        ::Display* probe = XOpenDisplay(name.c_str());
+        if (probe) {
+          XCloseDisplay(probe);
+          setenv("DISPLAY", name.c_str(), 1);
+          ok_ = true;
+        } else {
+          sleep_ms(100);
+        }
+      }
+      if (!ok_ && xvfb_ > 0) {
+        stop(xvfb_);
+        xvfb_ = 0;
+      }
+    }
+  }
+  std::string start_xvfb() {
     int fds[2];
-    if (pipe(fds) != 0) return;
+    if (pipe(fds) != 0) return "";
     xvfb_ = fork();
     if (xvfb_ == 0) {
       close(fds[0]);
@@ -107,17 +129,16 @@ class Display {
       dup2(devnull, 2);
       std::string fd = std::to_string(fds[1]);
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", (char*)nullptr);
+             "-nolisten", "tcp", "-noreset", (char*)nullptr);
       _exit(127);
     }
     close(fds[1]);
     char num[32] = {0};
     ssize_t n = read(fds[0], num, sizeof num - 1);
     close(fds[0]);
-    if (n <= 0) return;
+    if (n <= 0) return "";
     num[strcspn(num, "\n")] = 0;
-    setenv("DISPLAY", (std::string(":") + num).c_str(), 1);
-    ok_ = true;
+    return std::string(":") + num;
   }
   bool ok_ = false;
   pid_t xvfb_ = 0;
