@@ -123,6 +123,18 @@ long xl_trdl_searchtszo(const xl_tszocc* table, int count, long keyword, int n) 
   return 0;
 }
 
+long xl_text_alcimshow2num(int slot, long n) {
+  liststru* l = xl_list_rec(slot);
+  if (!l || n < 0) return -1;
+  for (long k = 0; k < l->cimcount; k++) {
+    long para;
+    int level, shown;
+    if (xl_text_cimdata(slot, k, &para, &level, &shown) != 0) return -1;
+    if (shown && n-- == 0) return k;
+  }
+  return -1;
+}
+
 // ---------------------------------------------------------------------------
 // Field interpretation
 // ---------------------------------------------------------------------------

@@ -111,6 +111,10 @@ int xl_trdl_calcok(unsigned F, unsigned G, unsigned pfrom, unsigned pto, unsigne
 // when there are fewer.
 long xl_trdl_searchtszo(const xl_tszocc* table, int count, long keyword, int n);
 
+// Index of the n-th (from 0) heading record of list `slot` whose shown flag
+// is set, or -1.
+long xl_text_alcimshow2num(int slot, long n);
+
 // Day ordering of the time states: the EU-accession marker counts as
 // 21,670.5, every other day as itself. Shared with the time-state choice.
 double xl_trdl_dayorder(unsigned day);

@@ -131,8 +131,31 @@ TEST_F(PassesTest, VisibleCountsFollowTheStatesAndTheIncludeMode) {
   EXPECT_EQ(l->paracount, e.visible_opened - 3);
   EXPECT_EQ(l->fromday, e.display_from);
   EXPECT_EQ(l->cimcount, 1);
+  long para = -1;
+  int level = -1, shown = -1;
+  ASSERT_EQ(xl_text_cimdata(slot, 0, &para, &level, &shown), 0);
+  EXPECT_EQ(para, xtfix::kLawHeading);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(xl_text_alcimshow2num(slot, 0), 0);
+  EXPECT_EQ(xl_text_alcimshow2num(slot, 1), -1);
   EXPECT_EQ(l->lbjcount, 2);
   EXPECT_EQ(l->xrefcount, 1);
+  // Two footnotes of one paragraph: ordinals 0 and 1, the index names the second.
+  for (int k = 0; k < 2; k++) {
+    int ord = -1;
+    ASSERT_EQ(xl_text_lbjdata(slot, k, &para, &ord), 0);
+    EXPECT_EQ(para, xtfix::kLawFootnotes);
+    EXPECT_EQ(ord, k);
+  }
+  char rec[XL_PARASIZE];
+  parastru p;
+  ASSERT_EQ(xl_text_paradata(slot, xtfix::kLawFootnotes, rec), 0);
+  xl_para_decode(rec, &p);
+  EXPECT_EQ(p.lbjindex, 1u);
+  ASSERT_EQ(xl_text_paradata(slot, xtfix::kLawXref, rec), 0);
+  xl_para_decode(rec, &p);
+  EXPECT_EQ(p.lbjindex, 0xFFFFu);
+  EXPECT_EQ(p.cimindex, 0u);
 
   // Mode 1 with kind-1 includes and court decisions: only the marker hides.
   xl_text_showallinclude(1);
