@@ -386,12 +386,11 @@ int xl_list_select2(int slot) {
 // ---------------------------------------------------------------------------
 // Opening a document
 // ---------------------------------------------------------------------------
-int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, unsigned ownerfrom,
-                 unsigned ownerto, int fileno) {
-  if (xl_list_checkmt(slot) != 0 || xl_dbase_checkdbasecount(dbase) != 0 || !line) {
-    xl_list_clearbuffers(-1);
-    return -2;
-  }
+namespace {
+
+int list_open(int owner, int slot, int mode, const char* line, int dbase, unsigned ownerfrom,
+              unsigned ownerto, int fileno) {
+  if (xl_list_checkmt(slot) != 0 || xl_dbase_checkdbasecount(dbase) != 0 || !line) return -2;
   if (xl_DT != dbase && xl_object_init(dbase) != 0) return -2;
   static TitleLine t;
   t = TitleLine();
@@ -503,6 +502,16 @@ int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, uns
   if (built && l->hastimes && k >= 4 && xl_hatalyos_time(slot, l->fromday) != 0) return -2;
   if (xl_list_select2(slot) != 0) return -2;
   return slot;
+}
+
+}  // namespace
+
+int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, unsigned ownerfrom,
+                 unsigned ownerto, int fileno) {
+  int rc = list_open(owner, slot, mode, line, dbase, ownerfrom, ownerto, fileno);
+  // A failed opening may have left records of its passes in the windows.
+  if (rc < 0) xl_list_clearbuffers(-1);
+  return rc;
 }
 
 int xl_text_openfile(int owner, const char* path, int modifymark, const char* title) {
