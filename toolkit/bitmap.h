@@ -9,16 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/bmpxpm.h"
+
 // The built-in no-picture image: 32 x 32, yellow with a red frame and cross.
 extern const char* const* nincskep_xpm;
-
-// Result of turning BMP bytes into XPM lines.
-enum { TK_BMP_OK = 0, TK_BMP_REJECT = -1, TK_BMP_NOPICTURE = 1 };
-// Turns a whole BMP file image into XPM lines (header, colours, rows).
-// Every size and offset is checked against size; TK_BMP_NOPICTURE for a
-// 24-bit bitmap (the caller shows nincskep_xpm), TK_BMP_REJECT for anything
-// the reader does not accept.
-int tk_bmp_to_xpm(const unsigned char* data, size_t size, std::vector<std::string>* xpm);
 
 // Pixmaps of the widget's depth; 0 on failure. The caller frees them.
 Pixmap LoadBmpPixmap(Widget w, const char* path);
