@@ -127,4 +127,23 @@ TEST_F(MarkupParaTest, MissingIncludeFileFailsTheParagraph) {
   EXPECT_EQ(after[xtfix::kLawHeading], before[xtfix::kLawHeading]);
 }
 
+TEST_F(MarkupParaTest, DeflatedIncludeTextOfNewerDatabases) {
+  // The same include line, kept as a DEFLATE stream as databases of types
+  // above 80 keep them; the database is taken as such a one.
+  xl_text_showbhinclude(2, 0, 0);
+  ASSERT_EQ(xl_text_reopen(slot), 0);
+  std::vector<std::string> lines = xtfix::markup_include_lines();
+  std::vector<long> offsets;
+  std::string inc = xtfix::deflated_include_file(lines, &offsets);
+  ASSERT_EQ(offsets[0], 0);
+  xtenv::write_file(env.w.databases[0].data_dir + xtfix::include_name(1, 1), inc);
+  int db = env.dbase(1);
+  int type = dbaset[db]->type;
+  dbaset[db]->type = 81;
+  xl_list_clearbuffers(slot);
+  std::map<long, std::string> s = shown();
+  dbaset[db]->type = type;
+  EXPECT_EQ(s[xtfix::kLawInclude], "@j1,2005,1,0~" + cwi(lines[0]));
+}
+
 }  // namespace
