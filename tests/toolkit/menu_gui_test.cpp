@@ -8,6 +8,8 @@
 #include <Xm/RowColumn.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -289,6 +291,69 @@ TEST_F(MenuGui, KeyboardLayoutPopup) {
   EXPECT_EQ("  Angol ", label_of(kids[2]));
   XtCallCallbacks(kids[2], XmNactivateCallback, nullptr);
   EXPECT_EQ(0, GlobalKeyboard);
+}
+
+// Delivers a pointer crossing to a toolbar button as the server would.
+void cross(Widget w, int type, Time time, int mode = NotifyNormal) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.xcrossing.type = type;
+  ev.xcrossing.display = XtDisplay(w);
+  ev.xcrossing.window = XtWindow(w);
+  ev.xcrossing.time = time;
+  ev.xcrossing.mode = mode;
+  ev.xcrossing.detail = NotifyAncestor;
+  XtDispatchEvent(&ev);
+}
+
+void run_events(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (XtAppPending(GlobalAppContext))
+      XtAppProcessEvent(GlobalAppContext, XtIMAll);
+    else
+      gui::sleep_ms(10);
+  }
+}
+
+TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {
+  Widget a = tool(101), b = tool(202);
+  ASSERT_NE(nullptr, a);
+  ASSERT_NE(nullptr, b);
+  cross(a, EnterNotify, 10000, NotifyGrab);  // a grab crossing does not count
+  EXPECT_EQ(0, FirstWin->tippending);
+  cross(a, EnterNotify, 10000);
+  EXPECT_EQ(1, FirstWin->tippending);
+  EXPECT_EQ(0, FirstWin->tipshown);
+  run_events(300);
+  EXPECT_EQ(0, FirstWin->tipshown);  // still waiting for its second
+  run_events(1000);
+  EXPECT_EQ(1, FirstWin->tipshown);
+  EXPECT_EQ("Open file", label_of(FirstWin->tiplabel));
+  Position bx, by, tx, ty;
+  Dimension bw, bh, tw;
+  XtTranslateCoords(a, 0, 0, &bx, &by);
+  XtVaGetValues(a, XmNwidth, &bw, XmNheight, &bh, NULL);
+  XtVaGetValues(FirstWin->tipshell, XmNx, &tx, XmNy, &ty, NULL);
+  XtVaGetValues(FirstWin->tiplabel, XmNwidth, &tw, NULL);
+  EXPECT_EQ(by + bh + 6, ty);
+  EXPECT_EQ(std::max(0, bx + bw / 2 - tw / 2), tx);
+  cross(a, LeaveNotify, 12000);
+  EXPECT_EQ(0, FirstWin->tipshown);
+  EXPECT_EQ(12000u, FirstWin->tiphiddenat);
+  // The next button within 500 ms shows its tip at once.
+  cross(b, EnterNotify, 12300);
+  EXPECT_EQ(1, FirstWin->tipshown);
+  EXPECT_EQ("B", label_of(FirstWin->tiplabel));
+  cross(b, LeaveNotify, 12400);
+  // Later than 500 ms: the delay again; leaving first cancels it.
+  cross(a, EnterNotify, 13000);
+  EXPECT_EQ(0, FirstWin->tipshown);
+  EXPECT_EQ(1, FirstWin->tippending);
+  cross(a, LeaveNotify, 13100);
+  EXPECT_EQ(0, FirstWin->tippending);
+  run_events(1200);
+  EXPECT_EQ(0, FirstWin->tipshown);
 }
 
 TEST_F(MenuGui, KeyEventsWithTheServersKeyMap) {
