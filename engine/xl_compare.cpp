@@ -227,11 +227,17 @@ struct Matcher {
     // Pairs of equal words. A pair preceded by equal segments is not where a
     // longest piece starts; lone separators before it are walked back over so
     // that the common separators (", ", ". ") need no pairs of their own.
+    // A piece from segment i (with the lone separators walked back over)
+    // holds at most the rest of each text and lone_run characters more; once
+    // that is shorter than the best piece, nothing further can beat it.
+    const int pend = P.off[w.pe], send = S.off[w.se];
     for (int i = w.pb; i < w.pe; i++) {
       if (P.wlen[i] == 0) continue;
+      if (pend - P.off[i] + lone_run < best->c) break;
       const int* hi;
       for (const int* it = first_at(P.word[i], w.sb, &hi); it < hi && *it < w.se; ++it) {
         const int j = *it;
+        if (send - S.off[j] + lone_run + 1 < best->c) break;
         if (++*work > XL_COMPARE_WORKLIMIT) return false;
         int t = 0;
         while (i - t > w.pb && j - t > w.sb && P.wlen[i - t - 1] == 0 &&

@@ -15,11 +15,13 @@
 // bound the whole-paragraph functions keep when no size is given.
 #define XL_PARACOMPARAL_RESULTSIZE 128000
 
-// Work bound of one word-level comparison (pairs of words examined). Past it
-// the comparison gives up and the paragraph is shown with whole-paragraph
-// marks, so two long paragraphs with many repeated words cannot hang the
-// program; a few thousand words with ordinary changes stay well inside it.
-#define XL_COMPARE_WORKLIMIT 4000000L
+// Work bound of one word-level comparison (pairs of equal words examined,
+// both directions together). Past it the comparison gives up and the
+// paragraph is shown with whole-paragraph marks, so two long paragraphs with
+// many repeated words cannot hang the program (the bound costs some tens of
+// milliseconds); paragraphs of ten thousand words with a few changes stay
+// well inside it.
+#define XL_COMPARE_WORKLIMIT 16000000L
 
 // A run of characters of one text, end exclusive.
 struct PARAPOS {
