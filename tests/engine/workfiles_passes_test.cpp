@@ -116,6 +116,13 @@ TEST_F(PassesTest, BaseRecordsOfEveryInterpretedField) {
   EXPECT_EQ(recs[xtfix::kLawVersion3].fromday, (unsigned)xtfix::kDayEuAccession);
   EXPECT_EQ(recs[xtfix::kLawTitle].fromday, 0xFFF2u);
 
+  // Writer to engine: every stored line comes back byte for byte.
+  const xtfix::ExpectedDocument& e = env.doc(0, xtfix::kMarkupLaw);
+  ASSERT_EQ(xl_list_select2(slot), 0);
+  for (int k = 0; k < xtfix::kLawParagraphs; k++) {
+    ASSERT_EQ(xl_get_text_para(recs[k].offset, recs[k].length), 0) << k;
+    EXPECT_EQ(std::string(para_puff), e.paragraph_text[k] + "\r\n") << k;
+  }
   EXPECT_EQ(header_count(l->work[XL_WF_BASELBJ]), 2) << "two footnote fields";
   EXPECT_EQ(header_count(l->work[XL_WF_BASETSZ]), 1) << "only the keyword with second value 0";
 }
