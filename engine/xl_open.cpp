@@ -22,6 +22,7 @@
 #include "engine/xl_standins.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
+#include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
 
@@ -420,6 +421,8 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   l->dockind = t.dockind;
   l->storeindex = (long)t.index;
   l->cimfileno = fileno == 2 ? 2 : 1;
+  l->inclfrom = xl_switch[XL_SW_BHFROM];
+  l->inclto = xl_switch[XL_SW_BHTO];
   l->hastimes = (t.from <= kDayNoEnd && t.to <= kDayNoEnd) ? 1 : 0;
   if (t.storekind <= 3) l->hastimes = 0;
   {
