@@ -407,3 +407,41 @@ TEST(OpenGazette, GazetteVersionGetsItsOwnBaseFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database that names referenced databases looks in them, in their order,
+// and opens the document in the first that has it.
+TEST(OpenReference, ReferencedDatabasesInTheirOrder) {
+  xtfix::Installation i = laws(3);
+  xtfix::Database other = xtopen::laws_db(5);
+  other.number = 2;
+  other.short_name = "MAS";
+  i.databases[0].references = {2, 1};
+  i.databases.push_back(other);
+  xtopen::Installed inst{i};
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(inst.start(), 0);
+  int d1 = xl_dbase_no2dt(1), d2 = xl_dbase_no2dt(2);
+  int cim = xl_cimmut_open(d1, 0);
+  ASSERT_GE(cim, 0);
+  struct Case {
+    const char* ref;
+    int dbase;
+  };
+  const Case cases[] = {{"A10T0002.TV", d2}, {"A10T0005.TV", d2}, {"A10T0009.TV", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ref);
+    int slot = xl_text_openreference(cim, c.ref);
+    if (c.dbase < 0) {
+      EXPECT_EQ(slot, -1);
+      continue;
+    }
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(xl_list_get_dbaseno(slot), c.dbase);
+    EXPECT_EQ(std::string(xl_list_rec(slot)->tabtitle1), "MAS");
+    xl_list_close(slot);
+  }
+}
+
+}  // namespace
