@@ -81,7 +81,6 @@ bool win_holds(xl_window* w, long index, IO_FILE* f, int recsize) {
 int win_fill(xl_window* w, long index, IO_FILE* f, long headsize, int recsize) {
   if (!w->buf || !f || index < 0 || recsize <= 0 || w->size <= 0) return -1;
   if (win_holds(w, index, f, recsize)) return 0;
-  // Records larger than the window's record room cannot be held.
   WinInfo* inf = info_of(w);
   long start = index;
   if (w->org >= 0 && inf->file == f && inf->recsize == recsize && index < w->org) {

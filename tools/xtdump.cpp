@@ -65,6 +65,7 @@ std::string utf8(const char* cwi) {
 std::string day_text(unsigned d) {
   int y, m, day;
   char buf[32];
+  if (d == 0xFFF2) return "open";
   if (d >= 0xFFF0) {
     snprintf(buf, sizeof buf, "%04X", d);
     return buf;
