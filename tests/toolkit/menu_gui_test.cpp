@@ -21,6 +21,7 @@
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/tkerr.h"
 
 // Motif and Xlib keep caches they never free; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() {
@@ -354,6 +355,30 @@ TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {
   EXPECT_EQ(0, FirstWin->tippending);
   run_events(1200);
   EXPECT_EQ(0, FirstWin->tipshown);
+}
+
+TEST_F(MenuGui, CaptionIsConvertedAndCut) {
+  char* title = nullptr;
+  XtVaGetValues(FirstWin->w[FW_SHELL], XmNtitle, &title, NULL);
+  EXPECT_STREQ("menu test", title);
+  SetCaptionText("T\xA0vor \x82s \x15 1.");
+  XtVaGetValues(FirstWin->w[FW_SHELL], XmNtitle, &title, NULL);
+  EXPECT_STREQ("T\xE1vor \xE9s \xA7 1.", title);
+  std::string long_text(300, 'x');
+  SetCaptionText(long_text.c_str());
+  XtVaGetValues(FirstWin->w[FW_SHELL], XmNtitle, &title, NULL);
+  EXPECT_EQ(254u, strlen(title));
+}
+
+TEST_F(MenuGui, WaitRunsQueuedCommandsAndPostedMessages) {
+  PostWndMessage(273, 77, 0);
+  EXPECT_TRUE(commands.empty());  // not before the running handler returns
+  auto t0 = std::chrono::steady_clock::now();
+  szinkron(50);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  ASSERT_EQ(1u, commands.size());
+  EXPECT_EQ(77, commands[0]);
+  EXPECT_GE(ms, 45);
 }
 
 TEST_F(MenuGui, KeyEventsWithTheServersKeyMap) {
