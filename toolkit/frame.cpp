@@ -328,6 +328,8 @@ void wxCloseFrameCallback(Widget, XtPointer client, XtPointer) {
   else
     FirstWin = nullptr;  // the main frame's removal ends the chain
   if (p->blinking) MDIFrameStopCursorBlinking(p);
+  // No timer may reach the record once it is gone.
+  if (p->tippending && p->tiptimer) XtRemoveTimeOut(p->tiptimer);
   XtFree((char*)p);
   // The shell's default delete response destroys it; for the application
   // shell Motif then ends the process with status 0.
