@@ -196,7 +196,7 @@ int CheckPlace(const char* text, const char* place, int* consumed, int shape,
   return matched ? 0 : -1;
 }
 
-int FindRange(CBfiLineIterator* it, const char* place, int* first, int* last) {
+int FindRange(CBfiLineIterator* it, const char* place, long* first, long* last) {
   if (first) *first = -1;
   if (last) *last = -1;
   if (!it || !it->GetFirst()) return -1;
@@ -206,7 +206,7 @@ int FindRange(CBfiLineIterator* it, const char* place, int* first, int* last) {
   std::string matched;       // the elements found so far
   std::string range;         // the elements whose next heading ends the range
   bool seen = false;
-  int index = -1, lastindex = -1;
+  long index = -1, lastindex = -1;
   for (;;) {
     buf[0] = 0;
     if (!it->GetNext(buf.data(), &index)) break;
@@ -246,6 +246,6 @@ int FindRange(CBfiLineIterator* it, const char* place, int* first, int* last) {
   return 0;
 }
 
-int FindPlace(CBfiLineIterator* it, const char* place, int* first) {
+int FindPlace(CBfiLineIterator* it, const char* place, long* first) {
   return FindRange(it, place, first, nullptr);
 }

@@ -19,13 +19,13 @@ class CBfiLineIterator {
   // Copies the next line's plain text, terminated, into buffer (at most
   // XL_PLACE_LINESIZE bytes with the terminator), gives its number in
   // *index and returns 1; 0 at the end.
-  virtual int GetNext(char* buffer, int* index) = 0;
+  virtual int GetNext(char* buffer, long* index) = 0;
   virtual ~CBfiLineIterator() {}
 };
 
 // FindRange without a last line: 2 found, 1 only a leading part of the place
 // found (first is where its last element was), 0 nothing, -1 no lines.
-int FindPlace(CBfiLineIterator* it, const char* place, int* first);
+int FindPlace(CBfiLineIterator* it, const char* place, long* first);
 
 // Finds the place. 2: every element matched and last is null. 1: the range
 // ended at a later line that begins with a heading of the same kinds (*last
@@ -34,7 +34,7 @@ int FindPlace(CBfiLineIterator* it, const char* place, int* first);
 // lines (or no iterator). *first is the line of the last matched element, the
 // text's first line when nothing matched, -1 without lines; *last is -1
 // unless set as above. first and last may be null.
-int FindRange(CBfiLineIterator* it, const char* place, int* first, int* last);
+int FindRange(CBfiLineIterator* it, const char* place, long* first, long* last);
 
 // Matches the place's elements, in order, at the start of one line. Normal
 // mode stops at the first element that does not match; shape-only mode

@@ -16,14 +16,14 @@ namespace {
 // Lines with their numbers (the numbers need not be consecutive).
 class TableIterator : public CBfiLineIterator {
  public:
-  explicit TableIterator(std::vector<std::pair<int, std::string>> lines, bool can_start = true)
+  explicit TableIterator(std::vector<std::pair<long, std::string>> lines, bool can_start = true)
       : lines_(std::move(lines)), can_start_(can_start) {}
   int GetFirst() override {
     next_ = 0;
     firsts_++;
     return can_start_ ? 1 : 0;
   }
-  int GetNext(char* buffer, int* index) override {
+  int GetNext(char* buffer, long* index) override {
     if (next_ >= lines_.size()) return 0;
     const std::string& s = lines_[next_].second;
     size_t n = s.size() < XL_PLACE_LINESIZE - 1 ? s.size() : XL_PLACE_LINESIZE - 1;
@@ -35,14 +35,14 @@ class TableIterator : public CBfiLineIterator {
   int firsts_ = 0;
 
  private:
-  std::vector<std::pair<int, std::string>> lines_;
+  std::vector<std::pair<long, std::string>> lines_;
   bool can_start_;
   size_t next_ = 0;
 };
 
 // A small law: parts, chapters in either case, sections with subsections and
 // points, a section range, numbered items with sub-items, annexes.
-std::vector<std::pair<int, std::string>> Law() {
+std::vector<std::pair<long, std::string>> Law() {
   return {
       {0, "2000. \xE9vi C. t\xF6rv\xE9ny a p\xE9ld\xE1r\xF3l"},
       {1, "I. R\xC9SZ"},
@@ -71,8 +71,8 @@ struct FindCase {
   const char* place;
   bool want_last;
   int rc;
-  int first;
-  int last;
+  long first;
+  long last;
 };
 
 const FindCase kCases[] = {
@@ -107,7 +107,7 @@ const FindCase kCases[] = {
 TEST(PlaceFind, PlacesInASmallLaw) {
   for (const FindCase& c : kCases) {
     TableIterator it(Law());
-    int first = -9, last = -9;
+    long first = -9, last = -9;
     int rc = c.want_last ? FindRange(&it, c.place, &first, &last) : FindPlace(&it, c.place, &first);
     EXPECT_EQ(c.rc, rc) << c.place;
     EXPECT_EQ(c.first, first) << c.place;
@@ -119,7 +119,7 @@ TEST(PlaceFind, PlacesInASmallLaw) {
 
 TEST(PlaceFind, SubsectionNeedsItsParenthesis) {
   TableIterator it({{0, "1. \xA7"}, {1, "2) nem alpont"}, {2, "(2) alpont"}});
-  int first = -9;
+  long first = -9;
   EXPECT_EQ(2, FindPlace(&it, "P(1)B(2)", &first));
   EXPECT_EQ(2, first);
 }
@@ -127,7 +127,7 @@ TEST(PlaceFind, SubsectionNeedsItsParenthesis) {
 TEST(PlaceFind, ChapterHeadingsInAnyCase) {
   for (const char* line : {"3. FEJEZET", "3. fejezet", "3. Fejezet"}) {
     TableIterator it({{0, "bevezet\xE9s"}, {7, line}});
-    int first = -9;
+    long first = -9;
     EXPECT_EQ(2, FindPlace(&it, "F(3)", &first)) << line;
     EXPECT_EQ(7, first) << line;
   }
@@ -137,14 +137,14 @@ TEST(PlaceFind, RangeWithElementsAfterASectionRange) {
   // The range element is counted whole, so "B(2)" is looked for afterwards.
   // The range is then that of "(2)": only another subsection would end it.
   TableIterator it({{0, "4. \xA7"}, {1, "5-7. \xA7 (1) x"}, {2, "(2) y"}, {3, "8. \xA7"}});
-  int first = -9, last = -9;
+  long first = -9, last = -9;
   EXPECT_EQ(1, FindRange(&it, "P(5-7)B(2)", &first, &last));
   EXPECT_EQ(2, first);
   EXPECT_EQ(4, last);
 }
 
 TEST(PlaceFind, NoLines) {
-  int first = -9, last = -9;
+  long first = -9, last = -9;
   TableIterator empty({});
   EXPECT_EQ(-1, FindRange(&empty, "P(1)", &first, &last));
   EXPECT_EQ(-1, first);
@@ -159,7 +159,7 @@ TEST(PlaceFind, RestartsTheIteratorAndToleratesNullOutputs) {
   EXPECT_EQ(2, FindPlace(&it, "P(1)", nullptr));
   EXPECT_EQ(2, FindRange(&it, "P(1)", nullptr, nullptr));
   EXPECT_EQ(2, it.firsts_);
-  int first = -9;
+  long first = -9;
   EXPECT_EQ(0, FindPlace(&it, nullptr, &first));
   EXPECT_EQ(0, first);
 }
@@ -167,7 +167,7 @@ TEST(PlaceFind, RestartsTheIteratorAndToleratesNullOutputs) {
 TEST(PlaceFind, OverlongLineIsCutByTheIterator) {
   std::string huge = "1. \xA7 " + std::string(XL_PLACE_LINESIZE * 2, 'x');
   TableIterator it({{0, huge}, {1, "2. \xA7"}});
-  int first = -9, last = -9;
+  long first = -9, last = -9;
   EXPECT_EQ(1, FindRange(&it, "P(1)", &first, &last));
   EXPECT_EQ(0, first);
   EXPECT_EQ(1, last);
