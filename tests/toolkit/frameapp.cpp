@@ -88,6 +88,16 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
         }
         log_children();
         break;
+      case 309: {  // the maximise button of the first child
+        MDIChild_tag* c = MDIChildOfSlot(FirstWin, 0);
+        if (c) XtCallCallbacks(c->maxbut, XmNactivateCallback, nullptr);
+        log_children();
+        for (int i = 0; FirstWin && i < FirstWin->childcount; i++) {
+          MDIChild_tag* o = MDIChildOfSlot(FirstWin, i);
+          if (o) logline("sensitive %d %d\n", i, XtIsSensitive(o->column) ? 1 : 0);
+        }
+        break;
+      }
       case 310:
         PostWndMessage(273, 311, 0);
         logline("posted\n");
@@ -125,7 +135,8 @@ int main(int argc, char** argv) {
       M("", -1, 0x800, 0),
       M("&Tile", 302, 0, 0),
       M("E&xit", 102, 0, 0),
-      M("&Window", -1, 0, 8),
+      M("&Window", -1, 0, 9),
+      M("&Maximise first", 309, 0, 0),
       M("&New child\tCtrl+N", 301, 0, 0),
       M("&Cascade", 303, 0, 0),
       M("&Iconise all", 308, 0, 0),
@@ -138,7 +149,7 @@ int main(int argc, char** argv) {
       M("", -1, -1, 0),
   };
   static tag_AccTableStr acc[] = {{0x000F, 101}, {0x000E, 301}, {0x0014, 302}, {0x0012, 305},
-                                  {0x000B, 303}, {0x0009, 308}, {0x0010, 310}, {0x0017, 304},
+                                  {0x000B, 303}, {0x0009, 308}, {0x0010, 310}, {0x0017, 304}, {0x000D, 309},
                                   {-1, -1}};
   static char ta[] = "Tool A", tb[] = "Tool B", empty[] = "", missing[] = "nosuch.bmp";
   static tag_ToolBarStr tools[] = {

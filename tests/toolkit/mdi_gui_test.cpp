@@ -147,6 +147,40 @@ TEST_F(MdiGui, CascadeStepsRightTwiceAsFarAsDown) {
   EXPECT_EQ(W > 337 ? 4 * W / 9 : 150, c[0].w);
 }
 
+TEST_F(MdiGui, MaximiseButtonFillsTheAreaAndRestores) {
+  unsigned long w = start({"--children", "3"});
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  int reports = settle(this, w, 3);
+  (void)reports;
+  ctrl_key(w, XK_t);  // tiled, maximised mode off
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
+  int W = 0, H = 0;
+  Geom tiled = children_of(text(), &W, &H)[0];
+  gui::sleep_ms(300);
+  ctrl_key(w, XK_m);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 1, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 0", 1, 5000)) << text();
+  std::map<int, Geom> c = children_of(text(), &W, &H);
+  EXPECT_EQ(2, c[0].state);
+  EXPECT_EQ(0, c[0].x);
+  EXPECT_EQ(0, c[0].y);
+  EXPECT_EQ(W, c[0].w);
+  EXPECT_EQ(H, c[0].h);
+  EXPECT_EQ(1, gui::count_lines(text(), "sensitive 0 1"));
+  EXPECT_EQ(1, gui::count_lines(text(), "sensitive 1 0"));
+  gui::sleep_ms(300);
+  ctrl_key(w, XK_m);  // again: back to the saved geometry, all usable
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 2, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 1", 1, 5000)) << text();
+  c = children_of(text(), &W, &H);
+  EXPECT_EQ(0, c[0].state);
+  EXPECT_EQ(tiled.x, c[0].x);
+  EXPECT_EQ(tiled.y, c[0].y);
+  EXPECT_EQ(tiled.w, c[0].w);
+  EXPECT_EQ(tiled.h, c[0].h);
+}
+
 TEST_F(MdiGui, FocusThatNeverArrivesDoesNotHang) {
   // The frame is unmapped while three children ask for the focus: no focus
   // can arrive, and the program must still answer.
