@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
   tk_hooks.InitExternalApplications = [] { logline("InitExternalApplications\n"); };
   tk_hooks.InitFontServer = [] { logline("InitFontServer\n"); };
   tk_hooks.ResetFontServer = [] { logline("ResetFontServer\n"); };
+  // Short focus waits keep the tests quick on a display that never gives
+  // the frame the keyboard.
+  mdi_focus_wait_ms = 500;
   glob_argc = 1;
   glob_argv = argv;
   int rc = CreateAppl(proc, menu, tools, 0, acc, argv[2], "XTavorin", 0);

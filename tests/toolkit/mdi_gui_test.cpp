@@ -33,8 +33,9 @@ std::map<int, Geom> children_of(const std::string& log, int* W, int* H) {
   return m;
 }
 
-// Asks for reports until n start-up children have settled: the focus
-// requests of their creation are done and exactly one child is maximised.
+// Asks for reports until n start-up children have settled: exactly one
+// child is maximised and the others are back at their size; then waits out
+// any focus request still pending (the test program waits 500 ms at most).
 // Returns the number of reports asked for.
 int settle(MdiGui* t, unsigned long w, size_t n) {
   for (int i = 1; i <= 40; i++) {
@@ -48,7 +49,10 @@ int settle(MdiGui* t, unsigned long w, size_t n) {
       maximised += g.state == 2;
       normal += g.state == 0 && g.w < W;
     }
-    if (c.size() == n && maximised == 1 && normal + 1 == (int)n) return i;
+    if (c.size() == n && maximised == 1 && normal + 1 == (int)n) {
+      gui::sleep_ms(1200);
+      return i;
+    }
     gui::sleep_ms(400);
   }
   return 40;
@@ -152,9 +156,12 @@ TEST_F(MdiGui, MaximiseButtonFillsTheAreaAndRestores) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   int reports = settle(this, w, 3);
-  (void)reports;
   ctrl_key(w, XK_t);  // tiled, maximised mode off
   ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
+  gui::sleep_ms(300);
+  ctrl_key(w, XK_r);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", reports + 1, 5000)) << text();
+  gui::sleep_ms(200);
   int W = 0, H = 0;
   Geom tiled = children_of(text(), &W, &H)[0];
   gui::sleep_ms(300);
