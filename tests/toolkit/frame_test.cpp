@@ -12,6 +12,11 @@
 
 namespace {
 
+TEST(FrameDeathTest, FurtherFrameNeedsTheMainFrame) {
+  EXPECT_EXIT(CreateToplevelChildWindow(1, "x", nullptr), testing::ExitedWithCode(1),
+              "Error:CreateChildWindow: missing main window");
+}
+
 TEST(Frame, MainFrameIsFiftyPixelsSmaller) {
   int w, h;
   tk_main_frame_size(1024, 768, &w, &h);

@@ -357,6 +357,26 @@ TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {
   EXPECT_EQ(0, FirstWin->tipshown);
 }
 
+TEST_F(MenuGui, FurtherTopLevelFramesJoinAndLeaveTheChain) {
+  EXPECT_EQ(0, CreateToplevelChildWindow(5, "Second \x82", proc));
+  WindowData_tag* second = FirstWin->next;
+  ASSERT_NE(nullptr, second);
+  EXPECT_EQ(5, second->parameter);
+  EXPECT_EQ(FirstWin->id + 1, second->id);
+  EXPECT_EQ(nullptr, second->w[FW_MENUBAR]);
+  EXPECT_EQ(1, second->shown);
+  char* title = nullptr;
+  XtVaGetValues(second->w[FW_SHELL], XmNtitle, &title, NULL);
+  EXPECT_STREQ("Second \xE9", title);
+  Widget shell = second->w[FW_SHELL];
+  wxCloseFrameCallback(shell, second, nullptr);  // the window manager's close
+  EXPECT_EQ(nullptr, FirstWin->next);
+  EXPECT_NE(nullptr, FirstWin);
+  XtDestroyWidget(shell);
+  EXPECT_EQ(1, Show(FirstWin, 0));
+  EXPECT_EQ(0, FirstWin->shown);
+}
+
 TEST_F(MenuGui, CaptionIsConvertedAndCut) {
   char* title = nullptr;
   XtVaGetValues(FirstWin->w[FW_SHELL], XmNtitle, &title, NULL);
