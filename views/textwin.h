@@ -1,0 +1,142 @@
+// Document views: the text windows (law text, one footnote, centre lines).
+// Fetches paragraphs from the engine into the shared display text, keeps
+// the ring of laid-out rows of each window, scrolls by rows, paragraphs
+// and pages, moves the caret, toggles paragraph selection by keys and by
+// dragging (with the auto-scroll timer), reports to the owner procedure and
+// writes the plain-text export. Markup reading and layout are markup.h and
+// layout.h; drawing, hit-testing and the caret are textdraw.h. Relies on the
+// list-window record (listwin.h), the engine's paragraph, attribute and
+// selection accessors, the toolkit's conversions and the application's
+// message numbers.
+#ifndef XT_VIEWS_TEXTWIN_H
+#define XT_VIEWS_TEXTWIN_H
+
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+
+#include "views/listwin.h"
+
+struct tagSorKezdet;  // one laid-out row (views/layout.h)
+
+enum {
+  JOG_RING = 400,        // rows in a window's ring
+  JOG_SPARE = 50,        // spare rows for a paragraph added at the head
+  JOG_PARATEXT = 15000,  // display text of one paragraph, terminator included
+  JOG_AUTOSCROLL_MS = 10,
+};
+
+// What the text kinds add to the window record. The list-window record
+// keeps toppara, rowhead, caretshown and caretrow; the rest lives here, one
+// entry per ListWinArr slot (found by winindex).
+struct tagJogWinData {
+  int topoffset;        // pixels of toppara above the top edge
+  tagSorKezdet* rows;   // the ring, JOG_RING rows, while initialised
+  int rowtail;          // ring index of the last filled row
+  int toprow;           // ring index of the first row of toppara
+  int ringstate;        // 0 empty, 1 full, 2 filled with free slots
+  int caretx, carety;   // caret line: x and lower end, window coordinates
+  GC caretgc;
+  GC strikegc;
+  GC dashgc;
+};
+extern tagJogWinData JogWinArr[LISTWIN_MAX];
+// The text part of a window record; never null for a record of ListWinArr.
+tagJogWinData* jogwin_data(tagListWinData* w);
+
+// ---- Module state shared by all text windows (one at a time) ----
+extern char paratext[JOG_PARATEXT];  // display text of the last fetched paragraph
+extern char* paracolor;              // its attribute bytes (0x40 hit, 0x20 colour)
+extern char urescolor[JOG_PARATEXT]; // all-zero attributes
+extern tagListWinData* LWIN;         // window being laid out or drawn
+extern tagSorKezdet* SOROK;          // JOG_SPARE spare rows
+// Drawing values of the paragraph being laid out or drawn.
+extern XGCValues* GCVAL_NORMAL;
+
+// ---- Fetching ----
+// Puts paragraph `para` of the window into paratext/paracolor (cached by
+// paragraph and engine slot; kind 5 is fetched every time). 0, or -1 when
+// the engine gives nothing or the display text would not fit.
+int get_para(tagListWinData* w, int para);
+// Forgets the cached paragraph (after the engine's text changed).
+void jogwin_forget_para();
+// Builds the display text from engine text and attributes into out/outclr
+// (room bytes each): 0xF1 becomes "+\-", code page converted, line feeds
+// become blanks. 0, or -1 when the text does not fit.
+int jogwin_build_display(const char* text, const char* attrs, char* out, char* outclr, int room);
+// Chooses the paragraph's drawing values (GCVAL_NORMAL) for `para`.
+void jogwin_choose_values(tagListWinData* w, int para);
+
+// ---- The row ring ----
+int ring_next(int i);
+int ring_prev(int i);
+// Whole height of a ring row (space before + height + space after).
+int row_total(const tagSorKezdet* r);
+// Lays out the next paragraph after the tail (forward) or before the head
+// and adds its rows. Ring index of its first row; -1 no such paragraph or
+// a failed fetch; -2 the ring is full and force is 0.
+int pull_para(tagListWinData* w, int forward, int draw, int y, int force);
+// Empties the ring (refilled from toppara by the next redraw).
+void jogwin_empty_ring(tagListWinData* w);
+// Makes sure the ring holds toppara (filling it without drawing). 0 or -1.
+int jogwin_fill_ring(tagListWinData* w);
+// Ring index of the first row of paragraph para, -1 when not in the ring.
+int ring_find_para(tagListWinData* w, int para);
+// Ring index of the first row of the paragraph of ring row r.
+int ring_para_first(tagListWinData* w, int r);
+// Ring index of the last row of the paragraph of ring row r.
+int ring_para_last(tagListWinData* w, int r);
+
+// ---- Scrolling (0, or -1 when nothing moved) ----
+int sor_Fel(tagListWinData* w);   // one row forward
+int sor_Le(tagListWinData* w);    // one row back
+int para_Fel(tagListWinData* w);  // one paragraph forward
+int para_Le(tagListWinData* w);   // one paragraph back
+int lap_Fel(tagListWinData* w, int shift);  // page forward
+int lap_Le(tagListWinData* w, int shift);   // page back
+int caret_Le(tagListWinData* w, int shift); // caret one row down
+int caret_Fel(tagListWinData* w, int shift);// caret one row up
+// Moves the window content vertically by d pixels (positive: up).
+void jogwin_ScrollV(tagListWinData* w, int d);
+void jogwin_ReSize(tagListWinData* w);
+// The vertical scroll value standing for toppara, and the paragraph a value
+// stands for (slider = max(1, height / 10)).
+int jogwin_vvalue_of(int toppara, int count, int height);
+int jogwin_para_of_vvalue(int value, int count, int height);
+// Sets the vertical scroll bar (value from toppara) without notifying.
+void jogwin_set_vbar(tagListWinData* w);
+
+// ---- Selection ----
+void SelectPara(tagListWinData* w, int para);
+
+// ---- Operations reached through the list-window interface ----
+void jogwin_Init(tagListWinData* w);
+void jogwin_Destroy(tagListWinData* w);
+void jogwin_UjraTolt(tagListWinData* w);
+void jogwin_Frissit(tagListWinData* w);
+int jogwin_KerdezAktiv(tagListWinData* w, long* para);
+int jogwin_GotoLine(tagListWinData* w, long para);
+int jogwin_Clipboard(tagListWinData* w, int which, int append);
+// A copy of paragraph para's display text with code points decoded (valid
+// until the next call) and its attribute bytes. 0, non-zero on failure.
+int jogwin_GetParaToPrint(tagListWinData* w, int para, char** text, char** attrs);
+// Caret blink step (installed in kind 4 children).
+void jogwin_CaretChanger(void* window);
+
+// ---- Input (the toolkit's callbacks hand their events here) ----
+void jogwinCB(tagListWinData* w, XEvent* ev);          // expose
+void jogwin_ResizeCB(tagListWinData* w);               // resize
+void jogwinInputCB(tagListWinData* w, XEvent* ev);     // keys, buttons, motion, crossing
+void jogwin_VvalueCB(tagListWinData* w, int reason, int value);
+void jogwin_HvalueCB(tagListWinData* w, int value);
+// One key of the table of keys; shift 1 with Shift held.
+void jogwin_Key(tagListWinData* w, unsigned long keysym, int shift);
+// Button-1 press at (x, y) at server time t (ms).
+void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t);
+// Button-1 motion inside the window.
+void jogwin_Drag(tagListWinData* w, int x, int y);
+// Stops the auto-scroll timer of the window, if it runs.
+void jogwin_StopAutoScroll(tagListWinData* w);
+// Installs the text kinds' procedures in the list-window interface.
+void jogwin_register();
+
+#endif
