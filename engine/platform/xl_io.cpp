@@ -134,6 +134,7 @@ IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
   hl_strncpy(f->name, name, IO_NAMELEN - 1);
   f->buf = nullptr;
   f->werr = 0;
+  f->wrote = 0;
   if (buffered) {
     f->buf = (char*)io_malloc(IO_BUFSIZE);
     if (!f->buf) {
@@ -521,6 +522,7 @@ unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f) {
 unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
   if (!f || !buf) return 0;
   if (size == 0 || n == 0) return 0;
+  f->wrote = 1;
   unsigned put = 0;
   Rewind rewind{f, ftell(f->stream)};
   Outcome o = guarded(
@@ -547,7 +549,11 @@ int io_fseek(IO_FILE* f, long offset, int whence) {
   if (!f) return -1;
   // The record readers seek before every read: spare the system call.
   // Not at the end of the file: a seek there also clears the end indicator.
-  if (whence == SEEK_SET && !ferror(f->stream) && !feof(f->stream) && ftell(f->stream) == offset) return 0;
+  // Not after a write: a read may follow a write only through a real seek.
+  if (whence == SEEK_SET && !f->wrote && !ferror(f->stream) && !feof(f->stream) &&
+      ftell(f->stream) == offset)
+    return 0;
+  f->wrote = 0;
   Outcome o = guarded(
       f->name, "pozicionálásakor", 7, 2, "A %s állomány pozicionálása sikertelen!",
       [&]() {
@@ -593,7 +599,9 @@ int io_fflush(IO_FILE* f) {
         return fflush(f->stream) == 0 ? kDone : kFailed;
       },
       no_reset);
-  return o == kDone ? 0 : -1;
+  if (o != kDone) return -1;
+  f->wrote = 0;
+  return 0;
 }
 
 char* io_fgets(char* buf, int size, IO_FILE* f) {
@@ -617,9 +625,17 @@ char* io_fgets(char* buf, int size, IO_FILE* f) {
   return o == kDone ? r : nullptr;
 }
 
-int io_fputs(const char* s, IO_FILE* f) { return f && s ? fputs(s, f->stream) : -1; }
+int io_fputs(const char* s, IO_FILE* f) {
+  if (!f || !s) return -1;
+  f->wrote = 1;
+  return fputs(s, f->stream);
+}
 int io_fgetc(IO_FILE* f) { return f ? fgetc(f->stream) : -1; }
-int io_fputc(int c, IO_FILE* f) { return f ? fputc(c, f->stream) : -1; }
+int io_fputc(int c, IO_FILE* f) {
+  if (!f) return -1;
+  f->wrote = 1;
+  return fputc(c, f->stream);
+}
 int io_fileno(IO_FILE* f) { return f ? fileno(f->stream) : -1; }
 
 void io_clearerr(IO_FILE* f) {

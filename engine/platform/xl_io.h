@@ -20,6 +20,7 @@ struct IO_FILE {
   char name[IO_NAMELEN];  // Unix form of the path as opened
   char* buf;              // IO_BUFSIZE bytes, the stream's buffer; null for io_tmpfile
   int werr;               // a guarded write failed for good (kept for io_atomic_commit)
+  int wrote;              // last operation wrote: the next seek must reach the system
 };
 
 // State of one directory listing (the pattern is process-wide).
