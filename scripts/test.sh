@@ -13,7 +13,7 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   # -displayfd picks a free display number and tells it to us.
   fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r dispno <"$fifo"; rm -f "$fifo"
   export DISPLAY=":$dispno"
