@@ -16,7 +16,7 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_compress.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins2.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_state.h"
 #include "engine/xl_workfiles.h"

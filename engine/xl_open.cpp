@@ -19,6 +19,8 @@
 #include "engine/xl_fnames.h"
 #include "engine/xl_records.h"
 #include "engine/xl_search_standins.h"
+#include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_standins.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"

@@ -55,3 +55,11 @@ XL_WEAK int xl_find_setword(int list, wchar_t (*words)[XL_SEARCHWORDLEN]) {
 }
 
 XL_WEAK int xl_tszo_numpara(long, char*) { return 0; }
+XL_WEAK int xl_tszo_getglobal(long, char* out, int size) {
+  if (out && size > 0) out[0] = 0;
+  return -1;
+}
+XL_WEAK int xl_tszo_getpara(long, int, char*, char* out, int size) {
+  if (out && size > 0) out[0] = 0;
+  return -1;
+}

@@ -28,4 +28,11 @@ int xl_find_setword(int list, wchar_t (*words)[XL_SEARCHWORDLEN]);
 // `line`. Stand-in: no keyword tree, 0.
 int xl_tszo_numpara(long line, char* name);
 
+// Keyword text of keyword line `line` (up to the first "#", at most size-1
+// characters) into out. Stand-in: no keyword tree, -1 and "".
+int xl_tszo_getglobal(long line, char* out, int size);
+// Value k (from 0) of field `name` of keyword line `line` into out. Stand-in:
+// no keyword tree, -1 and "".
+int xl_tszo_getpara(long line, int k, char* name, char* out, int size);
+
 #endif

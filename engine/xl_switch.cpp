@@ -1,7 +1,7 @@
 // Document engine: display switches and the yes/no questions about a list's
 // document and database (see xl_switch.h). Relies on the engine state, the
-// catalogue, the markup fields (xl_markup.h), and through xl_standins.h on
-// the title look-up and the link counters.
+// catalogue, the markup fields (xl_markup.h), the title look-up
+// (xl_lookup.h) and the link counters (xl_click.h).
 #include "engine/xl_switch.h"
 
 #include <stdio.h>
@@ -12,7 +12,8 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_markup.h"
-#include "engine/xl_standins.h"
+#include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
 
 int xl_switch[XL_SW_COUNT];

@@ -19,7 +19,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_search_standins.h"
-#include "engine/xl_search_standins2.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_standins.h"
 #include "engine/xl_state.h"

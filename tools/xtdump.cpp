@@ -18,7 +18,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins2.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"

@@ -1,0 +1,244 @@
+// Document engine: user comments (see xl_comment.h). Both files are read
+// whole, changed in memory and written back through the platform layer's
+// atomic replacement, so a failed save keeps the old files. Relies on the
+// engine state, the comment record codecs (xl_records.h), the paragraph
+// identifier (xl_access.h), the file names and the platform layer.
+#include "engine/xl_comment.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/xl_io.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_fnames.h"
+#include "engine/xl_records.h"
+#include "engine/xl_state.h"
+
+namespace {
+
+// Per-slot comment lists: the identifiers and for which text they were built.
+struct CommList {
+  std::vector<long> ids;
+  int dbno = -1;
+  std::string name;
+  bool built = false;
+};
+CommList g_lists[XL_LISTMAX_HARD];
+
+bool is_text(const liststru* l) {
+  return l && (l->kind == XL_LIST_TEXT || l->kind == XL_LIST_TEXTDEL);
+}
+
+// The key of a text's comments: database number (one byte, 0xFF is the free
+// marker) and file name (12 characters). False when they cannot be stored.
+bool text_key(const liststru* l, int* dbno, char* name) {
+  int no = xl_dbase_dt2no(l->dbase);
+  if (no < 0 || no >= 0xFF) return false;
+  if (strlen(l->textname) > 12) return false;
+  *dbno = no;
+  strcpy(name, l->textname);
+  return true;
+}
+
+bool matches(const commentstru& r, int dbno, const char* name, long id) {
+  return r.dbno == dbno && r.paraid == id && strcmp(r.name, name) == 0;
+}
+
+// Both files whole: 18-byte index records and 1,024-byte texts. A data file
+// shorter than its index gets empty texts for the missing records.
+struct Files {
+  char idx[XL_PATHMAX + 1];
+  char dat[XL_PATHMAX + 1];
+  std::string index;
+  std::string data;
+  long count = 0;
+
+  bool read(const char* path, std::string* out) {
+    long size = io_filesize(path);
+    if (size < 0) return false;
+    out->assign((size_t)size, '\0');
+    if (size == 0) return true;
+    IO_FILE* f = io_fopen(path, "rb", 0);
+    if (!f) return false;
+    bool ok = io_fread(&(*out)[0], 1, (size_t)size, f) == (size_t)size;
+    if (io_fclose(f) != 0) ok = false;
+    return ok;
+  }
+  // -1 without an index file.
+  int load() {
+    xl_comment_paths(idx, dat);
+    if (io_stat(idx) != 0) return -1;
+    if (!read(idx, &index)) return -1;
+    if (io_stat(dat) == 0 && !read(dat, &data)) return -1;
+    count = (long)(index.size() / XL_COMMIDXSIZE);
+    index.resize((size_t)count * XL_COMMIDXSIZE);
+    data.resize((size_t)count * XL_COMMDATSIZE, '\0');
+    return 0;
+  }
+  commentstru rec(long k) const {
+    const unsigned char* r = (const unsigned char*)index.data() + k * XL_COMMIDXSIZE;
+    commentstru c;
+    c.dbno = r[0];
+    memcpy(c.name, r + 1, 13);
+    c.name[13] = 0;
+    c.paraid = (long)(int)((unsigned long)r[14] | (unsigned long)r[15] << 8 |
+                           (unsigned long)r[16] << 16 | (unsigned long)r[17] << 24);
+    return c;
+  }
+  static std::string encode(int dbno, const char* name, long id) {
+    std::string r(XL_COMMIDXSIZE, '\0');
+    r[0] = (char)dbno;
+    memcpy(&r[1], name, strnlen(name, 12));
+    unsigned long v = (unsigned long)id;
+    for (int b = 0; b < 4; b++) r[14 + b] = (char)((v >> (8 * b)) & 0xFF);
+    return r;
+  }
+  // Writes both files atomically: the texts first, so an index never names
+  // a text that is not there yet.
+  int save() {
+    if (io_atomic_write(dat, data.data(), data.size()) != 0) return -1;
+    if (io_atomic_write(idx, index.data(), index.size()) != 0) return -1;
+    return 0;
+  }
+};
+
+// The paragraph's identifier and the text's key. 0, or -1.
+int para_key(int list, long para, int* dbno, char* name, long* id) {
+  liststru* l = xl_list_rec(list);
+  if (!is_text(l) || !text_key(l, dbno, name)) return -1;
+  *id = xl_text_technikainame(list, para);
+  return *id < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+char* xl_comment_paths(char* idx, char* dat) {
+  char base[64];
+  xl_dbase_commentname(-1, base);
+  if (idx) snprintf(idx, XL_PATHMAX + 1, "%scomment/%s.idx", WRITEPATH, base);
+  if (dat) snprintf(dat, XL_PATHMAX + 1, "%scomment/%s.dat", WRITEPATH, base);
+  return idx;
+}
+
+int xl_comment_create(int list, const char* name) {
+  liststru* l = xl_list_rec(list);
+  if (!is_text(l) || list < 0 || list >= XL_LISTMAX_HARD) return -1;
+  CommList& c = g_lists[list];
+  c.ids.clear();
+  c.built = false;
+  int dbno;
+  char key[16];
+  if (!text_key(l, &dbno, key)) return -1;
+  if (name) {
+    if (strlen(name) > 12) return -1;
+    strcpy(key, name);
+  }
+  Files f;
+  if (f.load() != 0) return -1;
+  for (long k = 0; k < f.count; k++) {
+    commentstru r = f.rec(k);
+    if (r.dbno != dbno || strcmp(r.name, key) != 0) continue;
+    if ((int)c.ids.size() >= COMMPERTEXTMAX) break;
+    c.ids.push_back(r.paraid);
+  }
+  c.dbno = dbno;
+  c.name = key;
+  c.built = true;
+  return 0;
+}
+
+int xl_comment_has(int list, long id) {
+  liststru* l = xl_list_rec(list);
+  if (!is_text(l) || list < 0 || list >= XL_LISTMAX_HARD || id < 0) return 0;
+  CommList& c = g_lists[list];
+  int dbno;
+  char key[16];
+  if (!text_key(l, &dbno, key)) return 0;
+  // A slot reused by another text rebuilds its list.
+  if (!c.built || c.dbno != dbno || c.name != key) {
+    if (xl_comment_create(list, nullptr) != 0) return 0;
+  }
+  for (long v : c.ids)
+    if (v == id) return 1;
+  return 0;
+}
+
+int xl_comment_read(int list, long para, char* out) {
+  if (!out) return -1;
+  out[0] = 0;
+  int dbno;
+  char name[16];
+  long id;
+  if (para_key(list, para, &dbno, name, &id) != 0) return -1;
+  Files f;
+  if (f.load() != 0) return -1;
+  for (long k = 0; k < f.count; k++) {
+    if (!matches(f.rec(k), dbno, name, id)) continue;
+    memcpy(out, f.data.data() + k * XL_COMMDATSIZE, XL_COMMDATSIZE);
+    out[XL_COMMDATSIZE] = 0;
+    break;
+  }
+  xl_comment_create(list, nullptr);
+  return 0;
+}
+
+int xl_comment_write(int list, long para, const char* text) {
+  int dbno;
+  char name[16];
+  long id;
+  if (!text || para_key(list, para, &dbno, name, &id) != 0) return -1;
+  Files f;
+  if (f.load() != 0) return -1;
+  long at = f.count;
+  for (long k = 0; k < f.count; k++) {
+    commentstru r = f.rec(k);
+    if (matches(r, dbno, name, id) || r.dbno == 0xFF) {
+      at = k;
+      break;
+    }
+  }
+  if (at == f.count) {
+    f.index.resize((size_t)(f.count + 1) * XL_COMMIDXSIZE, '\0');
+    f.data.resize((size_t)(f.count + 1) * XL_COMMDATSIZE, '\0');
+  }
+  f.index.replace((size_t)at * XL_COMMIDXSIZE, XL_COMMIDXSIZE, Files::encode(dbno, name, id));
+  std::string rec(XL_COMMDATSIZE, '\0');
+  // The record keeps its terminator: at most 1,023 bytes of text.
+  memcpy(&rec[0], text, strnlen(text, XL_COMMDATSIZE - 1));
+  f.data.replace((size_t)at * XL_COMMDATSIZE, XL_COMMDATSIZE, rec);
+  int rc = f.save();
+  xl_comment_create(list, nullptr);
+  return rc;
+}
+
+int xl_comment_delete(int list, long para) {
+  int dbno;
+  char name[16];
+  long id;
+  if (para_key(list, para, &dbno, name, &id) != 0) return -1;
+  Files f;
+  if (f.load() != 0) return -1;
+  std::string index, data;
+  bool found = false;
+  for (long k = 0; k < f.count; k++) {
+    // Only the deleted record goes; free records and database 0 stay.
+    if (!found && matches(f.rec(k), dbno, name, id)) {
+      found = true;
+      continue;
+    }
+    index.append(f.index, (size_t)k * XL_COMMIDXSIZE, XL_COMMIDXSIZE);
+    data.append(f.data, (size_t)k * XL_COMMDATSIZE, XL_COMMDATSIZE);
+  }
+  int rc = 0;
+  if (found) {
+    f.index.swap(index);
+    f.data.swap(data);
+    rc = f.save();
+  }
+  xl_comment_create(list, nullptr);
+  return rc;
+}
