@@ -1,0 +1,341 @@
+// List windows under X: a toolkit frame built in this process, an engine
+// started on a fixture installation, and title-index windows over it. Keys
+// (xdotool --window) and mouse clicks (xdotool) move the current row as the
+// window promises, the owner procedure's log shows the notifications, the
+// window's pixels show the rows and the current row, a screenshot is kept
+// (xwd + convert), and a 100,000-title index scrolls to its end.
+#include <gtest/gtest.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "engine/xl_cache.h"
+#include "tests/fixture/fixture_big.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/views/listwin_gui_env.h"
+#include "toolkit/conv.h"
+#include "views/listwin_engine.h"
+
+// Motif and Xlib keep caches they never free; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+using lwenv::count;
+using lwenv::owner_log;
+using lwenv::pump;
+using lwenv::pump_until;
+
+xtfix::Database accented_db(int n) {
+  xtfix::Database db;
+  db.number = 1;
+  db.name = "Jogszabályok";
+  db.short_name = "JOG";
+  db.type = 60;
+  db.areas.push_back({1, 0, "TV", "Törvény", "Törvények"});
+  for (int k = 0; k < n; k++) {
+    xtfix::Document d;
+    d.file_name = xtfix::make_file_name(2001, 'T', k + 1, "TV");
+    d.title = std::to_string(k + 1) + ". törvény a tűzvédelemről és az őrzésről";
+    d.extra = "kivonat " + std::to_string(k + 1);
+    d.kind = 1;
+    d.paragraphs.push_back({"Első bekezdés"});
+    db.documents.push_back(d);
+  }
+  return db;
+}
+
+class ListWinGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    std::string why;
+    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    owner_log().clear();
+    lwenv::frame_log().clear();
+    lwenv::create_reply() = 0;
+  }
+  void TearDown() override {
+    if (GlobalDisplay) lwenv::close_all();
+    inst_.reset();
+  }
+  // Writes and starts an installation with db; the title index's slot.
+  int open_db(const xtfix::Database& db) {
+    xtfix::Installation in;
+    in.databases.push_back(db);
+    inst_ = std::make_unique<xtopen::Installed>(in);
+    EXPECT_TRUE(inst_->ok()) << inst_->error();
+    EXPECT_EQ(0, inst_->start());
+    int slot = xl_cimmut_open(lwenv::first_dbase(), 0);
+    EXPECT_GE(slot, 0);
+    return slot;
+  }
+  static void key(int id, const char* keys) {
+    lwenv::sh("xdotool key --window " + std::to_string(lwenv::draw_window(id)) + " " + keys);
+  }
+  // Pixel of the drawing area.
+  static unsigned long pixel(int id, int x, int y) {
+    Window win = lwenv::draw_window(id);
+    XImage* img = XGetImage(GlobalDisplay, win, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return ~0UL;
+    unsigned long p = XGetPixel(img, 0, 0);
+    XDestroyImage(img);
+    return p;
+  }
+  // Number of pixels of the band of row k (in window rows) that are not
+  // the background bg.
+  static int ink(int id, int k, unsigned long bg) {
+    tagListWinData* w = get_child(id);
+    int y = 2 + k * w->rowheight;
+    XImage* img = XGetImage(GlobalDisplay, lwenv::draw_window(id), 0, y, w->width,
+                            (unsigned)w->rowheight, AllPlanes, ZPixmap);
+    if (!img) return -1;
+    int n = 0;
+    for (int yy = 0; yy < w->rowheight; yy++)
+      for (int xx = 0; xx < w->width; xx++) n += XGetPixel(img, xx, yy) != bg;
+    XDestroyImage(img);
+    return n;
+  }
+  static std::string screenshot(int id, const std::string& name) {
+    std::string out = std::string(XT_BINARY_DIR) + "/" + name;
+    lwenv::sh("xwd -silent -id " + std::to_string(lwenv::draw_window(id)) +
+              " | convert xwd:- png:" + out);
+    return out;
+  }
+
+  std::unique_ptr<xtopen::Installed> inst_;
+};
+
+int index_of(unsigned msg) {
+  for (size_t i = 0; i < owner_log().size(); i++)
+    if (owner_log()[i].msg == msg) return (int)i;
+  return -1;
+}
+
+TEST_F(ListWinGui, TitleIndexShowsAccentedTitlesAfterCreateShowActivate) {
+  int slot = open_db(accented_db(40));
+  int id = lwenv::open_title_window(slot, "C\xa1mmutat\xa2");  // CWI-2 "Címmutató"
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  EXPECT_EQ(40, w->count);
+  EXPECT_EQ(200, w->separator);
+  // The owner was asked first, then told of the first showing and focus.
+  int ask = index_of(1029), shown = index_of(1031), active = index_of(1026);
+  ASSERT_GE(ask, 0);
+  EXPECT_LT(ask, shown);
+  EXPECT_LT(shown, active);
+  EXPECT_EQ((unsigned)id, owner_log()[ask].w);
+  // A Latin-2 font, and titles that carry o and u with double acute in it.
+  ASSERT_NE(nullptr, w->fontentry);
+  ASSERT_NE(nullptr, w->fontentry->name);
+  EXPECT_NE(nullptr, strstr(w->fontentry->name, "iso8859-2")) << w->fontentry->name;
+  char* title = nullptr;
+  char* extra = nullptr;
+  ASSERT_EQ(0, xl_cimmut_text(slot, 0, &title, &extra, nullptr, nullptr));
+  std::string shown_title = title;
+  ConvStr(&shown_title[0]);
+  EXPECT_NE(std::string::npos, shown_title.find('\xfb'));  // u double acute in ISO-8859-2
+  EXPECT_NE(std::string::npos, shown_title.find('\xf5'));  // o double acute
+  // Row 0 is current: its band has the current background to the right
+  // edge; row 1 is plain and has ink (its text) on the normal background.
+  pump(200);
+  int mid = 2 + w->rowheight / 2;
+  EXPECT_EQ(w->currentgcv.background, pixel(id, w->width - 3, mid));
+  EXPECT_EQ(w->normalgcv.background, pixel(id, w->width - 3, mid + w->rowheight));
+  EXPECT_GT(ink(id, 1, w->normalgcv.background), 50);
+  std::string png = screenshot(id, "listwin_accented.png");
+  struct stat st;
+  EXPECT_EQ(0, stat(png.c_str(), &st));
+  EXPECT_GT(st.st_size, 500);
+}
+
+TEST_F(ListWinGui, KeysMoveTheCurrentRowAndNotifyTheOwner) {
+  int slot = open_db(accented_db(400));
+  int id = lwenv::open_title_window(slot, "keys");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  int v = w->visible;
+  ASSERT_GT(v, 3);
+  ASSERT_LT(2 * v, 400);
+
+  key(id, "Down");
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }, 3000));
+  EXPECT_EQ(1, w->current);
+
+  key(id, "Next");  // a page on; the current row keeps its place
+  int nf = std::min(v, 400 - v);
+  ASSERT_TRUE(pump_until([&] { return count(1027, nf + 1) == 1; }, 3000));
+  EXPECT_EQ(nf, w->first);
+  EXPECT_EQ(nf + 1, w->current);
+
+  key(id, "Home");
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 2; }, 3000));
+  EXPECT_EQ(0, w->first);
+  EXPECT_EQ(1, w->current);
+
+  key(id, "End");
+  ASSERT_TRUE(pump_until([&] { return count(1027, 400 - v + 1) == 1; }, 3000));
+  EXPECT_EQ(400 - v, w->first);
+
+  key(id, "Return");
+  ASSERT_TRUE(pump_until([&] { return count(1025, w->current) == 1; }, 3000));
+
+  // Down off the bottom of the page scrolls one row.
+  ASSERT_EQ(0, M_gotoline(id, 0));
+  EXPECT_EQ(0, w->first);
+  ASSERT_EQ(0, M_gotoline(id, v - 1));
+  pump(50);
+  key(id, "Down");
+  ASSERT_TRUE(pump_until([&] { return w->current == v; }, 3000));
+  EXPECT_EQ(1, w->first);
+  EXPECT_EQ(1, count(1027, v));
+
+  // Shift+Down on the last row still toggles its mark; the row stays.
+  ASSERT_EQ(0, M_gotoline(id, 399));
+  pump(50);
+  EXPECT_EQ(0, xl_cimmut_parasele(slot, 399));
+  size_t n1027 = (size_t)count(1027);
+  key(id, "shift+Down");
+  ASSERT_TRUE(pump_until([&] { return xl_cimmut_parasele(slot, 399) == 1; }, 3000));
+  EXPECT_EQ(399, w->current);
+  EXPECT_EQ(n1027, (size_t)count(1027));
+  // A marked current row has the current-and-marked background.
+  pump(100);
+  int y = 2 + (399 - w->first) * w->rowheight + w->rowheight / 2;
+  EXPECT_EQ(w->curmarkedgcv.background, pixel(id, w->width - 3, y));
+
+  // Up on the first row does nothing.
+  ASSERT_EQ(0, M_gotoline(id, 0));
+  pump(50);
+  n1027 = (size_t)count(1027);
+  key(id, "Up");
+  pump(300);
+  EXPECT_EQ(0, w->current);
+  EXPECT_EQ(n1027, (size_t)count(1027));
+}
+
+TEST_F(ListWinGui, ClickSelectsTheRowAndDoubleClickOpensIt) {
+  int slot = open_db(accented_db(40));
+  int id = lwenv::open_title_window(slot, "mouse");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  gui::PointerLock lock;
+  XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
+  pump(200);
+  std::string win = std::to_string(lwenv::draw_window(id));
+  int y = 2 + 3 * w->rowheight + w->rowheight / 2;
+  lwenv::sh("xdotool mousemove --window " + win + " 120 " + std::to_string(y) + " click 1");
+  ASSERT_TRUE(pump_until([&] { return count(1027, 3) == 1; }, 3000))
+      << "current " << w->current;
+  EXPECT_EQ(3, w->current);
+  EXPECT_EQ(3, w->anchor);
+  pump(600);  // the next press is no double click of this one
+  lwenv::sh("xdotool click --repeat 2 --delay 80 1");
+  ASSERT_TRUE(pump_until([&] { return count(1025, 3) == 1; }, 3000));
+  EXPECT_EQ(1, count(1027, 3));  // the row was current already
+  // A press below the last row changes nothing.
+  pump(600);
+  lwenv::sh("xdotool mousemove --window " + win + " 120 1 click 1");
+  pump(300);
+  EXPECT_EQ(3, w->current);
+}
+
+TEST_F(ListWinGui, RefusedWindowNeverShowsAndTheLastCloseTellsTheFrame) {
+  int slot = open_db(accented_db(5));
+  lwenv::create_reply() = -2;
+  EXPECT_EQ(2000 + slot, CreateListWindow(2000 + slot, slot, (char*)"no", lwenv::owner, nullptr,
+                                          0));
+  EXPECT_EQ(0, M_IsCreated(2000 + slot));
+  EXPECT_EQ(0, listwin_count());
+  EXPECT_EQ(1, count(1029));
+  lwenv::create_reply() = 0;
+  int id = lwenv::open_title_window(slot, "yes");
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(1, M_IsCreated(id));
+  EXPECT_EQ(id, M_GetActiveChild());
+  M_DestroyWindow(id);
+  ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }, 3000));
+  EXPECT_EQ(1, count(1028));
+  bool told = false;
+  for (const lwenv::Msg& m : lwenv::frame_log()) told |= m.msg == 1051 && m.w == 0 && m.l == 0;
+  EXPECT_TRUE(told);
+  // Every operation on a missing id does nothing and says so.
+  int a = 7, b = 7;
+  EXPECT_EQ(-1, M_gotoline(id, 0));
+  EXPECT_EQ(-1, M_SetActiveChild(id));
+  EXPECT_EQ(1, M_CommonSetColor(id, 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(1, M_Show2Window(id, id));
+  EXPECT_EQ(1, M_change_mt(id, 1, 2));
+  M_GetWindowPos(id, &a, &b, &a, &b);
+  EXPECT_EQ(0, a);
+  EXPECT_EQ(0, b);
+  char caption[16] = "x";
+  M_GetChildCaption(id, caption, sizeof caption);
+  EXPECT_STREQ("", caption);
+}
+
+TEST_F(ListWinGui, FreedSlotIsReusedBeforeANewOne) {
+  int slot = open_db(accented_db(5));
+  int a = 2000 + slot;
+  CreateListWindow(a, slot, (char*)"a", lwenv::owner, nullptr, 0);
+  CreateListWindow(a + 1000, slot, (char*)"b", lwenv::owner, nullptr, 0);
+  tagListWinData* wa = get_child(a);
+  ASSERT_NE(nullptr, wa);
+  int slot_a = wa->winindex;
+  int used = mdiindex;
+  M_DestroyWindow(a);
+  ASSERT_TRUE(pump_until([&] { return !M_IsCreated(a); }, 3000));
+  CreateListWindow(a + 2000, slot, (char*)"c", lwenv::owner, nullptr, 0);
+  ASSERT_NE(nullptr, get_child(a + 2000));
+  EXPECT_EQ(slot_a, get_child(a + 2000)->winindex);
+  EXPECT_EQ(used, mdiindex);
+}
+
+TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
+  auto t0 = std::chrono::steady_clock::now();
+  int slot = open_db(xtfix::big_title_database(1, 100000));
+  auto t1 = std::chrono::steady_clock::now();
+  RecordProperty("fixture_ms",
+                 (int)std::chrono::duration_cast<std::chrono::milliseconds>(t1 - t0).count());
+  int id = lwenv::open_title_window(slot, "nagy");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  ASSERT_EQ(100000, w->count);
+  int v = w->visible;
+  key(id, "End");
+  ASSERT_TRUE(pump_until([&] { return w->first == 100000 - v; }, 5000)) << w->first;
+  ASSERT_TRUE(pump_until([&] { return count(1027, 100000 - v) == 1; }, 3000));
+  int first = -1, last = -1;
+  M_kerdezlathato(id, &first, &last);
+  EXPECT_EQ(100000 - v, first);
+  EXPECT_EQ(99999, last);
+  ASSERT_EQ(0, M_gotoline(id, 99999));
+  EXPECT_EQ(99999, w->current);
+  EXPECT_EQ(1, count(1027, 99999));
+  size_t n = owner_log().size();
+  key(id, "Down");  // the last row: nothing more
+  pump(300);
+  EXPECT_EQ(n, owner_log().size());
+  pump(100);
+  int y = 2 + (v - 1) * w->rowheight + w->rowheight / 2;
+  EXPECT_EQ(w->currentgcv.background, pixel(id, w->width - 3, y));
+  EXPECT_GT(ink(id, v - 2, w->normalgcv.background), 50);
+  screenshot(id, "listwin_end.png");
+  // The title of the last row is the writer's.
+  char* title = nullptr;
+  char* extra = nullptr;
+  ASSERT_EQ(0, xl_cimmut_text(slot, 99999, &title, &extra, nullptr, nullptr));
+  EXPECT_EQ(xtfix::to_cwi2(xtfix::big_title(99999)), std::string(title));
+  // Back to the top with Home: the current row was on the screen.
+  key(id, "Home");
+  ASSERT_TRUE(pump_until([&] { return w->first == 0; }, 5000));
+  EXPECT_EQ(v - 1, w->current);
+}
+
+}  // namespace

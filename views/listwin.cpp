@@ -1,0 +1,859 @@
+// Document views: the array of document windows, their creation as MDI
+// children, colours, fonts and icons, closing, and the M_ interface that the
+// rest of the program reaches every document window through. Drawing and
+// input of the list kinds are in listwin_draw.cpp. Relies on the toolkit
+// (MDI children, option records, conversions, bitmaps, errors), the font
+// catalogue, the engine's list accessors and code pages, the application's
+// translation table, function registry and source directory.
+#include "views/listwin.h"
+
+#include <Xm/DrawingA.h>
+#include <Xm/ScrollBar.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/appdirs.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/szotar.h"
+#include "engine/xl_codepage.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/conv.h"
+#include "toolkit/mdi.h"
+#include "toolkit/options.h"
+#include "toolkit/tkerr.h"
+#include "views/fontcat.h"
+#include "views/listwin_engine.h"
+#include "views/listwin_icons.h"
+#include "views/listwin_rules.h"
+
+// The application core's translation table, function registry and source
+// directory are referenced weakly: the program links them, while the views'
+// own tests run without the application core (identity translation, no
+// registry icons, the toolkit's source directory).
+extern char* szotar_fgv(char* text) __attribute__((weak));
+extern FuncRegStruct FuncReg __attribute__((weak));
+extern char* getsrcdir() __attribute__((weak));
+
+tagListWinData ListWinArr[LISTWIN_MAX];
+int mdiindex = 0;
+
+Pixmap ScrollPixmap = 0;
+char convbuf[LISTWIN_CONVBUF];
+char convbuf0[LISTWIN_CONVBUF];
+int bigconvbuf[64000];
+
+Pixmap KindIconPixmap[8];
+Pixmap IdogepPixmap = 0, EuvaltPixmap = 0, KzlcdPixmap = 0;
+Pixmap rowPixmap[LISTWIN_MARGINICONS];
+int rowPixmapWidth[LISTWIN_MARGINICONS], rowPixmapHeight[LISTWIN_MARGINICONS];
+Pixmap footerPixmap = 0, modifyPixmap = 0, modify2Pixmap = 0;
+int footerWidth, footerHeight, modifyWidth, modifyHeight, modify2Width, modify2Height;
+
+ListWinKindProcs listwin_kindprocs[2];
+int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
+                     int startnum) = nullptr;
+void (*listwin_clipboard)(tagListWinData* w, int mode) = nullptr;
+
+// Defined in listwin_draw.cpp.
+void listwin_hook_list_kind(tagListWinData* w);
+void listwin_lay_out(tagListWinData* w, int value);
+void listwin_load_fonts(tagListWinData* w);
+void listwin_scale_icons(tagListWinData* w);
+void listwin_stop_autoscroll(tagListWinData* w);
+void listwin_apply(tagListWinData* w, GC gc, const XGCValues* v);
+
+namespace {
+
+bool icons_loaded = false;
+
+const char* translate(char* text) { return szotar_fgv ? szotar_fgv(text) : text; }
+const char* source_dir() { return getsrcdir ? getsrcdir() : tk_srcdir(); }
+const FuncRegStruct* registry() { return &FuncReg ? &FuncReg : nullptr; }
+int registry_dvd() { return registry() ? registry()->dvd : 0; }
+
+bool is_list_kind(int kind) { return kind >= LWKIND_CIMMUT && kind <= LWKIND_LBJLST; }
+bool is_text_kind(int kind) { return kind >= LWKIND_JOGSZAB && kind <= LWKIND_CENTER; }
+
+long notify(tagListWinData* w, unsigned msg, unsigned long lparam) {
+  return w->ownerproc ? w->ownerproc(msg, (unsigned)w->handle, lparam) : 0;
+}
+
+ListWinKindProcs* procs_of(tagListWinData* w) {
+  if (is_text_kind(w->kind)) return &listwin_kindprocs[0];
+  if (w->kind == LWKIND_WMF) return &listwin_kindprocs[1];
+  return nullptr;
+}
+
+bool iconised(tagListWinData* w) { return w->mdichild && w->mdichild->state == 1; }
+
+// Colours used before the application has filled the option records.
+const long kDefaultColors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,
+                                 0x000000, 0x808000, 0xFFFFFF, 0x00FFFF, 0x000000};
+
+void pair(tagListWinData* w, XGCValues* g, long bg, long fg) {
+  g->background = AllocBackColor(bg);
+  g->foreground = AllocForeColor(fg);
+  if (w->npixels + 2 <= (int)(sizeof w->pixels / sizeof w->pixels[0])) {
+    w->pixels[w->npixels++] = g->background;
+    w->pixels[w->npixels++] = g->foreground;
+  }
+}
+
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
+// The pairs of the list kinds from ten colours.
+void list_pairs(tagListWinData* w, const long* c) {
+  pair(w, &w->normalgcv, c[0], c[1]);
+  pair(w, &w->markedgcv, c[4], c[5]);
+  pair(w, &w->hitgcv, c[8], c[9]);
+  pair(w, &w->currentgcv, c[2], c[3]);
+  pair(w, &w->curmarkedgcv, c[6], c[7]);
+  pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
+}
+
+void set_area_colours(tagListWinData* w) {
+  if (!w->mdichild || !w->mdichild->draw) return;
+  XtVaSetValues(w->mdichild->draw, XmNbackground, w->normalgcv.background, XmNforeground,
+                w->normalgcv.foreground, NULL);
+}
+
+// A file of the source directory when it is readable, else "".
+bool src_file(const char* name, char* out, size_t size) {
+  if (!name || !*name) return false;
+  snprintf(out, size, "%s%s", source_dir(), name);
+  return access(out, R_OK) == 0;
+}
+
+// Entry i of the registry's icon-name table, terminated within its field.
+void registry_icon(int i, char* out, size_t size) {
+  out[0] = 0;
+  const FuncRegStruct* r = registry();
+  if (!r || i < 0 || i >= FUNCREG_ICONS) return;
+  size_t n = strnlen(r->icons[i], sizeof r->icons[i]);
+  if (n >= size) n = size - 1;
+  memcpy(out, r->icons[i], n);
+  out[n] = 0;
+}
+
+Pixmap load_bmp_if_readable(Widget w, const char* name) {
+  char path[APPDIR_LEN + 256];
+  return src_file(name, path, sizeof path) ? LoadBmpPixmap(w, path) : 0;
+}
+
+bool pixmap_size(Display* d, Pixmap p, int* width, int* height) {
+  if (!p) return false;
+  Window root;
+  int x, y;
+  unsigned pw = 0, ph = 0, bw, depth;
+  if (!XGetGeometry(d, p, &root, &x, &y, &pw, &ph, &bw, &depth)) return false;
+  *width = (int)pw;
+  *height = (int)ph;
+  return pw > 0 && ph > 0;
+}
+
+// A BMP of the registry's icon table, else the built-in image.
+Pixmap icon_or_builtin(Widget w, int entry, const char* const* builtin) {
+  char name[FUNCREG_PATH_LEN > 256 ? 256 : FUNCREG_PATH_LEN];
+  registry_icon(entry, name, sizeof name);
+  Pixmap p = load_bmp_if_readable(w, name);
+  return p ? p : CreateXpmPixmap(w, const_cast<char**>(builtin));
+}
+
+void load_icons(Widget draw) {
+  if (icons_loaded) return;
+  icons_loaded = true;
+  Display* d = XtDisplay(draw);
+  static const char* kKindIcon[8] = {"cimmut.xpm", "cflista.xpm", "cflista.xpm", "lista.xpm",
+                                     "nyitott.xpm", "lista.xpm",  "cimmut.xpm",  "cimmut.xpm"};
+  for (int k = 0; k < 8; k++) {
+    char path[APPDIR_LEN + 64];
+    KindIconPixmap[k] = src_file(kKindIcon[k], path, sizeof path) ? LoadXpmPixmap(draw, path) : 0;
+  }
+  char name[256];
+  registry_icon(49, name, sizeof name);
+  IdogepPixmap = load_bmp_if_readable(draw, name);
+  EuvaltPixmap = load_bmp_if_readable(draw, registry_dvd() == 1 ? "dvdeubmp_16.bmp" : "eubmp_16.bmp");
+  registry_icon(55, name, sizeof name);
+  KzlcdPixmap = load_bmp_if_readable(draw, name);
+
+  static const int kEntry[LISTWIN_MARGINICONS] = {0,  1,  5,  15, 23, 6,  7,  9,  8,  10, 12,
+                                                  11, 13, 37, 38, 39, 40, 41, 42, 43, 44};
+  for (int i = 0; i < LISTWIN_MARGINICONS; i++) {
+    rowPixmap[i] = icon_or_builtin(draw, kEntry[i], listwin_margin_xpm(i));
+    if (!pixmap_size(d, rowPixmap[i], &rowPixmapWidth[i], &rowPixmapHeight[i])) {
+      char msg[80];
+      snprintf(msg, sizeof msg, "CreateListWindow: pixmap(%d) creation failed", i);
+      FatalErr(msg);
+    }
+  }
+  footerPixmap = load_bmp_if_readable(draw, registry_dvd() == 1 ? "dvdfooter.bmp" : "footer.bmp");
+  if (!footerPixmap) footerPixmap = CreateXpmPixmap(draw, const_cast<char**>(listwin_footer_xpm));
+  if (!pixmap_size(d, footerPixmap, &footerWidth, &footerHeight))
+    FatalErr("CreateListWindow: 'footer' pixmap creation failed");
+  modifyPixmap = icon_or_builtin(draw, 3, listwin_modify_xpm);
+  modify2Pixmap = icon_or_builtin(draw, 4, listwin_modify_xpm);
+  if (!pixmap_size(d, modifyPixmap, &modifyWidth, &modifyHeight) ||
+      !pixmap_size(d, modify2Pixmap, &modify2Width, &modify2Height))
+    FatalErr("CreateListWindow: 'modify' pixmap creation failed");
+}
+
+// The caption as the MDI child shows it: code-point fields decoded, in the
+// program code page, translated, converted for display; at most 255 bytes.
+void display_caption(const char* caption, char* out, size_t size) {
+  static char cut[256];
+  static int wide[256];
+  snprintf(cut, sizeof cut, "%s", caption ? caption : "");
+  xl_convert_bori2unicode(cut, wide);
+  char ansi[256];
+  xl_convert_unicode2ansi(wide, ansi, 0);
+  ReConvStr(ansi);
+  const char* t = translate(ansi);
+  snprintf(out, size, "%s", t ? t : "");
+  ConvStr(out);
+}
+
+int count_of(tagListWinData* w, bool fatal) {
+  long n = 0;
+  switch (w->kind) {
+    case LWKIND_CIMMUT:
+      n = xl_cimmut_paracount(w->mt);
+      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_cimmut_paracount");
+      break;
+    case LWKIND_ALCIM:
+      n = xl_text_alcimcount(w->mt);
+      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_alcimcount");
+      break;
+    case LWKIND_TARGYSZO:
+      n = xl_text_tszcount(w->mt);
+      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_tszcount");
+      break;
+    case LWKIND_LBJLST:
+      n = xl_text_lbjcount(w->mt);
+      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_lbjcount");
+      break;
+    case LWKIND_JOGSZAB: n = xl_text_paracount(w->mt); break;
+    case LWKIND_CENTER: n = xl_center_paracount(w->mt); break;
+    default: n = 1; break;
+  }
+  if (n < 0) n = 0;
+  return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n;
+}
+
+void destroy_cb(Widget, XtPointer client, XtPointer) {
+  tagListWinData* w = (tagListWinData*)client;
+  if (w->winindex < 0) return;
+  unsigned msg = w->kind == LWKIND_LBJ ? WM_TXT_CLOSE : w->kind == LWKIND_WMF ? WM_PIC_CLOSE
+                                                                             : WM_LST_CLOSE;
+  notify(w, msg, 0);
+  listwin_stop_autoscroll(w);
+  if (w->active) listwin_Destroy(w);
+  listwin_FreeColors(w);
+  if (w->mdichild) w->mdichild->windata = nullptr;
+  w->mdichild = nullptr;
+  w->winindex = -1;
+  w->active = 0;
+  if (listwin_count() == 0 && FirstWin && FirstWin->procedure)
+    FirstWin->procedure(WM_APPL_INIT, 0, 0);
+}
+
+void unmap_handler(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  tagListWinData* w = (tagListWinData*)client;
+  if (ev->type != UnmapNotify || w->winindex < 0) return;
+  if (w->active) listwin_Destroy(w);
+  w->active = 0;
+  w->needinit = 1;
+}
+
+void focus_visibility(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  tagListWinData* w = (tagListWinData*)client;
+  if (w->winindex < 0) return;
+  if (ev->type == VisibilityNotify) {
+    w->unobscured = ev->xvisibility.state == VisibilityUnobscured;
+  } else if (ev->type == FocusIn && ev->xfocus.detail == NotifyAncestor &&
+             ev->xfocus.mode == NotifyNormal) {
+    notify(w, WM_LST_ACTIVATE, 0);
+  }
+}
+
+// Text kinds and the picture: their modules draw and take the input.
+void text_expose(Widget, XtPointer client, XtPointer call) {
+  tagListWinData* w = (tagListWinData*)client;
+  ListWinKindProcs* p = procs_of(w);
+  XmDrawingAreaCallbackStruct* cbs = (XmDrawingAreaCallbackStruct*)call;
+  if (p && p->expose) p->expose(w, cbs ? cbs->event : nullptr);
+}
+void text_resize(Widget, XtPointer client, XtPointer) {
+  tagListWinData* w = (tagListWinData*)client;
+  ListWinKindProcs* p = procs_of(w);
+  if (p && p->resize) p->resize(w);
+}
+void text_input(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  tagListWinData* w = (tagListWinData*)client;
+  ListWinKindProcs* p = procs_of(w);
+  if (p && p->input) p->input(w, ev);
+}
+void text_vscroll(Widget, XtPointer client, XtPointer call) {
+  tagListWinData* w = (tagListWinData*)client;
+  ListWinKindProcs* p = procs_of(w);
+  XmScrollBarCallbackStruct* cbs = (XmScrollBarCallbackStruct*)call;
+  if (p && p->vscroll && cbs) p->vscroll(w, cbs->reason, cbs->value);
+}
+void text_hscroll(Widget, XtPointer client, XtPointer call) {
+  tagListWinData* w = (tagListWinData*)client;
+  ListWinKindProcs* p = procs_of(w);
+  XmScrollBarCallbackStruct* cbs = (XmScrollBarCallbackStruct*)call;
+  if (p && p->hscroll && cbs) p->hscroll(w, cbs->value);
+}
+
+void hook_text_kind(tagListWinData* w) {
+  MDIChild_tag* c = w->mdichild;
+  XtAddCallback(c->draw, XmNexposeCallback, text_expose, w);
+  XtAddCallback(c->draw, XmNresizeCallback, text_resize, w);
+  XtAddEventHandler(c->draw,
+                    KeyPressMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
+                        LeaveWindowMask | PointerMotionMask | Button1MotionMask,
+                    False, text_input, w);
+  if (c->vbar) {
+    const char* reasons[] = {XmNvalueChangedCallback, XmNdecrementCallback,
+                             XmNincrementCallback, XmNpageDecrementCallback,
+                             XmNpageIncrementCallback};
+    for (const char* r : reasons) XtAddCallback(c->vbar, r, text_vscroll, w);
+  }
+  if (c->hbar) XtAddCallback(c->hbar, XmNvalueChangedCallback, text_hscroll, w);
+}
+
+}  // namespace
+
+int listwin_count() {
+  int n = 0;
+  for (int i = 0; i < mdiindex; i++) n += ListWinArr[i].winindex != -1;
+  return n;
+}
+
+tagListWinData* get_child(int id) {
+  for (int i = 0; i < mdiindex; i++)
+    if (ListWinArr[i].winindex != -1 && ListWinArr[i].handle == id) return &ListWinArr[i];
+  return nullptr;
+}
+
+void listwin_FreeColors(tagListWinData* w) {
+  if (w->npixels > 0 && GlobalDisplay && GlobalColormap) {
+    // A pixel the colormap could not give is the screen's black or white,
+    // which is not ours to free: the server's refusal is ignored.
+    XSync(GlobalDisplay, False);
+    XErrorHandler old = XSetErrorHandler(ignore_x_error);
+    XFreeColors(GlobalDisplay, GlobalColormap, w->pixels, w->npixels, 0);
+    XSync(GlobalDisplay, False);
+    XSetErrorHandler(old);
+  }
+  w->npixels = 0;
+}
+
+void listwin_GetGlobalColors(tagListWinData* w, int freeold) {
+  if (freeold) listwin_FreeColors(w);
+  w->npixels = 0;
+  const long* c = kDefaultColors;
+  switch (w->kind) {
+    case LWKIND_CIMMUT:
+    case LWKIND_WMF:
+      if (Global_Cimmut_Color) c = Global_Cimmut_Color->colors;
+      list_pairs(w, c);
+      break;
+    case LWKIND_ALCIM:
+      if (Global_Alcim_Color) c = Global_Alcim_Color->colors;
+      list_pairs(w, c);
+      break;
+    case LWKIND_TARGYSZO:
+      if (Global_Targyszo_Color) c = Global_Targyszo_Color->colors;
+      list_pairs(w, c);
+      break;
+    case LWKIND_LBJLST:
+      if (Global_LbjLst_Color) c = Global_LbjLst_Color->colors;
+      list_pairs(w, c);
+      break;
+    default: {
+      tag_TextColorStr* r = w->kind == LWKIND_JOGSZAB ? Global_Jogszab_Color
+                            : w->kind == LWKIND_LBJ   ? Global_Lbj_Color
+                                                      : Global_Center_Color;
+      if (r) c = r->colors;
+      pair(w, &w->normalgcv, c[0], c[1]);
+      pair(w, &w->markedgcv, c[2], c[3]);
+      pair(w, &w->hitgcv, c[4], c[5]);
+      if (w->kind == LWKIND_CENTER) {
+        const long* t = Global_Cimmut_Color ? Global_Cimmut_Color->colors : kDefaultColors;
+        pair(w, &w->currentgcv, t[2], t[3]);
+      }
+      pair(w, &w->linkgcv, c[6], c[7]);
+      pair(w, &w->colourgcv, c[8], c[9]);
+      pair(w, &w->strikegcv, c[0], SetRGB(255, 0, 0));
+      pair(w, &w->dashgcv, c[0],
+           w->kind == LWKIND_CENTER ? SetRGB(255, 0, 0) : SetRGB(0, 0, 255));
+      pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
+      break;
+    }
+  }
+}
+
+void listwin_GetGlobalSettings(tagListWinData* w) {
+  tag_ListColorStr* lr = nullptr;
+  tag_TextColorStr* tr = nullptr;
+  tag_TextStyleStr* st = nullptr;
+  switch (w->kind) {
+    case LWKIND_CIMMUT: lr = Global_Cimmut_Color; break;
+    case LWKIND_ALCIM: lr = Global_Alcim_Color; break;
+    case LWKIND_TARGYSZO: lr = Global_Targyszo_Color; break;
+    case LWKIND_LBJLST: lr = Global_LbjLst_Color; break;
+    case LWKIND_JOGSZAB: tr = Global_Jogszab_Color; st = Global_Jogszab_Style; break;
+    case LWKIND_LBJ: tr = Global_Lbj_Color; st = Global_Lbj_Style; break;
+    case LWKIND_CENTER: tr = Global_Center_Color; st = Global_Jogszab_Style; break;
+    default: return;
+  }
+  const char* name = lr ? lr->fontname : tr ? tr->fontname : "";
+  long zoom = lr ? lr->zoom : tr ? tr->zoom : 100;
+  // A record the options never filled has zoom 0: show the plain size.
+  w->zoom = zoom > 0 ? (int)zoom : 100;
+  size_t n = strnlen(name, 30);
+  if (n > 39) n = 39;
+  memcpy(w->fontname, name, n);
+  w->fontname[n] = 0;
+  if (tr) {
+    if (st) {
+      w->showpictures = st->pictures;
+      w->showmodified = st->changed;
+      w->showkeywords = st->keywords;
+      w->showflags = st->flags;
+    }
+    return;
+  }
+  w->fontentry = SelectFont(w->fontname, 10, w->zoom, 0, 0);
+  w->rowheight = w->fontentry ? w->fontentry->height : 0;
+  if (w->kind == LWKIND_CIMMUT) {
+    w->boldfontentry = SelectFont(w->fontname, 10, w->zoom, 1, 0);
+    w->italicfontentry = SelectFont(w->fontname, 10, w->zoom, 0, 1);
+    if (w->boldfontentry && w->boldfontentry->height > w->rowheight)
+      w->rowheight = w->boldfontentry->height;
+    if (w->italicfontentry && w->italicfontentry->height > w->rowheight)
+      w->rowheight = w->italicfontentry->height;
+  }
+  // A catalogue without fonts gives no height; rows still need one.
+  if (w->rowheight < 1) w->rowheight = 14;
+}
+
+int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_MenuStr* menu,
+                     int kind) {
+  if (kind < 0 || kind > 7 || !FirstWin) return id;
+  int idx = -1;
+  for (int i = 0; i < mdiindex; i++)
+    if (ListWinArr[i].winindex == -1) {
+      idx = i;
+      break;
+    }
+  if (idx < 0) {
+    if (mdiindex >= LISTWIN_MAX) {
+      warn("Too many LIST WINDOW children");
+      return id;
+    }
+    idx = mdiindex++;
+    ListWinArr[idx].winindex = -1;
+  }
+  tagListWinData* w = &ListWinArr[idx];
+  unsigned ask = is_text_kind(kind) && kind != LWKIND_CENTER ? WM_TXT_CREATE
+                 : kind == LWKIND_WMF                         ? WM_PIC_CREATE
+                                                              : WM_LST_CREATE;
+  if (proc && proc(ask, (unsigned)id, 0) == -2) return id;
+
+  char title[300];
+  display_caption(caption, title, sizeof title);
+  int cs = CreateMDIChild(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, kind == LWKIND_WMF);
+  MDIChild_tag* c = MDIChildOfSlot(FirstWin, cs);
+  if (cs < 0 || !c) return id;
+
+  memset(w, 0, sizeof *w);
+  w->active = 0;
+  w->handle = id;
+  w->mt = slot;
+  w->winindex = idx;
+  w->mdichild = c;
+  c->windata = w;
+  w->ownerproc = proc;
+  w->kind = kind;
+  w->needinit = 1;
+  w->current = 0;
+  Dimension dw = 0, dh = 0;
+  int depth = 0;
+  XtVaGetValues(c->draw, XmNwidth, &dw, XmNheight, &dh, XmNdepth, &depth, NULL);
+  w->width = dw;
+  w->height = dh;
+  w->depth = depth;
+  w->unobscured = 1;
+  w->gcvmask = GCForeground | GCBackground;
+  w->clickx = w->clicky = -20;
+  w->firstexpose = 1;
+  w->anchor = -1;
+  w->fontstyle = 3;
+  if (is_text_kind(kind)) {
+    w->toppara = 0;
+    w->rowhead = -1;
+    if (kind != LWKIND_LBJ) w->caretrow = -1;
+  }
+  if (menu) MDIChild_MakePopupMenu(c, menu);
+
+  if (kind == LWKIND_CIMMUT) w->separator = 200;
+  w->count = count_of(w, true);
+
+  load_icons(c->draw);
+  if (KindIconPixmap[kind] && c->iconpict)
+    XtVaSetValues(c->iconpict, XmNlabelPixmap, KindIconPixmap[kind], NULL);
+  w->first = 0;
+  if (c->vbar) {
+    if (is_text_kind(kind)) {
+      int slider = w->height / 10;
+      if (slider < 1) slider = 1;
+      XtVaSetValues(c->vbar, XmNminimum, 0, XmNmaximum, 11 * slider, XmNsliderSize, slider,
+                    XmNpageIncrement, 1, XmNincrement, 1, XmNvalue, 0, NULL);
+    } else {
+      XtVaSetValues(c->vbar, XmNvalue, 0, NULL);
+    }
+  }
+  if (c->hbar) {
+    int width = w->width ? w->width : 1;
+    if (width > LW_HMAX) width = LW_HMAX;
+    XtVaSetValues(c->hbar, XmNminimum, 0, XmNmaximum, LW_HMAX, XmNsliderSize, width,
+                  XmNpageIncrement, width, XmNincrement, width < 8 ? 1 : width / 8, XmNvalue, 0,
+                  NULL);
+  }
+  w->hoffset = 0;
+
+  listwin_GetGlobalColors(w, 0);
+  listwin_GetGlobalSettings(w);
+  set_area_colours(w);
+
+  if (!ScrollPixmap) {
+    Display* d = XtDisplay(c->draw);
+    ScrollPixmap = XCreatePixmap(d, RootWindowOfScreen(XtScreen(c->draw)), LISTWIN_SCROLLTILE_W,
+                                 LISTWIN_SCROLLTILE_H, depth);
+    if (!ScrollPixmap) FatalErr("CreateListWindow: cannot create pixmap");
+  }
+
+  XtAddCallback(c->draw, XmNdestroyCallback, destroy_cb, w);
+  XtAddEventHandler(c->draw, FocusChangeMask | VisibilityChangeMask, False, focus_visibility, w);
+  XtAddEventHandler(c->column, StructureNotifyMask, False, unmap_handler, w);
+  if (is_list_kind(kind))
+    listwin_hook_list_kind(w);
+  else
+    hook_text_kind(w);
+
+  // The new child takes the focus through the event loop; a focus that
+  // never arrives must not hold the caller for ever.
+  for (int i = 0; i * 100 < mdi_focus_wait_ms; i++) {
+    MDIChild_tag* a = GetActiveMDIChild(FirstWin);
+    if (a == c || w->winindex != idx) break;
+    szinkron(100);
+  }
+  return id;
+}
+
+int M_IsCreated(int id) { return get_child(id) ? 1 : 0; }
+
+int M_DestroyWindow(int id) {
+  tagListWinData* w = get_child(id);
+  if (!w || !w->mdichild) return 0;
+  CloseMDIChild(w->mdichild);
+  return 0;
+}
+
+int M_SetActiveChild(int id) {
+  tagListWinData* w = get_child(id);
+  if (!w || !w->mdichild) return -1;
+  SetActiveMDIChild(w->mdichild);
+  return 0;
+}
+
+int M_GetActiveChild() {
+  MDIChild_tag* c = GetActiveMDIChild(FirstWin);
+  if (!c || !c->windata) return -1;
+  tagListWinData* w = (tagListWinData*)c->windata;
+  return w->winindex >= 0 ? w->handle : -1;
+}
+
+int M_TileChildren() {
+  if (FirstWin) TileMDIChildren(FirstWin);
+  return 0;
+}
+
+int M_CascadeChildren() {
+  if (FirstWin) CascadeMDIChildren(FirstWin);
+  return 0;
+}
+
+int M_Show2Window(int id1, int id2) {
+  tagListWinData* a = get_child(id1);
+  tagListWinData* b = get_child(id2);
+  if (!a || !b) return 1;
+  Show2MDIChildren(FirstWin, a->mdichild, b->mdichild);
+  return 0;
+}
+
+int M_GetWindowPos(int id, int* x, int* y, int* width, int* height) {
+  tagListWinData* w = get_child(id);
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  if (w && w->mdichild) {
+    vx = w->mdichild->x;
+    vy = w->mdichild->y;
+    vw = w->mdichild->width;
+    vh = w->mdichild->height;
+  }
+  if (x) *x = vx;
+  if (y) *y = vy;
+  if (width) *width = vw;
+  if (height) *height = vh;
+  return 0;
+}
+
+int M_SetWindowPos(int id, int x, int y, int width, int height) {
+  tagListWinData* w = get_child(id);
+  if (w && w->mdichild) ConfigureMDIChild(w->mdichild, x, y, width, height);
+  return 0;
+}
+
+int M_GetFramePos(int* x, int* y, int* width, int* height) {
+  Position px = 0, py = 0;
+  Dimension pw = 0, ph = 0;
+  if (FirstWin && FirstWin->w[FW_SHELL])
+    XtVaGetValues(FirstWin->w[FW_SHELL], XmNx, &px, XmNy, &py, XmNwidth, &pw, XmNheight, &ph,
+                  NULL);
+  if (x) *x = px;
+  if (y) *y = py;
+  if (width) *width = pw;
+  if (height) *height = ph;
+  return 0;
+}
+
+int M_SetChildCaption(int id, char* text) {
+  tagListWinData* w = get_child(id);
+  if (!w || !w->mdichild) return 0;
+  const char* t = text ? translate(text) : "";
+  char buf[255];
+  snprintf(buf, sizeof buf, "%s", t ? t : "");
+  ConvStr(buf);
+  MDIChildSetCaption(w->mdichild, buf);
+  return 0;
+}
+
+int M_GetChildCaption(int id, char* buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  buffer[0] = 0;
+  tagListWinData* w = get_child(id);
+  if (!w || !w->mdichild) return 0;
+  MDIChildGetCaption(w->mdichild, buffer, size);
+  ReConvStr(buffer);
+  return 0;
+}
+
+int M_NextMDIChild() {
+  if (FirstWin) MDIChildNextFocus(FirstWin);
+  return 0;
+}
+
+int M_PrevMDIChild() {
+  if (FirstWin) MDIChildPreviousFocus(FirstWin);
+  return 0;
+}
+
+namespace {
+void recolour(tagListWinData* w) {
+  set_area_colours(w);
+  if (w->active && is_list_kind(w->kind)) {
+    listwin_apply(w, w->gc, &w->normalgcv);
+    if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
+    listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+  }
+}
+}  // namespace
+
+int M_ListWinSetColor(int id, int freeold, long c1, long c2, long c3, long c4, long c5, long c6,
+                      long c7, long c8, long c9, long c10) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 1;
+  if (freeold) listwin_FreeColors(w);
+  w->npixels = 0;
+  const long c[10] = {c1, c2, c3, c4, c5, c6, c7, c8, c9, c10};
+  list_pairs(w, c);
+  recolour(w);
+  return 0;
+}
+
+int M_CommonSetColor(int id, int freeold, long c1, long c2, long c3, long c4, long c5, long c6) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 1;
+  if (freeold) listwin_FreeColors(w);
+  w->npixels = 0;
+  pair(w, &w->normalgcv, c1, c2);
+  pair(w, &w->markedgcv, c3, c4);
+  pair(w, &w->hitgcv, c5, c6);
+  pair(w, &w->greygcv, c1, SetRGB(100, 100, 100));
+  recolour(w);
+  return 0;
+}
+
+int M_frissit(int id) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 0;
+  listwin_GetGlobalColors(w, 1);
+  set_area_colours(w);
+  if (ListWinKindProcs* p = procs_of(w)) {
+    if (p->refresh) p->refresh(w);
+    return 0;
+  }
+  listwin_GetGlobalSettings(w);
+  if (iconised(w) || !w->active) return 0;
+  listwin_scale_icons(w);
+  listwin_load_fonts(w);
+  listwin_apply(w, w->gc, &w->normalgcv);
+  if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
+  w->fontstyle = 3;
+  listwin_lay_out(w, w->first);
+  listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+  return 0;
+}
+
+int M_ujratolt(int id) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 0;
+  unsigned msg = (w->kind == LWKIND_JOGSZAB || w->kind == LWKIND_LBJ) ? WM_TXT_RELOAD
+                 : w->kind == LWKIND_WMF                              ? WM_PIC_RELOAD
+                                                                      : WM_LST_RELOAD;
+  notify(w, msg, 0);
+  if (w->winindex < 0) return 0;
+  listwin_GetGlobalColors(w, 1);
+  set_area_colours(w);
+  if (ListWinKindProcs* p = procs_of(w)) {
+    if (p->reload) p->reload(w);
+    return 0;
+  }
+  listwin_GetGlobalSettings(w);
+  w->count = count_of(w, true);
+  if (iconised(w)) return 0;
+  w->first = 0;
+  w->current = 0;
+  w->hoffset = 0;
+  if (!w->active) return 0;
+  listwin_scale_icons(w);
+  listwin_load_fonts(w);
+  listwin_apply(w, w->gc, &w->normalgcv);
+  if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
+  w->fontstyle = 3;
+  listwin_lay_out(w, 0);
+  if (w->mdichild->hbar) XtVaSetValues(w->mdichild->hbar, XmNvalue, 0, NULL);
+  listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+  return 0;
+}
+
+int M_frissit_mind(int first, int last) {
+  for (int id = first; id <= last; id++) M_frissit(id);
+  return 0;
+}
+
+int M_ujratolt_mind(int first, int last) {
+  for (int id = first; id <= last; id++) M_ujratolt(id);
+  return 0;
+}
+
+int M_kerdezlathato(int id, int* first, int* last) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 0;
+  int l = w->first + w->visible - 1;
+  if (first) *first = w->first;
+  if (last) *last = w->count < l ? w->count : l;
+  return 0;
+}
+
+int M_kerdezelsosor(int id, int* first) {
+  tagListWinData* w = get_child(id);
+  if (w && first) *first = is_text_kind(w->kind) ? w->toppara : w->first;
+  return 0;
+}
+
+int M_kerdezaktiv(int id, int* current) {
+  tagListWinData* w = get_child(id);
+  if (!w || !current) return 0;
+  if (w->kind == LWKIND_WMF) {
+    *current = 0;
+  } else if (is_text_kind(w->kind)) {
+    *current = listwin_kindprocs[0].current ? listwin_kindprocs[0].current(w) : w->current;
+  } else {
+    *current = w->current;
+  }
+  return 0;
+}
+
+int M_gotoline(int id, int row) {
+  tagListWinData* w = get_child(id);
+  if (!w) return -1;
+  // The window becomes active at its first expose; a window that is never
+  // shown must not hold the caller for ever.
+  for (int i = 0; !iconised(w) && !w->active && i < 300 && w->winindex >= 0; i++) szinkron(10);
+  if (w->winindex < 0 || w->handle != id) return -1;
+  if (w->kind == LWKIND_WMF) return 0;
+  if (is_text_kind(w->kind))
+    return listwin_kindprocs[0].gotoline ? listwin_kindprocs[0].gotoline(w, row) : 0;
+  if (row < 0 || row >= w->count) return -1;
+  int old = w->current;
+  bool ic = iconised(w);
+  if (row < w->first || row > w->first + w->visible - 1) {
+    int nf = w->count - w->visible < row ? w->count - w->visible : row;
+    if (nf < 0) nf = 0;
+    if (ic || !w->active)
+      w->first = nf;
+    else
+      listwin_set_bar(w->mdichild->vbar, nf);
+  }
+  if (ic || !w->active) {
+    w->hoffset = 0;
+    w->current = row;
+  } else {
+    listwin_set_bar(w->mdichild->hbar, 0);
+    listwin_SelectRow(w, row);
+  }
+  if (w->current != old) notify(w, WM_LST_CURCHANGE, (unsigned long)w->current);
+  return 0;
+}
+
+int M_change_mt(int id, int slot, int newid) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 1;
+  if (is_text_kind(w->kind)) {
+    w->mt = slot;
+    M_ujratolt(id);
+    if (w->winindex < 0) return 0;
+  }
+  w->handle = newid;
+  return 0;
+}
+
+int M_nyomtat(int id, int range, int parity, int from, int to, int startnum) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 0;
+  if (is_list_kind(w->kind))
+    return listwin_print ? listwin_print(w, range, parity, from, to, startnum) : 0;
+  if (is_text_kind(w->kind))
+    return listwin_kindprocs[0].print
+               ? listwin_kindprocs[0].print(w, range, parity, from, to, startnum)
+               : 0;
+  return 0;
+}
+
+int M_clipboard(int id, int mode) {
+  tagListWinData* w = get_child(id);
+  if (!w) return 0;
+  if (is_list_kind(w->kind)) {
+    if (w->count > 0 && listwin_clipboard) listwin_clipboard(w, mode);
+  } else if (is_text_kind(w->kind) && listwin_kindprocs[0].clipboard) {
+    listwin_kindprocs[0].clipboard(w, mode);
+  }
+  return 0;
+}

@@ -1,0 +1,177 @@
+// Document views: the document windows of every kind (title index,
+// subtitles, keywords, footnote list, law text, one footnote, centre list,
+// picture) as MDI children with one tagListWinData record each, the M_
+// interface through which the rest of the program reaches them, and the
+// drawing, scrolling, current row, marks, keys and mouse of the list kinds
+// 0-3. The text kinds and the picture plug their drawing and input in
+// through listwin_kindprocs. Relies on the toolkit (MDI children, option
+// records, conversions, bitmaps, error reporting), the font catalogue, the
+// engine's list accessors and the application's translation table and
+// function registry.
+#ifndef XT_VIEWS_LISTWIN_H
+#define XT_VIEWS_LISTWIN_H
+
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+
+#include "toolkit/forward.h"
+#include "toolkit/tkwin.h"
+
+struct tagFontEntry;
+
+// View kinds.
+enum {
+  LWKIND_CIMMUT = 0,   // title index
+  LWKIND_ALCIM = 1,    // subtitles of a text
+  LWKIND_TARGYSZO = 2, // subject keywords of a text
+  LWKIND_LBJLST = 3,   // footnote list of a text
+  LWKIND_JOGSZAB = 4,  // law text
+  LWKIND_LBJ = 5,      // one footnote
+  LWKIND_CENTER = 6,   // centre lines
+  LWKIND_WMF = 7,      // picture
+};
+
+enum {
+  LISTWIN_MAX = 100,
+  LISTWIN_CONVBUF = 375,
+  LISTWIN_MARGINICONS = 21,
+  LISTWIN_SCROLLTILE_W = 640,
+  LISTWIN_SCROLLTILE_H = 50,
+};
+
+struct tagListWinData {
+  unsigned char active;
+  int handle;
+  int mt;
+  int winindex;
+  MDIChild_tag* mdichild;
+  WndProcType ownerproc;
+  int kind;
+  unsigned char needinit;
+  Display* display;
+  Window window;
+  int screen;
+  GC gc;
+  int depth;
+  unsigned char unobscured;
+  int zoom;
+  XGCValues normalgcv;
+  XGCValues markedgcv;
+  XGCValues hitgcv;
+  XGCValues greygcv;
+  int gcvmask;
+  unsigned long clicktime;
+  int clickx, clicky;
+  unsigned short width, height;
+  int firstexpose;
+  GC columngc;
+  int first;
+  int hoffset;
+  int visible;
+  int count;
+  int separator;
+  int current;
+  char fontname[40];
+  XGCValues currentgcv;
+  XGCValues curmarkedgcv;
+  Cursor sizecursor;
+  unsigned char sizecursorshown;
+  unsigned char autoscrolling;
+  int anchor;
+  int direction;
+  Pixmap datedicon, euicon, gazetteicon;
+  int iconwidth;
+  int rowheight;
+  XFontStruct* font;
+  XFontStruct* boldfont;
+  XFontStruct* italicfont;
+  tagFontEntry* fontentry;
+  tagFontEntry* boldfontentry;
+  tagFontEntry* italicfontentry;
+  int fontstyle;
+  XGCValues linkgcv, colourgcv;
+  XGCValues strikegcv, dashgcv;
+  int showpictures, showmodified, showkeywords, showflags;
+  // Law-text fields that creation sets; the text window owns the rest.
+  int toppara;
+  int rowhead;
+  int caretshown;
+  int caretrow;
+  // Our own: the expose rectangle gathered until the last expose of a run,
+  // and the separator drag.
+  int exposing;
+  int ex0, ey0, ex1, ey1;
+  GC xorgc;
+  int dragstartx, draglastx;
+  unsigned char dragging;
+  // Pixels allocated for the colour pairs (freed at closing or refresh).
+  unsigned long pixels[18];
+  int npixels;
+};
+
+extern tagListWinData ListWinArr[LISTWIN_MAX];
+extern int mdiindex;
+
+// Scratch data shared by all list windows.
+extern Pixmap ScrollPixmap;
+extern char convbuf[LISTWIN_CONVBUF];
+extern char convbuf0[LISTWIN_CONVBUF];
+extern int bigconvbuf[64000];
+
+// Icons loaded once for all windows (0 when not available).
+extern Pixmap KindIconPixmap[8];
+extern Pixmap IdogepPixmap, EuvaltPixmap, KzlcdPixmap;
+extern Pixmap rowPixmap[LISTWIN_MARGINICONS];
+extern int rowPixmapWidth[LISTWIN_MARGINICONS], rowPixmapHeight[LISTWIN_MARGINICONS];
+extern Pixmap footerPixmap, modifyPixmap, modify2Pixmap;
+extern int footerWidth, footerHeight, modifyWidth, modifyHeight, modify2Width, modify2Height;
+
+// The text kinds (4-6) and the picture (7) hand their drawing and input to
+// their own modules through these entries; an empty entry does nothing.
+struct ListWinKindProcs {
+  void (*expose)(tagListWinData* w, XEvent* ev);     // expose and first drawing
+  void (*resize)(tagListWinData* w);
+  void (*input)(tagListWinData* w, XEvent* ev);      // keys, buttons, motion
+  void (*vscroll)(tagListWinData* w, int reason, int value);
+  void (*hscroll)(tagListWinData* w, int value);
+  void (*destroy)(tagListWinData* w);                // graphics contexts at unmap
+  void (*refresh)(tagListWinData* w);                // rest of M_frissit
+  void (*reload)(tagListWinData* w);                 // rest of M_ujratolt
+  int (*gotoline)(tagListWinData* w, int row);
+  int (*current)(tagListWinData* w);                 // M_kerdezaktiv
+  int (*print)(tagListWinData* w, int range, int parity, int from, int to, int startnum);
+  void (*clipboard)(tagListWinData* w, int mode);
+};
+// Index 0 serves kinds 4-6, index 1 the picture.
+extern ListWinKindProcs listwin_kindprocs[2];
+// Printing and plain-text export of the list kinds (0-3).
+extern int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
+                            int startnum);
+extern void (*listwin_clipboard)(tagListWinData* w, int mode);
+
+// The record of a window id; null when no window has it.
+tagListWinData* get_child(int id);
+// Number of slots in use.
+int listwin_count();
+
+// The operations the Parts name; each takes the record.
+void listwin_GetGlobalColors(tagListWinData* w, int freeold);
+void listwin_GetGlobalSettings(tagListWinData* w);
+void listwin_FreeColors(tagListWinData* w);
+void listwin_Init(tagListWinData* w);
+void listwin_ReSize(tagListWinData* w);
+void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full);
+void listwin_Draw1Row(tagListWinData* w, int row, int y, int x);
+void listwin_SelectRow(tagListWinData* w, int row);
+void listwin_DownKey(tagListWinData* w, int shift);
+void listwin_UpKey(tagListWinData* w, int shift);
+void listwin_Destroy(tagListWinData* w);
+// Sets a scroll bar's value within its range, notifying its callback.
+void listwin_set_bar(Widget bar, int value);
+// Scroll-bar callbacks as the bars call them.
+void listwin_VvalueCB(Widget bar, XtPointer client, XtPointer call);
+void listwin_HvalueCB(Widget bar, XtPointer client, XtPointer call);
+// The event handler of the drawing area (keys, buttons, motion, crossing).
+void listwin_EventHandler(Widget w, XtPointer client, XEvent* ev, Boolean* cont);
+
+#endif
