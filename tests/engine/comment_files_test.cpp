@@ -1,0 +1,200 @@
+// User comments: reading, replacing in place, taking a free record,
+// appending, deleting with every other record kept (database 0 and free
+// records included), the comment list of a text and its limit, and the
+// refusals: no index file, a database number or file name that does not fit
+// the record. Comment files are written by the fixture writer.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_comment.h"
+#include "engine/xl_state.h"
+#include "tests/fixture/fixture_links.h"
+#include "tests/support/open_env.h"
+#include "tests/support/textenv.h"
+
+namespace {
+
+using xtfix::CommentRecord;
+
+struct Env {
+  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+  int text = -1;
+  std::string dir;
+  Env() {
+    if (!env.ok) return;
+    dir = std::string(WRITEPATH) + "comment/";
+    text = env.open(0, 0);
+  }
+  void put(const std::vector<CommentRecord>& recs) {
+    std::string error;
+    ASSERT_TRUE(xtfix::write_comments(dir, recs, &error)) << error;
+  }
+  std::string idx() { return xtopen::slurp(dir + "comment.idx"); }
+  std::string dat() { return xtopen::slurp(dir + "comment.dat"); }
+  std::string read(long para) {
+    char out[XL_COMMENTLEN + 1];
+    EXPECT_EQ(xl_comment_read(text, para, out), 0);
+    return out;
+  }
+};
+
+// Paragraph k of the first law has the identifier 0xa0 + k.
+const std::vector<CommentRecord> kStart = {
+    {0, "A10T0001.TV", 0xa2, "database zero"},
+    {1, "A10T0001.TV", 0xa3, "harmadik"},
+    {0xFF, "", 0, ""},
+    {1, "A10T0002.TV", 0xa3, "masik szoveg"},
+    {2, "A10T0001.TV", 0xa3, "masik adatbazis"},
+};
+
+TEST(Comments, ReadAndCommentedParagraphs) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put(kStart);
+  ASSERT_EQ(xl_comment_create(e.text, nullptr), 0);
+  struct Case {
+    long para;
+    const char* text;
+    int has;
+  } cases[] = {
+      {3, "harmadik", 1},
+      {2, "", 0},   // its record belongs to database 0
+      {6, "", 0},
+      {1, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.para);
+    EXPECT_EQ(e.read(c.para), c.text);
+    EXPECT_EQ(xl_text_paraiscomment(e.text, c.para), c.has);
+  }
+}
+
+TEST(Comments, WriteReplacesTakesFreeOrAppends) {
+  struct Case {
+    const char* what;
+    long para;
+    long at;        // record written
+    long records;   // records afterwards
+  } cases[] = {
+      {"replaced in place", 3, 1, 5},
+      {"the free record is taken", 6, 2, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Env e;
+    ASSERT_GE(e.text, 0) << e.env.error;
+    e.put(kStart);
+    std::string before = e.idx();
+    ASSERT_EQ(xl_comment_write(e.text, c.para, "uj megjegyzes"), 0);
+    std::string idx = e.idx(), dat = e.dat();
+    ASSERT_EQ(idx.size(), 18u * c.records);
+    ASSERT_EQ(dat.size(), 1024u * c.records);
+    EXPECT_EQ(std::string(dat.c_str() + 1024 * c.at), "uj megjegyzes");
+    for (long k = 0; k < c.records; k++) {
+      if (k != c.at) EXPECT_EQ(idx.substr(18 * k, 18), before.substr(18 * k, 18)) << k;
+    }
+    EXPECT_EQ(e.read(c.para), "uj megjegyzes");
+    EXPECT_EQ(xl_text_paraiscomment(e.text, c.para), 1);
+  }
+}
+
+TEST(Comments, NewParagraphGrowsTheFilesAndLongTextsAreCut) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put({kStart[0], kStart[1]});
+  std::string text(1500, 'x');
+  ASSERT_EQ(xl_comment_write(e.text, 1, text.c_str()), 0);
+  EXPECT_EQ(e.idx().size(), 18u * 3);
+  EXPECT_EQ(e.dat().size(), 1024u * 3);
+  EXPECT_EQ(e.read(1), std::string(1023, 'x'));  // the record keeps its terminator
+  EXPECT_EQ(e.idx().substr(36, 18), xtfix::comment_index_bytes({{1, "A10T0001.TV", 0xa1, ""}}));
+}
+
+TEST(Comments, DeleteKeepsEveryOtherRecordInOrder) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put(kStart);
+  ASSERT_EQ(xl_comment_delete(e.text, 3), 0);
+  std::vector<CommentRecord> rest = {kStart[0], kStart[2], kStart[3], kStart[4]};
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes(rest));
+  EXPECT_EQ(e.dat(), xtfix::comment_data_bytes(rest));
+  EXPECT_EQ(e.read(3), "");
+  EXPECT_EQ(xl_text_paraiscomment(e.text, 3), 0);
+  // Deleting a paragraph without a comment changes nothing.
+  ASSERT_EQ(xl_comment_delete(e.text, 6), 0);
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes(rest));
+  // No temporary files stay in the comment directory.
+  std::vector<std::string> left = xtopen::leftovers(e.dir);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx"}));
+}
+
+TEST(Comments, RefusedWhenTheRecordCannotHoldIt) {
+  struct Case {
+    const char* what;
+    int dbno;            // catalogue number given to the text's database
+    const char* name;    // file name given to the text
+  } cases[] = {
+      {"database number 255 is the free marker", 255, "A10T0001.TV"},
+      {"database number above a byte", 300, "A10T0001.TV"},
+      {"file name of 13 characters", 1, "A10T00001.TVX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Env e;
+    ASSERT_GE(e.text, 0) << e.env.error;
+    e.put(kStart);
+    liststru* l = xl_list_rec(e.text);
+    dbaset[l->dbase]->no = c.dbno;
+    snprintf(l->textname, sizeof l->textname, "%s", c.name);
+    std::string idx = e.idx(), dat = e.dat();
+    char out[XL_COMMENTLEN + 1];
+    EXPECT_EQ(xl_comment_write(e.text, 3, "nem fer"), -1);
+    EXPECT_EQ(xl_comment_delete(e.text, 3), -1);
+    EXPECT_EQ(xl_comment_read(e.text, 3, out), -1);
+    EXPECT_EQ(e.idx(), idx);
+    EXPECT_EQ(e.dat(), dat);
+    dbaset[l->dbase]->no = 1;
+  }
+}
+
+TEST(Comments, MissingIndexFileOrIdentifierFails) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  char out[XL_COMMENTLEN + 1];
+  // The header paragraph of a plain law has an identifier; an invalid
+  // paragraph has none.
+  EXPECT_EQ(xl_comment_read(e.text, 99, out), -1);
+  EXPECT_EQ(xl_comment_write(e.text, 99, "x"), -1);
+  ::remove((e.dir + "comment.idx").c_str());
+  EXPECT_EQ(xl_comment_create(e.text, nullptr), -1);
+  EXPECT_EQ(xl_comment_read(e.text, 3, out), -1);
+  EXPECT_EQ(xl_comment_write(e.text, 3, "x"), -1);
+  EXPECT_EQ(xl_comment_delete(e.text, 3), -1);
+  EXPECT_EQ(xl_text_paraiscomment(e.text, 3), 0);
+}
+
+TEST(Comments, ListHoldsAtMostTheLimit) {
+  for (int extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    Env e;
+    ASSERT_GE(e.text, 0) << e.env.error;
+    std::vector<CommentRecord> recs;
+    for (int k = 0; k < COMMPERTEXTMAX - 1 + extra; k++)
+      recs.push_back({1, "A10T0001.TV", 0x1000 + k, "x"});
+    recs.push_back({1, "A10T0001.TV", 0xa6, "utolso"});
+    e.put(recs);
+    ASSERT_EQ(xl_comment_create(e.text, nullptr), 0);
+    // The last comment is listed only while the list has room for it.
+    EXPECT_EQ(xl_text_paraiscomment(e.text, 6), extra ? 0 : 1);
+    EXPECT_EQ(e.read(6), "utolso");  // reading does not depend on the list
+  }
+}
+
+}  // namespace
