@@ -96,13 +96,15 @@ void free_menus() {
 }
 
 // The registry's accelerators copied out of the packed record, ended by
-// {-1, -1} at the first key of -1 or after the last whole record.
+// {-1, -1} at the first key or command of -1 or an empty record (a missing
+// registry is all zero), and after at most 40 entries, the most the frame
+// takes.
 void load_accelerators() {
   int n = 0;
-  for (; n < FUNCREG_ACCELS; n++) {
+  for (; n < 40 && n < FUNCREG_ACCELS; n++) {
     short key = FuncReg.acctable[n].key;
     short cmd = FuncReg.acctable[n].command;
-    if (key == -1 || cmd == -1) break;
+    if (key == -1 || cmd == -1 || (key == 0 && cmd == 0)) break;
     AccTable[n].key = key;
     AccTable[n].command = cmd;
   }

@@ -97,7 +97,8 @@ TEST(Comments, WriteReplacesTakesFreeOrAppends) {
     ASSERT_EQ(dat.size(), 1024u * c.records);
     EXPECT_EQ(std::string(dat.c_str() + 1024 * c.at), "uj megjegyzes");
     for (long k = 0; k < c.records; k++) {
-      if (k != c.at) EXPECT_EQ(idx.substr(18 * k, 18), before.substr(18 * k, 18)) << k;
+      if (k == c.at) continue;
+      EXPECT_EQ(idx.substr(18 * k, 18), before.substr(18 * k, 18)) << k;
     }
     EXPECT_EQ(e.read(c.para), "uj megjegyzes");
     EXPECT_EQ(xl_text_paraiscomment(e.text, c.para), 1);
