@@ -16,7 +16,10 @@
 
 #include "views/listwin.h"
 
+#include "views/markup.h"
+
 struct tagSorKezdet;  // one laid-out row (views/layout.h)
+class TextMetrics;
 
 enum {
   JOG_RING = 400,        // rows in a window's ring
@@ -27,13 +30,13 @@ enum {
 
 // What the text kinds add to the window record. The list-window record
 // keeps toppara, rowhead, caretshown and caretrow; the rest lives here, one
-// entry per ListWinArr slot (found by winindex).
+// entry per ListWinArr slot (found by winindex). The ring itself (rows,
+// rowhead, rowtail, ringstate) is kept in `view`, the record that layout
+// and markup rendering read; w->rowhead mirrors view.rowhead.
 struct tagJogWinData {
+  tagTextView view;     // what layout sees of the window, ring included
   int topoffset;        // pixels of toppara above the top edge
-  tagSorKezdet* rows;   // the ring, JOG_RING rows, while initialised
-  int rowtail;          // ring index of the last filled row
   int toprow;           // ring index of the first row of toppara
-  int ringstate;        // 0 empty, 1 full, 2 filled with free slots
   int caretx, carety;   // caret line: x and lower end, window coordinates
   GC caretgc;
   GC strikegc;
@@ -47,8 +50,13 @@ tagJogWinData* jogwin_data(tagListWinData* w);
 extern char paratext[JOG_PARATEXT];  // display text of the last fetched paragraph
 extern char* paracolor;              // its attribute bytes (0x40 hit, 0x20 colour)
 extern char urescolor[JOG_PARATEXT]; // all-zero attributes
-extern tagListWinData* LWIN;         // window being laid out or drawn
-extern tagSorKezdet* SOROK;          // JOG_SPARE spare rows
+extern tagListWinData* JWIN;         // window being laid out or drawn
+// Font metrics of the text windows: the X fonts once a display is open;
+// tests and benchmarks may put a stand-in here before the first layout.
+extern TextMetrics* jogwin_metrics;
+// Makes w the window being laid out or drawn: fills its view from the
+// window record and points markup's LWIN at it. Returns the view.
+tagTextView* jogwin_bind(tagListWinData* w);
 // Drawing values of the paragraph being laid out or drawn.
 extern XGCValues* GCVAL_NORMAL;
 
@@ -69,6 +77,16 @@ void jogwin_choose_values(tagListWinData* w, int para);
 // ---- The row ring ----
 int ring_next(int i);
 int ring_prev(int i);
+// Rows in the ring (0 when empty) and free slots.
+int ring_used(tagListWinData* w);
+// Whether ring index i lies between rowhead and rowtail.
+int ring_holds(tagListWinData* w, int i);
+// Drops the first / last paragraph of the ring (the caret goes with it).
+void ring_drop_head(tagListWinData* w);
+void ring_drop_tail(tagListWinData* w);
+// Top of ring row r in window coordinates (its space before included),
+// summing from toprow; INT_MIN when r is not at or after toprow.
+int row_top(tagListWinData* w, int r);
 // Whole height of a ring row (space before + height + space after).
 int row_total(const tagSorKezdet* r);
 // Lays out the next paragraph after the tail (forward) or before the head
@@ -85,6 +103,16 @@ int ring_find_para(tagListWinData* w, int para);
 int ring_para_first(tagListWinData* w, int r);
 // Ring index of the last row of the paragraph of ring row r.
 int ring_para_last(tagListWinData* w, int r);
+
+// First row not wholly above the top edge (pulling at the tail when needed)
+// and its top; -1 when the window has no rows.
+int TopRow(tagListWinData* w, int* top);
+// Last row wholly inside the window; BottomRow2 the row crossing the
+// bottom edge, or the tail. -1 none.
+int BottomRow(tagListWinData* w);
+int BottomRow2(tagListWinData* w);
+// 1 when every row of paragraph para lies inside the window (*top its top).
+int isparadisp(tagListWinData* w, int para, int* top);
 
 // ---- Scrolling (0, or -1 when nothing moved) ----
 int sor_Fel(tagListWinData* w);   // one row forward
@@ -107,6 +135,16 @@ void jogwin_set_vbar(tagListWinData* w);
 
 // ---- Selection ----
 void SelectPara(tagListWinData* w, int para);
+// Toggles every paragraph from a to b (both included, either order).
+void SelectRange(tagListWinData* w, int a, int b);
+
+// ---- Notifications and the window's side of scrolling ----
+long jogwin_notify(tagListWinData* w, unsigned msg, unsigned long lparam);
+// Whether drawing is possible now (initialised, with a window).
+int jogwin_candraw(tagListWinData* w);
+// Repaints the band y0..y1 of the window (nothing when it cannot draw).
+void jogwin_redraw_band(tagListWinData* w, int y0, int y1);
+void jogwin_redraw_all(tagListWinData* w);
 
 // ---- Operations reached through the list-window interface ----
 void jogwin_Init(tagListWinData* w);

@@ -1,0 +1,130 @@
+// Document views: fetching one paragraph of a text window from the engine
+// into the shared display text (law texts, the open footnote, centre
+// lines), with its attribute bytes kept in step, and the choice of the
+// drawing values a paragraph is drawn with. Relies on the engine's display
+// attributes, switches and selection accessors and the toolkit's code-page
+// conversion.
+#include <cstring>
+
+#include "engine/xl_access.h"
+#include "engine/xl_attrib.h"
+#include "engine/xl_click.h"
+#include "engine/xl_switch.h"
+#include "toolkit/conv.h"
+#include "views/textwin.h"
+#include "views/textwin_engine.h"
+
+char paratext[JOG_PARATEXT];
+char* paracolor = nullptr;
+char urescolor[JOG_PARATEXT];
+tagListWinData* JWIN = nullptr;
+XGCValues* GCVAL_NORMAL = nullptr;
+
+namespace {
+
+// Attribute bytes of the text now in paratext.
+char paraclr[JOG_PARATEXT];
+
+// The fetch cache: the paragraph and slot whose text paratext holds.
+bool fetched = false;
+int cached_para = -1;
+int cached_slot = -1;
+
+// The text shown for paragraph 0 of texts whose first paragraph only names
+// a companion document.
+const char kEmptyFirst[] = "@A0~@M1~@#H150~@G0~ ";
+
+// An F1 byte may only be widened while the text so far stays this short.
+const int kWidenLimit = 14989;
+
+bool first_is_empty(int slot) {
+  return xl_text_isindokol(slot) == 1 || xl_text_isqora(slot) == 1 || xl_text_isqorn(slot) == 1 ||
+         xl_text_isqorm(slot) == 1 || xl_text_iskelmotar(slot) == 1;
+}
+
+}  // namespace
+
+void jogwin_forget_para() {
+  fetched = false;
+  cached_para = cached_slot = -1;
+}
+
+int jogwin_build_display(const char* text, const char* attrs, char* out, char* outclr, int room) {
+  if (!text || !out || !outclr || room < 1) return -1;
+  int o = 0;
+  int limit = room - 1;
+  for (int i = 0; text[i] && o < limit; i++) {
+    unsigned char c = (unsigned char)text[i];
+    char a = attrs ? attrs[i] : 0;
+    if (c == 0xF1) {
+      // "+\-" takes three places; a text that would run past the limit at
+      // such a byte is refused rather than cut in the middle of the sign.
+      if (o + 3 > kWidenLimit || o + 3 > limit) return -1;
+      out[o] = '+';
+      out[o + 1] = '\\';
+      out[o + 2] = '-';
+      outclr[o] = outclr[o + 1] = outclr[o + 2] = a;
+      o += 3;
+      continue;
+    }
+    out[o] = (char)c;
+    outclr[o] = a;
+    o++;
+  }
+  out[o] = 0;
+  outclr[o] = 0;
+  ConvStr(out);
+  for (int i = 0; i < o; i++)
+    if (out[i] == '\n') out[i] = ' ';
+  return 0;
+}
+
+int get_para(tagListWinData* w, int para) {
+  if (!w) return -1;
+  int slot = w->mt;
+  if (w->kind != LWKIND_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
+  fetched = false;
+  const char* text = nullptr;
+  const char* attrs = nullptr;
+  paraszinstru layout;
+  char* clr = nullptr;
+  if (w->kind == LWKIND_JOGSZAB) {
+    if (para == 0 && first_is_empty(slot)) {
+      text = kEmptyFirst;
+      attrs = urescolor;
+    } else {
+      text = xl_text_color(slot, 0, para, &clr, &layout);
+      attrs = clr;
+    }
+  } else if (w->kind == LWKIND_CENTER) {
+    text = xl_center_color(slot, para, &clr, &layout);
+    attrs = clr;
+  } else if (w->kind == LWKIND_LBJ) {
+    text = xl_text_1lbj(slot);
+    attrs = urescolor;
+  }
+  if (!text || !attrs) return -1;
+  if (jogwin_build_display(text, attrs, paratext, paraclr, JOG_PARATEXT) != 0) {
+    paratext[0] = 0;
+    return -1;
+  }
+  paracolor = paraclr;
+  if (w->kind != LWKIND_LBJ) {
+    fetched = true;
+    cached_para = para;
+    cached_slot = slot;
+  }
+  return 0;
+}
+
+void jogwin_choose_values(tagListWinData* w, int para) {
+  GCVAL_NORMAL = &w->normalgcv;
+  if (w->kind == LWKIND_JOGSZAB) {
+    if (xl_text_parasele(w->mt, para) > 0) GCVAL_NORMAL = &w->markedgcv;
+  } else if (w->kind == LWKIND_CENTER) {
+    if (para == w->current)
+      GCVAL_NORMAL = &w->currentgcv;
+    else if (xl_center_type(w->mt, para, nullptr) == 5)
+      GCVAL_NORMAL = &w->greygcv;
+  }
+}
