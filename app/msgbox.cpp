@@ -118,7 +118,8 @@ int box_on_motif(const char* title, const char* text, int type) {
       NULL);
 
   int textw = 192 * kUnitX;
-  std::string body = wrap(shown(text), textw / kCharWidth);
+  // Two characters of room for the label's margins.
+  std::string body = wrap(shown(text), textw / kCharWidth - 2);
   XmString s = XmStringCreateLtoR((char*)body.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
   XtVaCreateManagedWidget("msgboxtext", xmLabelWidgetClass, board, XmNx, 3 * kUnitX, XmNy,
                           3 * kUnitY, XmNwidth, textw, XmNheight, lay.textheight * kUnitY,

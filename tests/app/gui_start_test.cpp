@@ -418,7 +418,8 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   ASSERT_TRUE(wait_started());
   std::vector<Menu> m = menus();
   ASSERT_EQ(m.size(), 8u);
-  // Alt+F4 is the exit command; its box asks, "Nem" keeps the program.
+  // Alt+F4 is the exit command; its box asks, "Nem" and the window
+  // manager's close keep the program, "Igen" ends it.
   // The box is the "Figyelem" window that belongs to our frame.
   auto find_box_now = [&]() -> Window {
     for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
@@ -450,12 +451,22 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   press(b, 115 * 2 + 45);  // "Nem"
   EXPECT_FALSE(shown(b));
   EXPECT_EQ(wait_exit(500), -1) << "No keeps the program running";
-  size_t before = log().size();
-  for (int attempt = 0; attempt < 5 && log().size() == before; attempt++) {
-    send_key(w, XK_F4, Mod1Mask);
-    for (int t = 0; t < 2000 && log().size() == before; t += 100) sleep_ms(100);
-  }
-  b = find_box();
+  // The window manager's close answers "Vissza", which keeps it too.
+  auto ask_again = [&]() {
+    size_t before = log().size();
+    for (int attempt = 0; attempt < 5 && log().size() == before; attempt++) {
+      send_key(w, XK_F4, Mod1Mask);
+      for (int t = 0; t < 2000 && log().size() == before; t += 100) sleep_ms(100);
+    }
+    return find_box();
+  };
+  b = ask_again();
+  ASSERT_NE(b, 0u);
+  send_delete(b);
+  for (int t = 0; t < 5000 && shown(b); t += 100) sleep_ms(100);
+  EXPECT_FALSE(shown(b));
+  EXPECT_EQ(wait_exit(500), -1) << "the close keeps the program running";
+  b = ask_again();
   ASSERT_NE(b, 0u);
   press(b, 40 * 2 + 45);  // "Igen"
   EXPECT_EQ(wait_exit(15000), 0) << read_file(outpath_);
