@@ -474,6 +474,24 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   EXPECT_EQ(l.back(), "1054 0");
 }
 
+// The password of /A stays in the program's memory: neither the process's
+// command line nor the window's WM_COMMAND property nor the test log shows it.
+TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
+  start({"/A", "anna@Titok-42"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << read_file(outpath_);
+  ASSERT_TRUE(wait_started());
+  std::string cmdline = read_file("/proc/" + std::to_string(pid_) + "/cmdline");
+  EXPECT_NE(cmdline.find("anna@"), std::string::npos);
+  EXPECT_EQ(cmdline.find("Titok-42"), std::string::npos);
+  std::string prop = output_of("xprop -id " + std::to_string(w) + " WM_COMMAND");
+  EXPECT_NE(prop.find("/A"), std::string::npos) << prop;
+  EXPECT_EQ(prop.find("Titok-42"), std::string::npos) << prop;
+  EXPECT_EQ(read_file(logpath_).find("Titok"), std::string::npos);
+  send_delete(w);
+  EXPECT_EQ(wait_exit(15000), 0);
+}
+
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
   start({"/TEST"});
   EXPECT_EQ(wait_exit(20000), 0) << read_file(outpath_);
