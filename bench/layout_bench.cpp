@@ -1,0 +1,148 @@
+// Benchmark of the text windows' layout: the paragraphs of a 3,000-paragraph
+// law, fetched from the engine in display markup and laid out into rows with
+// the fixed-width stand-in font, against the engine's fetch of the same
+// paragraphs alone (the reference), and the layout of texts fetched before.
+// Relies on the fixture writer, the engine and views/layout.h.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/xl_markup.h"
+#include "engine/xl_state.h"
+#include "tests/fixture/fixture_long.h"
+#include "tests/support/textenv.h"
+#include "views/layout.h"
+#include "views/metrics.h"
+
+namespace {
+
+constexpr int kParagraphs = 3000;
+
+// One fixture installation and opened text for all benchmarks.
+struct LongText {
+  LongText() : env(xtenv::one_db(xtfix::long_database(1, kParagraphs))) {
+    if (env.ok) slot = env.open(0, 0);
+    if (slot >= 0) count = xl_list_rec(slot)->paracount;
+  }
+  xtenv::TextEnv env;
+  int slot = -1;
+  long count = 0;
+};
+
+LongText& text() {
+  static LongText t;
+  return t;
+}
+
+// A law-text window 600 pixels wide whose host answers every question with
+// "no" (no icons, no changes, placeholder pictures).
+struct Window {
+  FixedMetrics metrics;
+  TextHost host;
+  tagTextView v;
+  std::vector<tagSorKezdet> ring;
+  Window() : ring(TEXT_RINGSIZE) {
+    std::memset(&v, 0, sizeof v);
+    v.kind = 4;
+    v.width = 600;
+    v.height = 800;
+    v.zoom = 100;
+    std::strcpy(v.fontname, "times");
+    v.showpictures = v.showmodified = v.showkeywords = v.showflags = 1;
+    v.screenpx = 1024;
+    v.screenmm = 270;
+    v.stripwidth = 16;
+    v.markheight = 16;
+    v.srcdir = "/nonexistent/";
+    v.rows = ring.data();
+    v.metrics = &metrics;
+    v.host = &host;
+  }
+  // Lays out one paragraph into an emptied ring; the rows laid out.
+  int layout(long para, const char* t) {
+    LWIN = &v;
+    v.text = t;
+    v.attrs = nullptr;
+    v.rowhead = 0;
+    v.rowtail = TEXT_RINGSIZE - 1;
+    v.ringstate = 0;
+    init_scanres(&scanres);
+    scan_para(&scanres, const_cast<char*>(t));
+    int rows = 1;
+    switch (scanres.kind) {
+      case PARA_TEXT: process_text(para, 0, 0, v.height, 1, 1, 0, &rows); break;
+      case PARA_PICT: process_pict(para, 0, 0, 1, 0); break;
+      case PARA_ZARO: process_zaro(para, 0, 0, 1, 0); break;
+      default: process_table(scanres.kind, para, 0, 0, 1, 0); break;
+    }
+    return rows;
+  }
+};
+
+void BM_EngineFetch(benchmark::State& state) {
+  LongText& t = text();
+  if (t.slot < 0) {
+    state.SkipWithError("fixture text not opened");
+    return;
+  }
+  std::string buf;
+  for (auto _ : state) {
+    size_t bytes = 0;
+    for (long p = 0; p < t.count; p++) {
+      char* s = xl_text_para(t.slot, p);
+      buf.assign(s ? s : "");
+      bytes += buf.size();
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * t.count);
+  state.counters["paragraphs"] = static_cast<double>(t.count);
+}
+BENCHMARK(BM_EngineFetch)->Unit(benchmark::kMillisecond);
+
+void BM_FetchAndLayout(benchmark::State& state) {
+  LongText& t = text();
+  if (t.slot < 0) {
+    state.SkipWithError("fixture text not opened");
+    return;
+  }
+  Window w;
+  std::string buf;
+  for (auto _ : state) {
+    long rows = 0;
+    for (long p = 0; p < t.count; p++) {
+      char* s = xl_text_para(t.slot, p);
+      buf.assign(s ? s : "");
+      rows += w.layout(p, buf.c_str());
+    }
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * t.count);
+  state.counters["paragraphs"] = static_cast<double>(t.count);
+}
+BENCHMARK(BM_FetchAndLayout)->Unit(benchmark::kMillisecond);
+
+void BM_LayoutOnly(benchmark::State& state) {
+  LongText& t = text();
+  if (t.slot < 0) {
+    state.SkipWithError("fixture text not opened");
+    return;
+  }
+  std::vector<std::string> texts;
+  for (long p = 0; p < t.count; p++) {
+    char* s = xl_text_para(t.slot, p);
+    texts.push_back(s ? s : "");
+  }
+  Window w;
+  for (auto _ : state) {
+    long rows = 0;
+    for (long p = 0; p < t.count; p++) rows += w.layout(p, texts[p].c_str());
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * t.count);
+}
+BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace
