@@ -261,3 +261,53 @@ TEST(LayoutClosingLine, Table) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged or hostile markup from a database: every kind lays out, ends, and
+// keeps its rows inside the ring and the text.
+TEST(LayoutDamagedMarkup, EveryKindEndsWithinTheText) {
+  std::string many_cells = "@L100,0,15~";
+  for (int i = 0; i < 300; i++) many_cells += "x@L100,0,15~";
+  std::string deep = "@B";
+  for (int i = 0; i < 200; i++) deep += "@B";
+  deep += "x~";
+  const std::string cases[] = {
+      "@", "~", "@~", "@@@@~", "@A", "@A99999999999999999999~x", "@M-7~abc def", "@i-100000~abc",
+      "@l99999999~@t99999999~abc", "@Bunclosed @G4~", "@F~@F~@F~", "@W~@W~@W~@W~@W~@W~@W~@W~",
+      "@#J-120~@J1~@J2~x", "@Y~", "@Y,~", "@#Y-5~", "@#Y99999999999~", "@P~", "@q@G1~~",
+      "@Pa@b~", "@L~", "@L,,~", "@L-2147483648,9,-1~a", "@u~", "@u,,~", "@u0,-5,-100~@v1~a",
+      "@u0,3,5~@M~@vX,Y,Z~a", "@w0,200000,0~@v100,0,FFFFFFFF~a@m100,0,0~b", many_cells, deep,
+      "@N%", "@N%~@N%~", "@T~@T~@T~", std::string(3000, 'a'), std::string(3000, ' '),
+      "\xF1\xF1@G4~\xFF\x80 x"};
+  for (const std::string& t : cases) {
+    SCOPED_TRACE(t.substr(0, 60));
+    for (int width : {0, 7, 300}) {
+      xtlay::View view(width, 4);
+      view.v.stripwidth = 5;
+      view.host.modified_answer = 1;
+      view.host.icon_answer[1] = 1;
+      view.host.icon_answer[3] = 1;
+      view.host.pictures["a"] = "/w/a";
+      view.host.bitmaps["/w/a"] = {5000, 5000};
+      view.set(t);
+      view.fresh_ring();
+      int rows = 0;
+      switch (scanres.kind) {
+        case PARA_TEXT: process_text(0, 1, 0, 400, 1, 1, 0, &rows); break;
+        case PARA_PICT: process_pict(0, 1, 0, 1, 0); break;
+        case PARA_ZARO: process_zaro(0, 1, 0, 1, 0); break;
+        default: process_table(scanres.kind, 0, 1, 0, 1, 0); break;
+      }
+      ASSERT_GE(view.v.rowtail, 0);
+      ASSERT_LT(view.v.rowtail, TEXT_RINGSIZE);
+      for (int i = 0; i <= view.v.rowtail; i++) {
+        EXPECT_LE(view.ring[i].textstart, static_cast<int>(t.size()));
+        EXPECT_LE(view.ring[i].textend, static_cast<int>(t.size()));
+        EXPECT_GE(view.ring[i].height, 0);
+      }
+    }
+  }
+}
+
+}  // namespace
