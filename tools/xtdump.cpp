@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_dates.h"
@@ -32,7 +33,11 @@ void usage() {
           "  --titles N    the title index of database N\n"
           "  --text N FILE [--day YYYY-MM-DD]\n"
           "                the display paragraphs of text FILE of database N in the\n"
-          "                time state in force on the day (default: as it opens)\n");
+          "                time state in force on the day (default: as it opens)\n"
+          "  --toc N FILE  the table of contents (headings with levels) of a text\n"
+          "  --footnotes N FILE\n"
+          "                the footnotes of a text with their paragraphs\n"
+          "  --status N    the title index of database N with status classes and dates\n");
 }
 
 void put_utf8(std::string* out, unsigned c) {
@@ -165,6 +170,87 @@ int dump_text(int number, const char* file, unsigned day) {
   return rc;
 }
 
+// ---- --toc, --footnotes, --status: what the list views show ----
+// Opens text FILE of database N from its title line; the slot or -1.
+int open_named(int number, const char* file) {
+  int dbase = xl_dbase_no2dt(number);
+  if (dbase < 0) {
+    fprintf(stderr, "xtdump: database %d is not in the catalogue\n", number);
+    return -1;
+  }
+  static char line[XL_TEXTBUF];
+  int fileno = 1;
+  if (xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1) < 0) {
+    fprintf(stderr, "xtdump: %s is not in the title index of database %d\n", file, number);
+    return -1;
+  }
+  line[strcspn(line, "\r\n")] = 0;
+  int slot = xl_list_freemt();
+  if (slot < 0 || xl_list_open(-1, slot, 1, line, dbase, 0, 0, fileno) < 0) {
+    fprintf(stderr, "xtdump: %s cannot be opened\n", file);
+    if (slot >= 0) xl_list_close(slot);
+    return -1;
+  }
+  return slot;
+}
+
+// Headings: number, level, paragraph and the indented heading text.
+int dump_toc(int number, const char* file) {
+  int slot = open_named(number, file);
+  if (slot < 0) return 1;
+  long n = xl_text_alcimcount(slot);
+  printf("%s: %ld headings\n", file, n);
+  for (long k = 0; k < n; k++) {
+    int level = 0;
+    std::string text = utf8(xl_text_alcimstr(slot, k, &level, 1));
+    printf("%5ld  level %d  para %6ld %s\n", k, level, xl_text_alcimpara(slot, k), text.c_str());
+  }
+  xl_list_close(slot);
+  return 0;
+}
+
+// Footnotes: number, paragraph and the footnote's text.
+int dump_footnotes(int number, const char* file) {
+  int slot = open_named(number, file);
+  if (slot < 0) return 1;
+  long n = xl_text_lbjcount(slot);
+  printf("%s: %ld footnotes\n", file, n);
+  for (long k = 0; k < n; k++) {
+    long para = xl_text_lbjpara(slot, k);
+    std::string text = utf8(xl_text_lbjstr(slot, k));
+    printf("%5ld  para %6ld %s\n", k, para, text.c_str());
+  }
+  xl_list_close(slot);
+  return 0;
+}
+
+// Title list with the status class (1-5) and dates flag of every line.
+int dump_status(int number) {
+  int dbase = xl_dbase_no2dt(number);
+  int slot = dbase < 0 ? -1 : xl_cimmut_open(dbase, 0);
+  if (slot < 0) {
+    fprintf(stderr, "xtdump: the title index of database %d cannot be opened\n", number);
+    return 1;
+  }
+  long n = xl_cimmut_paracount(slot);
+  int rc = 0;
+  for (long k = 0; k < n; k++) {
+    char *title = nullptr, *extra = nullptr;
+    int status = 0, dated = 0;
+    char name[XL_FNAMELEN];
+    if (xl_cimmut_text(slot, k, &title, &extra, &status, &dated) != 0) {
+      printf("%6ld  <unreadable>\n", k);
+      rc = 1;
+      continue;
+    }
+    std::string t = utf8(title), x = extra ? utf8(extra) : std::string();
+    printf("%6ld  class %d  %s  %-14s %s%s%s\n", k, status, dated ? "dated" : "     ",
+           xl_cimmut_textname(slot, k, name), t.c_str(), extra ? " | " : "", x.c_str());
+  }
+  xl_list_close(slot);
+  return rc;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +264,20 @@ int main(int argc, char** argv) {
   int textdb = -1;              // --text
   const char* textfile = nullptr;
   unsigned textday = 0xFFFF;
+  int listdb = -1;               // --toc, --footnotes, --status
+  const char* listfile = nullptr;
+  int (*listdump)(int, const char*) = nullptr;
   for (int k = 2; k < argc; k++) {
+    if ((strcmp(argv[k], "--toc") == 0 || strcmp(argv[k], "--footnotes") == 0) && k + 2 < argc) {
+      listdump = strcmp(argv[k], "--toc") == 0 ? dump_toc : dump_footnotes;
+      listdb = atoi(argv[++k]);
+      listfile = argv[++k];
+      continue;
+    }
+    if (strcmp(argv[k], "--status") == 0 && k + 1 < argc) {
+      listdb = atoi(argv[++k]);
+      continue;
+    }
     if (strcmp(argv[k], "--titles") == 0 && k + 1 < argc) {
       titles = atoi(argv[++k]);
     } else if (strcmp(argv[k], "--text") == 0 && k + 2 < argc) {
@@ -206,7 +305,9 @@ int main(int argc, char** argv) {
     xl_end();
     return 1;
   }
-  int result = textfile ? dump_text(textdb, textfile, textday)
+  int result = listdump ? listdump(listdb, listfile)
+               : listdb >= 0 ? dump_status(listdb)
+               : textfile ? dump_text(textdb, textfile, textday)
                : titles >= 0 ? dump_titles(titles) : dump_catalogue();
   xl_end();
   return result;
