@@ -133,6 +133,29 @@ TEST(Click, FootnoteWithNestedFields) {
   EXPECT_STREQ(xl_text_1lbj(e.text), "");
 }
 
+TEST(Footnotes161, RewritingOnlyForTheType) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  const char* lbj = " egy ketto harom ";
+  EXPECT_EQ(xl_text_lbj_pecs161(e.text, lbj), lbj);  // type 60: unchanged
+  int dbase = xl_list_rec(e.text)->dbase;
+  int keep = dbaset[dbase]->type;
+  dbaset[dbase]->type = 161;
+  struct Case {
+    const char* in;
+    const char* want;
+  } cases[] = {
+      {" egy ketto harom ", "egy ketto harom "},
+      {" Lasd@Bx~ itt ", "Lasd@Bx~ itt "},
+      // A numbered word whose leading part does not come again: the
+      // footnote is given unchanged.
+      {" Bekezdes12. vege ", " Bekezdes12. vege "},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_STREQ(xl_text_lbj_pecs161(e.text, c.in), c.want) << c.in;
+  dbaset[dbase]->type = keep;
+}
+
 TEST(TextHelpers, MaskingCountsAndBlanks) {
   struct Mask {
     const char* in;
