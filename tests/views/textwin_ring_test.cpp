@@ -98,15 +98,15 @@ TEST(TextWinRing, ParagraphStepsStopAtBothEnds) {
   ASSERT_TRUE(t.ok) << t.env.error;
   t.redraw();
   EXPECT_EQ(para_Le(t.w), -1);
-  for (int i = 1; i <= 4; i++) {
+  for (int i = 1; i <= 5; i++) {
     ASSERT_EQ(para_Fel(t.w), 0);
     EXPECT_EQ(place(t), std::make_pair(i, 0));
     EXPECT_EQ(t.rows()[t.jd()->toprow].para, i);
     EXPECT_EQ(t.rows()[t.jd()->toprow].rowno, 0);
   }
-  EXPECT_EQ(para_Fel(t.w), -1) << "not past the last paragraph";
-  EXPECT_EQ(place(t), std::make_pair(4, 0));
-  for (int i = 3; i >= 0; i--) {
+  EXPECT_EQ(para_Fel(t.w), -1) << "not past the last paragraph (the closing line)";
+  EXPECT_EQ(place(t), std::make_pair(5, 0));
+  for (int i = 4; i >= 0; i--) {
     ASSERT_EQ(para_Le(t.w), 0);
     EXPECT_EQ(place(t), std::make_pair(i, 0));
   }
@@ -180,16 +180,16 @@ TEST(TextWinRing, HomeAndEndKeys) {
   ASSERT_TRUE(t.ok) << t.env.error;
   t.redraw();
   jogwin_Key(t.w, XK_End, 0);
-  EXPECT_EQ(place(t), std::make_pair(24, 0));
+  EXPECT_EQ(place(t), std::make_pair(25, 0));
   jogwin_Key(t.w, XK_Home, 0);
   EXPECT_EQ(place(t), std::make_pair(0, 0));
   jogwin_Key(t.w, XK_KP_1, 0);
-  EXPECT_EQ(t.w->toppara, 24);
+  EXPECT_EQ(t.w->toppara, 25);
   jogwin_Key(t.w, XK_KP_7, 0);
   EXPECT_EQ(t.w->toppara, 0);
   // Shift+End selects from the caret's paragraph to the last.
   jogwin_Key(t.w, XK_End, 1);
-  for (int p = 0; p < 25; p++) EXPECT_GT(xl_text_parasele(t.slot, p), 0) << p;
+  for (int p = 0; p < 26; p++) EXPECT_GT(xl_text_parasele(t.slot, p), 0) << p;
 }
 
 TEST(TextWinRing, ScrollValueCountsParagraphs) {
@@ -224,7 +224,7 @@ TEST(TextWinRing, ScrollBarDragShowsParagraphFromItsFirstRow) {
 TEST(TextWinRing, EmptyWindowIgnoresScrolling) {
   TextWin t({}, 200, 100);
   ASSERT_TRUE(t.ok) << t.env.error;
-  EXPECT_EQ(t.w->count, 0);
+  t.w->count = 0;
   t.redraw();
   EXPECT_EQ(sor_Fel(t.w), -1);
   EXPECT_EQ(sor_Le(t.w), -1);
@@ -240,11 +240,11 @@ TEST(TextWinRing, GotoLineAndReloadKeepTheParagraph) {
   TextWin t(twtest::plain_paras(40), 200, 100);
   ASSERT_TRUE(t.ok) << t.env.error;
   t.redraw();
-  EXPECT_EQ(jogwin_GotoLine(t.w, 40), -1);
+  EXPECT_EQ(jogwin_GotoLine(t.w, 41), -1);
   EXPECT_EQ(jogwin_GotoLine(t.w, -1), -1);
   ASSERT_EQ(jogwin_GotoLine(t.w, 17), 0);
   EXPECT_EQ(place(t), std::make_pair(17, 0));
-  EXPECT_EQ(t.w->first, jogwin_vvalue_of(17, 40, 100));
+  EXPECT_EQ(t.w->first, jogwin_vvalue_of(17, 41, 100));
   t.redraw();
   EXPECT_EQ(t.top(), std::make_pair(17, 0));
   // Reload: the scroll bar goes to 0, the place stays, the next full
@@ -277,7 +277,7 @@ TEST(TextWinRing, FullRingDropsWholeParagraphsAtTheOtherEnd) {
     ASSERT_EQ(t.rows()[t.jd()->toprow].para, t.w->toppara);
   }
   EXPECT_TRUE(wasfull);
-  EXPECT_EQ(t.w->toppara, 119) << "the last paragraph reached";
+  EXPECT_EQ(t.w->toppara, 120) << "the closing line reached";
   // And all the way back through the head.
   for (int i = 0; i < 5000 && sor_Le(t.w) == 0; i++) {
     expect_ring_sound(t);

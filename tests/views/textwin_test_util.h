@@ -40,7 +40,8 @@ inline long owner(unsigned msg, unsigned, unsigned long lparam) {
   return 0;
 }
 
-// A document of the given paragraph markups in database 1.
+// A document of the given paragraph markups in database 1, closed by a
+// closing-line paragraph (the engine shows a short last paragraph as one).
 inline xtfix::Database text_database(const std::vector<std::string>& paras) {
   xtfix::Database db;
   db.number = 1;
@@ -50,6 +51,7 @@ inline xtfix::Database text_database(const std::vector<std::string>& paras) {
   d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
   d.title = "Szoveg";
   for (const std::string& p : paras) d.paragraphs.push_back(xtfix::Paragraph{p});
+  d.paragraphs.push_back(xtfix::Paragraph{"@N%~"});
   db.documents.push_back(d);
   return db;
 }
