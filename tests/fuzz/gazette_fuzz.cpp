@@ -4,6 +4,7 @@
 // also get the raw input. Every title bit set must lie below the limit.
 // Relies on the engine's gazette selection and platform layer only.
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -17,19 +18,28 @@
 
 namespace {
 
-const std::string& workdir() {
-  static std::string dir = [] {
-    char tmpl[] = "/tmp/xt_gazette_fuzz_XXXXXX";
+char dir_buf[64];
+
+void remove_workdir() {
+  std::string d = dir_buf;
+  unlink((d + "beg").c_str());
+  unlink((d + "idx").c_str());
+  rmdir(dir_buf);
+}
+
+std::string workdir() {
+  if (!dir_buf[0]) {
+    // Memory-backed when the machine has it: every input writes two files.
+    char tmpl[] = "/dev/shm/xt_gazette_fuzz_XXXXXX";
     char* p = mkdtemp(tmpl);
-    std::string d = std::string(p ? p : "/tmp") + "/";
-    atexit([] {
-      unlink((workdir() + "beg").c_str());
-      unlink((workdir() + "idx").c_str());
-      rmdir(workdir().c_str());
-    });
-    return d;
-  }();
-  return dir;
+    if (!p) {
+      strcpy(tmpl, "/tmp/xt_gazette_fuzz_XXXXXX");
+      p = mkdtemp(tmpl);
+    }
+    snprintf(dir_buf, sizeof dir_buf, "%s/", p ? p : "/tmp");
+    if (p) atexit(remove_workdir);
+  }
+  return dir_buf;
 }
 
 void put(const std::string& path, const uint8_t* data, size_t n) {
@@ -63,13 +73,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!beg || !idx) abort();
   const char* wanted[4] = {"0", "12", "10-15", "12/A"};
   long limit = kind == 3 ? 300000 : 50 + data[0];
-  std::fill(bits.begin(), bits.end(), 0);
+  memset(bits.data(), 0, bits.size());
   if (xl_kzl_issue(wanted[kind], &from, &to, suffix) != 0) abort();
   xl_kzl_select(beg, idx, kind == 2 ? 0 : 2010, kind == 1, from, to, suffix, wanted[kind], limit,
                 bits.data());
   long top = limit < NUM_BITS ? limit : NUM_BITS;
-  for (long k = top; k < NUM_BITS; k++)
-    if (bits[(size_t)(k / 8)] & (1u << (k % 8))) abort();
+  // No bit at or above the limit: the partial byte, then whole bytes.
+  if (top % 8 && (bits[(size_t)(top / 8)] >> (top % 8))) abort();
+  static const std::vector<unsigned char> zero((size_t)NUM_BYTE);
+  size_t rest = (size_t)((top + 7) / 8);
+  if (rest < bits.size() && memcmp(bits.data() + rest, zero.data(), bits.size() - rest) != 0) abort();
   io_fclose(beg);
   io_fclose(idx);
   return 0;
