@@ -19,7 +19,8 @@ void closelogfile();
 int writelogfile(const char* f1, const char* f2, const char* f3, const char* f4, const char* f5,
                  const char* f6, const char* f7, const char* f8, const char* f9, const char* f10);
 
-// Tests database number `number` (-1: every catalogue entry). Returns 0.
+// Tests database number `number` (-1: every installed catalogue entry).
+// 0, or -1 when the number names no database.
 int Teszteljunk(int number);
 // Tests catalogue entry `dbase`: its centre list, or its title index and ten
 // random documents. Failures are printed; the test always goes on. Returns 0.
