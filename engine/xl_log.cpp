@@ -75,11 +75,12 @@ long CenterTest(int slot) {
   for (;; row++) {
     liststru* l = xl_list_rec(slot);
     if (!l || row >= l->visiblecount) break;
-    char text[XL_TEXTBUF];
+    // Kept out of the stack: nested centre files recurse once per level.
+    static char text[XL_TEXTBUF];
+    static char msg[XL_TEXTBUF + 64];
     const char* t = xl_center_para(slot, row);
     hl_strncpy(text, t ? t : "", sizeof text - 1);
     text[strcspn(text, "\r\n")] = 0;
-    char msg[XL_TEXTBUF + 64];
     snprintf(msg, sizeof msg, "hiba a %s sor megnyitasakor\r\n", text);
     switch (xl_center_type(slot, row, nullptr)) {
       case kHeading:

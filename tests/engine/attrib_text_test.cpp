@@ -142,6 +142,32 @@ TEST(AttribText, StylesLinksAndHits) {
   }
 }
 
+// The open footnote (with the footnote flag) and the topic's index
+// expressions, which mark only where their quick word passes the markup test.
+TEST(AttribText, OpenFootnoteAndIndexExpressions) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  liststru* l = xl_list_rec(e.text);
+  l->lbjpara = 3;
+  l->lbjno = 1;
+  e.search("ado");
+  char* clr = nullptr;
+  paraszinstru sz;
+  std::string text = xl_text_color(e.text, 1, 0, &clr, &sz);
+  EXPECT_EQ(text, " jegyzet ado szo ");
+  EXPECT_EQ(got(clr, text.size()), expected(text, {{"ado", 0, 3, XL_CLR_HIT}}));
+  EXPECT_EQ(sz.hit, 1);
+
+  keresszam = 0;
+  xl_rfind_compile("vege", &idxexpbuf[0], 2, 1, 0, 0);
+  xl_rfind_compile("nincs", &idxexpbuf[1], 2, 1, 0, 0);
+  indexszam = 2;
+  text = xl_text_color(e.text, 0, 3, &clr, &sz);
+  EXPECT_EQ(got(clr, text.size()), expected(text, {{"@B", 0, 1, XL_CLR_LINK}, {"vege", 0, 4, XL_CLR_HIT}}));
+  EXPECT_EQ(sz.hit, 1);
+  indexszam = 0;
+}
+
 TEST(AttribText, LayoutRecord) {
   struct Case {
     long para;
