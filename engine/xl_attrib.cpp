@@ -177,12 +177,13 @@ bool mark_all(char* masked, long len, rfindstru* pat) {
   return any;
 }
 
-// Hits of a text (masked copy) and of its footnotes. Whether any was marked.
-bool mark_hits(int list, const char* text, long len, bool useidx) {
+// Hits of a text (masked copy) and of its footnotes; lbjidx: whether the
+// footnote pass uses the index expressions too. Whether any was marked.
+bool mark_hits(int list, const char* text, long len, bool lbjidx) {
   bool hit = false;
   xl_boritektakar(text, attr_mask);
   for (int k = 0; k < keresszam && k < 3; k++) hit |= mark_all(attr_mask, len, &kerexpbuf[k]);
-  for (int k = 0; useidx && k < indexszam && k < 6; k++)
+  for (int k = 0; k < indexszam && k < 6; k++)
     if (xl_find_strstr(list, text, &idxexpbuf[k])) hit |= mark_all(attr_mask, len, &idxexpbuf[k]);
 
   long cursor = 0, off;
@@ -193,7 +194,7 @@ bool mark_hits(int list, const char* text, long len, bool useidx) {
     xl_boritektakar(attr_lbj, attr_lbjmask);
     memset(paraclr + off, 0, (size_t)flen);
     for (int pass = 0; pass < 2; pass++) {
-      int count = pass == 0 ? keresszam : (useidx ? indexszam : 0);
+      int count = pass == 0 ? keresszam : (lbjidx ? indexszam : 0);
       rfindstru* pats = pass == 0 ? kerexpbuf : idxexpbuf;
       for (int k = 0; k < count && k < (pass == 0 ? 3 : 6); k++) {
         if (pass == 1 && !xl_find_strstr(list, attr_lbj, &pats[k])) continue;

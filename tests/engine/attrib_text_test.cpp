@@ -32,6 +32,8 @@ const std::vector<std::string> kParas = {
     "@g~egy@h A10T0002.TV,0,0,Masik~ es @g~ketto@h?2,A10T0003.TV,0,0,Harom~ vege",
     "@k A10T0002.TV,1f,0,Elso cim# A10T0003.TV,0,a,x,x,x,x,2b,Masodik @G4~cim#~ utan",
     "Sima @G6~ketto es negy",
+    "@Pabra1.bmp~Kep",
+    "Zaro bekezdes",  // the last line of a text is its closing line
 };
 
 xtfix::Installation install() {
@@ -179,6 +181,7 @@ TEST(AttribText, LayoutRecord) {
       {1, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0}},
       {4, {0, 1, 0, 0, 5, 3, 2, 7, 9, 4}},
       {5, {0, 2, 0, 0, 3, 0, 0, 36, 0, 0}},
+      {9, {0, 0, 1, 0, 3, 0, 0, 0, 0, 0}},
   };
   Env e;
   ASSERT_GE(e.text, 0) << e.env.error;
@@ -300,12 +303,23 @@ TEST(AttribText, CentreLines) {
       {"footnote pass with the find expressions", 2, "szoveg",
        {{"@B", 0, 1, XL_CLR_LINK}, {"@B", 2, 2, XL_CLR_HIT}, {"@B", 2, 6, XL_CLR_HIT}}, 1},
       {"no title part", 3, nullptr, {}, 0},
+      {"index expressions outside footnotes only", 2, "#vege",
+       {{"@B", 0, 1, XL_CLR_LINK}, {"vege", 0, 4, XL_CLR_HIT}}, 1},
+      {"index expressions never inside footnotes", 2, "#szoveg", {{"@B", 0, 1, XL_CLR_LINK}}, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
     xl_text_showsearch(0);
     keresszam = 0;
-    if (k.word) e.search(k.word);
+    indexszam = 0;
+    if (k.word && k.word[0] == '#') {
+      // "#word": a topic pattern instead of a search word.
+      xl_rfind_compile(k.word + 1, &idxexpbuf[0], 2, 1, 0, 0);
+      indexszam = 1;
+      xl_text_showsearch(1);
+    } else if (k.word) {
+      e.search(k.word);
+    }
     char* clr = nullptr;
     paraszinstru sz;
     std::string text = xl_center_color(c, k.row, &clr, &sz);
@@ -317,6 +331,7 @@ TEST(AttribText, CentreLines) {
     EXPECT_EQ(sz.level, 0);
     EXPECT_EQ(sz.M, 3);
   }
+  indexszam = 0;
   xl_list_close(c);
 }
 
