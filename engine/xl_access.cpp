@@ -11,6 +11,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_string.h"
+#include "engine/xl_attrib.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
@@ -519,6 +520,18 @@ int xl_cimmut_textW(int list, long n, wchar_t* title, wchar_t* extra) {
   widen(rc == 0 ? t : nullptr, title);
   widen(rc == 0 ? x : nullptr, extra);
   return rc;
+}
+
+wchar_t* xl_text_colorW(int list, int lbj, long para, wchar_t* out) {
+  if (!doc(list)) return widen(nullptr, out);
+  paraszinstru sz;
+  return widen(xl_text_color(list, lbj, para, nullptr, &sz), out);
+}
+wchar_t* xl_center_colorW(int list, long row, wchar_t* out) {
+  liststru* l = current(list);
+  if (!l || l->kind != XL_LIST_CENTER) return widen(nullptr, out);
+  paraszinstru sz;
+  return widen(xl_center_color(list, row, nullptr, &sz), out);
 }
 
 // ---------------------------------------------------------------------------

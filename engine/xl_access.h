@@ -7,8 +7,9 @@
 // reads through the record windows. Texts come back in shared engine buffers
 // (ret_puff and friends) that the next call overwrites; callers copy what
 // they keep. Relies on the engine state, the catalogue, the records, the
-// markup, the work files, the display switches, the code pages, the comment
-// list (xl_comment.h) and the footnote readers (xl_click.h). Not re-entrant.
+// markup, the work files, the display switches, the code pages, the display
+// attributes (xl_attrib.h), the comment list (xl_comment.h) and the footnote
+// readers (xl_click.h). Not re-entrant.
 #ifndef XT_ENGINE_XL_ACCESS_H
 #define XT_ENGINE_XL_ACCESS_H
 
@@ -104,6 +105,10 @@ wchar_t* xl_text_1lbjW(int list, wchar_t* out);
 wchar_t* xl_text_tszstrW(int list, long entry, int* level, wchar_t* out);
 // Title and extra of title line n (each XL_TEXTBUF characters). 0 or -1.
 int xl_cimmut_textW(int list, long n, wchar_t* title, wchar_t* extra);
+// The coloured display text of a paragraph (lbj 1: the open footnote) and
+// of a centre line (xl_attrib.h), as above.
+wchar_t* xl_text_colorW(int list, int lbj, long para, wchar_t* out);
+wchar_t* xl_center_colorW(int list, long row, wchar_t* out);
 
 // ---- Attached includes of a marker paragraph ----
 // Toggles `bits` in the paragraph's opened bits and rebuilds the visible

@@ -126,6 +126,8 @@ TEST(Access, WideVariantsDropTheFields) {
   int level = 0;
   EXPECT_EQ(std::wstring(xl_text_alcimstrW(e.text, 0, &level, 0, out)), L"1. § Első rész ");
   EXPECT_EQ(std::wstring(xl_text_1lbjW(e.text, out)), L"");
+  EXPECT_EQ(std::wstring(xl_text_colorW(e.text, 0, 6, out)), L"Egyszerű szöveg");
+  EXPECT_EQ(std::wstring(xl_center_colorW(e.text, 0, out)), L"");  // not a centre list
   EXPECT_EQ(std::wstring(xl_text_paraW(e.text, 99, out)), L"");
   int titles = xl_cimmut_open(e.env.dbase(1), 0);
   ASSERT_GE(titles, 0);
