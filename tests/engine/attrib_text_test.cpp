@@ -33,12 +33,13 @@ const std::vector<std::string> kParas = {
     "@k A10T0002.TV,1f,0,Elso cim# A10T0003.TV,0,a,x,x,x,x,2b,Masodik @G4~cim#~ utan",
     "Sima @G6~ketto es negy",
     "@Pabra1.bmp~Kep",
+    "@k A10T0002.TV,1f,0,Egyetlen~ egy kapocs",
     "Zaro bekezdes",  // the last line of a text is its closing line
 };
 
-xtfix::Installation install() {
+xtfix::Installation install(int number = 1) {
   xtfix::Database db;
-  db.number = 1;
+  db.number = number;
   db.name = "Jogszabalyok";
   db.short_name = "JOG";
   db.type = 60;
@@ -57,9 +58,9 @@ xtfix::Installation install() {
 }
 
 struct Env {
-  xtenv::TextEnv env{install()};
+  xtenv::TextEnv env;
   int text = -1;
-  Env() {
+  explicit Env(int number = 1) : env(install(number)) {
     if (!env.ok) return;
     text = env.open(0, 0);
     xl_text_showsearch(0);
@@ -370,6 +371,48 @@ TEST(AttribText, LinkedItems) {
   EXPECT_EQ(xl_kapocs_nyomtatvany_open(e.text, 1, 0, &choice), 0);
   EXPECT_EQ(choice, 0);
   xl_kapocs_close();
+}
+
+// Choice out of each family member by item count and database number.
+TEST(AttribText, LinkedItemChoices) {
+  using Open = int (*)(int, long, int, int*);
+  struct Case {
+    const char* name;
+    Open open;
+    int number;   // database number
+    long para;    // 7: two items, 10: one item, 1: none
+    int items;
+    int choice;
+  };
+  const std::vector<Case> cases = {
+      {"links, none", xl_kapocs_open, 1, 1, 0, 1},
+      {"links, one", xl_kapocs_open, 1, 10, 1, 1},
+      {"forms, none", xl_kapocs_nyomtatvany_open, 1, 1, 0, 0},
+      {"forms, one", xl_kapocs_nyomtatvany_open, 1, 10, 1, 1},
+      {"examples, none", xl_kapocs_pelda_open, 1, 1, 0, 0},
+      {"examples, one", xl_kapocs_pelda_open, 1, 10, 1, 1},
+      {"examples, one in database 34", xl_kapocs_pelda_open, 34, 10, 1, 0},
+      {"examples, two in database 34", xl_kapocs_pelda_open, 34, 7, 2, 1},
+      {"deadlines, one", xl_kapocs_hatarido_open, 1, 10, 1, 0},
+      {"deadlines, two", xl_kapocs_hatarido_open, 1, 7, 2, 1},
+      {"articles, one", xl_kapocs_cikk_open, 1, 10, 1, 0},
+      {"articles, two", xl_kapocs_cikk_open, 1, 7, 2, 1},
+      {"booklet pages, two", xl_kapocs_senvikonyvecske_open, 1, 7, 2, 1},
+      {"notepad pages, one", xl_kapocs_senvijegyzettomb_open, 1, 10, 1, 0},
+      {"slide shows, two", xl_kapocs_powerpoint_open, 1, 7, 2, 1},
+      {"database 39 has no linked items", xl_kapocs_open, 39, 7, 0, 1},
+      {"database 45 has no linked items", xl_kapocs_cikk_open, 45, 7, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Env e(c.number);
+    ASSERT_GE(e.text, 0) << e.env.error;
+    int choice = -1;
+    EXPECT_EQ(c.open(e.text, c.para, 0, &choice), c.items);
+    EXPECT_EQ(choice, c.choice);
+    EXPECT_EQ(xl_kapocs_count(), c.items);
+    xl_kapocs_close();
+  }
 }
 
 }  // namespace
