@@ -304,9 +304,14 @@ int xl_cimmut_nummer(int list, long n, int* year, long* number, char* ext, int* 
 // ---------------------------------------------------------------------------
 // Title look-ups
 // ---------------------------------------------------------------------------
-int xl_cimmut_locate(int dbase, char* name, char* line, int size, int* titlefile, int strict) {
-  if (!name || xl_dbase_checkdbasecount(dbase) != 0) return -1;
-  strupr(name);
+int xl_cimmut_locate(int dbase, char* caller_name, char* line, int size, int* titlefile,
+                     int strict) {
+  if (!caller_name || xl_dbase_checkdbasecount(dbase) != 0) return -1;
+  strupr(caller_name);
+  // The scan reads title lines into the shared buffers, where a caller's
+  // name may live: it is compared from a copy.
+  char name[XL_PATHMAX + 1];
+  hl_strncpy(name, caller_name, XL_PATHMAX);
   xl_list_clearbuffers(-1);
   int year, kind;
   long number;

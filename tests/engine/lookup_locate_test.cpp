@@ -80,6 +80,9 @@ TEST(Locate, ByFileNameStrictAndLoose) {
     }
     for (char* p = name; *p; p++) EXPECT_FALSE(*p >= 'a' && *p <= 'z');
   }
+  // A name in the shared line buffer is not overwritten by the scan.
+  strcpy(para_puff, "A05X0003.ZZ");
+  EXPECT_EQ(xl_cimmut_locate(d, para_puff, nullptr, 0, nullptr, 0), 4);
   // The work files of the look-up are gone.
   EXPECT_EQ(xl_cimmut_locate(d, "A10T0001.TV", nullptr, 0, nullptr, 1), 0);
   EXPECT_EQ(xl_cimmut_locate(-1, "A10T0001.TV", nullptr, 0, nullptr, 1), -1);
