@@ -156,6 +156,26 @@ TEST(Footnotes161, RewritingOnlyForTheType) {
   dbaset[dbase]->type = keep;
 }
 
+TEST(SubjectWords, ParagraphAndDatabaseCounts) {
+  xtfix::Database db = xtfix::click_db();
+  db.documents[0].paragraphs[6].markup = "@0a6~Szoveg@y5~ es @y7~ meg @y40~";
+  xtenv::TextEnv env(xtenv::one_db(db));
+  ASSERT_TRUE(env.ok) << env.error;
+  int text = env.open(0, 0);
+  ASSERT_GE(text, 0);
+  std::vector<char> map(8, 9);
+  ASSERT_EQ(xl_tszo_paratszo(text, 6, map.data(), 8), 0);
+  EXPECT_EQ(map, (std::vector<char>{0, 0, 0, 0, 0, 1, 0, 1}));  // 40 is beyond the map
+  ASSERT_EQ(xl_tszo_paratszo(text, 2, map.data(), 8), 0);
+  EXPECT_EQ(map, std::vector<char>(8, 0));
+  EXPECT_EQ(xl_tszo_paratszo(text, 99, map.data(), 8), -1);
+  EXPECT_EQ(xl_tszo_paratszo(-1, 6, map.data(), 8), -1);
+  // The database's number of subject words: records of its pointer file.
+  EXPECT_EQ(xl_tszo_numall2(text), -1);
+  xtenv::write_file(env.w.databases[0].dir + "01mutato.ptr", std::string(12, '\0'));
+  EXPECT_EQ(xl_tszo_numall2(text), 3);
+}
+
 TEST(TextHelpers, MaskingCountsAndBlanks) {
   struct Mask {
     const char* in;
