@@ -5,7 +5,9 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
@@ -77,6 +79,30 @@ TEST(CrossReferences, HashFormNamesTheFirstDatabase) {
   ASSERT_EQ(xl_kivesz_kerhiv(text, 6, 1, target, section, sizeof target), 0);
   EXPECT_STREQ(target, "1AA10T0002.TV");
   EXPECT_STREQ(section, "5. \x15");
+}
+
+TEST(CrossReferences, InTheOpenFootnote) {
+  xtfix::Database db = xtfix::click_db();
+  db.documents[0].paragraphs[6].markup = "@0a6~Szoveg@B1. l @Cy~@DA10T0003.TV~@d9~ itt~ vege";
+  xtenv::TextEnv env(xtenv::one_db(db));
+  ASSERT_TRUE(env.ok) << env.error;
+  int text = env.open(0, 0);
+  ASSERT_GE(text, 0);
+  char target[32] = "x", section[32] = "x";
+  EXPECT_EQ(xl_kivesz_kerhiv1lbj(text, 6, 1, target, section, sizeof target), -1);  // none open
+  liststru* l = xl_list_rec(text);
+  l->lbjpara = 6;
+  l->lbjno = 1;
+  ASSERT_EQ(xl_kivesz_kerhiv1lbj(text, 6, 1, target, section, sizeof target), 0);
+  EXPECT_STREQ(target, "A10T0003.TV");
+  EXPECT_STREQ(section, "9");
+  std::vector<char> map(XL_CLICKMAP);
+  std::string shown = xl_text_kerhiv(text, 1, 6, map.data());
+  size_t at = shown.find("@C");
+  ASSERT_NE(at, std::string::npos);
+  int item = 0;
+  EXPECT_EQ(xl_text_kattintas(text, 1, 6, (long)at + 2, target, section, &item), 2);
+  EXPECT_STREQ(target, "A10T0003.TV");
 }
 
 TEST(Footnotes, FieldAndFile) {
