@@ -242,6 +242,19 @@ int read_int(const char* p, const char* end) {
   return static_cast<int>(neg ? -v : v);
 }
 
+// Draws a laid-out row through the host. The drawing walks the row's fields
+// again from the row's own state; layout goes on from the state at the
+// break, whatever the walk left behind.
+void draw_row(const tagSorKezdet& r, int x, int y) {
+  tag_CStor keep = stor;
+  const void* keepfont = curfont;
+  int d = Delimiters, a = AddSpace, m = AddSpaceMod, pad = Padding;
+  LWIN->host->row(r, x, y);
+  stor = keep;
+  curfont = keepfont;
+  Delimiters = d, AddSpace = a, AddSpaceMod = m, Padding = pad;
+}
+
 int scale_zoom(int px) { return static_cast<int>(static_cast<long long>(px) * LWIN->zoom / 100); }
 
 }  // namespace
@@ -498,11 +511,11 @@ int process_text(long para, int draw, int y, int ymax, int store, int force, int
       if (tw == 0) {
         if (width > 0) {
           h->clip(x - w->hoffset, y, width, hgt);
-          h->row(r, x - w->hoffset, y + base);
+          draw_row(r, x - w->hoffset, y + base);
           h->clip(0, 0, 0, 0);
         }
       } else {
-        h->row(r, x - w->hoffset, y + base);
+        draw_row(r, x - w->hoffset, y + base);
       }
     }
     sink.put(r);
@@ -620,10 +633,8 @@ int process_pict(long para, int draw, int y, int store, int slot) {
   r.x = x;
   r.clipwidth = cw;
   r.modified = static_cast<char>(modified);
-  if (any_icon(icons)) {
-    r.iconx = x + cw;
-    std::memcpy(r.icons, icons, TEXT_ICONS);
-  }
+  std::memcpy(r.icons, icons, TEXT_ICONS);
+  r.iconx = x + cw;
   tag_CStor st;
   GetSData(&st);
   store_state(&r, &st);
@@ -631,7 +642,7 @@ int process_pict(long para, int draw, int y, int store, int slot) {
     h->fill(strip - w->hoffset, y, w->width - 2 * strip, hgt);
     if (modified) h->mark(-w->hoffset, y);
     if (loaded && cw > 0) h->picture(x - w->hoffset, y, cw, ph < hgt ? ph : hgt);
-    if (r.iconx >= 0) draw_icons(icons, r.iconx - w->hoffset, y);
+    if (any_icon(icons)) draw_icons(icons, r.iconx - w->hoffset, y);
   }
   RowSink sink{slot, store, 1};
   sink.put(r);
@@ -741,11 +752,11 @@ char* draw_cell(int form, char* cell, tag_CStor* state, int x, int y, int* width
         int ch = cut ? ymax - cy : hgt;
         if (ch > 0 && cw > 0) {
           w->host->clip(x + 2 - w->hoffset, cy, tw == 0 ? cw : cw + 1, ch);
-          w->host->row(r, cx - w->hoffset, cy + base);
+          draw_row(r, cx - w->hoffset, cy + base);
           w->host->clip(0, 0, 0, 0);
         }
       } else {
-        w->host->row(r, cx - w->hoffset, cy + base);
+        draw_row(r, cx - w->hoffset, cy + base);
       }
       if (cut) drawing = false;
     }

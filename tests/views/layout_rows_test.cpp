@@ -422,3 +422,53 @@ TEST(LayoutRing, AParagraphLongerThanTheRingStopsAtItsOwnFirstRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's drawing walks each row's fields again; whatever state that
+// leaves, the following rows are laid out as without drawing.
+TEST(LayoutProcessText, DrawingDoesNotDisturbTheFollowingRows) {
+  struct Scribbler : xtlay::FakeHost {
+    void row(const tagSorKezdet& r, int x, int y) override {
+      xtlay::FakeHost::row(r, x, y);
+      tag_CStor st = stor;
+      st.size = 30;
+      st.flags = 4;
+      st.shift = 9;
+      SetSData(&st, 1);
+      set_justify(99, 1);
+    }
+  };
+  const std::string text = "aa @G4~bb cc @#J20~dd ee ff gg hh ii @G0~jj kk";
+  xtlay::View plain(40, 5);
+  plain.text_rows(text, 1);
+  std::vector<tagSorKezdet> want = plain.rows_of(1);
+
+  xtlay::View drawn(40, 5);
+  Scribbler host;
+  drawn.v.host = &host;
+  drawn.set(text);
+  drawn.fresh_ring();
+  int n;
+  process_text(1, 1, 0, 400, 1, 1, 0, &n);
+  std::vector<tagSorKezdet> got = drawn.rows_of(1);
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_GT(got.size(), 3u);
+  for (size_t i = 0; i < got.size(); i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].height, want[i].height);
+    EXPECT_EQ(got[i].baseline, want[i].baseline);
+    EXPECT_EQ(got[i].textstart, want[i].textstart);
+    EXPECT_EQ(got[i].textend, want[i].textend);
+    EXPECT_EQ(got[i].x, want[i].x);
+    EXPECT_EQ(got[i].justextra, want[i].justextra);
+    EXPECT_EQ(got[i].justspaces, want[i].justspaces);
+    EXPECT_EQ(got[i].stateflags, want[i].stateflags);
+    EXPECT_EQ(got[i].statesize, want[i].statesize);
+    EXPECT_EQ(got[i].stateshift, want[i].stateshift);
+    EXPECT_STREQ(got[i].statefont, want[i].statefont);
+  }
+  EXPECT_EQ(host.drawn.size(), got.size());
+}
+
+}  // namespace
