@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/xl_codepage.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
 
@@ -95,6 +96,21 @@ TEST(FileNames, EveryYearRoundTrips) {
       ASSERT_EQ(kind, number < 10000 ? 'T' : '0') << out;
     }
   }
+}
+
+TEST(FileNames, LinkCodesAreDecodedFromTheirFourthCharacter) {
+  char name[] = "A05K0012.ABC", code[32];
+  xl_fname2kerhiv(name, code);
+  std::string link = std::string("1A ") + code;  // link codes hold a lower-case w
+  ASSERT_NE(link.find('w'), std::string::npos);
+  int year = 0, kind = 0;
+  long number = 0;
+  char ext[XL_EXTLEN];
+  EXPECT_EQ(xl_fname2nummer(link.c_str(), &year, &number, ext, &kind, nullptr), 0);
+  EXPECT_EQ(year, 2005);
+  EXPECT_EQ(number, 12);
+  EXPECT_STREQ(ext, "ABC");
+  EXPECT_EQ(kind, 'K');
 }
 
 TEST(FileNames, NullOutputsAreAllowed) {
