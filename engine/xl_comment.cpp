@@ -26,8 +26,12 @@ struct CommList {
   int dbno = -1;
   std::string name;
   bool built = false;
+  unsigned long generation = 0;
 };
 CommList g_lists[XL_LISTMAX_HARD];
+// Counts the saves: another window of the same text rebuilds its list after
+// a comment was written or deleted through this one.
+unsigned long g_generation = 0;
 
 bool is_text(const liststru* l) {
   return l && (l->kind == XL_LIST_TEXT || l->kind == XL_LIST_TEXTDEL);
@@ -100,6 +104,7 @@ struct Files {
   // Writes both files atomically: the texts first, so an index never names
   // a text that is not there yet.
   int save() {
+    g_generation++;
     if (io_atomic_write(dat, data.data(), data.size()) != 0) return -1;
     if (io_atomic_write(idx, index.data(), index.size()) != 0) return -1;
     return 0;
@@ -148,6 +153,7 @@ int xl_comment_create(int list, const char* name) {
   c.dbno = dbno;
   c.name = key;
   c.built = true;
+  c.generation = g_generation;
   return 0;
 }
 
@@ -159,7 +165,7 @@ int xl_comment_has(int list, long id) {
   char key[16];
   if (!text_key(l, &dbno, key)) return 0;
   // A slot reused by another text rebuilds its list.
-  if (!c.built || c.dbno != dbno || c.name != key) {
+  if (!c.built || c.dbno != dbno || c.name != key || c.generation != g_generation) {
     if (xl_comment_create(list, nullptr) != 0) return 0;
   }
   for (long v : c.ids)

@@ -136,6 +136,18 @@ TEST(Comments, DeleteKeepsEveryOtherRecordInOrder) {
   EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx"}));
 }
 
+TEST(Comments, TwoWindowsOfOneTextSeeEachOthersComments) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  int other = e.env.open(0, 0);
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(xl_text_paraiscomment(other, 4), 0);
+  ASSERT_EQ(xl_comment_write(e.text, 4, "uj"), 0);
+  EXPECT_EQ(xl_text_paraiscomment(other, 4), 1);
+  ASSERT_EQ(xl_comment_delete(e.text, 4), 0);
+  EXPECT_EQ(xl_text_paraiscomment(other, 4), 0);
+}
+
 TEST(Comments, RefusedWhenTheRecordCannotHoldIt) {
   struct Case {
     const char* what;
