@@ -38,6 +38,7 @@ class JogHost : public TextHost {
   int pictw = 0, picth = 0;
 
   int icon_query(int index, int slot, long para) override;
+  int paragraph_icon(int index, int slot, long para);
   int modified_query(int slot, long para) override { return xl_text_paraismodify(slot, para); }
   int picture_file(int slot, const char* name, char* path, int room) override;
   int picture_load(const char* path, int* width, int* height) override;
@@ -61,7 +62,18 @@ int either(int a, int b) {
   return 0;
 }
 
+// Document-level icons (2-8, 11) ask about companion documents; the engine
+// answers -1 when the companion's database is not installed, which only
+// means there is no companion, not that the paragraph cannot be read.
+int document_icon(int v) { return v < 0 ? 0 : v; }
+
 int JogHost::icon_query(int index, int slot, long para) {
+  int v = paragraph_icon(index, slot, para);
+  if ((index >= 2 && index <= 8) || index == 11) return document_icon(v);
+  return v;
+}
+
+int JogHost::paragraph_icon(int index, int slot, long para) {
   switch (index) {
     case 0: return xl_text_paraistszo(slot, para);
     case 1: return xl_text_paraiscomment(slot, para);

@@ -1,0 +1,365 @@
+// Law-text windows under X: a toolkit frame built in this process, an engine
+// started on a fixture installation, and a law-text window over a law with
+// headings, emphasis, footnotes, links, a table and a picture. The window's
+// pixels (and a screenshot kept with xwd + convert) show text, table borders
+// and the picture; Next and Prior (xdotool --window), a drag of the scroll
+// bar's slider and a resize keep the place; a double click reports the
+// paragraph and character under the pointer; a law with time states opens in
+// the state the engine chooses.
+#include <gtest/gtest.h>
+#include <X11/Xutil.h>
+#include <Xm/ScrollBar.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/xl_access.h"
+#include "engine/xl_markup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_timestate.h"
+#include "tests/fixture/fixture_texts2.h"
+#include "tests/toolkit/bmp_writer.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/views/listwin_gui_env.h"
+#include "toolkit/options.h"
+#include "views/layout.h"
+#include "views/textdraw.h"
+#include "views/textwin.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+using lwenv::owner_log;
+using lwenv::pump;
+using lwenv::pump_until;
+
+// A 90 x 60 picture of 8-bit palette indexes in diagonal bands of five
+// colours.
+std::string band_picture() {
+  Bmp b;
+  b.width = 90;
+  b.height = 60;
+  b.bits = 8;
+  b.palette = {0xFF0000, 0x00C000, 0x0000FF, 0xFFFF00, 0x800080};
+  for (int y = 0; y < 60; y++) {
+    std::vector<int> row;
+    for (int x = 0; x < 90; x++) row.push_back((x / 6 + y / 6) % 5);
+    b.rows.push_back(row);
+  }
+  std::vector<unsigned char> bytes = b.bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A law with every kind of paragraph the window draws, then plain
+// paragraphs to scroll through, then the closing line.
+xtfix::Database law_db(int plain) {
+  xtfix::Database db;
+  db.number = 1;
+  db.name = "Jogszabályok";
+  db.short_name = "JOG";
+  db.type = 60;
+  db.pictures.push_back({"kep1.bml", band_picture(), xtfix::PictureCodec::Deflate});
+  xtfix::Document d;
+  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
+  d.title = "2001. évi I. törvény";
+  d.kind = 1;
+  auto P = [&](const std::string& s) { d.paragraphs.push_back(xtfix::Paragraph{s}); };
+  P("@A1~Első fejezet");
+  P("@M3~Ez a bekezdés sorkizárt szöveg, benne lábjegyzet@Bláb~ és hivatkozás "
+    "@C~másik törvény@D~, @G4~félkövér@G0~ és @G2~dőlt@G0~ szavakkal, @G1~aláhúzva@G0~, "
+    "elég hosszan ahhoz, hogy több sorba törjön a keskeny ablakban is.");
+  P("@u0,3,10~@v1500,0,3333~első cella@v1500,0,3333~második cella@v1500,0,3333~harmadik");
+  P("@Pkep1.bmp~");
+  for (int k = 0; k < plain; k++)
+    P("@M1~" + std::to_string(k + 5) + ". bekezdés: egyszerű sor a görgetéshez, néhány szóval.");
+  P("@N%~");
+  db.documents.push_back(d);
+  return db;
+}
+
+class TextWinGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    lock_ = std::make_unique<gui::PointerLock>();
+    std::string why;
+    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    // white / black, selected: grey / black, hits: yellow / black, cross
+    // references: white / blue, links: white / green.
+    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
+                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
+    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
+    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
+    owner_log().clear();
+  }
+  void TearDown() override {
+    if (GlobalDisplay) lwenv::close_all();
+    if (slot_ >= 0) xl_list_close(slot_);
+    slot_ = -1;
+    inst_.reset();
+    lock_.reset();
+  }
+  // Writes and starts the installation and opens document 0 as a text.
+  int open_text(const xtfix::Database& db) {
+    xtfix::Installation in;
+    in.databases.push_back(db);
+    inst_ = std::make_unique<xtopen::Installed>(in);
+    EXPECT_TRUE(inst_->ok()) << inst_->error();
+    EXPECT_EQ(0, inst_->start());
+    int slot = xl_list_freemt();
+    EXPECT_GE(slot, 0);
+    int rc = xl_list_open(-1, slot, 1, inst_->db().documents[0].title_line.c_str(),
+                          xl_dbase_no2dt(db.number), 0, 0, 1);
+    EXPECT_GE(rc, 0);
+    slot_ = rc >= 0 ? slot : -1;
+    return slot_;
+  }
+  // Opens a law-text window over the slot and waits for its first drawing.
+  int open_window(int slot, const char* caption) {
+    int id = 3000 + slot;
+    CreateListWindow(id, slot, const_cast<char*>(caption), lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    tagListWinData* w = get_child(id);
+    if (!w) return -1;
+    pump_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; }, 5000);
+    pump(150);
+    return w->active ? id : -1;
+  }
+  static void key(int id, const char* keys) {
+    lwenv::sh("xdotool key --window " + std::to_string(lwenv::draw_window(id)) + " " + keys);
+  }
+  static void on_top() {
+    Window shell = XtWindow(FirstWin->w[FW_SHELL]);
+    XRaiseWindow(GlobalDisplay, shell);
+    pump(200);
+  }
+  // Pixels of a rectangle of the drawing area.
+  struct Shot {
+    XImage* img = nullptr;
+    ~Shot() {
+      if (img) XDestroyImage(img);
+    }
+    unsigned long at(int x, int y) const { return XGetPixel(img, x, y); }
+  };
+  static void grab(int id, Shot* s) {
+    tagListWinData* w = get_child(id);
+    s->img = XGetImage(GlobalDisplay, lwenv::draw_window(id), 0, 0, w->width, w->height, AllPlanes,
+                       ZPixmap);
+  }
+  static std::string screenshot(int id, const std::string& name) {
+    std::string out = std::string(XT_BINARY_DIR) + "/" + name;
+    lwenv::sh("xwd -silent -id " + std::to_string(lwenv::draw_window(id)) + " | convert xwd:- png:" +
+              out);
+    return out;
+  }
+  // Ring row of paragraph para (its first row), -1 when not in the ring.
+  static int row_of(tagListWinData* w, int para) { return ring_find_para(w, para); }
+  static std::pair<int, int> place(tagListWinData* w) {
+    return {w->toppara, jogwin_data(w)->topoffset};
+  }
+
+  std::unique_ptr<xtopen::Installed> inst_;
+  std::unique_ptr<gui::PointerLock> lock_;
+  int slot_ = -1;
+};
+
+TEST_F(TextWinGui, DrawsTextTableAndPicture) {
+  int slot = open_text(law_db(20));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  EXPECT_EQ(w->count, xl_text_paracount(slot));
+  EXPECT_EQ(1, lwenv::count(1033)) << "asked before creation";
+  EXPECT_EQ(1, lwenv::count(1037)) << "first expose reported";
+  EXPECT_GE(lwenv::count(1036, 0), 1) << "caret on paragraph 0";
+  on_top();
+  jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+  XSync(GlobalDisplay, False);
+  std::string png = screenshot(id, "textwin_law.png");
+  Shot s;
+  grab(id, &s);
+  ASSERT_NE(nullptr, s.img);
+  unsigned long bg = w->normalgcv.background;
+
+  // Text: the heading's and the justified paragraph's rows carry ink.
+  for (int para : {0, 1}) {
+    int r = row_of(w, para);
+    ASSERT_GE(r, 0);
+    int top = row_top(w, r) + jogwin_data(w)->view.rows[r].before;
+    int ink = 0;
+    for (int y = top; y < top + jogwin_data(w)->view.rows[r].height && y < w->height; y++)
+      for (int x = 0; x < w->width; x++) ink += s.at(x, y) != bg;
+    EXPECT_GT(ink, 40) << "paragraph " << para;
+  }
+  // The table: its top border runs along the row across the cells.
+  {
+    int r = row_of(w, 2);
+    ASSERT_GE(r, 0);
+    const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+    EXPECT_EQ(row.kind, PARA_TABLE_U);
+    int top = row_top(w, r) + row.before;
+    ASSERT_LT(top, w->height);
+    int best = 0;
+    for (int y = top; y < top + 3 && y < w->height; y++) {
+      int n = 0;
+      for (int x = 0; x < w->width; x++) n += s.at(x, y) != bg;
+      if (n > best) best = n;
+    }
+    EXPECT_GT(best, 200) << "table border line";
+  }
+  // The picture: many colours in its place.
+  {
+    int r = row_of(w, 3);
+    ASSERT_GE(r, 0);
+    const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+    EXPECT_EQ(row.kind, PARA_PICT);
+    EXPECT_EQ(row.clipwidth, 90);
+    EXPECT_GE(row.height, 60);
+    int top = row_top(w, r) + row.before;
+    std::set<unsigned long> colours;
+    for (int y = top; y < top + 60 && y < w->height; y++)
+      for (int x = row.x - w->hoffset; x < row.x - w->hoffset + 90; x++) colours.insert(s.at(x, y));
+    EXPECT_GT(colours.size(), 4u) << "picture pixels; screenshot " << png;
+  }
+  EXPECT_GE(atoi(lwenv::sh("convert " + png + " -format %k info:").c_str()), 5) << png;
+}
+
+TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
+  int slot = open_text(law_db(250));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Lapozás");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  ASSERT_EQ(place(w), std::make_pair(0, 0));
+
+  key(id, "Next");
+  ASSERT_TRUE(pump_until([&] { return place(w) != std::make_pair(0, 0); }, 3000));
+  std::pair<int, int> page2 = place(w);
+  EXPECT_EQ(w->current, w->toppara);
+  key(id, "Next");
+  ASSERT_TRUE(pump_until([&] { return place(w) != page2; }, 3000));
+  key(id, "Prior");
+  ASSERT_TRUE(pump_until([&] { return place(w) == page2; }, 3000)) << w->toppara;
+  key(id, "Prior");
+  ASSERT_TRUE(pump_until([&] { return place(w) == std::make_pair(0, 0); }, 3000)) << w->toppara;
+
+  // Dragging the slider half-way down shows the paragraph its value names.
+  on_top();
+  Widget vbar = w->mdichild->vbar;
+  ASSERT_NE(nullptr, vbar);
+  Dimension bh = 0, bw = 0;
+  XtVaGetValues(vbar, XmNheight, &bh, XmNwidth, &bw, NULL);
+  std::string win = std::to_string(XtWindow(vbar));
+  int arrow = bw;  // the arrows are as tall as the bar is wide
+  lwenv::sh("xdotool mousemove --window " + win + " " + std::to_string(bw / 2) + " " +
+            std::to_string(arrow + 2) + " mousedown 1 mousemove --window " + win + " " +
+            std::to_string(bw / 2) + " " + std::to_string(bh / 2) + " mouseup 1");
+  ASSERT_TRUE(pump_until([&] { return w->toppara > 10; }, 3000)) << w->toppara;
+  int value = 0, slider = 0, inc = 0, page = 0;
+  XmScrollBarGetValues(vbar, &value, &slider, &inc, &page);
+  EXPECT_EQ(w->toppara, jogwin_para_of_vvalue(value, w->count, w->height));
+  EXPECT_EQ(jogwin_data(w)->topoffset, 0);
+
+  // A resize keeps the paragraph at the top.
+  int dragged = w->toppara;
+  int x, y, cw, ch;
+  M_GetWindowPos(id, &x, &y, &cw, &ch);
+  unsigned short oldh = w->height;
+  M_SetWindowPos(id, x, y, cw - 60, ch - 80);
+  bool resized = pump_until([&] { return w->height != oldh && w->rowhead >= 0; }, 3000);
+  int x2, y2, cw2, ch2;
+  M_GetWindowPos(id, &x2, &y2, &cw2, &ch2);
+  Dimension ah = 0;
+  XtVaGetValues(w->mdichild->draw, XmNheight, &ah, NULL);
+  ASSERT_TRUE(resized) << "real area height " << ah << " child " << cw << "x" << ch << " -> " << cw2 << "x" << ch2 << " area height "
+                       << oldh << " -> " << w->height << " ring head " << w->rowhead;
+  pump(200);
+  EXPECT_EQ(w->toppara, dragged);
+  int t = TopRow(w, nullptr);
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(jogwin_data(w)->view.rows[t].para, dragged);
+}
+
+TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
+  int slot = open_text(law_db(10));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Kattintás");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  // A point on the first row of the justified paragraph.
+  int r = row_of(w, 1);
+  ASSERT_GE(r, 0);
+  const tagSorKezdet row = jogwin_data(w)->view.rows[r];
+  ASSERT_EQ(row.para, 1);
+  int px = row.x - w->hoffset + 45;
+  int py = row_top(w, r) + row.before + row.height / 2;
+  char on;
+  int yin;
+  ASSERT_EQ(rowindex(w, py, &on, &yin), r);
+  int want = charindex(w, r, px, yin);
+  ASSERT_GE(want, 0);
+  ASSERT_EQ(0, get_para(w, 1));
+  char letter = paratext[want];
+  owner_log().clear();
+  lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
+            std::to_string(px) + " " + std::to_string(py) + " click --repeat 2 --delay 80 1");
+  ASSERT_TRUE(pump_until([&] { return lwenv::count(1034) > 0; }, 3000));
+  const long* click = nullptr;
+  for (const lwenv::Msg& m : owner_log())
+    if (m.msg == 1034) click = reinterpret_cast<const long*>(m.l);
+  ASSERT_NE(nullptr, click);
+  printf("double click: paragraph %ld, character %ld ('%c')\n", click[0], click[1], letter);
+  EXPECT_EQ(click[0], 1);
+  EXPECT_EQ(click[1], want);
+  EXPECT_EQ(w->current, 1);
+  // The single press before it put the caret on that row.
+  EXPECT_EQ(w->caretrow, r);
+}
+
+TEST_F(TextWinGui, TextWithTimeStatesOpensInTheEngineState) {
+  int slot = open_text(xtfix::markup_database());
+  ASSERT_GE(slot, 0);
+  ASSERT_EQ(1, xl_text_isidogep(slot));
+  int id = open_window(slot, "Időállapotok");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  EXPECT_EQ(w->count, xl_text_paracount(slot));
+  // The window shows the engine's paragraphs of the chosen state: every
+  // paragraph it fetches is the engine's display form.
+  int versions = 0;
+  for (int p = 0; p < w->count; p++) {
+    ASSERT_EQ(0, get_para(w, p)) << p;
+    char* engine = xl_text_para(slot, p);
+    ASSERT_NE(nullptr, engine);
+    std::string e = engine;
+    for (char& c : e)
+      if (c == '\n') c = ' ';
+    if (e.find("@N%") == std::string::npos && e.find((char)0xF1) == std::string::npos) {
+      EXPECT_EQ(strlen(paratext), e.size()) << p;
+    }
+  }
+  // Exactly one of the three versions of the changing paragraph is shown:
+  // the newest, as the database closes after the last change.
+  std::string shown;
+  for (int p = 0; p < w->count; p++) {
+    get_para(w, p);
+    if (strstr(paratext, "ltozat")) {
+      versions++;
+      shown = paratext;
+    }
+  }
+  EXPECT_EQ(versions, 1);
+  EXPECT_NE(std::string::npos, shown.find("harmadik")) << shown;
+  EXPECT_GE(xl_list_get_idogepcount(slot), 0);
+  printf("time state %d of the text: %s\n", xl_list_get_idogepcount(slot), xl_list_get_date(slot));
+}
+
+}  // namespace
+
