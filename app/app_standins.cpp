@@ -54,18 +54,7 @@ XT_WEAK int fgv_online_dbaseload(int, char*, char*, int) { return 0; }
 XT_WEAK int onlineloadtype = 0;
 XT_WEAK int onlineloadconttype = 0;
 
-XT_WEAK int openlogfile() { return 0; }
-XT_WEAK int closelogfile() { return 0; }
-XT_WEAK int writelogfile(const char*, const char*, const char*, const char*, const char*,
-                         const char*, const char*, const char*, const char*, const char*) {
-  return 0;
-}
-XT_WEAK int Teszteljunk(int) { return 0; }
 XT_WEAK int xl_dbase_szk2tvk(char*) { return 0; }
-XT_WEAK int xl_qiro_figyel(char*, char* out) {
-  if (out) out[0] = 0;
-  return -1;
-}
 XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this
 // platform has none of); any other result lets it go on.

@@ -107,15 +107,9 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all);
 extern int onlineloadtype;
 extern int onlineloadconttype;
 
-// Engine services not in the tree yet: usage log, self-test, topic-tree
-// conversion, automatic-download watcher, engine-start check.
-int openlogfile();
-int closelogfile();
-int writelogfile(const char* a, const char* b, const char* c, const char* d, const char* e,
-                 const char* f, const char* g, const char* h, const char* i, const char* j);
-int Teszteljunk(int dno);
+// Engine services not in the tree yet: topic-tree conversion and the
+// engine-start check.
 int xl_dbase_szk2tvk(char* file);
-int xl_qiro_figyel(char* watchfile, char* out);
 // Shows the centre file the watcher named (caller tag "autoDL").
 int show_autodl_center(char* file);
 int ret_xl_begin(int result);

@@ -19,6 +19,8 @@
 #include "app/testlog.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_log.h"
 #include "engine/xl_state.h"
 #include "toolkit/forward.h"
 #include "toolkit/frame.h"

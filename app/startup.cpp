@@ -24,6 +24,8 @@
 #include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_log.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
