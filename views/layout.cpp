@@ -405,7 +405,6 @@ char* GetRowSizesTo(char* text, const char* end, int width, int* height, int* te
       }
       run = q;
       p = q;
-      if (at_end(p)) continue;
       continue;
     }
     p++;
@@ -451,6 +450,8 @@ int process_text(long para, int draw, int y, int ymax, int store, int force, int
     int hgt, tw, base, spaces;
     char last, hard;
     char* next = GetRowSizes(p, width, &hgt, &tw, &base, &spaces, &last, &hard);
+    // A row that ended at the text's last blank leaves nothing further.
+    if (!next || *next == 0) last = 1;
 
     tagSorKezdet r;
     new_row(&r, para, rowno, PARA_TEXT);
@@ -556,8 +557,7 @@ int process_text(long para, int draw, int y, int ymax, int store, int force, int
       y += itall;
       if (drawing && y > ymax) drawing = false;
     }
-    // A row that ended at the text's last blank leaves nothing further.
-    if (last || !next || *next == 0) break;
+    if (last) break;
     p = next;
     rowno++;
   }

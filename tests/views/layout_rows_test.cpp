@@ -472,3 +472,25 @@ TEST(LayoutProcessText, DrawingDoesNotDisturbTheFollowingRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutProcessText, TextEndingInABlankStillGetsItsIcons) {
+  struct Case {
+    const char* text;
+    int width;
+    size_t rows;
+  } cases[] = {{"@M1~abcdefghij ", 30, 2}, {"@M1~ab cd ", 300, 1}, {"@M3~aa bb ", 32, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    xtlay::View view(c.width, 4);
+    view.host.icon_answer[1] = 1;
+    view.text_rows(c.text, 2);
+    std::vector<tagSorKezdet> rows = view.rows_of(2);
+    ASSERT_EQ(rows.size(), c.rows);
+    EXPECT_EQ(rows.back().icons[1], 1);
+    for (const tagSorKezdet& r : rows) EXPECT_EQ(r.justextra, 0);
+  }
+}
+
+}  // namespace
