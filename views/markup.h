@@ -131,7 +131,8 @@ extern tag_CStor stor;
 extern const void* curfont;
 
 // Unit conversions: tenths of a millimetre by the screen's horizontal
-// resolution (integer division), tenths of a point (10 to a pixel), twips
+// resolution of LWIN (integer division; a pixel a millimetre while no
+// window or screen size is known), tenths of a point (10 to a pixel), twips
 // (20 to a pixel); p_to_pixel returns its argument.
 int tmm_to_pixel(int n);
 int tp_to_pixel(int n);
