@@ -316,6 +316,16 @@ void jogwin_Init(tagListWinData* w) {
   w->active = 1;
   Widget area = w->mdichild ? w->mdichild->draw : nullptr;
   if (area && XtIsRealized(area)) {
+    // Contexts left by an earlier life of this record (a window closed or
+    // unmapped without our release) are freed before new ones are made.
+    Display* d = XtDisplay(area);
+    GC* own[3] = {&jd->caretgc, &jd->strikegc, &jd->dashgc};
+    for (GC* g : own) {
+      if (*g) XFreeGC(d, *g);
+      *g = nullptr;
+    }
+    if (w->gc) XFreeGC(d, w->gc);
+    w->gc = nullptr;
     w->display = XtDisplay(area);
     w->window = XtWindow(area);
     w->screen = DefaultScreen(w->display);
