@@ -125,6 +125,8 @@ TEST(GazetteSelect, DamagedIssueFiles) {
       {"begin line that does not parse fails", {"2010,1,0,1,d", "garbage"}, {3}, -1, {}},
       {"unparsable index lines are skipped", {xtfix::gazette_begin_line(2010, "1", 0, 2, "d")},
        {-99, 4}, 0, {4}},
+      {"lines longer than 64 bytes are read whole",
+       {xtfix::gazette_begin_line(2010, "1", 0, 2, std::string(120, 'd'))}, {3, -98}, 0, {3, 4}},
       {"issue of another year is not read", {xtfix::gazette_begin_line(2011, "1", 100000, 1, "d")},
        {3}, 0, {}},
   };
@@ -134,7 +136,15 @@ TEST(GazetteSelect, DamagedIssueFiles) {
     ASSERT_GE(env.cim, 0) << env.inst.error();
     std::string begin, index;
     for (const std::string& b : c.begin) begin += b + "\r\n";
-    for (long t : c.index) index += (t == -99 ? std::string("nonsense") : xtfix::gazette_index_line(t)) + "\r\n";
+    for (long t : c.index) {
+      // -99: a line that is no index line; -98: title 4 after a long name.
+      if (t == -99)
+        index += "nonsense\r\n";
+      else if (t == -98)
+        index += std::string(100, 'N') + ".TV,5,4\r\n";
+      else
+        index += xtfix::gazette_index_line(t) + "\r\n";
+    }
     xtenv::write_file(env.dir() + xtfix::gazette_begin_name(1, 1), begin);
     xtenv::write_file(env.dir() + xtfix::gazette_index_name(1, 1), index);
     long count = -5;
