@@ -580,13 +580,16 @@ void jogwin_HvalueCB(tagListWinData* w, int value) {
 void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
   if (!w || w->count <= 0) return;
   bool centre = w->kind == LWKIND_CENTER;
-  switch (sym) {
-    case XK_Return:
-    case XK_KP_Enter:
+  // Keypad keys act as their cursor twins; Motif's line-start and line-end
+  // keys as Home and End.
+  int key = listwin_key_of(sym);
+  if (sym == osfXK_BeginLine) key = LWK_HOME;
+  if (sym == osfXK_EndLine) key = LWK_END;
+  switch (key) {
+    case LWK_OPEN:
       if (centre) jogwin_notify(w, WM_LST_OPENROW, (unsigned long)w->current);
       break;
-    case XK_Down:
-    case XK_KP_2:
+    case LWK_DOWN:
       if (centre) {
         if (w->current + 1 >= w->count) break;
         int next = w->current + 1;
@@ -600,8 +603,7 @@ void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
         caret_Le(w, shift);
       }
       break;
-    case XK_Up:
-    case XK_KP_8:
+    case LWK_UP:
       if (centre) {
         if (w->current <= 0) break;
         int prev = w->current - 1;
@@ -612,13 +614,11 @@ void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
         caret_Fel(w, shift);
       }
       break;
-    case XK_Left:
-    case XK_KP_4:
-    case XK_Right:
-    case XK_KP_6: {
+    case LWK_LEFT:
+    case LWK_RIGHT: {
       int inc = w->width / 8 < 1 ? 1 : w->width / 8;
       int slider = w->width ? w->width : 1;
-      bool left = sym == XK_Left || sym == XK_KP_4;
+      bool left = key == LWK_LEFT;
       int v = left ? listwin_left_value(w->hoffset, inc)
                    : listwin_right_value(w->hoffset, inc, LW_HMAX, slider);
       if (Widget b = hbar_of(w)) {
@@ -630,9 +630,7 @@ void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
       }
       break;
     }
-    case XK_Home:
-    case XK_KP_7:
-    case osfXK_BeginLine: {
+    case LWK_HOME: {
       if (shift && !centre) SelectRange(w, w->current, 0);
       if (Widget b = vbar_of(w)) {
         int value = 0, sl = 0, in = 0, pg = 0;
@@ -644,9 +642,7 @@ void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
       }
       break;
     }
-    case XK_End:
-    case XK_KP_1:
-    case osfXK_EndLine: {
+    case LWK_END: {
       if (shift && !centre) SelectRange(w, w->current, w->count - 1);
       int s = vslider(w);
       int top = 10 * s;
@@ -660,10 +656,8 @@ void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
       }
       break;
     }
-    case XK_Next:
-    case XK_KP_3: lap_Fel(w, shift); break;
-    case XK_Prior:
-    case XK_KP_9: lap_Le(w, shift); break;
+    case LWK_NEXT: lap_Fel(w, shift); break;
+    case LWK_PRIOR: lap_Le(w, shift); break;
     default: break;
   }
 }

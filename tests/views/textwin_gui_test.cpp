@@ -323,6 +323,43 @@ TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
   EXPECT_EQ(w->caretrow, r);
 }
 
+TEST_F(TextWinGui, DragOutOfTheBottomAutoScrollsAndSelects) {
+  int slot = open_text(law_db(250));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Kijelölés");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  int r = row_of(w, 5);
+  ASSERT_GE(r, 0);
+  int y5 = row_top(w, r) + jogwin_data(w)->view.rows[r].before + 2;
+  int r7 = row_of(w, 7);
+  int y7 = row_top(w, r7) + jogwin_data(w)->view.rows[r7].before + 2;
+  std::string win = std::to_string(lwenv::draw_window(id));
+  lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(y5) + " mousedown 1");
+  pump(100);
+  // The first move toggles the paragraph under the pointer, later ones
+  // every paragraph passed.
+  lwenv::sh("xdotool mousemove --window " + win + " 44 " + std::to_string(y5));
+  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 5) > 0; }, 3000));
+  lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(y7));
+  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 7) > 0; }, 3000));
+  EXPECT_GT(xl_text_parasele(slot, 5), 0);
+  EXPECT_GT(xl_text_parasele(slot, 6), 0);
+  EXPECT_EQ(xl_text_parasele(slot, 8), 0);
+  // Out through the bottom edge with the button held: the window scrolls
+  // by itself and selects what comes into view.
+  lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(w->height + 30));
+  ASSERT_TRUE(pump_until([&] { return w->autoscrolling && w->toppara > 10; }, 3000)) << w->toppara;
+  lwenv::sh("xdotool mouseup 1");
+  ASSERT_TRUE(pump_until([&] { return !w->autoscrolling; }, 3000));
+  int stopped = w->toppara;
+  pump(200);
+  EXPECT_EQ(w->toppara, stopped) << "release stops the timer";
+  for (int p = 5; p < stopped; p++) EXPECT_GT(xl_text_parasele(slot, p), 0) << p;
+  EXPECT_EQ(xl_text_parasele(slot, 4), 0);
+}
+
 TEST_F(TextWinGui, TextWithTimeStatesOpensInTheEngineState) {
   int slot = open_text(xtfix::markup_database());
   ASSERT_GE(slot, 0);

@@ -187,6 +187,15 @@ TEST(TextWinRing, HomeAndEndKeys) {
   EXPECT_EQ(t.w->toppara, 25);
   jogwin_Key(t.w, XK_KP_7, 0);
   EXPECT_EQ(t.w->toppara, 0);
+  // Keypad keys without NumLock arrive as their cursor names.
+  jogwin_Key(t.w, XK_KP_End, 0);
+  EXPECT_EQ(t.w->toppara, 25);
+  jogwin_Key(t.w, XK_KP_Home, 0);
+  EXPECT_EQ(t.w->toppara, 0);
+  jogwin_Key(t.w, XK_KP_Next, 0);
+  EXPECT_GT(t.w->toppara, 0);
+  jogwin_Key(t.w, XK_KP_Prior, 0);
+  EXPECT_EQ(t.w->toppara, 0);
   // Shift+End selects from the caret's paragraph to the last.
   jogwin_Key(t.w, XK_End, 1);
   for (int p = 0; p < 26; p++) EXPECT_GT(xl_text_parasele(t.slot, p), 0) << p;
