@@ -17,7 +17,9 @@
 
 namespace {
 
-enum { kLabelLen = 63, kLineRoom = 256 };
+// Lines are read whole up to 1,023 bytes (a longer one is cut and its rest
+// skipped); a label keeps 63 characters.
+enum { kLabelLen = 63, kLineRoom = 1024 };
 
 bool join(char* out, const char* a, const char* b, const char* c) {
   int n = snprintf(out, XL_PATHMAX + 1, "%s%s%s", a, b, c);
