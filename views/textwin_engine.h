@@ -1,8 +1,7 @@
-// Document views: engine calls of the text windows that the engine's
-// headers do not declare yet (centre-line types). textwin_standins.cpp gives
-// weak definitions of these and of the text windows' other engine calls
-// still missing from the engine; the engine's own definitions replace them
-// once linked. Relies on nothing.
+// Document views: calls of the text windows that no header of the program
+// declares yet: the engine's centre-line types and the bookmark table's
+// question. textwin_standins.cpp gives weak definitions that the real ones
+// replace once they exist. Relies on nothing.
 #ifndef XT_VIEWS_TEXTWIN_ENGINE_H
 #define XT_VIEWS_TEXTWIN_ENGINE_H
 
