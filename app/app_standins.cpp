@@ -1,10 +1,6 @@
 // Application core: weak stand-ins of the modules not in the tree yet (see
-// app_standins.h), and of the document windows' M_ interface that the
-// toolkit's forwarders call: without document windows there is no window,
-// and every window call answers "none". Relies on nothing else.
+// app_standins.h). Relies on nothing else.
 #include "app/app_standins.h"
-
-#include "toolkit/forward.h"
 
 #define XT_WEAK __attribute__((weak))
 
@@ -59,39 +55,3 @@ XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this
 // platform has none of); any other result lets it go on.
 XT_WEAK int ret_xl_begin(int result) { return result == 1 || result == 2 ? -1 : 0; }
-
-// Document windows: none exist yet.
-XT_WEAK int CreateListWindow(int, int, char*, WndProcType, tag_MenuStr*, int) { return -1; }
-XT_WEAK int M_IsCreated(int) { return 0; }
-XT_WEAK int M_DestroyWindow(int) { return 0; }
-XT_WEAK int M_SetActiveChild(int) { return 0; }
-XT_WEAK int M_GetActiveChild() { return -1; }
-XT_WEAK int M_TileChildren() { return 0; }
-XT_WEAK int M_CascadeChildren() { return 0; }
-XT_WEAK int M_Show2Window(int, int) { return 0; }
-XT_WEAK int M_GetWindowPos(int, int*, int*, int*, int*) { return 0; }
-XT_WEAK int M_SetWindowPos(int, int, int, int, int) { return 0; }
-XT_WEAK int M_GetFramePos(int*, int*, int*, int*) { return 0; }
-XT_WEAK int M_SetChildCaption(int, char*) { return 0; }
-XT_WEAK int M_GetChildCaption(int, char* buffer, int size) {
-  if (buffer && size > 0) buffer[0] = 0;
-  return 0;
-}
-XT_WEAK int M_NextMDIChild() { return 0; }
-XT_WEAK int M_PrevMDIChild() { return 0; }
-XT_WEAK int M_ListWinSetColor(int, int, long, long, long, long, long, long, long, long, long,
-                              long) {
-  return 0;
-}
-XT_WEAK int M_CommonSetColor(int, int, long, long, long, long, long, long) { return 0; }
-XT_WEAK int M_frissit(int) { return 0; }
-XT_WEAK int M_ujratolt(int) { return 0; }
-XT_WEAK int M_frissit_mind(int, int) { return 0; }
-XT_WEAK int M_ujratolt_mind(int, int) { return 0; }
-XT_WEAK int M_kerdezlathato(int, int*, int*) { return -1; }
-XT_WEAK int M_kerdezelsosor(int, int*) { return -1; }
-XT_WEAK int M_kerdezaktiv(int, int*) { return -1; }
-XT_WEAK int M_gotoline(int, int) { return 0; }
-XT_WEAK int M_change_mt(int, int, int) { return 0; }
-XT_WEAK int M_nyomtat(int, int, int, int, int, int) { return 0; }
-XT_WEAK int M_clipboard(int, int) { return 0; }

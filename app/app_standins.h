@@ -2,8 +2,7 @@
 // dispatcher call whose own modules are not in the tree yet: dialog
 // procedures and command handlers, the settings file and options, the menu
 // refresh and database menu, the online client and its step machines, the
-// usage log and the engine's self-test and watcher, and the document
-// windows' interface that the toolkit's forwarders reach. Each carries the
+// topic-tree conversion and the engine-start check. Each carries the
 // real name with the least behaviour (nothing done, "nothing there") and is
 // a weak definition, so the real module overrides it when it is linked; the
 // stand-in is then deleted from here.

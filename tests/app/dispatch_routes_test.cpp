@@ -35,10 +35,6 @@ int fgv_idm_kedvenc_ugras(int n) {
   rec("kedvenc " + std::to_string(n));
   return 0;
 }
-int M_SetActiveChild(int id) {
-  rec("activate " + std::to_string(id));
-  return 0;
-}
 int fgv_idm_keres_kovetkezo() {
   rec("kovetkezo");
   return 0;
@@ -94,7 +90,7 @@ TEST_F(DispatchRoutes, CommandAnswers) {
       {1203, 1, "kedvenc 2"}, {1205, 1, "kedvenc 4"}, {1212, 1, "kedvenc 11"},
       {1299, 1, "kedvenc 98"}, {1300, 0, ""},
       {1201, 1, ""},      {1204, 1, ""},       {1210, 1, ""},          {1211, 1, ""},
-      {2000, 1, "activate 0"}, {4003, 1, "activate 2003"}, {19999, 1, "activate 17999"},
+      {2000, 1, ""},      {4003, 1, ""},       {19999, 1, ""},  // window list (no windows)
       {10593, 0, ""},     // needs a law text, subtitle or footnote window
       {1046, -2, ""},     // needs a title index or a law text
       {1999, 0, ""},

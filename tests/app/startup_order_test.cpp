@@ -70,12 +70,6 @@ int Online_Close() {
   rec("Online_Close");
   return 0;
 }
-// Two open windows: a title index of slot 3 and a law text of slot 5.
-int M_IsCreated(int id) { return id == 2003 || id == 4005; }
-int M_DestroyWindow(int id) {
-  rec("destroy " + std::to_string(id));
-  return 0;
-}
 int fgv_idm_dbase_open() {
   rec("fgv_idm_dbase_open " + std::to_string(retstru_dlg_dbase_open));
   return 0;
@@ -168,12 +162,10 @@ TEST_F(StartupOrder, StartAndCloseInOrderForEachSwitch) {
         s = "call fgv_idm_dbase_open " + std::to_string(index1);
       want.push_back(s);
     }
-    // The windows are destroyed (their procedures close their lists) before
-    // the engine ends, and the settings file is written last.
+    // The settings file is written last, after the engine has ended.
     const std::vector<std::string> close = {"1051 0",          "1053 0",
                                             "call qiro_flush", "call saveoptions",
-                                            "call Online_Close", "call destroy 2003",
-                                            "call destroy 4005", "1054 0",
+                                            "call Online_Close", "1054 0",
                                             "call CloseIniFile"};
     want.insert(want.end(), close.begin(), close.end());
     EXPECT_EQ(log(), want) << c.name;
