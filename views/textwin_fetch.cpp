@@ -80,7 +80,9 @@ int jogwin_build_display(const char* text, const char* attrs, char* out, char* o
 }
 
 int get_para(tagListWinData* w, int para) {
-  if (!w) return -1;
+  // The engine answers an empty text, not a failure, for a paragraph it
+  // does not have; the window knows its count.
+  if (!w || para < 0 || para >= w->count) return -1;
   int slot = w->mt;
   if (w->kind != LWKIND_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
   fetched = false;

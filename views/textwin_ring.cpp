@@ -95,6 +95,8 @@ void caret_follow(tagListWinData* w, int d) {
 // everything.
 void move_content(tagListWinData* w, int d) {
   if (!jogwin_candraw(w) || d == 0) return;
+  // The caret is drawn by XOR: it is taken off before its pixels move.
+  jogwin_CaretHide(w);
   int h = w->height;
   if (d >= h || -d >= h) {
     jogwin_redraw_all(w);

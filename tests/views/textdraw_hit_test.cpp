@@ -314,6 +314,17 @@ TEST(TextDrawClick, DoubleClickReportsParagraphAndCharacter) {
   }
 }
 
+TEST(TextDrawExport, ParagraphToPrintHasCodePointsDecoded) {
+  TextWin t({"@M1~k@#Y252~z"}, 400, 200);
+  ASSERT_TRUE(t.ok) << t.env.error;
+  char* text = nullptr;
+  char* attrs = nullptr;
+  ASSERT_EQ(jogwin_GetParaToPrint(t.w, 0, &text, &attrs), 0);
+  EXPECT_STREQ(text, "@M1~k\xfcz");
+  EXPECT_NE(attrs, nullptr);
+  EXPECT_NE(jogwin_GetParaToPrint(t.w, 5, &text, &attrs), 0) << "no such paragraph";
+}
+
 TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
   TextWin t({"@M1~ab@Bnote@G1~x~cd", "@M1~k@#Y337~z", "plain"}, 400, 200);
   ASSERT_TRUE(t.ok) << t.env.error;
