@@ -286,6 +286,46 @@ TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
   EXPECT_EQ(jogwin_data(w)->view.rows[t].para, dragged);
 }
 
+TEST_F(TextWinGui, RightAndLeftKeysScrollSideways) {
+  int slot = open_text(law_db(10));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Oldalra");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  // Rightmost ink of the plain paragraph 4's row.
+  auto right_ink = [&]() {
+    int r = row_of(w, 4);
+    if (r < 0) return -1;
+    int top = row_top(w, r) + jogwin_data(w)->view.rows[r].before;
+    Shot s;
+    grab(id, &s);
+    if (!s.img) return -1;
+    for (int x = w->width - 1; x >= 0; x--)
+      for (int y = top; y < top + jogwin_data(w)->view.rows[r].height; y++)
+        if (s.at(x, y) != w->normalgcv.background) return x;
+    return -1;
+  };
+  int before = right_ink();
+  int inc = w->width / 8;
+  ASSERT_GT(before, inc) << "the row reaches past one increment";
+  key(id, "Left");
+  pump(200);
+  EXPECT_EQ(w->hoffset, 0) << "not before 0";
+  key(id, "Right");
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; }, 3000)) << w->hoffset;
+  pump(100);
+  EXPECT_EQ(right_ink(), before - inc) << "the text moved left by the increment";
+  // The caret stays at the start of its row's text.
+  if (w->caretrow >= 0) {
+    EXPECT_EQ(jogwin_data(w)->caretx, jogwin_data(w)->view.rows[w->caretrow].x - w->hoffset);
+  }
+  key(id, "Left");
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; }, 3000));
+  pump(100);
+  EXPECT_EQ(right_ink(), before);
+}
+
 TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
   int slot = open_text(law_db(10));
   ASSERT_GE(slot, 0);
