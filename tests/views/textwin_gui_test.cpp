@@ -387,6 +387,22 @@ TEST_F(TextWinGui, DragOutOfTheBottomAutoScrollsAndSelects) {
   EXPECT_GT(xl_text_parasele(slot, 5), 0);
   EXPECT_GT(xl_text_parasele(slot, 6), 0);
   EXPECT_EQ(xl_text_parasele(slot, 8), 0);
+  // Selected paragraphs are drawn on the selection background over their
+  // whole rows; the others keep the normal one.
+  pump(100);
+  {
+    Shot s;
+    grab(id, &s);
+    ASSERT_NE(nullptr, s.img);
+    int x = w->width * 3 / 4;
+    for (int p : {4, 5, 6, 7, 8}) {
+      int rr = row_of(w, p);
+      ASSERT_GE(rr, 0);
+      int yy = row_top(w, rr) + jogwin_data(w)->view.rows[rr].before + 1;
+      unsigned long want = (p >= 5 && p <= 7) ? w->markedgcv.background : w->normalgcv.background;
+      EXPECT_EQ(s.at(x, yy), want) << "paragraph " << p;
+    }
+  }
   // Out through the bottom edge with the button held: the window scrolls
   // by itself and selects what comes into view.
   lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(w->height + 30));
