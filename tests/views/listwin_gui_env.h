@@ -119,10 +119,6 @@ inline bool start_gui(std::string* why) {
                     "listwin test");
       Show(FirstWin, 1);
       pump(100);
-      // No window manager gives the frame the keyboard focus; the children's
-      // focus requests need it.
-      XSetInputFocus(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]), RevertToParent,
-                     CurrentTime);
       static xtenv::TempDir fontdir;
       fontcat_set_tmpdir(fontdir.path().c_str());
       InitFontServer(GlobalDisplay);
@@ -138,6 +134,20 @@ inline bool start_gui(std::string* why) {
   }
   if (why) *why = reason;
   return state == 1;
+}
+
+// No window manager gives the frame the keyboard focus, which the MDI
+// children's focus requests need: the frame takes it while a test runs and
+// hands it back to the pointer afterwards (other tests on the display rely
+// on the pointer's focus).
+inline void focus_frame(bool on) {
+  if (!GlobalDisplay || !FirstWin) return;
+  if (on)
+    XSetInputFocus(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]), RevertToPointerRoot,
+                   CurrentTime);
+  else
+    XSetInputFocus(GlobalDisplay, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(GlobalDisplay, False);
 }
 
 // The X window of a list window's drawing area (0 without one).

@@ -55,15 +55,21 @@ class ListWinGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    // Tests on one display share it: the lock keeps other tests' pointer
+    // moves, screenshots and window manager away while this one runs.
+    lock_ = std::make_unique<gui::PointerLock>();
     std::string why;
     if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    lwenv::focus_frame(true);
     owner_log().clear();
     lwenv::frame_log().clear();
     lwenv::create_reply() = 0;
   }
   void TearDown() override {
     if (GlobalDisplay) lwenv::close_all();
+    lwenv::focus_frame(false);
     inst_.reset();
+    lock_.reset();
   }
   // Writes and starts an installation with db; the title index's slot.
   int open_db(const xtfix::Database& db) {
@@ -79,18 +85,25 @@ class ListWinGui : public testing::Test {
   static void key(int id, const char* keys) {
     lwenv::sh("xdotool key --window " + std::to_string(lwenv::draw_window(id)) + " " + keys);
   }
-  // Pixel of the drawing area.
+  // Pixel of the drawing area, read while this test's frame is on top (a
+  // frame another test maps meanwhile sends the read round again).
   static unsigned long pixel(int id, int x, int y) {
-    Window win = lwenv::draw_window(id);
-    XImage* img = XGetImage(GlobalDisplay, win, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!img) return ~0UL;
-    unsigned long p = XGetPixel(img, 0, 0);
-    XDestroyImage(img);
+    unsigned long p = ~0UL;
+    for (int i = 0; i < 5; i++) {
+      on_top();
+      Window win = lwenv::draw_window(id);
+      XImage* img = XGetImage(GlobalDisplay, win, x, y, 1, 1, AllPlanes, ZPixmap);
+      if (!img) return ~0UL;
+      p = XGetPixel(img, 0, 0);
+      XDestroyImage(img);
+      if (topmost(XtWindow(FirstWin->w[FW_SHELL]))) break;
+    }
     return p;
   }
   // Number of pixels of the band of row k (in window rows) that are not
   // the background bg.
   static int ink(int id, int k, unsigned long bg) {
+    on_top();
     tagListWinData* w = get_child(id);
     int y = 2 + k * w->rowheight;
     XImage* img = XGetImage(GlobalDisplay, lwenv::draw_window(id), 0, y, w->width,
@@ -102,14 +115,72 @@ class ListWinGui : public testing::Test {
     XDestroyImage(img);
     return n;
   }
+  // Frames of tests running at once on one display overlap: the pixels
+  // are read with this test's frame on top.
+  static void on_top() {
+    Window shell = XtWindow(FirstWin->w[FW_SHELL]);
+    for (int i = 0; i < 20 && !topmost(shell); i++) {
+      XRaiseWindow(GlobalDisplay, shell);
+      pump(100);
+    }
+    pump(250);
+  }
+  static int ignore_error(::Display*, XErrorEvent*) { return 0; }
+  // Whether no mapped top-level window lies above the shell. Windows of
+  // other tests come and go meanwhile: errors about them are ignored.
+  static bool topmost(Window shell) {
+    XSync(GlobalDisplay, False);
+    XErrorHandler old = XSetErrorHandler(ignore_error);
+    bool r = topmost_unguarded(shell);
+    XSync(GlobalDisplay, False);
+    XSetErrorHandler(old);
+    return r;
+  }
+  static bool topmost_unguarded(Window shell) {
+    Window root, parent, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(GlobalDisplay, DefaultRootWindow(GlobalDisplay), &root, &parent, &kids, &n))
+      return false;
+    bool above = false, seen = false;
+    for (unsigned i = 0; i < n; i++) {
+      if (kids[i] == shell) {
+        seen = true;
+        continue;
+      }
+      XWindowAttributes a;
+      memset(&a, 0, sizeof a);
+      if (seen && XGetWindowAttributes(GlobalDisplay, kids[i], &a) && a.map_state == IsViewable)
+        above = true;
+    }
+    if (kids) XFree(kids);
+    return seen && !above;
+  }
+  // Moves the pointer over (x, y) of the drawing area; false when another
+  // window is on top there.
+  static bool point_at(int id, int x, int y) {
+    lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
+              std::to_string(x) + " " + std::to_string(y));
+    pump(50);
+    Window root, child;
+    int rx, ry, wx, wy;
+    unsigned mask;
+    XQueryPointer(GlobalDisplay, DefaultRootWindow(GlobalDisplay), &root, &child, &rx, &ry, &wx,
+                  &wy, &mask);
+    return child == XtWindow(FirstWin->w[FW_SHELL]);
+  }
   static std::string screenshot(int id, const std::string& name) {
     std::string out = std::string(XT_BINARY_DIR) + "/" + name;
-    lwenv::sh("xwd -silent -id " + std::to_string(lwenv::draw_window(id)) +
-              " | convert xwd:- png:" + out);
+    for (int i = 0; i < 5; i++) {
+      on_top();
+      lwenv::sh("xwd -silent -id " + std::to_string(lwenv::draw_window(id)) +
+                " | convert xwd:- png:" + out);
+      if (topmost(XtWindow(FirstWin->w[FW_SHELL]))) break;
+    }
     return out;
   }
 
   std::unique_ptr<xtopen::Installed> inst_;
+  std::unique_ptr<gui::PointerLock> lock_;
 };
 
 int index_of(unsigned msg) {
@@ -144,15 +215,14 @@ TEST_F(ListWinGui, TitleIndexShowsAccentedTitlesAfterCreateShowActivate) {
   EXPECT_NE(std::string::npos, shown_title.find('\xf5'));  // o double acute
   // Row 0 is current: its band has the current background to the right
   // edge; row 1 is plain and has ink (its text) on the normal background.
-  pump(200);
+  on_top();
   int mid = 2 + w->rowheight / 2;
   EXPECT_EQ(w->currentgcv.background, pixel(id, w->width - 3, mid));
   EXPECT_EQ(w->normalgcv.background, pixel(id, w->width - 3, mid + w->rowheight));
   EXPECT_GT(ink(id, 1, w->normalgcv.background), 50);
+  // The screenshot shows the rows: background, text and the current row.
   std::string png = screenshot(id, "listwin_accented.png");
-  struct stat st;
-  EXPECT_EQ(0, stat(png.c_str(), &st));
-  EXPECT_GT(st.st_size, 500);
+  EXPECT_GE(atoi(lwenv::sh("convert " + png + " -format %k info:").c_str()), 3) << png;
 }
 
 TEST_F(ListWinGui, KeysMoveTheCurrentRowAndNotifyTheOwner) {
@@ -206,9 +276,11 @@ TEST_F(ListWinGui, KeysMoveTheCurrentRowAndNotifyTheOwner) {
   EXPECT_EQ(399, w->current);
   EXPECT_EQ(n1027, (size_t)count(1027));
   // A marked current row has the current-and-marked background.
-  pump(100);
-  int y = 2 + (399 - w->first) * w->rowheight + w->rowheight / 2;
-  EXPECT_EQ(w->curmarkedgcv.background, pixel(id, w->width - 3, y));
+  {
+    on_top();
+    int y = 2 + (399 - w->first) * w->rowheight + w->rowheight / 2;
+    EXPECT_EQ(w->curmarkedgcv.background, pixel(id, w->width - 3, y));
+  }
 
   // Up on the first row does nothing.
   ASSERT_EQ(0, M_gotoline(id, 0));
@@ -225,12 +297,11 @@ TEST_F(ListWinGui, ClickSelectsTheRowAndDoubleClickOpensIt) {
   int id = lwenv::open_title_window(slot, "mouse");
   ASSERT_GT(id, 0);
   tagListWinData* w = get_child(id);
-  gui::PointerLock lock;
-  XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
-  pump(200);
-  std::string win = std::to_string(lwenv::draw_window(id));
+  if (gui::window_manager_running()) GTEST_SKIP() << "a window manager runs: no pointer test";
+  on_top();
   int y = 2 + 3 * w->rowheight + w->rowheight / 2;
-  lwenv::sh("xdotool mousemove --window " + win + " 120 " + std::to_string(y) + " click 1");
+  ASSERT_TRUE(point_at(id, 120, y)) << "another window lies over the list";
+  lwenv::sh("xdotool click 1");
   ASSERT_TRUE(pump_until([&] { return count(1027, 3) == 1; }, 3000))
       << "current " << w->current;
   EXPECT_EQ(3, w->current);
@@ -241,7 +312,8 @@ TEST_F(ListWinGui, ClickSelectsTheRowAndDoubleClickOpensIt) {
   EXPECT_EQ(1, count(1027, 3));  // the row was current already
   // A press below the last row changes nothing.
   pump(600);
-  lwenv::sh("xdotool mousemove --window " + win + " 120 1 click 1");
+  ASSERT_TRUE(point_at(id, 120, 1));
+  lwenv::sh("xdotool click 1");
   pump(300);
   EXPECT_EQ(3, w->current);
 }
@@ -322,11 +394,12 @@ TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
   key(id, "Down");  // the last row: nothing more
   pump(300);
   EXPECT_EQ(n, owner_log().size());
-  pump(100);
+  on_top();
   int y = 2 + (v - 1) * w->rowheight + w->rowheight / 2;
   EXPECT_EQ(w->currentgcv.background, pixel(id, w->width - 3, y));
   EXPECT_GT(ink(id, v - 2, w->normalgcv.background), 50);
-  screenshot(id, "listwin_end.png");
+  std::string png = screenshot(id, "listwin_end.png");
+  EXPECT_GE(atoi(lwenv::sh("convert " + png + " -format %k info:").c_str()), 3) << png;
   // The title of the last row is the writer's.
   char* title = nullptr;
   char* extra = nullptr;
