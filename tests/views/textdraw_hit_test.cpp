@@ -14,6 +14,7 @@
 
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_click.h"
+#include "engine/xl_markup.h"
 #include "tests/views/textwin_test_util.h"
 #include "toolkit/conv.h"
 
@@ -338,4 +339,35 @@ TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
   xl_text_paraseleset(t.slot, 2, 1);
   EXPECT_EQ(jogwin_Clipboard(t.w, 2, 1), 0);
   EXPECT_EQ(read_file(path), expect + "plain\n");
+}
+
+TEST(TextDrawFootnote, OneFootnoteWindowScrollsByRowsAndReportsClicks) {
+  std::string longnote;
+  for (int k = 0; k < 40; k++) longnote += "szo ";
+  TextWin t({"@M1~ab@B" + longnote + "~cd"}, 120, 40, LWKIND_LBJ);
+  ASSERT_TRUE(t.ok) << t.env.error;
+  // Open the paragraph's footnote in the engine, as a click on its mark does.
+  const char* para = xl_text_para(t.slot, 0);
+  ASSERT_NE(nullptr, para);
+  ASSERT_NE(nullptr, strstr(para, "@B"));
+  long mark = (long)(strstr(para, "@B") - para);
+  char target[XL_CLICKTARGET], section[XL_CLICKTARGET];
+  int item = 0;
+  ASSERT_EQ(1, xl_text_kattintas(t.slot, 0, 0, mark, target, section, &item));
+  t.redraw();
+  EXPECT_EQ(t.count_of(1037), 1);
+  EXPECT_EQ(t.count_of(1036), 0) << "no caret in a footnote window";
+  EXPECT_EQ(t.w->caretrow, -1);
+  ASSERT_GT(ring_used(t.w), 3) << "the footnote breaks into rows";
+  // Down scrolls one row.
+  std::pair<int, int> before = t.top();
+  jogwin_Key(t.w, XK_Down, 0);
+  EXPECT_EQ(t.top().second, before.second + 1);
+  // A single press does nothing more; a double click on a character reports it.
+  twtest::click_para() = twtest::click_char() = -1;
+  jogwin_Press(t.w, 2, 5, 1000);
+  EXPECT_EQ(t.count_of(1036), 0);
+  jogwin_Press(t.w, 2, 5, 1100);
+  EXPECT_EQ(twtest::click_para(), 0);
+  EXPECT_GE(twtest::click_char(), 0);
 }
