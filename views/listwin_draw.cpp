@@ -366,10 +366,9 @@ void expose_cb(Widget, XtPointer client, XtPointer call) {
 void resize_cb(Widget, XtPointer client, XtPointer) {
   tagListWinData* w = (tagListWinData*)client;
   if (w->winindex < 0) return;
-  if (w->needinit)
-    listwin_Init(w);
-  else
-    listwin_ReSize(w);
+  // The first resize also sets the horizontal bar for the size it brings.
+  if (w->needinit) listwin_Init(w);
+  if (!w->needinit) listwin_ReSize(w);
 }
 
 }  // namespace

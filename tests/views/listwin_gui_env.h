@@ -128,6 +128,9 @@ inline bool start_gui(std::string* why) {
       const long colors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,
                                0x000000, 0x808000, 0xFFFFFF, 0x00FFFF, 0x000000};
       SetGlobalCimmutColor(colors, 100, "helvetica", 1);
+      SetGlobalAlcimColor(colors, 100, "helvetica", 1);
+      SetGlobalTargyszoColor(colors, 100, "helvetica", 1);
+      SetGlobalLbjLstColor(colors, 100, "helvetica", 1);
       pump(200);
       state = 1;
     }

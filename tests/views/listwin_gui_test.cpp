@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/xl_cache.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_search_standins3.h"
 #include "tests/fixture/fixture_big.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
@@ -72,11 +75,16 @@ class ListWinGui : public testing::Test {
     lock_.reset();
   }
   // Writes and starts an installation with db; the title index's slot.
-  int open_db(const xtfix::Database& db) {
+  // titles: a description whose title index replaces the written one (its
+  // title lines may carry what the text store cannot).
+  int open_db(const xtfix::Database& db, const xtfix::Database* titles = nullptr) {
     xtfix::Installation in;
     in.databases.push_back(db);
     inst_ = std::make_unique<xtopen::Installed>(in);
     EXPECT_TRUE(inst_->ok()) << inst_->error();
+    std::string err;
+    if (titles)
+      EXPECT_TRUE(xtfix::write_title_index(*titles, inst_->db().dir, nullptr, &err)) << err;
     EXPECT_EQ(0, inst_->start());
     int slot = xl_cimmut_open(lwenv::first_dbase(), 0);
     EXPECT_GE(slot, 0);
@@ -409,6 +417,249 @@ TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
   key(id, "Home");
   ASSERT_TRUE(pump_until([&] { return w->first == 0; }, 5000));
   EXPECT_EQ(v - 1, w->current);
+}
+
+}  // namespace
+
+namespace {
+
+// Synthetic events handed to the list window's own event handler.
+void send(tagListWinData* w, XEvent ev) {
+  ev.xany.display = GlobalDisplay;
+  ev.xany.window = w->window;
+  Boolean cont = True;
+  listwin_EventHandler(w->mdichild->draw, w, &ev, &cont);
+}
+XEvent button(int type, int x, int y, unsigned state, Time t) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = type;
+  ev.xbutton.button = Button1;
+  ev.xbutton.x = x;
+  ev.xbutton.y = y;
+  ev.xbutton.state = state;
+  ev.xbutton.time = t;
+  return ev;
+}
+XEvent moved(int x, int y, unsigned state) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = MotionNotify;
+  ev.xmotion.x = x;
+  ev.xmotion.y = y;
+  ev.xmotion.state = state;
+  return ev;
+}
+XEvent crossing(int type, int x, int y, unsigned state) {
+  XEvent ev;
+  memset(&ev, 0, sizeof ev);
+  ev.type = type;
+  ev.xcrossing.x = x;
+  ev.xcrossing.y = y;
+  ev.xcrossing.state = state;
+  ev.xcrossing.mode = NotifyNormal;
+  ev.xcrossing.detail = NotifyAncestor;
+  return ev;
+}
+int row_y(tagListWinData* w, int row) { return 2 + (row - w->first) * w->rowheight + w->rowheight / 2; }
+
+TEST_F(ListWinGui, DraggingMarksTheRowsPassedAndShiftReleaseTogglesOne) {
+  int slot = open_db(accented_db(30));
+  int id = lwenv::open_title_window(slot, "drag");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  send(w, button(ButtonPress, 300, row_y(w, 2), 0, 10000));
+  EXPECT_EQ(2, w->current);
+  EXPECT_EQ(1, count(1027, 2));
+  send(w, moved(300, row_y(w, 5), Button1Mask));
+  EXPECT_EQ(5, w->current);
+  EXPECT_EQ(1, count(1027, 5));
+  for (int r = 0; r < 8; r++)
+    EXPECT_EQ(r >= 2 && r <= 4 ? 1 : 0, xl_cimmut_parasele(slot, r)) << "row " << r;
+  // Back up by one: the reversed step un-marks the row just passed.
+  send(w, moved(300, row_y(w, 4), Button1Mask));
+  EXPECT_EQ(4, w->current);
+  EXPECT_EQ(1, xl_cimmut_parasele(slot, 4));
+  send(w, button(ButtonRelease, 300, row_y(w, 4), Button1Mask, 10100));
+  // Shift and release over a row toggles it and makes it current, silently.
+  size_t n = owner_log().size();
+  send(w, button(ButtonPress, 300, row_y(w, 9), 0, 20000));
+  send(w, button(ButtonRelease, 300, row_y(w, 9), ShiftMask | Button1Mask, 20050));
+  EXPECT_EQ(1, xl_cimmut_parasele(slot, 9));
+  EXPECT_EQ(9, w->current);
+  EXPECT_EQ(n + 1, owner_log().size());  // only the press's 1027
+}
+
+TEST_F(ListWinGui, SeparatorDragMovesTheColumnAndKeepsTheLastPositionInside) {
+  int slot = open_db(accented_db(10));
+  int id = lwenv::open_title_window(slot, "separator");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  send(w, moved(150, 20, 0));
+  EXPECT_EQ(0, w->sizecursorshown);
+  send(w, moved(205, 20, 0));  // within 7 pixels of the line at 200
+  EXPECT_EQ(1, w->sizecursorshown);
+  send(w, button(ButtonPress, 205, 20, 0, 5000));
+  EXPECT_EQ(1, w->dragging);
+  send(w, moved(265, 20, Button1Mask));
+  send(w, moved(w->width + 40, 20, Button1Mask));  // outside: the last x stays
+  send(w, button(ButtonRelease, w->width + 40, 20, Button1Mask, 5200));
+  EXPECT_EQ(0, w->dragging);
+  EXPECT_EQ(260, w->separator);
+  EXPECT_EQ(0, count(1027));
+}
+
+TEST_F(ListWinGui, LeavingBelowWithTheButtonHeldScrollsUntilReentry) {
+  int slot = open_db(accented_db(400));
+  int id = lwenv::open_title_window(slot, "autoscroll");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  send(w, button(ButtonPress, 300, row_y(w, 1), 0, 1000));
+  send(w, crossing(LeaveNotify, 300, w->height + 5, Button1Mask));
+  EXPECT_EQ(1, w->autoscrolling);
+  ASSERT_TRUE(pump_until([&] { return w->current > w->visible + 5; }, 5000)) << w->current;
+  EXPECT_GT(w->first, 0);
+  send(w, crossing(EnterNotify, 300, 10, Button1Mask));
+  EXPECT_EQ(0, w->autoscrolling);
+  int at = w->current;
+  pump(200);
+  EXPECT_EQ(at, w->current);
+}
+
+TEST_F(ListWinGui, LeftAndRightScrollSidewaysWithinTheRange) {
+  int slot = open_db(accented_db(10));
+  int id = lwenv::open_title_window(slot, "sideways");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  int inc = 0;
+  XtVaGetValues(w->mdichild->hbar, XmNincrement, &inc, NULL);
+  EXPECT_EQ(w->width / 8 < 1 ? 1 : w->width / 8, inc);
+  key(id, "Right");
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; }, 3000)) << w->hoffset;
+  key(id, "Left");
+  key(id, "Left");
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; }, 3000)) << w->hoffset;
+  EXPECT_EQ(0, count(1027));
+}
+
+TEST_F(ListWinGui, EmptyTitleIndexIsClearedAndIgnoresKeys) {
+  int slot = open_db(accented_db(0));
+  int id = lwenv::open_title_window(slot, "empty");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  EXPECT_EQ(0, w->count);
+  key(id, "Down");
+  key(id, "End");
+  pump(300);
+  EXPECT_EQ(0, count(1027));
+  EXPECT_EQ(0, w->current);
+  EXPECT_EQ(0, ink(id, 0, w->normalgcv.background));
+}
+
+TEST_F(ListWinGui, ReloadStartsAtTheTopAndNotifiesTheOwner) {
+  int slot = open_db(accented_db(400));
+  int id = lwenv::open_title_window(slot, "reload");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  ASSERT_EQ(0, M_gotoline(id, 300));
+  EXPECT_EQ(1, count(1027, 300));
+  int current = -1, first = -1, last = -1;
+  M_kerdezaktiv(id, &current);
+  EXPECT_EQ(300, current);
+  M_kerdezelsosor(id, &first);
+  EXPECT_EQ(w->first, first);
+  EXPECT_EQ(-1, M_gotoline(id, 400));
+  EXPECT_EQ(-1, M_gotoline(id, -1));
+  EXPECT_EQ(0, M_frissit(id));  // a refresh keeps the place
+  EXPECT_EQ(300, w->current);
+  EXPECT_EQ(0, M_ujratolt(id));
+  EXPECT_EQ(1, count(1030));
+  EXPECT_EQ(0, w->current);
+  EXPECT_EQ(0, w->first);
+  M_kerdezlathato(id, &first, &last);
+  EXPECT_EQ(0, first);
+  EXPECT_EQ(w->visible - 1, last);
+  // New ids are taken over; the old one names nothing any more.
+  EXPECT_EQ(0, M_change_mt(id, slot, id + 500));
+  EXPECT_EQ(0, M_IsCreated(id));
+  EXPECT_EQ(1, M_IsCreated(id + 500));
+}
+
+TEST_F(ListWinGui, GreyTitlesAreGreyForTheirOwnRowOnly) {
+  xtfix::Database db = accented_db(6);
+  xtfix::Database titles = db;
+  // Kind 9 of a generation above 114 is a later state: status class 4.
+  titles.documents[2].kind = 9;
+  titles.documents[2].generation = 120;
+  int slot = open_db(db, &titles);
+  int style = 0;
+  ASSERT_EQ(0, xl_cimmut_text(slot, 2, nullptr, nullptr, &style, nullptr));
+  ASSERT_EQ(4, style);
+  int id = lwenv::open_title_window(slot, "grey");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  auto inks = [&](int row) {
+    std::set<unsigned long> seen;
+    XImage* img = XGetImage(GlobalDisplay, lwenv::draw_window(id), 0, 2 + row * w->rowheight,
+                            190, (unsigned)w->rowheight, AllPlanes, ZPixmap);
+    for (int y = 0; img && y < w->rowheight; y++)
+      for (int x = 0; x < 190; x++) seen.insert(XGetPixel(img, x, y));
+    if (img) XDestroyImage(img);
+    return seen;
+  };
+  std::set<unsigned long> grey = inks(2), next = inks(3);
+  EXPECT_TRUE(grey.count(w->greygcv.foreground)) << "grey row";
+  EXPECT_FALSE(grey.count(w->normalgcv.foreground)) << "grey row";
+  EXPECT_TRUE(next.count(w->normalgcv.foreground)) << "next row";
+  EXPECT_FALSE(next.count(w->greygcv.foreground)) << "next row";
+}
+
+// An opened law text with headings and footnotes.
+xtfix::Database law_with_headings() {
+  xtfix::Database db = accented_db(1);
+  db.documents[0].paragraphs = {
+      {"@A1~I. fejezet: Általános rendelkezések"},
+      {"Első bekezdés@Blábjegyzet az őrzésről~ folytatás"},
+      {"@A2~1. cím: Fűtés"},
+      {"Második bekezdés@Bmásodik lábjegyzet~"},
+  };
+  return db;
+}
+
+TEST_F(ListWinGui, SubtitleAndFootnoteListsShowTheOpenTextsRows) {
+  int cim = open_db(law_with_headings());
+  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
+  ASSERT_GE(text, 0);
+  int level = -1;
+  std::string h0 = xl_text_alcimstr(text, 0, &level, 1);
+  EXPECT_EQ(1, level);
+  EXPECT_NE(std::string::npos, h0.find("fejezet")) << h0;
+  CreateListWindow(4100 + text, text, (char*)"Alc\xa1mek", lwenv::owner, nullptr, 1);
+  tagListWinData* w = get_child(4100 + text);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+  EXPECT_EQ(2, w->count);
+  EXPECT_EQ(1, count(1031));
+  key(4100 + text, "Down");
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }, 3000));
+  key(4100 + text, "Return");
+  ASSERT_TRUE(pump_until([&] { return count(1025, 1) == 1; }, 3000));
+  EXPECT_GT(ink(4100 + text, 0, w->currentgcv.background), 0);
+
+  CreateListWindow(4300 + text, text, (char*)"L\xa0bjegyzetek", lwenv::owner, nullptr, 3);
+  tagListWinData* f = get_child(4300 + text);
+  ASSERT_NE(nullptr, f);
+  ASSERT_TRUE(pump_until([&] { return f->active != 0; }, 5000));
+  EXPECT_EQ(2, f->count);
+  xl_text_lbjstrW(text, 0, bigconvbuf);
+  char ansi[400];
+  bigconvbuf[374] = 0;
+  xl_convert_unicode2ansi(bigconvbuf, ansi, 0);
+  EXPECT_NE(nullptr, strstr(ansi, "bjegyzet az")) << ansi;
+  EXPECT_GT(ink(4300 + text, 1, f->normalgcv.background), 20);
+  lwenv::close_all();
+  xl_text_close(text);
 }
 
 }  // namespace
