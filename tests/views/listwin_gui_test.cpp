@@ -83,8 +83,9 @@ class ListWinGui : public testing::Test {
     inst_ = std::make_unique<xtopen::Installed>(in);
     EXPECT_TRUE(inst_->ok()) << inst_->error();
     std::string err;
-    if (titles)
+    if (titles) {
       EXPECT_TRUE(xtfix::write_title_index(*titles, inst_->db().dir, nullptr, &err)) << err;
+    }
     EXPECT_EQ(0, inst_->start());
     int slot = xl_cimmut_open(lwenv::first_dbase(), 0);
     EXPECT_GE(slot, 0);
@@ -647,7 +648,7 @@ TEST_F(ListWinGui, SubtitleAndFootnoteListsShowTheOpenTextsRows) {
   ASSERT_TRUE(pump_until([&] { return count(1025, 1) == 1; }, 3000));
   EXPECT_GT(ink(4100 + text, 0, w->currentgcv.background), 0);
 
-  CreateListWindow(4300 + text, text, (char*)"L\xa0bjegyzetek", lwenv::owner, nullptr, 3);
+  CreateListWindow(4300 + text, text, (char*)"L\xa0" "bjegyzetek", lwenv::owner, nullptr, 3);
   tagListWinData* f = get_child(4300 + text);
   ASSERT_NE(nullptr, f);
   ASSERT_TRUE(pump_until([&] { return f->active != 0; }, 5000));
