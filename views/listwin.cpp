@@ -44,7 +44,7 @@ int mdiindex = 0;
 Pixmap ScrollPixmap = 0;
 char convbuf[LISTWIN_CONVBUF];
 char convbuf0[LISTWIN_CONVBUF];
-int bigconvbuf[64000];
+wchar_t bigconvbuf[64000];
 
 Pixmap KindIconPixmap[8];
 Pixmap IdogepPixmap = 0, EuvaltPixmap = 0, KzlcdPixmap = 0;

@@ -13,6 +13,7 @@
 
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
+#include <wchar.h>
 
 #include "toolkit/forward.h"
 #include "toolkit/tkwin.h"
@@ -116,7 +117,7 @@ extern int mdiindex;
 extern Pixmap ScrollPixmap;
 extern char convbuf[LISTWIN_CONVBUF];
 extern char convbuf0[LISTWIN_CONVBUF];
-extern int bigconvbuf[64000];
+extern wchar_t bigconvbuf[64000];
 
 // Icons loaded once for all windows (0 when not available).
 extern Pixmap KindIconPixmap[8];

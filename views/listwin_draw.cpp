@@ -585,9 +585,14 @@ void listwin_Draw1Row(tagListWinData* w, int row, int y, int x) {
       break;
     }
     case LWKIND_LBJLST: {
+      // The first 374 characters, as code points for the engine's converter.
+      static int wide[LW_ROWTEXT + 1];
+      bigconvbuf[0] = 0;
       xl_text_lbjstrW(w->mt, row, bigconvbuf);
-      bigconvbuf[LW_ROWTEXT] = 0;
-      xl_convert_unicode2ansi(bigconvbuf, convbuf, 0);
+      int n = 0;
+      for (; n < LW_ROWTEXT && bigconvbuf[n]; n++) wide[n] = (int)bigconvbuf[n];
+      wide[n] = 0;
+      xl_convert_unicode2ansi(wide, convbuf, 0);
       draw_text(w, w->gc, x, y, convbuf);
       break;
     }

@@ -7,6 +7,8 @@
 #ifndef XT_VIEWS_LISTWIN_ENGINE_H
 #define XT_VIEWS_LISTWIN_ENGINE_H
 
+#include <wchar.h>
+
 // Counts of an open list; -1 for a list of another kind or an invalid slot.
 long xl_cimmut_paracount(int list);   // visible titles of a title list
 long xl_text_paracount(int list);     // visible paragraphs of a document
@@ -39,9 +41,9 @@ char* xl_text_alcimstr(int list, long n, int* level, int indent);
 // Text of keyword entry n (engine buffer; "" on failure); *level 1 for a
 // paragraph-level entry (three leading blanks), 0 for a global one.
 char* xl_text_tszstr(int list, long n, int* level);
-// Footnote n as a terminated wide text without markup, written to buffer
-// (room for XL_LBJW_MAX + 1 code points); returns buffer (empty on failure).
+// Footnote n as a terminated wide text without markup, written to out
+// (room for XL_LBJW_MAX + 1 characters); returns out (empty on failure).
 enum { XL_LBJW_MAX = 63999 };
-int* xl_text_lbjstrW(int list, long n, int* buffer);
+wchar_t* xl_text_lbjstrW(int list, long n, wchar_t* out);
 
 #endif

@@ -216,17 +216,21 @@ XT_WEAK char* xl_text_tszstr(int list, long n, int* level) {
   return empty_text;
 }
 
-XT_WEAK int* xl_text_lbjstrW(int list, long n, int* buffer) {
-  if (!buffer) return buffer;
-  buffer[0] = 0;
+XT_WEAK wchar_t* xl_text_lbjstrW(int list, long n, wchar_t* out) {
+  if (!out) return out;
+  out[0] = 0;
   long para = 0;
   int ordinal = 0;
   if (!list_of(list, XL_LIST_TEXT) || xl_text_lbjdata(list, n, &para, &ordinal) != 0)
-    return buffer;
+    return out;
   char* f = xl_get_bori(list, nullptr, para, ordinal + 1, 'B', 0, 0);
-  if (!f) return buffer;
+  if (!f) return out;
   static char text[XL_LBJW_MAX + 1];
+  static int wide[XL_LBJW_MAX + 1];
   snprintf(text, sizeof text, "%s", f);
-  xl_convert_bori2unicode(text, buffer);
-  return buffer;
+  xl_convert_bori2unicode(text, wide);
+  int i = 0;
+  for (; wide[i] && i < XL_LBJW_MAX; i++) out[i] = (wchar_t)wide[i];
+  out[i] = 0;
+  return out;
 }

@@ -654,9 +654,12 @@ TEST_F(ListWinGui, SubtitleAndFootnoteListsShowTheOpenTextsRows) {
   ASSERT_TRUE(pump_until([&] { return f->active != 0; }, 5000));
   EXPECT_EQ(2, f->count);
   xl_text_lbjstrW(text, 0, bigconvbuf);
+  int wide[375];
+  int n = 0;
+  for (; n < 374 && bigconvbuf[n]; n++) wide[n] = (int)bigconvbuf[n];
+  wide[n] = 0;
   char ansi[400];
-  bigconvbuf[374] = 0;
-  xl_convert_unicode2ansi(bigconvbuf, ansi, 0);
+  xl_convert_unicode2ansi(wide, ansi, 0);
   EXPECT_NE(nullptr, strstr(ansi, "bjegyzet az")) << ansi;
   EXPECT_GT(ink(4300 + text, 1, f->normalgcv.background), 20);
   lwenv::close_all();
