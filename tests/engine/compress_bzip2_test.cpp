@@ -7,15 +7,14 @@
 #include <errno.h>
 #include <stdlib.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_compress.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -27,29 +26,16 @@ std::string sample(size_t n, unsigned seed) {
   return s;
 }
 
-class Bzip2Test : public ::testing::Test {
+class Bzip2Test : public ::testing::Test, protected xttest::ScratchDir {
  protected:
+  Bzip2Test() : ScratchDir("xt_bzip2_") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/xt_bzip2_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir = std::string(tmpl) + "/";
+    ASSERT_TRUE(scratch_ok());
     ASSERT_EQ(0, UncompressBZip2Init());
   }
   void TearDown() override {
     UncompressBZip2Close();
     io_fault_clear();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
-  }
-  std::string path(const std::string& name) const { return dir + name; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
   int decode(const std::string& file, long offset, long limit, long* written, long* endpos = nullptr) {
     put("in", file);
@@ -63,7 +49,6 @@ class Bzip2Test : public ::testing::Test {
     io_fclose(fo);
     return r;
   }
-  std::string dir;
 };
 
 TEST_F(Bzip2Test, RoundTrips) {

@@ -17,6 +17,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_compress.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -52,29 +53,16 @@ std::string text_bytes(size_t n) {
   return s;
 }
 
-class DeflateTest : public ::testing::Test {
+class DeflateTest : public ::testing::Test, protected xttest::ScratchDir {
  protected:
+  DeflateTest() : ScratchDir("xt_deflate_") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/xt_deflate_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir = std::string(tmpl) + "/";
+    ASSERT_TRUE(scratch_ok());
     ASSERT_EQ(0, DeflatingBegin());
   }
   void TearDown() override {
     DeflatingEnd();
     io_fault_clear();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
-  }
-  std::string path(const std::string& name) const { return dir + name; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
 
   // Compresses `data` (from a file, or as a string) with the transformation;
@@ -97,8 +85,6 @@ class DeflateTest : public ::testing::Test {
     *stream = get("z");
     return r;
   }
-
-  std::string dir;
 };
 
 TEST_F(DeflateTest, RoundTripsThroughZlibWithASmallWindow) {

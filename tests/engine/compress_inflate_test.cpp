@@ -8,15 +8,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_compress.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -34,27 +33,14 @@ std::string text_bytes(size_t n) {
   return s;
 }
 
-class InflateTest : public ::testing::Test {
+class InflateTest : public ::testing::Test, protected xttest::ScratchDir {
  protected:
+  InflateTest() : ScratchDir("xt_inflate_") {}
   void SetUp() override {
-    char tmpl[] = "/tmp/xt_inflate_XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir = std::string(tmpl) + "/";
+    ASSERT_TRUE(scratch_ok());
   }
   void TearDown() override {
     io_fault_clear();
-    std::string cmd = "rm -rf '" + dir + "'";
-    (void)system(cmd.c_str());
-  }
-  std::string path(const std::string& name) const { return dir + name; }
-  void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
-  }
-  std::string get(const std::string& name) const {
-    std::ifstream f(path(name), std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
   }
 
   // Inflates file `in` from `offset` with `limit` into "out"; returns the
@@ -72,8 +58,6 @@ class InflateTest : public ::testing::Test {
     io_fclose(fo);
     return r;
   }
-
-  std::string dir;
 };
 
 TEST_F(InflateTest, RoundTripsAtBufferBoundaries) {

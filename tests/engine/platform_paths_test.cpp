@@ -7,10 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,28 +15,10 @@
 
 #include "engine/platform/xl_io.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/xtplatpathXXXXXX";
-    path = std::string(mkdtemp(t)) + "/";
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return path + name; }
-};
-
-void put(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 TEST(PlatformPaths, DosToUnix) {
   struct Case {
@@ -192,7 +171,7 @@ TEST(PlatformPaths, Wildcards) {
 
 class PlatformFiles : public ::testing::Test {
  protected:
-  TempDir dir;
+  xttest::TempDir dir{"xtplatpath"};
   AppDouble app;
 };
 
@@ -200,7 +179,7 @@ TEST_F(PlatformFiles, ListingReturnsWholeLongNames) {
   const std::vector<std::string> names = {
       "12345678.$$$", "a_very_long_work_file_name_0001.$$$", "keep.txt", "Mixed.$$$", "x.$$$a",
       std::string(251, 'n') + ".$$$"};  // the longest name a directory holds
-  for (const auto& n : names) put(dir.file(n), "");
+  for (const auto& n : names) xttest::write_file(dir.file(n), "");
   struct Case {
     std::string pattern;
     std::set<std::string> found;
@@ -211,7 +190,7 @@ TEST_F(PlatformFiles, ListingReturnsWholeLongNames) {
       {"nothing*", {}},
   };
   for (const auto& c : table) {
-    std::string dos = "D:" + dir.path;
+    std::string dos = "D:" + dir.slashed();
     std::replace(dos.begin(), dos.end(), '/', '\\');
     dos += c.pattern;
     io_finddata fd;
@@ -236,7 +215,7 @@ TEST_F(PlatformFiles, ListingFailures) {
   // A pattern longer than any name is refused, not cut to a prefix that
   // would match another file.
   std::string prefix(255, 'p');
-  put(dir.file(prefix), "");
+  xttest::write_file(dir.file(prefix), "");
   EXPECT_EQ(-1, io_findfirst(dir.file(prefix + "q").c_str(), found, &fd));
   EXPECT_EQ(nullptr, fd.dir);
   EXPECT_EQ(0, io_findfirst(dir.file(prefix).c_str(), found, &fd));
@@ -252,8 +231,8 @@ TEST_F(PlatformFiles, ListingOfRelativeAndRootPatterns) {
   io_findclose(&fd);
   char cwd[IO_NAMELEN];
   ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-  ASSERT_EQ(0, chdir(dir.path.c_str()));
-  put(dir.file("rel.ini"), "");
+  ASSERT_EQ(0, chdir(dir.slashed().c_str()));
+  xttest::write_file(dir.file("rel.ini"), "");
   EXPECT_EQ(0, io_findfirst("*.ini", found, &fd));
   EXPECT_STREQ("rel.ini", found);
   io_findclose(&fd);
@@ -264,7 +243,7 @@ TEST_F(PlatformFiles, UniqueNamesAreNewAndReserved) {
   std::set<std::string> seen;
   for (int i = 0; i < 50; i++) {
     char name[300];
-    ASSERT_EQ(0, io_tmpnam(dir.path.c_str(), name));
+    ASSERT_EQ(0, io_tmpnam(dir.slashed().c_str(), name));
     std::string n(name);
     ASSERT_EQ(12u, n.size());
     EXPECT_EQ(std::string::npos, n.substr(0, 8).find_first_not_of("0123456789")) << n;
@@ -273,14 +252,14 @@ TEST_F(PlatformFiles, UniqueNamesAreNewAndReserved) {
     EXPECT_EQ(0, io_stat(dir.file(n).c_str()));  // created, so no other copy can take it
   }
   char name[300];
-  EXPECT_EQ(0, io_uniquenam(dir.path.c_str(), name, "html"));
+  EXPECT_EQ(0, io_uniquenam(dir.slashed().c_str(), name, "html"));
   EXPECT_EQ(".html", std::string(name).substr(8));
   EXPECT_EQ(-1, io_uniquenam(dir.file("nincs/").c_str(), name, "$$$"));
 }
 
 TEST_F(PlatformFiles, FileSystemOperations) {
   std::string f = dir.file("Adat.DAT");
-  put(f, "12345");
+  xttest::write_file(f, "12345");
   EXPECT_EQ(0, io_stat(f.c_str()));
   EXPECT_EQ(-1, io_stat(dir.file("adat.dat").c_str()));  // case kept
   EXPECT_EQ(5, io_filesize(f.c_str()));
@@ -309,18 +288,18 @@ TEST_F(PlatformFiles, FileCopy) {
   std::string from = dir.file("from"), to = dir.file("to");
   std::string data;
   for (int i = 0; i < 20000; i++) data += (char)(i * 7);
-  put(from, data);
+  xttest::write_file(from, data);
   EXPECT_EQ(0, io_filecopy(from.c_str(), to.c_str()));
-  EXPECT_EQ(data, get(to));
-  put(from, "");
+  EXPECT_EQ(data, xttest::file_text(to));
+  xttest::write_file(from, "");
   EXPECT_EQ(0, io_filecopy(from.c_str(), to.c_str()));
-  EXPECT_EQ("", get(to));
+  EXPECT_EQ("", xttest::file_text(to));
   EXPECT_TRUE(app.calls.empty());
 }
 
 TEST_F(PlatformFiles, FileCopyFailures) {
   std::string from = dir.file("from"), to = dir.file("to");
-  put(from, std::string(10000, 'a'));
+  xttest::write_file(from, std::string(10000, 'a'));
   app.default_answer = HMB_IDNO;
 
   // The target cannot be written: the partial copy is removed.

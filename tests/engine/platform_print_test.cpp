@@ -16,25 +16,10 @@
 
 #include "engine/platform/xl_io.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/xtplatprnXXXXXX";
-    path = std::string(mkdtemp(t)) + "/";
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return path + name; }
-};
-
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> v;
@@ -65,7 +50,7 @@ class PlatformPrint : public ::testing::Test {
     for (auto& e : std::filesystem::directory_iterator(spool)) n += e.path().extension() == ".$$$";
     return n;
   }
-  TempDir dir;
+  xttest::TempDir dir{"xtplatprn"};
   AppDouble app;
   std::string spool, recorder;
 };
@@ -97,8 +82,8 @@ TEST_F(PlatformPrint, ArgumentsSplitAtSpacesAndQuotes) {
     EXPECT_EQ(0, io_prnchar('X'));
     io_prnflush();
     EXPECT_EQ(0, io_prnclose());
-    EXPECT_EQ(c.expect, lines(get(dir.file("args"))));
-    EXPECT_EQ("első sor\r\nX", get(dir.file("input")));
+    EXPECT_EQ(c.expect, lines(xttest::file_text(dir.file("args"))));
+    EXPECT_EQ("első sor\r\nX", xttest::file_text(dir.file("input")));
     EXPECT_EQ(0, spool_files());
   }
   EXPECT_TRUE(app.calls.empty());
@@ -179,7 +164,7 @@ TEST_F(PlatformPrint, SpoolWriteFailureAsksUntilNo) {
   EXPECT_EQ(3, app.count_text(
                    "Hiba a nyomtatás közben, ideglenes állományba írás nem sikerült. Megprobálja mégegyszer?"));
   EXPECT_EQ(0, io_prnclose());
-  EXPECT_EQ("a", get(dir.file("input")));
+  EXPECT_EQ("a", xttest::file_text(dir.file("input")));
 }
 
 TEST_F(PlatformPrint, SecondOpenReplacesTheJob) {
@@ -190,7 +175,7 @@ TEST_F(PlatformPrint, SecondOpenReplacesTheJob) {
   EXPECT_EQ(1, spool_files());
   io_prnstr("new");
   EXPECT_EQ(0, io_prnclose());
-  EXPECT_EQ("new", get(dir.file("input")));
+  EXPECT_EQ("new", xttest::file_text(dir.file("input")));
   EXPECT_EQ(0, spool_files());
   EXPECT_TRUE(app.calls.empty());
 }

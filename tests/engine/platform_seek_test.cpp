@@ -8,21 +8,13 @@
 #include <string>
 
 #include "engine/platform/xl_io.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/xt_seekXXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
-
 TEST(PlatformSeek, ReadAfterWriteThroughSeekToCurrentPosition) {
-  TempDir dir;
-  std::string name = dir.path + "/records.dat";
+  xttest::TempDir dir{"xt_seek"};
+  std::string name = dir / "records.dat";
   IO_FILE* f = io_fopen(name.c_str(), "w+", 0);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(io_fwrite("AAAABBBB", 1, 8, f), 8u);

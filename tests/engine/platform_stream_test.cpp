@@ -7,9 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,28 +15,10 @@
 
 #include "engine/platform/xl_io.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char t[] = "/tmp/xtplatstreamXXXXXX";
-    path = std::string(mkdtemp(t)) + "/";
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::string file(const std::string& name) const { return path + name; }
-};
-
-void put(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-std::string get(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 std::vector<std::string> entries(const std::string& dir) {
   std::vector<std::string> v;
   for (auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
@@ -49,7 +29,7 @@ class PlatformStream : public ::testing::Test {
  protected:
   void SetUp() override { io_fault_clear(); }
   void TearDown() override { io_fault_clear(); }
-  TempDir dir;
+  xttest::TempDir dir{"xtplatstream"};
   AppDouble app;
 };
 
@@ -107,7 +87,7 @@ bool run_op(const RetryCase& c, const std::string& path, IO_FILE* f) {
 TEST_P(PlatformRetry, AttemptsQuestionsAndResult) {
   const RetryCase& c = GetParam();
   std::string path = dir.file("data");
-  put(path, "line1\nline2\n");
+  xttest::write_file(path, "line1\nline2\n");
   IO_FILE* f = c.op == IO_OP_OPEN ? nullptr : io_fopen(path.c_str(), "r+", 0);
   ASSERT_TRUE(c.op == IO_OP_OPEN || f);
   for (int a : c.answers) app.answer(a);
@@ -193,7 +173,7 @@ TEST_F(PlatformStream, RealMissingFileAskedWithItsUnixName) {
 
 TEST_F(PlatformStream, LineReaderStopsAtRealEndOfFile) {
   std::string path = dir.file("lines.txt");
-  put(path, "egy\r\nketto\r\nharom");
+  xttest::write_file(path, "egy\r\nketto\r\nharom");
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(f);
   char buf[64];
@@ -206,7 +186,7 @@ TEST_F(PlatformStream, LineReaderStopsAtRealEndOfFile) {
 
 TEST_F(PlatformStream, ShortReadAtEndReturnsWholeItemsWithoutAsking) {
   std::string path = dir.file("rec");
-  put(path, std::string(10, 'x'));
+  xttest::write_file(path, std::string(10, 'x'));
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(f);
   char buf[16];
@@ -218,7 +198,7 @@ TEST_F(PlatformStream, ShortReadAtEndReturnsWholeItemsWithoutAsking) {
 
 TEST_F(PlatformStream, SeekToCurrentPositionSkipsTheSystem) {
   std::string path = dir.file("s");
-  put(path, "0123456789");
+  xttest::write_file(path, "0123456789");
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(f);
   ASSERT_EQ(0, io_fseek(f, 4, SEEK_SET));
@@ -232,7 +212,7 @@ TEST_F(PlatformStream, SeekToCurrentPositionSkipsTheSystem) {
 
 TEST_F(PlatformStream, SeekAtEndOfFileSeesDataAppendedMeanwhile) {
   std::string path = dir.file("grow");
-  put(path, "abc");
+  xttest::write_file(path, "abc");
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(f);
   char buf[8];
@@ -247,7 +227,7 @@ TEST_F(PlatformStream, SeekAtEndOfFileSeesDataAppendedMeanwhile) {
 
 TEST_F(PlatformStream, FileLengthKeepsPosition) {
   std::string path = dir.file("len");
-  put(path, "abcdefgh");
+  xttest::write_file(path, "abcdefgh");
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(f);
   ASSERT_EQ(0, io_fseek(f, 3, SEEK_SET));
@@ -305,7 +285,7 @@ TEST_F(PlatformStream, TmpfileIsAnonymousAndWritable) {
 
 TEST_F(PlatformStream, FlockIsExclusiveAndNonBlocking) {
   std::string path = dir.file("lock");
-  put(path, "");
+  xttest::write_file(path, "");
   IO_FILE* a = io_fopen(path.c_str(), "r", 0);
   IO_FILE* b = io_fopen(path.c_str(), "r", 0);
   ASSERT_TRUE(a && b);
@@ -318,7 +298,7 @@ TEST_F(PlatformStream, FlockIsExclusiveAndNonBlocking) {
 
 TEST_F(PlatformStream, FileKerdezWithoutErrorNumberAsksNothing) {
   std::string path = dir.file("k");
-  put(path, "");
+  xttest::write_file(path, "");
   IO_FILE* f = io_fopen(path.c_str(), "r", 0);
   errno = 0;
   EXPECT_EQ(0, file_kerdez(f, "olvasásakor", 0));
@@ -357,7 +337,7 @@ TEST_F(PlatformStream, FgvOpenLetters) {
     SCOPED_TRACE(std::string(1, (char)c.letter) + (c.exists ? " existing" : " new"));
     std::string path = dir.file("fgv");
     unlink(path.c_str());
-    if (c.exists) put(path, "abcdef");
+    if (c.exists) xttest::write_file(path, "abcdef");
     app.default_answer = HMB_IDNO;
     IO_FILE* h = fgvopen(path.c_str(), c.letter);
     EXPECT_EQ(c.opens, h != nullptr);
@@ -366,13 +346,13 @@ TEST_F(PlatformStream, FgvOpenLetters) {
       fgvwrite(h, "XY", 2);
       fgvclose(h);
     }
-    EXPECT_EQ(c.after, get(path));
+    EXPECT_EQ(c.after, xttest::file_text(path));
   }
 }
 
 TEST_F(PlatformStream, FgvReadSeekAndNames) {
   std::string path = dir.file("f.dat");
-  put(path, "0123456789");
+  xttest::write_file(path, "0123456789");
   IO_FILE* h = fgvopen(path.c_str(), 'r');
   ASSERT_TRUE(h);
   char buf[8] = {0};
@@ -385,9 +365,9 @@ TEST_F(PlatformStream, FgvReadSeekAndNames) {
   fgvclose(h);
 
   char tmp[IO_NAMELEN];
-  ASSERT_EQ(0, fgvcreatetmpname(tmp, dir.path.c_str()));
+  ASSERT_EQ(0, fgvcreatetmpname(tmp, dir.slashed().c_str()));
   std::string t(tmp);
-  EXPECT_EQ(dir.path, t.substr(0, dir.path.size()));
+  EXPECT_EQ(dir.slashed(), t.substr(0, dir.slashed().size()));
   EXPECT_EQ(".$$$", t.substr(t.size() - 4));
   EXPECT_EQ(0, fgvdeletetmpfile(tmp));
   EXPECT_EQ(-1, io_stat(tmp));
@@ -406,14 +386,14 @@ TEST_F(PlatformStream, FgvReadSeekAndNames) {
 TEST_F(PlatformStream, AtomicWriteCreatesAndReplacesKeepingMode) {
   std::string path = dir.file("beall.ini");
   ASSERT_EQ(0, io_atomic_write(path.c_str(), "uj\r\n", 4));
-  EXPECT_EQ("uj\r\n", get(path));
+  EXPECT_EQ("uj\r\n", xttest::file_text(path));
   chmod(path.c_str(), 0640);
   ASSERT_EQ(0, io_atomic_write(path.c_str(), "masodik", 7));
-  EXPECT_EQ("masodik", get(path));
+  EXPECT_EQ("masodik", xttest::file_text(path));
   struct stat st;
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 0777);
-  EXPECT_EQ(std::vector<std::string>{"beall.ini"}, entries(dir.path));
+  EXPECT_EQ(std::vector<std::string>{"beall.ini"}, entries(dir.slashed()));
 }
 
 struct AtomicFault {
@@ -430,7 +410,7 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
   for (const auto& c : table) {
     SCOPED_TRACE(c.what);
     std::string path = dir.file("topics.tvk");
-    put(path, "regi tartalom");
+    xttest::write_file(path, "regi tartalom");
     app.default_answer = HMB_IDNO;
     IO_ATOMIC a;
     ASSERT_EQ(0, io_atomic_begin(&a, path.c_str()));
@@ -439,8 +419,8 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(-1, io_atomic_commit(&a));
     io_fault_clear();
     EXPECT_EQ(nullptr, a.f);
-    EXPECT_EQ("regi tartalom", get(path));
-    EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, entries(dir.path));
+    EXPECT_EQ("regi tartalom", xttest::file_text(path));
+    EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, entries(dir.slashed()));
     EXPECT_EQ(1, app.count_caption("Figyelem!"));  // asked once, not again at the close
     app.calls.clear();
   }
@@ -448,13 +428,13 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
 
 TEST_F(PlatformStream, AtomicCancelAndMissingDirectory) {
   std::string path = dir.file("keep");
-  put(path, "old");
+  xttest::write_file(path, "old");
   IO_ATOMIC a;
   ASSERT_EQ(0, io_atomic_begin(&a, path.c_str()));
   io_fputs("new", a.f);
   io_atomic_cancel(&a);
-  EXPECT_EQ("old", get(path));
-  EXPECT_EQ(std::vector<std::string>{"keep"}, entries(dir.path));
+  EXPECT_EQ("old", xttest::file_text(path));
+  EXPECT_EQ(std::vector<std::string>{"keep"}, entries(dir.slashed()));
   EXPECT_EQ(-1, io_atomic_write(dir.file("nincs/keep").c_str(), "x", 1));
   EXPECT_EQ(-1, io_atomic_commit(&a));  // already cancelled
 }

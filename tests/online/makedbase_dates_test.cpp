@@ -13,6 +13,7 @@
 
 #include "engine/xl_dates.h"
 #include "online/makedbase_dates.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -171,25 +172,17 @@ TEST(MakedbaseDates, EveryLabelLineFitsAndReadsBack) {
 class JogterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/xtjogterXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path();
   }
-  void TearDown() override {
-    xl_makedbase_close_jogter(nullptr);
-    for (const std::string& f : files_) remove(f.c_str());
-    rmdir(dir_.c_str());
-  }
+  void TearDown() override { xl_makedbase_close_jogter(nullptr); }
   std::string write(const std::string& name, const std::string& body) {
-    std::string path = dir_ + "/" + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    fwrite(body.data(), 1, body.size(), f);
-    fclose(f);
-    files_.push_back(path);
+    std::string path = tmp_ / name;
+    xttest::write_file(path, body);
     return path;
   }
+  xttest::TempDir tmp_{"xtjogter"};
   std::string dir_;
-  std::vector<std::string> files_;
 };
 
 TEST_F(JogterTest, CodesOfFileNames) {

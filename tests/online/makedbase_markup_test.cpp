@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "online/makedbase_markup.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -276,21 +277,12 @@ TEST(MakedbaseMarkup, OldOptimiser) {
 class OptimizeCreateTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/xtoptimizeXXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path();
     src_ = dir_ + "/src/";
     dst_ = dir_ + "/dst/";
     mkdir(src_.c_str(), 0777);
     mkdir(dst_.c_str(), 0777);
-  }
-  void TearDown() override {
-    std::string cmd;
-    for (const char* sub : {"/src", "/dst", ""}) {
-      std::string d = dir_ + sub;
-      for (const std::string& f : list(d)) remove((d + "/" + f).c_str());
-      rmdir(d.c_str());
-    }
   }
   static std::vector<std::string> list(const std::string& d);
   static void write(const std::string& path, const std::string& body) {
@@ -300,15 +292,10 @@ class OptimizeCreateTest : public ::testing::Test {
     fclose(f);
   }
   static std::string read(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "rb");
-    if (!f) return "<missing>";
     std::string s;
-    char b[4096];
-    size_t n;
-    while ((n = fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-    fclose(f);
-    return s;
+    return xttest::read_file(path, &s) ? s : "<missing>";
   }
+  xttest::TempDir tmp_{"xtoptimize"};
   std::string dir_, src_, dst_;
 };
 

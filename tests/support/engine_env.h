@@ -1,13 +1,11 @@
 // Test support for the engine's state, catalogue and start-up tests: a
-// temporary directory removed at the end, plain file writing, a freshly
+// temporary directory removed at the end (on tests/support/tempdir.h), plain file writing, a freshly
 // constructed and started engine, and small databases (title file header
 // and dates file) written through the fixture writer's pieces.
 // Header-only; relies on the engine state, the catalogue and tests/fixture.
 #ifndef XT_TESTS_SUPPORT_ENGINE_ENV_H
 #define XT_TESTS_SUPPORT_ENGINE_ENV_H
 
-#include <ftw.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,28 +16,20 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/tempdir.h"
 
 namespace xtenv {
 
-// A directory under /tmp, removed with its contents when the object ends.
+// A directory under /tmp, removed with its contents when the object ends;
+// path() ends with a slash, as the engine's directory names do.
 class TempDir {
  public:
-  TempDir() {
-    char tmpl[] = "/tmp/xtstateXXXXXX";
-    char* p = mkdtemp(tmpl);
-    path_ = p ? std::string(p) + "/" : std::string();
-  }
-  ~TempDir() {
-    if (!path_.empty())
-      nftw(path_.c_str(), [](const char* f, const struct stat*, int, struct FTW*) { return ::remove(f); },
-           16, FTW_DEPTH | FTW_PHYS);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+  TempDir() : dir_("xtstate"), path_(dir_.slashed()) {}
   const std::string& path() const { return path_; }
   std::string operator/(const std::string& rel) const { return path_ + rel; }
 
  private:
+  xttest::TempDir dir_;
   std::string path_;
 };
 

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace {
 
 bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
@@ -25,17 +27,6 @@ bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
 void sleep_ms(int ms) {
   struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&ts, nullptr);
-}
-
-std::string read_file(const std::string& p) {
-  std::string s;
-  FILE* f = fopen(p.c_str(), "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
 }
 
 void write_file(const std::string& p, const std::string& text, mode_t mode = 0644) {
@@ -49,9 +40,8 @@ void write_file(const std::string& p, const std::string& text, mode_t mode = 064
 class ExtProgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/xtextprog_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path();
     bin_ = dir_ + "/bin";
     mkdir(bin_.c_str(), 0755);
     const char* p = getenv("PATH");
@@ -63,8 +53,7 @@ class ExtProgTest : public ::testing::Test {
     setenv("PATH", saved_path_.c_str(), 1);
     // Let started fakes finish before their directory goes.
     for (int i = 0; i < 200 && extprog_reap() > 0; i++) sleep_ms(20);
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+    ASSERT_TRUE(tmp_.remove());
   }
 
   // A fake program: writes each argument on a line of <dir>/<name>.log,
@@ -82,7 +71,7 @@ class ExtProgTest : public ::testing::Test {
     std::string log = dir_ + "/" + name + ".log";
     std::string text;
     for (int i = 0; i < 500; i++) {
-      text = read_file(log);
+      text = xttest::file_text(log);
       if (text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0) break;
       sleep_ms(10);
     }
@@ -95,6 +84,7 @@ class ExtProgTest : public ::testing::Test {
     return lines;
   }
 
+  xttest::TempDir tmp_{"xtextprog_"};
   std::string dir_, bin_, saved_path_;
 };
 

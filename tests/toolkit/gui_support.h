@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/tempdir.h"
+
 namespace gui {
 
 inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
@@ -184,14 +186,8 @@ inline bool wait_log(const std::string& path, const std::string& line, int times
 
 // A temporary directory removed with its files at the end of the test.
 struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/xttk_gui_XXXXXX";
-    if (mkdtemp(tmpl)) path = tmpl;
-  }
-  ~TempDir() {
-    if (!path.empty()) sh("rm -rf '" + path + "'");
-  }
+  xttest::TempDir dir{"xttk_gui_"};
+  std::string path = dir.path();
 };
 
 // Serialises pointer use and screenshots between the GUI tests running at

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/support/tempdir.h"
 #include "toolkit/stubs.h"
 #include "toolkit/tkerr.h"
 
@@ -45,8 +46,9 @@ TEST(Stubs, FontListHasThreeFields) {
 }
 
 TEST(Stubs, CurrentDirEndsWithSlash) {
-  char tmpl[] = "/tmp/xttk_stubs_XXXXXX";
-  ASSERT_NE(nullptr, mkdtemp(tmpl));
+  xttest::TempDir dir("xttk_stubs_");
+  ASSERT_TRUE(dir.ok());
+  const char* tmpl = dir.path().c_str();
   char old[4096];
   ASSERT_NE(nullptr, getcwd(old, sizeof old));
   ASSERT_EQ(0, chdir(tmpl));
@@ -61,7 +63,6 @@ TEST(Stubs, CurrentDirEndsWithSlash) {
   GetCurrentDir(small, sizeof small);
   EXPECT_EQ(4u, strlen(small));
   ASSERT_EQ(0, chdir(old));
-  rmdir(tmpl);
 }
 
 TEST(ErrorsDeathTest, FatalErrEndsWithStatusOne) {

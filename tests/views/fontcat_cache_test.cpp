@@ -17,20 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/views/fontcat_test_util.h"
 
 namespace {
-
-std::string read_file(const std::string& p) {
-  std::string s;
-  FILE* f = fopen(p.c_str(), "rb");
-  if (!f) return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
 
 void write_file(const std::string& p, const std::string& data) {
   FILE* f = fopen(p.c_str(), "wb");
@@ -144,7 +134,7 @@ TEST_F(FontCacheTest, FileLayout) {
   want += std::string(fontcat_list(0)[0].name) + "\n";
   v = -1;
   for (int i = 0; i < FONTCAT_LISTS; i++) want.append((const char*)&v, 4);
-  EXPECT_EQ(read_file(path_), want);
+  EXPECT_EQ(xttest::file_text(path_), want);
 }
 
 TEST_F(FontCacheTest, UnsortedListIsSortedOnRead) {
@@ -185,7 +175,7 @@ TEST_F(FontCacheTest, ChangedFontPathThrowsTheCacheAway) {
 TEST_F(FontCacheTest, DamagedFilesAreRefused) {
   fill_sample();
   ASSERT_EQ(fontcat_write_cache(path_.c_str(), fontpath_, 3), 1);
-  const std::string good = read_file(path_);
+  const std::string good = xttest::file_text(path_);
   for (size_t len = 0; len < good.size(); len++) {
     write_file(path_, good.substr(0, len));
     ASSERT_EQ(fontcat_read_cache(path_.c_str(), fontpath_, 3), 0) << "cut at " << len;
@@ -230,7 +220,7 @@ TEST_F(FontCacheTest, DamagedFilesAreRefused) {
 TEST_F(FontCacheTest, FailedWriteKeepsTheOldFile) {
   set_list(0, {13}, "fixed");
   ASSERT_EQ(fontcat_write_cache(path_.c_str(), fontpath_, 3), 1);
-  const std::string old = read_file(path_);
+  const std::string old = xttest::file_text(path_);
   fill_sample();
 
   struct sigaction ign, saved_sa;
@@ -246,7 +236,7 @@ TEST_F(FontCacheTest, FailedWriteKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved_rl);
   sigaction(SIGXFSZ, &saved_sa, nullptr);
   EXPECT_EQ(r, 0);
-  EXPECT_EQ(read_file(path_), old);
+  EXPECT_EQ(xttest::file_text(path_), old);
   EXPECT_EQ(dir_entries(dir_.path()), std::vector<std::string>{".fstavorin"});
 
   // The target is a directory: the rename fails.

@@ -16,22 +16,11 @@
 
 #include <X11/Xlib.h>
 
-class FontTempDir {
- public:
-  FontTempDir() {
-    char tmpl[] = "/tmp/xtfontcat_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    path_ = p ? p : "";
-  }
-  ~FontTempDir() {
-    if (path_.empty()) return;
-    std::string cmd = "rm -rf '" + path_ + "'";
-    if (system(cmd.c_str()) != 0) fprintf(stderr, "cannot remove %s\n", path_.c_str());
-  }
-  const std::string& path() const { return path_; }
+#include "tests/support/tempdir.h"
 
- private:
-  std::string path_;
+class FontTempDir : public xttest::TempDir {
+ public:
+  FontTempDir() : xttest::TempDir("xtfontcat_") {}
 };
 
 // The display to test on: $DISPLAY when set, otherwise an Xvfb started here

@@ -1,0 +1,58 @@
+// Test support: whole-file reads and writes, and a private scratch directory
+// whose files are named, written and read back by their short names.
+// Header-only; relies on tests/support/tempdir.h and the C library.
+#ifndef XT_TESTS_SUPPORT_FILES_H
+#define XT_TESTS_SUPPORT_FILES_H
+
+#include <cstdio>
+#include <string>
+
+#include "tests/support/tempdir.h"
+
+namespace xttest {
+
+// The whole of `path` into *out; false (out emptied) when it cannot be opened.
+inline bool read_file(const std::string& path, std::string* out) {
+  out->clear();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[8192];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out->append(buf, n);
+  std::fclose(f);
+  return true;
+}
+
+// The whole of `path`; empty when it cannot be read.
+inline std::string file_text(const std::string& path) {
+  std::string s;
+  read_file(path, &s);
+  return s;
+}
+
+// Writes `bytes` as the whole of `path` (its folder must exist); false on failure.
+inline bool write_file(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+// A temporary directory for one test, with its files handled by short name.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix = "xttest_") : tmp_(prefix) {}
+  bool scratch_ok() const { return tmp_.ok(); }
+  // The directory with a closing slash.
+  std::string scratch_dir() const { return tmp_.slashed(); }
+  std::string path(const std::string& name) const { return tmp_ / name; }
+  void put(const std::string& name, const std::string& bytes) const { write_file(path(name), bytes); }
+  std::string get(const std::string& name) const { return file_text(path(name)); }
+
+ private:
+  TempDir tmp_;
+};
+
+}  // namespace xttest
+
+#endif
