@@ -1,0 +1,152 @@
+// The program's engine services under X, in process: the engine's progress
+// step (xl_waitfv) moves the status line's indicator two steps a call, its
+// abort poll (xl_breakfv) answers 1 once the abort box's button was clicked
+// with the pointer, and while the steps run neither a menu accelerator nor a
+// key meant for another window is handled; outside a pass both are.
+#include <gtest/gtest.h>
+#include <Xm/Xm.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/engresult.h"
+#include "engine/platform/xl_appservices.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/frame.h"
+#include "toolkit/statusline.h"
+
+// Motif and Xlib keep caches they never free; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+std::vector<long> commands;
+int client_keys = 0;
+
+long proc(unsigned msg, unsigned w, unsigned long) {
+  if (msg == 273) commands.push_back(w);
+  return 0;
+}
+
+void count_key(Widget, XtPointer, XEvent*, Boolean*) { client_keys++; }
+
+tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
+  tag_MenuStr m;
+  memset(&m, 0, sizeof m);
+  snprintf(m.text, sizeof m.text, "%s", text);
+  m.command = cmd;
+  m.flags = flags;
+  m.subcount = subs;
+  return m;
+}
+
+void run_events(int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (XtAppPending(GlobalAppContext))
+      XtAppProcessEvent(GlobalAppContext, XtIMAll);
+    else
+      gui::sleep_ms(5);
+  }
+}
+
+class EngineServicesGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    static char name[] = "app_engresult_services_gui_test";
+    static char* argv[] = {name, nullptr};
+    glob_argc = 1;
+    glob_argv = argv;
+    mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
+                                   glob_argv, (String*)tk_fallback_resources, NULL);
+    GlobalDisplay = XtDisplay(mainparent);
+    GlobalScreen = DefaultScreen(GlobalDisplay);
+    GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+    menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
+    acc = {{0x000F, 101}, {-1, -1}};
+    tk_hooks.CreateStatusLine = CreateStatusLine;
+    create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
+                  0, "engine services test");
+    XtAddEventHandler(FirstWin->w[FW_CLIENT], KeyPressMask, False, count_key, nullptr);
+    XtMapWidget(FirstWin->w[FW_SHELL]);
+    run_events(300);
+    commands.clear();
+    client_keys = 0;
+    xl_set_appservices(&app_engine_services);
+  }
+  void TearDown() override {
+    DestroyAbortDialog();
+    xl_set_appservices(nullptr);
+  }
+
+  std::vector<tag_MenuStr> menu;
+  std::vector<tag_AccTableStr> acc;
+};
+
+TEST_F(EngineServicesGui, ProgressStepMovesTwoBlocks) {
+  SetStatusBarTextMode(0);
+  EXPECT_EQ(0, xl_waitfv(100, 5, 1));
+  EXPECT_EQ(2, statusline_steps());
+  EXPECT_EQ(0, xl_waitfv(0, 0, 0));
+  EXPECT_EQ(4, statusline_steps());
+  SetStatusBarInc(0);
+  SetStatusBarTextMode(1);
+  EXPECT_EQ(0, xl_breakfv()) << "no abort box: nothing to abort";
+}
+
+TEST_F(EngineServicesGui, AbortClickStopsThePassAndCommandsStayOut) {
+  // Control: outside a pass the accelerator and the key reach their targets.
+  ASSERT_TRUE(gui::send_key(XtWindow(FirstWin->w[FW_SHELL]), XK_o, ControlMask));
+  ASSERT_TRUE(gui::send_key(FirstWin->clientwindow, XK_a, 0));
+  run_events(300);
+  ASSERT_EQ(std::vector<long>{101}, commands);
+  ASSERT_EQ(1, client_keys);
+  commands.clear();
+  client_keys = 0;
+
+  SetStatusBarTextMode(0);
+  AbortDialog("Keres\x82s folyamatban");
+  Widget button = statusline_abort_button();
+  ASSERT_NE(nullptr, button);
+  EXPECT_EQ(0, xl_breakfv());
+
+  gui::PointerLock lock;
+  XRaiseWindow(GlobalDisplay, XtWindow(XtParent(statusline_abort_box())));
+  XSync(GlobalDisplay, False);
+  Position bx, by;
+  Dimension bw = 0, bh = 0;
+  XtVaGetValues(button, XmNwidth, &bw, XmNheight, &bh, NULL);
+  XtTranslateCoords(button, bw / 2, bh / 2, &bx, &by);
+  ASSERT_TRUE(gui::send_key(XtWindow(FirstWin->w[FW_SHELL]), XK_o, ControlMask));
+  ASSERT_TRUE(gui::send_key(FirstWin->clientwindow, XK_a, 0));
+  pid_t pointer = gui::spawn({"xdotool", "mousemove", "--sync", std::to_string(bx),
+                              std::to_string(by), "click", "1"});
+  // The engine's scan: a step, then the poll, until the poll says stop.
+  int polls = 0;
+  while (polls < 40 && xl_breakfv() != 1) {
+    xl_waitfv(0, 0, 0);
+    polls++;
+  }
+  int st;
+  gui::wait_exit(pointer, 5000, &st);
+  EXPECT_EQ(1, xl_breakfv()) << "the click must stop the pass";
+  EXPECT_LT(polls, 40);
+  EXPECT_TRUE(commands.empty()) << "a menu command ran inside the pass";
+  EXPECT_EQ(0, client_keys) << "a key reached another window inside the pass";
+
+  DestroyAbortDialog();
+  SetStatusBarTextMode(1);
+  EXPECT_EQ(0, xl_breakfv()) << "no box, nothing to abort";
+  run_events(300);
+  EXPECT_TRUE(commands.empty()) << "input of the pass is dropped, not replayed";
+  EXPECT_EQ(0, client_keys);
+}
+
+}  // namespace
