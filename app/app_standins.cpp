@@ -12,11 +12,9 @@ XT_APP_DIALOG_PROCS(XT_DEFINE_DLGPROC)
 XT_APP_HANDLERS(XT_DEFINE_HANDLER)
 
 XT_WEAK int fgv_idm_kedvenc_ugras(int) { return 0; }
-XT_WEAK int fgv_idm_cimmutato_ujra(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
 XT_WEAK int fgv_idm_keres_online(int) { return 0; }
-XT_WEAK int retstru_dlg_dbase_open = -1;
 
 XT_WEAK int OpenIniFile(char*) { return 0; }
 XT_WEAK int CloseIniFile() { return 0; }
@@ -35,7 +33,6 @@ XT_WEAK int opciorendszer_lastdatabase_dt = -1;
 XT_WEAK int opciorendszer_keyboard = 1;
 
 XT_WEAK int menulst_frissit(int, int) { return 0; }
-XT_WEAK int AddDbasesToMenu() { return 0; }
 
 XT_WEAK int Online_IsInit() { return 0; }
 XT_WEAK int Online_Init(int, char*) { return 0; }

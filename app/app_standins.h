@@ -1,7 +1,7 @@
 // Application core: the functions the start-up, the shut-down and the
 // dispatcher call whose own modules are not in the tree yet: dialog
 // procedures and command handlers, the settings file and options, the menu
-// refresh and database menu, the online client and its step machines, the
+// refresh, the online client and its step machines, the
 // topic-tree conversion and the engine-start check. Each carries the
 // real name with the least behaviour (nothing done, "nothing there") and is
 // a weak definition, so the real module overrides it when it is linked; the
@@ -9,6 +9,8 @@
 #ifndef XT_APP_APP_STANDINS_H
 #define XT_APP_APP_STANDINS_H
 
+// The database opener and the database menu items are real: app/engwin.h.
+#include "app/engwin.h"
 #include "app/messages.h"
 
 // Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
@@ -40,7 +42,7 @@
   X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
   X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
   X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect) X(fgv_idm_keres_linkback)   \
-  X(fgv_idm_dbase_open) X(fgv_idm_opcio_nyomtatas) X(fgv_idm_tavorin_nyomtat)               \
+  X(fgv_idm_opcio_nyomtatas) X(fgv_idm_tavorin_nyomtat)               \
   X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext) X(fgv_idm_keres_fulltext_mind)        \
   X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para) X(fgv_idm_keres_targyszavak)               \
   X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo) X(fgv_idm_keres_elozo)                 \
@@ -63,13 +65,9 @@ XT_APP_HANDLERS(XT_DECLARE_HANDLER)
 
 // Handlers with an argument: favourite number, catalogue index, list slot.
 int fgv_idm_kedvenc_ugras(int favourite);
-int fgv_idm_cimmutato_ujra(int dbase);
 int fgv_idm_keres_ugras(int dbase);
 int fgv_idm_keres_ugrasdb(int dbase);
 int fgv_idm_keres_online(int slot);
-
-// Database to open by fgv_idm_dbase_open (catalogue index; -1 none).
-extern int retstru_dlg_dbase_open;
 
 // Settings file and options.
 int OpenIniFile(char* name);
@@ -88,9 +86,8 @@ extern int opciorendszer_eutippek;        // EU tip at start
 extern int opciorendszer_lastdatabase_dt; // catalogue index of the last database, -1
 extern int opciorendszer_keyboard;        // 0 selects the CP852 keyboard
 
-// Menu refresh for a window kind and slot; the database items of the menus.
+// Menu refresh for a window kind and slot.
 int menulst_frissit(int kind, int slot);
-int AddDbasesToMenu();
 
 // Online client, automatic-download settings and the update step machines.
 int Online_IsInit();

@@ -11,6 +11,7 @@
 
 #include "app/app_standins.h"
 #include "app/dlgbox.h"
+#include "app/engwin.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
@@ -570,6 +571,9 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
   dispatch_testlog(message, wParam);
   switch (message) {
     case WM_COMMAND: {
+      // A command reaching us from an event loop inside an engine operation
+      // would re-enter the engine.
+      if (engwin_inpass()) return 0;
       long r = command(wParam, lParam);
       return r != -1 ? r : command_range(wParam);
     }

@@ -1,0 +1,434 @@
+// Application core: the engine windows (see engwin.h). Relies on the
+// engine's catalogue, openers, list getters and result checks, the toolkit's
+// window calls and menus, the window procedures, the function registry, the
+// translation table, the start-up's menus and command-line state, and the
+// status line.
+#include "app/engwin.h"
+
+#include <Xm/Xm.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+#include "app/app_standins.h"
+#include "app/apptext.h"
+#include "app/dispatch.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "app/szotar.h"
+#include "app/winproc.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_search_standins3.h"
+#include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
+#include "toolkit/forward.h"
+#include "toolkit/menu.h"
+#include "toolkit/stubs.h"
+#include "views/textwin.h"
+#include "toolkit/tkwin.h"
+// The toolkit's status line replaces the application's stand-in once it is
+// in the tree.
+#if __has_include("toolkit/statusline.h")
+#include "toolkit/statusline.h"
+#define XT_TOOLKIT_STATUSLINE 1
+#else
+#include "app/statusline.h"
+#endif
+
+#define XT_WEAK __attribute__((weak))
+
+int retstru_dlg_dbase_open = -1;
+int tintCimmutatoUjra[3] = {3, 17, -1};
+int tintCimmutatoCtrlU[3] = {3, 18, -1};
+int tintKeresCtrlU[3] = {6, 0, -1};
+
+// Options read here; the options module owns them and replaces these
+// defaults (its own defaults) when it is linked.
+XT_WEAK int opciorendszer_lastdatabase_no = -1;
+XT_WEAK int opciorendszer_szukit = 1;
+XT_WEAK int opciorendszer_alcim = 0;
+XT_WEAK int opcio_jogszab_pult = 1;
+
+// The window menu and the window history are not in the tree yet.
+XT_WEAK int MenuLstAddMenuWindowName(int, char*) { return 0; }
+XT_WEAK int MenuLstDeleteMenuWindowName(int) { return 0; }
+XT_WEAK int AddHandle(int handle) { return handle; }
+
+namespace {
+
+int tk_create(int kind, int handle, int slot, char* caption, WndProcType proc,
+              tag_MenuStr* menu) {
+  // The text windows plug their drawing and input into the list windows;
+  // naming them here also links them into the program.
+  if (kind == HK_JOGSZAB || kind == HK_COMPARAL || kind == HK_LBJ || kind == HK_CENTER)
+    jogwin_register();
+  switch (kind) {
+    case HK_CIMMUTATO: return CreateCimmutWindow(handle, slot, caption, proc, menu, "");
+    case HK_CENTER: return CreateCenterWindow(handle, slot, caption, proc, menu, "");
+    case HK_JOGSZAB:
+    case HK_COMPARAL:
+      return CreateJogszabWindow(handle, slot, caption, proc, menu, "", opcio_jogszab_pult);
+    case HK_ALCIM: return CreateAlcimWindow(handle, slot, caption, proc, menu, "");
+    case HK_LBJ: return CreateLbjWindow(handle, slot, caption, proc, menu, "");
+    case HK_LBJLST: return CreateLbjLstWindow(handle, slot, caption, proc, menu, "");
+    case HK_TARGYSZO: return CreateTargyszoWindow(handle, slot, caption, proc, menu, "");
+    case HK_WMF: return CreateWMFWindow(handle, slot, caption, proc, menu, "", 0);
+  }
+  return handle;
+}
+
+#ifdef XT_TOOLKIT_STATUSLINE
+void tk_status(int field, const char* text) {
+  if (field == 1) SetStatusBarText(text);
+  if (field == 2) SetStatusBarText2(text);
+}
+#else
+// Field 1 is the status line's text field; field 2 the first of its narrow
+// fields, set directly until the toolkit's status line takes over.
+void tk_status(int field, const char* text) {
+  if (field == 1) {
+    app_status_text(text);
+    return;
+  }
+  if (field != 2 || !FirstWin || !FirstWin->statusexists || FirstWin->statuskind != 2) return;
+  Widget label = FirstWin->w[FW_STATUS0 + 1];
+  if (!label) return;
+  char shown[256];
+  apptext_display(text ? text : "", shown, sizeof shown);
+  XmString s = XmStringCreateLocalized(shown[0] ? shown : (char*)" ");
+  XtVaSetValues(label, XmNlabelString, s, NULL);
+  XmStringFree(s);
+}
+#endif
+
+int tk_append(int* path, const char* text, int flags, int command) {
+  return Append_Menu(path, text, flags, command);
+}
+
+std::map<int, std::string>& tags() {
+  static std::map<int, std::string> m;
+  return m;
+}
+
+int pass_depth = 0;
+
+struct Deferred {
+  WndProcType proc;
+  unsigned message;
+  unsigned handle;
+};
+std::vector<Deferred>& deferred() {
+  static std::vector<Deferred> v;
+  return v;
+}
+
+// Copies a translated text (never null) into out.
+void translated(const char* text, char* out, size_t size) {
+  char buf[512];
+  // The table is CWI-2: a UTF-8 literal of the program is converted first.
+  apptext_cwi(text ? text : "", buf, sizeof buf);
+  const char* t = szotar_fgv(buf);
+  snprintf(out, size, "%s", t ? t : "");
+}
+
+// A list title with ":" has both halves translated and joined "%s:%s".
+void translated_title(const char* title, char* out, size_t size) {
+  const char* colon = strchr(title, ':');
+  if (!colon) {
+    translated(title, out, size);
+    return;
+  }
+  std::string first(title, colon - title);
+  char a[512], b[512];
+  translated(first.c_str(), a, sizeof a);
+  translated(colon + 1, b, sizeof b);
+  snprintf(out, size, "%s:%s", a, b);
+}
+
+// "<translated short name> - <title>" of a list.
+void list_caption(const char* shortname, const char* title, char* out, size_t size) {
+  char name[256], t[600];
+  translated(shortname, name, sizeof name);
+  translated_title(title, t, sizeof t);
+  snprintf(out, size, "%s - %s", name, t);
+}
+
+// Removes the "@x" field codes and "~" ends of the markup from a title, so
+// that a law text's caption shows the title's plain words.
+void strip_markup(const char* in, char* out, size_t size) {
+  size_t o = 0;
+  for (size_t i = 0; in[i] && o + 1 < size; i++) {
+    if (in[i] == '@' && in[i + 1]) {
+      i++;
+      continue;
+    }
+    if (in[i] == '~') continue;
+    out[o++] = in[i];
+  }
+  out[o] = 0;
+}
+
+tag_MenuStr* menu_of_language(tag_MenuStr* hu, tag_MenuStr* en, tag_MenuStr* de) {
+  switch (opciorendszer_language) {
+    case 0: return hu;
+    case 1: return en;
+    case 2: return de;
+  }
+  return nullptr;
+}
+
+// Makes the window; the handle when it exists afterwards, else -1 (its tag
+// is dropped again).
+int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
+                tag_MenuStr* menu, const char* tag) {
+  tags()[handle] = tag ? tag : "";
+  engwin_calls.create(kind, handle, slot, caption, proc, menu);
+  if (!engwin_calls.is_created(handle)) {
+    tags().erase(handle);
+    engwin_testlog("nowindow %d", handle);
+    return -1;
+  }
+  MenuLstAddMenuWindowName(handle, caption);
+  engwin_testlog("window %d %d", handle, slot);
+  return handle;
+}
+
+// 1 when the format holds exactly two "%s" and no other conversion: only
+// such a (translated) text is used as a format.
+int two_strings(const char* fmt) {
+  int n = 0;
+  for (const char* p = strchr(fmt, '%'); p; p = strchr(p + 2, '%')) {
+    if (p[1] != 's') return 0;
+    n++;
+  }
+  return n == 2;
+}
+
+int side_window(int kind, int slot, int handle, const char* tag, WndProcType proc,
+                const char* format) {
+  char name[256], title[600], fmt[128], caption[900];
+  translated(xl_list_get_dbase(slot), name, sizeof name);
+  strip_markup(xl_list_get_title(slot), title, sizeof title);
+  translated(format, fmt, sizeof fmt);
+  if (two_strings(fmt))
+    snprintf(caption, sizeof caption, fmt, name, title);
+  else
+    snprintf(caption, sizeof caption, "%s - %s", name, title);
+  return make_window(kind, handle, slot, caption, proc, nullptr, tag);
+}
+
+int close_window(int handle) {
+  tags().erase(handle);
+  MenuLstDeleteMenuWindowName(handle);
+  return 0;
+}
+
+}  // namespace
+
+EngWinCalls engwin_calls = {tk_create,  IsCreated,       MyDestroyWindow, SetChildCaption,
+                            SetActiveChild, GetActiveChild, Show2Window, tk_append,
+                            MyDeleteMenu, tk_status};
+
+void engwin_default_calls() {
+  engwin_calls = {tk_create,      IsCreated,      MyDestroyWindow, SetChildCaption,
+                  SetActiveChild, GetActiveChild, Show2Window,     tk_append,
+                  MyDeleteMenu,   tk_status};
+}
+
+int engwin_inpass() { return pass_depth > 0; }
+void engwin_pass_begin() { pass_depth++; }
+void engwin_pass_end() {
+  if (pass_depth > 0) pass_depth--;
+  if (pass_depth > 0 || deferred().empty()) return;
+  std::vector<Deferred> due;
+  due.swap(deferred());
+  for (const Deferred& d : due) d.proc(d.message, d.handle, 0);
+}
+
+void engwin_defer(WndProcType proc, unsigned message, unsigned handle) {
+  if (proc) deferred().push_back({proc, message, handle});
+}
+
+void engwin_status(int field, const char* text) {
+  engwin_testlog("statusbar %d %s", field, text ? text : "");
+  engwin_calls.status(field, text);
+}
+
+void engwin_testlog(const char* fmt, ...) {
+  const char* path = getenv("XT_TESTLOG");
+  if (!path || !path[0]) return;
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  va_list ap;
+  va_start(ap, fmt);
+  char line[1024];
+  vsnprintf(line, sizeof line, fmt, ap);
+  va_end(ap);
+  // Engine texts are CWI-2: the log shows them as the widgets do.
+  char shown[1024];
+  apptext_display(line, shown, sizeof shown);
+  fprintf(f, "%s\n", shown);
+  fclose(f);
+}
+
+const char* engwin_tag(int handle) {
+  auto it = tags().find(handle);
+  return it == tags().end() ? "" : it->second.c_str();
+}
+
+// ---- Creation ----
+
+int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
+  char caption[900];
+  list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
+  tag_MenuStr* menu = menu_of_language(MenuCimmutHun, MenuCimmutEn, MenuCimmutDe);
+  if (!menu && (unsigned)opciorendszer_language > 2) {
+    // No menu of that language: only the window-list entry.
+    MenuLstAddMenuWindowName(handle, caption);
+    return -1;
+  }
+  return make_window(HK_CIMMUTATO, handle, slot, caption, fgv_cimmutato, menu, tag);
+}
+
+int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
+  char caption[900];
+  list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
+  return make_window(HK_CENTER, handle, slot, caption, fgv_center, nullptr, tag);
+}
+
+int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int, int, int) {
+  char name[256], plain[600], caption[900];
+  translated(xl_list_get_dbase(slot), name, sizeof name);
+  strip_markup(xl_list_get_title(slot), plain, sizeof plain);
+  snprintf(caption, sizeof caption, "%s - %s", name, plain);
+  bool states = xl_text_isidogep(slot) == 1 && FuncReg.progtype != 119;
+  tag_MenuStr* menu = states ? menu_of_language(MenuJogszabIHun, MenuJogszabIEn, MenuJogszabIDe)
+                             : menu_of_language(MenuJogszabHun, MenuJogszabEn, MenuJogszabDe);
+  if (make_window(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu, tag) < 0) return -1;
+  if (owner != -1) menulst_frissit(HK_JOGSZAB, slot);
+  char textname[64];
+  snprintf(textname, sizeof textname, "%s", xl_text_textname(slot));
+  if ((opciorendszer_alcim && xl_text_alcimcount(slot) > 0) ||
+      strcasecmp(textname, "9920000.ktx") == 0)
+    EngineCreateAlcimWindow(slot, mt_to_handle(slot, HK_ALCIM), "");
+  return slot;
+}
+
+int EngineCreateAlcimWindow(int slot, int handle, const char* tag) {
+  return side_window(HK_ALCIM, slot, handle, tag, fgv_alcim, "%s - Alcímek - %s");
+}
+int EngineCreateTargyszoWindow(int slot, int handle, const char* tag) {
+  return side_window(HK_TARGYSZO, slot, handle, tag, fgv_targyszo, "%s - Tárgyszavak - %s");
+}
+int EngineCreateLbjLstWindow(int slot, int handle, const char* tag) {
+  return side_window(HK_LBJLST, slot, handle, tag, fgv_lbjlst, "%s - Lábjegyzetek - %s");
+}
+int EngineCreateLbjWindow(int slot, int handle, const char* tag) {
+  return side_window(HK_LBJ, slot, handle, tag, fgv_lbj, "%s - Lábjegyzet - %s");
+}
+int EngineCreateComparalWindow(int slot, int handle, const char* tag) {
+  return side_window(HK_COMPARAL, slot, handle, tag, fgv_comparal, "Szöveg hasonlítás %s - %s");
+}
+int EngineCreateWMFWindow(int slot, int handle, int, const char* title, const char*) {
+  char caption[600];
+  snprintf(caption, sizeof caption, "%s", title ? title : "");
+  return make_window(HK_WMF, handle, slot, caption, fgv_wmf, nullptr, "");
+}
+
+// ---- Closing ----
+
+int EngineCloseCimmutWindow(int, int handle) { return close_window(handle); }
+int EngineCloseCenterWindow(int, int handle) { return close_window(handle); }
+int EngineCloseAlcimWindow(int, int handle) { return close_window(handle); }
+int EngineCloseTargyszoWindow(int, int handle) { return close_window(handle); }
+int EngineCloseLbjLstWindow(int, int handle) { return close_window(handle); }
+int EngineCloseLbjWindow(int, int handle) { return close_window(handle); }
+int EngineCloseComparalWindow(int, int handle) { return close_window(handle); }
+int EngineCloseWMFWindow(int, int handle) { return close_window(handle); }
+
+int EngineCloseJogszabWindow(int slot, int handle) {
+  close_window(handle);
+  // The side windows show this text's list: they go with it.
+  static const int kSide[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO, HK_WMF};
+  for (int kind : kSide) {
+    int h = mt_to_handle(slot, kind);
+    if (h != -1 && engwin_calls.is_created(h)) engwin_calls.destroy(h);
+  }
+  if (handle == quickview_handle) {
+    quickview_handle = -1;
+    MyCheckMenuItem(1029, 0);
+  }
+  return 0;
+}
+
+// ---- Databases ----
+
+int AddDbasesToMenu() {
+  if (FuncReg.progtype != 100) return 0;
+  int added = 0;
+  int count = xl_dbase_count();
+  for (int k = 0; k < count; k++) {
+    if (xl_dbase_isselect(k) != 1 || xl_dbase_ismissingdbase(k) == 1) continue;
+    const char* name = xl_dbase_shortname(k);
+    if (!name || !name[0]) continue;
+    engwin_calls.append_menu(tintCimmutatoUjra, name, 0, 1501 + k);
+    int dno = xl_dbase_dt2no(k);
+    if (dno != 40 && dno != 66 && dno != 99) {
+      engwin_calls.append_menu(tintCimmutatoCtrlU, name, 0, 1701 + k);
+      engwin_calls.append_menu(tintKeresCtrlU, name, 0, 1601 + k);
+    }
+    added++;
+  }
+  engwin_calls.delete_menu(tintCimmutatoUjra, 1500);
+  return added;
+}
+
+// ---- Finding windows ----
+
+int is_jogszab(char* name, int dbase) {
+  if (!name) return -1;
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    int h = mt_to_handle(slot, HK_JOGSZAB);
+    if (!engwin_calls.is_created(h) || xl_list_get_dbaseno(slot) != dbase) continue;
+    if (strcasecmp(xl_text_textname(slot), name) == 0) return h;
+  }
+  return -1;
+}
+
+int is_center(char* name) {
+  if (!name) return -1;
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    int h = mt_to_handle(slot, HK_CENTER);
+    if (engwin_calls.is_created(h) && strcmp(xl_text_textname(slot), name) == 0) return h;
+  }
+  return -1;
+}
+
+int searchjogszab(char* name, int dno) {
+  if (!name) return -1;
+  for (char* p = name; *p; p++)
+    if (*p >= 'a' && *p <= 'z') *p = (char)(*p - 'a' + 'A');
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    int h = mt_to_handle(slot, HK_JOGSZAB);
+    if (!engwin_calls.is_created(h) || xl_dbase_no(slot) != dno) continue;
+    if (strcmp(xl_text_textname(slot), name) == 0) return h;
+  }
+  return -1;
+}
+
+void TraslateToASCII(char* buffer, long value) {
+  snprintf(buffer, 9, "%.8lX", (unsigned long)(value & 0xFFFFFFFFL));
+}

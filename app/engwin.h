@@ -1,0 +1,137 @@
+// Application core: the engine windows. Puts an engine list on the screen in
+// a document window of its kind (caption, menu, owner procedure, caller tag)
+// and takes it off again, opens a database's title index, builds the
+// database items of the menus, and finds open law-text and centre windows.
+// A title index, centre or law-text window and its engine list live and die
+// together: a list whose window cannot be made is closed at once, and the
+// window's closing notification closes the list. Relies on the engine's
+// catalogue, openers and accessors, the toolkit's window calls and menus
+// (reached through engwin_calls, which tests replace), the window procedures
+// (app/winproc.h), the translation table and the start-up's menus.
+#ifndef XT_APP_ENGWIN_H
+#define XT_APP_ENGWIN_H
+
+#include "toolkit/tkwin.h"
+
+struct tag_MenuStr;
+
+// Catalogue index of the database fgv_idm_dbase_open opens (-1 none).
+extern int retstru_dlg_dbase_open;
+// Database number of the database opened last (its catalogue index is the
+// option opciorendszer_lastdatabase_dt).
+extern int opciorendszer_lastdatabase_no;
+// Options read here (the options module owns them): choose a topic after
+// opening a title index, open the subtitles with a law text, the law
+// text's side bar.
+extern int opciorendszer_szukit;
+extern int opciorendszer_alcim;
+extern int opcio_jogszab_pult;
+
+// Menu places of the database items, each ended by -1.
+extern int tintCimmutatoUjra[3];   // reopen title index (1501 + k)
+extern int tintCimmutatoCtrlU[3];  // jump in a database (1701 + k)
+extern int tintKeresCtrlU[3];      // jump in a database (1601 + k)
+
+// The window calls the engine windows make. Defaults are the toolkit's;
+// tests put recorders here. `create` takes the handle kind (HK_*) and makes
+// the window of that kind; it answers the handle whether or not a window
+// came about (is_created tells).
+struct EngWinCalls {
+  int (*create)(int kind, int handle, int slot, char* caption, WndProcType proc,
+                tag_MenuStr* menu);
+  int (*is_created)(int handle);
+  int (*destroy)(int handle);
+  int (*set_caption)(int handle, char* text);
+  int (*activate)(int handle);
+  int (*active)();
+  int (*show2)(int first, int second);
+  int (*append_menu)(int* path, const char* text, int flags, int command);
+  int (*delete_menu)(int* path, int command);
+  // Status-line field 1 or 2 (UTF-8 or CWI-2 text).
+  void (*status)(int field, const char* text);
+};
+extern EngWinCalls engwin_calls;
+// Restores the toolkit's calls.
+void engwin_default_calls();
+
+// ---- Window creation ----
+// Each answers the window's handle, or -1 when no window came about (the
+// list is then left to the caller, except where said). `tag` is the caller
+// tag the window keeps (engwin_tag).
+int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag);
+int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag);
+// Law text of `slot` (handle of kind 3), owner handle or -1. Answers the
+// slot shown, or -1 (no window).
+int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit,
+                              int unused1, int unused2);
+int EngineCreateAlcimWindow(int slot, int handle, const char* tag);
+int EngineCreateTargyszoWindow(int slot, int handle, const char* tag);
+int EngineCreateLbjLstWindow(int slot, int handle, const char* tag);
+int EngineCreateLbjWindow(int slot, int handle, const char* tag);
+int EngineCreateComparalWindow(int slot, int handle, const char* tag);
+int EngineCreateWMFWindow(int slot, int handle, int para, const char* title, const char* file);
+
+// ---- Window closing (from the closing notifications; window list only) ----
+int EngineCloseCimmutWindow(int slot, int handle);
+int EngineCloseCenterWindow(int slot, int handle);
+// Also destroys the side windows (kinds 4-7) and the picture window (9) of
+// the slot.
+int EngineCloseJogszabWindow(int slot, int handle);
+int EngineCloseAlcimWindow(int slot, int handle);
+int EngineCloseTargyszoWindow(int slot, int handle);
+int EngineCloseLbjLstWindow(int slot, int handle);
+int EngineCloseLbjWindow(int slot, int handle);
+int EngineCloseComparalWindow(int slot, int handle);
+int EngineCloseWMFWindow(int slot, int handle);
+
+// The caller tag a window was created with ("" for none or no window).
+const char* engwin_tag(int handle);
+
+// ---- Databases ----
+// Opens the database retstru_dlg_dbase_open: its title index (or its
+// centre list) in a new window. 0, or -1 (nothing to open, the engine
+// refused, or no window could be made).
+int fgv_idm_dbase_open();
+// Reopens the title index of catalogue index `dbase` (menu items 1501 + k).
+int fgv_idm_cimmutato_ujra(int dbase);
+// The database items of the menus (program type 100 only): reopen and jump
+// items for every selected, present database with a short name; the
+// placeholder 1500 goes. Number of databases added.
+int AddDbasesToMenu();
+
+// ---- Finding windows ----
+// First law-text window of the text `name` (case ignored) from catalogue
+// index `dbase`; -1 none.
+int is_jogszab(char* name, int dbase);
+// First centre window whose text name is `name`; -1 none.
+int is_center(char* name);
+// First law-text window of database number `dno` with the text `name`
+// (upper-cased in place); -1 none.
+int searchjogszab(char* name, int dno);
+// Eight upper-case hexadecimal digits of value into buffer (9 bytes).
+void TraslateToASCII(char* buffer, long value);
+
+// ---- Engine passes ----
+// 1 while a handler of the engine windows runs an engine operation. Window
+// procedures and commands that arrive meanwhile (from an event loop run by
+// a progress step or a message box) must not touch the engine.
+int engwin_inpass();
+// Marks the start and end of such an operation (nested calls count).
+void engwin_pass_begin();
+void engwin_pass_end();
+// Sends (message, handle, 0) to proc once the running operation is over:
+// the closing of a window that went away meanwhile.
+void engwin_defer(WndProcType proc, unsigned message, unsigned handle);
+
+// The status-line field `field` (1 or 2) shows `text`.
+void engwin_status(int field, const char* text);
+// Appends a line to the test log ($XT_TESTLOG), when one is named.
+void engwin_testlog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Window-list entries of the window menu, and the window history; kept
+// here until their own modules are linked (weak definitions).
+int MenuLstAddMenuWindowName(int handle, char* title);
+int MenuLstDeleteMenuWindowName(int handle);
+int AddHandle(int handle);
+
+#endif

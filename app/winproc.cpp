@@ -1,0 +1,554 @@
+// Application core: the owner procedures of the document windows (see
+// winproc.h). Relies on the engine windows, the engine's list accessors,
+// openers and result checks, the toolkit's window forwarders, the function
+// registry, the translation table and the start-up's state.
+#include "app/winproc.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "app/app_standins.h"
+#include "app/apptext.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/startup.h"
+#include "app/szotar.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_search_standins3.h"
+#include "engine/xl_state.h"
+#include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
+#include "toolkit/forward.h"
+#include "toolkit/menu.h"
+#include "toolkit/stubs.h"
+#include "views/listwin_engine.h"
+
+int jumpFromLbjLst = 0;
+
+// The option that moves the side windows with their text; the options
+// module owns it and replaces this default when it is linked.
+__attribute__((weak)) int opcioszoveg_egyuttmozgas = 1;
+
+namespace {
+
+// Rows of a title index whose texts go to the test log when it is shown.
+constexpr int kLoggedRows = 8;
+
+int slot_of(unsigned handle) { return handle_to_mt((int)handle); }
+
+// Engine calls of a procedure: counted as an engine pass, so that nothing
+// arriving meanwhile from a nested event loop reaches the engine.
+struct Pass {
+  Pass() { engwin_pass_begin(); }
+  ~Pass() { engwin_pass_end(); }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+};
+
+void select_list(int kind, int slot) {
+  {
+    Pass p;
+    xl_list_select(slot);
+  }
+  menulst_frissit(kind, slot);
+}
+
+// Field 1: the text's date; field 2: the database's date.
+void show_dates(int slot) {
+  char text[64] = "", dbase[64] = "";
+  {
+    Pass p;
+    xl_text_date(slot, text);
+    xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
+  }
+  engwin_status(1, text);
+  engwin_status(2, dbase);
+}
+
+// A translated format is used only when it converts exactly one "%ld".
+// The result lives in a static buffer.
+const char* one_long_format(const char* hu) {
+  static char buf[128];
+  apptext_cwi(hu, buf, sizeof buf);
+  const char* t = szotar_fgv(buf);
+  if (!t) return buf;
+  const char* p = strchr(t, '%');
+  if (!p || strncmp(p, "%ld", 3) != 0 || strchr(p + 3, '%')) return buf;
+  return t;
+}
+
+void show_row_count(int slot) {
+  long count;
+  char dbase[64] = "";
+  {
+    Pass p;
+    count = xl_cimmut_paracount(slot);
+    xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
+  }
+  char text[160];
+  snprintf(text, sizeof text, one_long_format("Sorok száma: %ld"), count < 0 ? 0L : count);
+  engwin_status(1, text);
+  engwin_status(2, dbase);
+}
+
+void log_rows(unsigned handle, int slot) {
+  Pass p;
+  long count = xl_cimmut_paracount(slot);
+  for (long row = 0; row < count && row < kLoggedRows; row++) {
+    char text[200];
+    snprintf(text, sizeof text, "%s", xl_cimmut_str(slot, row));
+    for (char* c = text; *c; c++)
+      if (*c == '\r' || *c == '\n') *c = ' ';
+    engwin_testlog("rowtext %u %ld %s", handle, row, text);
+  }
+}
+
+// The closing of a title index, centre or law text of program type 118
+// opens database 74 when no other window is left and the program goes on.
+void reopen_118() {
+  if (FuncReg.progtype != 118 || exitprg) return;
+  if (engwin_calls.active() != -1) return;
+  int dt = xl_dbase_no2dt(74);
+  if (dt == -1) return;
+  retstru_dlg_dbase_open = dt;
+  fgv_idm_dbase_open();
+}
+
+void drop_quickview() {
+  if (quickview_handle == -1) return;
+  int h = quickview_handle;
+  quickview_handle = -1;
+  engwin_calls.destroy(h);
+  {
+    Pass p;
+    xl_text_close(handle_to_mt(h));
+  }
+  MyCheckMenuItem(1029, 0);
+}
+
+// Notifications that reach a procedure while an engine operation runs are
+// not handled: the engine is not re-entrant. A closing window's list is
+// closed once the operation is over.
+bool busy(WndProcType proc, unsigned message, unsigned handle) {
+  if (!engwin_inpass()) return false;
+  engwin_testlog("busy %u %u", message, handle);
+  if (message == WM_LST_CLOSE || message == WM_TXT_CLOSE || message == WM_PIC_CLOSE)
+    engwin_defer(proc, message, handle);
+  return true;
+}
+
+void log_message(const char* proc, unsigned message, unsigned handle, unsigned long lParam) {
+  engwin_testlog("%s %u %u %lu", proc, message, handle,
+                 message == WM_TXT_CLICK || message == WM_PIC_ANCHOR || message == WM_PIC_LINK
+                     ? 0UL
+                     : lParam);
+}
+
+// The paragraph of a side window's row; -1 none.
+long side_para(int kind, int slot, long row) {
+  Pass p;
+  if (kind == HK_ALCIM) return xl_text_alcimpara(slot, row);
+  if (kind == HK_LBJLST) return xl_text_lbjpara(slot, row);
+  return -1;
+}
+
+void goto_text_para(int slot, long para) {
+  if (para < 0) return;
+  int h = mt_to_handle(slot, HK_JOGSZAB);
+  if (engwin_calls.is_created(h)) st_jogszab_gotoline(h, (int)para);
+}
+
+long side_proc(int kind, const char* name, WndProcType self, unsigned message, unsigned wParam,
+               unsigned long lParam) {
+  log_message(name, message, wParam, lParam);
+  if (busy(self, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  int text = mt_to_handle(slot, HK_JOGSZAB);
+  switch (message) {
+    case WM_LST_OPENROW: {
+      long para = side_para(kind, slot, (long)lParam);
+      if (kind == HK_LBJLST) engwin_calls.activate(text);
+      goto_text_para(slot, para);
+      if (kind != HK_LBJLST) engwin_calls.activate(text);
+      return 1;
+    }
+    case WM_LST_ACTIVATE:
+      select_list(kind, slot);
+      show_dates(slot);
+      return 1;
+    case WM_LST_CURCHANGE:
+      if (opcioszoveg_egyuttmozgas == 1) {
+        if (kind == HK_LBJLST) jumpFromLbjLst = 1;
+        goto_text_para(slot, side_para(kind, slot, (long)lParam));
+      }
+      return 1;
+    case WM_LST_CLOSE:
+      if (kind == HK_ALCIM) EngineCloseAlcimWindow(slot, (int)wParam);
+      if (kind == HK_TARGYSZO) EngineCloseTargyszoWindow(slot, (int)wParam);
+      if (kind == HK_LBJLST) EngineCloseLbjLstWindow(slot, (int)wParam);
+      return 1;
+    case WM_LST_CREATE: AddHandle((int)wParam); return 1;
+    case WM_LST_RELOAD:
+      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      return 1;
+    case WM_LST_SHOW: return 1;
+  }
+  return 0;
+}
+
+// A click on the footnote mark of a paragraph: the footnote in its own
+// window (one per text), unless the window shows it itself.
+void open_footnote(unsigned handle, int slot, long para) {
+  if (ShowFootnote((int)handle, (int)para) == 1) return;
+  int h = mt_to_handle(slot, HK_LBJ);
+  if (engwin_calls.is_created(h)) {
+    EngineCloseLbjWindow(slot, h);
+    engwin_calls.destroy(h);
+  }
+  EngineCreateLbjWindow(slot, h, "WM_JOGSZAB_ENTER|XL_KERHIV_LBJ");
+}
+
+long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
+  if (!lParam) return 1;
+  const int* pc = (const int*)lParam;
+  long para = pc[0];
+  unsigned index = (unsigned)pc[1];
+  engwin_testlog("click %u %ld %u", handle, para, index);
+  if (index >= 0xFFD7 && index <= 0xFFFE) {
+    // Icons and links whose handlers are not in the tree yet do nothing.
+    return 1;
+  }
+  char target[XL_CLICKTARGET + 1] = "", section[XL_CLICKTARGET + 1] = "";
+  int item = 0, r;
+  {
+    Pass p;
+    r = xl_text_kattintas(slot, 0, para, (long)index, target, section, &item);
+  }
+  if (r == 1) open_footnote(handle, slot, para);
+  return 1;
+}
+
+}  // namespace
+
+int winproc_open_row(int handle, long row) {
+  int slot = handle_to_mt(handle);
+  if (slot < 0) return -1;
+  // The engine picks the time state from the list's window (0: its
+  // closing date) while no search topic narrows the list.
+  unsigned from = 0, to = 0;
+  int text;
+  {
+    Pass p;
+    text = xl_text_opencimmut(slot, row, from, to);
+  }
+  if (ret_xl_text_opencimmut(text) != 0) {
+    engwin_testlog("opentext %d %ld %d", handle, row, text);
+    return -1;
+  }
+  char path[4200] = "", name[600] = "";
+  int wmf, paras;
+  {
+    Pass p;
+    wmf = xl_text_isWMF(text, path, name);
+    paras = (int)xl_text_paracount(text);
+  }
+  engwin_testlog("opentext %d %ld %d %d", handle, row, text, paras);
+  int texth = mt_to_handle(text, HK_JOGSZAB);
+  if (wmf == 1) {
+    char title[600];
+    {
+      Pass p;
+      snprintf(title, sizeof title, "%s", xl_cimmut_str(slot, row));
+    }
+    int pic = EngineCreateWMFWindow(text, mt_to_handle(text, HK_WMF), 0, title, "");
+    if (pic != -1 && paras < 5) return pic;
+    if (EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1) < 0) {
+      if (pic == -1) {
+        Pass p;
+        xl_text_close(text);
+        return -1;
+      }
+      return pic;
+    }
+    if (pic != -1) {
+      engwin_calls.show2(pic, texth);
+      engwin_calls.activate(pic);
+    }
+    return texth;
+  }
+  if (EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1) < 0) {
+    // No window shows the text: its list goes again.
+    Pass p;
+    xl_text_close(text);
+    return -1;
+  }
+  return texth;
+}
+
+long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("cimmutato", message, wParam, lParam);
+  if (busy(fgv_cimmutato, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  switch (message) {
+    case WM_LST_OPENROW:
+      winproc_open_row((int)wParam, (long)lParam);
+      return 1;
+    case WM_LST_ACTIVATE: {
+      int reload;
+      {
+        Pass p;
+        xl_list_select(slot);
+        reload = xl_dbase_isonline(slot) == 1 ? xl_cimmut_reload(slot) : 0;
+      }
+      if (reload == 1) st_cimmut_ujratolt((int)wParam);
+      show_row_count(slot);
+      menulst_frissit(HK_CIMMUTATO, slot);
+      return 1;
+    }
+    case WM_LST_CURCHANGE:
+      menulst_frissit(HK_CIMMUTATO, slot);
+      return 1;
+    case WM_LST_CLOSE:
+      EngineCloseCimmutWindow(slot, (int)wParam);
+      {
+        Pass p;
+        xl_cimmut_close(slot);
+      }
+      drop_quickview();
+      reopen_118();
+      return 1;
+    case WM_LST_CREATE: AddHandle((int)wParam); return 1;
+    case WM_LST_RELOAD:
+      if (engwin_calls.active() == (int)wParam) show_row_count(slot);
+      menulst_frissit(HK_CIMMUTATO, slot);
+      return 1;
+    case WM_LST_SHOW:
+      log_rows(wParam, slot);
+      return 1;
+  }
+  return 0;
+}
+
+long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("center", message, wParam, lParam);
+  if (busy(fgv_center, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  switch (message) {
+    case WM_LST_OPENROW: {
+      // Only the line kinds that need no outside program or centre engine
+      // are acted on; the engine gives no centre lists yet.
+      int expanded = 0, type;
+      {
+        Pass p;
+        type = xl_center_type(slot, (long)lParam, &expanded);
+      }
+      if (type == 1) {
+        {
+          Pass p;
+          xl_center_bontogat(slot, (long)lParam);
+        }
+        st_center_frissit((int)wParam, 0);
+      }
+      return 1;
+    }
+    case WM_LST_ACTIVATE:
+      select_list(HK_CENTER, slot);
+      show_dates(slot);
+      return 1;
+    case WM_LST_CLOSE:
+      EngineCloseCenterWindow(slot, (int)wParam);
+      {
+        Pass p;
+        xl_center_close(slot);
+      }
+      reopen_118();
+      return 1;
+    case WM_LST_CREATE: AddHandle((int)wParam); return 1;
+    case WM_LST_CURCHANGE:
+    case WM_LST_RELOAD:
+    case WM_LST_SHOW: return 1;
+  }
+  return 0;
+}
+
+long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("jogszab", message, wParam, lParam);
+  if (busy(fgv_jogszab, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  switch (message) {
+    case WM_LST_ACTIVATE:
+      select_list(HK_JOGSZAB, slot);
+      show_dates(slot);
+      return 1;
+    case WM_LST_CLOSE:
+      EngineCloseJogszabWindow(slot, (int)wParam);
+      {
+        Pass p;
+        xl_text_close(slot);
+      }
+      reopen_118();
+      return 1;
+    case WM_TXT_CREATE: {
+      AddHandle((int)wParam);
+      int kzl;
+      {
+        Pass p;
+        kzl = xl_text_iskzl(slot);
+      }
+      if (kzl < 0) app_messagebox("Figyelem", "A közlönyállapot nem elérhető.", 1);
+      return 1;
+    }
+    case WM_TXT_CLICK:
+    case WM_TXT_1038: return jogszab_click(wParam, slot, lParam);
+    case WM_TXT_RELOAD:
+      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      return 1;
+    case WM_TXT_CARETPARA: {
+      if (opcioszoveg_egyuttmozgas != 1) return 1;
+      long para = (long)lParam;
+      int alcim = mt_to_handle(slot, HK_ALCIM);
+      if (engwin_calls.is_created(alcim)) {
+        long n;
+        {
+          Pass p;
+          n = xl_text_paraalcim(slot, para);
+        }
+        if (n >= 0) st_alcim_gotoline(alcim, (int)n);
+      }
+      int lbjlst = mt_to_handle(slot, HK_LBJLST);
+      if (jumpFromLbjLst) {
+        jumpFromLbjLst = 0;
+      } else if (engwin_calls.is_created(lbjlst)) {
+        long n;
+        {
+          Pass p;
+          n = xl_text_paralbj(slot, para);
+        }
+        if (n >= 0) st_lbjlst_gotoline(lbjlst, (int)n);
+      }
+      return 1;
+    }
+    case WM_TXT_SHOW: {
+      if (quickview_handle != -1) return 1;
+      int online, inforce;
+      {
+        Pass p;
+        online = xl_dbase_isonline(slot);
+        inforce = xl_text_ishataly(slot);
+      }
+      if (online != 1 && inforce != 1)
+        app_messagebox("Figyelem", "A lemez zárásakor még nem hatályos.", 1);
+      return 1;
+    }
+    case WM_TXT_1039:
+      select_list(5, slot);
+      show_dates(slot);
+      return 1;
+  }
+  return 0;
+}
+
+long fgv_alcim(unsigned message, unsigned wParam, unsigned long lParam) {
+  return side_proc(HK_ALCIM, "alcim", fgv_alcim, message, wParam, lParam);
+}
+
+long fgv_targyszo(unsigned message, unsigned wParam, unsigned long lParam) {
+  // A keyword's paragraph comes from the search subsystem, which is not in
+  // the tree yet: opening and following rows do nothing.
+  if (message == WM_LST_OPENROW || message == WM_LST_CURCHANGE) {
+    log_message("targyszo", message, wParam, lParam);
+    return 1;
+  }
+  return side_proc(HK_TARGYSZO, "targyszo", fgv_targyszo, message, wParam, lParam);
+}
+
+long fgv_lbjlst(unsigned message, unsigned wParam, unsigned long lParam) {
+  return side_proc(HK_LBJLST, "lbjlst", fgv_lbjlst, message, wParam, lParam);
+}
+
+long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("lbj", message, wParam, lParam);
+  if (busy(fgv_lbj, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  switch (message) {
+    case WM_LST_ACTIVATE:
+      select_list(HK_LBJ, slot);
+      show_dates(slot);
+      return 1;
+    case WM_TXT_CLOSE: EngineCloseLbjWindow(slot, (int)wParam); return 1;
+    case WM_TXT_CREATE: return 1;
+    case WM_TXT_CLICK: return 1;  // cross references follow with the link handlers
+    case WM_TXT_RELOAD:
+      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      return 1;
+  }
+  return 0;
+}
+
+long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("comparal", message, wParam, lParam);
+  if (busy(fgv_comparal, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  auto status = [slot] {
+    char dbase[64] = "";
+    {
+      Pass p;
+      xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
+    }
+    engwin_status(1, "");
+    engwin_status(2, dbase);
+  };
+  switch (message) {
+    case WM_LST_ACTIVATE:
+      select_list(HK_COMPARAL, slot);
+      status();
+      return 1;
+    case WM_LST_CLOSE:
+      EngineCloseComparalWindow(slot, (int)wParam);
+      {
+        Pass p;
+        xl_text_close(slot);
+      }
+      return 1;
+    case WM_TXT_CREATE: AddHandle((int)wParam); return 1;
+    case WM_TXT_RELOAD:
+      if (engwin_calls.active() == (int)wParam) status();
+      return 1;
+    case WM_TXT_CLICK:
+    case WM_TXT_CARETPARA:
+    case WM_TXT_SHOW: return 1;
+  }
+  return 0;
+}
+
+long fgv_wmf(unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message("wmf", message, wParam, lParam);
+  if (busy(fgv_wmf, message, wParam)) return 0;
+  int slot = slot_of(wParam);
+  switch (message) {
+    case WM_LST_ACTIVATE: {
+      int valid;
+      {
+        Pass p;
+        valid = xl_list_checkmt(slot) == 0;
+        if (valid) xl_list_select(slot);
+      }
+      menulst_frissit(HK_WMF, slot);
+      if (valid) show_dates(slot);
+      return 1;
+    }
+    case WM_PIC_CLOSE: EngineCloseWMFWindow(slot, (int)wParam); return 1;
+    case WM_PIC_CREATE: AddHandle((int)wParam); return 1;
+    case WM_PIC_ANCHOR:
+    case WM_PIC_LINK:
+    case WM_PIC_RELOAD:
+    case WM_PIC_SHOW: return 1;
+  }
+  return 0;
+}
