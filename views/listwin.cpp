@@ -19,6 +19,7 @@
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/szotar.h"
+#include "engine/xl_access.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -26,7 +27,6 @@
 #include "toolkit/options.h"
 #include "toolkit/tkerr.h"
 #include "views/fontcat.h"
-#include "views/listwin_engine.h"
 #include "views/listwin_icons.h"
 #include "views/listwin_rules.h"
 

@@ -14,13 +14,13 @@
 #include <cstring>
 
 #include "app/messages.h"
+#include "engine/xl_access.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/mdi.h"
 #include "views/fontcat.h"
 #include "views/listwin.h"
-#include "views/listwin_engine.h"
 #include "views/listwin_rules.h"
 
 void listwin_lay_out(tagListWinData* w, int value);

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "engine/xl_access.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_search_standins3.h"
@@ -20,7 +21,6 @@
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/conv.h"
-#include "views/listwin_engine.h"
 
 // Motif and Xlib keep caches they never free; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() {
