@@ -18,12 +18,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/tempdir.h"
+#include "tests/support/xserver.h"
 
 namespace gui {
 
@@ -80,7 +82,8 @@ inline std::string sh(const std::string& cmd) {
   return out;
 }
 
-// A display for the tests: $DISPLAY when set, else a private Xvfb.
+// A display for the tests: $DISPLAY when set, else a private Xvfb, which
+// the programs the tests start then find in $DISPLAY.
 class Display {
  public:
   static Display& get() {
@@ -88,9 +91,6 @@ class Display {
     return d;
   }
   bool ok() const { return ok_; }
-  ~Display() {
-    if (xvfb_ > 0) stop(xvfb_);
-  }
 
  private:
   Display() {
@@ -99,51 +99,20 @@ class Display {
       ok_ = true;
       return;
     }
-    // Xvfb servers started at once by parallel tests can race for a number;
-    // a server is used only once a client could connect to it.
+    // A server is used only once a client could connect to it.
     for (int attempt = 0; attempt < 5 && !ok_; attempt++) {
-      std::string name = start_xvfb();
-      if (name.empty()) continue;
-      for (int waited = 0; waited < 5000 && !ok_; waited += 100) {
-        ::Display* probe = XOpenDisplay(name.c_str());
-        if (probe) {
-          XCloseDisplay(probe);
-          setenv("DISPLAY", name.c_str(), 1);
-          ok_ = true;
-        } else {
-          sleep_ms(100);
-        }
-      }
-      if (!ok_ && xvfb_ > 0) {
-        stop(xvfb_);
-        xvfb_ = 0;
+      std::unique_ptr<xttest::Xvfb> xvfb(new xttest::Xvfb("1280x1024x24", true));
+      if (xvfb->name().empty()) continue;
+      if (::Display* probe = xvfb->open_display()) {
+        XCloseDisplay(probe);
+        setenv("DISPLAY", xvfb->name().c_str(), 1);
+        xvfb_ = std::move(xvfb);
+        ok_ = true;
       }
     }
-  }
-  std::string start_xvfb() {
-    int fds[2];
-    if (pipe(fds) != 0) return "";
-    xvfb_ = fork();
-    if (xvfb_ == 0) {
-      close(fds[0]);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", "-noreset", (char*)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char num[32] = {0};
-    ssize_t n = read(fds[0], num, sizeof num - 1);
-    close(fds[0]);
-    if (n <= 0) return "";
-    num[strcspn(num, "\n")] = 0;
-    return std::string(":") + num;
   }
   bool ok_ = false;
-  pid_t xvfb_ = 0;
+  std::unique_ptr<xttest::Xvfb> xvfb_;
 };
 
 // The visible window whose title is exactly title; 0 when it does not show

@@ -9,16 +9,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <signal.h>
-#include <stdio.h>
 #include <string.h>
-#include <sys/wait.h>
-#include <errno.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 
+#include "tests/support/xserver.h"
 #include "toolkit/tkwin.h"
 
 namespace {
@@ -177,72 +172,6 @@ TEST(OptionsColorTest, BeforeTheDisplayIsOpen) {
   GlobalDisplay = saved;
 }
 
-// An Xvfb of our own (display number chosen by the server).
-class OwnXvfb {
- public:
-  explicit OwnXvfb(const char* screen) {
-    // A display number of our own choosing, far from the usual ones: tests
-    // start and end servers in parallel, and a number just given up by one
-    // server must not be taken over while that server is still cleaning up.
-    for (int attempt = 0; attempt < 20 && name_.empty(); attempt++) {
-      int number = 300 + (int)((getpid() * 7919L + attempt * 104729L) % 3000);
-      int fds[2];
-      if (pipe(fds) != 0) return;
-      pid_ = fork();
-      if (pid_ == 0) {
-        close(fds[0]);
-        char fd[16], disp[16];
-        snprintf(fd, sizeof fd, "%d", fds[1]);
-        snprintf(disp, sizeof disp, ":%d", number);
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 2);
-        execlp("Xvfb", "Xvfb", disp, "-displayfd", fd, "-screen", "0", screen, "-nolisten",
-               "tcp", (char*)nullptr);
-        _exit(127);
-      }
-      close(fds[1]);
-      // The server writes the number and then a line feed; it gives up if
-      // the pipe closes in between, so read the whole line.
-      char buf[32] = {};
-      ssize_t n = 0;
-      while (n < (ssize_t)sizeof buf - 1 && !strchr(buf, '\n')) {
-        ssize_t r = read(fds[0], buf + n, sizeof buf - 1 - n);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) break;
-        n += r;
-      }
-      if (!strchr(buf, '\n')) n = 0;
-      close(fds[0]);
-      if (n > 0) {
-        name_ = std::string(":") + std::to_string(atoi(buf));
-      } else if (pid_ > 0) {
-        waitpid(pid_, nullptr, 0);  // that number was taken: try another
-        pid_ = -1;
-      }
-    }
-  }
-  ~OwnXvfb() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-  // Opens a connection; a server that has just announced itself may not
-  // take clients yet, so this tries for a few seconds.
-  Display* open_display() const {
-    for (int i = 0; i < 100 && !name_.empty(); i++) {
-      if (Display* d = XOpenDisplay(name_.c_str())) return d;
-      usleep(50000);
-    }
-    return nullptr;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
 struct DisplayScope {
   explicit DisplayScope(Display* d) {
     GlobalDisplay = d;
@@ -256,7 +185,7 @@ struct DisplayScope {
 };
 
 TEST(OptionsColorTest, TrueColourDisplayGivesTheColour) {
-  OwnXvfb xvfb("320x240x24");
+  xttest::Xvfb xvfb("320x240x24");
   ASSERT_FALSE(xvfb.name().empty()) << "Xvfb did not start";
   Display* d = xvfb.open_display();
   ASSERT_NE(d, nullptr);
@@ -278,7 +207,7 @@ TEST(OptionsColorTest, TrueColourDisplayGivesTheColour) {
 }
 
 TEST(OptionsColorTest, FullColormapFallsBackToWhiteAndBlack) {
-  OwnXvfb xvfb("320x240x8");
+  xttest::Xvfb xvfb("320x240x8");
   ASSERT_FALSE(xvfb.name().empty()) << "Xvfb did not start";
   Display* d = xvfb.open_display();
   ASSERT_NE(d, nullptr);

@@ -1,0 +1,120 @@
+// Test support: X servers for the tests. A private Xvfb of given screen size
+// and depth, ended with its object, and the test display ($DISPLAY when set,
+// otherwise such an Xvfb). Header-only; relies on Xlib and the Xvfb program.
+#ifndef XT_TESTS_SUPPORT_XSERVER_H
+#define XT_TESTS_SUPPORT_XSERVER_H
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include <X11/Xlib.h>
+
+namespace xttest {
+
+// Connects to `name`; a server that has just announced itself may not take
+// clients yet, so this tries for about five seconds. Null when it never does.
+inline ::Display* open_display_retry(const std::string& name) {
+  for (int i = 0; i < 100 && !name.empty(); i++) {
+    if (::Display* d = XOpenDisplay(name.c_str())) return d;
+    usleep(50000);
+  }
+  return nullptr;
+}
+
+// An Xvfb of our own with one screen of `screen` ("WxHxD"); name() is empty
+// when none could be started. The server ends with this object.
+class Xvfb {
+ public:
+  explicit Xvfb(const std::string& screen, bool noreset = false) {
+    // A display number of our own choosing, far from the usual ones: tests
+    // start and end servers in parallel, and a number just given up by one
+    // server must not be taken over while that server is still cleaning up.
+    for (int attempt = 0; attempt < 20 && name_.empty(); attempt++) {
+      int number = 300 + (int)((getpid() * 7919L + attempt * 104729L) % 3000);
+      int fds[2];
+      if (pipe(fds) != 0) return;
+      pid_ = fork();
+      if (pid_ == 0) {
+        close(fds[0]);
+        char fd[16], disp[16];
+        snprintf(fd, sizeof fd, "%d", fds[1]);
+        snprintf(disp, sizeof disp, ":%d", number);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execlp("Xvfb", "Xvfb", disp, "-displayfd", fd, "-screen", "0", screen.c_str(), "-nolisten",
+               "tcp", noreset ? "-noreset" : (char*)nullptr, (char*)nullptr);
+        _exit(127);
+      }
+      close(fds[1]);
+      // The server writes the number and then a line feed; it gives up if
+      // the pipe closes in between, so read the whole line.
+      char buf[32] = {};
+      ssize_t n = 0;
+      while (n < (ssize_t)sizeof buf - 1 && !strchr(buf, '\n')) {
+        ssize_t r = read(fds[0], buf + n, sizeof buf - 1 - n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        n += r;
+      }
+      if (!strchr(buf, '\n')) n = 0;
+      close(fds[0]);
+      if (n > 0) {
+        name_ = std::string(":") + std::to_string(atoi(buf));
+      } else if (pid_ > 0) {
+        waitpid(pid_, nullptr, 0);  // that number was taken: try another
+        pid_ = -1;
+      }
+    }
+  }
+  ~Xvfb() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  Xvfb(const Xvfb&) = delete;
+  Xvfb& operator=(const Xvfb&) = delete;
+
+  const std::string& name() const { return name_; }
+  ::Display* open_display() const { return open_display_retry(name_); }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+// The display to test on: $DISPLAY when set, otherwise an Xvfb started here
+// with `screen` and ended with this object.
+class TestDisplay {
+ public:
+  explicit TestDisplay(const std::string& screen = "640x480x24") {
+    const char* d = getenv("DISPLAY");
+    if (d && *d) {
+      name_ = d;
+      return;
+    }
+    own_.reset(new Xvfb(screen));
+    name_ = own_->name();
+  }
+  const std::string& name() const { return name_; }
+  ::Display* open_display() const { return open_display_retry(name_); }
+
+ private:
+  std::unique_ptr<Xvfb> own_;
+  std::string name_;
+};
+
+}  // namespace xttest
+
+#endif
