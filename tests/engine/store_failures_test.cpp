@@ -21,6 +21,7 @@
 #include "tests/fixture/fixture_io.h"
 #include "tests/fixture/store_kinds.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ struct Store {
 class StoreFailureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xtenv::mkdirs(tmp / "kuka/");
-    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xtenv::use_write_dir(tmp);
   }
   void TearDown() override { WRITEPATH[0] = 0; }
 
@@ -104,12 +104,7 @@ class StoreFailureTest : public ::testing::Test {
     return reader_of(s.kind)(s.ptr.c_str(), s.dat.c_str(), index, target.c_str());
   }
   bool write_dir_empty() {
-    DIR* d = opendir(WRITEPATH);
-    int n = 0;
-    while (dirent* e = d ? readdir(d) : nullptr)
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) n++;
-    if (d) closedir(d);
-    return n == 0;
+    return xttest::list_dir(WRITEPATH).empty();
   }
   xtenv::TempDir tmp;
 };
@@ -198,9 +193,7 @@ TEST_F(StoreFailureTest, EntryOutsideItsBlock) {
       patch(s.ptr, 12, std::string(1, '\0'));
       EXPECT_EQ(c.expected, read(s, 0, tmp / (name + ".out"))) << kind << " " << c.start << "+" << c.length;
       if (c.expected == 0) {
-        std::ifstream f(tmp / (name + ".out"), std::ios::binary);
-        EXPECT_EQ(std::string("abc").substr(c.start, c.length),
-                  std::string(std::istreambuf_iterator<char>(f), {}));
+        EXPECT_EQ(std::string("abc").substr(c.start, c.length), xttest::file_text(tmp / (name + ".out")));
       }
       EXPECT_TRUE(write_dir_empty());
     }
@@ -244,8 +237,7 @@ TEST_F(StoreFailureTest, UnpackCopiesExactlyTheCount) {
     io_fclose(src);
     io_fclose(dst);
     if (c.copied) {
-      std::ifstream f(tmp / "dst", std::ios::binary);
-      EXPECT_EQ(c.copied, std::string(std::istreambuf_iterator<char>(f), {}));
+      EXPECT_EQ(c.copied, xttest::file_text(tmp / "dst"));
     }
   }
 }

@@ -3,12 +3,9 @@
 // then turns into the text; shared blocks by slot; the kind-8 store of the
 // fixture writer's installation, paragraph for paragraph. Stores come from
 // the fixture writer (tests/fixture/store_kinds.h, fixture.h).
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/store_kinds.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -33,29 +31,10 @@ const Kind kKinds[] = {
     {7, xl_bku_7}, {8, xl_bku_8}, {9, xl_bku_9}, {10, xl_bku_10}, {11, xl_bku_11},
 };
 
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-// Files left in a directory (temporary files of the readers would show here).
-std::vector<std::string> listing(const std::string& dir) {
-  std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-    closedir(d);
-  }
-  return names;
-}
-
 class StoreKindsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xtenv::mkdirs(tmp / "kuka/");
-    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xtenv::use_write_dir(tmp);
     xlYc_setkeypieces(xlkeys::kTitlePiece24, xlkeys::kTitlePiece25);
   }
   void TearDown() override {
@@ -100,14 +79,15 @@ TEST_F(StoreKindsTest, EveryKindAndGenerationGivesBackWhatWasStored) {
       for (size_t i = 0; i < texts.size(); i++) {
         const std::string out = stem + "_" + std::to_string(i) + ".txt";
         ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), (long)i, out.c_str())) << "text " << i;
-        std::string got = slurp(out);
+        std::string got = xttest::file_text(out);
         ASSERT_EQ(texts[i].bytes, got) << "text " << i;
         ASSERT_EQ(0, xlYc_init(key_index, gen));
         xlYc_seek(0);
         if (!got.empty()) xlYc_block(&got[0], (long)got.size());
         ASSERT_EQ(plain[i], got) << "text " << i << " deciphered";
       }
-      EXPECT_TRUE(listing(WRITEPATH).empty()) << "temporary files left behind";
+      // Temporary files of the readers would show here.
+      EXPECT_TRUE(xttest::list_dir(WRITEPATH).empty()) << "temporary files left behind";
     }
   }
 }
@@ -131,7 +111,7 @@ TEST_F(StoreKindsTest, SharedBlocksAreReadBySlot) {
     ASSERT_TRUE(xtfix::write_store(k.kind, texts, ptr, dat, &error)) << error;
     for (size_t i = 0; i < texts.size(); i++) {
       ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), (long)i, out.c_str())) << i;
-      EXPECT_EQ(texts[i].bytes, slurp(out)) << i;
+      EXPECT_EQ(texts[i].bytes, xttest::file_text(out)) << i;
     }
   }
 }
@@ -172,7 +152,7 @@ TEST_F(StoreKindsTest, KindEightOfTheInstallationParagraphForParagraph) {
       continue;
     }
     ASSERT_EQ(0, r) << doc.file_name;
-    std::string got = slurp(out);
+    std::string got = xttest::file_text(out);
     xlYc_init(0, db.documents[d].generation);
     xlYc_seek(0);
     xlYc_block(&got[0], (long)got.size());

@@ -3,7 +3,6 @@
 // names matched without regard to case, and bad archives (records cut short,
 // name lines without an end, data past the file, wrong lengths). Archives are
 // written by the fixture writer's installation and then damaged here.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,29 +18,14 @@
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_io.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-int files_in(const std::string& dir) {
-  int n = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) n++;
-    closedir(d);
-  }
-  return n;
-}
 
 class StorePictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xtenv::mkdirs(tmp / "kuka/");
-    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xtenv::use_write_dir(tmp);
     pictures = {
         {"ABRA1.BML", xtfix::make_bmp(30, 20, 1), xtfix::PictureCodec::Deflate},
         {"kicsi.bmp", "x", xtfix::PictureCodec::Deflate},
@@ -81,7 +65,7 @@ class StorePictureTest : public ::testing::Test {
     got->clear();
     if (r == 0) {
       EXPECT_EQ(0, strncmp(out, WRITEPATH, strlen(WRITEPATH))) << out;
-      *got = slurp(out);
+      *got = xttest::file_text(out);
       remove(out);
     } else {
       EXPECT_STREQ("", out);
@@ -123,7 +107,7 @@ TEST_F(StorePictureTest, EveryPictureByNameInAnyCase) {
       EXPECT_EQ(0, r) << c.wanted;
       EXPECT_EQ(pictures[(size_t)c.picture].data, got) << c.wanted;
     }
-    EXPECT_EQ(0, files_in(WRITEPATH)) << c.wanted;
+    EXPECT_EQ(0u, xttest::list_dir(WRITEPATH).size()) << c.wanted;
   }
 }
 
@@ -142,7 +126,7 @@ TEST_F(StorePictureTest, NameLineWithBareLineFeed) {
   write(&ptr, &dat);
   // Rewrite the pointer file with LF-only name lines: the next record must
   // still be found where the line ends.
-  std::string p = slurp(ptr), q;
+  std::string p = xttest::file_text(ptr), q;
   for (size_t i = 0; i < p.size(); i++)
     if (!(p[i] == '\r' && i + 1 < p.size() && p[i + 1] == '\n')) q += p[i];
   ASSERT_LT(q.size(), p.size());
@@ -180,13 +164,13 @@ TEST_F(StorePictureTest, BadArchivesFail) {
        [](const std::string& p, const std::string&) { (void)truncate(p.c_str(), file_size(p) - 3); }},
       {"name line without its end", "nincs.bml", -1,
        [](const std::string& p, const std::string&) {
-         std::string s = slurp(p);
+         std::string s = xttest::file_text(p);
          size_t at = s.find("egy_nagyon");
          xtenv::write_file(p, s.substr(0, at + 10));
        }},
       {"name line longer than 4,096 bytes", "nincs.bml", -1,
        [](const std::string& p, const std::string&) {
-         std::string s = slurp(p);
+         std::string s = xttest::file_text(p);
          size_t at = s.find("egy_nagyon");
          s.insert(at, std::string(5000, 'n'));
          xtenv::write_file(p, s);
@@ -204,7 +188,7 @@ TEST_F(StorePictureTest, BadArchivesFail) {
       {"expanded length one more", "ABRA1.BML", -1,
        [](const std::string& p, const std::string&) { patch_u32(p, 8, (std::uint32_t)xtfix::make_bmp(30, 20, 1).size() + 1); }},
       {"corrupt DEFLATE entry", "ABRA1.BML", -1,
-       [](const std::string&, const std::string& d) { xtenv::write_file(d, "\x07" + slurp(d).substr(1)); }},
+       [](const std::string&, const std::string& d) { xtenv::write_file(d, "\x07" + xttest::file_text(d).substr(1)); }},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -213,7 +197,7 @@ TEST_F(StorePictureTest, BadArchivesFail) {
     c.damage(ptr, dat);
     std::string got;
     EXPECT_EQ(c.expected, extract(ptr, dat, c.wanted, &got)) << c.name;
-    EXPECT_EQ(0, files_in(WRITEPATH)) << c.name;
+    EXPECT_EQ(0u, xttest::list_dir(WRITEPATH).size()) << c.name;
   }
 }
 
@@ -221,7 +205,7 @@ TEST_F(StorePictureTest, CorruptBzip2Entry) {
   std::string ptr, dat;
   write(&ptr, &dat);
   // The first bzip2 entry starts after every DEFLATE entry: find it by its magic.
-  std::string d = slurp(dat);
+  std::string d = xttest::file_text(dat);
   size_t at = d.find("BZh9");
   ASSERT_NE(std::string::npos, at);
   d[at + 2] = 'x';
@@ -229,7 +213,7 @@ TEST_F(StorePictureTest, CorruptBzip2Entry) {
   std::string got;
   EXPECT_EQ(-1, extract(ptr, dat, "ABRA2.BML", &got));
   EXPECT_EQ(0, extract(ptr, dat, "ABRA1.BML", &got));  // the DEFLATE ones still read
-  EXPECT_EQ(0, files_in(WRITEPATH));
+  EXPECT_EQ(0u, xttest::list_dir(WRITEPATH).size());
 }
 
 }  // namespace

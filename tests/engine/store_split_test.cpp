@@ -3,11 +3,9 @@
 // the text cipher from position 0, both into new files of the write
 // directory; short or inconsistent items fail and leave nothing behind.
 // Items come from the fixture writer (tests/fixture/store_kinds.h).
-#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,29 +16,14 @@
 #include "tests/fixture/fixture_io.h"
 #include "tests/fixture/store_kinds.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-int files_in(const std::string& dir) {
-  int n = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) n++;
-    closedir(d);
-  }
-  return n;
-}
 
 class StoreSplitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xtenv::mkdirs(tmp / "kuka/");
-    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xtenv::use_write_dir(tmp);
   }
   void TearDown() override {
     WRITEPATH[0] = 0;
@@ -82,9 +65,9 @@ TEST_F(StoreSplitTest, StoredItemSplitsIntoTextAndDecipheredAttachment) {
       EXPECT_EQ(0, strncmp(textname, WRITEPATH, strlen(WRITEPATH)));
       EXPECT_EQ(0, strncmp(attachname, WRITEPATH, strlen(WRITEPATH)));
       EXPECT_STRNE(textname, attachname);
-      EXPECT_EQ(text, slurp(textname));          // still enciphered, as every text
-      EXPECT_EQ(attachment, slurp(attachname));  // deciphered
-      EXPECT_EQ(2, files_in(WRITEPATH));
+      EXPECT_EQ(text, xttest::file_text(textname));          // still enciphered, as every text
+      EXPECT_EQ(attachment, xttest::file_text(attachname));  // deciphered
+      EXPECT_EQ(2u, xttest::list_dir(WRITEPATH).size());
       remove(textname);
       remove(attachname);
     }
@@ -131,7 +114,7 @@ TEST_F(StoreSplitTest, BadItemsFailAndLeaveNothing) {
         EXPECT_STREQ("", textname) << c.name;
         EXPECT_STREQ("", attachname) << c.name;
       }
-      EXPECT_EQ(0, files_in(WRITEPATH)) << k.kind << ": " << c.name;
+      EXPECT_EQ(0u, xttest::list_dir(WRITEPATH).size()) << k.kind << ": " << c.name;
     }
     char a[XL_PATHMAX + 1], b[XL_PATHMAX + 1];
     EXPECT_EQ(-1, k.split((tmp / "nincs").c_str(), a, b));

@@ -39,8 +39,7 @@ class ChooseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(env.ok);
-    xtenv::mkdirs(tmp / "kuka/");
-    snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", (tmp / "kuka/").c_str());
+    xtenv::use_write_dir(tmp);
     dbaset[1]->no = 5;
     dbaset[1]->type = 60;
     dbasecount = 1;

@@ -49,6 +49,15 @@ inline void write_file(const std::string& path, const std::string& content) {
   f << content;
 }
 
+// Makes "kuka/" in `tmp` and names it the engine's write directory
+// (WRITEPATH); returns its path. The caller clears WRITEPATH when done.
+inline std::string use_write_dir(const TempDir& tmp) {
+  std::string dir = tmp / "kuka/";
+  mkdirs(dir);
+  snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", dir.c_str());
+  return dir;
+}
+
 inline bool exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;

@@ -1,11 +1,16 @@
-// Test support: whole-file reads and writes, and a private scratch directory
+// Test support: whole-file reads and writes, directory listings, and a
+// private scratch directory
 // whose files are named, written and read back by their short names.
 // Header-only; relies on tests/support/tempdir.h and the C library.
 #ifndef XT_TESTS_SUPPORT_FILES_H
 #define XT_TESTS_SUPPORT_FILES_H
 
+#include <dirent.h>
+#include <string.h>
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/support/tempdir.h"
 
@@ -36,6 +41,18 @@ inline bool write_file(const std::string& path, const std::string& bytes) {
   if (!f) return false;
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
+}
+
+// The names in `dir` other than "." and "..", in the order the system lists
+// them; empty when it cannot be read.
+inline std::vector<std::string> list_dir(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
 }
 
 // A temporary directory for one test, with its files handled by short name.

@@ -19,15 +19,11 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 namespace xtopen {
 
-inline std::string slurp(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
+inline std::string slurp(const std::string& path) { return xttest::file_text(path); }
 
 // A law with a few plain paragraphs (and, when dated, two time states).
 inline xtfix::Document law(int k, bool dated = false) {
@@ -104,15 +100,8 @@ class Installed {
 // Files left in a directory, apart from the comment folder and "*.run" markers.
 inline std::vector<std::string> leftovers(const std::string& dir) {
   std::vector<std::string> names;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n == "." || n == ".." || n == "comment" || (n.size() > 4 && n.substr(n.size() - 4) == ".run"))
-        continue;
-      names.push_back(n);
-    }
-    closedir(d);
-  }
+  for (const std::string& n : xttest::list_dir(dir))
+    if (n != "comment" && !(n.size() > 4 && n.substr(n.size() - 4) == ".run")) names.push_back(n);
   return names;
 }
 

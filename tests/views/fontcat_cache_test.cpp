@@ -29,16 +29,6 @@ void write_file(const std::string& p, const std::string& data) {
   fclose(f);
 }
 
-std::vector<std::string> dir_entries(const std::string& dir) {
-  std::vector<std::string> names;
-  DIR* d = opendir(dir.c_str());
-  if (!d) return names;
-  while (struct dirent* e = readdir(d))
-    if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-  closedir(d);
-  return names;
-}
-
 // Names live in the test so the entries can point at them.
 std::vector<std::string> g_names;
 
@@ -116,7 +106,7 @@ TEST_F(FontCacheTest, RoundTripKeepsEveryList) {
   EXPECT_TRUE(snapshot() == before);
   EXPECT_EQ(fontcat_list(16)[FONTCAT_LIST_MAX - 1].height, 8 + FONTCAT_LIST_MAX - 1);
   // No temporary file is left next to it.
-  EXPECT_EQ(dir_entries(dir_.path()), std::vector<std::string>{".fstavorin"});
+  EXPECT_EQ(xttest::list_dir(dir_.path()), std::vector<std::string>{".fstavorin"});
 }
 
 TEST_F(FontCacheTest, FileLayout) {
@@ -237,14 +227,14 @@ TEST_F(FontCacheTest, FailedWriteKeepsTheOldFile) {
   sigaction(SIGXFSZ, &saved_sa, nullptr);
   EXPECT_EQ(r, 0);
   EXPECT_EQ(xttest::file_text(path_), old);
-  EXPECT_EQ(dir_entries(dir_.path()), std::vector<std::string>{".fstavorin"});
+  EXPECT_EQ(xttest::list_dir(dir_.path()), std::vector<std::string>{".fstavorin"});
 
   // The target is a directory: the rename fails.
   std::string as_dir = dir_.path() + "/sub";
   mkdir(as_dir.c_str(), 0755);
   write_file(as_dir + "/keep", "x");
   EXPECT_EQ(fontcat_write_cache(as_dir.c_str(), fontpath_, 3), 0);
-  EXPECT_EQ(dir_entries(dir_.path()).size(), 2u);
+  EXPECT_EQ(xttest::list_dir(dir_.path()).size(), 2u);
 
   // The directory does not exist.
   EXPECT_EQ(fontcat_write_cache((dir_.path() + "/none/.fstavorin").c_str(), fontpath_, 3), 0);
