@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/centre_list.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -245,39 +245,6 @@ TEST(AttribText, TitleLinesMarkHitsOnly) {
   xl_cimmut_close(cim);
 }
 
-// A centre list made by hand: the centre file's lines, a paragraph work
-// file with one record per line, and every line visible.
-int centre_list(int dbase, const std::string& dir, const std::vector<std::string>& lines) {
-  int slot = xl_list_freemt();
-  liststru* l = xl_list_rec(slot);
-  if (!l) return -1;
-  std::string text, recs(32, '\0');
-  for (const std::string& s : lines) {
-    parastru p{};
-    p.fromday = p.today = 0xFFF2;
-    p.offset = static_cast<long>(text.size());
-    p.length = static_cast<unsigned>(s.size() + 2);
-    p.cimindex = p.lbjindex = 0xFFFF;
-    char rec[XL_PARASIZE];
-    xl_para_encode(&p, rec);
-    recs.append(rec, XL_PARASIZE);
-    text += s + "\r\n";
-  }
-  recs[0] = static_cast<char>(lines.size());
-  std::ofstream(dir + "01center.mn1", std::ios::binary) << text;
-  std::ofstream(std::string(WRITEPATH) + "attrib.par", std::ios::binary) << recs;
-  std::string bits(static_cast<size_t>(NUM_BYTE), '\0');
-  bits[0] = static_cast<char>((1 << lines.size()) - 1);
-  std::ofstream(std::string(WRITEPATH) + "attrib.bit", std::ios::binary) << bits;
-  l->kind = XL_LIST_CENTER;
-  l->dbase = dbase;
-  std::snprintf(l->src[XL_SRC_TEXT], sizeof l->src[0], "%s01center.mn1", dir.c_str());
-  std::strcpy(l->work[XL_WF_PARA], "attrib.par");
-  std::strcpy(l->work[XL_WF_BIT], "attrib.bit");
-  l->paracount = l->visiblecount = static_cast<long>(lines.size());
-  return slot;
-}
-
 TEST(AttribText, CentreLines) {
   Env e;
   ASSERT_GE(e.text, 0) << e.env.error;
@@ -287,7 +254,7 @@ TEST(AttribText, CentreLines) {
       "1.2 HELP 1, x.hlp # Ado@Bszoveg~ vege",
       "2 DEMO nincs kettoskereszt",
   };
-  int c = centre_list(xl_dbase_no2dt(1), e.env.w.databases[0].dir, lines);
+  int c = xtenv::centre_list(xl_dbase_no2dt(1), e.env.w.databases[0].dir, lines, "attrib");
   ASSERT_GE(c, 0);
   struct Case {
     const char* name;

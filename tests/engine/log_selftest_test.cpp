@@ -18,6 +18,7 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/app_double.h"
+#include "tests/support/centre_list.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -111,33 +112,8 @@ TEST(SelfTest, CentreTestWalksEveryVisibleLine) {
   ASSERT_EQ(in.start(), 0);
   const std::vector<std::string> lines = {"1 FEJLEC # Fejezet", "1.1 SZOVEG 1, A10T0001.TV # Szoveg",
                                           "2 PROGRAM x # Program"};
-  int slot = xl_list_freemt();
-  liststru* l = xl_list_rec(slot);
-  ASSERT_NE(l, nullptr);
-  std::string text, recs(32, '\0');
-  for (const std::string& s : lines) {
-    parastru p{};
-    p.fromday = p.today = 0xFFF2;
-    p.offset = static_cast<long>(text.size());
-    p.length = static_cast<unsigned>(s.size() + 2);
-    p.cimindex = p.lbjindex = 0xFFFF;
-    char rec[XL_PARASIZE];
-    xl_para_encode(&p, rec);
-    recs.append(rec, XL_PARASIZE);
-    text += s + "\r\n";
-  }
-  recs[0] = static_cast<char>(lines.size());
-  xtenv::write_file(in.db().dir + "01center.mn1", text);
-  xtenv::write_file(std::string(WRITEPATH) + "selftest.par", recs);
-  std::string bits(static_cast<size_t>(NUM_BYTE), '\0');
-  bits[0] = 7;
-  xtenv::write_file(std::string(WRITEPATH) + "selftest.bit", bits);
-  l->kind = XL_LIST_CENTER;
-  l->dbase = xl_dbase_no2dt(1);
-  std::snprintf(l->src[XL_SRC_TEXT], sizeof l->src[0], "%s01center.mn1", in.db().dir.c_str());
-  std::strcpy(l->work[XL_WF_PARA], "selftest.par");
-  std::strcpy(l->work[XL_WF_BIT], "selftest.bit");
-  l->paracount = l->visiblecount = static_cast<long>(lines.size());
+  int slot = xtenv::centre_list(xl_dbase_no2dt(1), in.db().dir, lines, "selftest");
+  ASSERT_GE(slot, 0);
   AppDouble app;
   testing::internal::CaptureStdout();
   EXPECT_EQ(CenterTest(slot), 3);
