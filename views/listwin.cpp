@@ -29,6 +29,7 @@
 #include "views/fontcat.h"
 #include "views/listwin_icons.h"
 #include "views/listwin_rules.h"
+#include "views/textwin.h"
 
 // The application core's translation table, function registry and source
 // directory are referenced weakly: the program links them, while the views'
@@ -71,7 +72,6 @@ namespace {
 bool icons_loaded = false;
 
 const char* translate(char* text) { return szotar_fgv ? szotar_fgv(text) : text; }
-const char* source_dir() { return getsrcdir ? getsrcdir() : tk_srcdir(); }
 const FuncRegStruct* registry() { return &FuncReg ? &FuncReg : nullptr; }
 int registry_dvd() { return registry() ? registry()->dvd : 0; }
 
@@ -124,7 +124,7 @@ void set_area_colours(tagListWinData* w) {
 // A file of the source directory when it is readable, else "".
 bool src_file(const char* name, char* out, size_t size) {
   if (!name || !*name) return false;
-  snprintf(out, size, "%s%s", source_dir(), name);
+  snprintf(out, size, "%s%s", listwin_srcdir(), name);
   return access(out, R_OK) == 0;
 }
 
@@ -328,6 +328,8 @@ void hook_text_kind(tagListWinData* w) {
 
 }  // namespace
 
+const char* listwin_srcdir() { return getsrcdir ? getsrcdir() : tk_srcdir(); }
+
 int listwin_count() {
   int n = 0;
   for (int i = 0; i < mdiindex; i++) n += ListWinArr[i].winindex != -1;
@@ -504,6 +506,11 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
 
   if (kind == LWKIND_CIMMUT) w->separator = 200;
   w->count = count_of(w, true);
+  // The text kinds draw and take input through the text windows' entries;
+  // installing them here also links the text windows into every program
+  // that can open one.
+  if (is_text_kind(kind)) jogwin_register();
+  if (kind == LWKIND_JOGSZAB) c->caret = jogwin_CaretChanger;
 
   load_icons(c->draw);
   if (KindIconPixmap[kind] && c->iconpict)

@@ -154,6 +154,9 @@ extern void (*listwin_clipboard)(tagListWinData* w, int mode);
 tagListWinData* get_child(int id);
 // Number of slots in use.
 int listwin_count();
+// The resource directory the windows read icons and pictures from: the
+// application's, else the toolkit's (tests without the application core).
+const char* listwin_srcdir();
 
 // The operations the Parts name; each takes the record.
 void listwin_GetGlobalColors(tagListWinData* w, int freeold);

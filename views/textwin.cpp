@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/appdirs.h"
 #include "app/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
@@ -211,7 +210,7 @@ tagTextView* jogwin_bind(tagListWinData* w) {
     v->iconwidth[i] = rowPixmap[i] ? rowPixmapWidth[i] : 0;
     v->iconheight[i] = rowPixmap[i] ? rowPixmapHeight[i] : 0;
   }
-  v->srcdir = getsrcdir();
+  v->srcdir = listwin_srcdir();
   v->text = paratext;
   v->attrs = paracolor;
   if (!jogwin_metrics && w->display) {
