@@ -20,12 +20,8 @@
 
 namespace {
 
-struct Env {
-  xtenv::TextEnv env;
-  int text = -1;
-  explicit Env(const xtfix::Database& db = xtfix::click_db()) : env(xtenv::one_db(db)) {
-    if (env.ok) text = env.open(0, 0);
-  }
+struct Env : xtenv::OpenedText {
+  explicit Env(const xtfix::Database& db = xtfix::click_db()) : OpenedText(db) {}
 };
 
 TEST(Access, Counts) {

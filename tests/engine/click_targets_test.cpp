@@ -15,12 +15,8 @@
 
 namespace {
 
-struct Env {
-  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
-  int text = -1;
-  Env() {
-    if (env.ok) text = env.open(0, 0);
-  }
+struct Env : xtenv::OpenedText {
+  Env() : OpenedText(xtfix::click_db()) {}
 };
 
 std::vector<char> map_of(int text, int lbj, long para, std::string* shown) {

@@ -17,12 +17,8 @@
 
 namespace {
 
-struct Env {
-  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
-  int text = -1;
-  Env() {
-    if (env.ok) text = env.open(0, 0);
-  }
+struct Env : xtenv::OpenedText {
+  Env() : OpenedText(xtfix::click_db()) {}
 };
 
 TEST(CrossReferences, TargetsAndSections) {

@@ -59,6 +59,16 @@ inline xtfix::Installation one_db(const xtfix::Database& db) {
   return inst;
 }
 
+// An engine started on the one database `db` with its first document open:
+// text is that slot, or -1 (or the opener's negative result) on failure.
+struct OpenedText {
+  TextEnv env;
+  int text = -1;
+  explicit OpenedText(const xtfix::Database& db) : env(one_db(db)) {
+    if (env.ok) text = env.open(0, 0);
+  }
+};
+
 }  // namespace xtenv
 
 #endif
