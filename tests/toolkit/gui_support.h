@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
 
@@ -32,23 +33,7 @@ namespace gui {
 inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // Starts argv[0] with argv; the child's output goes to outfile when given.
-inline pid_t spawn(const std::vector<std::string>& args, const std::string& outfile = "") {
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (!outfile.empty()) {
-    int fd = open(outfile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd >= 0) {
-      dup2(fd, 1);
-      dup2(fd, 2);
-      close(fd);
-    }
-  }
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execvp(argv[0], argv.data());
-  _exit(127);
-}
+using xttest::spawn;
 
 // Waits for pid to end; true with its wait status, false on time-out.
 inline bool wait_exit(pid_t pid, int timeout_ms, int* status) {
