@@ -647,6 +647,12 @@ void listwin_UpKey(tagListWinData* w, int shift) {
 }
 
 void listwin_Destroy(tagListWinData* w) {
+  // The text kinds and the picture release what their own modules made
+  // (contexts, the row ring, timers) first.
+  ListWinKindProcs* own = nullptr;
+  if (w->kind >= LWKIND_JOGSZAB && w->kind <= LWKIND_CENTER) own = &listwin_kindprocs[0];
+  else if (w->kind == LWKIND_WMF) own = &listwin_kindprocs[1];
+  if (own && own->destroy) own->destroy(w);
   if (w->dragging && w->display) {
     XUngrabServer(w->display);
     w->dragging = 0;

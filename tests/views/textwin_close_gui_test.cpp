@@ -1,0 +1,116 @@
+// Closing law-text windows under X: a window closed through the list-window
+// interface releases what the text windows made for it (its contexts, the
+// row ring, the window being drawn), and a window opened again in the same
+// record starts afresh and draws. Relies on a toolkit frame on the test
+// display, an engine started on a fixture installation, the list-window
+// helpers and the text windows' record.
+#include <gtest/gtest.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_search_standins3.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/views/listwin_gui_env.h"
+#include "views/textwin.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+using lwenv::pump;
+using lwenv::pump_until;
+
+xtfix::Database law_db() {
+  xtfix::Database db;
+  db.number = 1;
+  db.name = "Jogszabályok";
+  db.short_name = "JOG";
+  db.type = 60;
+  xtfix::Document d;
+  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
+  d.title = "2001. évi I. törvény";
+  d.kind = 1;
+  d.paragraphs.push_back({"@A1~Első fejezet"});
+  d.paragraphs.push_back({"@M1~Bekezdés @G1~aláhúzva@G0~, benne lábjegyzet@Bláb~ is."});
+  for (int k = 0; k < 10; k++)
+    d.paragraphs.push_back({"@M1~" + std::to_string(k + 3) + ". bekezdés, néhány szóval."});
+  db.documents.push_back(d);
+  return db;
+}
+
+int ink(tagListWinData* w) {
+  XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
+  pump(300);
+  XImage* img = XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width, w->height,
+                          AllPlanes, ZPixmap);
+  if (!img) return -1;
+  int n = 0;
+  for (int y = 0; y < w->height; y++)
+    for (int x = 0; x < w->width; x++) n += XGetPixel(img, x, y) != w->normalgcv.background;
+  XDestroyImage(img);
+  return n;
+}
+
+TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
+  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  gui::PointerLock lock;
+  std::string why;
+  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+  lwenv::focus_frame(true);
+  const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
+                           0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
+  SetGlobalJogszabColor(colors, 100, 1, "helvetica");
+  SetGlobalJogszabStyle(1, 1, 1, 0, 1);
+  xtfix::Installation in;
+  in.databases.push_back(law_db());
+  xtopen::Installed inst(in);
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(0, inst.start());
+  int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
+  ASSERT_GE(cim, 0);
+  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
+  ASSERT_GE(text, 0);
+
+  tagListWinData* first = nullptr;
+  for (int life = 0; life < 2; life++) {
+    SCOPED_TRACE("life " + std::to_string(life));
+    int id = 6100 + life;
+    CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    tagListWinData* w = get_child(id);
+    ASSERT_NE(nullptr, w);
+    if (life == 0) first = w;
+    EXPECT_EQ(first, w) << "the closed record is used again";
+    tagJogWinData* jd = &JogWinArr[w - ListWinArr];
+    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }, 5000));
+    pump(200);
+    EXPECT_NE(nullptr, jd->view.rows);
+    EXPECT_NE(nullptr, jd->caretgc);
+    EXPECT_NE(nullptr, jd->strikegc);
+    EXPECT_NE(nullptr, jd->dashgc);
+    EXPECT_EQ(0, w->toppara);
+    EXPECT_GE(w->caretrow, 0);
+    EXPECT_GT(ink(w), 200) << "no text drawn";
+
+    M_DestroyWindow(id);
+    ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }, 3000));
+    EXPECT_EQ(-1, w->winindex);
+    EXPECT_EQ(0, w->active);
+    EXPECT_EQ(nullptr, jd->view.rows) << "ring kept after closing";
+    EXPECT_EQ(nullptr, jd->caretgc) << "caret context kept after closing";
+    EXPECT_EQ(nullptr, jd->strikegc);
+    EXPECT_EQ(nullptr, jd->dashgc);
+    EXPECT_EQ(nullptr, w->gc);
+    EXPECT_NE(w, JWIN) << "the closed window is still the one being drawn";
+  }
+  xl_text_close(text);
+  lwenv::focus_frame(false);
+}
+
+}  // namespace
