@@ -28,6 +28,11 @@
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
 #include "views/listwin_engine.h"
+// The wait cursor comes with the toolkit's status line.
+#if __has_include("toolkit/statusline.h")
+#include "toolkit/statusline.h"
+#define XT_HAVE_CURSORS 1
+#endif
 
 int jumpFromLbjLst = 0;
 
@@ -41,6 +46,17 @@ namespace {
 constexpr int kLoggedRows = 8;
 
 int slot_of(unsigned handle) { return handle_to_mt((int)handle); }
+
+// The wait cursor while a procedure runs, unless it is shown already; the
+// cursor before it comes back at the end.
+#ifdef XT_HAVE_CURSORS
+using ProcCursor = ::WaitCursor;
+#else
+struct ProcCursor {
+  ProcCursor() {}
+  ~ProcCursor() {}
+};
+#endif
 
 // Engine calls of a procedure: counted as an engine pass, so that nothing
 // arriving meanwhile from a nested event loop reaches the engine.
@@ -168,6 +184,7 @@ long side_proc(int kind, const char* name, WndProcType self, unsigned message, u
                unsigned long lParam) {
   log_message(name, message, wParam, lParam);
   if (busy(self, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   int text = mt_to_handle(slot, HK_JOGSZAB);
   switch (message) {
@@ -294,6 +311,7 @@ int winproc_open_row(int handle, long row) {
 long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("cimmutato", message, wParam, lParam);
   if (busy(fgv_cimmutato, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
     case WM_LST_OPENROW:
@@ -338,6 +356,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
 long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("center", message, wParam, lParam);
   if (busy(fgv_center, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
     case WM_LST_OPENROW: {
@@ -380,6 +399,7 @@ long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
 long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("jogszab", message, wParam, lParam);
   if (busy(fgv_jogszab, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
     case WM_LST_ACTIVATE:
@@ -475,6 +495,7 @@ long fgv_lbjlst(unsigned message, unsigned wParam, unsigned long lParam) {
 long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("lbj", message, wParam, lParam);
   if (busy(fgv_lbj, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
     case WM_LST_ACTIVATE:
@@ -494,6 +515,7 @@ long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {
 long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("comparal", message, wParam, lParam);
   if (busy(fgv_comparal, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   auto status = [slot] {
     char dbase[64] = "";
@@ -530,6 +552,7 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
 long fgv_wmf(unsigned message, unsigned wParam, unsigned long lParam) {
   log_message("wmf", message, wParam, lParam);
   if (busy(fgv_wmf, message, wParam)) return 0;
+  ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
     case WM_LST_ACTIVATE: {
