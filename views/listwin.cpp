@@ -19,6 +19,7 @@
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/szotar.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/bitmap.h"
@@ -57,7 +58,7 @@ int footerWidth, footerHeight, modifyWidth, modifyHeight, modify2Width, modify2H
 ListWinKindProcs listwin_kindprocs[2];
 int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
                      int startnum) = nullptr;
-void (*listwin_clipboard)(tagListWinData* w, int mode) = nullptr;
+void (*listwin_clipboard)(tagListWinData* w, int mode, int append) = nullptr;
 
 // Defined in listwin_draw.cpp.
 void listwin_hook_list_kind(tagListWinData* w);
@@ -856,11 +857,14 @@ int M_nyomtat(int id, int range, int parity, int from, int to, int startnum) {
 
 int M_clipboard(int id, int mode) {
   tagListWinData* w = get_child(id);
-  if (!w) return 0;
+  if (!w || !w->active || w->count <= 0) return 0;
+  // Asked at every export, also before the file's first one.
+  int append = HMessageBox(nullptr, "Export beállítása", "Hozzáfűzi az előző exporthoz?",
+                           HMB_YESNO) == HMB_IDYES;
   if (is_list_kind(w->kind)) {
-    if (w->count > 0 && listwin_clipboard) listwin_clipboard(w, mode);
+    if (listwin_clipboard) listwin_clipboard(w, mode, append);
   } else if (is_text_kind(w->kind) && listwin_kindprocs[0].clipboard) {
-    listwin_kindprocs[0].clipboard(w, mode);
+    listwin_kindprocs[0].clipboard(w, mode, append);
   }
   return 0;
 }

@@ -141,14 +141,15 @@ struct ListWinKindProcs {
   int (*gotoline)(tagListWinData* w, int row);
   int (*current)(tagListWinData* w);                 // M_kerdezaktiv
   int (*print)(tagListWinData* w, int range, int parity, int from, int to, int startnum);
-  void (*clipboard)(tagListWinData* w, int mode);
+  // Plain-text export; append 1 adds to the previous export, 0 starts anew.
+  void (*clipboard)(tagListWinData* w, int mode, int append);
 };
 // Index 0 serves kinds 4-6, index 1 the picture.
 extern ListWinKindProcs listwin_kindprocs[2];
 // Printing and plain-text export of the list kinds (0-3).
 extern int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
                             int startnum);
-extern void (*listwin_clipboard)(tagListWinData* w, int mode);
+extern void (*listwin_clipboard)(tagListWinData* w, int mode, int append);
 
 // The record of a window id; null when no window has it.
 tagListWinData* get_child(int id);

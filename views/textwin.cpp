@@ -781,7 +781,7 @@ int kp_current(tagListWinData* w) {
   jogwin_KerdezAktiv(w, &p);
   return (int)p;
 }
-void kp_clipboard(tagListWinData* w, int mode) { jogwin_Clipboard(w, mode, 0); }
+void kp_clipboard(tagListWinData* w, int mode, int append) { jogwin_Clipboard(w, mode, append); }
 
 struct Registrar {
   Registrar() { jogwin_register(); }
