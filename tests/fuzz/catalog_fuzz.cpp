@@ -13,20 +13,14 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_state.h"
+#include "tests/support/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::string dir;
-  if (dir.empty()) {
-    char tmpl[] = "/tmp/xtcatfuzzXXXXXX";
-    if (!mkdtemp(tmpl)) return 0;
-    dir = std::string(tmpl) + "/";
-    setenv("XTFUZZ", "/home/fuzz/adat", 1);
-  }
+  const std::string& dir = xttest::fuzz_workdir("xtcatfuzz");
+  if (dir.empty()) return 0;
+  setenv("XTFUZZ", "/home/fuzz/adat", 1);
   std::string path = dir + "database.ini";
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  fwrite(data, 1, size, f);
-  fclose(f);
+  if (!xttest::put_input(path, data, size)) return 0;
 
   xl_constructor();
   dbasecount = -1;

@@ -13,6 +13,7 @@
 
 #include "engine/xl_comment.h"
 #include "engine/xl_state.h"
+#include "tests/support/fuzz_workdir.h"
 
 namespace {
 
@@ -21,9 +22,8 @@ std::string g_dir;
 int setup() {
   xl_constructor();
   if (xl_list_init(0) != 0) return -1;
-  char tmpl[] = "/tmp/xtcommentfuzzXXXXXX";
-  if (!mkdtemp(tmpl)) return -1;
-  g_dir = std::string(tmpl) + "/";
+  g_dir = xttest::fuzz_workdir("xtcommentfuzz");
+  if (g_dir.empty()) return -1;
   snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", g_dir.c_str());
   mkdir((g_dir + "comment").c_str(), 0777);
   dbasecount = 0;
@@ -34,21 +34,14 @@ int setup() {
   return 0;
 }
 
-void put(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int ready = setup();
   if (ready != 0 || size > 200000) return 0;
   size_t cut = size ? data[0] * size / 256 : 0;
-  put(g_dir + "comment/comment.idx", data, cut);
-  put(g_dir + "comment/comment.dat", data + cut, size - cut);
+  xttest::put_input(g_dir + "comment/comment.idx", data, cut);
+  xttest::put_input(g_dir + "comment/comment.dat", data + cut, size - cut);
   xl_comment_create(0, nullptr);
   xl_comment_create(0, "A10T0002.TV");
   for (long id : {0L, 1L, 0xa3L, -1L}) xl_comment_has(0, id);

@@ -15,41 +15,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_gazette.h"
 #include "engine/xl_state.h"
-
-namespace {
-
-char dir_buf[64];
-
-void remove_workdir() {
-  std::string d = dir_buf;
-  unlink((d + "beg").c_str());
-  unlink((d + "idx").c_str());
-  rmdir(dir_buf);
-}
-
-std::string workdir() {
-  if (!dir_buf[0]) {
-    // Memory-backed when the machine has it: every input writes two files.
-    char tmpl[] = "/dev/shm/xt_gazette_fuzz_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (!p) {
-      strcpy(tmpl, "/tmp/xt_gazette_fuzz_XXXXXX");
-      p = mkdtemp(tmpl);
-    }
-    snprintf(dir_buf, sizeof dir_buf, "%s/", p ? p : "/tmp");
-    if (p) atexit(remove_workdir);
-  }
-  return dir_buf;
-}
-
-void put(const std::string& path, const uint8_t* data, size_t n) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) abort();
-  if (n) fwrite(data, 1, n, f);
-  fclose(f);
-}
-
-}  // namespace
+#include "tests/support/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
@@ -66,10 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   xl_kzl_issue(text.c_str(), &from, &to, suffix);
 
   size_t cut = 2 + (size - 2) * data[1] / 256;
-  put(workdir() + "beg", data + 2, cut - 2);
-  put(workdir() + "idx", data + cut, size - cut);
-  IO_FILE* beg = io_fopen((workdir() + "beg").c_str(), "rb", 0);
-  IO_FILE* idx = io_fopen((workdir() + "idx").c_str(), "rb", 0);
+  const std::string& dir = xttest::fuzz_workdir("xt_gazette_fuzz_");
+  if (dir.empty()) return 0;
+  if (!xttest::put_input(dir + "beg", data + 2, cut - 2)) abort();
+  if (!xttest::put_input(dir + "idx", data + cut, size - cut)) abort();
+  IO_FILE* beg = io_fopen((dir + "beg").c_str(), "rb", 0);
+  IO_FILE* idx = io_fopen((dir + "idx").c_str(), "rb", 0);
   if (!beg || !idx) abort();
   const char* wanted[4] = {"0", "12", "10-15", "12/A"};
   long limit = kind == 3 ? 300000 : 50 + data[0];

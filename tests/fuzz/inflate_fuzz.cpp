@@ -12,39 +12,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_compress.h"
-
-namespace {
-
-std::string& dir_name() {
-  static std::string dir;
-  return dir;
-}
-
-// Removes the work directory when the fuzzer ends.
-void remove_workdir() {
-  const char* files[] = {"in"};
-  for (const char* f : files) unlink((dir_name() + f).c_str());
-  const char* dirs[] = {""};
-  for (const char* d : dirs) rmdir((dir_name() + d).c_str());
-}
-
-const std::string& workdir() {
-  static std::string dir = [] {
-    // Memory-backed when the machine has it: the target writes files per input.
-    char tmpl[] = "/dev/shm/xt_inflate_fuzz_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (!p) {
-      strcpy(tmpl, "/tmp/xt_inflate_fuzz_XXXXXX");
-      p = mkdtemp(tmpl);
-    }
-    dir_name() = std::string(p ? p : "/tmp") + "/";
-    if (p) atexit(remove_workdir);
-    return dir_name();
-  }();
-  return dir;
-}
-
-}  // namespace
+#include "tests/support/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -53,11 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   long limits[] = {body, body / 2, body + 1000000, data[0] % 16};
   long limit = limits[data[0] % 4];
 
-  const std::string in = workdir() + "in";
-  FILE* f = fopen(in.c_str(), "wb");
-  if (!f) return 0;
-  fwrite(data + 1, 1, size - 1, f);
-  fclose(f);
+  const std::string& dir = xttest::fuzz_workdir("xt_inflate_fuzz_");
+  if (dir.empty()) return 0;
+  const std::string in = dir + "in";
+  if (!xttest::put_input(in, data + 1, size - 1)) return 0;
 
   static std::vector<char> inbuf(XL_INFLATE_INBUF), window(XL_INFLATE_WINDOW);
   IO_FILE* fi = io_fopen(in.c_str(), "rb", 0);

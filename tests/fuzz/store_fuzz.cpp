@@ -15,46 +15,21 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
+#include "tests/support/fuzz_workdir.h"
 
 namespace {
 
-std::string& dir_name() {
-  static std::string dir;
-  return dir;
-}
-
-// Removes the work directory when the fuzzer ends.
-void remove_workdir() {
-  const char* files[] = {"data.ptr", "data.dat", "out"};
-  for (const char* f : files) unlink((dir_name() + f).c_str());
-  const char* dirs[] = {"kuka", ""};
-  for (const char* d : dirs) rmdir((dir_name() + d).c_str());
-}
-
+// The work directory, with "kuka/" in it as the engine's write directory;
+// empty when it could not be made.
 const std::string& workdir() {
   static std::string dir = [] {
-    // Memory-backed when the machine has it: the target writes files per input.
-    char tmpl[] = "/dev/shm/xt_store_fuzz_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (!p) {
-      strcpy(tmpl, "/tmp/xt_store_fuzz_XXXXXX");
-      p = mkdtemp(tmpl);
-    }
-    std::string d = std::string(p ? p : "/tmp") + "/";
-    dir_name() = d;
-    if (p) atexit(remove_workdir);
+    std::string d = xttest::fuzz_workdir("xt_store_fuzz_");
+    if (d.empty()) return d;
     mkdir((d + "kuka").c_str(), 0777);
     snprintf(WRITEPATH, XL_PATHMAX + 1, "%skuka/", d.c_str());
     return d;
   }();
   return dir;
-}
-
-void put(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
 }
 
 // Removes what a reader created in the write directory; aborts when a reader
@@ -81,6 +56,7 @@ const Reader kReaders[] = {xl_bku_2, xl_bku_3, xl_bku_4,  xl_bku_5, xl_bku_6,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const std::string& dir = workdir();
+  if (dir.empty()) return 0;
   // Byte 0: reader; byte 1: index; bytes 2-3: length of the pointer part.
   const Reader read = kReaders[data[0] % 10];
   const long index = data[1] % 8;
@@ -90,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size -= 4;
   if (ptrlen > size) ptrlen = size;
   const std::string ptr = dir + "data.ptr", dat = dir + "data.dat", out = dir + "out";
-  put(ptr, data, ptrlen);
-  put(dat, data + ptrlen, size - ptrlen);
+  xttest::put_input(ptr, data, ptrlen);
+  xttest::put_input(dat, data + ptrlen, size - ptrlen);
 
   int r = read(ptr.c_str(), dat.c_str(), index, out.c_str());
   if (r < -1 || r > 1) abort();
@@ -99,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The whole input as an extracted item with an attachment.
   char textname[XL_PATHMAX + 1], attachname[XL_PATHMAX + 1];
-  put(out, data, size);
+  xttest::put_input(out, data, size);
   r = (kind10 ? xl_bku_10_split : xl_bku_11_split)(out.c_str(), textname, attachname);
   if (r != 0 && r != -1) abort();
   if (r == -1 && (textname[0] || attachname[0])) abort();

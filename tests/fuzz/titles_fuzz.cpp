@@ -15,35 +15,17 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
+#include "tests/support/fuzz_workdir.h"
 
 namespace {
 
 const int kTypes[] = {10, 17, 20, 30, 60, 73, 74, 90, 104, 110, 134, 140, 160};
 
-std::string& dir_name() {
-  static std::string dir;
-  return dir;
-}
-
-void remove_workdir() {
-  const char* files[] = {"cimmut.mn1", "cimmut.rec", "cache"};
-  for (const char* f : files) unlink((dir_name() + f).c_str());
-  rmdir(dir_name().c_str());
-}
-
 // The engine started once, with one catalogue entry whose type each input
 // chooses.
 const std::string& setup() {
   static std::string dir = [] {
-    char tmpl[] = "/dev/shm/xt_titles_fuzz_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (!p) {
-      strcpy(tmpl, "/tmp/xt_titles_fuzz_XXXXXX");
-      p = mkdtemp(tmpl);
-    }
-    std::string d = std::string(p ? p : "/tmp") + "/";
-    dir_name() = d;
-    if (p) atexit(remove_workdir);
+    std::string d = xttest::fuzz_workdir("xt_titles_fuzz_");
     xl_constructor();
     if (xl_list_init(0) != 0) abort();
     dbasecount = 0;
@@ -53,18 +35,12 @@ const std::string& setup() {
   return dir;
 }
 
-void put(const std::string& path, const uint8_t* data, size_t size) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (!f) return;
-  if (size) fwrite(data, 1, size, f);
-  fclose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const std::string& dir = setup();
+  if (dir.empty()) return 0;
   int type = kTypes[data[0] % (sizeof kTypes / sizeof kTypes[0])];
   size_t split = (size_t)(data[1] | data[2] << 8);
   bool windowed = data[3] & 1;
@@ -73,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (split > size) split = size;
   dbaset[0]->type = type;
   std::string text = dir + "cimmut.mn1", rec = dir + "cimmut.rec";
-  put(text, data, split);
-  put(rec, data + split, size - split);
+  xttest::put_input(text, data, split);
+  xttest::put_input(rec, data + split, size - split);
 
   IO_FILE* ft = io_fopen(text.c_str(), "rb", 0);
   IO_FILE* fr = io_fopen(rec.c_str(), "rb", 0);

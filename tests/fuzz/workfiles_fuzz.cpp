@@ -19,15 +19,15 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
+#include "tests/support/fuzz_workdir.h"
 
 namespace {
 
 std::string g_dir;
 
 bool setup() {
-  char tmpl[] = "/tmp/xtfuzzwfXXXXXX";
-  if (!mkdtemp(tmpl)) return false;
-  g_dir = std::string(tmpl) + "/";
+  g_dir = xttest::fuzz_workdir("xtfuzzwf");
+  if (g_dir.empty()) return false;
   xl_constructor();
   dbasecount = -1;
   if (xl_list_init(0) != 0) return false;
