@@ -12,15 +12,11 @@
 
 #include <Xm/Xm.h>
 
+#include "tests/support/menu_items.h"
+#include "tests/support/motif_leaks.h"
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
 #include "toolkit/menu.h"
-
-// Motif and Xlib keep caches they never free; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 static FILE* logf;
 static bool veto = false;
@@ -107,15 +103,7 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
   return 0;
 }
 
-static tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
-  tag_MenuStr m;
-  memset(&m, 0, sizeof m);
-  snprintf(m.text, sizeof m.text, "%s", text);
-  m.command = cmd;
-  m.flags = flags;
-  m.subcount = subs;
-  return m;
-}
+constexpr auto M = xttest::menu_item;
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -16,18 +16,14 @@
 #include <vector>
 
 #include "tests/toolkit/bmp_writer.h"
+#include "tests/support/menu_items.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkerr.h"
-
-// Motif and Xlib keep caches they never free; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 
@@ -37,15 +33,7 @@ long proc(unsigned msg, unsigned w, unsigned long) {
   return 0;
 }
 
-tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
-  tag_MenuStr m;
-  memset(&m, 0, sizeof m);
-  snprintf(m.text, sizeof m.text, "%s", text);
-  m.command = cmd;
-  m.flags = flags;
-  m.subcount = subs;
-  return m;
-}
+constexpr auto M = xttest::menu_item;
 
 std::string label_of(Widget w) {
   XmString xs = nullptr;
