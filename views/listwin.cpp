@@ -32,14 +32,6 @@
 #include "views/listwin_rules.h"
 #include "views/textwin.h"
 
-// The application core's translation table, function registry and source
-// directory are referenced weakly: the program links them, while the views'
-// own tests run without the application core (identity translation, no
-// registry icons, the toolkit's source directory).
-extern char* szotar_fgv(char* text) __attribute__((weak));
-extern FuncRegStruct FuncReg __attribute__((weak));
-extern char* getsrcdir() __attribute__((weak));
-
 tagListWinData ListWinArr[LISTWIN_MAX];
 int mdiindex = 0;
 
@@ -72,8 +64,8 @@ namespace {
 
 bool icons_loaded = false;
 
-const char* translate(char* text) { return szotar_fgv ? szotar_fgv(text) : text; }
-const FuncRegStruct* registry() { return &FuncReg ? &FuncReg : nullptr; }
+const char* translate(char* text) { return szotar_fgv(text); }
+const FuncRegStruct* registry() { return &FuncReg; }
 int registry_dvd() { return registry() ? registry()->dvd : 0; }
 
 bool is_list_kind(int kind) { return kind >= LWKIND_CIMMUT && kind <= LWKIND_LBJLST; }
@@ -329,7 +321,10 @@ void hook_text_kind(tagListWinData* w) {
 
 }  // namespace
 
-const char* listwin_srcdir() { return getsrcdir ? getsrcdir() : tk_srcdir(); }
+const char* listwin_srcdir() {
+  const char* d = getsrcdir();
+  return d && *d ? d : tk_srcdir();
+}
 
 int listwin_count() {
   int n = 0;

@@ -156,7 +156,7 @@ tagListWinData* get_child(int id);
 // Number of slots in use.
 int listwin_count();
 // The resource directory the windows read icons and pictures from: the
-// application's, else the toolkit's (tests without the application core).
+// application's source directory, else (while it is unset) the toolkit's.
 const char* listwin_srcdir();
 
 // The operations the Parts name; each takes the record.
