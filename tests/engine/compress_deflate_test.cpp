@@ -18,29 +18,11 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_compress.h"
 #include "tests/support/files.h"
+#include "tests/support/zlib_ref.h"
 
 namespace {
 
-// Raw inflation by zlib with the given window bits; false when the stream is
-// not a complete valid stream for that window.
-bool zlib_inflate(const std::string& z, int window_bits, std::string* out) {
-  z_stream s{};
-  if (inflateInit2(&s, -window_bits) != Z_OK) return false;
-  s.next_in = (Bytef*)z.data();
-  s.avail_in = (uInt)z.size();
-  out->clear();
-  int r;
-  do {
-    char buf[4096];
-    s.next_out = (Bytef*)buf;
-    s.avail_out = sizeof buf;
-    r = inflate(&s, Z_NO_FLUSH);
-    out->append(buf, sizeof buf - s.avail_out);
-  } while (r == Z_OK);
-  bool ok = r == Z_STREAM_END && s.avail_in == 0;
-  inflateEnd(&s);
-  return ok;
-}
+using xttest::inflate_raw;
 
 std::string text_bytes(size_t n) {
   std::string s;
@@ -108,7 +90,7 @@ TEST_F(DeflateTest, RoundTripsThroughZlibWithASmallWindow) {
       EXPECT_EQ((long)z.size(), nwritten) << c.name;
       EXPECT_FALSE(z.empty()) << c.name;  // even an empty input gives a final block
       // A decoder with a 4,096-byte window reads every distance.
-      ASSERT_TRUE(zlib_inflate(z, 12, &back)) << c.name << (as_string ? " string" : " file");
+      ASSERT_TRUE(inflate_raw(z, 12, &back)) << c.name << (as_string ? " string" : " file");
       EXPECT_EQ(c.data, back) << c.name;
     }
   }
@@ -120,7 +102,7 @@ TEST_F(DeflateTest, StringLongerThanTheInputPieceIsDeliveredWhole) {
   std::string z, back;
   ASSERT_EQ(0, compress(data, true, 0, 0, &nread, &nwritten, &z));
   EXPECT_EQ((long)data.size(), nread);
-  ASSERT_TRUE(zlib_inflate(z, 12, &back));
+  ASSERT_TRUE(inflate_raw(z, 12, &back));
   EXPECT_EQ(data, back);
 }
 
@@ -155,7 +137,7 @@ TEST_F(DeflateTest, TransformationByteAndLineKeepingMode) {
       std::string z, back;
       ASSERT_EQ(0, compress(data, as_string, c.decrypt, c.mode, &nread, &nwritten, &z)) << c.name;
       EXPECT_EQ((long)data.size(), nread) << c.name;
-      ASSERT_TRUE(zlib_inflate(z, 12, &back)) << c.name;
+      ASSERT_TRUE(inflate_raw(z, 12, &back)) << c.name;
       EXPECT_EQ(c.expected, back) << c.name;
     }
   }
@@ -172,7 +154,7 @@ TEST_F(DeflateTest, LevelsAndRepeatedCalls) {
     io_fclose(fi);
     io_fclose(fo);
     std::string back;
-    ASSERT_TRUE(zlib_inflate(get("z"), 12, &back)) << level;
+    ASSERT_TRUE(inflate_raw(get("z"), 12, &back)) << level;
     EXPECT_EQ(data, back) << level;
   }
   // An invalid level fails without writing; the next call works again.
@@ -200,7 +182,7 @@ TEST_F(DeflateTest, CompressionAfterStreamPositionOfBothFiles) {
   EXPECT_EQ("HEAD:", z.substr(0, 5));
   EXPECT_EQ(nwritten, (long)z.size() - 5);
   std::string back;
-  ASSERT_TRUE(zlib_inflate(z.substr(5), 12, &back));
+  ASSERT_TRUE(inflate_raw(z.substr(5), 12, &back));
   EXPECT_EQ("a tobbi resz", back);
 }
 
