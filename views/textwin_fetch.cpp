@@ -9,10 +9,10 @@
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_click.h"
+#include "engine/xl_search_standins3.h"
 #include "engine/xl_switch.h"
 #include "toolkit/conv.h"
 #include "views/textwin.h"
-#include "views/textwin_engine.h"
 
 char paratext[JOG_PARATEXT];
 char* paracolor = nullptr;
