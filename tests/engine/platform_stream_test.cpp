@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,12 +17,6 @@
 #include "tests/support/files.h"
 
 namespace {
-
-std::vector<std::string> entries(const std::string& dir) {
-  std::vector<std::string> v;
-  for (auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename().string());
-  return v;
-}
 
 class PlatformStream : public ::testing::Test {
  protected:
@@ -393,7 +386,7 @@ TEST_F(PlatformStream, AtomicWriteCreatesAndReplacesKeepingMode) {
   struct stat st;
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0640u, st.st_mode & 0777);
-  EXPECT_EQ(std::vector<std::string>{"beall.ini"}, entries(dir.slashed()));
+  EXPECT_EQ(std::vector<std::string>{"beall.ini"}, xttest::list_dir(dir.slashed()));
 }
 
 struct AtomicFault {
@@ -420,7 +413,7 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
     io_fault_clear();
     EXPECT_EQ(nullptr, a.f);
     EXPECT_EQ("regi tartalom", xttest::file_text(path));
-    EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, entries(dir.slashed()));
+    EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, xttest::list_dir(dir.slashed()));
     EXPECT_EQ(1, app.count_caption("Figyelem!"));  // asked once, not again at the close
     app.calls.clear();
   }
@@ -434,7 +427,7 @@ TEST_F(PlatformStream, AtomicCancelAndMissingDirectory) {
   io_fputs("new", a.f);
   io_atomic_cancel(&a);
   EXPECT_EQ("old", xttest::file_text(path));
-  EXPECT_EQ(std::vector<std::string>{"keep"}, entries(dir.slashed()));
+  EXPECT_EQ(std::vector<std::string>{"keep"}, xttest::list_dir(dir.slashed()));
   EXPECT_EQ(-1, io_atomic_write(dir.file("nincs/keep").c_str(), "x", 1));
   EXPECT_EQ(-1, io_atomic_commit(&a));  // already cancelled
 }

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
@@ -113,12 +114,7 @@ inline unsigned long wait_window(const std::string& title, int timeout_ms, bool 
   return 0;
 }
 
-inline std::string read_file(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+inline std::string read_file(const std::string& path) { return xttest::file_text(path); }
 
 inline int count_lines(const std::string& text, const std::string& line) {
   int n = 0;
