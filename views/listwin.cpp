@@ -853,13 +853,14 @@ int M_nyomtat(int id, int range, int parity, int from, int to, int startnum) {
 int M_clipboard(int id, int mode) {
   tagListWinData* w = get_child(id);
   if (!w || !w->active || w->count <= 0) return 0;
+  void (*exporter)(tagListWinData*, int, int) = nullptr;
+  if (is_list_kind(w->kind)) exporter = listwin_clipboard;
+  else if (is_text_kind(w->kind)) exporter = listwin_kindprocs[0].clipboard;
+  // The picture writes nothing; a kind without its export asks nothing.
+  if (!exporter && w->kind != LWKIND_WMF) return 0;
   // Asked at every export, also before the file's first one.
   int append = HMessageBox(nullptr, "Export beállítása", "Hozzáfűzi az előző exporthoz?",
                            HMB_YESNO) == HMB_IDYES;
-  if (is_list_kind(w->kind)) {
-    if (listwin_clipboard) listwin_clipboard(w, mode, append);
-  } else if (is_text_kind(w->kind) && listwin_kindprocs[0].clipboard) {
-    listwin_kindprocs[0].clipboard(w, mode, append);
-  }
+  if (exporter) exporter(w, mode, append);
   return 0;
 }
