@@ -4,6 +4,7 @@
 // status line, abort box and program launcher.
 #include "app/engresult.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,8 +21,10 @@ const char engresult_eu_site[] = "www.tavorin.hu/eujog";
 
 namespace {
 
+// Through the installed services, so the engine's boxes and these share one
+// path (the program's message box, or a test's recorder).
 int default_box(int owner, const char* caption, const char* text, int type) {
-  return HMessageBox_2(owner, (char*)caption, (char*)text, type);
+  return xl_get_appservices()->HMessageBox((void*)(intptr_t)owner, caption, text, type);
 }
 
 const char kCaption[] = "Figyelem";

@@ -29,8 +29,9 @@ class AppEngineServices : public AppServices {
 extern AppEngineServices app_engine_services;
 
 // The box the checks show: owner window (0 none), caption, text (UTF-8
-// literal), button set; answers the pressed button. The message box by
-// default; tests put a recorder here.
+// literal), button set; answers the pressed button. By default the installed
+// services' HMessageBox (the program's message box); tests put a recorder
+// here.
 extern int (*engresult_box)(int owner, const char* caption, const char* text, int type);
 
 // Texts of the checks (for the tests and the engine's forwarders): the

@@ -15,12 +15,13 @@
 
 #include "app/app_standins.h"
 #include "app/appdirs.h"
+#include "app/apptext.h"
 #include "app/dispatch.h"
+#include "app/engresult.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
 #include "app/resource.h"
-#include "app/statusline.h"
 #include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
@@ -32,6 +33,7 @@
 #include "toolkit/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 
 int argv_r, argv_s, argv_a, argv_test, argv_testdno;
@@ -76,6 +78,17 @@ void set_resource(char* target, const char* name, const char* fallback) {
 }
 
 const char* hook_srcdir() { return getsrcdir(); }
+
+// The status line's and abort box's texts: UTF-8 literals or CWI-2 texts,
+// translated by the language option, shown in ISO-8859-2.
+const char* status_translate(const char* text) {
+  static std::string cwi;
+  cwi.assign(strlen(text) * 2 + 1, '\0');
+  apptext_cwi(text, &cwi[0], (int)cwi.size());
+  return szotar_fgv(&cwi[0]);
+}
+
+void status_display(const char* text, char* out, int size) { apptext_display(text, out, size); }
 
 tag_MenuStr** all_menus[] = {&MenuHun, &MenuEn, &MenuDe, &MenuCimmutHun, &MenuCimmutEn,
                              &MenuCimmutDe, &MenuJogszabHun, &MenuJogszabEn, &MenuJogszabDe,
@@ -231,7 +244,7 @@ int EngineClose() {
 }
 
 int OwlMain(int argc, char** argv) {
-  xl_set_appservices(&app_services);
+  xl_set_appservices(&app_engine_services);
   init_engine_globals();
   xl_constructor();
   LoadFuncreg(argc > 0 ? argv[0] : (char*)"");
@@ -246,7 +259,9 @@ int OwlMain(int argc, char** argv) {
   load_accelerators();
 
   tk_hooks.getsrcdir = hook_srcdir;
-  tk_hooks.CreateStatusLine = app_create_status_line;
+  tk_hooks.CreateStatusLine = CreateStatusLine;
+  statusline_text_hooks.translate = status_translate;
+  statusline_text_hooks.display = status_display;
   int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);
   if (r == -2) {
     free_menus();
@@ -272,9 +287,15 @@ int startup_engine_begin() {
 }
 
 long fgv_wm_appl_create() {
+  int cursor = GetLastCursor();
+  if (cursor != 2) MySetCursor(2);
+  CreateLogoWindow(FuncReg.logofile);
   int r = startup_engine_begin();
+  if (!argv_s && !argv_a) DestroyLogoWindow();
   bool failed = r < 0 || r == 3 || ret_xl_begin(r) != 0;
   if (failed) {
+    DestroyLogoWindow();
+    if (cursor != 2) MySetCursor(cursor);
     char text[4608];
     if (FuncReg.progtype == 0)
       snprintf(text, sizeof text,
@@ -300,6 +321,7 @@ long fgv_wm_appl_create() {
   setopciotoolbar();
   AddDbasesToMenu();
   qiro_init();
+  if (cursor != 2) MySetCursor(cursor);
   return 0;
 }
 
@@ -371,7 +393,7 @@ long fgv_wm_appl_started() {
 
 long fgv_wm_appl_init() {
   menulst_frissit(0, -1);
-  app_status_text("");
+  SetStatusBarText("");
   if (FuncReg.dvd) {
     int window[2] = {6, -1};
     int help[2] = {7, -1};

@@ -24,6 +24,8 @@ struct Box {
 };
 std::vector<Box> boxes;
 std::function<void()> inside_box;
+// The checks' own hook (constant-initialised before any test runs).
+int (*const default_hook)(int, const char*, const char*, int) = engresult_box;
 
 int record(int owner, const char* caption, const char* text, int type) {
   boxes.push_back({owner, caption, text, type});
@@ -42,6 +44,7 @@ class EngResult : public testing::Test {
   }
   void TearDown() override {
     xl_set_appservices(nullptr);
+    engresult_box = default_hook;
     FuncReg.progtype = saved_type;
   }
   int16_t saved_type = 0;
@@ -264,6 +267,36 @@ TEST_F(EngResult, EngineStartResults) {
   ASSERT_GE(n, 9u);
   EXPECT_STREQ("setup.exe", program + n - 9);
   EXPECT_EQ(nullptr, strchr(program, '\\'));
+}
+
+}  // namespace
+
+namespace {
+
+// Without a recorder the checks' boxes go through the installed services,
+// like the engine's own.
+class BoxCounter : public AppEngineServices {
+ public:
+  int HMessageBox(void* owner, const char* caption, const char* text, int buttons) override {
+    owners.push_back((int)(intptr_t)owner);
+    texts.push_back(text);
+    return 10;
+  }
+  std::vector<int> owners;
+  std::vector<std::string> texts;
+};
+
+TEST(EngResultBox, DefaultBoxIsTheInstalledServicesBox) {
+  BoxCounter services;
+  xl_set_appservices(&services);
+  engresult_box = default_hook;
+  EXPECT_EQ(-1, ret_xl_text_kzlinfo(0));
+  EXPECT_EQ(-1, ret_xl_tszo_index(-4));
+  EXPECT_EQ(-1, ret_xl_cimmut_open(-1));
+  xl_set_appservices(nullptr);
+  ASSERT_EQ(3u, services.texts.size());
+  EXPECT_EQ(std::vector<int>({1018, 0, 0}), services.owners);
+  EXPECT_EQ("Tárgyszó keresése sikertelen!", services.texts[1]);
 }
 
 }  // namespace
