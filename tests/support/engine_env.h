@@ -16,6 +16,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 
 namespace xtenv {
@@ -42,11 +43,11 @@ inline void mkdirs(const std::string& dir) {
   ::mkdir(dir.c_str(), 0777);
 }
 
+// Writes the whole file, making its folders first.
 inline void write_file(const std::string& path, const std::string& content) {
   size_t slash = path.rfind('/');
   if (slash != std::string::npos) mkdirs(path.substr(0, slash + 1));
-  std::ofstream f(path, std::ios::binary);
-  f << content;
+  xttest::write_file(path, content);
 }
 
 // Makes "kuka/" in `tmp` and names it the engine's write directory

@@ -23,10 +23,7 @@
 namespace {
 
 void write_file(const std::string& p, const std::string& data) {
-  FILE* f = fopen(p.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  fwrite(data.data(), 1, data.size(), f);
-  fclose(f);
+  ASSERT_TRUE(xttest::write_file(p, data)) << p;
 }
 
 // Names live in the test so the entries can point at them.
