@@ -248,7 +248,8 @@ class GuiStart : public ::testing::Test {
     if (colours_in_rows(bary, bary + barh, 0) < 2) return "no menu bar labels";
     int toolbar_top = bary + barh + 2;
     if (colours_in_rows(toolbar_top, toolbar_top + 20, 0) < 2) return "no toolbar buttons";
-    if (colours_in_rows(ph / 2, ph / 2 + 20, 20) != 1) return "work area not empty";
+    // /S opens database 1: its title index fills part of the work area.
+    if (colours_in_rows(ph / 2, ph / 2 + 20, 20) < 2) return "no title index in the work area";
     if (colours_in_rows(sy, sy + sh, 0) < 2) return "no status line fields";
     return "";
   }
@@ -325,12 +326,14 @@ TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {
   EXPECT_EQ(std::string(name), title_);
   XFree(name);
 
-  // The start of /S: the frame's messages in order.
+  // The start of /S: the frame's messages in order, the title index of
+  // database 1 opened between the start actions and the init.
   std::vector<std::string> l = log();
-  ASSERT_GE(l.size(), 3u);
-  EXPECT_EQ(l[0], "1052 0");
-  EXPECT_EQ(l[1], "1056 0");
-  EXPECT_EQ(l[2], "1051 0");
+  std::vector<std::string> frame;
+  for (const std::string& s : l)
+    if (s == "1052 0" || s == "1056 0" || s == "1051 0") frame.push_back(s);
+  EXPECT_EQ(frame, (std::vector<std::string>{"1052 0", "1056 0", "1051 0"}));
+  EXPECT_TRUE(log_has("cimmut_open 0 0")) << "database 1's title index opened";
   EXPECT_TRUE(log_has("frame " + std::to_string(sw - 50) + " " + std::to_string(sh - 50)));
 
   // The Hungarian menu bar (labels in ISO-8859-2, two spaces before).
@@ -363,7 +366,7 @@ TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {
   EXPECT_LE(sy + shh, a.height);
 
   // Screenshot of the frame: rows of the menu bar and toolbar carry text,
-  // the empty work area between them and the status line is plain. On a
+  // the work area shows the opened title index, the status line its fields. On a
   // shared display another test's window may cover ours while the shot is
   // taken: raise it and take another.
   std::string problem = "no screenshot";
