@@ -5,6 +5,7 @@
 #include "app/winproc.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -27,6 +28,7 @@
 #include "toolkit/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
+#include "views/listwin.h"
 #include "views/listwin_engine.h"
 // The wait cursor comes with the toolkit's status line.
 #if __has_include("toolkit/statusline.h")
@@ -113,7 +115,20 @@ void show_row_count(int slot) {
   engwin_status(2, dbase);
 }
 
+// The test log gets the list area of a shown title index (its X window,
+// place on the screen, size and row height) and the texts of its first rows.
 void log_rows(unsigned handle, int slot) {
+  if (!getenv("XT_TESTLOG")) return;
+  tagListWinData* w = get_child((int)handle);
+  if (w && w->mdichild && w->mdichild->draw && XtIsRealized(w->mdichild->draw)) {
+    Widget d = w->mdichild->draw;
+    Window child;
+    int x = 0, y = 0;
+    XTranslateCoordinates(XtDisplay(d), XtWindow(d), RootWindowOfScreen(XtScreen(d)), 0, 0,
+                          &x, &y, &child);
+    engwin_testlog("listarea %u %lu %d %d %d %d %d", handle, (unsigned long)XtWindow(d), x, y,
+                   (int)w->width, (int)w->height, w->rowheight);
+  }
   Pass p;
   long count = xl_cimmut_paracount(slot);
   for (long row = 0; row < count && row < kLoggedRows; row++) {
