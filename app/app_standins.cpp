@@ -1,6 +1,7 @@
 // Application core: weak stand-ins of the modules not in the tree yet (see
 // app_standins.h). Relies on nothing else.
 #include "app/app_standins.h"
+#include "app/colorscheme.h"
 
 #define XT_WEAK __attribute__((weak))
 
@@ -19,7 +20,8 @@ XT_WEAK int fgv_idm_keres_online(int) { return 0; }
 XT_WEAK int OpenIniFile(char*) { return 0; }
 XT_WEAK int CloseIniFile() { return 0; }
 XT_WEAK int SaveIniFile() { return 0; }
-XT_WEAK int loadoptions() { return 0; }
+// Until the settings are read, the windows take the default scheme.
+XT_WEAK int loadoptions() { return setcolorstru(); }
 XT_WEAK int saveoptions() { return 0; }
 XT_WEAK int saveopenedwindows() { return 0; }
 XT_WEAK int restoresavedwindows() { return 0; }

@@ -4,6 +4,7 @@
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
 // and the stand-ins of the modules not in the tree yet.
 #include "app/startup.h"
+#include "toolkit/options.h"
 
 #include <unistd.h>
 
@@ -259,6 +260,7 @@ int OwlMain(int argc, char** argv) {
   load_accelerators();
 
   tk_hooks.getsrcdir = hook_srcdir;
+  tk_hooks.color_init = color_init;
   tk_hooks.CreateStatusLine = CreateStatusLine;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
