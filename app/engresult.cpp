@@ -12,6 +12,7 @@
 #include "app/appdirs.h"
 #include "app/funcreg.h"
 #include "app/startup.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/extprog.h"
 #include "toolkit/statusline.h"
@@ -88,30 +89,7 @@ int AppEngineServices::ret_xl_cimmut_topic(int code) {
 
 // --- texts ---------------------------------------------------------------------
 
-const char* engresult_topic_text(int code) {
-  switch (code) {
-    case -77: return "Keresés sikertelen!\n\nTúl sok összetétel.";
-    case -26: return "Keresés sikertelen!\n\nA megadott karaktersorozat nem kereshető.";
-    case -22: return "Keresés sikertelen!\n\nEredmény kiértékelési hiba.";
-    case -19:
-    case -7: return "Keresés megszakítva!";
-    case -18: return "Keresés sikertelen!\n\nIndex olvasási hiba.";
-    case -17: return "Keresés sikertelen!\n\nIdeiglenes file művelet hiba.";
-    case -16: return "Keresés sikertelen!\n\nTúl sok szó.";
-    case -15: return "Keresés sikertelen!\n\nRossz karakter.";
-    case -14:
-    case -5:
-    case -4: return "Keresés sikertelen!\n\nHibás index.";
-    case -13:
-    case -3:
-    case -1: return "Keresés sikertelen!\n\nHiányzó index.";
-    case -12:
-    case -2: return "Keresés sikertelen!\n\nKevés memória.";
-    case -11: return "Keresés sikertelen!\n\nA szavak közül valamelyik nem található.";
-    case -6: return "Keresés sikertelen!\n\nTúl sok találat.";
-    default: return "Keresés sikertelen!";
-  }
-}
+const char* engresult_topic_text(int code) { return xl_topic_result_text(code); }
 
 const char* engresult_reference_text(int code, int progtype) {
   static std::string eu;

@@ -12,7 +12,12 @@ namespace {
 XlHeadlessServices headless;
 XlAppServices* installed = nullptr;
 
-const char* topic_text(int code) {
+
+const char kManyWindows[] = "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
+
+}  // namespace
+
+const char* xl_topic_result_text(int code) {
   switch (code) {
     case -77: return "Keresés sikertelen!\n\nTúl sok összetétel.";
     case -26: return "Keresés sikertelen!\n\nA megadott karaktersorozat nem kereshető.";
@@ -36,10 +41,6 @@ const char* topic_text(int code) {
     default: return "Keresés sikertelen!";
   }
 }
-
-const char kManyWindows[] = "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
-
-}  // namespace
 
 int XlAppServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;
@@ -65,7 +66,7 @@ int XlAppServices::ret_xl_text_opencimmut(int result) {
 
 int XlAppServices::ret_xl_cimmut_topic(int code) {
   if (code >= 0) return 0;
-  HMessageBox(nullptr, "Figyelem", topic_text(code), HMB_OK);
+  HMessageBox(nullptr, "Figyelem", xl_topic_result_text(code), HMB_OK);
   return -1;
 }
 

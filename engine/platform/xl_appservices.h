@@ -78,4 +78,7 @@ int ret_xl_cimmut_open(int result);
 int ret_xl_text_opencimmut(int result);
 int ret_xl_cimmut_topic(int code);
 
+// The message text of a search result code (negative), as the checks show it.
+const char* xl_topic_result_text(int code);
+
 #endif
