@@ -30,53 +30,14 @@
 #include "app/apptext.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/app_install.h"
+#include "tests/support/xserver.h"
 
 namespace {
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The display of the tests: $DISPLAY, or a private Xvfb on a free number.
-class TestDisplay {
- public:
-  TestDisplay() {
-    const char* d = getenv("DISPLAY");
-    if (d && d[0]) {
-      name_ = d;
-      return;
-    }
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp", (char*)nullptr);
-      _exit(127);
-    }
-    close(fds[1]);
-    char buf[32] = {};
-    ssize_t n = read(fds[0], buf, sizeof buf - 1);
-    close(fds[0]);
-    if (n > 0) name_ = ":" + std::string(buf, strcspn(buf, "\n"));
-  }
-  ~TestDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  pid_t pid_ = -1;
-};
-
-TestDisplay& display() {
-  static TestDisplay d;
+xttest::TestDisplay& display() {
+  static xttest::TestDisplay d("1280x1024x24");
   return d;
 }
 
