@@ -35,7 +35,9 @@
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
+#include "toolkit/extprog.h"
 #include "toolkit/stubs.h"
+#include "views/fontcat.h"
 
 int argv_r, argv_s, argv_a, argv_test, argv_testdno;
 char username[256];
@@ -244,6 +246,18 @@ int EngineClose() {
   return 0;
 }
 
+namespace {
+
+// The font catalogue keeps its cache file in the work directory.
+void font_server_init() {
+  fontcat_set_tmpdir(gettmpdir());
+  InitFontServer(GlobalDisplay);
+}
+
+void font_server_reset() { ResetFontServer(GlobalDisplay); }
+
+}  // namespace
+
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
   init_engine_globals();
@@ -262,6 +276,9 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.getsrcdir = hook_srcdir;
   tk_hooks.color_init = color_init;
   tk_hooks.CreateStatusLine = CreateStatusLine;
+  tk_hooks.InitExternalApplications = InitExternalApplications;
+  tk_hooks.InitFontServer = font_server_init;
+  tk_hooks.ResetFontServer = font_server_reset;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
   int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);

@@ -86,7 +86,12 @@ bool is_open(const MDIChild_tag* c) { return c && c->slot >= 0 && c->frame; }
 void set_colour(MDIChild_tag* c, Pixel p) {
   XtVaSetValues(c->column, XmNbackground, p, NULL);
   XtVaSetValues(c->row, XmNbackground, p, NULL);
-  XtVaSetValues(c->label, XmNbackground, p, NULL);
+  // The caption stays readable on the dark bar of the focused child.
+  Display* d = XtDisplay(c->label);
+  int s = DefaultScreen(d);
+  Pixel text = p == focused_colour && focused_colour != unfocused_colour ? WhitePixel(d, s)
+                                                                         : BlackPixel(d, s);
+  XtVaSetValues(c->label, XmNbackground, p, XmNforeground, text, NULL);
 }
 
 void layout_title(MDIChild_tag* c) {
