@@ -26,6 +26,7 @@
 #include "toolkit/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 
 int dt_ugras = 0;
@@ -574,8 +575,16 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
       // A command reaching us from an event loop inside an engine operation
       // would re-enter the engine.
       if (engwin_inpass()) return 0;
+      int previous = GetLastCursor();
+      if (previous != 2) MySetCursor(2);
       long r = command(wParam, lParam);
-      return r != -1 ? r : command_range(wParam);
+      if (r == -1) r = command_range(wParam);
+      // The gazette command without a list or text leaves the normal cursor.
+      if (r == -2 && wParam == 1046)
+        MySetCursor(0);
+      else if (previous != 2)
+        MySetCursor(previous);
+      return r;
     }
     case WM_APPL_INIT: {
       long r = fgv_wm_appl_init();

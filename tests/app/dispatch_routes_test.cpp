@@ -21,6 +21,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "tests/support/app_install.h"
+#include "toolkit/statusline.h"
 
 namespace {
 std::vector<std::string> calls;
@@ -36,7 +37,7 @@ int fgv_idm_kedvenc_ugras(int n) {
   return 0;
 }
 int fgv_idm_keres_kovetkezo() {
-  rec("kovetkezo");
+  rec("kovetkezo cursor " + std::to_string(GetLastCursor()));
   return 0;
 }
 int Online_Close() {
@@ -83,7 +84,7 @@ TEST_F(DispatchRoutes, CommandAnswers) {
   const std::vector<Case> cases = {
       {0, 1, ""},         {1018, 1, ""},       {1047, 1, ""},          {10592, 1, ""},
       {1019, 0, ""},      {1500, 0, ""},       {20000, 1, ""},         {65535, 1, ""},
-      {1057, 1, "kovetkezo"},
+      {1057, 1, "kovetkezo cursor 2"},
       {1501, 1, "ujra 0"}, {1500 + n, 1, "ujra " + std::to_string(n - 1)}, {1501 + n, 0, ""},
       {1601, 1, ""},      {1600 + n, 1, ""},   {1601 + n, 0, ""},
       {1701, 1, ""},      {1700 + n, 1, ""},   {1701 + n, 0, ""},
@@ -103,6 +104,27 @@ TEST_F(DispatchRoutes, CommandAnswers) {
     else
       EXPECT_TRUE(calls.empty()) << c.id;
   }
+}
+
+// A command runs under the wait cursor and puts back the cursor it found;
+// the gazette command without a window leaves the normal one.
+TEST_F(DispatchRoutes, CommandsRunUnderTheWaitCursor) {
+  struct Case {
+    int before;
+    unsigned id;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {0, 1057, 0}, {1, 1057, 1}, {2, 1057, 2}, {0, 1999, 0}, {1, 1046, 0}, {2, 1046, 0},
+  };
+  for (const Case& c : cases) {
+    MySetCursor(c.before);
+    calls.clear();
+    fgv_wintrel(273, c.id, 0);
+    EXPECT_EQ(GetLastCursor(), c.after) << c.before << " " << c.id;
+    if (c.id == 1057) EXPECT_EQ(calls, std::vector<std::string>{"kovetkezo cursor 2"});
+  }
+  MySetCursor(0);
 }
 
 TEST_F(DispatchRoutes, OtherMessages) {
