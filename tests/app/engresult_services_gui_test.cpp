@@ -14,17 +14,18 @@
 
 #include "app/engresult.h"
 #include "engine/platform/xl_appservices.h"
+#include "tests/support/frame_in_process.h"
+#include "tests/support/menu_items.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/statusline.h"
 
-// Motif and Xlib keep caches they never free; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
-
 namespace {
+
+using xttest::label_of;
+using xttest::pixel_at;
+using xttest::run_events;
 
 std::vector<long> commands;
 int client_keys = 0;
@@ -36,39 +37,13 @@ long proc(unsigned msg, unsigned w, unsigned long) {
 
 void count_key(Widget, XtPointer, XEvent*, Boolean*) { client_keys++; }
 
-tag_MenuStr M(const char* text, short cmd, short flags, short subs) {
-  tag_MenuStr m;
-  memset(&m, 0, sizeof m);
-  snprintf(m.text, sizeof m.text, "%s", text);
-  m.command = cmd;
-  m.flags = flags;
-  m.subcount = subs;
-  return m;
-}
-
-void run_events(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (XtAppPending(GlobalAppContext))
-      XtAppProcessEvent(GlobalAppContext, XtIMAll);
-    else
-      gui::sleep_ms(5);
-  }
-}
+constexpr auto M = xttest::menu_item;
 
 class EngineServicesGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    static char name[] = "app_engresult_services_gui_test";
-    static char* argv[] = {name, nullptr};
-    glob_argc = 1;
-    glob_argv = argv;
-    mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
-                                   glob_argv, (String*)tk_fallback_resources, NULL);
-    GlobalDisplay = XtDisplay(mainparent);
-    GlobalScreen = DefaultScreen(GlobalDisplay);
-    GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+    xttest::frame_xt_init("app_engresult_services_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
     tk_hooks.CreateStatusLine = CreateStatusLine;

@@ -18,6 +18,7 @@
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/motif_leaks.h"
+#include "tests/support/frame_in_process.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -27,6 +28,10 @@
 
 namespace {
 
+using xttest::label_of;
+using xttest::pixel_at;
+using xttest::run_events;
+
 std::vector<long> commands;
 long proc(unsigned msg, unsigned w, unsigned long) {
   if (msg == 273) commands.push_back(w);
@@ -34,18 +39,6 @@ long proc(unsigned msg, unsigned w, unsigned long) {
 }
 
 constexpr auto M = xttest::menu_item;
-
-std::string label_of(Widget w) {
-  XmString xs = nullptr;
-  XtVaGetValues(w, XmNlabelString, &xs, NULL);
-  if (!xs) return "";
-  char* t = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                   XmOUTPUT_ALL);
-  XmStringFree(xs);
-  std::string s = t ? t : "";
-  XtFree(t);
-  return s;
-}
 
 Widget item(int command) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
@@ -78,15 +71,7 @@ class MenuGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    static char name[] = "xttk_menu_gui_test";
-    static char* argv[] = {name, nullptr};
-    glob_argc = 1;
-    glob_argv = argv;
-    mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
-                                   glob_argv, (String*)tk_fallback_resources, NULL);
-    GlobalDisplay = XtDisplay(mainparent);
-    GlobalScreen = DefaultScreen(GlobalDisplay);
-    GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+    xttest::frame_xt_init("xttk_menu_gui_test");
     menu = {
         M("&File", -1, 0, 4),      M("&Open\tCtrl+O", 101, 0, 0), M("", -1, 0x800, 0),
         M("\x90rt\x82k", 102, 8, 0), M("&Grey", 104, 1, 0),       M("&Help", 103, 0, 0),
@@ -293,16 +278,6 @@ void cross(Widget w, int type, Time time, int mode = NotifyNormal) {
   ev.xcrossing.mode = mode;
   ev.xcrossing.detail = NotifyAncestor;
   XtDispatchEvent(&ev);
-}
-
-void run_events(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (XtAppPending(GlobalAppContext))
-      XtAppProcessEvent(GlobalAppContext, XtIMAll);
-    else
-      gui::sleep_ms(10);
-  }
 }
 
 TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {

@@ -20,6 +20,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/frame_in_process.h"
 #include "tests/support/open_env.h"
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
@@ -105,15 +106,7 @@ inline bool start_gui(std::string* why) {
     if (!d || !*d) {
       reason = "no DISPLAY";
     } else {
-      static char name[] = "xtlistwin_test";
-      static char* argv[] = {name, nullptr};
-      glob_argc = 1;
-      glob_argv = argv;
-      mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
-                                     glob_argv, (String*)tk_fallback_resources, NULL);
-      GlobalDisplay = XtDisplay(mainparent);
-      GlobalScreen = DefaultScreen(GlobalDisplay);
-      GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+      xttest::frame_xt_init("xtlistwin_test");
       GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
       create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 900, 700, 0, 0,
                     "listwin test");
