@@ -1,0 +1,387 @@
+// Test support of the program-level GUI tests: a gtest fixture that runs
+// the built xtavorin in a private sample installation on the test display
+// (a private Xvfb unless $DISPLAY is set), with a caption unique to the test
+// and the test log in XT_TESTLOG. It finds the frame by its caption, waits
+// for and reads log lines, sends keys and window-manager requests straight
+// to windows, clicks through xdotool, ends and reaps the program, and takes
+// screenshots (kept as PNG in the build directory, read back as pixels).
+// Header-only; relies on gtest, Xlib, xdotool, xwd and ImageMagick's
+// convert, and on app_install.h, files.h, tempdir.h and xserver.h.
+#ifndef XT_TESTS_SUPPORT_PROGRAM_H
+#define XT_TESTS_SUPPORT_PROGRAM_H
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/app_install.h"
+#include "tests/support/files.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/xserver.h"
+
+namespace xttest {
+
+inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The display the program tests share within one test program: a screen
+// large enough for the frame (50 pixels smaller than the screen).
+inline TestDisplay& program_display() {
+  static TestDisplay d("1280x1024x24");
+  return d;
+}
+
+// What a shell command writes to its standard output, run with DISPLAY set
+// to the test display (standard error dropped).
+inline std::string output_of(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(("DISPLAY=" + program_display().name() + " " + cmd + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// The lines of s without their line feeds (no empty last line).
+inline std::vector<std::string> lines_of(const std::string& s) {
+  std::vector<std::string> v;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find('\n', i);
+    if (j == std::string::npos) j = s.size();
+    v.push_back(s.substr(i, j - i));
+    i = j + 1;
+  }
+  return v;
+}
+
+// A screenshot as 24-bit pixels (0xRRGGBB); empty (width 0) when none was
+// taken.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> px;
+
+  bool ok() const { return width > 0 && height > 0; }
+  std::uint32_t at(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFFu;
+    return px[(size_t)y * width + x];
+  }
+  // Clips a rectangle to the image; false when nothing is left.
+  bool clip(int* x, int* y, int* w, int* h) const {
+    int x1 = std::min(width, *x + *w), y1 = std::min(height, *y + *h);
+    *x = std::max(0, *x);
+    *y = std::max(0, *y);
+    *w = x1 - *x;
+    *h = y1 - *y;
+    return *w > 0 && *h > 0;
+  }
+  // The most common colour of a rectangle (its background).
+  std::uint32_t background(int x, int y, int w, int h) const {
+    std::map<std::uint32_t, long> count;
+    if (!clip(&x, &y, &w, &h)) return 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) count[at(i, j)]++;
+    std::uint32_t best = 0;
+    long most = -1;
+    for (auto& [c, n] : count)
+      if (n > most) most = n, best = c;
+    return best;
+  }
+  // Pixels of the rectangle that differ from its most common colour.
+  long foreground(int x, int y, int w, int h) const {
+    if (!clip(&x, &y, &w, &h)) return 0;
+    std::uint32_t bg = background(x, y, w, h);
+    long n = 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) n += at(i, j) != bg;
+    return n;
+  }
+  // Pixels of the rectangle that have colour c.
+  long count(std::uint32_t c, int x, int y, int w, int h) const {
+    if (!clip(&x, &y, &w, &h)) return 0;
+    long n = 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) n += at(i, j) == c;
+    return n;
+  }
+  // Distinct colours of the rectangle.
+  std::vector<std::uint32_t> colours(int x, int y, int w, int h) const {
+    std::vector<std::uint32_t> seen;
+    if (!clip(&x, &y, &w, &h)) return seen;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++)
+        if (std::find(seen.begin(), seen.end(), at(i, j)) == seen.end()) seen.push_back(at(i, j));
+    return seen;
+  }
+  // The longest run of pixels other than bg in row y between x and x + w.
+  int longest_run(int y, int x, int w, std::uint32_t bg) const {
+    int best = 0, run = 0;
+    for (int i = std::max(0, x); i < std::min(width, x + w); i++) {
+      run = at(i, y) != bg ? run + 1 : 0;
+      best = std::max(best, run);
+    }
+    return best;
+  }
+};
+
+// Parses a binary PPM ("P6", maximum 255); an empty image on any fault.
+inline Image parse_ppm(const std::string& img) {
+  Image out;
+  if (img.compare(0, 2, "P6") != 0) return out;
+  std::vector<long> head;
+  size_t off = 2;
+  while (head.size() < 3 && off < img.size()) {
+    if (img[off] == '#') {
+      off = img.find('\n', off);
+      if (off == std::string::npos) return out;
+    } else if (isspace((unsigned char)img[off])) {
+      off++;
+    } else if (isdigit((unsigned char)img[off])) {
+      size_t end = off;
+      while (end < img.size() && isdigit((unsigned char)img[end])) end++;
+      head.push_back(atol(img.substr(off, end - off).c_str()));
+      off = end;
+    } else {
+      return out;
+    }
+  }
+  off += 1;  // the one blank before the samples
+  if (head.size() != 3 || head[2] != 255 || head[0] <= 0 || head[1] <= 0 ||
+      head[0] > 100000 || head[1] > 100000)
+    return out;
+  size_t n = (size_t)head[0] * head[1];
+  if (img.size() < off + n * 3) return out;
+  out.width = (int)head[0];
+  out.height = (int)head[1];
+  out.px.resize(n);
+  for (size_t p = 0; p < n; p++) {
+    const unsigned char* s = (const unsigned char*)img.data() + off + p * 3;
+    out.px[p] = (std::uint32_t)s[0] << 16 | (std::uint32_t)s[1] << 8 | s[2];
+  }
+  return out;
+}
+
+// Where the screenshots of a test go: <build>/gui_shots/.
+inline std::string shot_dir() {
+  std::string dir = xtinst::binary_dir() + "/gui_shots";
+  mkdir(dir.c_str(), 0777);
+  return dir + "/";
+}
+
+// The program under test, as the fixture of a test: every test gets its
+// own sample installation (with the program) and its own caption.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(program_display().name().empty()) << "no X display";
+    ASSERT_TRUE(inst_.ok());
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    test_name_ = std::string(info->test_suite_name()) + "." + info->name();
+    title_ = "Tavorin " + std::to_string(getpid()) + " " + info->name();
+    ASSERT_TRUE(inst_.set_title(title_));
+    logpath_ = tmp_.file("testlog");
+    outpath_ = tmp_.file("out");
+    dpy_ = XOpenDisplay(program_display().name().c_str());
+    ASSERT_NE(dpy_, nullptr);
+  }
+  void TearDown() override {
+    stop();
+    if (dpy_) XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+  }
+
+  // Starts ./xtavorin with args in the installation directory, its output
+  // going to outpath_.
+  void start(const std::vector<std::string>& args) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(inst_.root().c_str()) != 0) _exit(126);
+      setenv("DISPLAY", program_display().name().c_str(), 1);
+      setenv("XT_TESTLOG", logpath_.c_str(), 1);
+      int fd = open(outpath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd >= 0) {
+        dup2(fd, 1);
+        dup2(fd, 2);
+        close(fd);
+      }
+      std::vector<char*> argv = {(char*)"./xtavorin"};
+      for (const std::string& a : args) argv.push_back((char*)a.c_str());
+      argv.push_back(nullptr);
+      execv("./xtavorin", argv.data());
+      _exit(127);
+    }
+  }
+  // Kills the program if it runs and reaps it.
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+  // Waits for the program to end: its exit status (128 + signal when
+  // killed), or -1 on time-out.
+  int wait_exit(int ms) {
+    for (int t = 0; t < ms; t += 50) {
+      int st;
+      if (waitpid(pid_, &st, WNOHANG) == pid_) {
+        pid_ = -1;
+        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+      }
+      sleep_ms(50);
+    }
+    return -1;
+  }
+  // The first window named exactly `name`; 0 when none shows in time.
+  Window find(const std::string& name, int ms = 15000) {
+    for (int t = 0; t < ms; t += 100) {
+      std::string out = output_of("xdotool search --name '^" + name + "$'");
+      if (!out.empty()) return (Window)strtoul(out.c_str(), nullptr, 10);
+      sleep_ms(100);
+    }
+    return 0;
+  }
+  // The frame of the program (found by the test's caption).
+  Window find_frame(int ms = 15000) { return find(title_, ms); }
+
+  std::string output() const { return file_text(outpath_); }
+  std::string log_text() const { return file_text(logpath_); }
+  std::vector<std::string> log() const { return lines_of(log_text()); }
+  // Waits for a log line equal to `line`.
+  bool log_has(const std::string& line, int ms = 5000) {
+    for (int t = 0; t < ms; t += 50) {
+      for (const std::string& l : log())
+        if (l == line) return true;
+      sleep_ms(50);
+    }
+    return false;
+  }
+  // Waits for a log line starting with prefix, from line `from` of the log
+  // on; the line, or "".
+  std::string wait_line(const std::string& prefix, int ms = 8000, size_t from = 0) {
+    for (int t = 0; t < ms; t += 50) {
+      std::vector<std::string> l = log();
+      for (size_t i = from; i < l.size(); i++)
+        if (l[i].rfind(prefix, 0) == 0) return l[i];
+      sleep_ms(50);
+    }
+    return "";
+  }
+  // Waits until the frame's state is in the log (written after the init).
+  bool wait_started(int ms = 15000) { return !wait_line("status ", ms).empty(); }
+
+  // A key press and release sent straight to window w (never through the
+  // pointer or the keyboard focus).
+  void send_key(Window w, KeySym sym, unsigned state = 0) {
+    for (int type : {KeyPress, KeyRelease}) {
+      XEvent ev = {};
+      ev.xkey.type = type;
+      ev.xkey.display = dpy_;
+      ev.xkey.window = w;
+      ev.xkey.root = DefaultRootWindow(dpy_);
+      ev.xkey.time = CurrentTime;
+      ev.xkey.same_screen = True;
+      ev.xkey.state = state;
+      ev.xkey.keycode = XKeysymToKeycode(dpy_, sym);
+      XSendEvent(dpy_, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+    }
+    XFlush(dpy_);
+  }
+  // Sends the key until the log holds `line` (five tries).
+  bool key_until(Window w, KeySym sym, unsigned state, const std::string& line) {
+    for (int attempt = 0; attempt < 5; attempt++) {
+      send_key(w, sym, state);
+      if (log_has(line, 2000)) return true;
+    }
+    return false;
+  }
+  // Sends the key once and waits for a line starting with prefix that
+  // comes after the lines logged so far; the line, or "".
+  std::string key_then_line(Window w, KeySym sym, const std::string& prefix, int ms = 5000) {
+    size_t before = log().size();
+    send_key(w, sym);
+    return wait_line(prefix, ms, before);
+  }
+  // Clicks button 1 at (x, y) of window w, or of the screen when w is 0.
+  void click(Window w, int x, int y, int clicks = 1) {
+    std::string where = w ? "--window " + std::to_string(w) + " " : "";
+    output_of("xdotool mousemove " + where + std::to_string(x) + " " + std::to_string(y) +
+              " click --repeat " + std::to_string(clicks) + " --delay 60 1");
+  }
+  void raise(Window w) {
+    output_of("xdotool windowraise " + std::to_string(w));
+    sleep_ms(200);
+  }
+  // True while window w exists and is mapped.
+  bool shown(Window w) {
+    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes a = {};
+    Status ok = XGetWindowAttributes(dpy_, w, &a);
+    XSync(dpy_, False);
+    XSetErrorHandler(old);
+    return ok && a.map_state == IsViewable;
+  }
+  // Place of window w's top-left corner on the screen.
+  void screen_pos(Window w, int* x, int* y) {
+    Window child;
+    *x = *y = 0;
+    XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, x, y, &child);
+  }
+  // The window manager's close request to window w.
+  void send_delete(Window w) {
+    XEvent ev = {};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = (long)XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, w, False, NoEventMask, &ev);
+    XFlush(dpy_);
+  }
+
+  // A screenshot of window w (the whole screen when w is 0). When `keep`
+  // is given, the shot is also kept as <build>/gui_shots/<test>-<keep>.png
+  // for a look. An empty image when xwd or convert failed.
+  Image screenshot(Window w = 0, const std::string& keep = "") {
+    std::string xwd = tmp_.file("shot.xwd"), ppm = tmp_.file("shot.ppm");
+    std::string src = w ? "-id " + std::to_string(w) : std::string("-root");
+    std::string cmd = "xwd -silent -display " + program_display().name() + " " + src + " > '" +
+                      xwd + "' && convert 'xwd:" + xwd + "' -depth 8 'ppm:" + ppm + "'";
+    if (system(cmd.c_str()) != 0) return Image();
+    if (!keep.empty()) {
+      std::string png = shot_dir() + test_name_ + "-" + keep + ".png";
+      if (system(("convert 'xwd:" + xwd + "' 'png:" + png + "'").c_str()) != 0) {
+      }
+    }
+    return parse_ppm(file_text(ppm));
+  }
+
+  xtinst::Install inst_{true};
+  TempDir tmp_;
+  std::string test_name_, title_, logpath_, outpath_;
+  Display* dpy_ = nullptr;
+  pid_t pid_ = -1;
+};
+
+}  // namespace xttest
+
+#endif
