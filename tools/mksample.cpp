@@ -1,8 +1,10 @@
 // mksample OUT: writes a small, realistic sample installation into OUT with
-// the fixture writer (tests/fixture): OUT/database.ini, two databases under
-// OUT/db/01/ (laws) and OUT/db/02/ (court decisions, referred to by the
-// laws), the write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is
-// meant as the program directory: the program's own files can sit beside
+// the fixture writer (tests/fixture): OUT/database.ini, three databases under
+// OUT/db/01/ (laws, one of them a law text of 3,000 paragraphs), OUT/db/02/
+// (court decisions, referred to by the laws) and OUT/db/03/ (a title index
+// of 100,000 lines whose texts are not stored, for scrolling long lists), the
+// write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is meant as
+// the program directory: the program's own files can sit beside
 // database.ini. Every title and text is invented for the sample.
 #include <cerrno>
 #include <climits>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_big.h"
+#include "tests/fixture/fixture_long.h"
 
 namespace {
 
@@ -221,10 +225,36 @@ Document make_case(const CaseEntry& c, Ids* ids) {
   return d;
 }
 
+// Paragraphs of the long law and lines of database 3.
+constexpr int kLongParagraphs = 3000;
+constexpr int kBigTitles = 100000;
+
+// The long law of the fixture writer as the last document of database 1:
+// its cross references point at a law of the sample, its three pictures
+// (two more besides the map of the rest-area decree) go into the archives.
+void add_long_law(xtfix::Database* laws) {
+  Document d = xtfix::long_database(1, kLongParagraphs).documents[0];
+  d.title = "2005. évi I. törvény";
+  d.extra = "a helyi szabályozás egységes szövegéről";
+  const std::string from = "@D" + xtfix::make_file_name(2005, 'T', 2, "TV") + "~";
+  const std::string to = "@D" + law_file(kLaws[5]) + "~";
+  for (Paragraph& p : d.paragraphs)
+    for (std::size_t at = p.markup.find(from); at != std::string::npos;
+         at = p.markup.find(from, at + to.size()))
+      p.markup.replace(at, from.size(), to);
+  laws->documents.push_back(d);
+  for (unsigned k : {0u, 2u}) {
+    xtfix::Picture pic{"abra" + std::to_string(k) + ".bml", xtfix::make_bmp(80, 40, 3 + k),
+                       xtfix::PictureCodec::Deflate};
+    laws->pictures.push_back(pic);
+    laws->print_pictures.push_back(pic);
+  }
+}
+
 xtfix::Installation build(const std::string& root) {
   xtfix::Installation inst;
   inst.root = root;
-  inst.ini_comments = {"Minta telepítés: két adatbázis, kitalált jogszabályokkal",
+  inst.ini_comments = {"Minta telepítés: három adatbázis, kitalált jogszabályokkal",
                        "Írta: mksample"};
 
   xtfix::Database laws;
@@ -306,8 +336,12 @@ xtfix::Installation build(const std::string& root) {
                                std::string(kCases[0].citation) + "@D" + case_file(kCases[0]) +
                                "~."});
 
+  add_long_law(&laws);
+
   inst.databases.push_back(laws);
   inst.databases.push_back(cases);
+  // A title index of 100,000 lines.
+  inst.databases.push_back(xtfix::big_title_database(3, kBigTitles));
   return inst;
 }
 

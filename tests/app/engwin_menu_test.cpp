@@ -1,5 +1,5 @@
 // Tests of the database items of the menus: on the sample installation
-// (databases 1 "Jogszabályok" and 2 "Határozatok") the full program gets a
+// (databases 1 "Jogszabályok", 2 "Határozatok" and 3 "NAGY") the full program gets a
 // reopen item and two jump items per database at their menu places and
 // loses the placeholder; other program types get nothing; an unselected
 // database and one without a short name are left out; database numbers 40,
@@ -61,20 +61,21 @@ std::string show(const std::vector<MenuCall>& v) {
 
 TEST(EngWinMenu, DatabaseItemsByCatalogueAndProgramType) {
   const std::vector<MenuCase> cases = {
-      {"full program", "", 0, 100, {{"Jogszabályok", 1, true}, {"Határozatok", 2, true}}},
+      {"full program", "", 0, 100,
+       {{"Jogszabályok", 1, true}, {"Határozatok", 2, true}, {"NAGY", 3, true}}},
       {"other program type", "", 0, 101, {}},
       {"unselected database left out", "/^DATABASENO = 2/,$ s/^SELECT = YES/SELECT = NO/", 0, 100,
        {{"Jogszabályok", 1, true}}},
       {"no short name", "/^DATABASENO = 2/,$ s/^DATABASESHORTNAME = .*/DATABASESHORTNAME =\\r/",
        0, 100, {{"Jogszabályok", 1, true}}},
       {"database 40 has no jump items", "", 40, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 40, false}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 40, false}, {"NAGY", 3, true}}},
       {"database 66 has no jump items", "", 66, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 66, false}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 66, false}, {"NAGY", 3, true}}},
       {"database 99 has no jump items", "", 99, 100,
        {{"Jogszabályok", 1, true}, {"Határozatok", 99, false}}},
       {"database 41 has jump items", "", 41, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 41, true}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 41, true}, {"NAGY", 3, true}}},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -65,7 +65,7 @@ TEST_F(GuiTitleIndex, StartSwitchShowsTheTitleIndexOfDatabase1) {
       << log_text();
   EXPECT_TRUE(log_has("rowtext " + std::to_string(a.handle) + " 4 " +
                       iso("2006. évi V. törvény|a kerékpáros turizmus fejlesztéséről")));
-  EXPECT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 22")));
+  EXPECT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23")));
   EXPECT_TRUE(log_has("statusbar 2 " + iso("2010. december 1.")));
   // The first rows carry text: many pixels differ from the background in
   // the top of the list area; below the last row the area is plain.
@@ -91,7 +91,7 @@ TEST_F(GuiTitleIndex, KeysAndClicksMoveTheRowAndReturnOpensTheLawText) {
     const char* row;
   };
   // Home, End and Next move the first shown row and keep the current
-  // row's place on the screen: the sample's 22 rows all fit the window, so
+  // row's place on the screen: the sample's 23 rows all fit the window, so
   // they are not among these steps.
   const Step steps[] = {{XK_Down, "1"}, {XK_Down, "2"}, {XK_Up, "1"}, {XK_KP_2, "2"}};
   for (const Step& s : steps)
