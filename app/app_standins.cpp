@@ -1,7 +1,8 @@
 // Application core: weak stand-ins of the modules not in the tree yet (see
 // app_standins.h). Relies on nothing else.
 #include "app/app_standins.h"
-#include "app/colorscheme.h"
+
+#include "engine/platform/xl_io.h"
 
 #define XT_WEAK __attribute__((weak))
 
@@ -12,27 +13,24 @@
 XT_APP_DIALOG_PROCS(XT_DEFINE_DLGPROC)
 XT_APP_HANDLERS(XT_DEFINE_HANDLER)
 
-XT_WEAK int fgv_idm_kedvenc_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
 XT_WEAK int fgv_idm_keres_online(int) { return 0; }
 
-XT_WEAK int OpenIniFile(char*) { return 0; }
-XT_WEAK int CloseIniFile() { return 0; }
-XT_WEAK int SaveIniFile() { return 0; }
-// Until the settings are read, the windows take the default scheme.
-XT_WEAK int loadoptions() { return setcolorstru(); }
-XT_WEAK int saveoptions() { return 0; }
-XT_WEAK int saveopenedwindows() { return 0; }
-XT_WEAK int restoresavedwindows() { return 0; }
-XT_WEAK int setopciotoolbar() { return 0; }
-XT_WEAK int opcio_ablak_restore = 0;
-XT_WEAK int opcio_ablak_pult = 1;
-XT_WEAK int opciorendszer_autoload = 0;
-XT_WEAK int opciorendszer_tippek = 1;
-XT_WEAK int opciorendszer_eutippek = 1;
-XT_WEAK int opciorendszer_lastdatabase_dt = -1;
-XT_WEAK int opciorendszer_keyboard = 1;
+// Result records of the option dialogs (the dialogs fill them on OK).
+XT_WEAK tagOpcioFontRet retstru_dlg_opcio_font;
+XT_WEAK tagOpcioColorRet retstru_dlg_opcio_color;
+XT_WEAK tagOpcioToolbarRet retstru_dlg_opcio_toolbar;
+XT_WEAK tagOpcioRendszerRet retstru_dlg_opcio_rendszer;
+XT_WEAK tagOpcioSzovegRet retstru_dlg_opcio_szoveg;
+XT_WEAK tagOpcioNyomtatasRet retstru_dlg_opcio_nyomtatas;
+XT_WEAK tagOpcioNyomtatasBeallitRet retstru_dlg_opcio_nyomtatas_beallit;
+XT_WEAK tagOpcioNyomtatasOldalRet retstru_dlg_opcio_nyomtatas_oldal;
+XT_WEAK tagOpcioDontvenyRet retstru_dlg_opcio_dontveny;
+XT_WEAK tagOpcioUjIncludeRet retstru_dlg_opcio_ujinclude;
+XT_WEAK int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh;
+XT_WEAK int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
+XT_WEAK int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
 
 XT_WEAK int menulst_frissit(int, int) { return 0; }
 
@@ -50,6 +48,13 @@ XT_WEAK int onlineloadtype = 0;
 XT_WEAK int onlineloadconttype = 0;
 
 XT_WEAK int xl_dbase_szk2tvk(char*) { return 0; }
+XT_WEAK int xl_cimmut_export(int, char*, int, char* path) {
+  if (path) io_remove(path);
+  return -1;
+}
+XT_WEAK int xl_cimmut_import(char*, int) { return -1; }
+XT_WEAK int xl_text_opendbase(int, char*) { return -1; }
+XT_WEAK int xl_text_openkerhiv(int, char*) { return -1; }
 XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this
 // platform has none of); any other result lets it go on.

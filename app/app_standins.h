@@ -1,6 +1,6 @@
 // Application core: the functions the start-up, the shut-down and the
 // dispatcher call whose own modules are not in the tree yet: dialog
-// procedures and command handlers, the settings file and options, the menu
+// procedures and command handlers, the option dialogs' result records, the menu
 // refresh, the online client and its step machines, the
 // topic-tree conversion and the engine-start check. Each carries the
 // real name with the least behaviour (nothing done, "nothing there") and is
@@ -12,6 +12,9 @@
 // The database opener and the database menu items are real: app/engwin.h.
 #include "app/engwin.h"
 #include "app/messages.h"
+// The settings store and the options are real: app/inifile.h, app/appoptions.h.
+#include "app/appoptions.h"
+#include "app/inifile.h"
 
 // Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
 #define XT_APP_DIALOG_PROCS(X)                                                              \
@@ -42,18 +45,12 @@
   X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
   X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
   X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect) X(fgv_idm_keres_linkback)   \
-  X(fgv_idm_opcio_nyomtatas) X(fgv_idm_tavorin_nyomtat)               \
-  X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext) X(fgv_idm_keres_fulltext_mind)        \
-  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para) X(fgv_idm_keres_targyszavak)               \
-  X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo) X(fgv_idm_keres_elozo)                 \
-  X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)                             \
-  X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_opcio_font) X(fgv_idm_opcio_color)         \
-  X(fgv_idm_opcio_toolbar) X(fgv_idm_opcio_rendszer) X(fgv_idm_opcio_szoveg)                \
-  X(fgv_idm_opcio_nyomtatas_beallit) X(fgv_idm_opcio_nyomtatas_oldal)                       \
-  X(fgv_idm_opcio_ujinclude) X(fgv_idm_opcio_dontveny) X(fgv_idm_opcio_apeh)                \
-  X(fgv_idm_opcio_verseny) X(fgv_idm_opcio_bh) X(fgv_idm_opcio_szk) X(fgv_idm_opcio_komm)   \
-  X(fgv_idm_opcio_indokol) X(fgv_idm_tavorin_telefonle) X(fgv_idm_tavorin_szamla_reszletes) \
-  X(fgv_idm_tavorin_szamla_egyenleg) X(fgv_idm_kedvenc_hozzad) X(qiro_check_cimmut)         \
+  X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext)            \
+  X(fgv_idm_keres_fulltext_mind) X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para)             \
+  X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo)           \
+  X(fgv_idm_keres_elozo) X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)      \
+  X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_tavorin_telefonle)                         \
+  X(fgv_idm_tavorin_szamla_reszletes) X(fgv_idm_tavorin_szamla_egyenleg) X(qiro_check_cimmut) \
   X(qiro_check_alldb) X(qiro_check_text)
 
 #define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
@@ -64,27 +61,9 @@ XT_APP_HANDLERS(XT_DECLARE_HANDLER)
 #undef XT_DECLARE_HANDLER
 
 // Handlers with an argument: favourite number, catalogue index, list slot.
-int fgv_idm_kedvenc_ugras(int favourite);
 int fgv_idm_keres_ugras(int dbase);
 int fgv_idm_keres_ugrasdb(int dbase);
 int fgv_idm_keres_online(int slot);
-
-// Settings file and options.
-int OpenIniFile(char* name);
-int CloseIniFile();
-int SaveIniFile();
-int loadoptions();
-int saveoptions();
-int saveopenedwindows();
-int restoresavedwindows();
-int setopciotoolbar();
-extern int opcio_ablak_restore;           // reopen the last run's windows
-extern int opcio_ablak_pult;              // side bar shown
-extern int opciorendszer_autoload;        // open the last database at start
-extern int opciorendszer_tippek;          // tip of the day at start
-extern int opciorendszer_eutippek;        // EU tip at start
-extern int opciorendszer_lastdatabase_dt; // catalogue index of the last database, -1
-extern int opciorendszer_keyboard;        // 0 selects the CP852 keyboard
 
 // Menu refresh for a window kind and slot.
 int menulst_frissit(int kind, int slot);
@@ -103,8 +82,13 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all);
 extern int onlineloadtype;
 extern int onlineloadconttype;
 
-// Engine services not in the tree yet: topic-tree conversion and the
-// engine-start check.
+// Engine services not in the tree yet: topic-tree conversion, the
+// engine-start check, the title-index export and import and the text openers
+// by file name (stand-ins fail with -1).
+int xl_cimmut_export(int slot, char* title, int selected, char* path);
+int xl_cimmut_import(char* path, int mode);
+int xl_text_opendbase(int dno, char* name);
+int xl_text_openkerhiv(int slot, char* name);
 int xl_dbase_szk2tvk(char* file);
 // Shows the centre file the watcher named (caller tag "autoDL").
 int show_autodl_center(char* file);

@@ -4,10 +4,6 @@
 
 #include <string.h>
 
-// The options module owns the language; this weak definition keeps the
-// translation usable (Hungarian) in programs and tests built without it.
-__attribute__((weak)) int opciorendszer_language = 0;
-
 char* szotar_fgv(char* text) {
   if (!text || opciorendszer_language == 0) return text;
   for (int i = 0; i < szotar_count; i++) {

@@ -1,0 +1,611 @@
+// Application core: the option variables, the colour schemes, the apply
+// functions (records of the windows and the printer, the engine's include
+// switches, the toolbar), the own toolbar's palette and the option commands
+// (see appoptions.h). Relies on the function registry, the toolkit's option
+// records, menus and forwarders, the engine's switches and reopen, the
+// engine windows, the result checks and the user-text translation.
+#include "app/appoptions.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "app/app_standins.h"
+#include "app/apptext.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "engine/xl_access.h"
+#include "engine/xl_state.h"
+#include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
+#include "toolkit/forward.h"
+#include "toolkit/menu.h"
+#include "toolkit/options.h"
+#include "toolkit/stubs.h"
+
+// Values before the options are loaded: the zoom percents stay 0 (the sign
+// that nothing was loaded); the rest hold the settings' defaults.
+int opcio_ablak_restore = 0;
+int opciofontpercent_cimmutato = 0;
+int opciofontpercent_szoveg = 0;
+int opciofontpercent_nyomtatas = 0;
+char opciocolor_cimmut[16] = "Tavorin";
+char opciocolor_szoveg[16] = "Tavorin";
+char opciocolor_nyomtatas[16] = "FeketeFeh\xE9r";
+char opciocolor_ikonsor[16] = "Tavorin";
+char opciofont_cimmutato[32] = "Times New Roman";
+char opciofont_szoveg[32] = "Times New Roman";
+char opciofont_nyomtatas[32] = "Times New Roman";
+int opciorendszer_unicode = 1;
+int opciorendszer_tippek = 1, opciorendszer_eutippek = 1;
+int opciorendszer_startmessage = 0, opciorendszer_startmessagetxt = 1;
+int opciorendszer_qorszovegmessage = 1, opciorendszer_qorstartmessage = 1;
+int opciorendszer_QUIBTBMessage = 1, opciorendszer_Morlamessage = 1;
+int opciorendszer_MorlamessageBox = 1, opciorendszer_FenroMessage = 1;
+int opciorendszer_szukitmessage = 1, opciorendszer_KelmoMessage = 1;
+int opciorendszer_VorlaboxMessage = 1;
+int opciorendszer_autoload = 0;
+int opciorendszer_lastdatabase_no = -1;
+int opciorendszer_lastdatabase_dt = -1;
+int opciorendszer_szukit = 1, opciorendszer_alcim = 0, opciorendszer_icon = 1;
+int opciorendszer_ido = 1;
+int opciorendszer_language = 0;
+int opciorendszer_keyboard = 1;
+int opcioszoveg_kep = 1, opcioszoveg_valtozott_bekezdes = 1, opcioszoveg_valtozo_bekezdes = 1;
+int opcioszoveg_targyszo = 1, opcioszoveg_zaszlo = 1, opcioszoveg_egyuttmozgas = 1;
+char opcionyomtatas_username[32] = "";
+int opcionyomtatas_checkoldalszam = 1, opcionyomtatas_tartalom = 0, opcionyomtatas_kethasab = 0;
+int opcionyomtatas_kep = 1, opcionyomtatas_labjegyzet = 1, opcionyomtatas_megjegyzes = 1;
+int opcionyomtatas_valtozott_bekezdes = 1, opcionyomtatas_valtozo_bekezdes = 0;
+int opcionyomtatas_keresett = 0, opcionyomtatas_hivatkozas = 1, opcionyomtatas_parosparatlan = 0;
+int opcionyomtatas_from = -1, opcionyomtatas_to = -1, opcionyomtatas_start = 1;
+int opcionyomtatas_oldalak = 0, opcionyomtatas_preview = 0;
+int opcionyomtatasoldal_leftmargo = 20, opcionyomtatasoldal_rightmargo = 20;
+int opcionyomtatasoldal_header = 20, opcionyomtatasoldal_footer = 30;
+int opcionyomtatasoldal_kotes = 0;
+int opcioinclude_radio = 0, opcioinclude_dontvenyradio = 2;
+int opcioinclude_dontvenyevtol = 1975, opcioinclude_dontvenyevig = 2006;
+int opcioinclude_versenyradio = 0, opcioinclude_apehradio = 1, opcioinclude_szkradio = 2;
+int opcioinclude_bhradio = 0, opcioinclude_ebhradio = 0, opcioinclude_kommradio = 0;
+int opcioinclude_indokolradio = 0;
+int opciorendszer_szukitesujablakba = 0, opcio_cimmutato_tooltip = 0;
+int opcioonline_loadctrlg = 0, opcioonline_loadf2 = 0;
+int opcio_ablak_pult = 1, opcio_jogszab_pult = 1;
+
+long color_egyedi_cimmut_textbk, color_egyedi_cimmut_text;
+long color_egyedi_cimmut_cursorbk, color_egyedi_cimmut_cursor;
+long color_egyedi_cimmut_selebk, color_egyedi_cimmut_sele;
+long color_egyedi_cimmut_curselbk, color_egyedi_cimmut_cursel;
+long color_egyedi_cimmut_searchbk, color_egyedi_cimmut_search;
+long color_egyedi_szoveg_textbk, color_egyedi_szoveg_text;
+long color_egyedi_szoveg_selebk, color_egyedi_szoveg_sele;
+long color_egyedi_szoveg_searchbk, color_egyedi_szoveg_search;
+long color_egyedi_szoveg_kerhivbk, color_egyedi_szoveg_kerhiv;
+long color_egyedi_szoveg_linkbk, color_egyedi_szoveg_link;
+
+const char kSchemeTavorin[] = "Tavorin";
+const char kSchemeRegi[] = "Tavorin r\xE9gi";
+const char kSchemeMonochrome[] = "Monochrome";
+const char kSchemeEgyedi[] = "Egyedi";
+const char kSchemeFeketeFeher[] = "FeketeFeh\xE9r";
+const char kDefaultFont[] = "Times New Roman";
+
+tag_ToolBarStr ToolBarOwn[TOOLBAROWN_ROWS];
+int CountToolBarOwn = 0;
+
+namespace {
+
+char kEmpty[1] = "";
+
+// The palette's tool tips as written here (UTF-8); CWI-2 copies are made
+// once, on the first use of the palette.
+struct PaletteRow {
+  const char* picture;
+  const char* tip;
+  short command;
+};
+const PaletteRow kPalette[TOOLBARPALETTA_ROWS] = {
+    {"2alcim.bmp", "Szöveg alcímek", 1030},
+    {"2cascade.bmp", "Ablakok egymás mögött", 1071},
+    {"2ctrlg.bmp", "Szöveg kapcsolatok", 1059},
+    {"2ctrlu.bmp", "Egy joganyag kikeresése", 1600},
+    {"2down.bmp", "Következő találat", 1057},
+    {"2export.bmp", "Exportálás a vágólapra", 1001},
+    {"2help.bmp", "Súgó", 1080},
+    {"2hirlev.bmp", "Hírlevél megtekintése", 1118},
+    {"2idogep.bmp", "Szöveg változásai", 1043},
+    {"2keres.bmp", "Keresés az ablakban", 1056},
+    {"2lbjlst.bmp", "Szöveg lábjegyzetek", 1031},
+    {"2nyomtat.bmp", "Nyomtatás", 1000},
+    {"2parkere.bmp", "Paragrafus keresése", 1054},
+    {"2szukit.bmp", "Keresés az adatbázisban", 1051},
+    {"2tile.bmp", "Sok kis ablak", 1070},
+    {"2tszo.bmp", "Szöveg tárgyszavak", 1032},
+    {"2zoomtit.bmp", "Cím kinagyítás", 1028},
+    {"2valtpar.bmp", "Változott bekezdések", 1037},
+    {"2tszkere.bmp", "Tárgyszavak keresése", 1055},
+    {"2comment.bmp", "Megjegyzés a bekezdéshez", 1038},
+    {"2exit.bmp", "Kilépés", 1009},
+    {"2kozlony.bmp", "Közlönyszámok keresése", 1053},
+    {"2bookmrk.bmp", "Könyvjelző a bekezdéshez", 1040},
+    {"2compare.bmp", "Szöveg hasonlítás", 1033},
+    {"2online.bmp", "Online címmutató frissítés", 1016},
+};
+char palette_pictures[TOOLBARPALETTA_ROWS][16];
+char palette_tips[TOOLBARPALETTA_ROWS][64];
+
+void palette_init() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (int i = 0; i < TOOLBARPALETTA_ROWS; i++) {
+    snprintf(palette_pictures[i], sizeof palette_pictures[i], "%s", kPalette[i].picture);
+    apptext_cwi(kPalette[i].tip, palette_tips[i], sizeof palette_tips[i]);
+    ToolBarPaletta[i] = {palette_pictures[i], palette_tips[i], kPalette[i].command, 0};
+  }
+  ToolBarPaletta[TOOLBARPALETTA_ROWS] = {kEmpty, kEmpty, -1, -1};
+}
+
+void set_row(tag_ToolBarStr& row, char* picture, char* text, short command, int kind) {
+  row.picture = picture;
+  row.text = text;
+  row.command = command;
+  row.kind = kind;
+}
+
+// ---- Colours ----
+constexpr long rgb(int r, int g, int b) { return r + g * 256L + b * 65536L; }
+
+// Scheme tables (red, green, blue); the row order of each record kind.
+const long kTitleMono[10] = {rgb(255, 255, 255), 0, 0, rgb(255, 255, 255), rgb(164, 164, 164),
+                             0, rgb(82, 82, 82), rgb(255, 255, 255), 0, rgb(255, 255, 255)};
+const long kTitleRegi[10] = {rgb(255, 255, 232), rgb(128, 64, 64), rgb(255, 0, 0),
+                             rgb(255, 255, 232), rgb(255, 255, 0), 0, rgb(255, 64, 64),
+                             rgb(255, 255, 232), rgb(255, 255, 232), rgb(255, 0, 0)};
+const long kCentreMono[10] = {rgb(255, 255, 255), 0, 0, rgb(255, 255, 255), 0,
+                              rgb(255, 255, 255), rgb(164, 164, 164), 0, rgb(255, 255, 255), 0};
+const long kCentreRegi[10] = {rgb(255, 255, 232), rgb(128, 64, 64), rgb(255, 0, 0),
+                              rgb(255, 255, 232), rgb(255, 255, 232), rgb(255, 0, 0),
+                              rgb(0, 0, 255), rgb(255, 255, 232), rgb(255, 255, 232),
+                              rgb(220, 60, 60)};
+const long kTextMono[10] = {rgb(255, 255, 255), 0, 0, rgb(255, 255, 255), rgb(82, 82, 82),
+                            rgb(255, 255, 255), rgb(164, 164, 164), 0, rgb(255, 255, 255), 0};
+const long kTextRegi[10] = {rgb(255, 255, 232), rgb(128, 64, 64), 0, rgb(128, 255, 255),
+                            rgb(255, 0, 0), rgb(255, 255, 232), rgb(255, 255, 232),
+                            rgb(0, 0, 255), rgb(255, 255, 232), rgb(220, 60, 60)};
+const long kLbjRegi[10] = {rgb(255, 255, 232), rgb(128, 64, 64), 0, rgb(128, 255, 255),
+                           rgb(255, 0, 0), rgb(255, 255, 232), rgb(0, 0, 255),
+                           rgb(255, 255, 232), rgb(255, 255, 232), rgb(220, 60, 60)};
+const long kListMono[10] = {rgb(255, 255, 255), 0, 0, rgb(255, 255, 255), rgb(164, 164, 164),
+                            0, rgb(82, 82, 82), rgb(255, 255, 255), 0, rgb(255, 255, 255)};
+const long kListRegi[10] = {rgb(255, 255, 232), rgb(128, 64, 64), rgb(255, 0, 0),
+                            rgb(255, 255, 232), rgb(255, 164, 164), rgb(255, 255, 232),
+                            rgb(255, 64, 64), rgb(255, 255, 232), rgb(255, 255, 232),
+                            rgb(255, 0, 0)};
+
+// The custom colours in the registry's order (each pair background first).
+long* const kEgyedi[FUNCREG_COLORS] = {
+    &color_egyedi_cimmut_textbk,   &color_egyedi_cimmut_text,
+    &color_egyedi_cimmut_cursorbk, &color_egyedi_cimmut_cursor,
+    &color_egyedi_cimmut_selebk,   &color_egyedi_cimmut_sele,
+    &color_egyedi_cimmut_curselbk, &color_egyedi_cimmut_cursel,
+    &color_egyedi_cimmut_searchbk, &color_egyedi_cimmut_search,
+    &color_egyedi_szoveg_textbk,   &color_egyedi_szoveg_text,
+    &color_egyedi_szoveg_selebk,   &color_egyedi_szoveg_sele,
+    &color_egyedi_szoveg_searchbk, &color_egyedi_szoveg_search,
+    &color_egyedi_szoveg_kerhivbk, &color_egyedi_szoveg_kerhiv,
+    &color_egyedi_szoveg_linkbk,   &color_egyedi_szoveg_link};
+
+// Which of the 20 colours make each record's ten, custom and registry.
+const int kTitleKeys[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+const int kCentreKeys[10] = {0, 1, 2, 3, 8, 9, 16, 17, 18, 19};
+const int kCentreRegKeys[10] = {0, 1, 2, 3, 8, 9, 17, 16, 18, 19};
+const int kTextKeys[10] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+const int kTextRegKeys[10] = {10, 11, 12, 13, 14, 15, 10, 17, 18, 19};
+const int kListKeys[10] = {10, 11, 2, 3, 4, 5, 6, 7, 14, 15};
+
+void from_keys(long* out, const int* keys, bool custom) {
+  for (int i = 0; i < 10; i++)
+    out[i] = custom ? *kEgyedi[keys[i]] : (long)(unsigned)FuncReg.colors[keys[i]];
+}
+
+// The ten colours of one record for a scheme name (compared whole, with
+// case): mono and regi are the record's rows of the two fixed schemes.
+void scheme_colours(const char* name, long* out, const long* mono, const long* regi,
+                    const int* keys, const int* regkeys) {
+  if (strcmp(name, kSchemeMonochrome) == 0)
+    memcpy(out, mono, 10 * sizeof(long));
+  else if (strcmp(name, kSchemeRegi) == 0)
+    memcpy(out, regi, 10 * sizeof(long));
+  else if (strcmp(name, kSchemeEgyedi) == 0)
+    from_keys(out, keys, true);
+  else
+    from_keys(out, regkeys, false);
+}
+
+void show_toolbar_default(tag_ToolBarStr* table) { ShowToolBar(table); }
+void hide_toolbar_default() { HideToolBar(); }
+void create_menu_default(tag_MenuStr* table) { MyCreateMenu(table); }
+
+// Menu refresh for the active window.
+void refresh_menu() {
+  int active = engwin_calls.active ? engwin_calls.active() : -1;
+  int kind = active >= 0 ? handle_to_tipus(active) : -1;
+  if (kind < 0)
+    menulst_frissit(0, -1);
+  else
+    menulst_frissit(kind, handle_to_mt(active));
+}
+
+// The single include commands reopen the texts only outside the full
+// program and the DVD edition.
+void single_include_done() {
+  if (FuncReg.progtype != 100 && !FuncReg.dvd) opcio_mindenjogszab_ujratolt();
+}
+
+void copy_name(char* dest, size_t size, const char* src) {
+  snprintf(dest, size, "%s", src ? src : "");
+}
+
+}  // namespace
+
+tag_ToolBarStr ToolBarPaletta[TOOLBARPALETTA_ROWS + 1];
+
+AppOptionsCalls appoptions_calls = {show_toolbar_default, hide_toolbar_default, st_frissit_mind,
+                                    st_ujratolt_mind,     SetCP852,             create_menu_default,
+                                    GetChildCaption};
+
+void appoptions_default_calls() {
+  appoptions_calls = {show_toolbar_default, hide_toolbar_default, st_frissit_mind,
+                      st_ujratolt_mind,     SetCP852,             create_menu_default,
+                      GetChildCaption};
+}
+
+int load_toolbarown() {
+  palette_init();
+  CountToolBarOwn = 0;
+  int rows = 0;
+  for (int n = 0; n < 100; n++) {
+    char key[16];
+    snprintf(key, sizeof key, "Tool%02d", n);
+    int v = -1;
+    ReadIniFileInt("ToolBar", key, -1, &v);
+    if (v == -1) break;
+    // Room for the end row: further buttons are not taken.
+    if (v == 0 && rows < TOOLBAROWN_ROWS - 1) set_row(ToolBarOwn[rows++], kEmpty, kEmpty, 2, -2);
+    for (int p = 0; p < TOOLBARPALETTA_ROWS && rows < TOOLBAROWN_ROWS - 1; p++)
+      if (ToolBarPaletta[p].command == v)
+        set_row(ToolBarOwn[rows++], ToolBarPaletta[p].picture, ToolBarPaletta[p].text,
+                ToolBarPaletta[p].command, 0);
+    if (rows >= TOOLBAROWN_ROWS - 1) break;
+  }
+  set_row(ToolBarOwn[rows++], kEmpty, kEmpty, 2, -1);
+  CountToolBarOwn = rows;
+  return 0;
+}
+
+int setcolorstru() {
+  long c[10];
+  scheme_colours(opciocolor_cimmut, c, kTitleMono, kTitleRegi, kTitleKeys, kTitleKeys);
+  SetGlobalCimmutColor(c, opciofontpercent_cimmutato, opciofont_cimmutato, 1);
+  scheme_colours(opciocolor_cimmut, c, kCentreMono, kCentreRegi, kCentreKeys, kCentreRegKeys);
+  SetGlobalCenterColor(c, opciofontpercent_cimmutato, 1, opciofont_cimmutato);
+  scheme_colours(opciocolor_szoveg, c, kTextMono, kTextRegi, kTextKeys, kTextRegKeys);
+  SetGlobalJogszabColor(c, opciofontpercent_szoveg, 1, opciofont_szoveg);
+  scheme_colours(opciocolor_szoveg, c, kTextMono, kLbjRegi, kTextKeys, kTextRegKeys);
+  SetGlobalLbjColor(c, opciofontpercent_szoveg, 1, opciofont_szoveg);
+  scheme_colours(opciocolor_szoveg, c, kListMono, kListRegi, kListKeys, kListKeys);
+  SetGlobalAlcimColor(c, opciofontpercent_szoveg, opciofont_szoveg, 1);
+  SetGlobalTargyszoColor(c, opciofontpercent_szoveg, opciofont_szoveg, 1);
+  SetGlobalLbjLstColor(c, opciofontpercent_szoveg, opciofont_szoveg, 1);
+  const long white = rgb(255, 255, 255), black = 0;
+  const long printer[10] = {white, black, black, white, black, white, white, black, white, black};
+  SetGlobalPrinterColor(printer, opciofontpercent_nyomtatas,
+                        strcmp(opciocolor_nyomtatas, kSchemeFeketeFeher) == 0 ? 1 : 0,
+                        opciofont_nyomtatas);
+  setopciotoolbar();
+  return 1;
+}
+
+int setprintingstru() {
+  SetGlobalPrinterSettings(opcionyomtatas_username, opcionyomtatas_kethasab,
+                           opcionyomtatas_tartalom, opcionyomtatas_kep, opcionyomtatas_labjegyzet,
+                           opcionyomtatas_megjegyzes, opcionyomtatas_valtozott_bekezdes,
+                           opcionyomtatas_valtozo_bekezdes, opcionyomtatas_keresett,
+                           opcionyomtatas_hivatkozas, opcionyomtatasoldal_leftmargo,
+                           opcionyomtatasoldal_rightmargo, opcionyomtatasoldal_header,
+                           opcionyomtatasoldal_footer, opcionyomtatasoldal_kotes,
+                           opciofontpercent_nyomtatas);
+  return 0;
+}
+
+int setjogszabstylestru() {
+  SetGlobalJogszabStyle(opcioszoveg_kep, opcioszoveg_targyszo, opcioszoveg_valtozott_bekezdes,
+                        opcioszoveg_valtozo_bekezdes, opcioszoveg_zaszlo);
+  return 0;
+}
+
+int setopcioinclude() {
+  switch (opcioinclude_radio) {
+    case 0: xl_text_showallinclude(1); break;
+    case 1: xl_text_showallinclude(0); break;
+    case 2: xl_text_showallinclude(2); break;
+    default: break;
+  }
+  return 0;
+}
+
+int setopciodontveny() {
+  int v = opcioinclude_dontvenyradio;
+  if (v >= 0 && v <= 2) xl_text_showbhinclude(v, opcioinclude_dontvenyevtol, opcioinclude_dontvenyevig);
+  return 0;
+}
+
+// Two-way include options: 0 includes (1 to the engine), 1 leaves out (0).
+#define XT_TWO_WAY(fn, option, engine) \
+  int fn() {                           \
+    if (option == 0) engine(1);        \
+    if (option == 1) engine(0);        \
+    return 0;                          \
+  }
+XT_TWO_WAY(setopcioverseny, opcioinclude_versenyradio, xl_text_showversenyinclude)
+XT_TWO_WAY(setopciobh, opcioinclude_bhradio, xl_text_showbirhat)
+XT_TWO_WAY(setopciokomm, opcioinclude_kommradio, xl_text_showkommentarinclude)
+XT_TWO_WAY(setopcioindokol, opcioinclude_indokolradio, xl_text_showindokolasinclude)
+#undef XT_TWO_WAY
+
+int setopcioebh() {
+  if (opcioinclude_ebhradio == 0) xl_text_showebhinclude(1, 0, 2006);
+  if (opcioinclude_ebhradio == 1) xl_text_showebhinclude(0, 0, 2006);
+  return 0;
+}
+
+int setopcioapeh() {
+  if (opcioinclude_apehradio >= 0 && opcioinclude_apehradio <= 2)
+    xl_text_showapehinclude(opcioinclude_apehradio);
+  return 0;
+}
+
+int setopcioszk() {
+  if (opcioinclude_szkradio >= 0 && opcioinclude_szkradio <= 2)
+    xl_text_showszamvitelinclude(opcioinclude_szkradio);
+  return 0;
+}
+
+int setopciojogszab() {
+  xl_text_showmodify(1);
+  xl_text_showtszo(1);
+  xl_text_showsearch(1);
+  return 0;
+}
+
+int setopciotoolbar() {
+  if (opciorendszer_icon == 0) {
+    appoptions_calls.hide_toolbar();
+  } else if (opciorendszer_icon == 1) {
+    if (strcmp(opciocolor_ikonsor, kSchemeRegi) == 0) {
+      appoptions_calls.show_toolbar(ToolBarOld);
+    } else if (strcmp(opciocolor_ikonsor, kSchemeEgyedi) == 0) {
+      if (CountToolBarOwn == 0 || ToolBarOwn[0].kind == -1)
+        appoptions_calls.hide_toolbar();
+      else
+        appoptions_calls.show_toolbar(ToolBarOwn);
+    } else {
+      appoptions_calls.show_toolbar(ToolBar);
+    }
+  }
+  return 0;
+}
+
+int opcio_mindenjogszab_ujratolt() {
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    int handle = mt_to_handle(slot, HK_JOGSZAB);
+    if (handle < 0 || !engwin_calls.is_created(handle)) continue;
+    int current = 0;
+    st_jogszab_kerdezaktiv(handle, &current);
+    long chain = xl_text_lancolasiname(slot, current);
+    if (ret_xl_text_reopen(xl_text_reopen(slot)) != 0) continue;
+    int side = mt_to_handle(slot, HK_ALCIM);
+    if (engwin_calls.is_created(side)) st_alcim_ujratolt(side);
+    side = mt_to_handle(slot, HK_TARGYSZO);
+    if (engwin_calls.is_created(side)) st_targyszo_ujratolt(side);
+    side = mt_to_handle(slot, HK_LBJLST);
+    if (engwin_calls.is_created(side)) st_lbjlst_ujratolt(side);
+    side = mt_to_handle(slot, HK_LBJ);
+    if (engwin_calls.is_created(side)) st_lbj_ujratolt(side);
+    st_jogszab_ujratolt(handle, 0);
+    if (chain < 0) continue;
+    long count = xl_text_paracount(slot);
+    for (long p = 0; p < count; p++) {
+      if (xl_text_lancolasiname(slot, p) == chain) {
+        st_jogszab_gotoline(handle, (int)p);
+        break;
+      }
+    }
+  }
+  return 0;
+}
+
+// ---- Option commands ----
+
+namespace {
+int repaint_after_colours() {
+  setprintingstru();
+  setcolorstru();
+  appoptions_calls.frissit_mind(2000, 4799);
+  return 0;
+}
+}  // namespace
+
+int fgv_idm_opcio_font() {
+  const tagOpcioFontRet& r = retstru_dlg_opcio_font;
+  opciofontpercent_cimmutato = r.cimmut;
+  opciofontpercent_szoveg = r.szoveg;
+  opciofontpercent_nyomtatas = r.nyomtatas;
+  copy_name(opciofont_cimmutato, sizeof opciofont_cimmutato, r.font_cimmut);
+  copy_name(opciofont_szoveg, sizeof opciofont_szoveg, r.font_szoveg);
+  copy_name(opciofont_nyomtatas, sizeof opciofont_nyomtatas, r.font_nyomtatas);
+  return repaint_after_colours();
+}
+
+int fgv_idm_opcio_color() {
+  const tagOpcioColorRet& r = retstru_dlg_opcio_color;
+  copy_name(opciocolor_cimmut, sizeof opciocolor_cimmut, r.cimmut);
+  copy_name(opciocolor_szoveg, sizeof opciocolor_szoveg, r.szoveg);
+  copy_name(opciocolor_nyomtatas, sizeof opciocolor_nyomtatas, r.nyomtatas);
+  return repaint_after_colours();
+}
+
+int fgv_idm_opcio_toolbar() {
+  copy_name(opciocolor_ikonsor, sizeof opciocolor_ikonsor, retstru_dlg_opcio_toolbar.ikonsor);
+  return repaint_after_colours();
+}
+
+int fgv_idm_opcio_rendszer() {
+  const tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
+  opciorendszer_tippek = r.tippek;
+  opciorendszer_autoload = r.autoload;
+  opciorendszer_szukit = r.szukit;
+  opciorendszer_alcim = r.alcim;
+  opciorendszer_ido = r.ido;
+  opciorendszer_unicode = r.unicode;
+  opcioonline_loadf2 = r.loadf2;
+  opcio_cimmutato_tooltip = r.tooltip;
+  opcio_ablak_restore = r.restore;
+  if (r.language != opciorendszer_language) {
+    opciorendszer_language = r.language;
+    tag_MenuStr* menu = r.language == 1 ? MenuEn : r.language == 2 ? MenuDe : MenuHun;
+    if (menu) {
+      appoptions_calls.create_menu(menu);
+      AddDbasesToMenu();
+    }
+  }
+  if (r.keyboard != opciorendszer_keyboard) {
+    opciorendszer_keyboard = r.keyboard;
+    appoptions_calls.set_cp852(opciorendszer_keyboard == 0 ? 1 : 0);
+  }
+  if (r.icon != opciorendszer_icon) {
+    opciorendszer_icon = r.icon;
+    setopciotoolbar();
+  }
+  appoptions_calls.ujratolt_mind(0, 10000);
+  return 0;
+}
+
+int fgv_idm_opcio_szoveg() {
+  const tagOpcioSzovegRet& r = retstru_dlg_opcio_szoveg;
+  opcioszoveg_kep = r.kep;
+  opcioszoveg_valtozott_bekezdes = r.valtozott;
+  opcioszoveg_valtozo_bekezdes = r.valtozo;
+  opcioszoveg_targyszo = r.targyszo;
+  opcioszoveg_zaszlo = r.zaszlo;
+  opcioszoveg_egyuttmozgas = r.egyuttmozgas;
+  setjogszabstylestru();
+  setopciojogszab();
+  appoptions_calls.frissit_mind(2000, 4799);
+  return 0;
+}
+
+int fgv_idm_opcio_nyomtatas() {
+  const tagOpcioNyomtatasRet& r = retstru_dlg_opcio_nyomtatas;
+  copy_name(opcionyomtatas_username, sizeof opcionyomtatas_username, r.username);
+  opcionyomtatas_from = r.from;
+  opcionyomtatas_to = r.to;
+  opcionyomtatas_start = r.start;
+  opcionyomtatas_oldalak = r.oldalak;
+  opcionyomtatas_parosparatlan = r.parosparatlan;
+  opcionyomtatas_preview = r.preview;
+  return setprintingstru();
+}
+
+int fgv_idm_opcio_nyomtatas_beallit() {
+  const tagOpcioNyomtatasBeallitRet& r = retstru_dlg_opcio_nyomtatas_beallit;
+  opcionyomtatas_checkoldalszam = r.checkoldalszam;
+  opcionyomtatas_tartalom = r.tartalom;
+  opcionyomtatas_kethasab = r.kethasab;
+  opcionyomtatas_kep = r.kep;
+  opcionyomtatas_labjegyzet = r.labjegyzet;
+  opcionyomtatas_megjegyzes = r.megjegyzes;
+  opcionyomtatas_valtozott_bekezdes = r.valtozott;
+  opcionyomtatas_valtozo_bekezdes = r.valtozo;
+  opcionyomtatas_keresett = r.keresett;
+  opcionyomtatas_hivatkozas = r.hivatkozas;
+  opciorendszer_unicode = r.unicode;
+  return setprintingstru();
+}
+
+int fgv_idm_opcio_nyomtatas_oldal() {
+  const tagOpcioNyomtatasOldalRet& r = retstru_dlg_opcio_nyomtatas_oldal;
+  opcionyomtatasoldal_leftmargo = r.left;
+  opcionyomtatasoldal_rightmargo = r.right;
+  opcionyomtatasoldal_header = r.header;
+  opcionyomtatasoldal_footer = r.footer;
+  opcionyomtatasoldal_kotes = r.kotes;
+  return setprintingstru();
+}
+
+int fgv_idm_opcio_include() {
+  opcioinclude_radio = retstru_dlg_opcio_include;
+  setopcioinclude();
+  refresh_menu();
+  single_include_done();
+  return 0;
+}
+
+int fgv_idm_opcio_dontveny() {
+  opcioinclude_dontvenyradio = retstru_dlg_opcio_dontveny.choice;
+  opcioinclude_dontvenyevtol = retstru_dlg_opcio_dontveny.from;
+  opcioinclude_dontvenyevig = retstru_dlg_opcio_dontveny.to;
+  setopciodontveny();
+  single_include_done();
+  return 0;
+}
+
+#define XT_SINGLE_INCLUDE(fn, option, record, apply) \
+  int fn() {                                         \
+    option = record;                                 \
+    apply();                                         \
+    single_include_done();                           \
+    return 0;                                        \
+  }
+XT_SINGLE_INCLUDE(fgv_idm_opcio_verseny, opcioinclude_versenyradio, retstru_dlg_opcio_verseny,
+                  setopcioverseny)
+XT_SINGLE_INCLUDE(fgv_idm_opcio_apeh, opcioinclude_apehradio, retstru_dlg_opcio_apeh,
+                  setopcioapeh)
+XT_SINGLE_INCLUDE(fgv_idm_opcio_szk, opcioinclude_szkradio, retstru_dlg_opcio_szk, setopcioszk)
+XT_SINGLE_INCLUDE(fgv_idm_opcio_bh, opcioinclude_bhradio, retstru_dlg_opcio_bh, setopciobh)
+XT_SINGLE_INCLUDE(fgv_idm_opcio_komm, opcioinclude_kommradio, retstru_dlg_opcio_komm,
+                  setopciokomm)
+XT_SINGLE_INCLUDE(fgv_idm_opcio_indokol, opcioinclude_indokolradio, retstru_dlg_opcio_indokol,
+                  setopcioindokol)
+#undef XT_SINGLE_INCLUDE
+
+int fgv_idm_opcio_ujinclude() {
+  const tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
+  opcioinclude_radio = r.radio;
+  opcioinclude_dontvenyradio = r.dontveny;
+  opcioinclude_dontvenyevtol = r.evtol;
+  opcioinclude_dontvenyevig = r.evig;
+  opcioinclude_apehradio = r.apeh;
+  opcioinclude_versenyradio = r.verseny;
+  opcioinclude_bhradio = r.bh;
+  opcioinclude_ebhradio = r.ebh;
+  opcioinclude_szkradio = r.szk;
+  opcioinclude_kommradio = r.komm;
+  opcioinclude_indokolradio = r.indokol;
+  setopcioinclude();
+  setopciodontveny();
+  setopcioapeh();
+  setopcioverseny();
+  setopciobh();
+  setopcioebh();
+  setopcioszk();
+  setopciokomm();
+  setopcioindokol();
+  refresh_menu();
+  opcio_mindenjogszab_ujratolt();
+  return 0;
+}

@@ -1,0 +1,259 @@
+// Application core: the settings store's lines, look-ups, typed reads and
+// writes and the writing of the file (see inifile.h). Relies on the
+// engine's memory functions and file layer.
+#include "app/inifile.h"
+
+#include <ctype.h>
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <strings.h>
+
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+
+char* ini[INI_MAXLINES];
+int inicount = 0;
+char inifilepath[4096];
+
+namespace {
+
+// A copy of text cut to at most max characters.
+char* dup_cut(const char* text, size_t max) {
+  size_t len = strlen(text);
+  if (len > max) len = max;
+  char* p = (char*)io_malloc(len + 1);
+  if (!p) return nullptr;
+  memcpy(p, text, len);
+  p[len] = 0;
+  return p;
+}
+
+// Copies src into dest of n bytes, cut to n-1 and terminated.
+void copy_cut(char* dest, const char* src, int n) {
+  if (!dest || n <= 0) return;
+  size_t len = src ? strlen(src) : 0;
+  if (len > (size_t)n - 1) len = (size_t)n - 1;
+  if (len) memcpy(dest, src, len);
+  dest[len] = 0;
+}
+
+// The line begins with "[" + name + "]", letters compared without case.
+bool header_matches(const char* line, const char* name) {
+  size_t len = strlen(name);
+  return line[0] == '[' && strncasecmp(line + 1, name, len) == 0 && line[len + 1] == ']';
+}
+
+// The line begins with key + "=", letters compared without case.
+bool entry_matches(const char* line, const char* key) {
+  size_t len = strlen(key);
+  return strncasecmp(line, key, len) == 0 && line[len] == '=';
+}
+
+}  // namespace
+
+void ini_clear() {
+  for (int i = 0; i < INI_MAXLINES; i++) {
+    io_free(ini[i]);
+    ini[i] = nullptr;
+  }
+  inicount = 0;
+}
+
+int readinifile(const char* path, int* count) {
+  IO_FILE* f = io_fopen(path, "r", 0);
+  if (!f) return -1;
+  char buf[INI_READLINE];
+  int r = 0;
+  while (*count < INI_MAXLINES && io_fgets(buf, sizeof buf, f)) {
+    char* p = strchr(buf, '\n');
+    if (p) *p = 0;
+    p = strchr(buf, '\r');
+    if (p) *p = 0;
+    if (!buf[0]) continue;
+    char* line = dup_cut(buf, INI_READLINE - 1);
+    if (!line) {
+      r = -1;
+      break;
+    }
+    io_free(ini[*count]);
+    ini[(*count)++] = line;
+  }
+  // The line reads stopped before the end of the file: a read failure.
+  if (r == 0 && *count < INI_MAXLINES && (io_ferror(f) || !feof(f->stream))) r = -1;
+  io_fclose(f);
+  return r;
+}
+
+int writeinifile(const char* path, int count) {
+  if (!path || !*path) return -1;
+  if (count > INI_MAXLINES) count = INI_MAXLINES;
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, path) != 0) return -1;
+  for (int i = 0; i < count; i++) {
+    const char* line = ini[i];
+    if (!line) continue;
+    if (line[0] == '[' && i > 0 && io_fwrite("\r\n", 1, 2, a.f) != 2) {
+      io_atomic_cancel(&a);
+      return -1;
+    }
+    // An entry without value is left out: it reads as its default.
+    const char* eq = strchr(line, '=');
+    if (eq && !eq[1]) continue;
+    unsigned len = (unsigned)strlen(line);
+    if (io_fwrite(line, 1, len, a.f) != len || io_fwrite("\r\n", 1, 2, a.f) != 2) {
+      io_atomic_cancel(&a);
+      return -1;
+    }
+  }
+  return io_atomic_commit(&a);
+}
+
+int searchsection(const char* name, int count, int* index) {
+  if (count > INI_MAXLINES) count = INI_MAXLINES;
+  for (int i = 0; name && i < count; i++) {
+    if (ini[i] && header_matches(ini[i], name)) {
+      *index = i;
+      return 0;
+    }
+  }
+  *index = count;
+  return -1;
+}
+
+int searchentry(const char* key, int count, int section, int* index) {
+  int i = section + 1;
+  if (i < 0) i = 0;
+  for (; i < count && i < INI_MAXLINES; i++) {
+    if (!ini[i]) continue;
+    if (ini[i][0] == '[') break;
+    if (key && entry_matches(ini[i], key)) {
+      *index = i;
+      return 0;
+    }
+  }
+  *index = i;
+  return -1;
+}
+
+int setentry(int index, const char* key, const char* value) {
+  if (index < 0) index = 0;
+  if (index >= INI_MAXLINES) return -1;
+  char buf[INI_ENTRYLINE];
+  snprintf(buf, sizeof buf, "%s=%s", key, value ? value : "");
+  // A line break in a value would split the entry into lines of its own
+  // (a stray header among them) at the next start.
+  for (char* p = buf; *p; p++)
+    if (*p == '\r' || *p == '\n') *p = ' ';
+  char* line = dup_cut(buf, INI_ENTRYLINE - 1);
+  if (!line) return -1;
+  io_free(ini[index]);
+  ini[index] = line;
+  return 0;
+}
+
+int getentry(int index, char* dest, int size) {
+  if (index < 0 || index >= INI_MAXLINES || !ini[index]) return -1;
+  const char* eq = strchr(ini[index], '=');
+  if (!eq) return -1;
+  copy_cut(dest, eq + 1, size);
+  return 0;
+}
+
+int newsection(const char* name, int index) {
+  if (index < 0 || index >= INI_MAXLINES) return -1;
+  char buf[INI_ENTRYLINE];
+  snprintf(buf, sizeof buf, "[%s]", name);
+  char* line = dup_cut(buf, INI_ENTRYLINE - 1);
+  if (!line) return -1;
+  io_free(ini[index]);
+  ini[index] = line;
+  return 0;
+}
+
+int newentry(const char* key, int count, int index) {
+  if (index < 0 || index > count || count >= INI_MAXLINES) return -1;
+  char buf[INI_ENTRYLINE];
+  snprintf(buf, sizeof buf, "%s=", key);
+  char* line = dup_cut(buf, INI_ENTRYLINE - 1);
+  if (!line) return -1;
+  memmove(&ini[index + 1], &ini[index], (size_t)(count - index) * sizeof ini[0]);
+  ini[index] = line;
+  return 0;
+}
+
+int SaveIniFile() { return writeinifile(inifilepath, inicount); }
+
+int ReadIniFile(const char* section, const char* key, const char* def, char* dest, int n) {
+  if (!dest || n <= 0) return 0;
+  copy_cut(dest, def, n);
+  if (!section || !key) return 0;
+  int s, e;
+  if (searchsection(section, inicount, &s) != 0) return 0;
+  if (searchentry(key, inicount, s, &e) != 0) return 0;
+  getentry(e, dest, n);
+  return 0;
+}
+
+int WriteIniFile(const char* section, const char* key, const char* value) {
+  if (!section || !key) return 0;
+  int s, e;
+  if (searchsection(section, inicount, &s) != 0) {
+    // The store is full: the setting stays in the option only.
+    if (inicount >= INI_MAXLINES || newsection(section, inicount) != 0) return 0;
+    s = inicount++;
+  }
+  if (searchentry(key, inicount, s, &e) != 0) {
+    if (inicount >= INI_MAXLINES || newentry(key, inicount, e) != 0) return 0;
+    inicount++;
+  }
+  setentry(e, key, value);
+  return 0;
+}
+
+int ReadIniFileInt(const char* section, const char* key, int def, int* target) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", def);
+  int r = ReadIniFile(section, key, text, text, sizeof text);
+  char* end;
+  errno = 0;
+  long v = strtol(text, &end, 10);
+  if (end == text || !target) return r;
+  if (errno == ERANGE || v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  *target = (int)v;
+  return r;
+}
+
+int ReadIniFileHexaLong(const char* section, const char* key, long def, long* target) {
+  char text[24];
+  snprintf(text, sizeof text, "%lx", (unsigned long)def);
+  char def_text[24];
+  memcpy(def_text, text, sizeof text);
+  int r = ReadIniFile(section, key, def_text, text, 16);
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') p++;
+  // "%lx" takes an optional sign and "0x" before the digits.
+  const char* d = p;
+  if (*d == '+' || *d == '-') d++;
+  if (d[0] == '0' && (d[1] == 'x' || d[1] == 'X')) d += 2;
+  char* end;
+  unsigned long v = strtoul(p, &end, 16);
+  if (end == p || !target || !isxdigit((unsigned char)*d)) return r;
+  *target = (long)v;
+  return r;
+}
+
+int WriteIniFileInt(const char* section, const char* key, int value) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", value);
+  return WriteIniFile(section, key, text);
+}
+
+int WriteIniFileHexaLong(const char* section, const char* key, long value) {
+  char text[24];
+  snprintf(text, sizeof text, "%08lx", (unsigned long)value);
+  return WriteIniFile(section, key, text);
+}

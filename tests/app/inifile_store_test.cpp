@@ -1,0 +1,309 @@
+// Tests of the settings store: sections and entries found, added and
+// replaced, values holding '=', comments kept, values cut to the
+// destination, the 600-line limit, long file lines read in pieces of 127,
+// int and hexadecimal round trips, a missing against an unreadable file,
+// the file as written (CR LF, blank line before headers, empty entries
+// dropped), a failed save keeping the old file, and the close's rules.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <errno.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/appoptions.h"
+#include "app/inifile.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_state.h"
+#include "tests/app/app_test_util.h"
+
+namespace {
+
+class IniStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(tmp_.path().empty());
+    snprintf(INIPATH, XL_PATHMAX, "%s/", tmp_.path().c_str());
+    path_ = tmp_.file("wintrel2.ini");
+    opciofontpercent_cimmutato = 0;
+  }
+  void TearDown() override {
+    io_fault_clear();
+    ini_clear();
+    inifilepath[0] = 0;
+    INIPATH[0] = 0;
+    opciofontpercent_cimmutato = 0;
+  }
+  int open_with(const std::string& content) {
+    write_file(path_, content);
+    return OpenIniFile((char*)"wintrel2.ini");
+  }
+  std::string read(const char* section, const char* key, const char* def = "DEF", int n = 64) {
+    std::vector<char> buf(n > 0 ? n : 1, 'x');
+    ReadIniFile(section, key, def, buf.data(), n);
+    return std::string(buf.data());
+  }
+  std::vector<std::string> names() {
+    std::vector<std::string> v;
+    if (DIR* d = opendir(tmp_.path().c_str())) {
+      while (dirent* e = readdir(d))
+        if (e->d_name[0] != '.') v.push_back(e->d_name);
+      closedir(d);
+    }
+    return v;
+  }
+  TempDir tmp_;
+  std::string path_;
+};
+
+const char kSample[] =
+    "; the user's own comment\r\n"
+    "[Rendszer]\r\n"
+    "Nyelv=1\r\n"
+    "Tipp =0\r\n"
+    "Szukit=\r\n"
+    "AutoLoadX=7\r\n"
+    "\r\n"
+    "[szin] old style\r\n"
+    "Cimmutato=Monochrome\n"
+    "Keplet=a=b=c\r\n"
+    "[Rendszer]\r\n"
+    "Ido=5\r\n"
+    "[Ures]\r\n";
+
+TEST_F(IniStore, ReadsFindSectionsAndEntries) {
+  ASSERT_EQ(open_with(kSample), 0);
+  EXPECT_EQ(inicount, 12);  // the blank line is not stored
+  struct Case {
+    const char *section, *key, *want;
+  } cases[] = {
+      {"Rendszer", "Nyelv", "1"},
+      {"RENDSZER", "nyelv", "1"},          // letter case ignored
+      {"Rendszer", "Tipp", "DEF"},         // blank before '=' never matches
+      {"Rendszer", "Szukit", ""},          // empty value, not the default
+      {"Rendszer", "AutoLoad", "DEF"},     // a longer key does not match
+      {"Szin", "Cimmutato", "Monochrome"}, // header with text after ']'
+      {"Szin", "Keplet", "a=b=c"},         // value holds '='
+      {"Rendszer", "Ido", "DEF"},          // only the first of two sections
+      {"Ures", "Nyelv", "DEF"},            // empty section
+      {"Nincs", "Nyelv", "DEF"},           // no such section
+      {"Szin", "Nyelv", "DEF"},            // entries end at the next header
+      {"user's own comment", "x", "DEF"},  // a comment is no section
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(read(c.section, c.key), c.want) << c.section << "/" << c.key;
+}
+
+TEST_F(IniStore, ValuesAndDefaultsAreCutToTheDestination) {
+  ASSERT_EQ(open_with("[A]\r\nk=abcdefghij\r\n"), 0);
+  EXPECT_EQ(read("A", "k", "DEF", 5), "abcd");
+  EXPECT_EQ(read("A", "missing", "0123456789", 4), "012");
+  EXPECT_EQ(read("A", "k", "DEF", 1), "");
+  char untouched = 'x';
+  ReadIniFile("A", "k", "DEF", &untouched, 0);
+  EXPECT_EQ(untouched, 'x');
+}
+
+TEST_F(IniStore, WritesReplaceAddAndSaveInFileForm) {
+  ASSERT_EQ(open_with(kSample), 0);
+  WriteIniFile("Rendszer", "Nyelv", "2");           // replaced in place
+  WriteIniFile("rendszer", "Uj", "x");              // added at the end of its section
+  WriteIniFile("Szin", "Szoveg", "Egyedi");         // added before the next header
+  WriteIniFile("Uj szakasz", "kulcs", "ertek");     // new section at the end
+  WriteIniFile("Uj szakasz", "ures", "");           // empty: kept in memory, not in the file
+  WriteIniFile("Szin", "Keplet", "line1\r\n[Hamis]"); // a line break cannot split the entry
+  EXPECT_EQ(read("Rendszer", "Nyelv"), "2");
+  EXPECT_EQ(read("Uj szakasz", "ures"), "");
+  EXPECT_EQ(read("Szin", "Keplet"), "line1  [Hamis]");
+  ASSERT_EQ(SaveIniFile(), 0);
+  EXPECT_EQ(read_file(path_),
+            "; the user's own comment\r\n"
+            "\r\n[Rendszer]\r\n"
+            "Nyelv=2\r\n"
+            "Tipp =0\r\n"
+            "AutoLoadX=7\r\n"
+            "Uj=x\r\n"
+            "\r\n[szin] old style\r\n"
+            "Cimmutato=Monochrome\r\n"
+            "Keplet=line1  [Hamis]\r\n"
+            "Szoveg=Egyedi\r\n"
+            "\r\n[Rendszer]\r\n"
+            "Ido=5\r\n"
+            "\r\n[Ures]\r\n"
+            "\r\n[Uj szakasz]\r\n"
+            "kulcs=ertek\r\n");
+  // Reopened, the dropped entry reads as its default.
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  EXPECT_EQ(read("Rendszer", "Szukit"), "DEF");
+  EXPECT_EQ(read("Uj szakasz", "kulcs"), "ertek");
+}
+
+TEST_F(IniStore, NewFileHasNoBlankLineBeforeItsFirstHeader) {
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  EXPECT_EQ(inicount, 0);
+  WriteIniFile("A", "k", "1");
+  WriteIniFile("B", "k", "2");
+  ASSERT_EQ(SaveIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n");
+}
+
+TEST_F(IniStore, LongFileLinesArriveIn127CharacterPieces) {
+  std::string value(195, 'v');
+  ASSERT_EQ(open_with("[A]\r\nk=" + value + "\r\n"), 0);  // 197 characters
+  ASSERT_EQ(inicount, 3);
+  EXPECT_EQ(strlen(ini[1]), 127u);
+  EXPECT_EQ(strlen(ini[2]), 70u);
+  EXPECT_EQ(read("A", "k", "DEF", 400), std::string(125, 'v'));
+  ASSERT_EQ(SaveIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=" + std::string(125, 'v') + "\r\n" +
+                                  std::string(70, 'v') + "\r\n");
+}
+
+TEST_F(IniStore, LinesBuiltByAWriteAreCutTo1027Characters) {
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  WriteIniFile("A", "k", std::string(2000, 'w').c_str());
+  EXPECT_EQ(strlen(ini[1]), 1027u);
+  EXPECT_EQ(read("A", "k", "DEF", 4096), std::string(1025, 'w'));
+}
+
+TEST_F(IniStore, TheStoreHoldsAtMost600Lines) {
+  std::string content = "[A]\r\n";
+  for (int i = 0; i < 700; i++) content += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  ASSERT_EQ(open_with(content), 0);
+  EXPECT_EQ(inicount, 600);
+  EXPECT_EQ(read("A", "k598"), "598");
+  EXPECT_EQ(read("A", "k599"), "DEF");  // line 601 of the file
+  WriteIniFile("A", "new", "1");        // refused: no room
+  WriteIniFile("B", "new", "1");
+  EXPECT_EQ(inicount, 600);
+  EXPECT_EQ(read("A", "new"), "DEF");
+  WriteIniFile("A", "k5", "changed");  // replacing needs no new line
+  EXPECT_EQ(read("A", "k5"), "changed");
+  ASSERT_EQ(SaveIniFile(), 0);
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  EXPECT_EQ(inicount, 600);
+}
+
+TEST_F(IniStore, IntegersRoundTripAndBadTextsLeaveTheTarget) {
+  ASSERT_EQ(open_with("[N]\r\nbad=abc\r\nlead=12abc\r\nhuge=99999999999\r\nneg=-5\r\n"
+                      "hbad=xyz\r\nh0x=0x1F\r\nhneg=-1\r\n"),
+            0);
+  struct Case {
+    const char* key;
+    int def, before, want;
+  } ints[] = {
+      {"missing", 42, 0, 42},  {"bad", 42, 7, 7},  {"lead", 42, 7, 12},
+      {"huge", 0, 7, INT_MAX}, {"neg", 0, 7, -5},
+  };
+  for (const Case& c : ints) {
+    int v = c.before;
+    EXPECT_EQ(ReadIniFileInt("N", c.key, c.def, &v), 0);
+    EXPECT_EQ(v, c.want) << c.key;
+  }
+  struct HexCase {
+    const char* key;
+    long def, before, want;
+  } hexes[] = {
+      {"missing", 0xABCDEFL, 0, 0xABCDEFL},
+      {"hbad", 1, 7, 7},
+      {"h0x", 1, 7, 0x1F},
+  };
+  for (const HexCase& c : hexes) {
+    long v = c.before;
+    ReadIniFileHexaLong("N", c.key, c.def, &v);
+    EXPECT_EQ(v, c.want) << c.key;
+  }
+  for (int value : {0, 1, -1, 2006, INT_MAX, INT_MIN}) {
+    WriteIniFileInt("R", "i", value);
+    int back = 12345;
+    ReadIniFileInt("R", "i", 0, &back);
+    EXPECT_EQ(back, value);
+  }
+  for (long value : {0L, 0xE8FFFFL, 0x00FF0000L, 0x7FFFFFFFL}) {
+    WriteIniFileHexaLong("R", "h", value);
+    long back = 12345;
+    ReadIniFileHexaLong("R", "h", 0, &back);
+    EXPECT_EQ(back, value);
+  }
+  WriteIniFileHexaLong("R", "h", 0xE8L);
+  EXPECT_EQ(read("R", "h"), "000000e8");
+  WriteIniFileInt("R", "i", -7);
+  EXPECT_EQ(read("R", "i"), "-7");
+}
+
+TEST_F(IniStore, MissingFileIsAnEmptyStoreAndAnUnreadableOneFails) {
+  EXPECT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  EXPECT_EQ(inicount, 0);
+  EXPECT_EQ(read("A", "k"), "DEF");
+  EXPECT_EQ(inifilepath, path_);
+
+  write_file(path_, "[A]\r\nk=1\r\n");
+  io_fault_set(IO_OP_OPEN, -1, EACCES);
+  EXPECT_EQ(OpenIniFile((char*)"wintrel2.ini"), -1);
+  io_fault_clear();
+  EXPECT_EQ(inicount, 0);
+
+  // A read failure after the first line: what was read stays.
+  write_file(path_, "[A]\r\nk=1\r\n");
+  io_fault_set(IO_OP_GETS, -1, EIO);
+  EXPECT_EQ(OpenIniFile((char*)"wintrel2.ini"), -1);
+  io_fault_clear();
+}
+
+TEST_F(IniStore, FailedSaveKeepsTheOldFile) {
+  const std::string old = "[A]\r\nk=old\r\n";
+  ASSERT_EQ(open_with(old), 0);
+  WriteIniFile("A", "k", "new");
+  io_fault_set(IO_OP_WRITE, -1, ENOSPC);
+  EXPECT_EQ(SaveIniFile(), -1);
+  io_fault_clear();
+  EXPECT_EQ(read_file(path_), old);
+  EXPECT_EQ(names(), std::vector<std::string>{"wintrel2.ini"});  // no temporary left
+  EXPECT_EQ(read("A", "k"), "new");  // the store is unchanged
+  ASSERT_EQ(SaveIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=new\r\n");
+
+  // A settings directory that is gone: failure, nothing written.
+  EXPECT_EQ(writeinifile((tmp_.path() + "/gone/wintrel2.ini").c_str(), inicount), -1);
+}
+
+TEST_F(IniStore, CloseWritesOnlyAfterTheOptionsWereLoaded) {
+  struct Case {
+    const char* content;
+    int zoom, want;
+    bool written;
+  } cases[] = {
+      {"", 120, -1, false},             // nothing stored at all
+      {"[A]\r\nk=1\r\n", 0, 0, false},  // options never loaded
+      {"[A]\r\nk=1\r\n", 120, 0, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(open_with(c.content), 0);
+    WriteIniFile("A", "k", "2");
+    if (!c.content[0]) ini_clear();  // the store holds no line
+    opciofontpercent_cimmutato = c.zoom;
+    EXPECT_EQ(CloseIniFile(), c.want);
+    EXPECT_EQ(inicount, 0);
+    EXPECT_EQ(read_file(path_).find("k=2") != std::string::npos, c.written) << c.zoom;
+  }
+}
+
+TEST_F(IniStore, InnerSearchesGiveInsertionPlaces) {
+  ASSERT_EQ(open_with("[A]\r\na=1\r\n[B]\r\nb=2\r\n"), 0);
+  int i = -5;
+  EXPECT_EQ(searchsection("B", inicount, &i), 0);
+  EXPECT_EQ(i, 2);
+  EXPECT_EQ(searchsection("C", inicount, &i), -1);
+  EXPECT_EQ(i, 4);
+  EXPECT_EQ(searchentry("x", inicount, 0, &i), -1);
+  EXPECT_EQ(i, 2);  // before the next header
+  EXPECT_EQ(searchentry("x", inicount, 2, &i), -1);
+  EXPECT_EQ(i, 4);  // the end of the store
+  EXPECT_EQ(searchentry("B", inicount, 2, &i), 0);
+  EXPECT_EQ(i, 3);
+}
+
+}  // namespace
