@@ -140,6 +140,21 @@ void log_rows(unsigned handle, int slot) {
   }
 }
 
+// The test log gets the text area of a shown text window: its X window,
+// place on the screen, size and first paragraph.
+void log_textarea(unsigned handle) {
+  if (!getenv("XT_TESTLOG")) return;
+  tagListWinData* w = get_child((int)handle);
+  if (!w || !w->mdichild || !w->mdichild->draw || !XtIsRealized(w->mdichild->draw)) return;
+  Widget d = w->mdichild->draw;
+  Window child;
+  int x = 0, y = 0;
+  XTranslateCoordinates(XtDisplay(d), XtWindow(d), RootWindowOfScreen(XtScreen(d)), 0, 0, &x, &y,
+                        &child);
+  engwin_testlog("textarea %u %lu %d %d %d %d %d", handle, (unsigned long)XtWindow(d), x, y,
+                 (int)w->width, (int)w->height, (int)w->toppara);
+}
+
 // The closing of a title index, centre or law text of program type 118
 // opens database 74 when no other window is left and the program goes on.
 void reopen_118() {
@@ -291,6 +306,18 @@ int winproc_open_row(int handle, long row) {
     paras = (int)xl_text_paracount(text);
   }
   engwin_testlog("opentext %d %ld %d %d", handle, row, text, paras);
+  if (getenv("XT_TESTLOG")) {
+    // The time state the text opened in: its index and window of days.
+    int state;
+    unsigned from, to;
+    {
+      Pass p;
+      state = xl_text_isidogep(text) == 1 ? xl_list_get_idogepcount(text) : -1;
+      from = xl_list_get_ido1(text);
+      to = xl_list_get_ido2(text);
+    }
+    engwin_testlog("textstate %d %d %x %x", text, state, from, to);
+  }
   int texth = mt_to_handle(text, HK_JOGSZAB);
   if (wmf == 1) {
     char title[600];
@@ -470,6 +497,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     }
     case WM_TXT_SHOW: {
+      log_textarea(wParam);
       if (quickview_handle != -1) return 1;
       int online, inforce;
       {

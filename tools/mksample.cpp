@@ -244,7 +244,7 @@ void add_long_law(xtfix::Database* laws) {
       p.markup.replace(at, from.size(), to);
   laws->documents.push_back(d);
   for (unsigned k : {0u, 2u}) {
-    xtfix::Picture pic{"abra" + std::to_string(k) + ".bml", xtfix::make_bmp(80, 40, 3 + k),
+    xtfix::Picture pic{"abra" + std::to_string(k) + ".bml", xtfix::make_bmp8(80, 40, 3 + k),
                        xtfix::PictureCodec::Deflate};
     laws->pictures.push_back(pic);
     laws->print_pictures.push_back(pic);
@@ -289,23 +289,32 @@ xtfix::Installation build(const std::string& root) {
                 "2. § A helypénz mértékét a képviselő-testület rendeletben állapítja meg; "
                 "a közösségi tagállamok árusaitól azonos mértékű helypénz kérhető."});
 
-  // A table: fee rates of the pool decree.
+  // A table: fee rates of the pool decree, three columns (widths in tenths
+  // of a point, a gap of ten points), every cell framed on all four sides.
   Document& pool = laws.documents[16];
   pool.paragraphs.push_back({"@Z13~@A3~Melléklet: Használati díjak"});
-  pool.paragraphs.push_back({"@Z9~@v2400~@G4~Igénybevétel@G0~@m1600~@G4~Felnőtt@G0~"
-                             "@m1600~@G4~Diák@G0~"});
-  pool.paragraphs.push_back({"@Z9~@v2400~Egyszeri belépő@m1600~900 Ft@m1600~600 Ft"});
-  pool.paragraphs.push_back({"@Z9~@v2400~Havi bérlet@m1600~9 000 Ft@m1600~5 500 Ft"});
-  pool.paragraphs.push_back({"@Z9~@v2400~Éves bérlet@m1600~80 000 Ft@m1600~48 000 Ft"});
+  auto fee_row = [](const std::string& what, const std::string& adult, const std::string& pupil) {
+    return Paragraph{"@Z9~@u0,3,100~@M1~@v2400,0,3333~" + what + "@m1600,0,3333~" + adult +
+                     "@m1600,0,3333~" + pupil};
+  };
+  pool.paragraphs.push_back(fee_row("@G4~Igénybevétel@G0~", "@G4~Felnőtt@G0~", "@G4~Diák@G0~"));
+  pool.paragraphs.push_back(fee_row("Egyszeri belépő", "900 Ft", "600 Ft"));
+  pool.paragraphs.push_back(fee_row("Havi bérlet", "9 000 Ft", "5 500 Ft"));
+  pool.paragraphs.push_back(fee_row("Éves bérlet", "80 000 Ft", "48 000 Ft"));
 
-  // Pictures: a map in the bicycle-rest-area decree, a sign in the market law.
+  // Pictures (8-bit, with palettes): a map in the bicycle-rest-area decree, a
+  // sign in the market-stall decree.
   laws.documents[15].paragraphs.push_back({"@Z13~@A3~Melléklet: A pihenőhely elrendezése"});
+  // A short last paragraph shows as the closing line: these texts end with
+  // one after the picture, as a published text does.
   laws.documents[15].paragraphs.push_back({"@Pabra1.bmp~"});
+  laws.documents[15].paragraphs.push_back({"@N%~"});
   laws.documents[18].paragraphs.push_back({"@Z13~@A3~Melléklet: Az árusítóhely jelölése"});
   laws.documents[18].paragraphs.push_back({"@Parusitohely_jelolese.bmp~"});
+  laws.documents[18].paragraphs.push_back({"@N%~"});
   laws.pictures = {
-      {"abra1.bml", xtfix::make_bmp(96, 64, 1), xtfix::PictureCodec::Deflate},
-      {"arusitohely_jelolese.bml", xtfix::make_bmp(64, 48, 2), xtfix::PictureCodec::Bzip2}};
+      {"abra1.bml", xtfix::make_bmp8(96, 64, 1), xtfix::PictureCodec::Deflate},
+      {"arusitohely_jelolese.bml", xtfix::make_bmp8(64, 48, 2), xtfix::PictureCodec::Bzip2}};
   laws.print_pictures = laws.pictures;
 
   // An attached court decision (include of kind 1) in the market law, after

@@ -679,7 +679,9 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t) {
       w->current = para;
       int idx = charindex(w, r, x, yin);
       if (idx >= 0) {
-        static long click[3];
+        // Two ints (paragraph, character), the paragraph once more after
+        // them: the owner reads the pair as ints.
+        static int click[3];
         click[0] = para;
         click[1] = idx;
         click[2] = para;

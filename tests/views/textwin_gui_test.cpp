@@ -351,11 +351,11 @@ TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
   lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
             std::to_string(px) + " " + std::to_string(py) + " click --repeat 2 --delay 80 1");
   ASSERT_TRUE(pump_until([&] { return lwenv::count(1034) > 0; }, 3000));
-  const long* click = nullptr;
+  const int* click = nullptr;
   for (const lwenv::Msg& m : owner_log())
-    if (m.msg == 1034) click = reinterpret_cast<const long*>(m.l);
+    if (m.msg == 1034) click = reinterpret_cast<const int*>(m.l);
   ASSERT_NE(nullptr, click);
-  printf("double click: paragraph %ld, character %ld ('%c')\n", click[0], click[1], letter);
+  printf("double click: paragraph %d, character %d ('%c')\n", click[0], click[1], letter);
   EXPECT_EQ(click[0], 1);
   EXPECT_EQ(click[1], want);
   EXPECT_EQ(w->current, 1);

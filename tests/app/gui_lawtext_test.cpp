@@ -1,0 +1,250 @@
+// GUI tests of the law-text window under X (the display in $DISPLAY, else a
+// private Xvfb; input through XSendEvent and xdotool): xtavorin /S on the
+// sample installation, a title chosen with Down and opened with Return. On
+// screenshots of the text area: text in its rows, the pool decree's fee
+// table with its frame lines, the annex pictures in their own colours
+// (screenshots kept in the build directory). The text with three time
+// states opens in its newest state; Next and Prior page through the long
+// law; a double click reports the paragraph and character under the
+// pointer. The program is run by tests/support/program.h.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::Image;
+using xttest::sleep_ms;
+
+// A list or text area of the test log: "<kind> handle window x y w h n".
+struct Area {
+  unsigned long window = 0;
+  int handle = 0, x = 0, y = 0, w = 0, h = 0, n = 0;
+};
+
+Area parse_area(const std::string& line, const char* kind) {
+  Area a;
+  std::string fmt = std::string(kind) + " %d %lu %d %d %d %d %d";
+  if (sscanf(line.c_str(), fmt.c_str(), &a.handle, &a.window, &a.x, &a.y, &a.w, &a.h, &a.n) != 7)
+    return Area();
+  return a;
+}
+
+// Days from 1945-01-01, the engine's day numbers.
+unsigned day_number(int y, int m, int d) {
+  auto civil = [](int y, int m, int d) {
+    y -= m <= 2;
+    long era = (y >= 0 ? y : y - 399) / 400;
+    long yoe = y - era * 400;
+    long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe;
+  };
+  return (unsigned)(civil(y, m, d) - civil(1945, 1, 1));
+}
+
+class GuiLawText : public xttest::ProgramTest {
+ protected:
+  // Starts /S and opens the title on row `row` of database 1's title
+  // index; the text area of its window (window 0 when it failed).
+  Area open_row(int row) {
+    start({"/S"});
+    frame_ = find_frame();
+    if (!frame_) return Area();
+    Area list = parse_area(wait_line("listarea ", 15000), "listarea");
+    if (!list.window) return Area();
+    std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+    for (int r = 1; r <= row; r++)
+      if (!key_until(list.window, XK_Down, 0, h + std::to_string(r))) return Area();
+    if (!key_until(list.window, XK_Return, 0,
+                   "cimmutato 1025 " + std::to_string(list.handle) + " " + std::to_string(row)))
+      return Area();
+    std::string opened = wait_line("opentext " + std::to_string(list.handle) + " " +
+                                   std::to_string(row) + " ");
+    int hd = 0, r = 0;
+    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &r, &slot_, &paras_) != 4)
+      return Area();
+    return parse_area(wait_line("textarea " + std::to_string(4000 + slot_) + " "), "textarea");
+  }
+  // A screenshot of the screen once the text area shows foreground (the
+  // frame raised first: another window may cover it on a shared display).
+  Image shot(const Area& a, const std::string& keep) {
+    Image img;
+    for (int attempt = 0; attempt < 10; attempt++) {
+      raise(frame_);
+      img = screenshot(0, keep);
+      if (img.ok() && img.foreground(a.x, a.y, a.w, a.h / 4) > 500) break;
+      sleep_ms(300);
+    }
+    return img;
+  }
+  // Screen rows of the area that hold a horizontal run of at least `len`
+  // pixels other than the area's background, away from its right edge.
+  std::vector<int> long_runs(const Image& img, const Area& a, int len) {
+    std::uint32_t bg = img.background(a.x, a.y, a.w, a.h);
+    std::vector<int> rows;
+    for (int y = a.y; y < a.y + a.h; y++)
+      if (img.longest_run(y, a.x, a.w - 30, bg) >= len) rows.push_back(y);
+    return rows;
+  }
+
+  Window frame_ = 0;
+  int slot_ = -1, paras_ = 0;
+};
+
+TEST_F(GuiLawText, TextRowsCarryText) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  EXPECT_GT(a.w, 300);
+  EXPECT_GT(a.h, 300);
+  Image img = shot(a, "text");
+  ASSERT_TRUE(img.ok());
+  // The first quarter of the window holds the headings and the first
+  // paragraphs; the bottom quarter lies below the short text.
+  EXPECT_GT(img.foreground(a.x, a.y, a.w, a.h / 4), 1500);
+  EXPECT_EQ(img.foreground(a.x, a.y + a.h * 3 / 4, a.w - 30, a.h / 4 - 20), 0);
+}
+
+TEST_F(GuiLawText, PoolDecreeShowsItsFeeTableWithFrameLines) {
+  Area a = open_row(16);
+  ASSERT_NE(a.window, 0u) << log_text();
+  Image img = shot(a, "table");
+  ASSERT_TRUE(img.ok());
+  // Each cell is framed: rows of the table area have runs of frame pixels
+  // at least as wide as the narrowest column (1600 tenths of a point, well
+  // over 100 pixels) that no row of text has (a link's underline above the
+  // table may). Four rows of cells give at least five such lines; the last
+  // one, the bottom of the table, crosses three columns side by side.
+  std::vector<int> rows = long_runs(img, a, 100);
+  EXPECT_GE(rows.size(), 5u) << "frame lines of the table";
+  if (!rows.empty()) {
+    std::uint32_t bg = img.background(a.x, a.y, a.w, a.h);
+    int y = rows.back();
+    int runs = 0, run = 0;
+    for (int x = a.x; x < a.x + a.w - 30; x++) {
+      run = img.at(x, y) != bg ? run + 1 : 0;
+      if (run == 100) runs++;
+    }
+    EXPECT_EQ(runs, 3) << "three framed columns on the table's bottom line";
+  }
+}
+
+// The annex pictures of two decrees: an 8-bit picture of three colours in
+// diagonal bands, drawn at its own size.
+struct PictureCase {
+  int row;
+  int width, height;
+  std::vector<std::uint32_t> colours;
+};
+
+TEST_F(GuiLawText, AnnexPicturesShowInTheirColours) {
+  const std::vector<PictureCase> cases = {
+      {15, 96, 64, {0x8040FF, 0x80FF48, 0xFF4048}},
+      {18, 64, 48, {0x8040FF, 0x80FF70, 0xFF4070}},
+  };
+  for (const PictureCase& c : cases) {
+    SCOPED_TRACE(c.row);
+    stop();
+    xttest::write_file(logpath_, "");
+    Area a = open_row(c.row);
+    ASSERT_NE(a.window, 0u) << log_text();
+    Image img = shot(a, "picture" + std::to_string(c.row));
+    ASSERT_TRUE(img.ok());
+    // Each band colour covers a third of the picture.
+    for (std::uint32_t colour : c.colours)
+      EXPECT_EQ(img.count(colour, a.x, a.y, a.w, a.h), (long)c.width * c.height / 3)
+          << std::hex << colour;
+  }
+}
+
+TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  // The database has no closing date: the newest of the three states, from
+  // 15 March 2012 with no end.
+  char want[64];
+  snprintf(want, sizeof want, "textstate %d 2 %x fff1", slot_, day_number(2012, 3, 15));
+  EXPECT_TRUE(log_has(want)) << log_text();
+  // Opened from the title index, not for a chosen day: the status line
+  // shows the database's date for the text.
+  EXPECT_TRUE(log_has("statusbar 1 2010. december 1."));
+  // The short text fits the window: Next and Prior leave it in place and
+  // the window goes on answering.
+  size_t before = log().size();
+  send_key(a.window, XK_Next);
+  send_key(a.window, XK_Prior);
+  sleep_ms(500);
+  std::vector<std::string> l = log();
+  for (size_t i = before; i < l.size(); i++)
+    EXPECT_EQ(l[i].rfind("jogszab 1036 ", 0), std::string::npos) << l[i];
+  EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
+  Area a = open_row(22);
+  ASSERT_NE(a.window, 0u) << log_text();
+  EXPECT_EQ(paras_, 3000);
+  std::string caret = "jogszab 1036 " + std::to_string(4000 + slot_) + " ";
+  auto page = [&](KeySym key) {
+    std::string l = key_then_line(a.window, key, caret);
+    return l.empty() ? -1 : atoi(l.c_str() + caret.size());
+  };
+  int first = page(XK_Next);
+  EXPECT_GT(first, 0) << log_text();
+  int second = page(XK_Next);
+  EXPECT_GT(second, first);
+  EXPECT_EQ(page(XK_Prior), first);
+  EXPECT_EQ(page(XK_Prior), 0);
+  Image img = shot(a, "longlaw");
+  ASSERT_TRUE(img.ok());
+  EXPECT_GT(img.foreground(a.x, a.y, a.w, a.h / 2), 5000) << "the first page again";
+}
+
+TEST_F(GuiLawText, DoubleClickReportsParagraphAndCharacter) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  Image img = shot(a, "click");
+  ASSERT_TRUE(img.ok());
+  // The headings above are centred; the first row with text near the left
+  // margin is the first row of paragraph 4 ("1. § (1) ...").
+  std::uint32_t bg = img.background(a.x, a.y, a.w, a.h);
+  int top = -1, bottom = -1;
+  for (int y = a.y; y < a.y + a.h / 2 && bottom < 0; y++) {
+    bool ink = img.longest_run(y, a.x + 15, 60, bg) > 0;
+    if (ink && top < 0) top = y;
+    if (!ink && top >= 0) bottom = y;
+  }
+  ASSERT_GT(top, 0) << "a left-aligned row";
+  int y = (top + bottom) / 2;
+  std::string clicked = "click " + std::to_string(4000 + slot_) + " ";
+  // Two double clicks on that row: the same paragraph, the character
+  // further right having the higher index.
+  auto dbl = [&](int x) {
+    size_t before = log().size();
+    std::string l;
+    for (int attempt = 0; attempt < 5 && l.empty(); attempt++) {
+      raise(frame_);
+      click(0, x, y, 2);
+      l = wait_line(clicked, 2000, before);
+    }
+    int para = -1, index = -1;
+    sscanf(l.c_str() + (l.empty() ? 0 : clicked.size()), "%d %d", &para, &index);
+    return std::make_pair(para, index);
+  };
+  std::pair<int, int> left = dbl(a.x + 60);
+  std::pair<int, int> right = dbl(a.x + 300);
+  EXPECT_EQ(left.first, 4) << log_text();
+  EXPECT_EQ(right.first, 4);
+  EXPECT_GE(left.second, 0);
+  EXPECT_GT(right.second, left.second + 20) << "about 240 pixels further on";
+}
+
+}  // namespace
