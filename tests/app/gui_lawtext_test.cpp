@@ -24,19 +24,8 @@ namespace {
 using xttest::Image;
 using xttest::sleep_ms;
 
-// A list or text area of the test log: "<kind> handle window x y w h n".
-struct Area {
-  unsigned long window = 0;
-  int handle = 0, x = 0, y = 0, w = 0, h = 0, n = 0;
-};
-
-Area parse_area(const std::string& line, const char* kind) {
-  Area a;
-  std::string fmt = std::string(kind) + " %d %lu %d %d %d %d %d";
-  if (sscanf(line.c_str(), fmt.c_str(), &a.handle, &a.window, &a.x, &a.y, &a.w, &a.h, &a.n) != 7)
-    return Area();
-  return a;
-}
+using Area = xttest::LogArea;
+using xttest::parse_area;
 
 // Days from 1945-01-01, the engine's day numbers.
 unsigned day_number(int y, int m, int d) {

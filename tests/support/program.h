@@ -179,6 +179,22 @@ inline Image parse_ppm(const std::string& img) {
   return out;
 }
 
+// A list or text area as the test log gives it: "<kind> handle window x y
+// width height n" (screen position; n the row height of a list, the first
+// paragraph of a text). Window 0 when the line does not parse.
+struct LogArea {
+  unsigned long window = 0;
+  int handle = 0, x = 0, y = 0, w = 0, h = 0, n = 0;
+};
+
+inline LogArea parse_area(const std::string& line, const std::string& kind) {
+  LogArea a;
+  std::string fmt = kind + " %d %lu %d %d %d %d %d";
+  if (sscanf(line.c_str(), fmt.c_str(), &a.handle, &a.window, &a.x, &a.y, &a.w, &a.h, &a.n) != 7)
+    return LogArea();
+  return a;
+}
+
 // Where the screenshots of a test go: <build>/gui_shots/.
 inline std::string shot_dir() {
   std::string dir = xtinst::binary_dir() + "/gui_shots";
