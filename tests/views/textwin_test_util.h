@@ -33,7 +33,7 @@ inline long& click_char() { static long v = -1; return v; }
 inline long owner(unsigned msg, unsigned, unsigned long lparam) {
   messages().push_back({msg, lparam});
   if (msg == 1034 && lparam) {
-    const long* p = reinterpret_cast<const long*>(lparam);
+    const int* p = reinterpret_cast<const int*>(lparam);  // two ints, as the owner reads them
     click_para() = p[0];
     click_char() = p[1];
   }
