@@ -4,8 +4,8 @@
 // log and screenshot of the list area) and the status line its row count;
 // Down, Up, the keypad's Down and a click move the current row and notify
 // the owner; Return opens the law text of the current row in a window of
-// its own. The settings file's language gives English and German menus
-// (disabled until the settings file is read).
+// its own. The settings file's language gives English and German menus and
+// status texts.
 // Windows are found by a caption unique to each test.
 #include <gtest/gtest.h>
 
@@ -122,19 +122,18 @@ TEST_F(GuiTitleIndex, KeysAndClicksMoveTheRowAndReturnOpensTheLawText) {
   EXPECT_TRUE(log_has("statusbar 1 " + iso("2010. december 1.")));
 }
 
-// The menu bar in the language of the settings file. The settings file is
-// read by the options module; until it is in the program the menus stay
-// Hungarian, so these cases are disabled.
+// The menu bar and the user texts in the language of the settings file.
 struct LanguageCase {
   const char* name;
   int language;
   std::vector<const char*> first_menus;
+  const char* row_count;  // the status line's row count of the title index
 };
 
-TEST_F(GuiTitleIndex, DISABLED_MenusFollowTheLanguageSetting) {
+TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
   const std::vector<LanguageCase> cases = {
-      {"English", 1, {"File", "Edit"}},
-      {"German", 2, {"Datei", "Bearbeiten"}},
+      {"English", 1, {"File", "Edit"}, "Number of rows: 23"},
+      {"German", 2, {"Datei", "Bearbeiten"}, "Anzahl der Zeilen: 23"},
   };
   for (const LanguageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,6 +156,8 @@ TEST_F(GuiTitleIndex, DISABLED_MenusFollowTheLanguageSetting) {
     ASSERT_GE(labels.size(), c.first_menus.size());
     for (size_t i = 0; i < c.first_menus.size(); i++)
       EXPECT_EQ(labels[i], iso(c.first_menus[i])) << i;
+    EXPECT_FALSE(wait_line("statusbar 1 " + iso(c.row_count), 5000).empty()) << output();
+    screenshot(0, std::string("language_") + c.name);
   }
 }
 
