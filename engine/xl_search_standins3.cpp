@@ -1,5 +1,5 @@
-// Document engine: weak stand-ins for the word matching, the title-list
-// texts and openers and the centre lists; see xl_search_standins3.h. Relies
+// Document engine: weak stand-ins for the word matching, the selection
+// array and index search, and the chaining-number search; see xl_search_standins3.h. Relies
 // on the engine state, the catalogue, the openers, the record readers, the
 // bit vectors and the platform layer.
 #include "engine/xl_search_standins3.h"
@@ -14,6 +14,9 @@
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
+#include "engine/xl_access.h"
+#include "engine/xl_timestate.h"
+#include "engine/platform/xl_mem.h"
 
 #define XL_WEAK __attribute__((weak))
 
@@ -70,50 +73,51 @@ XL_WEAK int xl_find_strstr(int, const char* text, rfindstru* pat) {
   return 0;
 }
 
-XL_WEAK char* xl_cimmut_str(int list, long line) {
-  if (!line_puff) return const_cast<char*>("");
-  line_puff[0] = 0;
-  liststru* l = xl_list_rec(list);
-  if (!l || l->kind != XL_LIST_CIMMUT) return line_puff;
-  const char* t = xl_cimmut_para(list, line);
-  if (!t) return line_puff;
-  if (sscanf(t, "%*[^#] # %*s %63990[^\r\n]", line_puff) != 1) line_puff[0] = 0;
-  if (xl_dbase_type(l->dbase) < 10) strcat(line_puff, " ");
-  if (char* bar = strstr(line_puff, "| ")) {
-    bar[0] = '\r';
-    bar[1] = '\n';
-  }
-  return line_puff;
+namespace {
+unsigned char* g_selearr;
+long g_maxselearr;
+}  // namespace
+
+XL_WEAK int xl_selearr_open(long size) {
+  io_free(g_selearr);
+  g_selearr = nullptr;
+  g_maxselearr = 0;
+  if (size <= 0) return -1;
+  g_selearr = (unsigned char*)io_calloc(1, (size_t)size);
+  if (!g_selearr) return -1;
+  g_maxselearr = size;
+  return 0;
 }
 
-XL_WEAK int xl_text_opencimmut(int list, long line, unsigned from, unsigned to) {
-  liststru* l = xl_list_rec(list);
-  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
-  const char* t = xl_cimmut_para(list, line);
-  if (!t) return -1;
-  static char copy[XL_CIMLINEMAX + 1];
-  hl_strncpy(copy, t, XL_CIMLINEMAX);
-  // The record of the line's title says which title file holds it.
-  long title = xl_bit_getnum(line);
-  xlststru r;
-  int fileno = 1;
-  if (title >= 0 && xl_cimmut_data(list, xl_f_xlst, title, l->dbase, &r) == 0) fileno = r.fileno;
-  int slot = xl_list_freemt();
-  if (slot < 0) return -2;
-  int rc = xl_list_open(list, slot, XL_OPEN_TEXT, copy, l->dbase, from, to, fileno);
-  if (rc < 0) {
-    xl_list_close(slot);
-    return rc == -5 ? -5 : -1;
-  }
-  return rc;
+XL_WEAK int xl_selearr_close() {
+  io_free(g_selearr);
+  g_selearr = nullptr;
+  g_maxselearr = 0;
+  return 0;
 }
 
-XL_WEAK int xl_center_type(int, long, int*) { return -1; }
-XL_WEAK int xl_center_bontogat(int, long) { return -1; }
-XL_WEAK int xl_center_openline(int, long, long* chain) {
-  if (chain) *chain = 0;
-  return -2;
+XL_WEAK int xl_selearr_set(long title, int flag) {
+  if (!g_selearr || title < 0 || title >= g_maxselearr) return -1;
+  g_selearr[title] |= (unsigned char)flag;
+  return 0;
 }
-XL_WEAK int xl_center_filename(int, long, int*, char*, int) { return -1; }
-XL_WEAK int xl_center_opencenter(int, const char*) { return -1; }
-XL_WEAK int xl_center_open(int, int) { return -1; }
+
+XL_WEAK int xl_selearr_get(long title) {
+  if (!g_selearr) return 255;
+  if (title < 0 || title >= g_maxselearr) return 0;
+  return g_selearr[title];
+}
+
+XL_WEAK int xl_index(int, int, unsigned, unsigned, char*, wchar_t*, int, int, int, int, int, long,
+                     long, int, int, TvkProgressControl*) {
+  return 0;
+}
+
+XL_WEAK long xl_find_lancno(int list, long chain, int, int) {
+  long n = xl_text_paracount(list);
+  for (long p = 0; p < n; p++) {
+    if (xl_text_paraisinclude(list, p)) continue;
+    if (xl_text_lancolasiname(list, p) == chain) return p;
+  }
+  return 0;
+}

@@ -1,13 +1,15 @@
 // Document engine: stand-ins (weak definitions) for what the display
 // attributes and the self-test call but whose modules are not in the tree
 // yet: the pattern tables and matcher of the in-text word matching, the
-// plain title text and the document opener of a title list, and the centre
-// list operations. Each carries the real name with the least behaviour the
+// selection array and index search of the search dispatcher, and the search
+// for a chaining number. Each carries the real name with the least behaviour the
 // callers need now; the real module's strong definition overrides it, and
 // the stand-in is then deleted from here. Relies on the engine state, the
 // openers, the record readers and the bit vectors.
 #ifndef XT_ENGINE_XL_SEARCH_STANDINS3_H
 #define XT_ENGINE_XL_SEARCH_STANDINS3_H
+
+#include <wchar.h>
 
 // ---- In-text word matching ----
 // Pattern record: quick word (upper case), word group (CWI-2), title level
@@ -36,21 +38,28 @@ int xl_rfind_step(char* text, rfindstru* pat);
 // 1 when the quick word occurs in text. Stand-in: levels are not examined.
 int xl_find_strstr(int list, const char* text, rfindstru* pat);
 
-// ---- Title lists ----
-// The title after the file name of the line-th visible title ("%*[^#] #
-// %*s %[^\r\n]"), a blank appended below database type 10, its first "| "
-// replaced by CR LF; in line_puff. "" when unreadable.
-char* xl_cimmut_str(int list, long line);
-// Opens the document of visible line `line` of a title list as a new text
-// list for the days given. The slot, -2 when no slot is free, -1 on failure.
-int xl_text_opencimmut(int list, long line, unsigned from, unsigned to);
+// ---- Search dispatcher: selection array and index search ----
+class TvkProgressControl;
+// One byte per title; opening frees an old array. 0, or -1 without memory.
+int xl_selearr_open(long size);
+int xl_selearr_close();                     // 0
+int xl_selearr_set(long title, int flag);   // ORs flag; -1 outside the array
+int xl_selearr_get(long title);             // the byte, 255 without an array
+// Runs one word query on one index part and ORs `flag` into the selection
+// array for each hit title. Number of titles marked, negative on failure.
+// Stand-in: no index engine, nothing is marked, 0.
+int xl_index(int list, int part, unsigned from, unsigned to, char* name, wchar_t* query,
+             int mode, int distance, int option, int flag, int keyword, long lines, long docs,
+             int wait, int brk, TvkProgressControl* progress);
 
-// ---- Centre lists (stand-ins fail: no centre list can be opened yet) ----
-int xl_center_type(int list, long row, int* expanded);        // -1
-int xl_center_bontogat(int list, long row);                    // -1
-int xl_center_openline(int list, long row, long* chain);       // -2
-int xl_center_filename(int list, long row, int* dbase, char* name, int size);  // -1
-int xl_center_opencenter(int depth, const char* name);         // -1
-int xl_center_open(int dbase, int depth);                      // -1
+// ---- Find ----
+// The first paragraph (not an include) of a text list whose chaining number
+// is chain; 0 when there is none.
+long xl_find_lancno(int list, long chain, int wait, int abort);
+
+// The title-list texts and openers and the centre lists have their own
+// modules now; callers that name this header still find them.
+#include "engine/xl_centre.h"
+#include "engine/xl_select.h"
 
 #endif
