@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TavorinClassLib/CommonFiles/Strings.h"
 #include "TavorinClassLib/TavorinToolbox/IOFileSystem.h"
 #include "TavorinClassLib/TavorinToolbox/IOFileNames.h"
 
@@ -555,4 +556,55 @@ int CIOFile::Lock(long offset, long length) {
   if (fcntl(fileno(m_stream), F_SETLK, &fl) != 0) return -1;
   fseek(m_stream, save, SEEK_SET);
   return 0;
+}
+
+// ---------------------------------------------------------------- lines into strings
+
+// Reads in chunks of at most 1,022 characters until a line feed or the end.
+int CIOFile::GetsA(CStringA& line) {
+  line.clear();
+  char buf[1024];
+  for (;;) {
+    if (!GetsA(buf, 1023)) return line.empty() ? -1 : 0;
+    size_t len = strlen(buf);
+    if (len && buf[len - 1] == '\n') {
+      if (!m_OriginalGets) {
+        len--;
+        if (len > 0 && buf[len - 1] == '\r') len--;
+      }
+      line.append(buf, len);
+      return 0;
+    }
+    line.append(buf, len);
+  }
+}
+
+int CIOFile::GetsW(CStringW& line) {
+  line.clear();
+  wchar_t buf[1024];
+  for (;;) {
+    if (!GetsW(buf, 1023)) return line.empty() ? -1 : 0;
+    size_t len = wcslen(buf);
+    if (len && buf[len - 1] == L'\n') {
+      if (!m_OriginalGets) {
+        len--;
+        if (len > 0 && buf[len - 1] == L'\r') len--;
+      }
+      line.append(buf, len);
+      return 0;
+    }
+    line.append(buf, len);
+  }
+}
+
+int CIOFile::GetLineA(CStringA& line) {
+  int r = GetsA(line);
+  if (r == 0) line.TrimRight("\r\n");
+  return r;
+}
+
+int CIOFile::GetLineW(CStringW& line) {
+  int r = GetsW(line);
+  if (r == 0) line.TrimRight(L"\r\n");
+  return r;
 }

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "TavorinClassLib/CommonFiles/Strings.h"
 #include "TavorinClassLib/TavorinToolbox/IOFileNames.h"
 
 int CIOFileSystem::m_OpenFileCnt = 0;
@@ -468,4 +469,64 @@ int CIOFindFile::FFCompare(const char* name, const char* pattern) {
   }
   while (*pattern == '*') pattern++;
   return *pattern == 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- string forms
+
+int CIOFileSystem::Fnsplit(const char* path, CStringA& drive, CStringA& dir, CStringA& name,
+                           CStringA& ext) {
+  PathParts r = split_path(iofile_slashed(path));
+  int flags = 0;
+  if (!r.dir.empty()) flags |= FNS_DIRECTORY;
+  if (!r.name.empty()) flags |= FNS_FILENAME;
+  if (!r.ext.empty()) flags |= FNS_EXTENSION;
+  drive = "";
+  dir = r.dir;
+  name = r.name;
+  ext = r.ext;
+  return flags;
+}
+
+int CIOFileSystem::FnsplitA(const char* path, CStringA& drive, CStringA& dir, CStringA& name,
+                            CStringA& ext) {
+  return Fnsplit(path, drive, dir, name, ext);
+}
+
+int CIOFileSystem::FnsplitW(const wchar_t* path, CStringW& drive, CStringW& dir, CStringW& name,
+                            CStringW& ext) {
+  std::string p = iofile_narrow(iofile_slashed(path).c_str());
+  CStringA d, di, n, e;
+  int flags = Fnsplit(p.c_str(), d, di, n, e);
+  drive.clear();
+  dir.assign(iofile_widen(di.c_str()));
+  name.assign(iofile_widen(n.c_str()));
+  ext.assign(iofile_widen(e.c_str()));
+  return flags;
+}
+
+CStringA& CIOFileSystem::FormatPath(CStringA& path) {
+  path = format_path(path);
+  return path;
+}
+
+int SlashWindrower(CStringA& path) {
+  int n = 0;
+  for (char& c : path)
+    if (c == '\\') c = '/', n++;
+  return n ? n : -1;
+}
+
+int SlashWindrower(CStringW& path) {
+  int n = 0;
+  for (wchar_t& c : path)
+    if (c == L'\\') c = L'/', n++;
+  return n ? n : -1;
+}
+
+int CIOFindFile::Next(CStringA& path, CStringA& name) {
+  char p[4096], n[255];
+  if (Next(p, n) != 0) return -1;
+  path = p;
+  name = n;
+  return 0;
 }
