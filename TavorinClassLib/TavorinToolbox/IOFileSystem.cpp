@@ -286,8 +286,11 @@ int CIOFileSystem::ForMatching(int op, const char* pattern, const char* toDir, b
     target = iofile_slashed(toDir);
     if (!target.empty() && target.back() != '/') target += '/';
   }
+  // Every entry is listed: files are taken by the pattern, while
+  // subdirectories are entered whatever their names, so "*.tmp" with
+  // recursion reaches the .tmp files below.
   CIOFindFile find;
-  if (find.Init(parts.dir.c_str(), parts.rest.c_str()) != 0) return -1;
+  if (find.Init(parts.dir.c_str(), "*") != 0) return -1;
   std::string dir = parts.dir;
   if (!dir.empty() && dir.back() != '/') dir += '/';
   char path[4096], name[255];
@@ -312,6 +315,7 @@ int CIOFileSystem::ForMatching(int op, const char* pattern, const char* toDir, b
       }
       continue;
     }
+    if (!CIOFindFile::FFCompare(name, parts.rest.c_str())) continue;
     std::string dst = target + name;
     int r = 0;
     switch (op) {
