@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/app_standins.h"
+#include "app/appoptions.h"
 #include "app/apptext.h"
 #include "app/dispatch.h"
 #include "app/funcreg.h"
@@ -38,12 +39,7 @@
 #include "toolkit/tkwin.h"
 // The toolkit's status line replaces the application's stand-in once it is
 // in the tree.
-#if __has_include("toolkit/statusline.h")
 #include "toolkit/statusline.h"
-#define XT_TOOLKIT_STATUSLINE 1
-#else
-#include "app/statusline.h"
-#endif
 
 #define XT_WEAK __attribute__((weak))
 
@@ -51,13 +47,6 @@ int retstru_dlg_dbase_open = -1;
 int tintCimmutatoUjra[3] = {3, 17, -1};
 int tintCimmutatoCtrlU[3] = {3, 18, -1};
 int tintKeresCtrlU[3] = {6, 0, -1};
-
-// Options read here; the options module owns them and replaces these
-// defaults (its own defaults) when it is linked.
-XT_WEAK int opciorendszer_lastdatabase_no = -1;
-XT_WEAK int opciorendszer_szukit = 1;
-XT_WEAK int opciorendszer_alcim = 0;
-XT_WEAK int opcio_jogszab_pult = 1;
 
 // The window menu and the window history are not in the tree yet.
 XT_WEAK int MenuLstAddMenuWindowName(int, char*) { return 0; }
@@ -87,29 +76,10 @@ int tk_create(int kind, int handle, int slot, char* caption, WndProcType proc,
   return handle;
 }
 
-#ifdef XT_TOOLKIT_STATUSLINE
 void tk_status(int field, const char* text) {
   if (field == 1) SetStatusBarText(text);
   if (field == 2) SetStatusBarText2(text);
 }
-#else
-// Field 1 is the status line's text field; field 2 the first of its narrow
-// fields, set directly until the toolkit's status line takes over.
-void tk_status(int field, const char* text) {
-  if (field == 1) {
-    app_status_text(text);
-    return;
-  }
-  if (field != 2 || !FirstWin || !FirstWin->statusexists || FirstWin->statuskind != 2) return;
-  Widget label = FirstWin->w[FW_STATUS0 + 1];
-  if (!label) return;
-  char shown[256];
-  apptext_display(text ? text : "", shown, sizeof shown);
-  XmString s = XmStringCreateLocalized(shown[0] ? shown : (char*)" ");
-  XtVaSetValues(label, XmNlabelString, s, NULL);
-  XmStringFree(s);
-}
-#endif
 
 int tk_append(int* path, const char* text, int flags, int command) {
   return Append_Menu(path, text, flags, command);

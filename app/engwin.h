@@ -17,15 +17,6 @@ struct tag_MenuStr;
 
 // Catalogue index of the database fgv_idm_dbase_open opens (-1 none).
 extern int retstru_dlg_dbase_open;
-// Database number of the database opened last (its catalogue index is the
-// option opciorendszer_lastdatabase_dt).
-extern int opciorendszer_lastdatabase_no;
-// Options read here (the options module owns them): choose a topic after
-// opening a title index, open the subtitles with a law text, the law
-// text's side bar.
-extern int opciorendszer_szukit;
-extern int opciorendszer_alcim;
-extern int opcio_jogszab_pult;
 
 // Menu places of the database items, each ended by -1.
 extern int tintCimmutatoUjra[3];   // reopen title index (1501 + k)

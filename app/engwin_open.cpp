@@ -3,6 +3,7 @@
 // its own recorder in its place. Relies on the engine's catalogue and
 // openers, the result checks, the engine windows, the function registry,
 // the start-up's command-line state and the dispatcher.
+#include "app/appoptions.h"
 #include "app/app_standins.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"

@@ -2,6 +2,7 @@
 // winproc.h). Relies on the engine windows, the engine's list accessors,
 // openers and result checks, the toolkit's window forwarders, the function
 // registry, the translation table and the start-up's state.
+#include "app/appoptions.h"
 #include "app/winproc.h"
 
 #include <cstdio>
@@ -29,18 +30,10 @@
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
 #include "views/listwin.h"
-#include "views/listwin_engine.h"
 // The wait cursor comes with the toolkit's status line.
-#if __has_include("toolkit/statusline.h")
 #include "toolkit/statusline.h"
-#define XT_HAVE_CURSORS 1
-#endif
 
 int jumpFromLbjLst = 0;
-
-// The option that moves the side windows with their text; the options
-// module owns it and replaces this default when it is linked.
-__attribute__((weak)) int opcioszoveg_egyuttmozgas = 1;
 
 namespace {
 
@@ -51,14 +44,7 @@ int slot_of(unsigned handle) { return handle_to_mt((int)handle); }
 
 // The wait cursor while a procedure runs, unless it is shown already; the
 // cursor before it comes back at the end.
-#ifdef XT_HAVE_CURSORS
 using ProcCursor = ::WaitCursor;
-#else
-struct ProcCursor {
-  ProcCursor() {}
-  ~ProcCursor() {}
-};
-#endif
 
 // Engine calls of a procedure: counted as an engine pass, so that nothing
 // arriving meanwhile from a nested event loop reaches the engine.

@@ -11,7 +11,7 @@
 
 #include "tests/fixture/fixture_big.h"
 #include "tests/views/listwin_gui_env.h"
-#include "views/listwin_engine.h"
+#include "engine/xl_access.h"
 
 // Motif and Xlib keep caches they never free; they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() {

@@ -122,7 +122,9 @@ TEST_F(DispatchRoutes, CommandsRunUnderTheWaitCursor) {
     calls.clear();
     fgv_wintrel(273, c.id, 0);
     EXPECT_EQ(GetLastCursor(), c.after) << c.before << " " << c.id;
-    if (c.id == 1057) EXPECT_EQ(calls, std::vector<std::string>{"kovetkezo cursor 2"});
+    if (c.id == 1057) {
+      EXPECT_EQ(calls, std::vector<std::string>{"kovetkezo cursor 2"});
+    }
   }
   MySetCursor(0);
 }
