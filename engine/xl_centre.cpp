@@ -19,6 +19,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_search_standins3.h"
@@ -271,7 +272,7 @@ int xl_center_opencenter(int depth, const char* name) {
   if (dt < 0) return -1;
   static const char* const kSuffix[] = {
       ": Joganyagok", ": Szem\x82lyzeti \x82s munka\x81gyek", ": B\x82rsz\xA0mfejt\x82s",
-      ": Iratok, nyomtatv\xA0nyok", ": Hasznos inform\xA0" "ci\xA2k"};
+      ": Iratok, nyomtatv\xA0nyok", (": Hasznos inform\xA0" "ci\xA2k")};
   char caption[XL_CAPTIONLEN];
   hl_strncpy(caption, xl_dbase_shortname(dt), XL_CAPTIONLEN - 1);
   for (int k = 0; k < 5; k++) {
@@ -591,7 +592,19 @@ char* xl_center_parachildstr(int list, long row, int n) {
 // ---------------------------------------------------------------------------
 namespace {
 
-int write_heading(long cim, long para, int level, int state) {
+// Depth of a heading: the digit of its paragraph's "@A" field, as the heading
+// readers give it (the record's own byte is only a hint, often 0); the hint
+// when the paragraph cannot be read.
+int heading_level(int list, long para, int hint) {
+  const char* t = xl_text_para(list, para);
+  if (!t) return hint;
+  for (const char* p = t; *p; p++)
+    if (p[0] == '@' && p[1] == 'A' && isdigit((unsigned char)p[2])) return p[2] - '0';
+  return hint;
+}
+
+// Rewrites a heading record's state and paragraph; its level byte is kept.
+int write_heading(long cim, long para, int state) {
   unsigned char r[XL_CIMSIZE];
   if (!xl_f_cim || io_fseek(xl_f_cim, XL_WORKHEADER + cim * XL_CIMSIZE, SEEK_SET) != 0 ||
       io_fread(r, 1, XL_CIMSIZE, xl_f_cim) != XL_CIMSIZE)
@@ -600,7 +613,6 @@ int write_heading(long cim, long para, int level, int state) {
   r[8] = (unsigned char)s;
   r[9] = (unsigned char)(s >> 8);
   for (int b = 0; b < 4; b++) r[10 + b] = (unsigned char)((unsigned long)para >> (8 * b));
-  r[14] = (unsigned char)level;
   if (io_fseek(xl_f_cim, XL_WORKHEADER + cim * XL_CIMSIZE, SEEK_SET) != 0 ||
       io_fwrite(r, 1, XL_CIMSIZE, xl_f_cim) != XL_CIMSIZE || io_fflush(xl_f_cim) != 0)
     return -1;
@@ -617,39 +629,33 @@ int xl_text_alcimkibont(int list, long n) {
     return -1;
   long h = xl_text_alcimshow2num(list, n);
   long para = 0;
-  int level = 0, shown = 0;
-  if (h < 0 || xl_text_cimdata(list, h, &para, &level, &shown) != 0) return -1;
+  int hint = 0, shown = 0;
+  if (h < 0 || xl_text_cimdata(list, h, &para, &hint, &shown) != 0) return -1;
+  int level = heading_level(list, para, hint);
   int state = state_of(shown);
   int rc = 0;
-  if (state != -1) {
-    int hidden = 0;
-    for (long j = h + 1; j < l->cimcount; j++) {
-      long p2;
-      int lv, sh;
-      if (xl_text_cimdata(list, j, &p2, &lv, &sh) != 0) {
-        rc = -1;
-        break;
-      }
-      if (lv <= level) break;
-      if (write_heading(j, p2, lv, 0) != 0) {
-        rc = -1;
-        break;
-      }
-      hidden++;
+  // The headings after h that lie deeper, up to the first that does not.
+  long end = h + 1;
+  for (; end < l->cimcount; end++) {
+    long p2;
+    int lv, sh;
+    if (xl_text_cimdata(list, end, &p2, &lv, &sh) != 0) return -1;
+    if (heading_level(list, p2, lv) <= level) break;
+  }
+  for (long j = h + 1; rc == 0 && j < end; j++) {
+    long p2;
+    int lv, sh;
+    if (xl_text_cimdata(list, j, &p2, &lv, &sh) != 0) {
+      rc = -1;
+      break;
     }
-    if (rc == 0 && hidden > 0) rc = write_heading(h, para, level, -1);
-  } else {
-    rc = write_heading(h, para, level, 1);
-    for (long j = h + 1; rc == 0 && j < l->cimcount; j++) {
-      long p2;
-      int lv, sh;
-      if (xl_text_cimdata(list, j, &p2, &lv, &sh) != 0) {
-        rc = -1;
-        break;
-      }
-      if (lv <= level) break;
-      rc = write_heading(j, p2, lv, 1);
-    }
+    rc = write_heading(j, p2, state != -1 ? 0 : 1);
+  }
+  if (rc == 0) {
+    if (state == -1)
+      rc = write_heading(h, para, 1);
+    else if (end > h + 1)
+      rc = write_heading(h, para, -1);
   }
   xl_win_cim.org = -1;
   xl_cache_deltipus(list, XL_CACHE_CIM);
