@@ -47,14 +47,6 @@ XT_WEAK int fgv_online_dbaseload(int, char*, char*, int) { return 0; }
 XT_WEAK int onlineloadtype = 0;
 XT_WEAK int onlineloadconttype = 0;
 
-XT_WEAK int xl_dbase_szk2tvk(char*) { return 0; }
-XT_WEAK int xl_cimmut_export(int, char*, int, char* path) {
-  if (path) io_remove(path);
-  return -1;
-}
-XT_WEAK int xl_cimmut_import(char*, int) { return -1; }
-XT_WEAK int xl_text_opendbase(int, char*) { return -1; }
-XT_WEAK int xl_text_openkerhiv(int, char*) { return -1; }
 XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this
 // platform has none of); any other result lets it go on.

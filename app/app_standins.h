@@ -10,6 +10,7 @@
 #define XT_APP_APP_STANDINS_H
 
 // The database opener and the database menu items are real: app/engwin.h.
+#include "engine/xl_select.h"  // title-index export and import, openers by name
 #include "app/engwin.h"
 #include "app/messages.h"
 // The settings store and the options are real: app/inifile.h, app/appoptions.h.
@@ -82,14 +83,6 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all);
 extern int onlineloadtype;
 extern int onlineloadconttype;
 
-// Engine services not in the tree yet: topic-tree conversion, the
-// engine-start check, the title-index export and import and the text openers
-// by file name (stand-ins fail with -1).
-int xl_cimmut_export(int slot, char* title, int selected, char* path);
-int xl_cimmut_import(char* path, int mode);
-int xl_text_opendbase(int dno, char* name);
-int xl_text_openkerhiv(int slot, char* name);
-int xl_dbase_szk2tvk(char* file);
 // Shows the centre file the watcher named (caller tag "autoDL").
 int show_autodl_center(char* file);
 int ret_xl_begin(int result);

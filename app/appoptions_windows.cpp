@@ -100,7 +100,7 @@ int restoresavedwindows() {
     if (type < 0) break;
     if (!fn[0] || io_stat(fn) != 0) continue;
     if (type == HK_CIMMUTATO) {
-      int slot = xl_cimmut_import(fn, 0);
+      int slot = xl_cimmut_import(fn, 1);  // the saved titles replace the visible set
       if (ret_xl_cimmut_open(slot) == 0) {
         int handle = mt_to_handle(slot, HK_CIMMUTATO);
         int dt = xl_dbase_no2dt(xl_dbase_no(slot));

@@ -19,25 +19,6 @@
 #include "tests/app/app_test_util.h"
 #include "tests/app/engwin_test_util.h"
 
-// The engine's title-index export and import are not in the tree yet:
-// these write and read the export file's first three lines only, and the
-// import opens the database's title index again.
-int xl_cimmut_export(int slot, char* title, int, char* path) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return -1;
-  fprintf(f, "# topic=%d\r\n# %d\r\n# %s\r\n", xl_dbase_no(slot), xl_dbase_no(slot), title);
-  fclose(f);
-  return 0;
-}
-int xl_cimmut_import(char* path, int) {
-  FILE* f = fopen(path, "rb");
-  if (!f) return -1;
-  int dno = -1;
-  if (fscanf(f, "# topic=%d", &dno) != 1) dno = -1;
-  fclose(f);
-  return dno < 0 ? -1 : xl_cimmut_open(xl_dbase_no2dt(dno), 0);
-}
-
 namespace {
 
 using ewtest::Env;

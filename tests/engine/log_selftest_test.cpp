@@ -5,6 +5,7 @@
 // and the centre message; the test of all databases visits each installed
 // one. Standard output is captured; boxes go to the test double.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,7 +47,8 @@ void damage(const xtfix::ExpectedDatabase& db, Damage d) {
       ASSERT_EQ(::remove(db.record_file.c_str()), 0);
       break;
     case Damage::CentreFile:
-      xtenv::write_file(db.dir + xtfix::nn(db.number) + "center.mn1", "1 FEJLEC # Fejezet\r\n");
+      // A directory in the centre file's place: it is there, but cannot be read.
+      ASSERT_EQ(mkdir((db.dir + xtfix::nn(db.number) + "center.mn1").c_str(), 0755), 0);
       break;
   }
 }
@@ -64,8 +66,9 @@ TEST(SelfTest, OutputPerDamage) {
       {"sound database", Damage::None, 1, 0, "", 0},
       {"truncated text store", Damage::TruncatedStore, 1, 0, attempts(1), 0},
       {"no title index", Damage::NoTitleIndex, 1, 0, "hiba a 1 adatbazis cimmutato megnyitasakor\r\n", 0},
+      // The read error is asked about once, then the open fails.
       {"centre list that cannot be opened", Damage::CentreFile, 1, 0,
-       "hiba a 1 adatbazis center megnyitasakor\r\n", 1},
+       "hiba a 1 adatbazis center megnyitasakor\r\n", 2},
       {"unknown database number", Damage::None, 77, -1, "", 0},
       {"every database, one damaged", Damage::TruncatedStore, -1, 0, attempts(1), 0},
   };
@@ -102,8 +105,8 @@ TEST(SelfTest, CentreTestOfNoListEndsAtOnce) {
 }
 
 // A centre list made by hand (centre file, paragraph work file, every line
-// visible): the walk visits each visible line and returns the line count.
-// Lines whose type the centre module does not give are left alone.
+// visible): the walk visits each visible line and returns the line count;
+// the heading's collapse hides its sub-line, so two lines remain.
 TEST(SelfTest, CentreTestWalksEveryVisibleLine) {
   xtfix::Installation inst;
   inst.databases.push_back(xtopen::laws_db(3));
@@ -116,7 +119,7 @@ TEST(SelfTest, CentreTestWalksEveryVisibleLine) {
   ASSERT_GE(slot, 0);
   AppDouble app;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(CenterTest(slot), 3);
+  EXPECT_EQ(CenterTest(slot), 2);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   xl_list_close(slot);
 }
