@@ -1,0 +1,196 @@
+// Full-text index readers, hit sets: byte and bit sets over the documents of
+// an index set and their combinations. Relies on TvkException.
+#include "SearchEngine/IndexReader/SearchHits.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "TavorinClassLib/CommonFiles/TvkException.h"
+
+namespace {
+
+const char kInvalidBuffer[] = "EXCEPTION: Invalid result buffer !";
+
+unsigned char* allocate(size_t bytes) {
+  unsigned char* p = static_cast<unsigned char*>(calloc(bytes, 1));
+  if (!p) throw std::bad_alloc();
+  return p;
+}
+
+}  // namespace
+
+ASearchHits::ASearchHits() : m_data(nullptr), m_length(0), m_fillPos(0) {}
+
+ASearchHits::~ASearchHits() { ASearchHits::DropResult(); }
+
+// An empty bit set still owns its one byte: free whatever is held.
+void ASearchHits::DropResult() {
+  free(m_data);
+  m_data = nullptr;
+  m_length = 0;
+  m_fillPos = 0;
+}
+
+// ------------------------------------------------------------ CByteHits
+
+int CByteHits::Init(int count) {
+  DropResult();
+  if (count < 0) count = 0;
+  m_data = allocate(count > 0 ? count : 1);
+  m_length = count;
+  m_fillPos = 0;
+  return 0;
+}
+
+uint8_t CByteHits::operator[](int document) const {
+  if (!m_data || document < 0 || document >= m_length) return 0;
+  return m_data[document];
+}
+
+int CByteHits::SetResultAt(int document, int value) {
+  if (!m_data || m_length <= 0 || document < 0 || document >= m_length)
+    throw TvkException(kInvalidBuffer);
+  m_data[document] = static_cast<unsigned char>(value);
+  return 0;
+}
+
+int CByteHits::SetNextResult(const unsigned char* buffer, int count) {
+  if (!m_data || m_length <= 0 || !buffer || count <= 0 || count > m_length - m_fillPos)
+    throw TvkException(kInvalidBuffer);
+  memcpy(m_data + m_fillPos, buffer, count);
+  m_fillPos += count;
+  return 0;
+}
+
+int CByteHits::AndResultAt(int document, int value) {
+  if (!m_data || m_length <= 0 || document < 0 || document >= m_length)
+    throw TvkException(kInvalidBuffer);
+  unsigned char v = static_cast<unsigned char>(value);
+  if (v < m_data[document]) m_data[document] = v;
+  return 0;
+}
+
+int CByteHits::Fill(int value) {
+  if (m_data && m_length > 0) memset(m_data, value & 0xFF, m_length);
+  return 0;
+}
+
+int CByteHits::And(const ASearchHits* other) {
+  if (!other) return -1;
+  if (m_length == 0) {
+    Init(other->GetLength());
+    Fill(100);
+  }
+  for (int i = 0; i < m_length; i++) {
+    uint8_t o = (*other)[i];
+    uint8_t d = m_data[i];
+    m_data[i] = (o == 0 || d == 0) ? 0 : (o < d ? o : d);
+  }
+  return 0;
+}
+
+int CByteHits::Or(const ASearchHits* other, const SByteHitParamStru* params) {
+  if (!other) return -1;
+  if (m_length == 0) Init(other->GetLength());
+  // The rated search leaves the divisor 0: read it as 1 rather than divide by it.
+  int divisor = params && params->divisor > 0 ? params->divisor : 1;
+  for (int i = 0; i < m_length; i++) {
+    int d = m_data[i];
+    int o = (*other)[i];
+    if (!params) {
+      m_data[i] = static_cast<unsigned char>(o > d ? o : d);
+    } else if (d != 0 || o != 0) {
+      int add = o / divisor;
+      if (add < 1) add = 1;
+      int sum = d + add;
+      m_data[i] = static_cast<unsigned char>(sum > 100 ? 100 : sum);
+    }
+  }
+  return 0;
+}
+
+// ------------------------------------------------------------ CBitHits
+
+int CBitHits::Init(int count) {
+  DropResult();
+  if (count < 0) count = 0;
+  m_data = allocate(count > 0 ? ((count - 1) / 8) + 1 : 1);
+  m_length = count;
+  m_fillPos = 0;
+  return 0;
+}
+
+uint8_t CBitHits::operator[](int document) const {
+  if (!m_data || document < 0 || document >= m_length) return 0;
+  return (m_data[document / 8] >> (document % 8)) & 1 ? 100 : 0;
+}
+
+int CBitHits::SetResultAt(int document, int value) {
+  if (!m_data || m_length <= 0 || document < 0 || document >= m_length) return -1;
+  unsigned char bit = static_cast<unsigned char>(1u << (document % 8));
+  if (value) m_data[document / 8] |= bit;
+  else m_data[document / 8] &= static_cast<unsigned char>(~bit);
+  return 0;
+}
+
+int CBitHits::SetNextResult(const unsigned char* buffer, int count) {
+  if (!m_data || m_length <= 0 || !buffer || count <= 0) return -1;
+  int bytes = (count - 1) / 8 + 1;
+  int room = ByteCount() - m_fillPos;
+  if (bytes > room) bytes = room;
+  if (bytes <= 0) return 0;
+  memcpy(m_data + m_fillPos, buffer, bytes);
+  m_fillPos += bytes;
+  return 0;
+}
+
+int CBitHits::AndResultAt(int document, int value) {
+  if (!m_data || m_length <= 0 || document < 0 || document >= m_length) return -1;
+  if (value == 0) m_data[document / 8] &= static_cast<unsigned char>(~(1u << (document % 8)));
+  return 0;
+}
+
+int CBitHits::Fill(int value) {
+  if (m_data) memset(m_data, value ? 0xFF : 0, ByteCount());
+  return 0;
+}
+
+int CBitHits::And(const ASearchHits* other) {
+  if (!other) return -1;
+  if (m_length == 0) {
+    Init(other->GetLength());
+    Fill(1);
+  }
+  int bytes = ByteCount();
+  const CBitHits* bits = dynamic_cast<const CBitHits*>(other);
+  for (int b = 0; b < bytes; b++) {
+    unsigned char mask = 0;
+    if (bits) {
+      if (b < bits->ByteCount()) mask = bits->m_data[b];
+    } else {
+      for (int k = 0; k < 8; k++)
+        if ((*other)[8 * b + k]) mask |= static_cast<unsigned char>(1u << k);
+    }
+    m_data[b] &= mask;
+  }
+  return 0;
+}
+
+int CBitHits::Or(const ASearchHits* other) {
+  if (!other) return -1;
+  if (m_length == 0) Init(other->GetLength());
+  int bytes = ByteCount();
+  const CBitHits* bits = dynamic_cast<const CBitHits*>(other);
+  for (int b = 0; b < bytes; b++) {
+    unsigned char mask = 0;
+    if (bits) {
+      if (b < bits->ByteCount()) mask = bits->m_data[b];
+    } else {
+      for (int k = 0; k < 8; k++)
+        if ((*other)[8 * b + k]) mask |= static_cast<unsigned char>(1u << k);
+    }
+    m_data[b] |= mask;
+  }
+  return 0;
+}
