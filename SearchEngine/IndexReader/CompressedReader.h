@@ -1,0 +1,82 @@
+// Full-text index readers, block-compressed record files: the base of the
+// occurrence readers. One block (offset and length word from the word list;
+// bit 30 or 31 of the word: compressed in the class library's container;
+// low 30 bits: stored size) is loaded at a time and its fixed records are
+// delivered in order through a cache of 2,048 records. Small blocks are
+// unpacked in memory; a block with more records than the cache is unpacked
+// into a temporary file and read from there. Relies on the framework
+// (IndexReader.h), CIOFile, TvkIO streams and TavorinZip.
+#ifndef SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
+#define SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
+
+#include <cstdint>
+
+#include "SearchEngine/IndexReader/IndexReader.h"
+
+enum { TVK_BLOCK_CACHE_RECORDS = 2048 };
+// Compressed blocks up to this many bytes per record of stored size are
+// unpacked from memory into the cache.
+enum { TVK_BLOCK_STAGE_FACTOR = 85 };
+
+class ACompressedFlatIndexReader : public AIndexReader {
+ public:
+  // A non-zero block number prepares that block's temporary name.
+  explicit ACompressedFlatIndexReader(int block = 0);
+  ~ACompressedFlatIndexReader() override;
+
+  // Closes and deletes the temporary file, frees the cache, clears the
+  // counters; a non-zero block number prepares its temporary name.
+  void Init(int block);
+  // Loads the block at offset: its record count, or -1 for a failed seek,
+  // cache, temporary file or short read of it. Throws TvkIndexException for
+  // a length word of 0, a short read from the index file, or content that
+  // is not a whole number of records. The flags are not used.
+  int Load(uint32_t offset, uint32_t lengthWord, int flag1 = 0, int flag2 = 0);
+  int IsLoaded() const { return m_cache ? m_blockCount : 0; }
+  // The next record after skipping skip records (the pointer stays valid
+  // until the next read); null at the end of the block or on a failed read.
+  // A negative skip throws.
+  const unsigned char* GetNextRec(int skip);
+  // n counts from 0 (0: the next record): ReadNextRec's result after the
+  // skip; 0 when the skip failed. No block or n beyond the rest throws.
+  int ReadNthRec(void* buffer, int n) override;
+  // Records copied, up to n, stopping at the first short ReadNextRec.
+  int ReadNextNRec(void* buffer, int n) override;
+  // 0, or -1 when the temporary file could not be read; a negative n, no
+  // block, or n beyond the records left throws.
+  int SkipNRec(int n) override;
+  // Refills the cache from the temporary file: 0, -1 when nothing remains
+  // or the read fell short.
+  int PreFetchCache();
+  // Puts the block's content in the cache or an open temporary file: 0
+  // with *size its bytes; -1 (or the opening's result) on failure.
+  int UnzipBlock(uint32_t offset, uint32_t lengthWord, int* size);
+  // Closes the index file and the temporary file (deleting it), frees the
+  // cache and clears the counters.
+  void ReleaseResult();
+  using AIndexReader::GenTempFileName;
+  // Block numbers 1..2,147,483,647, as a lower-case hexadecimal suffix;
+  // others throw TvkIndexException.
+  int GenTempFileName(int64_t block, bool withPid);
+  virtual int GetRecLen() = 0;
+
+  int CachedCount() const { return m_cacheCount; }
+  int BlockPos() const { return m_blockPos; }
+  bool TempFileOpen() const { return m_tempFile.IsOpened(); }
+
+ protected:
+  void FreeBlock();  // temporary file closed and deleted, cache freed, counters 0
+  // The existing temporary file of the current name opened for reading,
+  // its size in *size: 1 taken, 0 none there, -1 present but unusable.
+  int TakeExistingTemp(long long* size);
+  int OpenTempForReading();
+
+  unsigned char* m_cache;
+  int m_cacheCount;
+  int m_cachePos;
+  int m_blockCount;
+  int m_blockPos;
+  CIOFile m_tempFile;
+};
+
+#endif
