@@ -40,20 +40,6 @@ XL_WEAK int xl_cimmut_oldnotopic(int list) {
   return 0;
 }
 
-XL_WEAK int xl_find_setword(int list, wchar_t (*words)[XL_SEARCHWORDLEN]) {
-  if (xl_list_checkmt(list) != 0) return -1;
-  liststru* l = xl_list[list];
-  if (words == l->searchword) return 0;
-  for (int k = 0; k < 3; k++) {
-    if (words)
-      wcsncpy(l->searchword[k], words[k], XL_SEARCHWORDLEN - 1);
-    else
-      l->searchword[k][0] = 0;
-    l->searchword[k][XL_SEARCHWORDLEN - 1] = 0;
-  }
-  return 0;
-}
-
 XL_WEAK int xl_tszo_numpara(long, char*) { return 0; }
 XL_WEAK int xl_tszo_getglobal(long, char* out, int size) {
   if (out && size > 0) out[0] = 0;

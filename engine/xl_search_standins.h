@@ -20,9 +20,8 @@
 // 0, or -2 when the bit file cannot be written.
 int xl_cimmut_oldnotopic(int list);
 
-// Stores the list's search words for hit marking (null clears them).
-// 0, or -1 for a bad slot.
-int xl_find_setword(int list, wchar_t (*words)[XL_SEARCHWORDLEN]);
+// The hit matching has its own module now (xl_find_setword and the rest).
+#include "search/xl_hitmatch.h"
 
 // The number of ";"-separated values of field `name` of keyword line
 // `line`. Stand-in: no keyword tree, 0.

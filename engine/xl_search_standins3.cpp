@@ -20,59 +20,6 @@
 
 #define XL_WEAK __attribute__((weak))
 
-XL_WEAK rfindstru kerexpbuf[3];
-XL_WEAK int keresszam;
-XL_WEAK rfindstru idxexpbuf[6];
-XL_WEAK int indexszam;
-XL_WEAK char* loc1;
-XL_WEAK char* loc2;
-
-XL_WEAK int xl_rfind_compile(const char* words, rfindstru* pat, int level, int mode, int distance,
-                             int option) {
-  memset(pat, 0, sizeof *pat);
-  hl_strncpy(pat->pattern, words ? words : "", 80);
-  const char* w = pat->pattern;
-  while (*w == ' ' || *w == '*' || *w == '?' || *w == '+') w++;
-  size_t n = 0;
-  while (w[n] && w[n] != ' ' && w[n] != '*' && w[n] != '?' && w[n] != '+' && n < 80) {
-    pat->quick[n] = (char)toupper((unsigned char)w[n]);
-    n++;
-  }
-  if (n == 0 || mode == 4) strcpy(pat->quick, " ");
-  pat->level = level;
-  pat->mode = (unsigned char)mode;
-  pat->distance = (unsigned char)distance;
-  pat->option = (unsigned char)option;
-  return 0;
-}
-
-XL_WEAK int xl_rfind_step(char* text, rfindstru* pat) {
-  loc1 = loc2 = nullptr;
-  size_t n = strlen(pat->pattern);
-  if (!text || n == 0) return 0;
-  for (char* p = text; *p; p++) {
-    size_t k = 0;
-    while (k < n && p[k] && tolower((unsigned char)p[k]) == tolower((unsigned char)pat->pattern[k])) k++;
-    if (k == n) {
-      loc1 = p;
-      loc2 = p + n;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-XL_WEAK int xl_find_strstr(int, const char* text, rfindstru* pat) {
-  size_t n = strlen(pat->quick);
-  if (!text || n == 0 || pat->quick[0] == ' ') return 0;
-  for (const char* p = text; *p; p++) {
-    size_t k = 0;
-    while (k < n && p[k] && toupper((unsigned char)p[k]) == (unsigned char)pat->quick[k]) k++;
-    if (k == n) return 1;
-  }
-  return 0;
-}
-
 namespace {
 unsigned char* g_selearr;
 long g_maxselearr;

@@ -11,32 +11,8 @@
 
 #include <wchar.h>
 
-// ---- In-text word matching ----
-// Pattern record: quick word (upper case), word group (CWI-2), title level
-// (0 main title, 1 subtitle, 2 text), mode, distance, option.
-struct rfindstru {
-  char quick[81];
-  char pattern[81];
-  int level;
-  unsigned char mode;
-  unsigned char distance;
-  unsigned char option;
-};
-extern rfindstru kerexpbuf[3];  // search-word patterns of the list compiled last
-extern int keresszam;
-extern rfindstru idxexpbuf[6];  // topic patterns
-extern int indexszam;
-extern char* loc1;              // match stretch of the last successful step
-extern char* loc2;
-
-// Builds the pattern record of a word group. 0.
-int xl_rfind_compile(const char* words, rfindstru* pat, int level, int mode, int distance,
-                     int option);
-// 1 when the pattern matches text (loc1, loc2 set), else 0. Stand-in: the
-// word group as one literal text, letters compared without case.
-int xl_rfind_step(char* text, rfindstru* pat);
-// 1 when the quick word occurs in text. Stand-in: levels are not examined.
-int xl_find_strstr(int list, const char* text, rfindstru* pat);
+// ---- In-text word matching: its own module now ----
+#include "search/xl_hitmatch.h"
 
 // ---- Search dispatcher: selection array and index search ----
 class TvkProgressControl;

@@ -1,0 +1,750 @@
+// Search and topics: word index of the third and fourth generation (see
+// xl_words34.h). Relies on the platform layer, the engine's raw inflater
+// (lumindex3_fgvinflate) and the shared word-index pieces.
+#include "search/xl_words34.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+#include "engine/xl_compress.h"
+#include "search/xl_wordcommon.h"
+
+int err_cdio;
+
+namespace {
+
+const long kBlock = 2048;
+const long kTwoTable = 13824;   // 2,304 entries of 6 bytes
+const long kFourEntry = 12;
+const long kFourBatch = 2730;   // entries per read of the four-letter table
+const int kMaxWords = 7;
+const int kWordMax = 255;       // longest dictionary word taken
+
+uint32_t le32(const unsigned char* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// ---- block cache ----
+struct CacheSlot {
+  IO_FILE* f;
+  unsigned char* buf;
+  long pos;       // logical read position
+  long start;     // file offset of buf[0]
+  long end;       // file offset after the last valid byte of buf
+};
+CacheSlot g_cache[12];
+
+// ---- temporary objects ----
+struct TmpObject {
+  bool used;
+  char name[IO_NAMELEN + 1];
+  IO_FILE* f;
+};
+TmpObject g_tmp[32];
+
+bool tmp_ok(int obj) { return obj >= 0 && obj < 32 && g_tmp[obj].used; }
+
+}  // namespace
+
+int lumindex3_order(unsigned char c) {
+  static const struct { unsigned char byte; unsigned char place; } kAccented[] = {
+      {0xA0, 2}, {0x82, 7}, {0xA1, 12}, {0xA2, 19}, {0x94, 20},
+      {0x93, 21}, {0xA3, 28}, {0x81, 29}, {0x96, 30}};
+  static const unsigned char kPlace[26] = {1, 3, 4, 5, 6, 8, 9, 10, 11, 13, 14, 15, 16,
+                                           17, 18, 22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 35};
+  if (c >= 'a' && c <= 'z') return kPlace[c - 'a'];
+  for (const auto& a : kAccented)
+    if (a.byte == c) return a.place;
+  if (c >= '0' && c <= '9') return 36 + (c - '0');
+  if (c == '/') return 46;
+  if (c == 0x15) return 47;
+  if (c == 0xFF) return 255;
+  return 0;
+}
+
+// ---- block cache ----
+
+int lumindex3_cd_open(const char* path) {
+  int s = 0;
+  while (s < 12 && g_cache[s].f) s++;
+  if (s == 12) return err_cdio = -1;
+  unsigned char* buf = (unsigned char*)io_malloc((size_t)kBlock);
+  if (!buf) return err_cdio = -2;
+  IO_FILE* f = (path && io_stat(path) == 0) ? io_fopen(path, "rb", 0) : nullptr;
+  if (!f) {
+    io_free(buf);
+    return err_cdio = -3;
+  }
+  g_cache[s] = CacheSlot{f, buf, 0, 0, 0};
+  return s;
+}
+
+int lumindex3_cd_close(int slot) {
+  if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
+  io_fclose(g_cache[slot].f);
+  io_free(g_cache[slot].buf);
+  g_cache[slot] = CacheSlot{};
+  return 0;
+}
+
+int lumindex3_cd_seek(int slot, long offset) {
+  if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
+  if (offset < 0) return -1;
+  g_cache[slot].pos = offset;
+  return 0;
+}
+
+long lumindex3_cd_size(int slot) {
+  if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
+  return io_filelen(g_cache[slot].f);
+}
+
+long lumindex3_cd_read(void* out, long count, int slot) {
+  if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
+  CacheSlot& c = g_cache[slot];
+  long done = 0;
+  unsigned char* dst = (unsigned char*)out;
+  while (done < count) {
+    if (c.pos < c.start || c.pos >= c.end) {
+      long start = c.pos - c.pos % kBlock;
+      if (io_fseek(c.f, start, SEEK_SET) != 0) break;
+      long got = (long)io_fread(c.buf, 1, (unsigned)kBlock, c.f);
+      c.start = start;
+      c.end = start + got;
+      if (c.pos >= c.end) break;   // end of file
+    }
+    long n = std::min(count - done, c.end - c.pos);
+    memcpy(dst + done, c.buf + (c.pos - c.start), (size_t)n);
+    done += n;
+    c.pos += n;
+  }
+  return done;
+}
+
+// ---- temporary objects ----
+
+int lumindex3_CreateTmpObject(const char* dir) {
+  int s = 0;
+  while (s < 32 && g_tmp[s].used) s++;
+  if (s == 32) return -1;
+  char path[IO_NAMELEN + 1];
+  if (fgvcreatetmpname(path, dir) != 0) return -1;
+  IO_FILE* f = io_fopen(path, "w+b", 0);
+  if (!f) {
+    io_remove(path);
+    return -1;
+  }
+  g_tmp[s].used = true;
+  hl_strncpy(g_tmp[s].name, path, IO_NAMELEN);
+  g_tmp[s].f = f;
+  return s;
+}
+
+int lumindex3_OpenTmpObject(int obj) {
+  if (!tmp_ok(obj)) return -1;
+  if (!g_tmp[obj].f) g_tmp[obj].f = io_fopen(g_tmp[obj].name, "r+b", 0);
+  if (!g_tmp[obj].f) return -1;
+  return io_fseek(g_tmp[obj].f, 0, SEEK_SET);
+}
+
+int lumindex3_CloseTmpObject(int obj) {
+  if (!tmp_ok(obj)) return -1;
+  int r = 0;
+  if (g_tmp[obj].f) r = io_fclose(g_tmp[obj].f);
+  g_tmp[obj].f = nullptr;
+  return r;
+}
+
+int lumindex3_DestroyTmpObject(int obj) {
+  if (!tmp_ok(obj)) return -1;
+  lumindex3_CloseTmpObject(obj);
+  io_remove(g_tmp[obj].name);
+  g_tmp[obj] = TmpObject{};
+  return 0;
+}
+
+int lumindex3_RenameTmpObject(int from, int to) {
+  if (!tmp_ok(from) || !tmp_ok(to) || from == to) return -1;
+  lumindex3_CloseTmpObject(from);
+  lumindex3_CloseTmpObject(to);
+  io_remove(g_tmp[to].name);
+  if (io_rename(g_tmp[from].name, g_tmp[to].name) != 0) return -1;
+  g_tmp[from] = TmpObject{};
+  return 0;
+}
+
+const char* lumindex3_GetTmpObjectName(int obj) { return tmp_ok(obj) ? g_tmp[obj].name : nullptr; }
+
+long lumindex3_WriteTmpObject(int obj, const void* buf, long n) {
+  if (!tmp_ok(obj) || !g_tmp[obj].f || n < 0) return -1;
+  return (long)io_fwrite(buf, 1, (unsigned)n, g_tmp[obj].f);
+}
+
+long lumindex3_ReadTmpObject(int obj, void* buf, long n) {
+  if (!tmp_ok(obj) || !g_tmp[obj].f || n < 0) return -1;
+  return (long)io_fread(buf, 1, (unsigned)n, g_tmp[obj].f);
+}
+
+int lumindex3_SeekTmpObject(int obj, long offset) {
+  if (!tmp_ok(obj) || !g_tmp[obj].f) return -1;
+  return io_fseek(g_tmp[obj].f, offset, SEEK_SET);
+}
+
+int lumindex3_FileSort(int obj, void*, long size, const char* tmpdir) {
+  if (!tmp_ok(obj) || lumindex3_OpenTmpObject(obj) != 0) return -7;
+  long chunk = size / (long)sizeof(xl_hitrec);
+  if (chunk < 1) chunk = 1;
+  return xl_hitfile_sort(&g_tmp[obj].f, g_tmp[obj].name, tmpdir, chunk, 250);
+}
+
+namespace {
+
+// ---- the prefix tables ----
+
+// Compares the first n letters of a and b in the letter order (a zero byte
+// ends a word and counts as 0).
+int cmp_letters(const unsigned char* a, const unsigned char* b, int n) {
+  for (int i = 0; i < n; i++) {
+    int x = lumindex3_order(a[i]), y = lumindex3_order(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+    if (a[i] == 0) break;
+  }
+  return 0;
+}
+
+struct Dic {
+  int beg = -1, dix = -1, idx = -1, bex = -1;
+  long begsize = 0;
+};
+
+// Looks the first len4 letters of word up; the ".dix" offset and the word
+// number of the first dictionary word with that prefix. 0, -1 not there,
+// -4 a damaged table.
+int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dixoff, uint32_t* wordno) {
+  int len2 = len4 < 2 ? len4 : 2;
+  if (d.begsize < kTwoTable) return -4;
+  unsigned char two[kTwoTable];
+  if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(two, kTwoTable, d.beg) != kTwoTable) return -4;
+  long lo = 0, hi = 2304 - 1, found = -1;
+  while (lo <= hi) {
+    long mid = (lo + hi) / 2;
+    int c = cmp_letters(two + 6 * mid, word, len2);
+    if (c == 0) {
+      found = mid;
+      hi = mid - 1;   // keep looking for the first equal entry
+    } else if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+    }
+  }
+  if (found < 0) return -1;
+  long first = (long)le32(two + 6 * found + 2);
+  long entries = (d.begsize - kTwoTable) / kFourEntry;
+  if (first < 0 || first >= entries) return -1;
+  std::vector<unsigned char> block((size_t)(kFourBatch * kFourEntry));
+  for (long at = first; at < entries; at += kFourBatch) {
+    long n = std::min(kFourBatch, entries - at);
+    if (lumindex3_cd_seek(d.beg, kTwoTable + at * kFourEntry) != 0 ||
+        lumindex3_cd_read(block.data(), n * kFourEntry, d.beg) != n * kFourEntry)
+      return -4;
+    if (cmp_letters(block.data() + (n - 1) * kFourEntry, word, len4) < 0) continue;
+    long l = 0, h = n - 1, f = -1;
+    while (l <= h) {
+      long m = (l + h) / 2;
+      int c = cmp_letters(block.data() + m * kFourEntry, word, len4);
+      if (c == 0) {
+        f = m;
+        h = m - 1;
+      } else if (c < 0) {
+        l = m + 1;
+      } else {
+        h = m - 1;
+      }
+    }
+    if (f < 0) return -1;
+    *dixoff = le32(block.data() + f * kFourEntry + 4);
+    *wordno = le32(block.data() + f * kFourEntry + 8);
+    return 0;
+  }
+  return -1;
+}
+
+// Reads the next ".dix" record. 1, 0 at the end of the dictionary, -4 for a
+// word longer than the index allows.
+int read_dixrec(int slot, char* word, uint32_t* off, uint32_t* size) {
+  int n = 0;
+  for (;;) {
+    unsigned char c;
+    if (lumindex3_cd_read(&c, 1, slot) != 1) return 0;
+    if (c == 0) break;
+    if (n >= kWordMax) return -4;
+    word[n++] = (char)c;
+  }
+  word[n] = 0;
+  unsigned char tail[8];
+  if (lumindex3_cd_read(tail, 8, slot) != 8) return 0;
+  *off = le32(tail);
+  *size = le32(tail + 4);
+  return 1;
+}
+
+void strip_blanks(char* s) {
+  char* o = s;
+  for (char* p = s; *p; p++)
+    if (*p != ' ') *o++ = *p;
+  *o = 0;
+}
+
+// Dictionary lookup of one query word: writes {offset, size} of every
+// matching dictionary word to obj. The total frequency, -1 nothing matched,
+// -4 damaged, -7 temporary file, -9 aborted.
+long search_word(const Dic& d, const char* qword, int keyword, int obj) {
+  int lit = 0;
+  while (qword[lit] && !strchr("*?+", qword[lit])) lit++;
+  int len4 = lit < 4 ? lit : 4;
+  uint32_t off = 0, wordno = 0;
+  if (len4 > 0) {
+    int r = find_prefix(d, (const unsigned char*)qword, len4, &off, &wordno);
+    if (r != 0) return r;
+  }
+  if (lumindex3_cd_seek(d.dix, (long)off) != 0) return -4;
+  long total = 0;
+  bool any = false;
+  char word[kWordMax + 1];
+  uint32_t boff, bsize;
+  int r;
+  while ((r = read_dixrec(d.dix, word, &boff, &bsize)) == 1) {
+    if (keyword) strip_blanks(word);
+    if (len4 > 0 && cmp_letters((const unsigned char*)word, (const unsigned char*)qword, len4) != 0) break;
+    if (lumindex3_x_reg(qword, word)) {
+      unsigned char rec[8];
+      memcpy(rec, &boff, 4);
+      memcpy(rec + 4, &bsize, 4);
+      if (lumindex3_WriteTmpObject(obj, rec, 8) != 8) return -7;
+      total += (long)(bsize & 0x7FFFFFFFu);
+      any = true;
+    }
+    if (Megszakitas()) return -9;
+  }
+  if (r < 0) return r;
+  return any ? total : -1;
+}
+
+// A byte source over either the block cache or a temporary object, with a
+// byte budget (-1: none).
+struct Source {
+  int slot = -1;     // cache slot, or -1
+  int obj = -1;      // temporary object, or -1
+  long budget = -1;
+  bool get(unsigned char* b) {
+    if (budget == 0) return false;
+    long n = slot >= 0 ? lumindex3_cd_read(b, 1, slot) : lumindex3_ReadTmpObject(obj, b, 1);
+    if (n != 1) return false;
+    if (budget > 0) budget--;
+    return true;
+  }
+};
+
+// Decodes one occurrence record. 1, 0 cannot (end or damage).
+int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag) {
+  unsigned char f, b1, b2;
+  if (!s.get(&f) || !s.get(&b1)) return 0;
+  uint32_t delta;
+  if (b1 & 0x80) {
+    delta = b1 & 0x7Fu;
+  } else {
+    if (!s.get(&b2)) return 0;
+    delta = (uint32_t)b1 << 8 | b2;
+    if (delta == 0x7FFF) {
+      unsigned char e[2];
+      if (!s.get(&e[0]) || !s.get(&e[1])) return 0;
+      delta = (uint32_t)e[0] | (uint32_t)e[1] << 8;
+      if (delta == 0xFFFF) {
+        if (!s.get(&e[0]) || !s.get(&e[1])) return 0;
+        delta = ((uint32_t)e[0] | (uint32_t)e[1] << 8) + 0xFFFFu;
+      }
+    }
+  }
+  unsigned char u1, u2 = 0;
+  if (!s.get(&u1)) return 0;
+  if ((f & 0x80) && !s.get(&u2)) return 0;
+  int32_t unit = (f & 0x80) ? (int32_t)((unsigned)u1 << 8 | u2) : (int32_t)u1;
+  uint32_t pos = f & 0x0Fu;
+  if (f & 0x40) {
+    unsigned char p;
+    if (!s.get(&p)) return 0;
+    pos = pos * 256 + p;
+  }
+  if (*doc > 0xFFFFFFFFu - delta) return 0;
+  *doc += delta;
+  out->doc = *doc;
+  out->unit = unit;
+  out->pos = pos;
+  *flag = f;
+  return 1;
+}
+
+struct Word {
+  char text[kWordMax + 1];
+  long freq = 0;
+  int entries = -1;   // temporary object of dictionary entries
+  int hits = -1;      // temporary object of hit records
+  int order = 0;      // place in the query
+};
+
+bool is_stopword(const char* w) {
+  static const char* const kStop[] = {"a", "az", "azt", "e", "ez", "ezt", "\x82s",
+                                      "is", "de", "ha", "hogy", "vagy"};
+  for (const char* s : kStop)
+    if (strcmp(w, s) == 0) return true;
+  return false;
+}
+
+// Query conversion to lower-case CWI-2; -5 for a byte the index cannot hold.
+int convert_query(char* q) {
+  static const unsigned char kUpper[][2] = {{0x8F, 0xA0}, {0x90, 0x82}, {0x8D, 0xA1}, {0x95, 0xA2},
+                                            {0x99, 0x94}, {0xA7, 0x93}, {0x97, 0xA3}, {0x9A, 0x81},
+                                            {0x98, 0x96}};
+  for (unsigned char* p = (unsigned char*)q; *p; p++) {
+    if (*p >= 'A' && *p <= 'Z') {
+      *p = (unsigned char)(*p + 32);
+      continue;
+    }
+    bool up = false;
+    for (const auto& u : kUpper)
+      if (*p == u[0]) {
+        *p = u[1];
+        up = true;
+      }
+    if (up) continue;
+    int o = lumindex3_order(*p);
+    if ((o > 0 && o < 255) || *p == '*' || *p == '?' || *p == '+' || *p == ' ') continue;
+    return -5;
+  }
+  return 0;
+}
+
+// Reads one occurrence block of a word into the result (and the hit object).
+int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, const char* idxpath,
+               const char* tmpdir, unsigned char* result, const unsigned char* allowed, long docs,
+               int hits) {
+  Source s;
+  int inflated = -1;
+  long count = -1;   // records to decode (third generation)
+  long start = (long)off + 16;
+  if ((uint32_t)start != off + 16u) return -4;
+  if (!gen4) {
+    s.slot = d.idx;
+    count = (long)size;
+    if (lumindex3_cd_seek(d.idx, start) != 0) return -4;
+  } else if (size & 0x80000000u) {
+    inflated = lumindex3_CreateTmpObject(tmpdir);
+    if (inflated < 0) return -7;
+    lumindex3_CloseTmpObject(inflated);
+    long got = lumindex3_fgvinflate(idxpath, lumindex3_GetTmpObjectName(inflated), start,
+                                    (long)(size & 0x07FFFFFFu));
+    if (got < 0 || lumindex3_OpenTmpObject(inflated) != 0) {
+      lumindex3_DestroyTmpObject(inflated);
+      return -4;
+    }
+    s.obj = inflated;
+    s.budget = got;
+  } else {
+    s.slot = d.idx;
+    s.budget = (long)size;
+    if (lumindex3_cd_seek(d.idx, start) != 0) return -4;
+  }
+  int rc = 0;
+  uint32_t doc = 0;
+  for (long k = 0; count < 0 ? s.budget > 0 : k < count; k++) {
+    xl_hitrec r;
+    unsigned char f;
+    if (!decode_record(s, &doc, &r, &f) || (long)r.doc >= docs) {
+      rc = -4;
+      break;
+    }
+    bool inarea = area == 1 ? (f & 0x10) != 0 : area == 2 ? (f & 0x20) != 0 : true;
+    if (inarea && allowed[r.doc]) {
+      result[r.doc] = 1;
+      if (hits >= 0 && lumindex3_WriteTmpObject(hits, &r, sizeof r) != (long)sizeof r) {
+        rc = -7;
+        break;
+      }
+    }
+    if (Megszakitas()) {
+      rc = -9;
+      break;
+    }
+  }
+  if (inflated >= 0) lumindex3_DestroyTmpObject(inflated);
+  return rc;
+}
+
+bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const xl_hitrec& b) {
+  switch (mode) {
+    case 1:
+      return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
+    case 2:
+      return a.doc == b.doc && a.unit == b.unit && a.pos != b.pos &&
+             (uint32_t)(b.pos - a.pos) <= (uint32_t)distance;
+    case 4:
+      return a.doc == b.doc;
+    case 11:
+      return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
+    default:
+      return a.doc == b.doc && a.unit == b.unit && (option != 1 || a.pos < b.pos);
+  }
+}
+
+int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result) {
+  size_t n = words.size();
+  std::vector<xl_hitrec> cur(n);
+  for (size_t i = 0; i < n; i++) {
+    if (lumindex3_OpenTmpObject(words[i].hits) != 0) return -7;
+    if (lumindex3_ReadTmpObject(words[i].hits, &cur[i], sizeof(xl_hitrec)) != (long)sizeof(xl_hitrec))
+      return 0;
+  }
+  for (;;) {
+    bool pass = mode != 11 || cur[0].pos == 0;
+    for (size_t i = 0; pass && i + 1 < n; i++) pass = pair_passes(mode, distance, option, cur[i], cur[i + 1]);
+    if (pass) {
+      result[cur[0].doc] = 1;
+      for (size_t i = 0; i < n; i++)
+        if (lumindex3_ReadTmpObject(words[i].hits, &cur[i], sizeof(xl_hitrec)) != (long)sizeof(xl_hitrec))
+          return 0;
+    } else {
+      size_t least = 0;
+      for (size_t i = 1; i < n; i++)
+        if (xl_hitrec_cmp(&cur[i], &cur[least]) < 0) least = i;
+      if (lumindex3_ReadTmpObject(words[least].hits, &cur[least], sizeof(xl_hitrec)) !=
+          (long)sizeof(xl_hitrec))
+        return 0;
+    }
+    if (Megszakitas()) return -9;
+  }
+}
+
+int run_search(Dic& d, const char* dir, const char* name, int area, const char* query, int mode,
+               int distance, int option, int keyword, unsigned char* result, long docs,
+               const char* tmpdir, std::vector<Word>& words, unsigned char** allowedp) {
+  if (!query || !result || docs <= 0 || !dir || !name) return -4;
+  std::vector<char> q(query, query + strlen(query) + 1);
+  if (keyword) strip_blanks(q.data());
+  for (char& c : q)
+    if (c && strchr("\"(),-.:;", c)) c = ' ';
+  if (convert_query(q.data()) != 0) return -5;
+  // Words: runs of letters and wildcards.
+  for (const char* p = q.data(); *p;) {
+    auto inword = [](unsigned char c) {
+      return (lumindex3_order(c) > 0 && lumindex3_order(c) < 255) || c == '*' || c == '?' || c == '+';
+    };
+    while (*p && !inword((unsigned char)*p)) p++;
+    const char* s = p;
+    while (*p && inword((unsigned char)*p)) p++;
+    if (p == s) break;
+    Word w;
+    size_t len = std::min((size_t)(p - s), (size_t)kWordMax);
+    memcpy(w.text, s, len);
+    w.text[len] = 0;
+    if (is_stopword(w.text)) continue;
+    if ((int)words.size() == kMaxWords) return -6;
+    w.order = (int)words.size();
+    words.push_back(w);
+  }
+  if (words.empty()) return -16;
+
+  char path[IO_NAMELEN + 1], idxpath[IO_NAMELEN + 1];
+  snprintf(path, sizeof path, "%s%s.beg", dir, name);
+  d.beg = lumindex3_cd_open(path);
+  snprintf(path, sizeof path, "%s%s.dix", dir, name);
+  d.dix = lumindex3_cd_open(path);
+  snprintf(idxpath, sizeof idxpath, "%s%s.idx", dir, name);
+  d.idx = lumindex3_cd_open(idxpath);
+  if (d.beg < 0 || d.dix < 0 || d.idx < 0) return -3;
+  d.begsize = lumindex3_cd_size(d.beg);
+  unsigned char head[16];
+  if (lumindex3_cd_read(head, 16, d.idx) != 16) return -4;
+  bool gen4;
+  if (memcmp(head, "TavoIdx3", 8) == 0)
+    gen4 = false;
+  else if (memcmp(head, "TavoIdx4", 8) == 0)
+    gen4 = true;
+  else
+    return -3;
+
+  bool positions = words.size() > 1 || mode == 11;
+  long worksize = std::max(docs, 32768L);
+  unsigned char* allowed = (unsigned char*)io_malloc((size_t)docs);
+  unsigned char* work = (unsigned char*)io_malloc((size_t)worksize);
+  *allowedp = allowed;
+  if (!allowed || !work) {
+    io_free(work);
+    return -2;
+  }
+  for (Word& w : words) {
+    w.entries = lumindex3_CreateTmpObject(tmpdir);
+    if (w.entries < 0) {
+      io_free(work);
+      return -7;
+    }
+    long f = search_word(d, w.text, keyword, w.entries);
+    if (f < 0) {
+      io_free(work);
+      return (int)f;
+    }
+    w.freq = f;
+  }
+  std::vector<Word*> order;
+  for (Word& w : words) order.push_back(&w);
+  std::stable_sort(order.begin(), order.end(), [](const Word* a, const Word* b) { return a->freq < b->freq; });
+  memset(allowed, 1, (size_t)docs);
+  int rc = 0;
+  for (Word* w : order) {
+    memset(result, 0, (size_t)docs);
+    if (positions && (w->hits = lumindex3_CreateTmpObject(tmpdir)) < 0) {
+      rc = -7;
+      break;
+    }
+    if (lumindex3_SeekTmpObject(w->entries, 0) != 0) {
+      rc = -7;
+      break;
+    }
+    unsigned char e[8];
+    while (rc == 0 && lumindex3_ReadTmpObject(w->entries, e, 8) == 8)
+      rc = read_block(d, gen4, le32(e), le32(e + 4), area, idxpath, tmpdir, result, allowed, docs,
+                      positions ? w->hits : -1);
+    if (rc != 0) break;
+    memcpy(allowed, result, (size_t)docs);
+  }
+  if (rc == 0 && positions) {
+    memset(result, 0, (size_t)docs);
+    for (Word& w : words)
+      if (rc == 0 && xl_word_haswild(w.text)) rc = lumindex3_FileSort(w.hits, work, worksize, tmpdir);
+    if (rc == 0) rc = merge(words, mode, distance, option, result);
+  }
+  io_free(work);
+  return rc;
+}
+
+}  // namespace
+
+int lumindex3_Best_Search(const char* dir, const char* name, int area, const char* query, int mode,
+                          int distance, int option, int keyword, unsigned, unsigned char* result,
+                          long docs, const char*, const char* tmpdir, int) {
+  Dic d;
+  std::vector<Word> words;
+  unsigned char* allowed = nullptr;
+  if (result && docs > 0) memset(result, 0, (size_t)docs);
+  int rc = run_search(d, dir, name, area, query, mode, distance, option, keyword, result, docs,
+                      tmpdir ? tmpdir : "", words, &allowed);
+  for (Word& w : words) {
+    if (w.entries >= 0) lumindex3_DestroyTmpObject(w.entries);
+    if (w.hits >= 0) lumindex3_DestroyTmpObject(w.hits);
+  }
+  io_free(allowed);
+  if (d.beg >= 0) lumindex3_cd_close(d.beg);
+  if (d.dix >= 0) lumindex3_cd_close(d.dix);
+  if (d.idx >= 0) lumindex3_cd_close(d.idx);
+  if (rc == -1) rc = 0;   // a word missing from the dictionary: no hit
+  if (rc != 0 && result && docs > 0) memset(result, 0, (size_t)docs);
+  return rc < 0 ? rc - 10 : 0;
+}
+
+// ---- dictionary stepping ----
+
+namespace {
+Dic g_dic;
+long g_dicsize;
+unsigned char* g_dicwork;
+}  // namespace
+
+int lumindex3_Best_Close_Dic() {
+  if (g_dic.beg >= 0) lumindex3_cd_close(g_dic.beg);
+  if (g_dic.dix >= 0) lumindex3_cd_close(g_dic.dix);
+  if (g_dic.bex >= 0) lumindex3_cd_close(g_dic.bex);
+  g_dic = Dic{};
+  io_free(g_dicwork);
+  g_dicwork = nullptr;
+  g_dicsize = 0;
+  return 0;
+}
+
+int lumindex3_Best_Open_Dic(const char* dixpath) {
+  lumindex3_Best_Close_Dic();
+  if (!dixpath) return -3;
+  size_t n = strlen(dixpath);
+  if (n < 4 || n + 1 > IO_NAMELEN) return -3;
+  char path[IO_NAMELEN + 1];
+  g_dicwork = (unsigned char*)io_malloc(32768);
+  if (!g_dicwork) return -2;
+  g_dic.dix = lumindex3_cd_open(dixpath);
+  strcpy(path, dixpath);
+  memcpy(path + n - 4, ".beg", 4);
+  g_dic.beg = lumindex3_cd_open(path);
+  memcpy(path + n - 4, ".bex", 4);
+  g_dic.bex = lumindex3_cd_open(path);
+  if (g_dic.dix < 0 || g_dic.beg < 0 || g_dic.bex < 0) {
+    lumindex3_Best_Close_Dic();
+    return -3;
+  }
+  g_dic.begsize = lumindex3_cd_size(g_dic.beg);
+  if (g_dic.begsize < kTwoTable + kFourEntry) return 0;
+  unsigned char last[4];
+  if (lumindex3_cd_seek(g_dic.beg, g_dic.begsize - 4) != 0 || lumindex3_cd_read(last, 4, g_dic.beg) != 4)
+    return 0;
+  g_dicsize = (long)le32(last) + 1;
+  if (g_dicsize < 0) g_dicsize = 0;
+  return (int)g_dicsize;
+}
+
+int lumindex3_Best_Read_Dic(long n, char* out) {
+  if (g_dic.dix < 0 || n < 0 || n >= g_dicsize || !out) return -1;
+  unsigned char b[4];
+  if (lumindex3_cd_seek(g_dic.bex, 4 * (n / 16)) != 0 || lumindex3_cd_read(b, 4, g_dic.bex) != 4) return -1;
+  if (lumindex3_cd_seek(g_dic.dix, (long)le32(b)) != 0) return -1;
+  char word[kWordMax + 1];
+  uint32_t off, size;
+  for (long k = 0; k <= n % 16; k++)
+    if (read_dixrec(g_dic.dix, word, &off, &size) != 1) return -1;
+  strcpy(out, word);
+  return 0;
+}
+
+long lumindex3_Best_Go_Dic(const char* text, long least) {
+  if (g_dic.dix < 0 || !text) return -1;
+  char t[kWordMax + 1];
+  hl_strncpy(t, text, kWordMax);
+  if (convert_query(t) != 0) return -1;
+  int len = (int)std::min<size_t>(strlen(t), 4);
+  uint32_t off = 0, wordno = 0;
+  while (len > 0 && find_prefix(g_dic, (const unsigned char*)t, len, &off, &wordno) != 0) len--;
+  if (len == 0) return -1;
+  if (lumindex3_cd_seek(g_dic.dix, (long)off) != 0) return -1;
+  long number = (long)wordno, candidate = (long)wordno;
+  int best = -1;
+  size_t tlen = strlen(t);
+  char word[kWordMax + 1];
+  uint32_t boff, bsize;
+  for (;; number++) {
+    if (read_dixrec(g_dic.dix, word, &boff, &bsize) != 1) break;
+    if (strncmp(word, t, tlen) == 0) {
+      candidate = number;
+      break;
+    }
+    int m = 0;
+    while (t[m] && word[m] == t[m]) m++;
+    if (m > best) {
+      best = m;
+      candidate = number;
+    } else if (m < best || lumindex3_order((unsigned char)word[m]) > lumindex3_order((unsigned char)t[m])) {
+      return -1;
+    }
+  }
+  return candidate < least ? -1 : candidate;
+}

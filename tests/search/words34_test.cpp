@@ -1,0 +1,265 @@
+// Tests of the word index of the third and fourth generation: single words,
+// prefixes and wildcards, phrases under every connection mode, areas, stop
+// words, Hungarian accented words, both generations (plain and compressed
+// blocks), the dictionary stepping, and damaged or truncated index files.
+// Index files come from the fixture writer.
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "search/xl_wordcommon.h"
+#include "search/xl_words34.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_words.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+using xtfix::IndexWord;
+using xtfix::WordOcc;
+
+const long kDocs = 8;
+
+WordOcc at(std::uint32_t doc, std::uint32_t unit, std::uint32_t pos, bool main = false, bool sub = false) {
+  WordOcc o;
+  o.doc = doc;
+  o.unit = unit;
+  o.pos = pos;
+  o.main_title = main;
+  o.subtitle = sub;
+  return o;
+}
+
+// A small index: document numbers and the places of each word.
+std::vector<IndexWord> sample_words() {
+  return {
+      {"adó", {at(0, 1, 0, true), at(1, 2, 7), at(3, 1, 10), at(5, 4, 3, false, true)}},
+      {"adózás", {at(2, 1, 4)}},
+      {"adózó", {at(4, 1, 1), at(6, 3, 300)}},
+      {"törvény", {at(0, 1, 1, true), at(1, 2, 10), at(3, 1, 14), at(5, 4, 2)}},
+      {"évi", {at(1, 2, 11), at(7, 1, 0)}},
+      {"munka", {at(7, 1, 1)}},
+      {"2004/12", {at(6, 1, 5)}},
+      {"hogy", {at(0, 1, 2)}},
+  };
+}
+
+class Words34 : public ::testing::TestWithParam<std::pair<int, bool>> {
+ protected:
+  void SetUp() override {
+    xtfix::WordIndex34 ix;
+    ix.generation = GetParam().first;
+    ix.compress = GetParam().second;
+    for (IndexWord w : sample_words()) {
+      w.word = xtfix::to_cwi2(w.word);
+      ix.words.push_back(w);
+    }
+    std::string err;
+    ASSERT_TRUE(xtfix::write_words34(ix, dir_.slashed(), "01teljes", &err)) << err;
+  }
+  // Runs a query (UTF-8) and returns the hit documents, or the code.
+  int search(const std::string& query, int mode, std::vector<int>* docs, int area = 0, int distance = 0,
+             int option = 0, int keyword = 0) {
+    std::string q = xtfix::to_cwi2(query);
+    std::vector<unsigned char> result(kDocs, 0xEE);
+    int rc = lumindex3_Best_Search(dir_.slashed().c_str(), "01teljes", area, q.c_str(), mode, distance,
+                                   option, keyword, 0xFFF2, result.data(), kDocs, nullptr,
+                                   dir_.slashed().c_str(), 0);
+    docs->clear();
+    for (long k = 0; k < kDocs; k++)
+      if (result[(size_t)k]) docs->push_back((int)k);
+    return rc;
+  }
+  xttest::TempDir dir_;
+};
+
+TEST_P(Words34, QueriesFindTheirDocuments) {
+  struct Case {
+    const char* query;
+    int mode, distance, option, area;
+    int rc;
+    std::vector<int> docs;
+  } cases[] = {
+      {"adó", 1, 0, 0, 0, 0, {0, 1, 3, 5}},
+      {"ADÓ", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                 // upper case folds
+      {"adó*", 1, 0, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6}},       // prefix
+      {"adóz?", 1, 0, 0, 0, 0, {4, 6}},                     // one letter
+      {"adó+", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                // none or one
+      {"*vény", 1, 0, 0, 0, 0, {0, 1, 3, 5}},               // whole dictionary
+      {"adó törvény", 1, 0, 0, 0, 0, {0}},                  // adjacent, in order
+      {"törvény adó", 1, 0, 0, 0, 0, {5}},                  // document 5 has them reversed
+      {"adó törvény", 2, 3, 0, 0, 0, {0, 1}},               // 7 and 10 pass, 10 and 14 fail
+      {"adó törvény", 2, 4, 0, 0, 0, {0, 1, 3}},
+      {"adó törvény", 3, 0, 0, 0, 0, {0, 1, 3, 5}},         // same unit
+      {"adó törvény", 3, 0, 1, 0, 0, {0, 1, 3}},            // same unit, in order
+      {"adó évi", 4, 0, 0, 0, 0, {1}},
+      {"adó", 1, 0, 0, 2, 0, {0}},                          // main-title area
+      {"adó", 1, 0, 0, 1, 0, {5}},                          // subtitle area
+      {"a törvény és az", 1, 0, 0, 0, 0, {0, 1, 3, 5}},     // stop words skipped
+      {"hogy", 1, 0, 0, 0, -26, {}},                        // only a stop word
+      {"adó, törvény.", 1, 0, 0, 0, 0, {0}},                // punctuation separates
+      {"2004/12", 1, 0, 0, 0, 0, {6}},
+      {"nincs", 1, 0, 0, 0, 0, {}},                         // missing word: no hit
+      {"adó nincs", 3, 0, 0, 0, 0, {}},
+      {"adó@", 1, 0, 0, 0, -15, {}},                        // bad character
+      {"adó b c d f g h i", 1, 0, 0, 0, -16, {}},           // eight words
+      {"évi munka", 11, 0, 0, 0, 0, {7}},                   // keyword phrase at position 0
+      {"munka", 11, 0, 0, 0, 0, {}},                        // not at the unit's start
+      {"évi", 11, 0, 0, 0, 0, {7}},
+      {"adó", 11, 0, 0, 0, 0, {0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> docs;
+    int rc = search(c.query, c.mode, &docs, c.area, c.distance, c.option);
+    EXPECT_EQ(rc, c.rc) << c.query << " mode " << c.mode;
+    EXPECT_EQ(docs, c.docs) << c.query << " mode " << c.mode << " area " << c.area;
+  }
+}
+
+TEST_P(Words34, NoTemporaryFilesRemain) {
+  std::vector<int> docs;
+  search("adó* törvény", 2, &docs, 0, 5);
+  search("nincs", 1, &docs);
+  search("adó@", 1, &docs);
+  // Only the four index files stay in the directory.
+  int files = 0;
+  if (DIR* d = opendir(dir_.path().c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') files++;
+    closedir(d);
+  }
+  EXPECT_EQ(files, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, Words34,
+                         ::testing::Values(std::make_pair(3, false), std::make_pair(4, false),
+                                           std::make_pair(4, true)));
+
+TEST(Words34Decode, DocumentDeltasInEveryForm) {
+  struct Case {
+    std::uint32_t prev, doc;
+    std::string bytes;
+  } cases[] = {
+      {0, 5, std::string("\x00\x85\x00", 3)},
+      {0, 258, std::string("\x00\x01\x02\x00", 4)},
+      {0, 40000, std::string("\x00\x7F\xFF\x40\x9C\x00", 6)},
+      {0, 0x20000, std::string("\x00\x7F\xFF\xFF\xFF\x01\x00\x00", 8)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xtfix::words34_record(at(c.doc, 0, 0), c.prev), c.bytes) << c.doc;
+}
+
+TEST(Words34Decode, LargeDocumentsUnitsAndPositionsRoundTrip) {
+  xttest::TempDir dir;
+  xtfix::WordIndex34 ix;
+  ix.generation = 3;
+  ix.words.push_back({"szó", {at(2, 300, 4000), at(70000, 3, 20)}});
+  ix.words.push_back({"más", {at(2, 300, 4001), at(70000, 3, 21)}});
+  for (auto& w : ix.words) w.word = xtfix::to_cwi2(w.word);
+  ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "02teljes", nullptr));
+  std::vector<unsigned char> result(70001, 0);
+  std::string q = xtfix::to_cwi2("szó más");
+  ASSERT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "02teljes", 0, q.c_str(), 1, 0, 0, 0, 0xFFF2,
+                                  result.data(), 70001, nullptr, dir.slashed().c_str(), 0),
+            0);
+  EXPECT_EQ(result[2], 1);
+  EXPECT_EQ(result[70000], 1);
+  // A document beyond the count is a damaged index.
+  std::vector<unsigned char> small(100, 0);
+  EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "02teljes", 0, q.c_str(), 1, 0, 0, 0, 0xFFF2,
+                                  small.data(), 100, nullptr, dir.slashed().c_str(), 0),
+            -14);
+}
+
+// Damaged files: every failure is a code, never a crash or an overread.
+TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
+  struct Case {
+    const char* what;
+    const char* ext;
+    long keep;       // bytes kept (-1 remove the file)
+    const char* patch;   // replaces the start when non-null
+    int rc;
+  } cases[] = {
+      {"no idx", ".idx", -1, nullptr, -13},
+      {"no beg", ".beg", -1, nullptr, -13},
+      {"short header", ".idx", 10, nullptr, -14},
+      {"wrong magic", ".idx", 100000, "TavoXXXX", -13},
+      {"cut occurrences", ".idx", 20, nullptr, -14},
+      {"cut beg", ".beg", 100, nullptr, -14},
+      {"cut dix", ".dix", 3, nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    xttest::TempDir dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.words.push_back({"adó", {at(0, 1, 0), at(1, 1, 1), at(2, 1, 2), at(3, 1, 3)}});
+    for (auto& w : ix.words) w.word = xtfix::to_cwi2(w.word);
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "03teljes", nullptr));
+    std::string path = dir.slashed() + "03teljes" + c.ext;
+    if (c.keep < 0) {
+      std::remove(path.c_str());
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if ((long)data.size() > c.keep) data.resize((size_t)c.keep);
+      if (c.patch) data.replace(0, strlen(c.patch), c.patch);
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
+    }
+    std::vector<unsigned char> result(8, 0);
+    std::string q = xtfix::to_cwi2("adó");
+    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "03teljes", 0, q.c_str(), 1, 0, 0, 0, 0xFFF2,
+                                    result.data(), 8, nullptr, dir.slashed().c_str(), 0),
+              c.rc)
+        << c.what;
+    EXPECT_EQ(std::vector<unsigned char>(8, 0), result) << c.what;
+  }
+}
+
+TEST(Words34Dictionary, SteppingReadsAndFindsWords) {
+  xttest::TempDir dir;
+  xtfix::WordIndex34 ix;
+  ix.generation = 3;
+  const char* words[] = {"alma", "almafa", "álom", "bab", "ház", "házas", "kert", "kés", "köz",
+                         "lap", "láb", "mese", "nap", "olaj", "öt", "pad", "rét", "sas", "tó", "zseb"};
+  for (const char* w : words) ix.words.push_back({xtfix::to_cwi2(w), {at(0, 0, 0)}});
+  ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "04teljes", nullptr));
+  std::string dix = dir.slashed() + "04teljes.dix";
+  ASSERT_EQ(lumindex3_Best_Open_Dic(dix.c_str()), 20);
+  char out[256];
+  // The letter order puts á after a and ö after o.
+  const char* sorted[] = {"alma", "almafa", "álom", "bab", "ház", "házas", "kert", "kés", "köz", "lap",
+                          "láb", "mese", "nap", "olaj", "öt", "pad", "rét", "sas", "tó", "zseb"};
+  for (int n = 0; n < 20; n++) {
+    ASSERT_EQ(lumindex3_Best_Read_Dic(n, out), 0);
+    EXPECT_EQ(xtfix::cwi2_to_utf8(out), sorted[n]) << n;
+  }
+  EXPECT_EQ(lumindex3_Best_Read_Dic(20, out), -1);
+  EXPECT_EQ(lumindex3_Best_Read_Dic(-1, out), -1);
+  struct Case {
+    const char* text;
+    long least, expect;
+  } cases[] = {{"házas", 0, 5}, {"ház", 0, 4}, {"alm", 0, 0}, {"kés", 0, 7}, {"zs", 0, 19},
+               {"ház", 5, -1}, {"qq", 0, -1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(lumindex3_Best_Go_Dic(xtfix::to_cwi2(c.text).c_str(), c.least), c.expect) << c.text;
+  lumindex3_Best_Close_Dic();
+  EXPECT_EQ(lumindex3_Best_Open_Dic((dir.slashed() + "nincs.dix").c_str()), -3);
+}
+
+TEST(Words34Match, WildcardRules) {
+  struct Case {
+    const char* pattern;
+    const char* word;
+    int match;
+  } cases[] = {{"abc", "abc", 1}, {"abc", "abcd", 0}, {"ab*", "ab", 1}, {"ab*", "abxyz", 1},
+               {"a?c", "abc", 1}, {"a?c", "ac", 0},   {"a+c", "ac", 1},  {"a+c", "abc", 1},
+               {"a+c", "abbc", 0}, {"*c", "abc", 1},  {"*b*", "abc", 1}, {"a*?", "a", 0},
+               {"a?+", "ab", 1},  {"a?+", "abcd", 0}, {"*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaa", 0}};
+  for (const Case& c : cases) EXPECT_EQ(lumindex3_x_reg(c.pattern, c.word), c.match) << c.pattern << " " << c.word;
+}
+
+}  // namespace
