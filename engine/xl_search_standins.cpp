@@ -39,13 +39,3 @@ XL_WEAK int xl_cimmut_oldnotopic(int list) {
   xl_cache_deltipus(list, XL_CACHE_CIMLINE);
   return 0;
 }
-
-XL_WEAK int xl_tszo_numpara(long, char*) { return 0; }
-XL_WEAK int xl_tszo_getglobal(long, char* out, int size) {
-  if (out && size > 0) out[0] = 0;
-  return -1;
-}
-XL_WEAK int xl_tszo_getpara(long, int, char*, char* out, int size) {
-  if (out && size > 0) out[0] = 0;
-  return -1;
-}

@@ -23,15 +23,7 @@ int xl_cimmut_oldnotopic(int list);
 // The hit matching has its own module now (xl_find_setword and the rest).
 #include "search/xl_hitmatch.h"
 
-// The number of ";"-separated values of field `name` of keyword line
-// `line`. Stand-in: no keyword tree, 0.
-int xl_tszo_numpara(long line, char* name);
-
-// Keyword text of keyword line `line` (up to the first "#", at most size-1
-// characters) into out. Stand-in: no keyword tree, -1 and "".
-int xl_tszo_getglobal(long line, char* out, int size);
-// Value k (from 0) of field `name` of keyword line `line` into out. Stand-in:
-// no keyword tree, -1 and "".
-int xl_tszo_getpara(long line, int k, char* name, char* out, int size);
+// The keyword tree's readers have their own module now.
+#include "search/xl_tszo.h"
 
 #endif

@@ -14,10 +14,4 @@
 
 #define XL_WEAK __attribute__((weak))
 
-XL_WEAK int xl_tszo_begin(char* dir, char* name) {
-  char path[XL_PATHMAX + 1];
-  snprintf(path, sizeof path, "%s%s.ptr", dir ? dir : "", name ? name : "");
-  return io_stat(path) == 0 ? 0 : -1;
-}
-XL_WEAK int xl_tszo_end() { return 0; }
 

@@ -8,9 +8,7 @@
 
 #include "engine/xl_open.h"  // xl_list_select2, no longer a stand-in
 
-// Subject-keyword tree of the current database, on dir + name + ".ptr" etc.
-// Stand-in: 0 when the pointer file exists, else -1; end does nothing.
-int xl_tszo_begin(char* dir, char* name);
-int xl_tszo_end();
+// The subject-keyword tree has its own module now.
+#include "search/xl_tszo.h"
 
 #endif
