@@ -33,7 +33,7 @@ Parsed parse(const std::string& xml, bool convert = true, bool skipWhite = false
   return p;
 }
 
-TEST(XmlReader, BuildsTheTree) {
+TEST(classlib_XmlReader, BuildsTheTree) {
   struct Case {
     const char* what;
     const char* xml;
@@ -68,7 +68,7 @@ TEST(XmlReader, BuildsTheTree) {
   }
 }
 
-TEST(XmlReader, DecodesEntitiesOnlyWhenConverting) {
+TEST(classlib_XmlReader, DecodesEntitiesOnlyWhenConverting) {
   struct Case {
     const char* xml;
     bool convert;
@@ -89,12 +89,12 @@ TEST(XmlReader, DecodesEntitiesOnlyWhenConverting) {
   }
 }
 
-TEST(XmlReader, SkipWhiteDropsBlankTextsOnly) {
+TEST(classlib_XmlReader, SkipWhiteDropsBlankTextsOnly) {
   EXPECT_EQ("R(A/ B/)", parse("<R> <A/> \t\xA0<B/> </R>", true, true).tree);
   EXPECT_EQ("R(\" x \")", parse("<R> x </R>", true, true).tree);
 }
 
-TEST(XmlReader, PrefixSelectsTagsAndIsCutFromNames) {
+TEST(classlib_XmlReader, PrefixSelectsTagsAndIsCutFromNames) {
   struct Case {
     const char* xml;
     const char* tree;
@@ -110,14 +110,14 @@ TEST(XmlReader, PrefixSelectsTagsAndIsCutFromNames) {
   }
 }
 
-TEST(XmlReader, EmptyTagListReadsThoseElementsWithoutEndTag) {
+TEST(classlib_XmlReader, EmptyTagListReadsThoseElementsWithoutEndTag) {
   char empties[] = "br\0IMG\0";
   EXPECT_EQ("R(\"a\" br/ \"b\" img{src=x}/)", parse("<R>a<br>b<img src=x></R>", true, false, nullptr, empties).tree);
 }
 
 // Broken input: the parse stops with what it had read, XMLToTree still
 // reports 0, and nothing is read beyond the text (ASan watches).
-TEST(XmlReader, BrokenInputFailsCleanly) {
+TEST(classlib_XmlReader, BrokenInputFailsCleanly) {
   struct Case {
     const char* what;
     const char* xml;
@@ -149,7 +149,7 @@ TEST(XmlReader, BrokenInputFailsCleanly) {
   EXPECT_EQ(-1, parse("").result);
 }
 
-TEST(XmlReader, BuildTagTreeReportsFailureAndStaysInItsRange) {
+TEST(classlib_XmlReader, BuildTagTreeReportsFailureAndStaysInItsRange) {
   XMLHelper h;
   // The range ends inside the end tag: the rest of the buffer must not count.
   char text[] = "<R>t</R>";
@@ -166,7 +166,7 @@ TEST(XmlReader, BuildTagTreeReportsFailureAndStaysInItsRange) {
   h.DestroyNode(root);
 }
 
-TEST(XmlReader, DeepNestingIsBoundedNotAStackOverflow) {
+TEST(classlib_XmlReader, DeepNestingIsBoundedNotAStackOverflow) {
   for (int depth : {10, (int)XML_MAX_DEPTH, (int)XML_MAX_DEPTH + 2, 5000}) {
     SCOPED_TRACE(depth);
     std::string xml;
@@ -196,7 +196,7 @@ TEST(XmlReader, DeepNestingIsBoundedNotAStackOverflow) {
   }
 }
 
-TEST(XmlReader, UnclosedNestingFailsWithoutRecursingDeep) {
+TEST(classlib_XmlReader, UnclosedNestingFailsWithoutRecursingDeep) {
   std::string xml;
   for (int i = 0; i < 50000; i++) xml += "<a>";
   Parsed p = parse(xml);
@@ -204,7 +204,7 @@ TEST(XmlReader, UnclosedNestingFailsWithoutRecursingDeep) {
   EXPECT_EQ("a", p.tree);
 }
 
-TEST(XmlReader, TagCutSplitsNameAttributesAndClosedFlag) {
+TEST(classlib_XmlReader, TagCutSplitsNameAttributesAndClosedFlag) {
   struct Case {
     const char* tag;
     const char* name;
@@ -231,7 +231,7 @@ TEST(XmlReader, TagCutSplitsNameAttributesAndClosedFlag) {
   }
 }
 
-TEST(XmlReader, WhiteSpaceHelpers) {
+TEST(classlib_XmlReader, WhiteSpaceHelpers) {
   char text[] = "a\r\nb\nc\r";
   EXPECT_EQ(3, XMLHelper::RemoveWSpaces(text));
   EXPECT_STREQ("abc", text);
@@ -239,13 +239,13 @@ TEST(XmlReader, WhiteSpaceHelpers) {
   for (char c : {'a', '/', '>', (char)0xA1}) EXPECT_FALSE(XMLHelper::IsXMLWhite(c)) << (int)c;
 }
 
-class XmlFileReader : public ::testing::Test {
+class classlib_XmlFileReader : public ::testing::Test {
  protected:
   xttest::TempDir dir_{"cl2_xmlreader_"};
   std::string path_ = dir_ / "in.xml";
 };
 
-TEST_F(XmlFileReader, ReadsEveryEncodingByItsMark) {
+TEST_F(classlib_XmlFileReader, ReadsEveryEncodingByItsMark) {
   // "<R>ő</R>": ő is F5 in the library's narrow page, U+0151 in Unicode.
   struct Case {
     const char* what;
@@ -270,7 +270,7 @@ TEST_F(XmlFileReader, ReadsEveryEncodingByItsMark) {
   }
 }
 
-TEST_F(XmlFileReader, FailsForMissingEmptyAndMarkOnlyFiles) {
+TEST_F(classlib_XmlFileReader, FailsForMissingEmptyAndMarkOnlyFiles) {
   XMLHelper h;
   Node<XMLTag>* root = nullptr;
   EXPECT_EQ(-1, h.XMLFileToTree((dir_ / "absent.xml").c_str(), root, nullptr, false, 0));
@@ -283,7 +283,7 @@ TEST_F(XmlFileReader, FailsForMissingEmptyAndMarkOnlyFiles) {
   EXPECT_EQ(nullptr, root);
 }
 
-TEST_F(XmlFileReader, FileObjectVariantReadsFromItsPosition) {
+TEST_F(classlib_XmlFileReader, FileObjectVariantReadsFromItsPosition) {
   ASSERT_TRUE(xttest::write_file(path_, "skip<R>a</R><S>b</S>"));
   CIOTextFile f;
   ASSERT_EQ(0, f.OpenA(path_.c_str(), "rb"));

@@ -28,7 +28,7 @@ Node<XMLTag>* sample() {
   return r;
 }
 
-TEST(XmlWriter, LayoutByIndentPrefixAndHeader) {
+TEST(classlib_XmlWriter, LayoutByIndentPrefixAndHeader) {
   struct Case {
     const char* what;
     int indent;
@@ -59,7 +59,7 @@ TEST(XmlWriter, LayoutByIndentPrefixAndHeader) {
   }
 }
 
-TEST(XmlWriter, EdgesOfSingleNodes) {
+TEST(classlib_XmlWriter, EdgesOfSingleNodes) {
   struct Case {
     const char* what;
     XMLTag tag;
@@ -83,7 +83,7 @@ TEST(XmlWriter, EdgesOfSingleNodes) {
   }
 }
 
-TEST(XmlWriter, RoundTripKeepsTreeAndTexts) {
+TEST(classlib_XmlWriter, RoundTripKeepsTreeAndTexts) {
   const char* texts[] = {"plain", "a<b>&c", "'quoted' \"double\"", "\xF5\xFB high bytes", "&amp; literal"};
   for (const char* t : texts) {
     SCOPED_TRACE(t);
@@ -102,13 +102,13 @@ TEST(XmlWriter, RoundTripKeepsTreeAndTexts) {
   }
 }
 
-class XmlFileWriter : public ::testing::Test {
+class classlib_XmlFileWriter : public ::testing::Test {
  protected:
   xttest::TempDir dir_{"cl2_xmlwriter_"};
   std::string path_ = dir_ / "out.xml";
 };
 
-TEST_F(XmlFileWriter, WritesEachEncodingWithItsMark) {
+TEST_F(classlib_XmlFileWriter, WritesEachEncodingWithItsMark) {
   struct Case {
     int encoding;
     std::string bytes;
@@ -137,7 +137,7 @@ TEST_F(XmlFileWriter, WritesEachEncodingWithItsMark) {
   }
 }
 
-TEST_F(XmlFileWriter, ReplacesWholeAndKeepsModeAndBackslashPath) {
+TEST_F(classlib_XmlFileWriter, ReplacesWholeAndKeepsModeAndBackslashPath) {
   ASSERT_TRUE(xttest::write_file(path_, "old"));
   ASSERT_EQ(0, chmod(path_.c_str(), 0640));
   XMLHelper h;
@@ -154,7 +154,7 @@ TEST_F(XmlFileWriter, ReplacesWholeAndKeepsModeAndBackslashPath) {
   h.DestroyNode(r);
 }
 
-TEST_F(XmlFileWriter, FailedWriteKeepsTheOldFile) {
+TEST_F(classlib_XmlFileWriter, FailedWriteKeepsTheOldFile) {
   XMLHelper h;
   Node<XMLTag>* r = new Node<XMLTag>(XMLTag("R"));
   ASSERT_TRUE(xttest::write_file(path_, "old"));
@@ -199,7 +199,7 @@ TEST_F(XmlFileWriter, FailedWriteKeepsTheOldFile) {
   h.DestroyNode(r);
 }
 
-TEST_F(XmlFileWriter, LinkIsFollowedAndKept) {
+TEST_F(classlib_XmlFileWriter, LinkIsFollowedAndKept) {
   ASSERT_TRUE(xttest::write_file(path_, "old"));
   std::string link = dir_ / "link.xml";
   ASSERT_EQ(0, symlink("out.xml", link.c_str()));
@@ -213,7 +213,7 @@ TEST_F(XmlFileWriter, LinkIsFollowedAndKept) {
   h.DestroyNode(r);
 }
 
-TEST_F(XmlFileWriter, OpenedFileFormsReportWriteErrors) {
+TEST_F(classlib_XmlFileWriter, OpenedFileFormsReportWriteErrors) {
   XMLHelper h;
   Node<XMLTag>* r = sample();
   CIOTextFile f;
