@@ -41,6 +41,8 @@ class TvkDateIndexReader : public ATimedFlatIndexReader, public CBitHits {
   uint32_t GetHigh() const { return m_high; }
 
  private:
+  // The bit set's own Init stays reachable only as CBitHits::Init.
+  using CBitHits::Init;
   int Search(TvkProgressControl* progress);
 
   uint32_t m_low;
@@ -71,6 +73,8 @@ class TvkNumericIndexReader : public ATimedFlatIndexReader, public CBitHits {
   bool IsRange() const { return m_range; }
 
  private:
+  // The bit set's own Init stays reachable only as CBitHits::Init.
+  using CBitHits::Init;
   int Search(TvkProgressControl* progress);
 
   int32_t m_low;
@@ -110,6 +114,8 @@ class TvkPropertyIndexReader : public AFlatIndexReader, public CBitHits {
   int GetPackMode() const { return m_packMode; }
 
  private:
+  // The bit set's own Init stays reachable only as CBitHits::Init.
+  using CBitHits::Init;
   int Search(TvkProgressControl* progress);
 
   int m_packMode;  // 0: whole bytes per document; anything else refuses
