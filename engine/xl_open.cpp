@@ -21,7 +21,6 @@
 #include "engine/xl_search_standins.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
-#include "engine/xl_standins.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
 #include "engine/xl_switch.h"

@@ -3,8 +3,8 @@
 // directory defaults, removal of leftover temporary files, the current
 // database and the list-slot operations. Relies on the platform layer, the
 // catalogue (xl_catalog.h), the file names (xl_fnames.h), the text cipher
-// (xl_cipher.h), the record cache (xl_cache.h) and, through xl_standins.h,
-// on the list swap and keyword-tree modules.
+// (xl_cipher.h), the record cache (xl_cache.h), the list swap (xl_open.h)
+// and the keyword lists (search/xl_tszo.h).
 #include "engine/xl_state.h"
 
 #include <stdio.h>
@@ -19,7 +19,8 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_fnames.h"
-#include "engine/xl_standins.h"
+#include "engine/xl_open.h"
+#include "search/xl_tszo.h"
 
 // ---- Settings ----
 int xl_language = 1;

@@ -17,11 +17,11 @@
 #include "engine/xl_cipher.h"
 #include "engine/xl_dates.h"
 #include "engine/xl_open.h"
+#include "search/xl_tszo.h"
 #include "engine/xl_records.h"
 #include "engine/xl_search_standins.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_switch.h"
-#include "engine/xl_standins.h"
 #include "engine/xl_state.h"
 #include "online/makedbase_dates.h"
 
