@@ -1,0 +1,327 @@
+// Full-text index readers, the full-text search over timed and undated
+// text index sets: condition checks, the term merges that fill the score
+// vector and the bit vector, the distance pass and the final ranking.
+// Scores are bytes: sums of ranking points stop at 255, and a matching
+// document never scores 0. Relies on FullTextIndexReader.h.
+#include "SearchEngine/IndexReader/FullTextIndexReader.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <memory>
+
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+
+int clamp_score(long long s) { return s > 255 ? 255 : (s < 1 ? 1 : static_cast<int>(s)); }
+
+ParPosStru location_of(const unsigned char* rec) {
+  ParPosStru p;
+  p.area = rec[4];
+  p.paragraph = static_cast<int32_t>(le32(rec + 4) >> 8);
+  p.unit = static_cast<int32_t>(le16(rec + 8));
+  return p;
+}
+
+}  // namespace
+
+template <class TextReader>
+TvkFullTextReaderCore<TextReader>::TvkFullTextReaderCore() {}
+
+template <class TextReader>
+TvkFullTextReaderCore<TextReader>::~TvkFullTextReaderCore() {
+  CByteHits::DropResult();
+  TvkSearchWordsBase::ReleaseResult();
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::RecLen() {
+  return TextReader::GetWocRecLen();
+}
+
+template <class TextReader>
+void TvkFullTextReaderCore<TextReader>::ReleaseResult() {
+  CByteHits::DropResult();
+  this->DropWordOccurs(nullptr);
+  TvkSearchWordsBase::ReleaseResult();
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::Init(const char* directory, const char* name, int documents,
+                                             SByteHitParamStru* weights, const wchar_t* condition) {
+  ReleaseResult();
+  TextReader::Init(directory, name);  // the outcome shows at the first read
+  this->SetCondition(condition);
+  TvkRankingBase::Init(weights);
+  TvkSearchWordsBase::Init(documents);
+  return 0;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::StartSearch(const wchar_t* condition, TvkProgressControl* progress) {
+  SetDocOnly(-1, nullptr);
+  if (!condition && !GetCond()) TVK_INDEX_FAIL();
+  if (condition) {
+    size_t n = wcsnlen(condition, TVK_CONDITION_MAX + 1);
+    if (n == 0 || n > TVK_CONDITION_MAX) TVK_INDEX_FAIL();
+    SetCond(condition);
+  }
+  // A second condition on the same reader starts from a clean analysis.
+  ForgetAnalysis();
+  if (AnaCond() != 0) return -1;
+  if (m_termCount == 0) TVK_INDEX_FAIL();
+  CByteHits::Init(m_documents);
+  int r = PerformSearch(progress);
+  if (r != 0) ReleaseResult();
+  return r;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::StartSearch(HitPosList* positions, int document) {
+  if (!GetCond() || !positions || document < 0 || document >= m_documents) TVK_INDEX_FAIL();
+  if (m_termCount == 0) {
+    ForgetAnalysis();
+    if (AnaCond() != 0) return -1;
+  }
+  SetDocOnly(document, positions);
+  int r;
+  try {
+    r = PerformSearch(nullptr);
+  } catch (...) {
+    SetDocOnly(-1, nullptr);
+    throw;
+  }
+  SetDocOnly(-1, nullptr);
+  return r;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::FetchBatch() {
+  int n = this->GetNextNOccurs(m_idxbuf, TVK_OCC_BATCH);
+  return n < 0 ? 0 : n;
+}
+
+template <class TextReader>
+bool TvkFullTextReaderCore<TextReader>::IsInArea(const void* record) const {
+  if (!m_areaRestricted || !record) return true;
+  if (!m_areas || m_areas->empty()) return false;
+  ParPosStru p = location_of(static_cast<const unsigned char*>(record));
+  for (const Coord& c : *m_areas)
+    if ((c.area == -1 || c.area == p.area) && (c.paragraph == -1 || c.paragraph == p.paragraph) &&
+        (c.unit == -1 || c.unit == p.unit))
+      return true;
+  return false;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::PerformSearch(TvkProgressControl* progress) {
+  int recLen = RecLen();
+  if (recLen < 12 || !SetIdxbuf(static_cast<size_t>(TVK_OCC_BATCH) * static_cast<size_t>(recLen)))
+    TVK_INDEX_FAIL();
+  if (!m_terms || m_termCount == 0) TVK_INDEX_FAIL();
+  int r = 0;
+  unsigned char* counts = nullptr;
+  bool distance = m_distSearch && m_mode != 0 && m_mode != 3;
+  try {
+    if (m_posSearch && distance) {
+      for (int k = 0; k < m_termCount; k++) {
+        if (m_matched[k]) break;
+        m_matched[k] = this->GetMatchingWords(GetTerm(k), nullptr);
+      }
+    } else {
+      std::unique_ptr<CBitHits> bits;
+      if (m_termCount >= 2 && !m_posSearch) {
+        bits.reset(new CBitHits);
+        bits->Init(m_documents);
+      }
+      if (IsRankingEnabled() && !m_posSearch && m_documents > 0) {
+        counts = static_cast<unsigned char*>(calloc(static_cast<size_t>(m_documents), 1));
+        if (!counts) TVK_INDEX_FAIL();
+      }
+      for (int k = 0; k < m_termCount; k++) {
+        r = DoSinglePattern(GetTerm(k), k, bits.get(), progress, counts);
+        if (r < 0) break;
+      }
+    }
+    if (r == 0 && distance) r = CalcDistances(progress);
+  } catch (...) {
+    free(counts);
+    SetIdxbuf(0);
+    if (!m_posSearch) ReleaseMatchedWordsLists();
+    throw;
+  }
+  SetIdxbuf(0);
+  if (!m_posSearch) ReleaseMatchedWordsLists();
+  if (r == 0 && IsRankingEnabled() && counts) {
+    int docs = m_documents < GetLength() ? m_documents : GetLength();
+    for (int doc = 0; doc < docs; doc++) {
+      int score = (*this)[doc];
+      if (score == 0) continue;
+      int s = clamp_score(static_cast<long long>(score) + RankHitcount(counts[doc]));
+      SetResultAt(doc, clamp_score(GetFinalRank(s)));
+    }
+  }
+  free(counts);
+  if (progress && r == 0) progress->SetProgress(100);
+  return r;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, int i, int count,
+                                                        CBitHits* bits, TvkProgressControl* progress,
+                                                        unsigned char* counts) {
+  int n = this->UploadWordOccurs(offset);
+  if (n <= 0) return -1;
+  int recLen = RecLen();
+  long long read = 0;
+  bool abort = false;
+  uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
+  uint32_t posDoc = static_cast<uint32_t>(m_posDocument);
+  for (;;) {
+    int got = FetchBatch();
+    if (got <= 0) break;
+    read += got;
+    const unsigned char* buf = m_idxbuf;
+    bool skipBatch = false, stop = false;
+    if (m_posSearch) {
+      if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
+      else if (le32(buf) > posDoc) stop = true;
+    }
+    if (stop) break;
+    for (int j = 0; !skipBatch && j < got;) {
+      int idx = NextInForce(buf + static_cast<size_t>(j) * recLen, got - j);
+      if (idx < 0) break;
+      j += idx;
+      const unsigned char* rec = buf + static_cast<size_t>(j) * recLen;
+      j++;
+      uint32_t doc = le32(rec);
+      if (doc >= docs) continue;
+      if (m_areaRestricted && !IsInArea(rec)) continue;
+      if (m_posSearch) {
+        if (doc < posDoc) continue;
+        if (doc > posDoc) break;
+        if (m_positions) {
+          ParPosStru p = location_of(rec);
+          ASearchHits::HitPos* hp = new ASearchHits::HitPos;
+          hp->area = static_cast<uint8_t>(p.area);
+          hp->paragraph = static_cast<uint32_t>(p.paragraph);
+          hp->unit = static_cast<uint16_t>(p.unit);
+          hp->word = static_cast<uint16_t>(le16(rec + 10));
+          m_positions->push_back(hp);
+        }
+        continue;
+      }
+      int d = static_cast<int>(doc);
+      if (IsRankingEnabled() && counts && counts[d] != 255) counts[d]++;
+      if (k >= 1) {
+        if (bits) bits->SetResultAt(d, 1);
+      } else if (IsRankingEnabled()) {
+        int s = (*this)[d];
+        // A first occurrence of low weight gives way to the next one.
+        if (s == 0 || s == 1) SetResultAt(d, clamp_score(RankLocation(location_of(rec))));
+      } else {
+        SetResultAt(d, 1);
+      }
+    }
+    if (progress) {
+      long long pct = read * 100 / n;
+      unsigned v = count <= 1 ? static_cast<unsigned>(pct)
+                              : static_cast<unsigned>(pct / count + (static_cast<long long>(i) * 100) / count);
+      if (progress->SetProgress(v > 100 ? 100 : v)) abort = true;
+    }
+    if (read >= n || abort) break;
+  }
+  return abort ? -1 : 0;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t offset,
+                                                        TvkProgressControl* progress) {
+  if (!map) TVK_INDEX_FAIL();
+  int n = this->UploadWordOccurs(offset);
+  if (n <= 0) return 0;
+  int recLen = RecLen();
+  long long read = 0;
+  uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
+  uint32_t posDoc = static_cast<uint32_t>(m_posDocument);
+  for (;;) {
+    int got = FetchBatch();
+    if (got <= 0) break;
+    read += got;
+    const unsigned char* buf = m_idxbuf;
+    bool skipBatch = false;
+    if (m_posSearch) {
+      if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
+      else if (le32(buf) > posDoc) break;
+    }
+    for (int j = 0; !skipBatch && j < got;) {
+      int idx = NextInForce(buf + static_cast<size_t>(j) * recLen, got - j);
+      if (idx < 0) break;
+      j += idx;
+      const unsigned char* rec = buf + static_cast<size_t>(j) * recLen;
+      j++;
+      uint32_t doc = le32(rec);
+      if (m_posSearch) {
+        if (doc > posDoc) break;
+        if (doc != posDoc) continue;
+      } else if (doc >= docs || (*this)[static_cast<int>(doc)] == 0) {
+        continue;
+      }
+      WordInDocPosList& list = (*map)[static_cast<int>(doc)];
+      if (m_areaRestricted && !IsInArea(rec)) continue;
+      list.push_back(WordInDocPos{le32(rec + 4), le32(rec + 8)});
+    }
+    if (progress) {
+      long long pct = read * 100 / n;
+      if (progress->SetProgress(static_cast<unsigned>(pct / (m_termCount > 0 ? m_termCount : 1))))
+        return -1;
+    }
+    if (read >= n) break;
+  }
+  return 0;
+}
+
+template class TvkFullTextReaderCore<TvkTextIndexReader>;
+template class TvkFullTextReaderCore<TvkNoTimeTextIndexReader>;
+
+// ------------------------------------------------------------ timed
+
+TvkFullTextIndexReader::TvkFullTextIndexReader() {}
+
+TvkFullTextIndexReader::TvkFullTextIndexReader(const char* directory, int documents, const char* name,
+                                               SByteHitParamStru* weights, const wchar_t* condition) {
+  Init(directory, name, documents, weights, condition);
+}
+
+int TvkFullTextIndexReader::Init(const char* directory, const char* name, int documents,
+                                 SByteHitParamStru* weights, const wchar_t* condition) {
+  TvkFullTextReaderCore<TvkTextIndexReader>::Init(directory, name, documents, weights, condition);
+  TvkTimeMachine::Init(20, 0, 0);
+  return 0;
+}
+
+int TvkFullTextIndexReader::AnalyzeTimer(CStringW* timer) {
+  return TvkTimeMachine::AnalyzeTimer(timer ? timer->c_str() : nullptr);
+}
+
+int TvkFullTextIndexReader::NextInForce(const unsigned char* records, int count) {
+  if (count <= 0) return -1;
+  return GetNext(records, count);
+}
+
+// ------------------------------------------------------------ undated
+
+TvkNoTimeFullTextIndexReader::TvkNoTimeFullTextIndexReader() {}
+
+TvkNoTimeFullTextIndexReader::TvkNoTimeFullTextIndexReader(const char* directory, int documents,
+                                                           const char* name, SByteHitParamStru* weights,
+                                                           const wchar_t* condition) {
+  Init(directory, name, documents, weights, condition);
+}

@@ -1,0 +1,102 @@
+// Full-text index readers, the full-text search: TvkFullTextIndexReader
+// over a timed text index set (20-byte occurrences, validity filter from
+// the condition's timer) and TvkNoTimeFullTextIndexReader over one without
+// dates (12-byte occurrences, every occurrence in force). A condition
+// "target|type[,options]|timer" gives one score byte per document (0 no
+// hit); a second search lists the places of the matches in one document.
+// Relies on the text index readers (Xidx.h), the search-words base, the
+// hit sets and the validity filter.
+#ifndef SEARCHENGINE_INDEXREADER_FULLTEXTINDEXREADER_H
+#define SEARCHENGINE_INDEXREADER_FULLTEXTINDEXREADER_H
+
+#include <cstdint>
+
+#include "SearchEngine/IndexReader/SearchHits.h"
+#include "SearchEngine/IndexReader/SearchWordsBase.h"
+#include "SearchEngine/IndexReader/TimeMachine.h"
+#include "SearchEngine/IndexReader/Xidx.h"
+
+// What the two readers share; TextReader is the text index reader of the
+// occurrence kind.
+template <class TextReader>
+class TvkFullTextReaderCore : public TextReader, public CByteHits, public TvkSearchWordsBase {
+ public:
+  ~TvkFullTextReaderCore() override;
+
+  // Releases earlier results, opens the set (a set that did not open makes
+  // the first read throw TvkIndexException), stores the condition (may be
+  // null) and the weights (not owned; null: no ranking). 0.
+  int Init(const char* directory, const char* name, int documents, SByteHitParamStru* weights,
+           const wchar_t* condition) override;
+  // 0 with the scores in GetResult(); -1 when the condition's analysis
+  // fails, a term has no word list or the merge was aborted (the results
+  // are then released). No condition at all, an empty one or one over 511
+  // characters, or no terms, throw TvkIndexException.
+  int StartSearch(const wchar_t* condition, TvkProgressControl* progress) override;
+  int StartSearch(TvkProgressControl* progress) { return StartSearch(static_cast<const wchar_t*>(nullptr), progress); }
+  // Appends the places of the matches in document to positions (allocated
+  // entries the caller frees): 0 (also when none qualifies), -1 on failure.
+  // No condition, a document outside the set or no list throws.
+  int StartSearch(HitPosList* positions, int document) override;
+  ASearchHits* GetResult() override { return static_cast<CByteHits*>(this); }
+  // Drops the scores, closes the word list, deletes the occurrence reader
+  // and the query; Init is needed before the next search.
+  void ReleaseResult() override;
+  int AnalyzeOptions(CStringW* options) override { return TvkSearchWordsBase::AnalyzeOptions(options); }
+  int AnalyzeTarget(CStringW* target) override { return TvkSearchWordsBase::AnalyzeTarget(target); }
+
+  int AnaCond() override { return this->AnalyzeCond(); }
+  int SetCond(const wchar_t* condition) override { return this->SetCondition(condition); }
+  const wchar_t* GetCond() override { return this->GetCondition(); }
+  TvkWordOffsets* GetMatchWords(const wchar_t* pattern, TvkProgressControl* progress) override {
+    return this->GetMatchingWords(pattern, progress);
+  }
+  int LogicAnd(CBitHits* bits) override { return CByteHits::And(bits); }
+  CByteHits* ResultVector() override { return this; }
+  int DoSingleXdixidx(uint32_t offset, int term, int index, int count, CBitHits* bits,
+                      TvkProgressControl* progress, unsigned char* counts) override;
+  int GetWordInDocPos(DocPosMap* map, uint32_t offset, TvkProgressControl* progress) override;
+
+  // True without area restriction or for a null record; false with an
+  // empty restriction list; else whether a restriction matches.
+  bool IsInArea(const void* record) const;
+  int PerformSearch(TvkProgressControl* progress);
+
+ protected:
+  TvkFullTextReaderCore();
+  // Index of the first record in force among count records, -1 for none.
+  virtual int NextInForce(const unsigned char* records, int count) = 0;
+  // Fetches the next batch into the batch buffer: the records fetched.
+  int FetchBatch();
+  int RecLen();
+};
+
+class TvkFullTextIndexReader : public TvkFullTextReaderCore<TvkTextIndexReader>, private TvkTimeMachine {
+ public:
+  TvkFullTextIndexReader();
+  TvkFullTextIndexReader(const char* directory, int documents, const char* name,
+                         SByteHitParamStru* weights, const wchar_t* condition);
+  int Init(const char* directory, const char* name, int documents, SByteHitParamStru* weights,
+           const wchar_t* condition) override;
+  // The validity filter's timer: one date or "from-to" (BCD digits); an end
+  // before the start throws.
+  int AnalyzeTimer(CStringW* timer) override;
+  uint32_t GetTimerFrom() const { return GetFrom(); }
+  uint32_t GetTimerTo() const { return GetTo(); }
+
+ protected:
+  int NextInForce(const unsigned char* records, int count) override;
+};
+
+class TvkNoTimeFullTextIndexReader : public TvkFullTextReaderCore<TvkNoTimeTextIndexReader> {
+ public:
+  TvkNoTimeFullTextIndexReader();
+  TvkNoTimeFullTextIndexReader(const char* directory, int documents, const char* name,
+                               SByteHitParamStru* weights, const wchar_t* condition);
+  int AnalyzeTimer(CStringW*) override { return 0; }  // any timer
+
+ protected:
+  int NextInForce(const unsigned char*, int count) override { return count > 0 ? 0 : -1; }
+};
+
+#endif
