@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/step_times.h"
 #include "tests/fixture/fixture_big.h"
 #include "tests/views/listwin_gui_env.h"
 #include "engine/xl_access.h"
@@ -113,6 +114,7 @@ void BM_WindowDownKeyScrollStep(benchmark::State& state) {
     return;
   }
   M_gotoline(id, w->visible - 1);
+  StepTimes steps;
   for (auto _ : state) {
     if (w->current >= w->count - 1) {
       state.PauseTiming();
@@ -120,9 +122,12 @@ void BM_WindowDownKeyScrollStep(benchmark::State& state) {
       M_gotoline(id, w->visible - 1);
       state.ResumeTiming();
     }
+    steps.start();
     listwin_DownKey(w, 0);
     XSync(GlobalDisplay, False);
+    steps.stop();
   }
+  steps.report(state);
   state.counters["first"] = w->first;
   lwenv::close_all();
 }

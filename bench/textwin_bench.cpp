@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/step_times.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_open.h"
 #include "tests/views/listwin_gui_env.h"
@@ -164,7 +165,9 @@ void BM_NextKeyStep(benchmark::State& state) {
     return;
   }
   tagListWinData* w = get_child(id);
+  StepTimes steps;
   for (auto _ : state) {
+    steps.start();
     if (lap_Fel(w, 0) != 0) {
       state.PauseTiming();
       jogwin_GotoLine(w, 0);
@@ -173,7 +176,9 @@ void BM_NextKeyStep(benchmark::State& state) {
       continue;
     }
     XSync(GlobalDisplay, False);
+    steps.stop();
   }
+  steps.report(state);
   close_window(id);
 }
 BENCHMARK(BM_NextKeyStep)->Unit(benchmark::kMicrosecond);
