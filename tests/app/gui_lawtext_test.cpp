@@ -182,6 +182,9 @@ TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
   ASSERT_NE(a.window, 0u) << log_text();
   EXPECT_EQ(paras_, 3000);
   std::string caret = "jogszab 1036 " + std::to_string(4000 + slot_) + " ";
+  // The window reports its caret at paragraph 0 once it is up; a key sent
+  // before that report would read it as the key's answer.
+  ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
   auto page = [&](KeySym key) {
     std::string l = key_then_line(a.window, key, caret);
     return l.empty() ? -1 : atoi(l.c_str() + caret.size());
