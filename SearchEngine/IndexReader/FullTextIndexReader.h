@@ -23,6 +23,7 @@ class TvkFullTextReaderCore : public TextReader, public CByteHits, public TvkSea
  public:
   ~TvkFullTextReaderCore() override;
 
+  using CByteHits::Init;  // the score vector's own sizing stays reachable
   // Releases earlier results, opens the set (a set that did not open makes
   // the first read throw TvkIndexException), stores the condition (may be
   // null) and the weights (not owned; null: no ranking). 0.
@@ -76,6 +77,7 @@ class TvkFullTextIndexReader : public TvkFullTextReaderCore<TvkTextIndexReader>,
   TvkFullTextIndexReader();
   TvkFullTextIndexReader(const char* directory, int documents, const char* name,
                          SByteHitParamStru* weights, const wchar_t* condition);
+  using TvkFullTextReaderCore<TvkTextIndexReader>::Init;
   int Init(const char* directory, const char* name, int documents, SByteHitParamStru* weights,
            const wchar_t* condition) override;
   // The validity filter's timer: one date or "from-to" (BCD digits); an end
