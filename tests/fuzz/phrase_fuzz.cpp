@@ -1,0 +1,61 @@
+// Fuzz target of the phrase index reader: the input is cut into ".idx",
+// ".dic" and ".dir" (the first bytes give the cut points and pick the words,
+// mode and buffer), and the two cell tables ".beg" and ".dix" are spread
+// from small offsets taken from the input so that lookups reach the files.
+// Relies on the phrase index module and the fuzz work directory helper.
+#include <stddef.h>
+#include <stdint.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "search/xl_phrase.h"
+#include "tests/support/fuzz_workdir.h"
+
+namespace {
+
+void save(const std::string& path, const std::string& data) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
+}
+
+// A full cell table whose entries are 16-bit values read around the input.
+std::string cell_table(const std::string& from) {
+  std::string t;
+  const size_t cells = 35u * 35u * 35u;
+  t.reserve(cells * 4);
+  for (size_t c = 0; c < cells; c++) {
+    unsigned v = from.empty() ? 16 : (unsigned char)from[(2 * c) % from.size()] |
+                                         (unsigned char)from[(2 * c + 1) % from.size()] << 8;
+    v %= 1024;
+    for (int i = 0; i < 4; i++) t.push_back((char)((v >> (8 * i)) & 0xFF));
+  }
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 6) return 0;
+  const std::string& dir = xttest::fuzz_workdir("phrase_");
+  std::string in((const char*)data + 6, size - 6);
+  size_t a = in.size() * data[0] / 255, b = in.size() * data[1] / 255;
+  if (a > b) std::swap(a, b);
+  save(dir + "f.idx", in.substr(0, a));
+  save(dir + "f.dic", in.substr(a, b - a));
+  save(dir + "f.dir", in.substr(b));
+  save(dir + "f.beg", cell_table(in.substr(0, a)));
+  save(dir + "f.dix", cell_table(in.substr(a, b - a)));
+  static const char* const kWords[] = {"ad\xA2", "adó*", "*zás", "*d\xA2z*", "ad\xA2z?s", "abc", "zzzzzzzz", "ab"};
+  const char* further[4] = {kWords[data[3] % 8], kWords[(data[3] >> 3) % 8], nullptr, nullptr};
+  if (data[4] & 1) further[1] = nullptr;
+  if (data[4] & 2) further[0] = nullptr;
+  static const int kBuf[] = {256, 4000, 16000, 32000};
+  if (pindex1_init_search(dir.c_str(), dir.c_str(), dir.c_str(), "f", kBuf[data[5] % 4]) == 0) {
+    if (pindex1_begin_search(kWords[data[2] % 8], further, data[5] % 7, 1 + data[4] % 5, dir.c_str()) > 0) {
+      for (const pindex1_match* m = pindex1_next_match(); m; m = pindex1_next_match()) pindex1_decode_fileno(m->doc);
+    }
+  }
+  pindex1_end_search();
+  return 0;
+}
