@@ -1,5 +1,5 @@
-// Document engine: weak stand-ins for the word matching, the selection
-// array and index search, and the chaining-number search; see xl_search_standins3.h. Relies
+// Document engine: weak stand-ins for the engines the search dispatcher
+// calls, and the chaining-number search; see xl_search_standins3.h. Relies
 // on the engine state, the catalogue, the openers, the record readers, the
 // bit vectors and the platform layer.
 #include "engine/xl_search_standins3.h"
@@ -20,51 +20,15 @@
 
 #define XL_WEAK __attribute__((weak))
 
-namespace {
-unsigned char* g_selearr;
-long g_maxselearr;
-}  // namespace
-
-XL_WEAK int xl_selearr_open(long size) {
-  io_free(g_selearr);
-  g_selearr = nullptr;
-  g_maxselearr = 0;
-  if (size <= 0) return -1;
-  g_selearr = (unsigned char*)io_calloc(1, (size_t)size);
-  if (!g_selearr) return -1;
-  g_maxselearr = size;
+// Engines of the dispatcher.
+// The phrase index and the first and second word-index generations are
+// their own modules (search/xl_phrase, search/xl_words1, search/xl_words2).
+XL_WEAK int xl_list_freebuffers() { return 0; }
+XL_WEAK int xl_list_allocbuffers() { return 0; }
+XL_WEAK int StartBrowser(const char*, const char*, const char*, int) { return 0; }
+// The rated search of the newer index files: no hits until it is linked in.
+XL_WEAK int xl_index_rated(int, int, unsigned, unsigned, char*, wchar_t*, int, int, int, long, long,
+                           TvkProgressControl*) {
   return 0;
 }
 
-XL_WEAK int xl_selearr_close() {
-  io_free(g_selearr);
-  g_selearr = nullptr;
-  g_maxselearr = 0;
-  return 0;
-}
-
-XL_WEAK int xl_selearr_set(long title, int flag) {
-  if (!g_selearr || title < 0 || title >= g_maxselearr) return -1;
-  g_selearr[title] |= (unsigned char)flag;
-  return 0;
-}
-
-XL_WEAK int xl_selearr_get(long title) {
-  if (!g_selearr) return 255;
-  if (title < 0 || title >= g_maxselearr) return 0;
-  return g_selearr[title];
-}
-
-XL_WEAK int xl_index(int, int, unsigned, unsigned, char*, wchar_t*, int, int, int, int, int, long,
-                     long, int, int, TvkProgressControl*) {
-  return 0;
-}
-
-XL_WEAK long xl_find_lancno(int list, long chain, int, int) {
-  long n = xl_text_paracount(list);
-  for (long p = 0; p < n; p++) {
-    if (xl_text_paraisinclude(list, p)) continue;
-    if (xl_text_lancolasiname(list, p) == chain) return p;
-  }
-  return 0;
-}
