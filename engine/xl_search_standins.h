@@ -13,12 +13,8 @@
 
 #include "engine/xl_state.h"
 
-// Every title of a title list visible: writes the list's bit file with the
-// bits of its titles set (and the engine's bit buffer when the list is
-// current), visible and selected count = title count, list title
-// "Címmutató: %s" with the database's date text, label = short name.
-// 0, or -2 when the bit file cannot be written.
-int xl_cimmut_oldnotopic(int list);
+// The topic narrowing has its own module now (xl_cimmut_oldnotopic and the rest).
+#include "search/xl_topic.h"
 
 // The hit matching has its own module now (xl_find_setword and the rest).
 #include "search/xl_hitmatch.h"
