@@ -1,0 +1,271 @@
+// Search and topics: the dictionary facade (see xl_szotar.h). Record
+// dictionaries (types up to 40) are read through a window of 255 records;
+// the third and fourth generation through the word index's dictionary
+// stepping, with the occurrence count read from the same ".dix" record.
+// Relies on the catalogue, file names, code pages, the platform layer, the
+// dispatcher's record size and the third/fourth-generation word index.
+#include "search/xl_szotar.h"
+
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_fnames.h"
+#include "search/xl_index.h"
+#include "search/xl_words34.h"
+
+namespace {
+
+const int kWindow = 255;
+
+struct Dict {
+  int dbase = -1;
+  int type = 0;
+  long count = -1;
+  // Record dictionaries.
+  IO_FILE* dic = nullptr;
+  IO_FILE* start = nullptr;
+  int recsize = 40;
+  char* window = nullptr;
+  long first = -1;
+  long inwindow = 0;
+  // Third/fourth generation: our own slots for reading counts.
+  int dix = -1, bex = -1;
+  // Last search.
+  char last[256] = "";
+  long lastresult = -1;
+} g;
+
+bool record_based() { return g.type <= 40; }
+
+void close_all() {
+  if (g.dic) io_fclose(g.dic);
+  if (g.start) io_fclose(g.start);
+  g.dic = g.start = nullptr;
+  io_free(g.window);
+  g.window = nullptr;
+  g.first = -1;
+  g.inwindow = 0;
+  if (g.dix >= 0) lumindex3_cd_close(g.dix);
+  if (g.bex >= 0) lumindex3_cd_close(g.bex);
+  g.dix = g.bex = -1;
+  g.last[0] = 0;
+  g.lastresult = -1;
+}
+
+bool valid_beg_size(int type, long size) {
+  if (type <= 11) return size > 0;
+  static const long gen1[] = {148, 5188, 186628, 6718468};
+  static const long gen2[] = {8, 196, 9220, 442372, 21233668};
+  const long* t = type <= 25 ? gen1 : gen2;
+  int n = type <= 25 ? 4 : 5;
+  for (int i = 0; i < n; i++)
+    if (size == t[i]) return true;
+  return false;
+}
+
+int open_records(const char* stem) {
+  const char* dicdir = xl_dbase_dicdir(g.dbase);
+  char path[IO_NAMELEN];
+  xl_lumi_names(xl_dbase_idxdir(g.dbase), stem, &g.recsize);
+  if (g.recsize <= 0) g.recsize = 40;
+  snprintf(path, sizeof path, "%s%s.dic", dicdir, stem);
+  if (io_stat(path) == 0) g.dic = io_fopen(path, "rb", 0);
+  snprintf(path, sizeof path, "%s%s%s", dicdir, stem, g.type <= 11 ? ".dix" : ".beg");
+  if (io_stat(path) == 0) g.start = io_fopen(path, "rb", 0);
+  g.window = (char*)io_malloc((size_t)kWindow * (size_t)g.recsize);
+  if (!g.dic || !g.start || !g.window || !valid_beg_size(g.type, io_filelen(g.start))) {
+    close_all();
+    return -1;
+  }
+  long len = io_filelen(g.dic);
+  g.count = len > 0 ? len / g.recsize : 0;
+  return 0;
+}
+
+// Record k into the window; its bytes, or null.
+const char* record(long k) {
+  if (!g.window || k < 0 || k >= g.count) return nullptr;
+  if (g.first < 0 || k < g.first || k >= g.first + g.inwindow) {
+    long from = g.first >= 0 && k >= g.first + g.inwindow ? k : (k - 127 > 0 ? k - 127 : 0);
+    if (io_fseek(g.dic, from * g.recsize, SEEK_SET) != 0) return nullptr;
+    long n = g.count - from < kWindow ? g.count - from : kWindow;
+    if (io_fread(g.window, (unsigned)g.recsize, (unsigned)n, g.dic) != (unsigned)n) {
+      g.first = -1;
+      return nullptr;
+    }
+    g.first = from;
+    g.inwindow = n;
+  }
+  return g.window + (k - g.first) * g.recsize;
+}
+
+uint32_t le32(const unsigned char* p) {
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+// Third/fourth generation word k with its count (size without bit 31; the
+// low 31 bits in the fourth generation).
+int word34(long k, char* word, long* count) {
+  if (g.dix < 0 || g.bex < 0 || k < 0 || k >= g.count) return -1;
+  unsigned char b[8];
+  if (lumindex3_cd_seek(g.bex, 4 * (k / 16)) != 0 || lumindex3_cd_read(b, 4, g.bex) != 4) return -1;
+  if (lumindex3_cd_seek(g.dix, (long)le32(b)) != 0) return -1;
+  for (long i = 0; i <= k % 16; i++) {
+    int n = 0;
+    for (;;) {
+      unsigned char c;
+      if (lumindex3_cd_read(&c, 1, g.dix) != 1) return -1;
+      if (!c) break;
+      if (n >= 255) return -1;
+      word[n++] = (char)c;
+    }
+    word[n] = 0;
+    if (lumindex3_cd_read(b, 8, g.dix) != 8) return -1;
+  }
+  *count = (long)(le32(b + 4) & 0x7FFFFFFFu);
+  return 0;
+}
+
+// Letter case of the plain Latin letters only.
+unsigned char xl_lower_cwi(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
+
+void to_wide(const char* ansi, wchar_t* out) {
+  int n = 0;
+  for (; ansi[n] && n < 255; n++) out[n] = (wchar_t)(unsigned char)ansi[n];
+  out[n] = 0;
+}
+
+}  // namespace
+
+int xl_szotar_open(int dbase, char* stem) {
+  xl_szotar_close();
+  g.dbase = dbase;
+  g.type = xl_dbase_type(dbase);
+  if (g.type < 0 || !stem) return -1;
+  if (record_based()) return open_records(stem);
+  char name[64];
+  snprintf(name, sizeof name, "%s", stem);
+  if (g.type >= 74 && (strstr(name, "alcim") || strstr(name, "focim"))) xl_dbase_teljesname(dbase, 1, name);
+  char path[IO_NAMELEN];
+  snprintf(path, sizeof path, "%s%s.dix", xl_dbase_idxdir(dbase), name);
+  if (g.type >= 74 && io_stat(path) != 0) {
+    g.count = 0;  // no dictionary file: an empty dictionary
+    return 0;
+  }
+  int r = lumindex3_Best_Open_Dic(path);
+  g.count = r;
+  if (r > 0) {
+    g.dix = lumindex3_cd_open(path);
+    memcpy(path + strlen(path) - 4, ".bex", 4);
+    g.bex = lumindex3_cd_open(path);
+  }
+  return 0;
+}
+
+int xl_szotartszo_open(int dbase) {
+  char s[64];
+  return xl_szotar_open(dbase, xl_dbase_tszoname(dbase, 1, s));
+}
+int xl_szotarfocim_open(int dbase) {
+  char s[64];
+  return xl_szotar_open(dbase, xl_dbase_focimname(dbase, 1, s));
+}
+int xl_szotaralcim_open(int dbase) {
+  char s[64];
+  return xl_szotar_open(dbase, xl_dbase_alcimname(dbase, 1, s));
+}
+int xl_szotarteljes_open(int dbase) {
+  char s[64];
+  return xl_szotar_open(dbase, xl_dbase_teljesname(dbase, 1, s));
+}
+
+long xl_szotar_count() { return g.count; }
+
+int xl_szotar_close() {
+  if (g.dbase >= 0 && !record_based()) lumindex3_Best_Close_Dic();
+  close_all();
+  g.count = -1;
+  g.dbase = -1;
+  return 0;
+}
+
+char* xl_szotar_str(long k, char* buf, int width) {
+  if (!buf) return buf;
+  buf[0] = 0;
+  if (width < 0) width = 0;
+  if (width > 255) width = 255;
+  if (g.dbase < 0) return buf;
+  if (record_based()) {
+    const char* r = record(k);
+    if (r) {
+      int n = g.recsize < width ? g.recsize : width;
+      int i = 0;
+      for (; i < n && r[i]; i++) buf[i] = r[i];
+      buf[i] = 0;
+    }
+    return buf;
+  }
+  char word[256];
+  long count = 0;
+  if (word34(k, word, &count) != 0) return buf;
+  int cut = width - 10 > 0 ? width - 10 : 0;
+  if (cut > 127 + (int)strlen(word)) cut = 127 + (int)strlen(word);
+  if (g.type <= 53)
+    snprintf(buf, (size_t)width + 1, "%-*.*s \xb3 %ld", cut, cut, word, count);
+  else
+    snprintf(buf, (size_t)width + 1, "%-*.*s", cut, cut, word);
+  return buf;
+}
+
+long xl_szotar_search(char* beginning, long dflt) {
+  if (!beginning || !beginning[0]) return dflt;
+  if (g.dbase < 0) return -1;
+  if (g.last[0] && strcmp(g.last, beginning) == 0) return g.lastresult;
+  long result = -1;
+  if (record_based()) {
+    // The records compared from the first on: the first whose beginning
+    // equals the given one (letter case ignored).
+    size_t n = strlen(beginning);
+    char want[256];
+    snprintf(want, sizeof want, "%s", beginning);
+    for (size_t i = 0; want[i]; i++) want[i] = (char)xl_lower_cwi((unsigned char)want[i]);
+    for (long k = 0; k < g.count && result < 0; k++) {
+      const char* r = record(k);
+      if (!r) break;
+      size_t i = 0;
+      while (i < n && (int)i < g.recsize && r[i] && xl_lower_cwi((unsigned char)r[i]) == (unsigned char)want[i]) i++;
+      if (i == n) result = k;
+    }
+  } else {
+    long least = strlen(beginning) == 1 || g.lastresult < 0 ? 0 : g.lastresult;
+    result = lumindex3_Best_Go_Dic(beginning, least);
+    if (result >= g.count) result = -1;
+  }
+  snprintf(g.last, sizeof g.last, "%s", beginning);
+  g.lastresult = result;
+  return result;
+}
+
+int xl_szotar_data(long k, xl_szotarstru* rec) {
+  if (!rec || g.dbase < 0) return -1;
+  rec->text[0] = 0;
+  rec->wtext[0] = 0;
+  rec->count = -1;
+  if (record_based()) {
+    const char* r = record(k);
+    if (!r) return -1;
+    int i = 0;
+    for (; i < g.recsize && i < 255 && r[i]; i++) rec->text[i] = r[i];
+    rec->text[i] = 0;
+  } else {
+    if (word34(k, rec->text, &rec->count) != 0) return -1;
+  }
+  xl_convert_cwi2ansi(rec->text);
+  to_wide(rec->text, rec->wtext);
+  return 0;
+}
