@@ -230,23 +230,30 @@ TEST(Topic, NarrowingFromAnotherListAndUndo) {
   delete t;
 }
 
-TEST(Topic, WordGroupsWithoutHitsKeepNoTitle) {
-  // Every title must carry the flags of every word kind; a search that
-  // marks no title leaves none, and the list keeps the groups for hit
-  // marking.
+TEST(Topic, FailingSearchKeepsTheStartTitles) {
+  // The database has no full-text index: the search fails before any title
+  // is tested, the start titles stay (none under exclude), the code comes
+  // back, and the list keeps the groups for hit marking.
   Env env;
   ASSERT_TRUE(env.open());
   beallitstru* t = new beallitstru;
-  xl_topic_torol(t);
-  const wchar_t word[] = L"semmi";
-  memcpy(t->teljes[0], word, sizeof word);
-  t->teljesszam = 1;
-  t->teljesmode[0] = 1;
-  int rc = xl_cimmut_topic(env.list, t, -1, 0, 0, 0, nullptr);
-  EXPECT_GE(rc, 0);
-  EXPECT_TRUE(visible(env.list).empty());
-  EXPECT_EQ(xl_find_istopic(env.list), 1);
-  EXPECT_GE(indexszam, 1);
+  struct Case {
+    int exclude;
+    size_t visible;
+  } cases[] = {{0, (size_t)kTitles}, {1, 0}};
+  for (const Case& c : cases) {
+    xl_topic_torol(t);
+    const wchar_t word[] = L"semmi";
+    memcpy(t->teljes[0], word, sizeof word);
+    t->teljesszam = 1;
+    t->teljesmode[0] = 1;
+    years(t, 2004, 2004);
+    int rc = xl_cimmut_topic(env.list, t, -1, c.exclude, 0, 0, nullptr);
+    EXPECT_LT(rc, -2) << "exclude " << c.exclude;
+    EXPECT_EQ(visible(env.list).size(), c.visible) << "exclude " << c.exclude;
+    EXPECT_EQ(xl_find_istopic(env.list), 1);
+    EXPECT_GE(indexszam, 1);
+  }
   delete t;
 }
 
