@@ -19,7 +19,6 @@
 #include "engine/xl_open.h"
 #include "search/xl_tszo.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_state.h"

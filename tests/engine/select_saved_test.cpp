@@ -411,8 +411,9 @@ TEST(SelectCtrlg, QueryWordAndCaptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    // No index engine is present: nothing is linked.
-    EXPECT_EQ(xl_cimmut_ctrlg(e.list, c.doc, c.section, 0, 0, nullptr), 0);
+    // The database has no cross-reference index: the search fails, the
+    // captions are set and nothing stays visible.
+    EXPECT_EQ(xl_cimmut_ctrlg(e.list, c.doc, c.section, 0, 0, nullptr), -2);
     EXPECT_EQ(xl_cimmut_paracount(e.list), 0);
     EXPECT_STREQ(xl_list_rec(e.list)->title, c.title);
     EXPECT_STREQ(xl_list_rec(e.list)->label, c.label);
