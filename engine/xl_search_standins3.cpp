@@ -26,9 +26,4 @@
 XL_WEAK int xl_list_freebuffers() { return 0; }
 XL_WEAK int xl_list_allocbuffers() { return 0; }
 XL_WEAK int StartBrowser(const char*, const char*, const char*, int) { return 0; }
-// The rated search of the newer index files: no hits until it is linked in.
-XL_WEAK int xl_index_rated(int, int, unsigned, unsigned, char*, wchar_t*, int, int, int, long, long,
-                           TvkProgressControl*) {
-  return 0;
-}
 
