@@ -102,6 +102,10 @@ class TavorinIndex {
   // Readers created since construction (what the reuse of GetOccurencesW saves).
   int GetReadersCreated() const { return m_created; }
 
+ protected:
+  // Forgets the weights pointer (the owner is about to free them).
+  void ClearParams() { m_params = nullptr; }
+
  private:
   void ReleaseReader();
   void StoreName(const char* name);

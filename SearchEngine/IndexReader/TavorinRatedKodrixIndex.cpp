@@ -54,6 +54,8 @@ TavorinRatedKodrixIndex::TavorinRatedKodrixIndex() : m_weights(nullptr), m_rows(
 TavorinRatedKodrixIndex::~TavorinRatedKodrixIndex() { ReleaseResults(nullptr); }
 
 bool TavorinRatedKodrixIndex::ReleaseResults(HitPosList* positions) {
+  // The facade must not keep pointing at the weights freed here.
+  ClearParams();
   delete m_rows;
   m_rows = nullptr;
   delete m_weights;

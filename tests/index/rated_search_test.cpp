@@ -167,6 +167,19 @@ TEST(RatedSearch, PassesAddUpPerDocument) {
   EXPECT_TRUE(r.ReleaseResults(nullptr));
 }
 
+TEST(RatedSearch, SearchAfterReleaseRunsWithoutTheFreedWeights) {
+  Env e(base_sets());
+  Rated r;
+  ASSERT_EQ(0, r.Init(e.dir.path().c_str(), kDocs, nullptr));
+  ASearchHits* out = nullptr;
+  ASSERT_EQ(0, r.GetResult(&out, "07teljes", nullptr, kCond));
+  EXPECT_TRUE(r.ReleaseResults(nullptr));
+  // No new Init: the plain facade's search without weights.
+  ASSERT_EQ(0, r.GetResult(&out, "07teljes", nullptr, kCond));
+  EXPECT_EQ(e.plain("07teljes", kCond, nullptr), scores(out));
+  EXPECT_EQ((std::vector<long>{0, 1, 2}), r.names);  // from the first search only
+}
+
 TEST(RatedSearch, PlainFacadeWithoutWeightsOrFullText) {
   struct Case {
     bool weights;
