@@ -24,9 +24,12 @@ class XlistTavorinRatedKodrixIndex : public TavorinRatedKodrixIndex {
   int list = -1;
   char* GetTextName(long number, char* buffer) override {
     if (list < 0 || !buffer) return nullptr;
+    // Renumbered databases: the document's own title line, not line k.
+    long title = xl_index_cserebere(list, number);
+    if (title < 0) return nullptr;
     char name[XL_FNAMELEN + 1];
     name[0] = 0;
-    xl_cimmut_textname(list, number, name);
+    xl_cimmut_textname(list, title, name);
     name[XL_FNAMELEN] = 0;
     if (!name[0]) return nullptr;
     memcpy(buffer, name, strlen(name) + 1);

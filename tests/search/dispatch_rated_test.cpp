@@ -39,12 +39,12 @@ const uint32_t kOpen = 0x99991231;
 
 // 01teljes: "adó" in the text of 0, 2 and 5 (5 in force only 1990-1999)
 // and the main title of 4; "törvény" in 1 and right after "adó" in 2.
-RatedSets sets(bool weights) {
+RatedSets sets(bool weights, const wchar_t* cited = L"1aa10t0003.tv") {
   RatedSets s;
   s.number = "01";
   s.weights = weights;
   s.keywords = {{L"ad\u00f3", {2}}};
-  s.references = {{L"1aa10t0003.tv", {0, 1, 4}}};
+  s.references = {{cited, {0, 1, 4}}};
   return s;
 }
 
@@ -90,10 +90,10 @@ class DispatchRated : public ::testing::Test {
     xl_selearr_close();
     in_.reset();
   }
-  void write_sets(bool weights) {
+  void write_sets(bool weights, const wchar_t* cited = L"1aa10t0003.tv") {
     std::string err;
     const std::string& dir = in_->db().dir;
-    ASSERT_TRUE(xtfix::write_rated_sets(dir, sets(weights), &err)) << err;
+    ASSERT_TRUE(xtfix::write_rated_sets(dir, sets(weights, cited), &err)) << err;
     xtfix::FtIndexSpec spec = fulltext();
     ASSERT_TRUE(xtfix::write_ft_index(dir, "01teljes", xtfix::ft_index_files(spec), spec, &err)) << err;
     if (!weights) std::remove((dir + "hitrates.inix").c_str());
@@ -161,6 +161,37 @@ TEST_F(DispatchRated, RenumberedDocuments) {
   EXPECT_EQ(2, r);
   EXPECT_EQ(xl_index_cserebere(list_, 3), 3) << "the table is freed after the search";
   dbaset[dbase_]->upg = 0;
+}
+
+// The score the weighted page shows for a text name, -1 when not listed.
+int page_score(const std::string& page, const std::string& name) {
+  size_t at = page.find("</TD><TD><A href=\"cdp://1/" + name + "\"");
+  if (at == std::string::npos) return -1;
+  size_t row = page.rfind("<TR><TD>", at);
+  if (row == std::string::npos) return -1;
+  return atoi(page.c_str() + row + 8);
+}
+
+TEST_F(DispatchRated, CrossReferencesOfRenumberedDocumentsUseTheirTitle) {
+  char name[64];
+  xl_dbase_cserename(dbase_, 1, name);
+  // Document 0 stands in title 5 (A10T0006.TV).
+  xtenv::write_file(in_->db().dir + name, xtfix::renumbering_bytes({5, 0, 0xFFFF, 1, 3, 2}, 60));
+  dbaset[dbase_]->upg = 1;
+  int score[2];
+  const wchar_t* cited[2] = {L"1aa10t0006.tv", L"1aa10t0001.tv"};
+  for (int k = 0; k < 2; k++) {
+    write_sets(true, cited[k]);
+    g_page.clear();
+    int r = 0;
+    EXPECT_EQ((std::vector<long>{3, 5}), search("01teljes", L"ad\u00f3", 4, xtfix::day(2005, 1, 1), &r));
+    ASSERT_FALSE(g_page.empty());
+    score[k] = page_score(xttest::file_text(g_page), "A10T0006.TV");
+    std::remove(g_page.c_str());
+  }
+  dbaset[dbase_]->upg = 0;
+  ASSERT_GT(score[1], 0);
+  EXPECT_EQ(score[1] + 20, score[0]) << "citations of the document's own title count";
 }
 
 TEST_F(DispatchRated, WeightedSearchWritesThePage) {
