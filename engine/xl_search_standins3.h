@@ -2,7 +2,7 @@
 // matching, the dispatcher and its index engines, find next and previous,
 // the title-list texts and openers, centre lists), and the weak stand-ins
 // for the few calls whose modules are not in the tree yet (the low-memory
-// buffer pair, the browser, the rated path): each carries the real name with
+// buffer pair, the browser): each carries the real name with
 // the least behaviour its callers need and is deleted when the real module
 // lands.
 #ifndef XT_ENGINE_XL_SEARCH_STANDINS3_H
