@@ -16,6 +16,8 @@
 // The settings store and the options are real: app/inifile.h, app/appoptions.h.
 #include "app/appoptions.h"
 #include "app/inifile.h"
+// Link following and the way back are real: app/linkfollow.h.
+#include "app/linkfollow.h"
 
 // Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
 #define XT_APP_DIALOG_PROCS(X)                                                              \
@@ -45,7 +47,7 @@
   X(fgv_idm_szoveg_comparal) X(fgv_idm_szoveg_aktsele) X(fgv_idm_szoveg_fullsele)           \
   X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
   X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
-  X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect) X(fgv_idm_keres_linkback)   \
+  X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect)                              \
   X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext)            \
   X(fgv_idm_keres_fulltext_mind) X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para)             \
   X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo)           \

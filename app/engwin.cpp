@@ -48,10 +48,10 @@ int tintCimmutatoUjra[3] = {3, 17, -1};
 int tintCimmutatoCtrlU[3] = {3, 18, -1};
 int tintKeresCtrlU[3] = {6, 0, -1};
 
-// The window menu and the window history are not in the tree yet.
+// The window menu is not in the tree yet; the window history is
+// app/undostack.cpp.
 XT_WEAK int MenuLstAddMenuWindowName(int, char*) { return 0; }
 XT_WEAK int MenuLstDeleteMenuWindowName(int) { return 0; }
-XT_WEAK int AddHandle(int handle) { return handle; }
 
 namespace {
 

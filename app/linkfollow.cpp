@@ -1,0 +1,136 @@
+// Application core: cross references and the way back (see linkfollow.h).
+// Relies on the engine's catalogue, reference opener and paragraph keys, the
+// search subsystem's technical-number finder, the reference check with its
+// messages, the engine windows, the undo stack and the menu refresh.
+#include "app/linkfollow.h"
+
+#include "app/app_standins.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/messages.h"
+#include "app/undostack.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "search/xl_findnext.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+
+#define XT_WEAK __attribute__((weak))
+
+// The paragraph-reference finder of the search subsystem is not in the tree
+// yet: nothing matches.
+XT_WEAK long xl_find_paragraf(int, const char*, int, int) { return 0; }
+
+namespace {
+
+struct Pass {
+  Pass() { engwin_pass_begin(); }
+  ~Pass() { engwin_pass_end(); }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+};
+
+long tk_curline(int handle) {
+  int current = 0;
+  st_jogszab_kerdezaktiv(handle, &current);
+  return current;
+}
+void tk_gotoline(int handle, long para) { st_jogszab_gotoline(handle, (int)para); }
+void tk_abort_end() { DestroyAbortDialog(); }
+
+// The paragraph of the text in `slot` with the technical name `name`;
+// `fallback` when no paragraph carries it (the finder answers 0 both for
+// "paragraph 0" and for "none").
+long find_by_name(int slot, long name, long fallback) {
+  Pass p;
+  long para = name >= 0 ? xl_find_techno(slot, name, 0, 0) : 0;
+  if (para > 0) return para;
+  if (name >= 0 && xl_text_technikainame(slot, 0) == name) return 0;
+  long count = xl_text_paracount(slot);
+  if (fallback < 0 || count <= 0) return 0;
+  return fallback < count ? fallback : count - 1;
+}
+
+}  // namespace
+
+LinkFollowCalls linkfollow_calls = {tk_curline, tk_gotoline, AbortDialog, tk_abort_end,
+                                    xl_find_paragraf};
+
+void linkfollow_default_calls() {
+  linkfollow_calls = {tk_curline, tk_gotoline, AbortDialog, tk_abort_end, xl_find_paragraf};
+}
+
+int fgv_jogszab_enter_kerhiv(char* target, char* para) {
+  if (!target || !*target) return -1;
+  int source = engwin_calls.active();
+  if (handle_to_tipus(source) != HK_JOGSZAB || !engwin_calls.is_created(source)) return -1;
+  int slot = handle_to_mt(source);
+  long line = linkfollow_calls.curline(source);
+  long name;
+  int refs;
+  {
+    Pass p;
+    name = xl_text_technikainame(slot, line);
+    refs = xl_dbase_referencecount(slot);
+  }
+
+  // An open window of the target in one of the reference databases.
+  int window = -1, tslot = -1;
+  for (int k = 0; k < refs && window < 0; k++) {
+    Pass p;
+    int dbase = xl_dbase_reference(slot, k);
+    if (dbase < 0) continue;
+    window = is_jogszab(target, dbase);
+  }
+  if (window >= 0) {
+    engwin_calls.activate(window);
+    tslot = handle_to_mt(window);
+  } else {
+    int opened;
+    {
+      Pass p;
+      opened = xl_text_openreference(slot, target);
+    }
+    if (ret_xl_text_openreference(opened, 1) != 0) return -1;
+    tslot = EngineCreateJogszabWindow(opened, mt_to_handle(opened, HK_JOGSZAB), source,
+                                      "fgv_jogszab_enter_kerhiv", 1, 1, 1);
+    if (tslot < 0) {
+      // No window came about: the list would be left without one.
+      Pass p;
+      xl_text_close(opened);
+      return 0;
+    }
+    window = mt_to_handle(tslot, HK_JOGSZAB);
+  }
+
+  if (para && *para) {
+    linkfollow_calls.abort_begin("Paragrafus keresése");
+    long found;
+    {
+      Pass p;
+      found = linkfollow_calls.find_paragraf(tslot, para, 1, 1);
+    }
+    linkfollow_calls.abort_end();
+    // 0 is the finder's "no match": the window stays where it opened.
+    if (found > 0) linkfollow_calls.gotoline(window, found);
+  }
+
+  addundoszoveg(source, (int)line, (int)name);
+  menulst_frissit(HK_JOGSZAB, tslot);
+  return 0;
+}
+
+int fgv_idm_keres_linkback() {
+  int handle = 0, line = 0, name = 0, changed = 0;
+  int kind = getundo(&handle, &line, &name, &changed);
+  if (kind == 0) return 0;
+  // Entries leave with their window; one left behind leads nowhere.
+  if (!engwin_calls.is_created(handle)) return 0;
+  engwin_calls.activate(handle);
+  int slot = handle_to_mt(handle);
+  if (kind == 1 && !changed) linkfollow_calls.gotoline(handle, find_by_name(slot, name, line));
+  menulst_frissit(HK_JOGSZAB, slot);
+  return 0;
+}

@@ -1,0 +1,33 @@
+// Application core: following cross references out of a law text and going
+// back along the last link followed. Relies on the engine's reference
+// openers and paragraph keys, the search subsystem's paragraph finders, the
+// engine windows (app/engwin.h) and the undo stack (app/undostack.h).
+#ifndef XT_APP_LINKFOLLOW_H
+#define XT_APP_LINKFOLLOW_H
+
+// The calls into the law-text windows and the abort box; the defaults are
+// the toolkit's, tests put recorders here.
+struct LinkFollowCalls {
+  // The window's current paragraph (0 when it cannot tell).
+  long (*curline)(int handle);
+  // Moves the window's caret to the paragraph.
+  void (*gotoline)(int handle, long para);
+  // The abort box shown / taken away around a long search.
+  void (*abort_begin)(const char* text);
+  void (*abort_end)();
+  // The paragraph of the text in `slot` that a paragraph reference names
+  // (for example "3. §"); 0 when none matches.
+  long (*find_paragraf)(int slot, const char* text, int wait, int abort);
+};
+extern LinkFollowCalls linkfollow_calls;
+void linkfollow_default_calls();
+
+// Follows a cross reference out of the active law-text window to the text
+// `target` (file name), at the paragraph `para` names when it is not empty.
+// An open window of the text is activated, else one is opened. Pushes the
+// way back. 0, or -1 when the target cannot be opened (message shown).
+int fgv_jogszab_enter_kerhiv(char* target, char* para);
+// Command 10591: back to the place of the newest link followed; 0.
+int fgv_idm_keres_linkback();
+
+#endif

@@ -1,0 +1,336 @@
+// Tests of following cross references and going back, on the sample
+// installation with the window calls recorded: a target in the same
+// database and in a reference database, one already open (activated, not
+// opened twice), a missing one (-1 and the reference message, no way back),
+// a paragraph reference (caret moved to what the finder names), and the way
+// back to the source line, also after the source text was rebuilt and when
+// the stored line no longer fits.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/engresult.h"
+#include "app/linkfollow.h"
+#include "app/undostack.h"
+#include "engine/xl_access.h"
+#include "engine/xl_attrib.h"
+#include "engine/xl_timestate.h"
+#include "tests/app/engwin_test_util.h"
+
+namespace {
+
+using ewtest::Env;
+using ewtest::rec;
+
+struct Recorded {
+  long current = 0;                          // curline's answer
+  std::vector<std::pair<int, long>> gotos;   // gotoline calls
+  std::vector<std::string> aborts;           // abort box texts
+  int abort_ends = 0;
+  long paragraf = 0;                         // find_paragraf's answer
+  std::vector<std::string> paragrafs;        // texts asked for
+  std::vector<std::string> boxes;            // engine-result boxes
+};
+Recorded& got() {
+  static Recorded r;
+  return r;
+}
+
+long rec_curline(int) { return got().current; }
+void rec_gotoline(int h, long p) { got().gotos.push_back({h, p}); }
+void rec_abort(const char* t) { got().aborts.push_back(t); }
+void rec_abort_end() { got().abort_ends++; }
+long rec_paragraf(int, const char* t, int, int) {
+  got().paragrafs.push_back(t);
+  return got().paragraf;
+}
+int rec_box(int, const char*, const char* text, int) {
+  got().boxes.push_back(text);
+  return 1;
+}
+
+// The sample with the engine started and the law-text calls recorded.
+class LinkFollow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    got() = Recorded();
+    undo_init();
+    linkfollow_calls = {rec_curline, rec_gotoline, rec_abort, rec_abort_end, rec_paragraf};
+    saved_box_ = engresult_box;
+    engresult_box = rec_box;
+  }
+  void TearDown() override {
+    linkfollow_default_calls();
+    engresult_box = saved_box_;
+  }
+  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+};
+
+int open_db(int dno) {
+  retstru_dlg_dbase_open = xl_dbase_no2dt(dno);
+  size_t before = rec().created.size();
+  if (fgv_idm_dbase_open() != 0) return -1;
+  return rec().created.size() > before ? rec().created.back() : -1;
+}
+
+struct Link {
+  long para;
+  std::string file;
+};
+
+// The cross references of an open text: paragraph and target file name.
+std::vector<Link> links_of(int slot) {
+  std::vector<Link> out;
+  long n = xl_text_paracount(slot);
+  for (long p = 0; p < n; p++) {
+    char* clr = nullptr;
+    paraszinstru sz;
+    std::string m = xl_text_color(slot, 0, p, &clr, &sz);
+    size_t c = m.find("@C~");
+    if (c == std::string::npos) continue;
+    size_t d = m.find("@D", c);
+    size_t end = d == std::string::npos ? d : m.find('~', d);
+    if (end == std::string::npos) continue;
+    out.push_back({p, m.substr(d + 2, end - d - 2)});
+  }
+  return out;
+}
+
+// A law text of database 1 with a link whose target lies in the database
+// with number `target_db` (its handle and the link), found row by row.
+bool law_with_link(int ti, int target_db, int* handle, Link* link) {
+  for (long row = 0; row < 40; row++) {
+    int h = winproc_open_row(ti, row);
+    if (h < 0) continue;
+    for (const Link& l : links_of(handle_to_mt(h))) {
+      bool in_cases = l.file.size() > 3 && l.file.compare(l.file.size() - 3, 3, ".BH") == 0;
+      if (in_cases == (target_db == 2)) {
+        *handle = h;
+        *link = l;
+        return true;
+      }
+    }
+    ewtest::fake_destroy(h);
+  }
+  return false;
+}
+
+int windows_of_kind(int kind) {
+  int n = 0;
+  for (auto& [h, w] : rec().windows)
+    if (w.kind == kind) n++;
+  return n;
+}
+
+struct FollowCase {
+  const char* name;
+  int target_db;        // database number of the link's target
+  bool open_first;      // the target is open in a window before the link is followed
+  const char* paragraf; // paragraph text handed with the link
+  long found;           // the finder's answer
+  bool moves;           // the target window is moved to `found`
+};
+
+TEST_F(LinkFollow, CrossReferenceOpensOrActivatesTheTarget) {
+  const FollowCase cases[] = {
+      {"same database", 1, false, "", 0, false},
+      {"reference database", 2, false, "", 0, false},
+      {"already open in the same database", 1, true, "", 0, false},
+      {"already open in a reference database", 2, true, "", 0, false},
+      {"paragraph found", 1, false, "1. §", 7, true},
+      {"paragraph not found stays put", 1, false, "99. §", 0, false},
+  };
+  for (const FollowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Env env;
+    ASSERT_TRUE(env.ok());
+    int ti = open_db(1);
+    ASSERT_NE(ti, -1);
+    int source;
+    Link link;
+    ASSERT_TRUE(law_with_link(ti, c.target_db, &source, &link));
+    int slot = handle_to_mt(source);
+    int target = -1;
+    if (c.open_first) {
+      rec().active = source;
+      got().current = 0;
+      ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
+                                            const_cast<char*>("")));
+      target = rec().active;
+      undo_init();
+    }
+    int texts = windows_of_kind(HK_JOGSZAB);
+    rec().active = source;
+    got().current = link.para;
+    got().paragraf = c.found;
+    got().gotos.clear();
+    size_t made = rec().created.size();
+
+    EXPECT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
+                                          const_cast<char*>(c.paragraf)));
+
+    int now = rec().active;
+    ASSERT_NE(now, source);
+    ASSERT_EQ(HK_JOGSZAB, handle_to_tipus(now));
+    int tslot = handle_to_mt(now);
+    EXPECT_STRCASEEQ(link.file.c_str(), xl_text_textname(tslot));
+    int want_db = xl_dbase_no2dt(c.target_db);
+    EXPECT_EQ(want_db, xl_list_get_dbaseno(tslot));
+    if (c.open_first) {
+      EXPECT_EQ(target, now);
+      EXPECT_EQ(texts, windows_of_kind(HK_JOGSZAB)) << "no second window";
+      EXPECT_EQ(made, rec().created.size());
+    } else {
+      EXPECT_EQ(texts + 1, windows_of_kind(HK_JOGSZAB));
+      EXPECT_EQ("fgv_jogszab_enter_kerhiv", std::string(engwin_tag(now)));
+    }
+    if (*c.paragraf) {
+      ASSERT_EQ(1u, got().paragrafs.size());
+      EXPECT_EQ(c.paragraf, got().paragrafs[0]);
+      ASSERT_EQ(1u, got().aborts.size());
+      EXPECT_EQ("Paragrafus keresése", got().aborts[0]);
+      EXPECT_EQ(1, got().abort_ends);
+    } else {
+      EXPECT_TRUE(got().paragrafs.empty());
+    }
+    if (c.moves) {
+      ASSERT_EQ(1u, got().gotos.size());
+      EXPECT_EQ(now, got().gotos[0].first);
+      EXPECT_EQ(c.found, got().gotos[0].second);
+    } else {
+      EXPECT_TRUE(got().gotos.empty());
+    }
+    // The way back: the link's window, line and the line's technical name.
+    ASSERT_EQ(1, isundo());
+    EXPECT_EQ(1, undostack[0].kind);
+    EXPECT_EQ(source, undostack[0].handle);
+    EXPECT_EQ(link.para, undostack[0].line);
+    EXPECT_EQ(xl_text_technikainame(slot, link.para), undostack[0].name);
+    EXPECT_TRUE(got().boxes.empty());
+  }
+}
+
+struct FailCase {
+  const char* name;
+  const char* target;
+  bool law_active;  // a law text is the active window
+};
+
+TEST_F(LinkFollow, UnreachableTargetLeavesEverythingAsItWas) {
+  const FailCase cases[] = {
+      {"missing text", "A99T0999.TV", true},
+      {"empty target", "", true},
+      {"no law text active", "A10T0043.TV", false},
+  };
+  for (const FailCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Env env;
+    ASSERT_TRUE(env.ok());
+    int ti = open_db(1);
+    int source = winproc_open_row(ti, 0);
+    ASSERT_NE(source, -1);
+    rec().active = c.law_active ? source : ti;
+    int active = rec().active;
+    int lists = Env::lists();
+    size_t made = rec().created.size();
+    EXPECT_EQ(-1, fgv_jogszab_enter_kerhiv(const_cast<char*>(c.target), const_cast<char*>("")));
+    EXPECT_EQ(made, rec().created.size());
+    EXPECT_EQ(lists, Env::lists()) << "no list left open";
+    EXPECT_EQ(active, rec().active);
+    EXPECT_EQ(0, isundo());
+    if (std::string(c.name) == "missing text") {
+      ASSERT_EQ(1u, got().boxes.size()) << "the reference message";
+    } else {
+      EXPECT_TRUE(got().boxes.empty());
+    }
+  }
+}
+
+struct BackCase {
+  const char* name;
+  bool reload;      // the source text is rebuilt before going back
+  bool shift_line;  // the stored line no longer names the paragraph
+  bool changed;     // the entry carries the changed mark
+};
+
+TEST_F(LinkFollow, GoingBackReturnsToTheLinkLine) {
+  const BackCase cases[] = {
+      {"plain", false, false, false},
+      {"after the text was rebuilt", true, false, false},
+      {"found by its technical name", true, true, false},
+      {"changed text: activated only", false, false, true},
+  };
+  for (const BackCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Env env;
+    ASSERT_TRUE(env.ok());
+    int ti = open_db(1);
+    int source;
+    Link link;
+    ASSERT_TRUE(law_with_link(ti, 1, &source, &link));
+    rec().active = source;
+    got().current = link.para;
+    ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
+                                          const_cast<char*>("")));
+    ASSERT_NE(source, rec().active);
+    if (c.reload) {
+      ASSERT_EQ(0, xl_text_reopen(handle_to_mt(source)));
+    }
+    if (c.shift_line) undostack[0].line = 0;
+    if (c.changed) changeundo(source);
+    got().gotos.clear();
+
+    EXPECT_EQ(0, fgv_idm_keres_linkback());
+    EXPECT_EQ(source, rec().active);
+    if (c.changed) {
+      EXPECT_TRUE(got().gotos.empty());
+    } else {
+      ASSERT_EQ(1u, got().gotos.size());
+      EXPECT_EQ(source, got().gotos[0].first);
+      EXPECT_EQ(link.para, got().gotos[0].second);
+    }
+    EXPECT_EQ(0, isundo());
+    // Nothing left: a second back does nothing.
+    rec().active = ti;
+    got().gotos.clear();
+    EXPECT_EQ(0, fgv_idm_keres_linkback());
+    EXPECT_EQ(ti, rec().active);
+    EXPECT_TRUE(got().gotos.empty());
+  }
+}
+
+TEST_F(LinkFollow, TwoLinksBackTwiceEndsAtTheFirstText) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int ti = open_db(1);
+  int first;
+  Link link;
+  ASSERT_TRUE(law_with_link(ti, 1, &first, &link));
+  rec().active = first;
+  got().current = link.para;
+  ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
+                                        const_cast<char*>("")));
+  int second = rec().active;
+  std::vector<Link> more = links_of(handle_to_mt(second));
+  ASSERT_FALSE(more.empty());
+  got().current = more[0].para;
+  ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(more[0].file.c_str()),
+                                        const_cast<char*>("")));
+  ASSERT_EQ(2, isundo());
+  ASSERT_EQ(0, xl_text_reopen(handle_to_mt(first)));
+  got().gotos.clear();
+  EXPECT_EQ(0, fgv_idm_keres_linkback());
+  EXPECT_EQ(second, rec().active);
+  EXPECT_EQ(0, fgv_idm_keres_linkback());
+  EXPECT_EQ(first, rec().active);
+  ASSERT_EQ(2u, got().gotos.size());
+  EXPECT_EQ(std::make_pair(second, more[0].para), got().gotos[0]);
+  EXPECT_EQ(std::make_pair(first, link.para), got().gotos[1]);
+}
+
+}  // namespace
