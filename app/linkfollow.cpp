@@ -39,6 +39,13 @@ long tk_curline(int handle) {
 }
 void tk_gotoline(int handle, long para) { st_jogszab_gotoline(handle, (int)para); }
 void tk_abort_end() { DestroyAbortDialog(); }
+long tk_firstline(int handle) {
+  int first = 0;
+  st_jogszab_kerdezelsosor(handle, &first);
+  return first;
+}
+void tk_reload(int handle, int mode) { st_jogszab_ujratolt(handle, mode); }
+void tk_repaint(int first, int last) { st_frissit_mind(first, last); }
 
 // The paragraph of the text in `slot` with the technical name `name`;
 // `fallback` when no paragraph carries it (the finder answers 0 both for
@@ -56,10 +63,11 @@ long find_by_name(int slot, long name, long fallback) {
 }  // namespace
 
 LinkFollowCalls linkfollow_calls = {tk_curline, tk_gotoline, AbortDialog, tk_abort_end,
-                                    xl_find_paragraf};
+                                    xl_find_paragraf, tk_firstline, tk_reload, tk_repaint};
 
 void linkfollow_default_calls() {
-  linkfollow_calls = {tk_curline, tk_gotoline, AbortDialog, tk_abort_end, xl_find_paragraf};
+  linkfollow_calls = {tk_curline,       tk_gotoline,   AbortDialog, tk_abort_end,
+                      xl_find_paragraf, tk_firstline, tk_reload,   tk_repaint};
 }
 
 int fgv_jogszab_enter_kerhiv(char* target, char* para) {
@@ -121,6 +129,28 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   menulst_frissit(HK_JOGSZAB, tslot);
   return 0;
 }
+
+int fgv_jogszab_enter_ikon(int line, int bit) {
+  int w = engwin_calls.active();
+  if (handle_to_tipus(w) != HK_JOGSZAB || !engwin_calls.is_created(w)) return 0;
+  int slot = handle_to_mt(w);
+  long first = linkfollow_calls.firstline(w);
+  int r;
+  {
+    Pass p;
+    r = xl_text_includebontogat(slot, line, (unsigned long)(unsigned)bit);
+  }
+  // Nothing toggled: the window stays as it is.
+  if (r != 0) return 0;
+  linkfollow_calls.reload(w, 1);
+  linkfollow_calls.repaint(2000, 4799);
+  linkfollow_calls.gotoline(w, first);
+  menulst_frissit(HK_JOGSZAB, slot);
+  return 0;
+}
+
+int fgv_jogszab_enter_kommentarpic(int) { return 0; }
+int fgv_jogszab_enter_indokolpic(int) { return 0; }
 
 int fgv_idm_keres_linkback() {
   int handle = 0, line = 0, name = 0, changed = 0;

@@ -18,6 +18,12 @@ struct LinkFollowCalls {
   // The paragraph of the text in `slot` that a paragraph reference names
   // (for example "3. §"); 0 when none matches.
   long (*find_paragraf)(int slot, const char* text, int wait, int abort);
+  // The window's first visible paragraph.
+  long (*firstline)(int handle);
+  // Rebuilds the window from its list (mode as the window takes it).
+  void (*reload)(int handle, int mode);
+  // Repaints every window with a handle from `first` to `last`.
+  void (*repaint)(int first, int last);
 };
 extern LinkFollowCalls linkfollow_calls;
 void linkfollow_default_calls();
@@ -27,6 +33,13 @@ void linkfollow_default_calls();
 // An open window of the text is activated, else one is opened. Pushes the
 // way back. 0, or -1 when the target cannot be opened (message shown).
 int fgv_jogszab_enter_kerhiv(char* target, char* para);
+// Include icon on paragraph `line` of the active law-text window: toggles
+// the include `bit` of the paragraph, rebuilds the window and keeps its
+// first visible line. 0 (also when nothing was toggled).
+int fgv_jogszab_enter_ikon(int line, int bit);
+// Icons nothing shows yet; 0.
+int fgv_jogszab_enter_kommentarpic(int line);
+int fgv_jogszab_enter_indokolpic(int line);
 // Command 10591: back to the place of the newest link followed; 0.
 int fgv_idm_keres_linkback();
 

@@ -16,7 +16,9 @@
 #include "app/undostack.h"
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
+#include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
+#include "engine/xl_workfiles.h"
 #include "tests/app/engwin_test_util.h"
 
 namespace {
@@ -32,6 +34,9 @@ struct Recorded {
   long paragraf = 0;                         // find_paragraf's answer
   std::vector<std::string> paragrafs;        // texts asked for
   std::vector<std::string> boxes;            // engine-result boxes
+  long first = 0;                            // firstline's answer
+  std::vector<std::pair<int, int>> reloads;  // reload calls
+  std::vector<std::pair<int, int>> repaints; // repaint ranges
 };
 Recorded& got() {
   static Recorded r;
@@ -46,6 +51,9 @@ long rec_paragraf(int, const char* t, int, int) {
   got().paragrafs.push_back(t);
   return got().paragraf;
 }
+long rec_firstline(int) { return got().first; }
+void rec_reload(int h, int mode) { got().reloads.push_back({h, mode}); }
+void rec_repaint(int a, int b) { got().repaints.push_back({a, b}); }
 int rec_box(int, const char*, const char* text, int) {
   got().boxes.push_back(text);
   return 1;
@@ -57,7 +65,8 @@ class LinkFollow : public ::testing::Test {
   void SetUp() override {
     got() = Recorded();
     undo_init();
-    linkfollow_calls = {rec_curline, rec_gotoline, rec_abort, rec_abort_end, rec_paragraf};
+    linkfollow_calls = {rec_curline,  rec_gotoline, rec_abort,  rec_abort_end,
+                        rec_paragraf, rec_firstline, rec_reload, rec_repaint};
     saved_box_ = engresult_box;
     engresult_box = rec_box;
   }
@@ -331,6 +340,66 @@ TEST_F(LinkFollow, TwoLinksBackTwiceEndsAtTheFirstText) {
   ASSERT_EQ(2u, got().gotos.size());
   EXPECT_EQ(std::make_pair(second, more[0].para), got().gotos[0]);
   EXPECT_EQ(std::make_pair(first, link.para), got().gotos[1]);
+}
+
+struct IconCase {
+  const char* name;
+  bool law_active;   // a law text is the active window
+  bool marker;       // the icon's paragraph is the include marker (else beyond the text)
+  long grows;        // paragraphs added by the toggle (-1: the include was open)
+};
+
+TEST_F(LinkFollow, IncludeIconTogglesAndKeepsTheFirstLine) {
+  const IconCase cases[] = {
+      {"opens the include", true, true, 1},
+      {"closes it again", true, true, -1},
+      {"paragraph beyond the text", true, false, 0},
+      {"no law text active", false, true, 0},
+  };
+  // The engine shows court-decision include icons only when switched on.
+  xl_text_showallinclude(2);
+  xl_text_showbhinclude(1, 2000, 2010);
+  {
+    Env env;
+    ASSERT_TRUE(env.ok());
+    int ti = open_db(1);
+    // The market law: the text with a court-decision include icon.
+    int law = -1, slot = -1;
+    long marker = -1;
+    for (long row = 0; row < 40 && marker < 0; row++) {
+      int h = winproc_open_row(ti, row);
+      if (h < 0) continue;
+      int s = handle_to_mt(h);
+      for (long p = 0; p < xl_text_paracount(s) && marker < 0; p++)
+        if (xl_text_paraisbhicon(s, p) == 1) marker = p, law = h, slot = s;
+      if (marker < 0) ewtest::fake_destroy(h);
+    }
+    ASSERT_GE(marker, 0) << "a text with an include icon";
+    for (const IconCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      got().reloads.clear();
+      got().repaints.clear();
+      got().gotos.clear();
+      got().first = 3;
+      rec().active = c.law_active ? law : ti;
+      long before = xl_text_paracount(slot);
+      EXPECT_EQ(0, fgv_jogszab_enter_ikon(c.marker ? (int)marker : 1000000, XL_PF_MARK_J1));
+      EXPECT_EQ(before + c.grows, xl_text_paracount(slot));
+      if (c.grows == 0) {
+        EXPECT_TRUE(got().reloads.empty());
+        EXPECT_TRUE(got().gotos.empty());
+        continue;
+      }
+      ASSERT_EQ(1u, got().reloads.size());
+      EXPECT_EQ(std::make_pair(law, 1), got().reloads[0]);
+      ASSERT_EQ(1u, got().repaints.size());
+      EXPECT_EQ(std::make_pair(2000, 4799), got().repaints[0]);
+      ASSERT_EQ(1u, got().gotos.size());
+      EXPECT_EQ(std::make_pair(law, 3L), got().gotos[0]);
+    }
+  }
+  xl_text_showallinclude(0);
+  xl_text_showbhinclude(0, 0, 0);
 }
 
 }  // namespace
