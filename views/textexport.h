@@ -1,0 +1,26 @@
+// Document views: plain-text export of the list windows (title index,
+// subtitles, keywords, footnote list) into the export file "tavorin.exp" of
+// the temporary directory, and its removal at start-up. The law-text kinds
+// write their own paragraphs; the window family's M_clipboard asks the
+// append question and hands over here. Relies on the engine's list
+// accessors, the platform file layer and the toolkit's code-page conversion.
+#ifndef XT_VIEWS_TEXTEXPORT_H
+#define XT_VIEWS_TEXTEXPORT_H
+
+struct tagListWinData;
+
+// Removes the export file, whether or not it exists. Called once at start-up.
+void InitClipboard();
+
+// Writes the rows of list window w (kinds 0-3) to the export file, appending
+// (append 1) or starting it anew (0). scope 1 all rows, 2 only the marked
+// titles (other kinds write every row). A file that cannot be opened, a row
+// that cannot be fetched or a short write ends the export quietly; what was
+// written stays. Returns the number of rows written, -1 when not opened.
+int textexport_list(tagListWinData* w, int scope, int append);
+
+// Installs textexport_list as the list windows' export and InitClipboard as
+// the frame's start-up hook (when none is set). Idempotent.
+void textexport_register();
+
+#endif
