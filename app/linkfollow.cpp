@@ -14,14 +14,9 @@
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
 #include "toolkit/forward.h"
 #include "toolkit/statusline.h"
-
-#define XT_WEAK __attribute__((weak))
-
-// The paragraph-reference finder of the search subsystem is not in the tree
-// yet: nothing matches.
-XT_WEAK long xl_find_paragraf(int, const char*, int, int) { return 0; }
 
 namespace {
 
