@@ -24,6 +24,7 @@
 #include "app/messages.h"
 #include "app/startup.h"
 #include "app/szotar.h"
+#include "app/undostack.h"
 #include "app/winproc.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
@@ -328,6 +329,9 @@ int EngineCloseWMFWindow(int, int handle) { return close_window(handle); }
 
 int EngineCloseJogszabWindow(int slot, int handle) {
   close_window(handle);
+  // The way back into this window goes with it (its handle comes again
+  // with the next text of the slot).
+  delundo(handle);
   // The side windows show this text's list: they go with it.
   static const int kSide[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO, HK_WMF};
   for (int kind : kSide) {

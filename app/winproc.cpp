@@ -247,6 +247,42 @@ void open_footnote(unsigned handle, int slot, long para) {
   EngineCreateLbjWindow(slot, h, "WM_JOGSZAB_ENTER|XL_KERHIV_LBJ");
 }
 
+// A cross reference: the conversion table may send the target elsewhere
+// (not when this text is that other one) and gives the link text a label.
+int follow_kerhiv(int slot, const char* target, const char* section) {
+  char self[64], to[KERHIV_FIELD + 1], label[KERHIV_FIELD + 1] = "";
+  {
+    Pass p;
+    snprintf(self, sizeof self, "%s", xl_text_textname(slot));
+  }
+  snprintf(to, sizeof to, "%s", target);
+  auto field = [](int row, int k, char* out) {
+    snprintf(out, KERHIV_FIELD + 1, "%.*s", KERHIV_FIELD - 1, KerhivKonv[row][k]);
+  };
+  for (int i = 0; i < KERHIV_ROWS && KerhivKonv[i][0][0]; i++) {
+    char first[KERHIV_FIELD + 1], second[KERHIV_FIELD + 1];
+    field(i, 0, first);
+    field(i, 1, second);
+    if (strcasecmp(first, target) == 0) {
+      if (strcmp(self, second) != 0) {
+        snprintf(to, sizeof to, "%s", second);
+        field(i, 2, label);
+      }
+      break;
+    }
+    if (strcmp(second, target) == 0) {
+      field(i, 3, label);
+      break;
+    }
+  }
+  char text[2 * KERHIV_FIELD + XL_CLICKTARGET + 4];
+  if (label[0])
+    snprintf(text, sizeof text, "%s %s", label, section);
+  else
+    snprintf(text, sizeof text, "%s", section);
+  return fgv_jogszab_enter_kerhiv(to, text);
+}
+
 long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
   if (!lParam) return 1;
   const int* pc = (const int*)lParam;
@@ -264,6 +300,7 @@ long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
     r = xl_text_kattintas(slot, 0, para, (long)index, target, section, &item);
   }
   if (r == 1) open_footnote(handle, slot, para);
+  if (r == 2) follow_kerhiv(slot, target, section);
   return 1;
 }
 

@@ -91,10 +91,7 @@ class GuiLink : public xttest::ProgramTest {
   int slot_ = -1;
 };
 
-// Disabled while the law-text window procedure's click does not yet hand a
-// cross reference (click result 2) to fgv_jogszab_enter_kerhiv: without
-// that the double click opens nothing.
-TEST_F(GuiLink, DISABLED_DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
+TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
   Area a = open_row(0);
   ASSERT_NE(a.window, 0u) << log_text();
   std::string source = std::to_string(4000 + slot_);
