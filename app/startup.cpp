@@ -38,6 +38,7 @@
 #include "toolkit/extprog.h"
 #include "toolkit/stubs.h"
 #include "views/fontcat.h"
+#include "views/textexport.h"
 
 int argv_r, argv_s, argv_a, argv_test, argv_testdno;
 char username[256];
@@ -278,6 +279,7 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.CreateStatusLine = CreateStatusLine;
   tk_hooks.InitExternalApplications = InitExternalApplications;
   tk_hooks.InitFontServer = font_server_init;
+  tk_hooks.InitClipboard = InitClipboard;
   tk_hooks.ResetFontServer = font_server_reset;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;

@@ -6,6 +6,7 @@
 // catalogue, the engine's list accessors and code pages, the application's
 // translation table, function registry and source directory.
 #include "views/listwin.h"
+#include "views/pictwin.h"
 
 #include <Xm/DrawingA.h>
 #include <Xm/ScrollBar.h>
@@ -506,6 +507,7 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
   // installing them here also links the text windows into every program
   // that can open one.
   if (is_text_kind(kind)) jogwin_register();
+  if (kind == 7) wmfwin_register();
   if (kind == LWKIND_JOGSZAB) c->caret = jogwin_CaretChanger;
 
   load_icons(c->draw);
