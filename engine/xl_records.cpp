@@ -550,6 +550,27 @@ int xl_put_bits(const unsigned char* buf, IO_FILE* f) {
   return io_fflush(f) == 0 ? 0 : -1;
 }
 
+bool xl_bitfile_read(const char* path, unsigned char* buf) {
+  IO_FILE* f = io_fopen(path, "rb", 0);
+  if (!f) return false;
+  bool ok = xl_get_bits(buf, f) == 0;
+  return io_fclose(f) == 0 && ok;
+}
+
+bool xl_bitfile_write(const char* path, const unsigned char* buf) {
+  IO_FILE* f = io_fopen(path, "r+b", 0);
+  if (!f) return false;
+  bool ok = xl_put_bits(buf, f) == 0;
+  return io_fclose(f) == 0 && ok;
+}
+
+long xl_bits_count(unsigned char* buf) {
+  unsigned char* old = xl_bit_setplace(buf);
+  long n = xl_bit_numbit();
+  xl_bit_setplace(old);
+  return n;
+}
+
 // ---------------------------------------------------------------------------
 // Writers
 // ---------------------------------------------------------------------------

@@ -141,6 +141,12 @@ int xl_set_sele_data(int list, long title, int value, IO_FILE* f);
 // byte moved.
 int xl_get_bits(unsigned char* buf, IO_FILE* f);
 int xl_put_bits(const unsigned char* buf, IO_FILE* f);
+// The same on a bit file named by its path (written in place); true when
+// every byte moved and the file closed cleanly.
+bool xl_bitfile_read(const char* path, unsigned char* buf);
+bool xl_bitfile_write(const char* path, const unsigned char* buf);
+// Set bits of a whole bit set held in buf (the current vector is kept).
+long xl_bits_count(unsigned char* buf);
 
 // ---------------------------------------------------------------------------
 // Writers. Each places one record in its window buffer (the window is

@@ -85,28 +85,6 @@ bool read_whole(const char* path, std::string* out, long limit) {
   return ok;
 }
 
-// Bit file of a list (NUM_BYTE bytes) read or written in place.
-bool read_bits(const char* path, unsigned char* buf) {
-  IO_FILE* f = io_fopen(path, "rb", 0);
-  if (!f) return false;
-  bool ok = xl_get_bits(buf, f) == 0;
-  return io_fclose(f) == 0 && ok;
-}
-
-bool write_bits(const char* path, const unsigned char* buf) {
-  IO_FILE* f = io_fopen(path, "r+b", 0);
-  if (!f) return false;
-  bool ok = xl_put_bits(buf, f) == 0;
-  return io_fclose(f) == 0 && ok;
-}
-
-// Bytes of the current vector set, counted on buf.
-long count_bits(unsigned char* buf) {
-  unsigned char* old = xl_bit_setplace(buf);
-  long n = xl_bit_numbit();
-  xl_bit_setplace(old);
-  return n;
-}
 
 // Makes the list current again after a rewrite of its files, with its
 // caches dropped.
@@ -250,7 +228,7 @@ int xl_cimmut_clearsele(int list, int all) {
     ok = xl_put_bits(bits, xl_f_sele) == 0;
     xl_win_sele.org = -1;
   } else {
-    ok = write_bits(path, bits);
+    ok = xl_bitfile_write(path, bits);
   }
   io_free(bits);
   if (!ok) return -1;
@@ -288,9 +266,9 @@ int xl_cimmut_delete(int list) {
     unsigned char* old = xl_bit_setplace(bits);
     for (long t : keep) xl_bit_setbit(t);
     xl_bit_setplace(old);
-    ok = write_bits(path, bits);
+    ok = xl_bitfile_write(path, bits);
   }
-  if (ok) l->visiblecount = count_bits(bits);
+  if (ok) l->visiblecount = xl_bits_count(bits);
   io_free(bits);
   if (reselect(list) != 0) return -1;
   return ok ? 0 : -1;
@@ -480,7 +458,7 @@ int xl_cimmut_load(int list, char* file, int mode) {
 
   unsigned char* cur = (unsigned char*)io_calloc(1, (size_t)NUM_BYTE);
   unsigned char* got = (unsigned char*)io_calloc(1, (size_t)NUM_BYTE);
-  bool ok = cur && got && read_bits(bitpath, cur);
+  bool ok = cur && got && xl_bitfile_read(bitpath, cur);
   if (ok) {
     unsigned char* old = xl_bit_setplace(got);
     long have = (long)data.size() - XL_SZKHEAD;
@@ -506,11 +484,11 @@ int xl_cimmut_load(int list, char* file, int mode) {
       default: break;
     }
     xl_bit_setplace(old);
-    l->visiblecount = count_bits(cur);
+    l->visiblecount = xl_bits_count(cur);
     l->kind = XL_LIST_CIMMUT;
     l->subtitlecount = 0;
     l->footnotecount = 0;
-    ok = write_bits(bitpath, cur);
+    ok = xl_bitfile_write(bitpath, cur);
   }
   io_free(cur);
   io_free(got);
@@ -634,8 +612,8 @@ int xl_cimmut_ctrlg(int list, const char* document, const char* section, int wai
   xl_selearr_close();
   if (!ok && bits) memset(bits, 0, (size_t)NUM_BYTE);
   char path[XL_PATHMAX + 1];
-  bool wrote = bits && xl_list_select2(-1) == 0 && workpath(path, l, XL_WF_BIT) && write_bits(path, bits);
-  l->visiblecount = (ok && wrote) ? count_bits(bits) : 0;
+  bool wrote = bits && xl_list_select2(-1) == 0 && workpath(path, l, XL_WF_BIT) && xl_bitfile_write(path, bits);
+  l->visiblecount = (ok && wrote) ? xl_bits_count(bits) : 0;
   io_free(bits);
   if (reselect(list) != 0) ok = false;
   return ok && wrote ? 0 : -2;

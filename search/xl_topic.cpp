@@ -46,26 +46,6 @@ bool bitpath(char* out, const liststru* l) {
   return n > 0 && n <= XL_PATHMAX;
 }
 
-bool read_bits(const char* path, unsigned char* buf) {
-  IO_FILE* f = io_fopen(path, "rb", 0);
-  if (!f) return false;
-  bool ok = xl_get_bits(buf, f) == 0;
-  return io_fclose(f) == 0 && ok;
-}
-
-bool write_bits(const char* path, const unsigned char* buf) {
-  IO_FILE* f = io_fopen(path, "r+b", 0);
-  if (!f) return false;
-  bool ok = xl_put_bits(buf, f) == 0;
-  return io_fclose(f) == 0 && ok;
-}
-
-long count_bits(unsigned char* buf) {
-  unsigned char* old = xl_bit_setplace(buf);
-  long n = xl_bit_numbit();
-  xl_bit_setplace(old);
-  return n;
-}
 
 int clampcount(int n, int max) { return n < 0 ? 0 : n > max ? max : n; }
 
@@ -245,7 +225,7 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
       for (long t = 0; t < n; t++) xl_bit_setbit(t);
       xl_bit_setplace(old);
     } else {
-      ok = bitpath(path, xl_list_rec(source)) && read_bits(path, start);
+      ok = bitpath(path, xl_list_rec(source)) && xl_bitfile_read(path, start);
     }
     if (ok) memcpy(bits, start, (size_t)NUM_BYTE);
   }
@@ -392,8 +372,8 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
   if (t2) io_fclose(t2);
 
   if (!ok && bits) memset(bits, 0, (size_t)NUM_BYTE);
-  bool wrote = bits && xl_list_select2(-1) == 0 && bitpath(path, l) && write_bits(path, bits);
-  l->visiblecount = (ok && wrote) ? count_bits(bits) : 0;
+  bool wrote = bits && xl_list_select2(-1) == 0 && bitpath(path, l) && xl_bitfile_write(path, bits);
+  l->visiblecount = (ok && wrote) ? xl_bits_count(bits) : 0;
   l->selecount = l->visiblecount;
   io_free(bits);
   io_free(start);

@@ -44,25 +44,7 @@ class GuiLawText : public xttest::ProgramTest {
  protected:
   // Starts /S and opens the title on row `row` of database 1's title
   // index; the text area of its window (window 0 when it failed).
-  Area open_row(int row) {
-    start({"/S"});
-    frame_ = find_frame();
-    if (!frame_) return Area();
-    Area list = parse_area(wait_line("listarea ", 15000), "listarea");
-    if (!list.window) return Area();
-    std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
-    for (int r = 1; r <= row; r++)
-      if (!key_until(list.window, XK_Down, 0, h + std::to_string(r))) return Area();
-    if (!key_until(list.window, XK_Return, 0,
-                   "cimmutato 1025 " + std::to_string(list.handle) + " " + std::to_string(row)))
-      return Area();
-    std::string opened = wait_line("opentext " + std::to_string(list.handle) + " " +
-                                   std::to_string(row) + " ");
-    int hd = 0, r = 0;
-    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &r, &slot_, &paras_) != 4)
-      return Area();
-    return parse_area(wait_line("textarea " + std::to_string(4000 + slot_) + " "), "textarea");
-  }
+  Area open_row(int row) { return open_title_row(row, &frame_, &slot_, &paras_); }
   // A screenshot of the screen once the text area shows foreground (the
   // frame raised first: another window may cover it on a shared display).
   Image shot(const Area& a, const std::string& keep) {

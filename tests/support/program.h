@@ -329,6 +329,28 @@ class ProgramTest : public ::testing::Test {
     }
     return false;
   }
+  // Starts /S and opens title row `row` of database 1's title index with
+  // Down and Return; the law text's area (window 0 when it failed). The
+  // frame, the text's slot and its paragraph count go where asked.
+  LogArea open_title_row(int row, Window* frame, int* slot, int* paras = nullptr) {
+    start({"/S"});
+    *frame = find_frame();
+    if (!*frame) return LogArea();
+    LogArea list = parse_area(wait_line("listarea ", 15000), "listarea");
+    if (!list.window) return LogArea();
+    std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+    for (int r = 1; r <= row; r++)
+      if (!key_until(list.window, XK_Down, 0, h + std::to_string(r))) return LogArea();
+    if (!key_until(list.window, XK_Return, 0,
+                   "cimmutato 1025 " + std::to_string(list.handle) + " " + std::to_string(row)))
+      return LogArea();
+    std::string opened = wait_line("opentext " + std::to_string(list.handle) + " " +
+                                   std::to_string(row) + " ");
+    int hd = 0, r = 0, n = 0;
+    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &r, slot, &n) != 4) return LogArea();
+    if (paras) *paras = n;
+    return parse_area(wait_line("textarea " + std::to_string(4000 + *slot) + " "), "textarea");
+  }
   // Sends the key once and waits for a line starting with prefix that
   // comes after the lines logged so far; the line, or "".
   std::string key_then_line(Window w, KeySym sym, const std::string& prefix, int ms = 5000) {
