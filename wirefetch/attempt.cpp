@@ -1,0 +1,184 @@
+// Download helper: one attempt (connect, send the request one byte at a
+// time, receive the reply into its file with progress reports) and the run of
+// up to ten attempts with the final report to the parent.
+#include "wirefetch/wirefetch.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+long long now_ms() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// 1 ready, 0 time-out, -1 failure of the wait.
+int wait_socket(int fd, bool for_write, int ms) {
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{ms / 1000, (ms % 1000) * 1000};
+    int r = select(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr, nullptr, &tv);
+    if (r < 0 && errno == EINTR) continue;
+    return r < 0 ? -1 : r > 0;
+  }
+}
+
+// The port: the proxy port text as a decimal number when given, else 80.
+// A text that names no port leaves an impossible one, so connecting fails.
+int target_port(const char* text) {
+  if (!text[0]) return 80;
+  char* end;
+  long v = strtol(text, &end, 10);
+  if (v < 1 || v > 65535) return -1;
+  return (int)v;
+}
+
+struct Attempt {
+  WfSession* s;
+  int sock = -1;
+  FILE* reply = nullptr;
+  long long last_report = 0;
+
+  ~Attempt() {
+    if (reply) fclose(reply);
+    if (sock >= 0) close(sock);
+  }
+  // Status without data; false when the parent cannot be reached.
+  bool status(int st) {
+    last_report = now_ms();
+    return wf_report(s, st, nullptr, 0) == 0;
+  }
+
+  int run() {
+    char auth[64];
+    if (wf_auth_text(s->user, s->password, auth, sizeof auth)) return WF_E_AUTHLONG;
+    char text[WF_REQBUF];
+    if (wf_request_text(s->req.request, auth, s->proxyaddr, s->server, text, sizeof text))
+      return WF_E_REQLONG;
+    sock = socket(AF_INET, SOCK_STREAM, 0);
+    if (sock < 0) {
+      fputs("wirefetch: socket creation failed\n", stderr);
+      return WF_E_SOCKET;
+    }
+    if (!status(WF_ST_CONNECTING)) return WF_E_PARENT;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    int port = target_port(s->proxyport);
+    // Dotted addresses only: no name lookup.
+    const char* host = s->proxyaddr[0] ? s->proxyaddr : s->server;
+    if (port < 0 || inet_pton(AF_INET, host, &addr.sin_addr) != 1 ||
+        (addr.sin_port = htons((uint16_t)port),
+         connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)) {
+      fputs("wirefetch: connect failed\n", stderr);
+      return WF_E_CONNECT;
+    }
+    if (!status(WF_ST_CONNECTED)) return WF_E_PARENT;
+    int r = send_request(text, strlen(text));
+    if (r) return r;
+    reply = fopen(s->req.outfile, "w+b");
+    if (!reply) return WF_E_FOPEN;
+    return receive();
+  }
+
+  int send_request(const char* text, size_t n) {
+    for (size_t i = 0; i < n; i++) {
+      int waits = 0;
+      for (;;) {
+        int w = wait_socket(sock, true, s->socket_wait_ms);
+        if (w < 0) return WF_E_SELECT;
+        if (w > 0) break;
+        if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
+        if (++waits >= s->send_waits) return WF_E_SENDTIMEOUT;
+      }
+      ssize_t m;
+      do m = send(sock, text + i, 1, MSG_NOSIGNAL); while (m < 0 && errno == EINTR);
+      if (m == 0) return WF_E_CLOSED;
+      if (m < 0) return errno == EPIPE ? WF_E_CLOSED : WF_E_SEND;
+      if (now_ms() - last_report > s->report_every_ms && !status(WF_ST_ALIVE)) return WF_E_PARENT;
+    }
+    return 0;
+  }
+
+  int receive() {
+    WfScan scan;
+    std::vector<char> buf(WF_CHUNK);
+    for (;;) {
+      int waits = 0;
+      for (;;) {
+        int w = wait_socket(sock, false, s->socket_wait_ms);
+        if (w < 0) return WF_E_SELECT;
+        if (w > 0) break;
+        if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
+        if (++waits >= s->recv_waits) return WF_E_RECVTIMEOUT;
+      }
+      ssize_t m = recv(sock, buf.data(), buf.size(), 0);
+      if (m == 0) return WF_E_CLOSED;
+      if (m < 0) {
+        if (errno == EPIPE || errno == ECONNRESET) return WF_E_CLOSED;
+        fprintf(stderr, "Socket olvasasi hiba, jellege: %s\n", strerror(errno));
+      } else if (fwrite(buf.data(), 1, (size_t)m, reply) != (size_t)m) {
+        return WF_E_FWRITE;
+      }
+      if (fflush(reply) != 0) return WF_E_FWRITE;
+      int32_t progress = 0;
+      int sc = wf_scan_reply(reply, &scan, &progress);
+      if (sc == WF_SCAN_READERR) return WF_E_FREAD;
+      if (sc == WF_SCAN_SEEKERR) return WF_E_FSEEK;
+      last_report = now_ms();
+      if (wf_report(s, WF_ST_PROGRESS, &progress, 4)) return WF_E_PARENT;
+      if (sc == WF_SCAN_COMPLETE) return 0;
+    }
+  }
+};
+
+}  // namespace
+
+const char* wf_default_server() {
+  const char* env = getenv("WIREFETCH_SERVER");
+  return env && env[0] ? env : WF_DEFAULT_SERVER;
+}
+
+int wf_attempt(WfSession* s) {
+  Attempt a{s};
+  return a.run();
+}
+
+int wf_run_request(WfSession* s) {
+  int code = 0;
+  for (int i = 0; i < WF_ATTEMPTS; i++) {
+    code = wf_attempt(s);
+    if (code == WF_E_PARENT) return 1;
+    if (code == 0) break;
+  }
+  if (code == 0) {
+    char data[4 + 256];
+    int32_t kind = s->req.kind;
+    memcpy(data, &kind, 4);
+    memcpy(data + 4, s->req.outfile, 128);
+    memcpy(data + 4 + 128, s->req.params, 128);
+    return wf_report(s, WF_ST_DONE, data, sizeof data) ? 1 : 0;
+  }
+  int32_t c = code;
+  return wf_report(s, WF_ST_FAILED, &c, 4) ? 1 : 0;
+}
+
+int wf_main(int in_fd, int out_fd) {
+  WfSession s;
+  s.in_fd = in_fd;
+  s.out_fd = out_fd;
+  snprintf(s.server, sizeof s.server, "%s", wf_default_server());
+  if (wf_receive_parameters(&s)) return 1;
+  return wf_run_request(&s);
+}

@@ -1,0 +1,119 @@
+// Download helper: one HTTP/1.0 GET for the parent program, which talks to it
+// over two pipes (our standard input and output). The pipe protocol, the
+// request record and the reply scan are stated here; docs/formats.md
+// describes them for the parent's side. Relies on POSIX sockets and select.
+#ifndef XT_WIREFETCH_WIREFETCH_H
+#define XT_WIREFETCH_WIREFETCH_H
+
+#include <cstdint>
+#include <cstdio>
+
+// The two bytes the helper sends first and expects back unchanged. The
+// parent (online client) keeps its own copy of the same value.
+enum { WF_HANDSHAKE0 = 0x57, WF_HANDSHAKE1 = 0x46 };
+
+// Request record as it crosses the pipe (396 bytes, native byte order).
+struct WfRequest {
+  int32_t command;     // parent's command number; not interpreted here
+  int32_t value;       // parent's handle; not interpreted here
+  int32_t kind;        // request kind; echoed on success
+  char request[128];   // HTTP request line, zero-terminated
+  char params[128];    // caller's text; echoed on success
+  char outfile[128];   // file receiving the raw reply
+};
+static_assert(sizeof(WfRequest) == 396, "request record crosses the pipe whole");
+
+// Status bytes to the parent.
+enum {
+  WF_ST_DONE = 0,        // then i32 kind, outfile[128], params[128]
+  WF_ST_FAILED = 1,      // then i32 result code 1-13
+  WF_ST_PROGRESS = 2,    // then i32 (n << 1) | unit (0 percent, 1 kilobytes)
+  WF_ST_ALIVE = 3,
+  WF_ST_CONNECTING = 4,
+  WF_ST_CONNECTED = 5
+};
+
+// Result codes of one attempt (0 success).
+enum {
+  WF_E_REQLONG = 1, WF_E_AUTHLONG = 2, WF_E_SOCKET = 3, WF_E_CONNECT = 4,
+  WF_E_SENDTIMEOUT = 5, WF_E_SELECT = 6, WF_E_CLOSED = 7, WF_E_SEND = 8,
+  WF_E_FOPEN = 9, WF_E_FWRITE = 10, WF_E_FREAD = 11, WF_E_FSEEK = 12,
+  WF_E_RECVTIMEOUT = 13,
+  WF_E_PARENT = -1  // writing to the parent failed: the run ends with exit 1
+};
+
+// Field sizes of the settings held for the run (with the terminating zero).
+enum { WF_USER_LEN = 200, WF_PASS_LEN = 80, WF_PROXYADDR_LEN = 160, WF_PROXYPORT_LEN = 160 };
+
+enum { WF_ATTEMPTS = 10, WF_REQBUF = 1069, WF_MAXCRED = 36, WF_CHUNK = 32000, WF_MAXLINE = 61999 };
+
+// --- Timed pipe input and output: one byte per read or write, each after a
+// select() of at most `seconds` (0 = poll). 0 when every byte moved, 1 at the
+// first byte that timed out or failed.
+int wf_send_byte(int fd, unsigned char b, int seconds);
+int wf_recv_byte(int fd, unsigned char* b, int seconds);
+int wf_send_bytes(int fd, const void* p, int n, int seconds);
+int wf_recv_bytes(int fd, void* p, int n, int seconds);
+
+// A counted string: i32 length N including the terminating zero, then N
+// bytes. Refused (1) when N is below 1 or above `size`; the text stored is
+// always zero-terminated.
+int wf_recv_counted(int fd, char* out, int size, int seconds);
+
+// --- Texts of the request.
+// Base64 (RFC 4648 alphabet) of "user:password" zero-padded to a multiple of
+// three bytes, never with "=". -1 when the credential text exceeds 36 bytes.
+int wf_auth_text(const char* user, const char* password, char* out, int outsize);
+// The request header text; with a proxy the request line is rewritten into
+// absolute form with `server` as the host. -1 when it would not fit 1,069.
+int wf_request_text(const char* request_line, const char* auth, const char* proxyaddr,
+                    const char* server, char* out, int outsize);
+
+// --- Reply scan: state kept between the scans of one attempt.
+struct WfScan {
+  long long resume = -1;     // -1: scan from the start of the file
+  long long declared = -1;   // declared body length, -1 none seen
+  bool in_header = true;
+  long long total = 0;       // bytes of every line seen
+  long long remaining = -1;  // body bytes still due, -1 without a declared length
+  // The end of the last unfinished line of the previous scan, so that an end
+  // marker split between two chunks is still seen.
+  char carry[8] = {0};
+  int carry_len = 0;
+};
+enum { WF_SCAN_MORE = 0, WF_SCAN_COMPLETE = 1, WF_SCAN_READERR = -1, WF_SCAN_SEEKERR = -2 };
+// Scans the reply file from the resume offset; sets *progress to the value
+// of status 2. Answers one of the WF_SCAN_ values.
+int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress);
+
+// --- One run.
+struct WfSession {
+  int in_fd = 0;
+  int out_fd = 1;
+  char user[WF_USER_LEN] = {0};
+  char password[WF_PASS_LEN] = {0};
+  char proxyaddr[WF_PROXYADDR_LEN] = {0};
+  char proxyport[WF_PROXYPORT_LEN] = {0};
+  WfRequest req{};
+  char server[64] = {0};  // the default server, dotted IPv4
+  // Waits; the protocol's values, shortened by the tests only.
+  int socket_wait_ms = 5000;   // per select() on the socket
+  int report_every_ms = 10000; // keep-alive while sending
+  int send_waits = 21;         // time-outs on one byte before code 5
+  int recv_waits = 41;         // time-outs before code 13
+};
+
+// The default server: $WIREFETCH_SERVER when set, else the built-in address.
+const char* wf_default_server();
+// Writes a status byte (20 s per byte) and its data (10 s per byte); 0 or 1.
+int wf_report(WfSession* s, int status, const void* data, int n);
+// Handshake and parameters; 0, or 1 when they could not be exchanged.
+int wf_receive_parameters(WfSession* s);
+// One attempt: 0 success, a result code 1-13, or WF_E_PARENT.
+int wf_attempt(WfSession* s);
+// Up to ten attempts and the final report; answers the exit status.
+int wf_run_request(WfSession* s);
+// Everything after start-up: handshake, parameters, attempts; exit status.
+int wf_main(int in_fd, int out_fd);
+
+#endif
