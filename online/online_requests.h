@@ -1,0 +1,43 @@
+// Online update: the requests to the online service. Every request is one
+// HTTP GET whose line names a command, the medium version of the database,
+// the database number and one parameter; the builders fill an OnlineStruct
+// with that line, an echo text "NN,parameter" and a fresh reply file in the
+// engine's temporary directory and hand it to the online client. Each answers
+// Online_Command's result: 0 started (synchronous: completed), -1 otherwise.
+#ifndef XT_ONLINE_ONLINE_REQUESTS_H
+#define XT_ONLINE_ONLINE_REQUESTS_H
+
+#include "online/online_client.h"
+
+// Request kinds echoed with message 1055.
+enum {
+  ONLINE_KIND_CIMMUT = 10, ONLINE_KIND_CIMVER = 20, ONLINE_KIND_JOGSZAB = 30,
+  ONLINE_KIND_DATVER = 40, ONLINE_KIND_SZAMLA = 50, ONLINE_KIND_PSWCHG = 60,
+  ONLINE_KIND_SEARCH = 70, ONLINE_KIND_BMP = 80, ONLINE_KIND_SYNC = 300
+};
+
+// Builds the request line "GET <path>?COMMAND=..&CD=..&DB=..&PARAMS=..&PRG=UNIX
+// [&DVD=YES] HTTP/1.0" into out (128 bytes; cut at 127 characters).
+void online_request_line(char* out, const char* path, const char* command, const char* medium,
+                         const char* dbase, const char* param);
+
+// Asynchronous requests on a list's database.
+int xl_get_online_cimver(int list, int handle);
+int xl_get_online_cimmut(int list, int handle);
+int xl_get_online_jogszab(int list, char* textname, int handle);
+int xl_get_online_bmp(int list, int handle, char* picture);
+int xl_get_online_search(int list, int handle, char* words);
+// Synchronous: fetches a file; its reply file path is copied to outpath (128).
+int xl_get_online_tvalkotas(int list, char* filename, int handle, char* outpath);
+// Account requests (synchronous); the reply file path goes to replyfile (128).
+int xl_get_online_szamla(int handle, char* replyfile);
+int xl_sendoke_online_szamla(int handle);
+int xl_get_online_szamlaegyenleg(int handle, char* replyfile);
+
+// Plain commands to the client.
+int xl_set_modem(int handle);
+int xl_hangup(int handle);
+int xl_online_nopassword(int handle, char* user, char* password);
+int xl_online_retrycount(int handle);
+
+#endif
