@@ -1,0 +1,338 @@
+// Application core: the command handlers' window calls, selections,
+// title-index commands and the small handlers (see cmdhandlers.h). Relies
+// on the engine's selections and title-index loads, the search subsystem's
+// search words and saved-topic list, the engine-result checks, the engine
+// windows and the toolkit's forwarders, status line and abort box.
+#include "app/cmdhandlers.h"
+
+#include <cstdio>
+
+#include "app/app_standins.h"
+#include "app/cmdhandlers_calls.h"
+#include "app/dispatch.h"
+#include "app/dlgbox.h"
+#include "app/engresult.h"
+#include "app/funcreg.h"
+#include "app/msgbox.h"
+#include "dialogs/dlgresults.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_open.h"
+#include "engine/xl_records.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_topiclist.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+
+namespace {
+
+long tk_curline(int h) {
+  int cur = 0;
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: st_cimmut_kerdezaktiv(h, &cur); break;
+    case HK_CENTER: st_center_kerdezaktiv(h, &cur); break;
+    case HK_JOGSZAB:
+    case HK_COMPARAL: st_jogszab_kerdezaktiv(h, &cur); break;
+    case HK_ALCIM: st_alcim_kerdezaktiv(h, &cur); break;
+    case HK_LBJLST: st_lbjlst_kerdezaktiv(h, &cur); break;
+    case HK_TARGYSZO: st_targyszo_kerdezaktiv(h, &cur); break;
+    default: break;
+  }
+  return cur < 0 ? 0 : cur;
+}
+
+void tk_gotoline(int h, long line) {
+  int l = (int)line;
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: st_cimmut_gotoline(h, l); break;
+    case HK_CENTER: st_center_gotoline(h, l); break;
+    case HK_JOGSZAB:
+    case HK_COMPARAL: st_jogszab_gotoline(h, l); break;
+    case HK_ALCIM: st_alcim_gotoline(h, l); break;
+    case HK_LBJLST: st_lbjlst_gotoline(h, l); break;
+    case HK_TARGYSZO: st_targyszo_gotoline(h, l); break;
+    default: break;
+  }
+}
+
+void tk_refresh(int h) {
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: st_cimmut_frissit(h); break;
+    case HK_CENTER: st_center_frissit(h, 0); break;
+    case HK_JOGSZAB:
+    case HK_COMPARAL: st_jogszab_frissit(h); break;
+    case HK_ALCIM: st_alcim_frissit(h); break;
+    case HK_LBJ: st_lbj_frissit(h); break;
+    case HK_LBJLST: st_lbjlst_frissit(h); break;
+    case HK_TARGYSZO: st_targyszo_frissit(h); break;
+    default: break;
+  }
+}
+
+void tk_reload(int h) {
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: st_cimmut_ujratolt(h); break;
+    case HK_JOGSZAB:
+    case HK_COMPARAL: st_jogszab_ujratolt(h, 1); break;
+    case HK_ALCIM: st_alcim_ujratolt(h); break;
+    case HK_LBJ: st_lbj_ujratolt(h); break;
+    case HK_LBJLST: st_lbjlst_ujratolt(h); break;
+    case HK_TARGYSZO: st_targyszo_ujratolt(h); break;
+    case HK_WMF: st_WMF_ujratolt(h); break;
+    default: break;
+  }
+}
+
+void tk_abort_end() { DestroyAbortDialog(); }
+
+int tk_print(int h, int range, int parity, int check, int from, int to, int startnum,
+             int preview) {
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: return st_cimmut_nyomtat(h, range, parity, check, from, to, startnum, preview);
+    case HK_CENTER: return st_center_nyomtat(h, range, parity, check, from, to, startnum, preview);
+    case HK_JOGSZAB:
+    case HK_COMPARAL: return st_jogszab_nyomtat(h, range, parity, check, from, to, startnum, preview);
+    case HK_ALCIM: return st_alcim_nyomtat(h, range, parity, check, from, to, preview);
+    case HK_LBJ: return st_lbj_nyomtat(h, range, parity, check, from, to, preview);
+    case HK_LBJLST: return st_lbjlst_nyomtat(h, range, parity, check, from, to, preview);
+    case HK_TARGYSZO: return st_targyszo_nyomtat(h, range, parity, check, from, to, preview);
+    default: return 0;
+  }
+}
+
+int tk_clipboard(int h, int mode) {
+  switch (handle_to_tipus(h)) {
+    case HK_CIMMUTATO: return st_cimmut_clipboard(h, mode);
+    case HK_JOGSZAB:
+    case HK_COMPARAL: return st_jogszab_clipboard(h, mode);
+    case HK_ALCIM: return st_alcim_clipboard(h, mode);
+    case HK_LBJ: return st_lbj_clipboard(h, mode);
+    case HK_LBJLST: return st_lbjlst_clipboard(h, mode);
+    case HK_TARGYSZO: return st_targyszo_clipboard(h, mode);
+    default: return 0;
+  }
+}
+
+void tk_menus(int kind, int slot) { menulst_frissit(kind, slot); }
+void tk_command(unsigned id) { fgv_wintrel(WM_COMMAND, id, 0); }
+
+const CmdHandlerCalls kDefaults = {app_messagebox, tk_curline,   tk_gotoline,  tk_refresh,
+                                   tk_reload,      AbortDialog,  tk_abort_end, SetStatusBarTextMode,
+                                   tk_print,       tk_clipboard, app_run_dialog, tk_menus,
+                                   tk_command};
+
+using cmdh::Pass;
+
+}  // namespace
+
+// While weak stand-ins of the handlers sit in the same library, a link that
+// takes this file must take the other handler files too.
+extern const int cmdhandlers_text_unit, cmdhandlers_compare_unit;
+extern const int* const cmdhandlers_units[] = {&cmdhandlers_text_unit, &cmdhandlers_compare_unit};
+
+CmdHandlerCalls cmdhandler_calls = kDefaults;
+void cmdhandler_default_calls() { cmdhandler_calls = kDefaults; }
+
+bool cmdhandler_is_yes(int button) { return button == 11 || button == 10; }
+
+namespace cmdh {
+
+LongOp::LongOp(const char* title) : open_(true), box_(title != nullptr) {
+  cmdhandler_calls.status_mode(0);
+  if (box_) cmdhandler_calls.abort_begin(title);
+}
+
+void LongOp::end() {
+  if (!open_) return;
+  open_ = false;
+  if (box_) cmdhandler_calls.abort_end();
+  cmdhandler_calls.status_mode(1);
+}
+
+int active() {
+  int h = engwin_calls.active();
+  return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
+}
+int kind_of(int handle) { return handle < 0 ? 0 : handle_to_tipus(handle); }
+int slot_of(int handle) { return handle < 0 ? -1 : handle_to_mt(handle); }
+bool exists(int handle) { return handle > 0 && engwin_calls.is_created(handle); }
+void box(const char* text) { cmdhandler_calls.box("Figyelem", text, 1); }
+
+}  // namespace cmdh
+
+using cmdh::active;
+using cmdh::kind_of;
+using cmdh::slot_of;
+
+// ---- Selections ----
+
+int fgv_idm_cimmutato_aktsele() {
+  int h = active();
+  if (kind_of(h) != HK_CIMMUTATO) return 0;
+  int slot = slot_of(h);
+  long line = cmdhandler_calls.curline(h);
+  int r;
+  {
+    Pass p;
+    int selected = xl_cimmut_parasele(slot, line);
+    r = xl_cimmut_paraseleset(slot, line, selected > 0 ? 0 : 1);
+  }
+  if (ret_xl_cimmut_paraseleset(r) != 0) return -1;
+  cmdhandler_calls.refresh(h);
+  return 0;
+}
+
+int fgv_idm_cimmutato_fullsele() {
+  int h = active();
+  if (kind_of(h) != HK_CIMMUTATO) return 0;
+  int r;
+  {
+    Pass p;
+    r = xl_cimmut_paraseleall(slot_of(h), 255);
+  }
+  if (ret_xl_cimmut_paraseleall(r) != 0) return -1;
+  cmdhandler_calls.refresh(h);
+  return 0;
+}
+
+int fgv_idm_szoveg_aktsele() {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  int slot = slot_of(h);
+  long line = cmdhandler_calls.curline(h);
+  int r;
+  {
+    Pass p;
+    int selected = xl_text_parasele(slot, line);
+    r = xl_text_paraseleset(slot, line, selected > 0 ? 0 : 1);
+  }
+  if (ret_xl_text_paraseleset(r) != 0) return -1;
+  cmdhandler_calls.refresh(h);
+  return 0;
+}
+
+int fgv_idm_szoveg_fullsele() {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  {
+    Pass p;
+    xl_text_paraseleall(slot_of(h), 255);
+  }
+  cmdhandler_calls.refresh(h);
+  return 0;
+}
+
+int fgv_idm_tavorin_killsele() {
+  int h = active();
+  int kind = kind_of(h);
+  if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB && kind != HK_COMPARAL) return 0;
+  int slot = slot_of(h);
+  {
+    Pass p;
+    if (kind == HK_CIMMUTATO) xl_cimmut_paraseleall(slot, 0);
+    else xl_text_paraseleall(slot, 0);
+    xl_find_clearword(slot);
+  }
+  cmdhandler_calls.refresh(h);
+  return 0;
+}
+
+// ---- Title-index commands ----
+
+int fgv_idm_cimmutato_szovegcim() {
+  int h = active();
+  if (kind_of(h) != HK_CIMMUTATO) return 0;
+  cmdhandler_calls.gotoline(h, retstru_dlg_cimmutato_szovegcim);
+  return 0;
+}
+
+int fgv_idm_cimmutato_topicload() {
+  int h = active();
+  if (slot_of(h) < 0) return 0;
+  cmdhandler_calls.reload(h);
+  return 0;
+}
+
+namespace {
+
+// Combines the saved topic in `file` with the title index in `slot` by the
+// engine's combine mode.
+int combine_topic(int slot, const char* topic, int mode) {
+  // The engine may rewrite the name into its buffer (a converted file).
+  char file[XL_PATHMAX + 1];
+  snprintf(file, sizeof file, "%s", topic);
+  int n;
+  {
+    Pass p;
+    n = xl_topic_open(slot, 0);
+  }
+  if (ret_xl_topic_open(n) != 0) return -1;
+  if (n >= 1) {
+    WaitCursor busy;
+    {
+      Pass p;
+      xl_cimmut_load(slot, file, mode);
+    }
+    int h = mt_to_handle(slot, HK_CIMMUTATO);
+    if (cmdh::exists(h)) cmdhandler_calls.reload(h);
+  }
+  Pass p;
+  xl_topic_close();
+  return 0;
+}
+
+}  // namespace
+
+int fgv_idm_cimmutato_compare() {
+  tag_retstru_dlg_cimmutato_compare& c = retstru_dlg_cimmutato_compare;
+  static const int kModes[6] = {0, 2, 3, 4, 5, 5};
+  int mode = c.operation >= 1 && c.operation <= 5 ? kModes[c.operation] : 0;
+  int k1 = c.kind1, k2 = c.kind2;
+  // The saved topic of one side goes into the title index of the other.
+  if (k1 == 2 && k2 == 3) return combine_topic(c.mt2, c.path1, mode);
+  if (k1 == 3 && k2 == 2) return combine_topic(c.mt1, c.path2, mode);
+  if ((k1 == 1 && k2 >= 1 && k2 <= 3) || (k1 == 2 && k2 >= 1 && k2 <= 2) || (k1 == 3 && k2 == 1))
+    cmdhandler_calls.box("Kamikam!", "Cimmutato hasonlitas!!!!!", 1);
+  return 0;
+}
+
+// ---- Other handlers ----
+
+int fgv_idm_appl_fileopen(int dbase, char* name) {
+  if (!name || !*name) return -1;
+  int ti;
+  {
+    Pass p;
+    ti = xl_cimmut_open(xl_dbase_no2dt(dbase), 0);
+  }
+  if (ret_xl_cimmut_open(ti) != 0) return -1;
+  int text;
+  {
+    Pass p;
+    text = xl_text_openkerhiv(ti, name);
+  }
+  int result = 0;
+  if (ret_xl_text_openkerhiv(text) != 0) {
+    result = -1;
+  } else if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1,
+                                       "fgv_idm_appl_fileopen", 1, 1, 1) < 0) {
+    // No window came about: the text would be left without one.
+    Pass p;
+    xl_text_close(text);
+    result = -1;
+  }
+  Pass p;
+  xl_cimmut_close(ti);
+  return result;
+}
+
+int fgv_idm_idogep_naptar() {
+  if (FuncReg.progtype == 119) cmdhandler_calls.command(1022);
+  return 0;
+}
+
+int fgv_idm_idogep_dateselect() { return 0; }
+int fgv_idm_szoveg_grviz() { return 0; }

@@ -1,0 +1,168 @@
+// Application core: the comparison of two time states of the active law
+// text (command 1033; see cmdhandlers.h). Relies on the engine's openers,
+// time states, selections and comparison text, the engine-result checks,
+// the time-state picker of the dialogs and the engine windows.
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "app/app_standins.h"
+#include "app/cmdhandlers.h"
+#include "app/cmdhandlers_calls.h"
+#include "app/engresult.h"
+#include "dialogs/dlgresults.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
+
+extern const int cmdhandlers_compare_unit = 1;
+
+using cmdh::active;
+using cmdh::kind_of;
+using cmdh::Pass;
+using cmdh::slot_of;
+
+namespace {
+
+// Another open law-text window of the same text from the same database.
+int other_state(int a, const char* name) {
+  Pass p;
+  int dbase = xl_list_get_dbaseno(a);
+  for (int s = 0; s < xl_list_get_listmax(); s++) {
+    if (s == a || xl_list_checkmt(s) != 0) continue;
+    if (xl_list_get_dbaseno(s) != dbase) continue;
+    if (!cmdh::exists(mt_to_handle(s, HK_JOGSZAB))) continue;
+    if (strcasecmp(xl_text_textname(s), name) == 0) return s;
+  }
+  return -1;
+}
+
+void close_text(int slot) {
+  Pass p;
+  xl_text_close(slot);
+}
+
+// The date text of a list up to its first "-".
+void date_head(int slot, char* out, size_t size) {
+  snprintf(out, size, "%s", xl_list_get_date(slot));
+  char* dash = strchr(out, '-');
+  if (dash) *dash = 0;
+}
+
+// Opens a second copy of text `a` and lets the user choose its time state;
+// the copy's slot, or -1 (nothing left open).
+int open_other_state(int a, const char* name) {
+  int b;
+  {
+    Pass p;
+    b = xl_text_openreference(a, name);
+  }
+  if (ret_xl_text_openreference(b, 1) != 0) return -1;
+  fgv_idogep_szovegvaltozascompare(WM_TIMEINT_SETMT, (unsigned)b, 0);
+  if (cmdhandler_calls.run_dialog("TIMEINTDLG", fgv_idogep_szovegvaltozascompare, 1015) != 1) {
+    close_text(b);
+    return -1;
+  }
+  const tag_retstru_dlg_idogep_szovegvaltozas& d = retstru_dlg_idogep_szovegvaltozas;
+  int r;
+  {
+    Pass p;
+    r = xl_text_setdate(b, (unsigned)d.from, (unsigned)d.to, d.index);
+    if (r == 0) r = xl_text_reopen(b);
+  }
+  if (ret_xl_text_reopen(r) != 0) {
+    close_text(b);
+    return -1;
+  }
+  return b;
+}
+
+}  // namespace
+
+int fgv_idm_szoveg_comparal() {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  int a = slot_of(h);
+  char name[256];
+  {
+    Pass p;
+    snprintf(name, sizeof name, "%s", xl_text_textname(a));
+  }
+  if (!name[0]) return 0;
+
+  int b = other_state(a, name);
+  bool opened = false;
+  if (b < 0) {
+    int answer = cmdhandler_calls.box(
+        "Hasonlítás",
+        "Az aktuális jogszabálynak nincs másik időállapota megnyitva. Szeretne kiválasztani a "
+        "hasonlításhoz egy időállapotot?",
+        2);
+    if (!cmdhandler_is_yes(answer)) return -1;
+    b = open_other_state(a, name);
+    if (b < 0) return -1;
+    opened = true;
+  }
+  // A copy opened here goes at every end where no comparison is shown.
+  auto give_up = [&](int result) {
+    if (opened) close_text(b);
+    return result;
+  };
+
+  int ia, ib, selected;
+  long count;
+  {
+    Pass p;
+    ia = xl_list_get_idogepcount(a);
+    ib = xl_list_get_idogepcount(b);
+    selected = xl_text_selecount(a);
+    count = xl_text_paracount(a);
+  }
+  if (ia < ib &&
+      !cmdhandler_is_yes(cmdhandler_calls.box(
+          "Figyelem", "Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", 2)))
+    return give_up(0);
+  int all = 1;
+  if (selected > 0) {
+    int answer =
+        cmdhandler_calls.box("Figyelem", "Csak a kijelölt sorokat akarja hasonlítani?", 4);
+    if (cmdhandler_is_yes(answer)) all = 0;
+    else if (answer != 12) return give_up(0);
+  }
+
+  char file[4096] = "";
+  int r;
+  {
+    cmdh::LongOp op(nullptr);
+    {
+      Pass p;
+      r = xl_text_compare(b, a, file, 0, count, all, 1);
+    }
+    op.end();
+    if (r != 0) {
+      cmdhandler_calls.box("Hasonlítási hiba", "A hasonlítás sikertelen", 1);
+      return give_up(-1);
+    }
+  }
+
+  char head_b[128], head_a[128], title[300];
+  {
+    Pass p;
+    date_head(b, head_b, sizeof head_b);
+    date_head(a, head_a, sizeof head_a);
+  }
+  snprintf(title, sizeof title, "%s / %s", head_b, head_a);
+  give_up(0);
+  int c;
+  {
+    Pass p;
+    c = xl_text_openfile(a, file, 1, title);
+  }
+  if (ret_xl_text_openfile(c) != 0) return -1;
+  if (EngineCreateComparalWindow(c, mt_to_handle(c, HK_COMPARAL), "fgv_idm_szoveg_comparal") < 0 ||
+      !cmdh::exists(mt_to_handle(c, HK_COMPARAL)))
+    close_text(c);
+  return 0;
+}

@@ -1,0 +1,286 @@
+// Application core: the command handlers of law texts: their side windows,
+// changed paragraphs, the time machine and bookmarks; and printing and export
+// of any document window (see cmdhandlers.h). Relies on the engine's counts,
+// time states and paragraph keys, the search subsystem's finders, the
+// bookmark table, the option variables of printing, the usage log and the
+// engine windows.
+#include <cstdio>
+
+#include "app/app_standins.h"
+#include "app/appoptions.h"
+#include "app/cmdhandlers.h"
+#include "app/cmdhandlers_calls.h"
+#include "app/engresult.h"
+#include "app/funcreg.h"
+#include "dialogs/bookmark.h"
+#include "dialogs/dlgresults.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_log.h"
+#include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+
+extern const int cmdhandlers_text_unit = 1;
+
+using cmdh::active;
+using cmdh::kind_of;
+using cmdh::Pass;
+using cmdh::slot_of;
+
+namespace {
+
+struct SideWindow {
+  int kind;
+  long (*count)(int slot);
+  const char* empty;  // message for a text without any
+  const char* tag;    // caller tag of a new window
+  // The row that belongs to a paragraph (negative none); null: not placed.
+  long (*row_of)(int slot, long para);
+};
+
+int create_side(int kind, int slot, int handle, const char* tag) {
+  switch (kind) {
+    case HK_ALCIM: return EngineCreateAlcimWindow(slot, handle, tag);
+    case HK_LBJLST: return EngineCreateLbjLstWindow(slot, handle, tag);
+    case HK_TARGYSZO: return EngineCreateTargyszoWindow(slot, handle, tag);
+    default: return -1;
+  }
+}
+
+int side_window(const SideWindow& w) {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  int slot = slot_of(h);
+  long n;
+  {
+    Pass p;
+    n = w.count(slot);
+  }
+  if (n <= 0) {
+    cmdh::box(w.empty);
+    return 0;
+  }
+  int side = mt_to_handle(slot, w.kind);
+  if (cmdh::exists(side)) {
+    engwin_calls.activate(side);
+    return 0;
+  }
+  long line = cmdhandler_calls.curline(h);
+  if (create_side(w.kind, slot, side, w.tag) < 0 || !cmdh::exists(side)) return 0;
+  if (!w.row_of) return 0;
+  long row;
+  {
+    Pass p;
+    row = w.row_of(slot, line);
+  }
+  if (row >= 0) cmdhandler_calls.gotoline(side, row);
+  return 0;
+}
+
+}  // namespace
+
+// ---- Side windows ----
+
+int fgv_idm_szoveg_alcimek() {
+  static const SideWindow w = {HK_ALCIM, xl_text_alcimcount, "A szöveg nem tartalmaz alcímeket.",
+                               "", xl_text_paraalcim};
+  return side_window(w);
+}
+
+int fgv_idm_szoveg_labjegyzetek() {
+  static const SideWindow w = {HK_LBJLST, xl_text_lbjcount,
+                               "A szöveg nem tartalmaz lábjegyzeteket.",
+                               "fgv_idm_szoveg_labjegyzetek", xl_text_paralbj};
+  return side_window(w);
+}
+
+int fgv_idm_szoveg_targyszavak() {
+  static const SideWindow w = {HK_TARGYSZO, xl_text_tszcount,
+                               "A szöveg nem tartalmaz tárgyszavakat.", "", nullptr};
+  return side_window(w);
+}
+
+// ---- Changed paragraphs ----
+
+namespace {
+
+int next_changed(long (*find)(int, long, long, int, int), int (*check)(long), const char* title) {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  int slot = slot_of(h);
+  long line = cmdhandler_calls.curline(h);
+  long found;
+  {
+    cmdh::LongOp op(title);
+    Pass p;
+    found = find(slot, line + 1, xl_text_paracount(slot), 1, 1);
+  }
+  if (check(found) != 0) return -1;
+  cmdhandler_calls.gotoline(h, found);
+  return 0;
+}
+
+}  // namespace
+
+int fgv_idm_szoveg_valtozas() {
+  return next_changed(xl_find_nextmodify, ret_xl_find_nextmodify, "Változott bekezdés keresése");
+}
+
+int fgv_idm_szoveg_valtozo() {
+  return next_changed(xl_find_nextketkez, ret_xl_find_nextketkez, "Változo bekezdés keresése");
+}
+
+// ---- Time machine ----
+
+int fgv_idm_idogep_szovegvaltozas() {
+  int a = active();
+  int kind = kind_of(a);
+  if (kind < HK_JOGSZAB || kind > HK_TARGYSZO) return 0;
+  int slot = slot_of(a);
+  int h = mt_to_handle(slot, HK_JOGSZAB);
+  if (!cmdh::exists(h)) return 0;
+  long line = cmdhandler_calls.curline(h);
+  const tag_retstru_dlg_idogep_szovegvaltozas& d = retstru_dlg_idogep_szovegvaltozas;
+  long chain;
+  int r, gazette;
+  {
+    Pass p;
+    chain = xl_text_lancolasiname(slot, line);
+    r = xl_text_setdate(slot, (unsigned)d.from, (unsigned)d.to, d.index);
+    if (r == 0) r = xl_text_reopen(slot);
+    gazette = r == 0 ? xl_text_iskzl(slot) : 0;
+  }
+  if (ret_xl_text_reopen(r) != 0) return -1;
+  if (gazette < 0) cmdh::box("A közlönyállapot nem elérhető.");
+
+  cmdhandler_calls.reload(h);
+  // The paragraphs renumber with the state: the window's bookmarks go.
+  delbookmarkhandle(h);
+  static const int kSides[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO};
+  for (int k : kSides) {
+    int side = mt_to_handle(slot, k);
+    if (cmdh::exists(side)) cmdhandler_calls.reload(side);
+  }
+
+  long para;
+  {
+    cmdh::LongOp op("Szövegpozíció visszaállítása");
+    Pass p;
+    para = chain >= 0 ? xl_find_lancno(slot, chain, 1, 1) : 0;
+  }
+  cmdhandler_calls.gotoline(h, para);
+  cmdhandler_calls.menus(HK_JOGSZAB, slot);
+  return 0;
+}
+
+// ---- Bookmarks ----
+
+int fgv_idm_szoveg_bookmark() {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  long line = cmdhandler_calls.curline(h);
+  if (isbookmark(h, line)) delbookmark(h, line);
+  else addbookmark(h, line);
+  cmdhandler_calls.refresh(h);
+  cmdhandler_calls.gotoline(h, line);
+  return 0;
+}
+
+int fgv_idm_szoveg_allbookmark() {
+  const tag_retstru_dlg_szoveg_allbookmark& b = retstru_dlg_szoveg_allbookmark;
+  // An entry outlives no window, but a stale record must not reach one.
+  if (handle_to_tipus(b.handle) != HK_JOGSZAB || !cmdh::exists(b.handle)) return 0;
+  engwin_calls.activate(b.handle);
+  cmdhandler_calls.gotoline(b.handle, b.para);
+  return 0;
+}
+
+int fgv_idm_szoveg_lastbookmark() {
+  int n = getbookmarkcount();
+  if (n <= 0) return 0;
+  tag_retstru_dlg_szoveg_allbookmark& b = retstru_dlg_szoveg_allbookmark;
+  getbookmark(n - 1, &b.handle, &b.para);
+  return fgv_idm_szoveg_allbookmark();
+}
+
+// ---- Printing ----
+
+int fgv_idm_tavorin_nyomtat() {
+  int h = active();
+  int kind = kind_of(h);
+  if (kind == 0) return 0;
+  int range = 1, from = -1, to = -1;
+  if (opcionyomtatas_oldalak == 1) {
+    range = 2;
+  } else if (opcionyomtatas_oldalak == 2) {
+    from = opcionyomtatas_from;
+    to = opcionyomtatas_to;
+  }
+  int parity = opcionyomtatas_parosparatlan + 1;
+  int check = opcionyomtatas_checkoldalszam;
+  int preview = opcionyomtatas_preview;
+  switch (kind) {
+    case HK_CIMMUTATO:
+    case HK_JOGSZAB:
+    case HK_COMPARAL:
+      cmdhandler_calls.print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
+      break;
+    case HK_CENTER: cmdhandler_calls.print(h, 1, parity, check, -1, -1, -1, preview); break;
+    case HK_ALCIM:
+    case HK_LBJ:
+    case HK_LBJLST:
+    case HK_TARGYSZO: cmdhandler_calls.print(h, 1, parity, check, -1, -1, -1, preview); break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- Export ----
+
+namespace {
+
+// All (1) or the selection (2) when lines are selected and the user says
+// so; 0 when the user goes back.
+int export_mode(int selected, const char* question) {
+  if (selected <= 0) return 1;
+  int b = cmdhandler_calls.box("Figyelem", question, 4);
+  if (cmdhandler_is_yes(b)) return 2;
+  if (b == 12) return 1;
+  return 0;
+}
+
+}  // namespace
+
+int fgv_idm_tavorin_export() {
+  int h = active();
+  int kind = kind_of(h);
+  int slot = slot_of(h);
+  char dno[16];
+  if (kind == HK_CIMMUTATO || kind == HK_JOGSZAB || kind == HK_COMPARAL) {
+    bool title = kind == HK_CIMMUTATO;
+    int selected;
+    {
+      Pass p;
+      selected = title ? xl_cimmut_selecount(slot) : xl_text_selecount(slot);
+      snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
+    }
+    int mode = export_mode(selected, title ? "Csak a kijelölt sorokat akarja exportálni?"
+                                           : "Csak a kijelölt bekezdéseket akarja exportálni?");
+    if (mode == 0) return -1;
+    if (FuncReg.logswitch) {
+      Pass p;
+      if (title)
+        writelogfile("wnd", "", mode == 1 ? "CIMMUT_EXPORT_ALL" : "CIMMUT_EXPORT_SELECTED", dno,
+                     "", "", "", "", "", "");
+      else
+        writelogfile("wnd", "", mode == 1 ? "JOGSZAB_EXPORT_ALL" : "JOGSZAB_EXPORT_SELECTED", dno,
+                     xl_text_textname(slot), "", "", "", "", "");
+    }
+    cmdhandler_calls.clipboard(h, mode);
+    return 0;
+  }
+  if (kind == HK_ALCIM || kind == HK_LBJ || kind == HK_LBJLST || kind == HK_TARGYSZO)
+    cmdhandler_calls.clipboard(h, 1);
+  return 0;
+}
