@@ -1,21 +1,139 @@
-// Application core: dialogs from templates (see dlgbox.h). Relies on the
-// template walk of app/resource.h.
+// Application core: dialogs from templates (see dlgbox.h). The template's
+// header gives the dialog, each control record one control of the toolkit;
+// group boxes take the radio buttons and check boxes that follow them.
+// Relies on the template walk of app/resource.h, the source directory and
+// the translation table, and the toolkit's dialog engine.
 #include "app/dlgbox.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_standins.h"
+#include "app/appdirs.h"
 #include "app/resource.h"
+#include "app/szotar.h"
+#include "toolkit/dlgctrl.h"
+
+namespace {
+
+const char* translate(const char* text) { return szotar_fgv((char*)text); }
+
+// Template texts are fixed fields; a record may fill its field without a
+// terminator.
+std::string field(const char* text, size_t size) {
+  return std::string(text, strnlen(text, size));
+}
+
+struct Build {
+  int dlg;
+  int group;
+};
+
+void add_control(const tag_Control* c, void* ctx) {
+  Build* b = (Build*)ctx;
+  std::string text = field(c->text, sizeof c->text);
+  int dlg = b->dlg, id = c->id;
+  switch (c->type) {
+    case RS_CT_STATIC:
+      if (!text.empty() && text[0] == '#') {
+        std::string path = std::string(getsrcdir()) + text.substr(1);
+        AddBitmap(dlg, id, c->x, c->y, c->width, c->height, path.c_str());
+      } else {
+        AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+                      c->style);
+      }
+      break;
+    case RS_CT_RSTATIC:
+      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+                    c->style | 2);
+      break;
+    case RS_CT_CSTATIC:
+      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+                    c->style | 1);
+      break;
+    case RS_CT_EDIT:
+      AddEdit(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 0, c->style,
+              (c->style & 4) ? 1 : 0, 0);
+      break;
+    case RS_CT_DEFBUTTON:
+      AddButton(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 1);
+      break;
+    case RS_CT_BUTTON:
+      AddButton(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 0);
+      break;
+    case RS_CT_RADIO:
+      AddRadioButton(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, b->group);
+      break;
+    case RS_CT_CHECK:
+      AddCheckBox(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, c->style, b->group);
+      break;
+    case RS_CT_LIST:
+      if (!(c->style & 0x10))
+        AddListBox(dlg, id, c->x, c->y, c->width, c->height, c->style);
+      else if (id < 6001)
+        AddODListBox(dlg, id, c->x, c->y, c->width, c->height, c->style, nullptr, 0, nullptr);
+      else
+        AddTreeListBox(dlg, id, c->x, c->y, c->width, c->height, c->style);
+      break;
+    case RS_CT_COMBO:
+      AddComboBox(dlg, id, c->x, c->y, c->width, c->height, c->style, (int)text.size());
+      break;
+    case RS_CT_GROUP:
+      AddGroupBox(dlg, id, text.c_str(), c->x, c->y, c->width, c->height);
+      b->group = id;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int app_dlgproc_is_standin(WndProcFn proc) {
+#define XT_STANDIN_ADDRESS(name) &name,
+  static const WndProcFn standins[] = {XT_APP_DIALOG_PROCS(XT_STANDIN_ADDRESS)};
+#undef XT_STANDIN_ADDRESS
+  for (WndProcFn s : standins)
+    if (s == proc) return 1;
+  return 0;
+}
 
 int app_has_template(const char* name) {
   tag_DlgHeader h;
   return FindDialog((char*)name, &h, rfn);
 }
 
-int CreateDialogBox(const char* name, WndProcFn, int, int id) {
-  // With the template found, the dialog engine builds the dialog here.
-  app_has_template(name);
+void FindControl(int dlg, long offset, char* file) {
+  Build b = {dlg, 0};
+  ForEachTemplateControl(file, offset, add_control, &b);
+}
+
+int CreateDialogBox(const char* name, WndProcFn proc, int parent, int id) {
+  if (IsDlgCreated(id)) return -1;
+  if (!FirstWin || app_dlgproc_is_standin(proc)) return id;
+  tag_DlgHeader h;
+  if (!FindDialog((char*)name, &h, rfn)) return id;
+  if (!dialog_text_hooks.translate) dialog_text_hooks.translate = translate;
+  std::string title = field(h.title, sizeof h.title);
+  std::string font = field(h.fontname, sizeof h.fontname);
+  int size = h.fontsize;
+  if (strcmp(name, "AKCIODIALOG") == 0) size += 6;
+  CreateDialogInd(h.x, h.y, h.width, h.height, proc, title.c_str(), h.style,
+                  h.border ? "BorDlg" : "", size, font.c_str(), parent, id);
+  FindControl(id, h.controls, rfn);
+  CreateRadioButtons(id);
   return id;
 }
 
-int app_exec_dialog(int) { return DLG_NONE; }
+void SetODLBParams(int dlg, int control, int* sep, long rows, ODLBRowProc provider) {
+  ODLB_Init(dlg, control, sep, rows, provider);
+}
+
+int app_exec_dialog(int id) {
+  if (id == -1 || !IsDlgCreated(id)) return DLG_NONE;
+  return ExecDialog(id);
+}
 
 int app_run_dialog(const char* name, WndProcFn proc, int id) {
   return app_exec_dialog(CreateDialogBox(name, proc, 0, id));

@@ -1,0 +1,325 @@
+// Windowing toolkit: the dialog engine (see dialog.h). A dialog is a Motif
+// bulletin board in a dialog shell; its record sits in the chain FirstDialog
+// from creation until ExecDialog has run it, and its id sits on the stack
+// DialogOnList while it is on the screen. Relies on Xt/Motif, toolkit/conv
+// (title conversion, keyboard-layout popup) and toolkit/tkerr.
+#include "toolkit/dialog.h"
+
+#include <Xm/Xm.h>
+#include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
+#include <Xm/Protocols.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "toolkit/conv.h"
+#include "toolkit/tkerr.h"
+
+DialogTextHooks dialog_text_hooks = {nullptr};
+
+namespace {
+
+// Callback records are never freed: a callback queued for a dialog that has
+// gone must still find its record, with the dialog cleared.
+std::deque<DlgClient>& client_pool() {
+  static std::deque<DlgClient>* pool = new std::deque<DlgClient>();
+  return *pool;
+}
+
+long do_nothing(unsigned, unsigned, unsigned long) { return 0; }
+
+void close_cb(Widget, XtPointer client, XtPointer) {
+  DlgClient* c = (DlgClient*)client;
+  if (c->dialog && c->procedure) c->procedure(DLG_MSG_COMMAND, 2, 0);
+}
+
+void map_cb(Widget w, XtPointer client, XtPointer) {
+  DlgClient* c = (DlgClient*)client;
+  DialogData_tag* d = c->dialog;
+  if (!d) return;
+  if (!d->kbdpopup) d->kbdpopup = KbdPopupMenu(w);
+  dlg_odlb_map(d);
+}
+
+void unmap_cb(Widget, XtPointer client, XtPointer) {
+  DlgClient* c = (DlgClient*)client;
+  DialogData_tag* d = c->dialog;
+  if (!d) return;
+  dlg_odlb_unmap(d);
+  if (d->kbdpopup) {
+    XtDestroyWidget(d->kbdpopup);
+    d->kbdpopup = nullptr;
+  }
+}
+
+// The parent window's position; the frame's main window or the parent
+// dialog's board.
+void parent_pos(DialogData_tag* d, Position* x, Position* y) {
+  *x = *y = 0;
+  Widget pw = nullptr;
+  if (d->parent) {
+    DialogData_tag* p = dlg_find(d->parent);
+    if (p) pw = p->board;
+  } else if (FirstWin) {
+    pw = FirstWin->w[FW_MAIN];
+  }
+  if (pw) XtVaGetValues(pw, XmNx, x, XmNy, y, NULL);
+}
+
+// Takes the record out of the chain, clears its callback records and frees
+// it; the widgets must be gone or going.
+void unlink_free(DialogData_tag* d) {
+  DialogData_tag** pp = &FirstDialog;
+  while (*pp && *pp != d) pp = &(*pp)->next;
+  if (*pp) *pp = d->next;
+  for (DlgClient& c : client_pool())
+    if (c.dialog == d) c.dialog = nullptr, c.entry = nullptr;
+  for (int i = 0; i < d->nbitmaps; i++)
+    if (d->bitmaps[i].pixmap) XFreePixmap(d->display, d->bitmaps[i].pixmap);
+  free(d);
+}
+
+}  // namespace
+
+DlgClient* dlg_new_client(DialogData_tag* d, WndProcType proc, short id, long style, void* entry) {
+  client_pool().push_back(DlgClient{proc, id, style, d, entry});
+  return &client_pool().back();
+}
+
+DialogData_tag* dlg_find(int id) {
+  for (DialogData_tag* d = FirstDialog; d; d = d->next)
+    if (d->id == id) return d;
+  return nullptr;
+}
+
+DialogData_tag* dlg_find_or_die(int id, const char* fn, const char* what) {
+  DialogData_tag* d = dlg_find(id);
+  if (!d) {
+    std::string m = std::string(fn) + ": " + what;
+    FatalErr(m.c_str());
+  }
+  return d;
+}
+
+void dlg_scales(int height, int widest, float* hscale, float* vscale) {
+  *hscale = 2.0f;
+  *vscale = 2.0f;
+  if (height == 13 && widest == 6) return;
+  *vscale = (float)height * 2.0f / 13.0f;
+  *hscale = (float)widest * 2.0f / 6.0f;
+}
+
+std::string dlg_shown_text(const char* text, size_t max) {
+  const char* t = text ? text : "";
+  if (dialog_text_hooks.translate) {
+    const char* tr = dialog_text_hooks.translate(t);
+    if (tr) t = tr;
+  }
+  std::string s(t);
+  if (max && s.size() > max) s.resize(max);
+  std::string out = s;
+  ConvStr(&out[0]);
+  return out;
+}
+
+std::string dlg_label_text(const char* text, size_t max, char* mnemonic) {
+  std::string s = dlg_shown_text(text, max);
+  if (mnemonic) *mnemonic = 0;
+  size_t amp = s.find('&');
+  if (amp != std::string::npos) {
+    if (mnemonic && amp + 1 < s.size()) *mnemonic = s[amp + 1];
+    s.erase(amp, 1);
+  }
+  return s;
+}
+
+std::string dlg_read_text(const char* shown) {
+  std::string s(shown ? shown : "");
+  ReConvStr(&s[0]);
+  return s;
+}
+
+int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, const char* title,
+                    long flags, const char* face, int, const char*, int parent, int id) {
+  if (!FirstWin || !FirstWin->w[FW_MAIN]) FatalErr("CreateDialogInd: mainwindow does not exist");
+  Widget parentw = FirstWin->w[FW_MAIN];
+  if (parent) {
+    DialogData_tag* p = dlg_find(parent);
+    if (!p) FatalErr("CreateDialogInd: parent not found");
+    parentw = p->board;
+  }
+  Position px = 0, py = 0;
+  XtVaGetValues(parentw, XmNx, &px, XmNy, &py, NULL);
+
+  std::string caption = dlg_shown_text(title, 254);
+  XmString xtitle = XmStringCreateLocalized(&caption[0]);
+  Arg args[12];
+  int n = 0;
+  if (flags & 0x80) XtSetArg(args[n], XmNdialogTitle, xtitle), n++;
+  XtSetArg(args[n], XmNdialogStyle,
+           (flags & 2) ? XmDIALOG_SYSTEM_MODAL : XmDIALOG_FULL_APPLICATION_MODAL), n++;
+  XtSetArg(args[n], XmNautoUnmanage, False), n++;
+  XtSetArg(args[n], XmNnoResize, True), n++;
+  XtSetArg(args[n], XmNresizePolicy, XmRESIZE_GROW), n++;
+  XtSetArg(args[n], XmNmarginWidth, 0), n++;
+  XtSetArg(args[n], XmNmarginHeight, 0), n++;
+  XtSetArg(args[n], XmNallowOverlap, True), n++;
+  Widget board = XmCreateBulletinBoardDialog(parentw, (char*)"board", args, n);
+  XmStringFree(xtitle);
+  Widget shell = XtParent(board);
+
+  // Dialog units follow the board's label font.
+  float hs = 2.0f, vs = 2.0f;
+  int fontwidth = -1;
+  XmFontList fl = nullptr;
+  XtVaGetValues(board, XmNlabelFontList, &fl, NULL);
+  XmFontContext ctx;
+  if (fl && XmFontListInitFontContext(&ctx, fl)) {
+    XmStringCharSet cs = nullptr;
+    XFontStruct* fs = nullptr;
+    if (XmFontListGetNextFont(ctx, &cs, &fs) && fs) {
+      fontwidth = fs->max_bounds.width;
+      dlg_scales(fs->ascent + fs->descent, fontwidth, &hs, &vs);
+    }
+    if (cs) XtFree(cs);
+    XmFontListFreeFontContext(ctx);
+  }
+
+  int pw = (int)(hs * width), ph = (int)(vs * height);
+  int bx = (int)(hs * x) + px, by = (int)(vs * y) + py;
+  XtVaSetValues(board, XmNwidth, pw > 0 ? pw : 1, XmNheight, ph > 0 ? ph : 1, XmNdefaultPosition,
+                True, NULL);
+  if (bx > -1000) XtVaSetValues(board, XmNx, bx, XmNy, by, XmNdefaultPosition, False, NULL);
+
+  Pixel bg = 0;
+  bool keep = face && (strcmp(face, "BorDlg") == 0 || strcmp(face, "BorDlg_Gray") == 0);
+  Display* dpy = XtDisplay(board);
+  int screen = DefaultScreen(dpy);
+  if (keep)
+    XtVaGetValues(board, XmNbackground, &bg, NULL);
+  else
+    bg = WhitePixelOfScreen(XtScreen(board));
+  XtVaSetValues(board, XmNbackground, bg, NULL);
+
+  DialogData_tag* d = (DialogData_tag*)calloc(1, sizeof(DialogData_tag));
+  if (!d) FatalErr("CreateDialogInd: malloc was not successful");
+  d->id = id;
+  d->parent = parent;
+  d->procedure = procedure;
+  d->hscale = hs;
+  d->vscale = vs;
+  d->fontwidth = fontwidth;
+  d->result = -1;
+  d->screen = screen;
+  d->display = dpy;
+  d->background = bg;
+  XColor c;
+  c.pixel = bg;
+  Colormap cmap = 0;
+  XtVaGetValues(board, XmNcolormap, &cmap, NULL);
+  if (cmap) {
+    XQueryColor(dpy, cmap, &c);
+    d->red = c.red, d->green = c.green, d->blue = c.blue;
+  }
+  d->shell = shell;
+  d->board = board;
+  d->closeclient = dlg_new_client(d, procedure, 2, 0, nullptr);
+
+  XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, NULL);
+  Atom del = XmInternAtom(dpy, (char*)"WM_DELETE_WINDOW", False);
+  XmAddWMProtocolCallback(shell, del, close_cb, (XtPointer)d->closeclient);
+
+  DialogData_tag** pp = &FirstDialog;
+  while (*pp) pp = &(*pp)->next;
+  *pp = d;
+
+  XtAddCallback(board, XmNmapCallback, map_cb, (XtPointer)d->closeclient);
+  XtAddCallback(board, XmNunmapCallback, unmap_cb, (XtPointer)d->closeclient);
+  return 0;
+}
+
+int ExecDialog(int id) {
+  DialogData_tag* d = dlg_find(id);
+  if (!d) FatalErr("ExecDialog: dialog cannot found for specified ID");
+  if (d->procedure && d->procedure(DLG_MSG_INIT, 0, 0) == -2) {
+    XtDestroyWidget(d->shell);
+    unlink_free(d);
+    return -2;
+  }
+  int slot = 0;
+  while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != -1) slot++;
+  if (slot > DLG_STACK_SLOTS - 2) FatalErr("ExecDialog: too many dialogs are on the screen");
+  DialogOnList[slot] = id;
+
+  Display* dpy = d->display;
+  XtManageChild(d->board);
+  XSync(dpy, False);
+  d->running = 1;
+  XtAppContext app = XtWidgetToApplicationContext(d->board);
+  while (d->running) XtAppProcessEvent(app, XtIMAll);
+
+  XSync(dpy, False);
+  while (XtAppPending(app) & XtIMXEvent) {
+    XFlush(dpy);
+    XtAppProcessEvent(app, XtIMXEvent);
+  }
+  if (d->procedure) d->procedure(DLG_MSG_END, 0, 0);
+  int result = d->result;
+  XtDestroyWidget(d->shell);
+  unlink_free(d);
+  szinkron(200);
+  return result;
+}
+
+void DestroyDialog(int id, int result) {
+  DialogData_tag* d = dlg_find(id);
+  if (!d) FatalErr("DestroyDialog: dialog cannot found for specified ID");
+  // A click still queued for this dialog must reach nobody.
+  for (int i = 0; i < d->nbuttons; i++)
+    if (d->buttons[i].client) d->buttons[i].client->procedure = do_nothing;
+  int slot = 0;
+  while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != id) slot++;
+  if (slot >= DLG_STACK_SLOTS) FatalErr("DestroyDialog: the dialog is not on the screen");
+  if (slot + 1 < DLG_STACK_SLOTS && DialogOnList[slot + 1] != -1)
+    FatalErr("DestroyDialog: attempt to destroy a lower level dialog");
+  DialogOnList[slot] = -1;
+  d->result = result;
+  XtUnmanageChild(d->board);
+  d->running = 0;
+  XFlush(d->display);
+  XSync(d->display, False);
+}
+
+int IsDlgCreated(int id) { return dlg_find(id) ? 1 : 0; }
+
+void MoveDlgWindow(int id, int x, int y, int width, int height, int) {
+  DialogData_tag* d = dlg_find(id);
+  if (!d) FatalErr("MoveDlgWindow: dialog cannot found for specified DID");
+  Position px, py;
+  parent_pos(d, &px, &py);
+  int nx = (int)(d->hscale * x) + px, ny = (int)(d->vscale * y) + py;
+  int w = (int)(d->hscale * width), h = (int)(d->vscale * height);
+  XtVaSetValues(d->shell, XmNx, nx, XmNy, ny, NULL);
+  XtVaSetValues(d->board, XmNwidth, w > 0 ? w : 1, XmNheight, h > 0 ? h : 1, NULL);
+}
+
+void GetDlgPos(int id, int* x, int* y, int* width, int* height) {
+  DialogData_tag* d = dlg_find(id);
+  if (!d) FatalErr("GetDlgPos: dialog not found for specified DID");
+  Position px, py, bx = 0, by = 0;
+  parent_pos(d, &px, &py);
+  Dimension bw = 0, bh = 0;
+  XtVaGetValues(d->shell, XmNx, &bx, XmNy, &by, NULL);
+  XtVaGetValues(d->board, XmNwidth, &bw, XmNheight, &bh, NULL);
+  // Half a unit rounds up.
+  auto units = [](double v, float s) { return (int)std::floor(v / s + 0.5); };
+  if (x) *x = units(bx - px, d->hscale);
+  if (y) *y = units(by - py, d->vscale);
+  if (width) *width = units(bw, d->hscale);
+  if (height) *height = units(bh, d->vscale);
+}
