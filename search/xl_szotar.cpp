@@ -1,4 +1,6 @@
-// Search and topics: the dictionary facade (see xl_szotar.h). Record
+// Search and topics: the dictionary facade (see xl_szotar.h). The newest
+// databases with a full-text index are served by the full-text index
+// reader, whose exceptions end at this facade. Record
 // dictionaries (types up to 40) are read through a window of 255 records;
 // the third and fourth generation through the word index's dictionary
 // stepping, with the occurrence count read from the same ".dix" record.
@@ -10,11 +12,15 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <new>
+
+#include "SearchEngine/IndexReader/FullTextIndexReader.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_fnames.h"
+#include "engine/xl_state.h"
 #include "search/xl_index.h"
 #include "search/xl_words34.h"
 
@@ -35,12 +41,54 @@ struct Dict {
   long inwindow = 0;
   // Third/fourth generation: our own slots for reading counts.
   int dix = -1, bex = -1;
+  // Newest databases: the full-text index reader.
+  TvkFullTextIndexReader* ft = nullptr;
   // Last search.
   char last[256] = "";
   long lastresult = -1;
 } g;
 
-bool record_based() { return g.type <= 40; }
+bool record_based() { return g.type <= 40 && !g.ft; }
+
+// The reader's dictionary calls throw on an index that cannot be read.
+void ft_close() {
+  if (!g.ft) return;
+  try {
+    g.ft->CloseDictionary(nullptr);
+  } catch (char* text) {
+    delete[] text;
+  } catch (...) {
+  }
+  delete g.ft;
+  g.ft = nullptr;
+}
+
+// Opens the reader's dictionary without a pattern: its word count, counted
+// by reading when the reader does not know it; -1 when unreadable.
+long ft_open(int dbase, const char* stem) {
+  char name[64];
+  snprintf(name, sizeof name, "%s", stem);
+  if (strstr(name, "alcim") || strstr(name, "focim")) xl_dbase_teljesname(dbase, 1, name);
+  g.ft = new (std::nothrow) TvkFullTextIndexReader();
+  if (!g.ft) return -1;
+  try {
+    g.ft->SetTempFolder(WRITEPATH);
+    g.ft->Init(xl_dbase_idxdir(dbase), name, 1, nullptr, nullptr);
+    long n = g.ft->OpenDictionary(nullptr, nullptr);
+    if (n == -1) {
+      wchar_t word[TVK_XDIX_WORD_MAX + 1];
+      n = 0;
+      while (n < 99999999L && g.ft->ReadDictionary(word, nullptr, -1, nullptr)) n++;
+      g.ft->CloseDictionary(nullptr);
+      g.ft->OpenDictionary(nullptr, nullptr);
+    }
+    return n;
+  } catch (char* text) {
+    delete[] text;
+  } catch (...) {
+  }
+  return -1;
+}
 
 void close_all() {
   if (g.dic) io_fclose(g.dic);
@@ -147,6 +195,10 @@ int xl_szotar_open(int dbase, char* stem) {
   g.dbase = dbase;
   g.type = xl_dbase_type(dbase);
   if (g.type < 0 || !stem) return -1;
+  if (g.type > 141 && xl_dbase_isSEindex(dbase, 1) == 1) {
+    g.count = ft_open(dbase, stem);
+    return 0;
+  }
   if (record_based()) return open_records(stem);
   char name[64];
   snprintf(name, sizeof name, "%s", stem);
@@ -187,7 +239,8 @@ int xl_szotarteljes_open(int dbase) {
 long xl_szotar_count() { return g.count; }
 
 int xl_szotar_close() {
-  if (g.dbase >= 0 && !record_based()) lumindex3_Best_Close_Dic();
+  if (g.ft) ft_close();
+  else if (g.dbase >= 0 && !record_based()) lumindex3_Best_Close_Dic();
   close_all();
   g.count = -1;
   g.dbase = -1;
@@ -212,6 +265,19 @@ char* xl_szotar_str(long k, char* buf, int width) {
   }
   char word[256];
   long count = 0;
+  if (g.ft) {
+    xl_szotarstru rec;
+    if (xl_szotar_data(k, &rec) != 0) return buf;
+    int cut = width - 10 > 0 ? width - 10 : 0;
+    int code[256];
+    int n = 0;
+    for (; rec.wtext[n] && n < 255; n++) code[n] = (int)rec.wtext[n];
+    code[n] = 0;
+    xl_convert_unicode2ansi(code, word, 0);
+    xl_convert_ansi2cwi(word);
+    snprintf(buf, (size_t)width + 1, "%-*.*s", cut, cut, word);
+    return buf;
+  }
   if (word34(k, word, &count) != 0) return buf;
   int cut = width - 10 > 0 ? width - 10 : 0;
   if (cut > 127 + (int)strlen(word)) cut = 127 + (int)strlen(word);
@@ -227,7 +293,29 @@ long xl_szotar_search(char* beginning, long dflt) {
   if (g.dbase < 0) return -1;
   if (g.last[0] && strcmp(g.last, beginning) == 0) return g.lastresult;
   long result = -1;
-  if (record_based()) {
+  if (g.ft) {
+    // The reader finds the first word of the pattern "<beginning>*".
+    char ansi[256];
+    snprintf(ansi, sizeof ansi, "%s", beginning);
+    int code[257];
+    xl_convert_ansi2unicode(ansi, code, -1);
+    wchar_t pattern[258];
+    int n = 0;
+    for (; code[n] && n < 255; n++) pattern[n] = (wchar_t)code[n];
+    pattern[n++] = L'*';
+    pattern[n] = 0;
+    try {
+      int first = -1;
+      g.ft->CloseDictionary(nullptr);
+      g.ft->OpenDictionary(pattern, &first);
+      result = first;
+    } catch (char* text) {
+      delete[] text;
+      result = -1;
+    } catch (...) {
+      result = -1;
+    }
+  } else if (record_based()) {
     // The records compared from the first on: the first whose beginning
     // equals the given one (letter case ignored).
     size_t n = strlen(beginning);
@@ -256,6 +344,24 @@ int xl_szotar_data(long k, xl_szotarstru* rec) {
   rec->text[0] = 0;
   rec->wtext[0] = 0;
   rec->count = -1;
+  if (g.ft) {
+    if (k < 0 || k > 0x7FFFFFFFL) return -1;
+    wchar_t word[TVK_XDIX_WORD_MAX + 1];
+    uint32_t extra = 0, offset = 0;
+    bool ok = false;
+    try {
+      ok = g.ft->ReadDictionary(word, &extra, (int)k, &offset);
+    } catch (char* text) {
+      delete[] text;
+    } catch (...) {
+    }
+    if (!ok) return -1;
+    int n = 0;
+    for (; word[n] && n < 255; n++) rec->wtext[n] = word[n];
+    rec->wtext[n] = 0;
+    rec->count = (long)(extra / 20);
+    return 0;
+  }
   if (record_based()) {
     const char* r = record(k);
     if (!r) return -1;
