@@ -27,7 +27,7 @@ enum { ONLINE_HANDSHAKE0 = 0x57, ONLINE_HANDSHAKE1 = 0x46 };
 
 // Client state: between Online_Init and Online_Close requests are accepted.
 // Online_Init takes the directory of the helper settings file ".wirefetch.ini"
-// (backslashes to slashes, lower-cased). All three answer 0 (IsInit: the flag).
+// (backslashes to slashes; its case is kept). All three answer 0 (IsInit: the flag).
 int Online_Init(int window, char* directory);
 int Online_IsInit();
 int Online_Close();

@@ -1,0 +1,544 @@
+// Online update: the online client (online_client.h). Starts the helper
+// program by fork and execv with an argument vector (never a shell), speaks
+// the parent's side of its pipe protocol and follows its status bytes in a
+// small status box. Relies on the toolkit (frame record, warnings, code-page
+// conversion, Xt time-outs), the dialog box runner of the application core
+// and the program directory.
+#include "online/online_client.h"
+
+#include <Xm/BulletinB.h>
+#include <Xm/Label.h>
+#include <Xm/Protocols.h>
+#include <Xm/Xm.h>
+#include <fcntl.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/dlgbox.h"
+#include "app/messages.h"
+#include "engine/platform/xl_io.h"
+#include "toolkit/conv.h"
+#include "toolkit/tkerr.h"
+#include "toolkit/tkwin.h"
+
+// Control accessors and the dialog end of the toolkit's dialog engine; weak,
+// so that the client links where the dialog engine is not part of the program.
+int ET_GetText(int dlg, int id, char* buffer, wchar_t* wbuffer, int size) __attribute__((weak));
+void ET_SetText(int dlg, int id, const char* text, const wchar_t* wtext) __attribute__((weak));
+void ET_LimitText(int dlg, int id, int n) __attribute__((weak));
+void DestroyDialog(int id, int result) __attribute__((weak));
+
+namespace {
+
+int initflag = 0;
+char tmpinidir[4096];
+char szUsername[200];
+char passwd[80];
+char proxyaddr[160];
+char proxyport[160];
+char temp_username[200];
+char temp_proxyaddr[160];
+char temp_proxyport[160];
+unsigned char passwdOK = 0;
+int xmsgboxID = 1499;
+
+std::string helper_override;
+int poll_interval_ms = 500;
+int silence_polls = 600;  // 300 s of 500 ms polls
+int running_transfers = 0;
+std::string last_status_text;
+
+struct OnlineTimerStruct {
+  XtAppContext app;
+  int interval;
+  XtIntervalId timer;
+  Widget box;
+  Widget label;
+  int fd;            // read end of the pipe from the helper
+  int polls;         // consecutive polls without a status byte
+  bool sync;
+  pid_t pid;
+};
+
+// Helpers that were still running when their transfer ended; reaped later.
+std::vector<pid_t> unreaped;
+
+void reap_pending(XtPointer, XtIntervalId*);
+
+void schedule_reaper() {
+  if (!unreaped.empty() && GlobalAppContext)
+    XtAppAddTimeOut(GlobalAppContext, 1000, reap_pending, nullptr);
+}
+
+void reap_pending(XtPointer, XtIntervalId*) {
+  for (size_t i = 0; i < unreaped.size();) {
+    if (waitpid(unreaped[i], nullptr, WNOHANG) != 0)
+      unreaped.erase(unreaped.begin() + (long)i);
+    else
+      i++;
+  }
+  schedule_reaper();
+}
+
+void reap(pid_t pid) {
+  if (pid <= 0) return;
+  if (waitpid(pid, nullptr, WNOHANG) == 0) {
+    unreaped.push_back(pid);
+    if (unreaped.size() == 1) schedule_reaper();
+  }
+}
+
+void copy_field(char* dst, size_t size, const char* src) {
+  snprintf(dst, size, "%s", src);
+}
+
+// --- Status box.
+
+void status_text(OnlineTimerStruct* t, const char* text) {
+  char buf[256];
+  copy_field(buf, sizeof buf, text);
+  last_status_text = buf;
+  if (!t->label) return;
+  ConvStr(buf);
+  XmString xs = XmStringCreateLocalized(buf);
+  XtVaSetValues(t->label, XmNlabelString, xs, NULL);
+  XmStringFree(xs);
+  XmUpdateDisplay(t->label);
+}
+
+void OnlineStatusDialog(OnlineTimerStruct* t) {
+  if (!FirstWin) FatalErr("OnlineStatusDialog: mainwindow does not exist");
+  Widget shell = FirstWin->w[FW_SHELL];
+  Position fx = 0, fy = 0;
+  Dimension fw = 0, fh = 0;
+  XtVaGetValues(shell, XmNx, &fx, XmNy, &fy, XmNwidth, &fw, XmNheight, &fh, NULL);
+  Arg args[12];
+  int n = 0;
+  XmString title = XmStringCreateLocalized((char*)"Letöltés állapota");
+  XtSetArg(args[n], XmNdialogTitle, title); n++;
+  XtSetArg(args[n], XmNwidth, 250); n++;
+  XtSetArg(args[n], XmNheight, 40); n++;
+  XtSetArg(args[n], XmNx, fx + fw - 270); n++;
+  XtSetArg(args[n], XmNy, fy + fh - 90); n++;
+  XtSetArg(args[n], XmNnoResize, True); n++;
+  XtSetArg(args[n], XmNdefaultPosition, False); n++;
+  XtSetArg(args[n], XmNautoUnmanage, False); n++;
+  XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); n++;
+  XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); n++;
+  t->box = XmCreateBulletinBoardDialog(shell, (char*)"onlineboard", args, n);
+  XmStringFree(title);
+  XmString blank = XmStringCreateLocalized((char*)" ");
+  t->label = XtVaCreateManagedWidget(
+      "onlinelabel", xmLabelWidgetClass, t->box, XmNx, 5, XmNy, 8, XmNwidth, 240, XmNheight, 24,
+      XmNalignment, XmALIGNMENT_CENTER, XmNmarginWidth, 0, XmNmarginHeight, 0, XmNrecomputeSize,
+      False, XmNlabelString, blank, NULL);
+  XmStringFree(blank);
+  XtManageChild(t->box);
+  last_status_text = " ";
+}
+
+void end_transfer(OnlineTimerStruct* t) {
+  if (t->box) XtDestroyWidget(t->box);
+  t->box = t->label = nullptr;
+  if (t->fd >= 0) close(t->fd);
+  reap(t->pid);
+  if (!t->sync) running_transfers--;
+  delete t;
+}
+
+void send_finished(unsigned kind, unsigned long block) {
+  if (FirstWin && FirstWin->procedure) FirstWin->procedure(WM_APPL_ONLINE, kind, block);
+}
+
+// Shows the failure text "A letöltés közben hiba történt. (%s)".
+void failure_box(const char* detail) {
+  char text[512];
+  snprintf(text, sizeof text, "A letöltés közben hiba történt. (%s)", detail);
+  PLATIO_HIBA(text);
+}
+
+// One poll: reads every waiting status byte. 0 the transfer goes on,
+// 1 completed, -1 failed. The record is freed when the answer is not 0.
+int onlinetimerCB2(OnlineTimerStruct* t) {
+  t->polls++;
+  for (;;) {
+    unsigned char st;
+    if (recv_byte(t->fd, &st, t->sync ? 60 : 0)) {
+      if (!t->sync) {
+        if ((long)poll_interval_ms * t->polls <= (long)poll_interval_ms * silence_polls) return 0;
+        if (t->box) XtDestroyWidget(t->box);
+        t->box = t->label = nullptr;
+        failure_box("Az 'wirefetch' program képtelen a kommunikációra, 'timeout'.");
+        send_finished(0, 0);
+      } else {
+        if (t->box) XtDestroyWidget(t->box);
+        t->box = t->label = nullptr;
+        failure_box("Idotulfutas");
+      }
+      end_transfer(t);
+      return -1;
+    }
+    bool broken = false;
+    switch (st) {
+      case 0: {
+        int32_t kind;
+        char block[ONLINE_BLOCK_LEN];
+        if (recv_string(t->fd, &kind, 4, 10) || recv_string(t->fd, block, sizeof block, 10)) {
+          broken = true;
+          break;
+        }
+        // The helper bounds each text by its field; keep both terminated.
+        block[ONLINE_REPLYNAME_LEN - 1] = 0;
+        block[ONLINE_BLOCK_LEN - 1] = 0;
+        if (t->box) XtDestroyWidget(t->box);
+        t->box = t->label = nullptr;
+        if (!t->sync) send_finished((unsigned)kind, (unsigned long)block);
+        end_transfer(t);
+        return 1;
+      }
+      case 1: {
+        int32_t code;
+        if (recv_string(t->fd, &code, 4, 10)) {
+          broken = true;
+          break;
+        }
+        if (t->box) XtDestroyWidget(t->box);
+        t->box = t->label = nullptr;
+        char detail[256];
+        snprintf(detail, sizeof detail, "Hiba jellege: %s", online_errortext(code));
+        failure_box(detail);
+        if (!t->sync) send_finished(0, 0);
+        end_transfer(t);
+        return -1;
+      }
+      case 2: {
+        int32_t v;
+        if (recv_string(t->fd, &v, 4, 10)) {
+          broken = true;
+          break;
+        }
+        t->polls = 0;
+        char text[64];
+        if (v & 1)
+          snprintf(text, sizeof text, "Letöltve: %d KBytes", v >> 1);
+        else
+          snprintf(text, sizeof text, "Letöltve: %d %%", v >> 1);
+        status_text(t, text);
+        break;
+      }
+      case 3: t->polls = 0; break;
+      case 4:
+        t->polls = 0;
+        status_text(t, "Összekapcsolódás a kiszolgálóval...");
+        break;
+      case 5:
+        t->polls = 0;
+        status_text(t, "Letöltve: 0 %");
+        break;
+      default: break;
+    }
+    if (broken) {
+      if (t->box) XtDestroyWidget(t->box);
+      t->box = t->label = nullptr;
+      failure_box("Az 'wirefetch' program képtelen a kommunikációra.");
+      if (!t->sync) send_finished(0, 0);
+      end_transfer(t);
+      return -1;
+    }
+  }
+}
+
+void poll_timer(XtPointer client, XtIntervalId*) {
+  OnlineTimerStruct* t = static_cast<OnlineTimerStruct*>(client);
+  if (onlinetimerCB2(t) == 0)
+    t->timer = XtAppAddTimeOut(t->app, (unsigned long)t->interval, poll_timer, t);
+}
+
+// --- Credentials and the helper settings file.
+
+std::string settings_path() { return std::string(tmpinidir) + ".wirefetch.ini"; }
+
+void read_settings() {
+  temp_username[0] = temp_proxyaddr[0] = temp_proxyport[0] = 0;
+  FILE* f = fopen(settings_path().c_str(), "r");
+  if (!f) return;
+  char line[180];
+  auto value = [](const char* p, char* out, size_t size) {
+    size_t n = strcspn(p, "\r\n");
+    if (n > size - 1) n = size - 1;
+    memcpy(out, p, n);
+    out[n] = 0;
+  };
+  while (fgets(line, sizeof line, f)) {
+    const char* p;
+    if ((p = strstr(line, "User=")))
+      value(p + 5, temp_username, sizeof temp_username);
+    else if ((p = strstr(line, "ProxyAddress=")))
+      value(p + 13, temp_proxyaddr, sizeof temp_proxyaddr);
+    else if ((p = strstr(line, "ProxyPort=")))
+      value(p + 10, temp_proxyport, sizeof temp_proxyport);
+  }
+  fclose(f);
+}
+
+// The user name and the proxy, never the password. Replaced through a
+// temporary file so that a failed write keeps nothing half-written; a file
+// that cannot be written completely is removed.
+void write_settings() {
+  std::string path = settings_path();
+  std::string tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "w");
+  bool ok = f != nullptr;
+  if (f) {
+    ok = fprintf(f, "User=%s\n", szUsername) > 0 && fprintf(f, "ProxyAddress=%s\n", proxyaddr) > 0 &&
+         fprintf(f, "ProxyPort=%s\n", proxyport) > 0;
+    ok = fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = fclose(f) == 0 && ok;
+  }
+  if (ok && rename(tmp.c_str(), path.c_str()) == 0) return;
+  unlink(tmp.c_str());
+  unlink(path.c_str());
+}
+
+int login_dialog_id = 0;
+
+// Asks for the credentials once per run of the program; 0 when known.
+int ensure_credentials() {
+  if (passwdOK) return 0;
+  read_settings();
+  if (++xmsgboxID > 1600) xmsgboxID = 1500;
+  login_dialog_id = xmsgboxID;
+  int r = app_run_dialog("ONLINELOGIN", fgv_online_login, xmsgboxID);
+  if (r != 0) return -1;  // "&Vissza", or no dialog
+  if (strcmp(szUsername, temp_username) || strcmp(proxyaddr, temp_proxyaddr) ||
+      strcmp(proxyport, temp_proxyport))
+    write_settings();
+  passwdOK = 1;
+  return 0;
+}
+
+std::string helper_path() {
+  if (!helper_override.empty()) return helper_override;
+  return std::string(getprogdir()) + "wirefetch";
+}
+
+int send_counted(int fd, const char* text) {
+  int32_t n = (int32_t)strlen(text) + 1;
+  if (send_string(fd, &n, 4, 10)) return 1;
+  return send_string(fd, text, n, 10);
+}
+
+int command_online(OnlineStruct req) {
+  if (ensure_credentials()) return -1;
+  int up[2], down[2];  // up: helper to client; down: client to helper
+  if (pipe(up) != 0) {
+    warn("Cannot create 'pipe'");
+    return -1;
+  }
+  if (pipe(down) != 0) {
+    close(up[0]);
+    close(up[1]);
+    warn("Cannot create 'pipe'");
+    return -1;
+  }
+  std::string path = helper_path();
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(up[0]); close(up[1]); close(down[0]); close(down[1]);
+    warn("Cannot 'fork'");
+    return -1;
+  }
+  if (pid == 0) {
+    if (dup2(down[0], 0) < 0 || dup2(up[1], 1) < 0) _exit(1);
+    close(down[0]); close(down[1]); close(up[0]); close(up[1]);
+    char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    _exit(1);
+  }
+  close(down[0]);
+  close(up[1]);
+  int from = up[0], to = down[1];
+  // The helper must not inherit the client's ends of later transfers.
+  fcntl(from, F_SETFD, FD_CLOEXEC);
+  fcntl(to, F_SETFD, FD_CLOEXEC);
+  auto fail = [&](const char* text) {
+    if (text) warn(text);
+    if (to >= 0) close(to);
+    close(from);
+    reap(pid);
+    return -1;
+  };
+  unsigned char hs[2];
+  if (recv_string(from, hs, 2, 20) || hs[0] != ONLINE_HANDSHAKE0 || hs[1] != ONLINE_HANDSHAKE1)
+    return fail("online-server program cannot answer");
+  if (send_string(to, hs, 2, 10)) return fail("online-server program cannot receive");
+  char unixpath[4096];
+  dosptounix(req.outfile, unixpath);
+  copy_field(req.outfile, sizeof req.outfile, unixpath);
+  req.outfile[sizeof req.outfile - 1] = 0;
+  if (send_counted(to, szUsername) || send_counted(to, passwd) || send_counted(to, proxyaddr) ||
+      send_counted(to, proxyport) || send_string(to, &req, sizeof req, 10))
+    return fail(nullptr);
+  close(to);
+  to = -1;
+  OnlineTimerStruct* t = new OnlineTimerStruct{GlobalAppContext, poll_interval_ms, 0, nullptr,
+                                                nullptr, from, 0, req.command == 14, pid};
+  OnlineStatusDialog(t);
+  if (!t->sync) {
+    running_transfers++;
+    t->timer = XtAppAddTimeOut(t->app, (unsigned long)t->interval, poll_timer, t);
+    return 0;
+  }
+  int r;
+  while ((r = onlinetimerCB2(t)) == 0) {
+  }
+  return r == 1 ? 0 : -1;
+}
+
+// Timed select on one descriptor; 1 ready.
+int wait_ready(int fd, bool for_write, int seconds) {
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(fd, &set);
+    timeval tv{seconds, 0};
+    int r = select(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr, nullptr, &tv);
+    if (r < 0 && errno == EINTR) continue;
+    return r > 0;
+  }
+}
+
+}  // namespace
+
+int recv_byte(int fd, unsigned char* b, int seconds) {
+  if (!wait_ready(fd, false, seconds)) return 1;
+  ssize_t n;
+  do n = read(fd, b, 1); while (n < 0 && errno == EINTR);
+  return n == 1 ? 0 : 1;
+}
+
+int send_byte(int fd, unsigned char b, int seconds) {
+  if (!wait_ready(fd, true, seconds)) return 1;
+  ssize_t n;
+  do n = write(fd, &b, 1); while (n < 0 && errno == EINTR);
+  return n == 1 ? 0 : 1;
+}
+
+int recv_string(int fd, void* p, int n, int seconds) {
+  unsigned char* c = static_cast<unsigned char*>(p);
+  for (int i = 0; i < n; i++)
+    if (recv_byte(fd, c + i, seconds)) return 1;
+  return 0;
+}
+
+int send_string(int fd, const void* p, int n, int seconds) {
+  const unsigned char* c = static_cast<const unsigned char*>(p);
+  for (int i = 0; i < n; i++)
+    if (send_byte(fd, c[i], seconds)) return 1;
+  return 0;
+}
+
+const char* online_errortext(int code) {
+  static const char* const texts[] = {
+      "nem definiált", "hosszu felhasználói név vagy jelszó", "'socket'",
+      "nem tud összekapcsolódni a kiszolgálóval", "időkifutás küldéskor", "'select'",
+      "megszakadt kapcsolat", "küldési hiba", "file nyitás", "file írás", "file olvasás",
+      "file pozicionálás", "időkifutás fogadáskor"};
+  if (code >= 1 && code <= 13) return texts[code - 1];
+  return "nem definiált 2";
+}
+
+long fgv_online_login(unsigned msg, unsigned wParam, unsigned long) {
+  int id = login_dialog_id;
+  if (msg == WM_INITDIALOG) {
+    // Filling the fields belongs with building the dialog; done here where
+    // the dialog engine offers it.
+    if (ET_SetText && ET_LimitText) {
+      ET_LimitText(id, 102, 200);
+      ET_SetText(id, 102, temp_username, nullptr);
+      ET_LimitText(id, 103, 80);
+      ET_LimitText(id, 104, 160);
+      ET_SetText(id, 104, temp_proxyaddr, nullptr);
+      ET_LimitText(id, 105, 160);
+      ET_SetText(id, 105, temp_proxyport, nullptr);
+    }
+    return 1;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (wParam == 101) {
+    if (ET_GetText) {
+      ET_GetText(id, 102, szUsername, nullptr, sizeof szUsername);
+      ET_GetText(id, 103, passwd, nullptr, sizeof passwd);
+      ET_GetText(id, 104, proxyaddr, nullptr, sizeof proxyaddr);
+      ET_GetText(id, 105, proxyport, nullptr, sizeof proxyport);
+    }
+    if (DestroyDialog) DestroyDialog(id, 0);
+    return 1;
+  }
+  if (wParam == 100) {
+    if (DestroyDialog) DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+int Online_Init(int, char* directory) {
+  initflag = 1;
+  size_t i = 0;
+  for (; directory && directory[i] && i < sizeof tmpinidir - 1; i++) {
+    // Slashes only: the case of a path is kept, since it opens a file.
+    tmpinidir[i] = directory[i] == '\\' ? '/' : directory[i];
+  }
+  tmpinidir[i] = 0;
+  return 0;
+}
+
+int Online_IsInit() { return initflag; }
+
+int Online_Close() {
+  initflag = 0;
+  return 0;
+}
+
+int Online_Command(OnlineStruct req) {
+  if (!initflag) return -1;
+  switch (req.command) {
+    case 1: case 3: case 8: case 9: case 11: case 12: case 13:
+      return 0;
+    case 2: case 5: case 6: case 10: case 14:
+      return command_online(req);
+    case 4:
+      passwdOK = 0;
+      // Forgotten credentials leave no trace in memory either.
+      memset(passwd, 0, sizeof passwd);
+      return 0;
+    case 7:
+      req.request[sizeof req.request - 1] = 0;
+      req.params[sizeof req.params - 1] = 0;
+      copy_field(szUsername, sizeof szUsername, req.request);
+      copy_field(passwd, sizeof passwd, req.params);
+      passwdOK = 1;
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+void online_set_helper_path(const char* path) { helper_override = path ? path : ""; }
+int online_passwd_ok() { return passwdOK; }
+void online_set_poll(int interval_ms, int polls) {
+  poll_interval_ms = interval_ms;
+  silence_polls = polls;
+}
+int online_running_transfers() { return running_transfers; }
+const char* online_status_text() { return last_status_text.c_str(); }

@@ -1,0 +1,138 @@
+// Online update: the request builders (online_requests.h). Every request
+// line is formed by online_request_line; the reply file is a fresh unique
+// file in the engine's temporary directory. Relies on the engine catalogue
+// (database number, medium version, temporary directory), the function
+// registry's DVD flag and the online client.
+#include "online/online_requests.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/funcreg.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_catalog.h"
+#include "toolkit/stubs.h"
+
+namespace {
+
+const char* kOstrel = "/ostrel/nph-ostrel";
+const char* kSzamla = "/ostrel/nph-szamla";
+
+void put(char* dst, size_t size, const char* src) { snprintf(dst, size, "%s", src); }
+
+// A fresh reply file; false when none can be made or its path would not fit
+// the record (a cut path would name another file).
+bool new_reply_file(char* outfile) {
+  char path[IO_NAMELEN + 512];
+  if (fgvcreatetmpname(path, xl_dbase_tmpdir()) != 0) return false;
+  if (strlen(path) > 127) {
+    io_remove(path);
+    return false;
+  }
+  put(outfile, 128, path);
+  return true;
+}
+
+OnlineStruct blank(int command, int handle) {
+  OnlineStruct r;
+  memset(&r, 0, sizeof r);
+  r.command = command;
+  r.value = handle;
+  return r;
+}
+
+// A request on the database of `list`: echo text "NN,param".
+int dbase_request(int list, int handle, int kind, bool sync, const char* path,
+                  const char* command, const char* param, char* outpath) {
+  OnlineStruct r = blank(sync ? 14 : 5, handle);
+  r.kind = sync ? ONLINE_KIND_SYNC : kind;
+  char db[16];
+  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
+  const char* medium = xl_dbase_onlinedate(list);
+  char version[6];
+  put(version, sizeof version, medium ? medium : "");
+  online_request_line(r.request, path, command, version, db, param);
+  snprintf(r.params, sizeof r.params, "%s,%s", db, param);
+  if (!new_reply_file(r.outfile)) return -1;
+  if (outpath) put(outpath, 128, r.outfile);
+  return Online_Command(r);
+}
+
+int account_request(int handle, const char* path, const char* param, char* replyfile) {
+  OnlineStruct r = blank(14, handle);
+  r.kind = ONLINE_KIND_SYNC;
+  online_request_line(r.request, path, "GETBIL", "XXXX", "", param);
+  if (!new_reply_file(r.outfile)) return -1;
+  if (replyfile) put(replyfile, 128, r.outfile);
+  return Online_Command(r);
+}
+
+}  // namespace
+
+void online_request_line(char* out, const char* path, const char* command, const char* medium,
+                         const char* dbase, const char* param) {
+  std::string line = std::string("GET ") + path + "?COMMAND=" + command + "&CD=" + medium +
+                     "&DB=" + dbase + "&PARAMS=" + param + "&PRG=" + EngineGetPlatform();
+  if (FuncReg.dvd) line += "&DVD=YES";
+  line += " HTTP/1.0";
+  put(out, 128, line.c_str());
+}
+
+int xl_get_online_cimver(int list, int handle) {
+  char p[32];
+  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  return dbase_request(list, handle, ONLINE_KIND_CIMVER, false, kOstrel, "VERCIM", p, nullptr);
+}
+
+int xl_get_online_cimmut(int list, int handle) {
+  char p[32];
+  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  return dbase_request(list, handle, ONLINE_KIND_CIMMUT, false, kOstrel, "GETCIM", p, nullptr);
+}
+
+int xl_get_online_jogszab(int list, char* textname, int handle) {
+  return dbase_request(list, handle, ONLINE_KIND_JOGSZAB, false, kOstrel, "GETDAT", textname, nullptr);
+}
+
+int xl_get_online_bmp(int list, int handle, char* picture) {
+  return dbase_request(list, handle, ONLINE_KIND_BMP, false, kOstrel, "GETDAT", picture, nullptr);
+}
+
+int xl_get_online_search(int list, int handle, char* words) {
+  return dbase_request(list, handle, ONLINE_KIND_SEARCH, false, kOstrel, "VALTSEARCH", words, nullptr);
+}
+
+int xl_get_online_tvalkotas(int list, char* filename, int handle, char* outpath) {
+  return dbase_request(list, handle, ONLINE_KIND_JOGSZAB, true, kOstrel, "GETDAT", filename, outpath);
+}
+
+int xl_get_online_szamla(int handle, char* replyfile) {
+  return account_request(handle, kSzamla, "RESZLETES", replyfile);
+}
+
+int xl_sendoke_online_szamla(int handle) {
+  return account_request(handle, kSzamla, "RESZLETES", nullptr);
+}
+
+int xl_get_online_szamlaegyenleg(int handle, char* replyfile) {
+  return account_request(handle, kOstrel, "EGYENLEG", replyfile);
+}
+
+int xl_set_modem(int handle) { return Online_Command(blank(1, handle)); }
+
+int xl_hangup(int handle) { return Online_Command(blank(4, handle)); }
+
+int xl_online_nopassword(int handle, char* user, char* password) {
+  OnlineStruct r = blank(7, handle);
+  put(r.request, sizeof r.request, user ? user : "");
+  put(r.params, sizeof r.params, password ? password : "");
+  int result = Online_Command(r);
+  // The password copy on the stack is not left behind.
+  memset(&r, 0, sizeof r);
+  return result;
+}
+
+int xl_online_retrycount(int handle) {
+  return Online_Command(blank(8, handle));
+}
