@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/funcreg.h"
+#include "app/startup.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "toolkit/stubs.h"
@@ -134,5 +135,6 @@ int xl_online_nopassword(int handle, char* user, char* password) {
 }
 
 int xl_online_retrycount(int handle) {
+  if (argv_a) return 0;  // the unattended update sets nothing
   return Online_Command(blank(8, handle));
 }
