@@ -13,16 +13,19 @@
 #include "app/dlgbox.h"
 #include "app/engwin.h"
 #include "app/funcreg.h"
+#include "app/htmlexport.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
 #include "app/search_standins.h"
 #include "app/startup.h"
 #include "app/testlog.h"
+#include "app/xmlexport.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_log.h"
 #include "engine/xl_state.h"
+#include "toolkit/extprog.h"
 #include "toolkit/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
@@ -317,8 +320,27 @@ long command(unsigned id, unsigned long lParam) {
       return 1;
     case 1001:
     case 1002: fgv_idm_tavorin_export(); return 1;
-    case 1003:
-    case 1004: return 1;  // HTML and XML export need open law texts
+    case 1003: {
+      if (FuncReg.progtype != 100) return 1;
+      char name[8192] = "";
+      char* tmp = (char*)gettmpdir();
+      if (active_kind() == HK_JOGSZAB) {
+        export_html(active_slot(), tmp, (char*)"", name, sizeof name);
+        if (name[0]) StartBrowser(name, tmp, "HTML export szöveg", 1);
+      } else if (active_kind() == HK_CIMMUTATO) {
+        if (export_cimmut_html(active_slot(), tmp, name, sizeof name) == 0 && name[0])
+          StartBrowser(name, tmp, "HTML export címmutató", 1);
+      }
+      return 1;
+    }
+    case 1004: {
+      if (active_kind() != HK_JOGSZAB) return 1;
+      char name[8192] = "";
+      char* tmp = (char*)gettmpdir();
+      export_xml(active_slot(), tmp, (char*)"", name, sizeof name);
+      if (name[0]) StartBrowser(name, tmp, "XML", 1);
+      return 1;
+    }
     case 1009: exit_program(); return 1;
 
     // Searches.

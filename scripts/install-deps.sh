@@ -8,7 +8,7 @@ packages=(
   libmotif-dev libxpm-dev zlib1g-dev libbz2-dev
   xvfb xdotool x11-apps x11-utils imagemagick mwm
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-75dpi-transcoded xfonts-100dpi-transcoded
-  locales ghostscript
+  locales ghostscript libxml2-utils
 )
 missing=()
 for p in "${packages[@]}"; do
