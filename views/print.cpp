@@ -1,0 +1,502 @@
+// Document views, printing: list and text windows to PostScript (see
+// print.h). Relies on the PostScript encoder (views/pstext.h), the output
+// stream (views/psout.h), the active target (views/printset.h), the engine's
+// accessors, the text window's paragraph fetch, the toolkit's option
+// records, cursor and status line, the registry and the translation table.
+#include "views/print.h"
+
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/apptext.h"
+#include "app/funcreg.h"
+#include "app/szotar.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_state.h"
+#include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
+#include "toolkit/conv.h"
+#include "toolkit/mdi.h"
+#include "toolkit/options.h"
+#include "toolkit/statusline.h"
+#include "toolkit/tkwin.h"
+#include "views/listwin.h"
+#include "views/listwin_rules.h"
+#include "views/printset.h"
+#include "views/psout.h"
+#include "views/pstext.h"
+#include "views/textwin.h"
+
+namespace {
+
+enum {
+  kCaptionMax = 255,
+  kHeaderTextMax = 179,
+  kFootnoteMax = 74980,
+  kParaMax = 74999,
+  kLbjRowMax = 1874,
+  kFootnotesMax = 1000,  // guard against an engine that never answers "no more"
+};
+
+std::string cut(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+// The display form of a text in the program's code page.
+std::string display(std::string s) {
+  std::vector<char> b(s.begin(), s.end());
+  b.push_back(0);
+  ConvStr(b.data());
+  return b.data();
+}
+
+// The translated form of a UTF-8 format filled with one text.
+std::string translated(const char* utf8format, const char* arg) {
+  char cwi[128];
+  apptext_cwi(utf8format, cwi, sizeof cwi);
+  char out[512];
+  std::snprintf(out, sizeof out, szotar_fgv(cwi), arg ? arg : "");
+  return out;
+}
+
+std::string srcfile(const char* name) { return std::string(listwin_srcdir()) + name; }
+
+std::string registry_icon(int i) {
+  char name[129];
+  std::memcpy(name, FuncReg.icons[i], 128);
+  name[128] = 0;
+  return name;
+}
+
+const tag_PrinterSettingsStr& settings() {
+  static tag_PrinterSettingsStr fallback;
+  if (Global_Printer_Settings) return *Global_Printer_Settings;
+  std::memset(&fallback, 0, sizeof fallback);
+  fallback.pagewidth = 2100;
+  fallback.pageheight = 2970;
+  fallback.fontsize = 100;
+  return fallback;
+}
+
+// One printing from opening to closing; the text goes out row by row.
+class Job {
+ public:
+  int open() {
+    char target[IO_NAMELEN + 1];
+    if (PrintMode == 0) {
+      const char* dir = gettmpdir();
+      std::snprintf(target, 4096, "%s%s", dir ? dir : "", PrintFileName ? PrintFileName : "");
+    } else {
+      std::snprintf(target, 4097, "%s", PrintFileName ? PrintFileName : "");
+    }
+    if (ps_open(&out_, PrintMode, target) != 0) return 1;
+    opened_ = true;
+    MySetCursor(2);
+    if (GlobalDisplay) XSync(GlobalDisplay, False);
+    SetStatusBarTextMode(0);
+    SetStatusBarInc(0);
+    return 0;
+  }
+  // Sends what was gathered. 0, or 1 on a short write.
+  int flush() {
+    if (buf.empty()) return 0;
+    int r = ps_write(&out_, buf);
+    buf.clear();
+    return r;
+  }
+  int close(int result) {
+    if (!opened_) return 1;
+    if (result == 0 && flush() != 0) result = 1;
+    buf.clear();
+    MySetCursor(0);
+    SetStatusBarInc(0);
+    if (ps_close(&out_) != 0) result = 1;
+    opened_ = false;
+    return result;
+  }
+  std::string buf;
+
+ private:
+  OutStream_tag out_;
+  bool opened_ = false;
+};
+
+PrintHeaderInfo header_info(tagListWinData* w) {
+  PrintHeaderInfo info;
+  char caption[kCaptionMax + 1] = "";
+  if (w->mdichild) MDIChildGetCaption(w->mdichild, caption, sizeof caption);
+  info.caption = caption;
+  info.prolog = srcfile("prolog.ps");
+  char date[64] = "";
+  xl_dbase_date(xl_list_get_dbaseno(w->mt), date);
+  info.zar = display(cut(translated("Lezárva: %s", date), kHeaderTextMax));
+  char listdate[64] = "";
+  xl_text_date(w->mt, listdate);
+  info.hty = display(cut(translated("Hatály: %s", listdate), kHeaderTextMax));
+  std::vector<char> title;
+  const char* t = xl_list_get_title(w->mt);
+  title.assign(t ? t : "", (t ? t : "") + std::strlen(t ? t : ""));
+  title.push_back(0);
+  YConv(title.data());
+  const char* label = xl_list_get_dbase(w->mt);
+  char hdb[128];
+  std::snprintf(hdb, sizeof hdb, "%.20s - %.40s ", label ? label : "", title.data());
+  info.hdb = display(cut(hdb, kHeaderTextMax));
+  info.log = "TavoRIN Kodrix";
+  info.un = display(settings().username);
+  return info;
+}
+
+int begin_document(Job* job, tagListWinData* w, int parity, int from, int to, int startnum) {
+  if (job->open() != 0) return 1;
+  if (make_header(&job->buf, header_info(w), settings(), parity, from, to, startnum) != 0) return 1;
+  return job->flush();
+}
+
+PsTextState text_state() {
+  PsTextState st;
+  st.fontpercent = settings().fontsize;
+  st.footnotes = settings().footnotes;
+  return st;
+}
+
+void write_int32(std::vector<char>* rec, int32_t v) {
+  uint32_t u = (uint32_t)v;
+  for (int i = 0; i < 4; i++) rec->push_back((char)(u >> (8 * i)));
+}
+
+int32_t read_int32(const unsigned char* p) {
+  return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+}
+
+std::string without_fields(const std::string& text) {
+  std::vector<char> b(text.begin(), text.end());
+  b.push_back(0);
+  std::string out;
+  for (char* p = b.data(); *p;) {
+    if (*p == '@' && IsControlString(p)) {
+      p = EndEmbeddedControls(p);
+      continue;
+    }
+    out += *p++;
+  }
+  return out;
+}
+
+bool all_blank(const char* s) {
+  for (; *s; s++)
+    if (*s != ' ') return false;
+  return true;
+}
+
+// The contents work file "tmp.tj" of the temporary directory.
+std::string contents_path() {
+  const char* dir = gettmpdir();
+  return std::string(dir ? dir : "") + "tmp.tj";
+}
+
+int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanResults* sr,
+               IO_FILE* tj, int* tjdarab) {
+  const tag_PrinterSettingsStr& ps = settings();
+  PsTextState st = text_state();
+  if (w->kind == LWKIND_JOGSZAB && ps.footnotes) {
+    int count = xl_text_paralbjcount(w->mt, para);
+    for (int n = 0; n < kFootnotesMax && (count < 0 || n < count); n++) {
+      const char* lbj = xl_text_paraxlbj(w->mt, para, n);
+      if (!lbj) return 1;
+      if (std::strlen(lbj) < 3 || all_blank(lbj)) break;
+      std::string note = "@#H50~@G2~" + cut(lbj, kFootnoteMax);
+      note = display(note);
+      tagScanResults saved = *sr;
+      st.note = 0;
+      ps_reset_state(&st);
+      put_PSarray(&job->buf, note.c_str(), PS_PARA_STRMAX, &st);
+      *sr = saved;
+      job->buf += " LJT\n";
+    }
+  }
+  std::string body;
+  if (ps.changedmark && w->kind == LWKIND_JOGSZAB && xl_text_paraismodify(w->mt, para) == 1)
+    body = "@%m~";
+  body += cut(text, kParaMax);
+  st.note = sr->note;
+  ps_reset_state(&st);
+  put_PSarray(&job->buf, body.c_str(), PS_PARA_STRMAX, &st);
+  char line[128];
+  std::snprintf(line, sizeof line, "%d %d %d %d %d %d ", tp_to_point(sr->after), tp_to_point(sr->before),
+                tp_to_point(sr->left), tp_to_point(sr->right), sr->align, tp_to_point(sr->indent));
+  job->buf += line;
+  if (ps.contents && sr->level > 0 && tj) {
+    std::vector<char> rec;
+    write_int32(&rec, sr->level);
+    write_int32(&rec, (int32_t)std::strlen(text) + 1);
+    rec.insert(rec.end(), text, text + std::strlen(text) + 1);
+    if (io_fwrite(rec.data(), 1, (unsigned)rec.size(), tj) != rec.size()) return 1;
+    (*tjdarab)++;
+    job->buf += "true para\n";
+  } else {
+    job->buf += "false para\n";
+  }
+  return 0;
+}
+
+int print_pict(Job* job, tagListWinData* w, const char* text, const tagScanResults& sr) {
+  if (!settings().pictures) return 0;
+  if (sr.pictend < sr.pictstart) return 1;
+  std::string name(text + sr.pictstart, text + sr.pictend);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  char path[XL_PATHMAX + 1] = "";
+  if (xl_text_graf(w->mt, name.c_str(), path) != 0) return 1;
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  // Only the extension is compared without case; the path keeps its own.
+  std::string lower = p;
+  for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+  bool wmf = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".wmf") == 0;
+  std::string file = wmf ? srcfile(registry_icon(2).c_str()) : p;
+  int r = PrintBmp_str(&job->buf, file.c_str(), tp_to_point(sr.after), tp_to_point(sr.before),
+                       tp_to_point(sr.left), tp_to_point(sr.right));
+  io_remove(path);
+  return r;
+}
+
+int display_TJdata(Job* job) {
+  IO_FILE* f = io_fopen(contents_path().c_str(), "rb", 0);
+  if (!f) return 1;
+  long len = io_filelen(f);
+  std::vector<unsigned char> d(len > 0 ? (size_t)len : 0);
+  bool ok = len >= 0 && (len == 0 || io_fread(d.data(), 1, (unsigned)len, f) == (unsigned)len);
+  io_fclose(f);
+  if (!ok) return 1;
+  job->buf += "TJS\n";
+  size_t pos = 0;
+  while (pos < d.size()) {
+    if (d.size() - pos < 8) return 1;
+    int32_t level = read_int32(&d[pos]);
+    int32_t n = read_int32(&d[pos + 4]);
+    pos += 8;
+    if (n < 1 || (size_t)n > d.size() - pos || d[pos + n - 1] != 0) return 1;
+    std::string text((const char*)&d[pos]);
+    pos += (size_t)n;
+    PsTextState st = text_state();
+    ps_reset_state(&st);
+    put_PSarray(&job->buf, without_fields(text).c_str(), PS_PARA_STRMAX, &st);
+    char line[32];
+    std::snprintf(line, sizeof line, " %d TJD\n", level);
+    job->buf += line;
+    if (job->flush() != 0) return 1;
+  }
+  return 0;
+}
+
+void row_text(std::string* out, const char* src) {
+  char piece[LW_ROWTEXT + 1];
+  listwin_cut(piece, src);
+  ConvStr(piece);
+  YConv(piece);
+  *out = piece;
+}
+
+}  // namespace
+
+int make_header(std::string* out, const PrintHeaderInfo& info, const tag_PrinterSettingsStr& ps,
+                int parity, int from, int to, int startnum) {
+  char b[512];
+  *out += "%!PS-Adobe-3.0\n";
+  std::snprintf(b, sizeof b, "%%%%BoundingBox: %d %d %d %d\n", tmm_to_point(ps.left),
+                tmm_to_point(ps.footer), tmm_to_point(ps.pagewidth - ps.right),
+                tmm_to_point(ps.pageheight - ps.header));
+  *out += b;
+  *out += "%%Creator: DALMIRO,TavoRIN Kodrix\n%%DocumentData: Clean7Bit\n%%Orientation: Portrait\n";
+  *out += "%%Title: " + cut(info.caption, kCaptionMax) + "\n";
+  *out += "%%EndComments\n";
+  FILE* f = std::fopen(info.prolog.c_str(), "rb");
+  if (!f) return 1;
+  char block[200];
+  size_t got;
+  while ((got = std::fread(block, 1, sizeof block, f)) > 0) out->append(block, got);
+  bool bad = std::ferror(f) != 0;
+  std::fclose(f);
+  if (bad) return 1;
+  int pn = startnum - 1 >= 0 && startnum - 1 <= 31999 ? startnum - 1 : 0;
+  std::snprintf(b, sizeof b, "/PN %d def\n/SPN %d def\n/EPN %d def\n", pn, from < 1 ? 1 : from,
+                to < 1 ? 32000 : to);
+  *out += b;
+  std::snprintf(b, sizeof b, "/LEF0 %d def\n/RIG0 %d def\n/TOP0 %d def\n/BOT0 %d def\n/KOT %d def\n",
+                tmm_to_point(ps.left), tmm_to_point(ps.pagewidth - ps.right),
+                tmm_to_point(ps.pageheight - ps.header), tmm_to_point(ps.footer),
+                tmm_to_point(ps.binding));
+  *out += b;
+  const std::pair<const char*, const std::string*> strings[] = {
+      {"ZAR", &info.zar}, {"HTY", &info.hty}, {"HDB", &info.hdb}, {"LOG", &info.log}, {"UN", &info.un}};
+  for (const auto& s : strings) {
+    *out += std::string("/") + s.first + " ";
+    psconv_str(out, s.second->c_str(), PS_HEADER_STRMAX);
+    *out += " def\n";
+  }
+  double hs = ps.fontsize * 9 / 100.0;
+  std::snprintf(b, sizeof b, "/HS %5.1f def\n/OD %d def\n/LS 0 def\n/DFS %5.1f def\n", hs, parity, hs);
+  *out += b;
+  *out += "/CM 5 def\n/BSZ 3 def\n";
+  std::snprintf(b, sizeof b, "/BG [%f %f %f] def\n/FG [%f %f %f] def\n", 1.0, 1.0, 1.0, 0.0, 0.0, 0.0);
+  *out += b;
+  *out +=
+      "/RD currentdict def\n/HOFFS 5 def\n/LLOF DFS 2 div def\n"
+      "/XEND 0 def\n/TJMAX 300 def\n/TJARR TJMAX array def\n/TJIDX 0 def\n"
+      "/LJMAX 40 def\n/LJARR LJMAX array def\n/LJIDX 0 def\n/LJIDX2 0 def\n"
+      "/LJHD 10 def\n/LJNW 20 def\n/LJST 0 def\n";
+  return 0;
+}
+
+int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out) {
+  *out = PrintRow();
+  switch (w->kind) {
+    case LWKIND_CIMMUT: {
+      char* title = nullptr;
+      char* extra = nullptr;
+      if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0 || !extra)
+        return 1;
+      row_text(&out->title, title);
+      row_text(&out->extra, extra);
+      return 0;
+    }
+    case LWKIND_ALCIM:
+      if (row < 0 || row >= xl_text_alcimcount(w->mt)) return 1;
+      row_text(&out->title, xl_text_alcimstr(w->mt, row, &out->level, 0));
+      return 0;
+    case LWKIND_TARGYSZO:
+      if (row < 0 || row >= xl_text_tszcount(w->mt)) return 1;
+      row_text(&out->title, xl_text_tszstr(w->mt, row, &out->level));
+      return 0;
+    case LWKIND_LBJLST: {
+      if (row < 0 || row >= xl_text_lbjcount(w->mt)) return 1;
+      std::string s = cut(xl_text_lbjstr(w->mt, row), kLbjRowMax);
+      std::vector<char> b(s.begin(), s.end());
+      b.push_back(0);
+      ConvStr(b.data());
+      YConv(b.data());
+      out->title = b.data();
+      return 0;
+    }
+    default: return 1;
+  }
+}
+
+int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
+  if (!w || w->kind < LWKIND_CIMMUT || w->kind > LWKIND_LBJLST) return 1;
+  Job job;
+  if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
+  if (w->kind == LWKIND_CIMMUT) {
+    std::string clock = srcfile(FuncReg.dvd == 1 ? "dvdclock1.bmp" : "clock1.bmp");
+    if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1);
+  }
+  job.buf += "\nbeginpg\n";
+  for (int row = 0; row < w->count; row++) {
+    if (row % 100 == 99) SetStatusBarInc(1);
+    if (w->kind == LWKIND_CIMMUT && scope == 2 && xl_cimmut_parasele(w->mt, row) == 0) continue;
+    PrintRow r;
+    if (listwin_GetRowToPrint(w, row, &r) != 0) return job.close(1);
+    PsTextState st = text_state();
+    if (w->kind == LWKIND_CIMMUT) {
+      const char* prefix = r.style == 1 ? "@G4~" : r.style == 2 ? "@G2~" : "@G0~";
+      size_t k = r.title.find_first_not_of(" \n\t");
+      std::string title = k == std::string::npos ? "" : r.title.substr(k);
+      ps_reset_state(&st);
+      put_PSarray(&job.buf, (prefix + title).c_str(), PS_ROW_STRMAX, &st);
+      job.buf += "\n";
+      ps_reset_state(&st);
+      put_PSarray(&job.buf, (prefix + r.extra).c_str(), PS_ROW_STRMAX, &st);
+      job.buf += r.dated ? "\ntrue cimrow\n" : "\nfalse cimrow\n";
+    } else if (w->kind == LWKIND_LBJLST) {
+      ps_reset_state(&st);
+      put_PSarray(&job.buf, r.title.c_str(), PS_ROW_STRMAX, &st);
+      job.buf += "\nllrow\n";
+    } else {
+      ps_reset_state(&st);
+      put_PSarray(&job.buf, r.title.c_str(), PS_ROW_STRMAX, &st);
+      char line[32];
+      std::snprintf(line, sizeof line, "\n%d cfrow\n", r.level);
+      job.buf += line;
+    }
+    if (job.flush() != 0) return job.close(1);
+  }
+  job.buf += "\nendpg\n%%EOF\n";
+  return job.close(0);
+}
+
+int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
+  if (!w || w->kind < LWKIND_JOGSZAB || w->kind > LWKIND_CENTER) return 1;
+  Job job;
+  if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
+  if (w->kind == LWKIND_JOGSZAB) {
+    std::string mark = srcfile(registry_icon(3).c_str());
+    if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
+  }
+  job.buf += "beginpg\n";
+  IO_FILE* tj = io_fopen(contents_path().c_str(), "wb", 0);
+  int tjdarab = 0;
+  int result = 0;
+  for (int para = 0; para < w->count && result == 0; para++) {
+    if (para % 50 == 49) SetStatusBarInc(1);
+    if (w->kind == LWKIND_JOGSZAB && scope == 2 && xl_text_parasele(w->mt, para) <= 0) continue;
+    char* text = nullptr;
+    char* attrs = nullptr;
+    if (jogwin_GetParaToPrint(w, para, &text, &attrs) != 0 || !text) {
+      result = 1;
+      break;
+    }
+    std::string copy = text;  // the fetch buffer is reused by the footnotes
+    tagScanResults sr;
+    PSscan_para(&sr, copy.c_str());
+    switch (sr.kind) {
+      case PARA_PICT: result = print_pict(&job, w, copy.c_str(), sr); break;
+      case PARA_TABLE_L:
+      case PARA_TABLE_U: {
+        PsTextState st = text_state();
+        ps_reset_state(&st);
+        result = print_table_ps(&job.buf, copy.c_str(), sr, &st);
+        break;
+      }
+      case PARA_ZARO: job.buf += "JZ\n"; break;
+      default: result = print_text(&job, w, para, copy.c_str(), &sr, tj, &tjdarab); break;
+    }
+    if (result == 0 && job.flush() != 0) result = 1;
+  }
+  bool tjok = tj && io_fclose(tj) == 0;
+  if (result != 0) return job.close(1);
+  if (settings().contents) {
+    if (!tjok || display_TJdata(&job) != 0) return job.close(1);
+  }
+  job.buf += "endpg\n%%EOF\n";
+  return job.close(0);
+}
+
+namespace {
+
+int kp_print(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
+  return jogwin_Nyomtat(w, scope, parity, from, to, startnum);
+}
+
+}  // namespace
+
+void print_register() {
+  listwin_print = listwin_Nyomtat;
+  listwin_kindprocs[0].print = kp_print;
+}
+
+namespace {
+
+struct Registrar {
+  Registrar() { print_register(); }
+} registrar;
+
+}  // namespace
