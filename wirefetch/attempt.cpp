@@ -75,9 +75,20 @@ struct Attempt {
     if (!status(WF_ST_CONNECTING)) return WF_E_PARENT;
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    int port = target_port(s->proxyport);
+    // The default server is "address" or "address:port" (port 80 unless
+    // given); the proxy port, when given, names the port in either case.
+    char server[sizeof s->server];
+    snprintf(server, sizeof server, "%s", s->server);
+    char* colon = strchr(server, ':');
+    int port = 80;
+    if (colon) {
+      *colon = 0;
+      port = target_port(colon + 1);
+    }
+    if (s->proxyaddr[0]) port = 80;
+    if (s->proxyport[0]) port = target_port(s->proxyport);
     // Dotted addresses only: no name lookup.
-    const char* host = s->proxyaddr[0] ? s->proxyaddr : s->server;
+    const char* host = s->proxyaddr[0] ? s->proxyaddr : server;
     if (port < 0 || inet_pton(AF_INET, host, &addr.sin_addr) != 1 ||
         (addr.sin_port = htons((uint16_t)port),
          connect(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)) {

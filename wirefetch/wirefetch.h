@@ -95,7 +95,7 @@ struct WfSession {
   char proxyaddr[WF_PROXYADDR_LEN] = {0};
   char proxyport[WF_PROXYPORT_LEN] = {0};
   WfRequest req{};
-  char server[64] = {0};  // the default server, dotted IPv4
+  char server[64] = {0};  // the default server: dotted IPv4 [":" port]
   // Waits; the protocol's values, shortened by the tests only.
   int socket_wait_ms = 5000;   // per select() on the socket
   int report_every_ms = 10000; // keep-alive while sending
@@ -103,7 +103,8 @@ struct WfSession {
   int recv_waits = 41;         // time-outs before code 13
 };
 
-// The default server: $WIREFETCH_SERVER when set, else the built-in address.
+// The default server: $WIREFETCH_SERVER when set, else the built-in address;
+// "a.b.c.d" or "a.b.c.d:port".
 const char* wf_default_server();
 // Writes a status byte (20 s per byte) and its data (10 s per byte); 0 or 1.
 int wf_report(WfSession* s, int status, const void* data, int n);

@@ -175,6 +175,28 @@ TEST_F(WirefetchProgram, ProxyGetsTheAbsoluteFormNamingTheDefaultServer) {
   unlink(out.c_str());
 }
 
+TEST_F(WirefetchProgram, DefaultServerSettingMayNameItsPort) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  std::string out = temp_file("port");
+  Params p;  // no proxy at all
+  Outcome o = run_helper(p, make_record(out));
+  EXPECT_EQ(o.final_status, 0);
+  EXPECT_EQ(server.connections(), 1);
+  unlink(out.c_str());
+
+  // Through a proxy the URI names the service with that port.
+  setenv("WIREFETCH_SERVER", "10.20.30.40:8080", 1);
+  HttpStub proxy([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  p.proxyaddr = "127.0.0.1";
+  p.proxyport = proxy.port_text();
+  o = run_helper(p, make_record(out));
+  ASSERT_EQ(o.final_status, 0);
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_EQ(proxy.requests()[0].rfind("GET http://10.20.30.40:8080/ostrel/nph-ostrel?", 0), 0u);
+  unlink(out.c_str());
+}
+
 TEST_F(WirefetchProgram, RetriesUntilAnAttemptSucceeds) {
   HttpStub server([](int n, int fd, const std::string&) {
     if (n < 3) return;  // closed without a reply: code 7, tried again
