@@ -268,4 +268,51 @@ TEST(IndexAll, OnlyTheVisibleTitlesAndFailures) {
   EXPECT_EQ(xl_text_openindexall(doc, 0, 0), -1);
 }
 
+TEST(IndexAll, TableHeadRowsAndFootnotes) {
+  xtfix::Installation inst;
+  xtfix::Database db = xtopen::laws_db(0);
+  db.documents.push_back(doc("A10T0001.TV", "Táblás", "",
+                             {"14. § Táblázat:", "@L1~@u0,1~Fej egy", "@L1~@u0,2~Fej kettő",
+                              "@L1~@u0,3~Sor adó", "@L1~@u0,4~Sor adó más", "@L1~@u0,5~Zárósor",
+                              "Lábjegyzetes adó@Badó a lábjegyzetben~ szöveg@Bmásik jegyzet~"}));
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ASSERT_EQ(in.start(), 0);
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  beallitstru* t = new beallitstru;
+  xl_topic_torol(t);
+  const wchar_t word[] = L"adó";
+  memcpy(t->teljes[0], word, sizeof word);
+  t->teljesszam = 1;
+  t->teljesmode[0] = 3;
+  ASSERT_EQ(xl_find_settopic(list, t), 0);
+  delete t;
+  int slot = xl_text_openindexall(list, 0, 0);
+  ASSERT_GE(slot, 0);
+  std::string text = xttest::file_text(xl_list_rec(slot)->src[XL_SRC_TEXT]);
+  std::vector<std::string> v = lines_of(text);
+  ASSERT_GE(v.size(), 8u) << text;
+  // The first hit in the table: its two head rows come in front of it.
+  EXPECT_TRUE(starts(v[2], "@C~#(14;;)#")) << v[2];
+  EXPECT_NE(v[2].find(to_cwi2("Fej egy")), std::string::npos) << v[2];
+  EXPECT_TRUE(ends(v[2], "#JEL3#")) << v[2];
+  EXPECT_TRUE(starts(v[3], "@L1~@u0,2~") || v[3].find(to_cwi2("Fej kettő")) != std::string::npos) << v[3];
+  EXPECT_TRUE(ends(v[3], "#JEL3#")) << v[3];
+  EXPECT_NE(v[4].find("@l100~"), std::string::npos) << v[4];
+  EXPECT_NE(v[4].find(to_cwi2("Sor adó")), std::string::npos) << v[4];
+  EXPECT_TRUE(ends(v[4], "@G0~#JEL3#")) << v[4];
+  // The next hit in the same table: no head rows again.
+  EXPECT_EQ(v[5].find(to_cwi2("Fej")), std::string::npos) << v[5];
+  EXPECT_NE(v[5].find(to_cwi2("Sor adó más")), std::string::npos) << v[5];
+  // A hit outside the table: only its footnote holding the word is added.
+  int stars = 0;
+  for (size_t p = v[6].find("**"); p != std::string::npos; p = v[6].find("**", p + 2)) stars++;
+  EXPECT_EQ(stars, 2) << v[6];
+  EXPECT_NE(v[6].find(" ** "), std::string::npos) << v[6];
+  EXPECT_TRUE(ends(v[6], "** @G0~#JEL2#")) << v[6];
+  EXPECT_EQ(v[7], "@N~@G0~#JEL1#");
+}
+
 }  // namespace
