@@ -72,6 +72,24 @@ void button_cb(Widget, XtPointer client, XtPointer) {
   send(c, DLG_MSG_COMMAND, (unsigned)(int)c->id, 0);
 }
 
+// The board gives every push button a default-button shadow once it has a
+// default button, which makes them larger; dialog buttons keep their size.
+void keep_button_sizes(DialogData_tag* d) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(d->board, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  for (Cardinal i = 0; i < n; i++) {
+    if (!XmIsPushButton(kids[i])) continue;
+    XtPointer size = nullptr;
+    XtVaGetValues(kids[i], XmNuserData, &size, NULL);
+    long v = (long)size;
+    if (!v) continue;
+    XtVaSetValues(kids[i], XmNdefaultButtonShadowThickness, 0, NULL);
+    XtVaSetValues(kids[i], XmNwidth, (Dimension)(v >> 16), XmNheight, (Dimension)(v & 0xFFFF),
+                  NULL);
+  }
+}
+
 // ---- lists (list boxes and the lists of combo boxes) ----
 
 DlgList* find_list(DialogData_tag* d, int id) {
@@ -412,11 +430,14 @@ void AddButton(int dlg, int id, const char* text, int x, int y, int width, int h
   XtSetArg(a[n], XmNnavigationType, XmTAB_GROUP), n++;
   XtSetArg(a[n], XmNhighlightThickness, 1), n++;
   if (mn) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mn), n++;
+  long size = ((long)dim(px(d, width) - 2) << 16) | dim(py(d, height) - 2);
+  XtSetArg(a[n], XmNuserData, (XtPointer)size), n++;
   Widget w = XmCreatePushButton(d->board, (char*)"dialogbutton", a, n);
   XmStringFree(s);
   XtManageChild(w);
   if (isdefault) XtVaSetValues(d->board, XmNdefaultButton, w, NULL);
   if (id == 2) XtVaSetValues(d->board, XmNcancelButton, w, NULL);
+  keep_button_sizes(d);
   DlgClient* c = dlg_new_client(d, d->procedure, (short)id, 0, nullptr);
   XtAddCallback(w, XmNactivateCallback, button_cb, (XtPointer)c);
   if (id == -1) return;

@@ -1,0 +1,212 @@
+// Test support for the dialog tests: a frame built in-process on the test
+// display, dialog procedures that log their messages, a script of steps run
+// by time-outs inside a dialog's modal loop (the loop never returns to the
+// test otherwise), and user input sent through the server from a second
+// connection. Header-only; relies on Xt/Motif and toolkit/dialog.h.
+#ifndef XT_TESTS_TOOLKIT_DIALOG_GUI_ENV_H
+#define XT_TESTS_TOOLKIT_DIALOG_GUI_ENV_H
+
+#include <gtest/gtest.h>
+#include <Xm/Xm.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/frame_in_process.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/dialog.h"
+#include "toolkit/frame.h"
+
+namespace dlgtest {
+
+// One message a dialog procedure received.
+struct Msg {
+  int dialog;
+  unsigned msg;
+  unsigned w;
+  unsigned long l;
+  bool operator==(const Msg& o) const {
+    return dialog == o.dialog && msg == o.msg && w == o.w && l == o.l;
+  }
+};
+inline std::ostream& operator<<(std::ostream& os, const Msg& m) {
+  return os << "{" << m.dialog << ", " << m.msg << ", " << m.w << ", 0x" << std::hex << m.l
+            << std::dec << "}";
+}
+
+inline std::vector<Msg>& log() {
+  static std::vector<Msg> l;
+  return l;
+}
+// What a dialog's procedure does beyond logging, by dialog id.
+inline std::map<int, std::function<long(unsigned, unsigned, unsigned long)>>& handlers() {
+  static std::map<int, std::function<long(unsigned, unsigned, unsigned long)>> h;
+  return h;
+}
+
+template <int ID>
+long proc(unsigned msg, unsigned w, unsigned long l) {
+  log().push_back(Msg{ID, msg, w, l});
+  auto it = handlers().find(ID);
+  return it == handlers().end() ? 0 : it->second(msg, w, l);
+}
+
+// The messages of one kind that a dialog received.
+inline std::vector<Msg> received(int dialog, unsigned msg) {
+  std::vector<Msg> out;
+  for (const Msg& m : log())
+    if (m.dialog == dialog && m.msg == msg) out.push_back(m);
+  return out;
+}
+
+// Steps run one after another by time-outs while dialogs run; each step is
+// scheduled before the previous one runs, so a step may run a nested
+// dialog. After the last step any dialog still open is ended with -99, so a
+// failing test cannot hang.
+class Script {
+ public:
+  explicit Script(int interval = 300) : interval_(interval) {}
+  Script& then(std::function<void()> f) {
+    steps_.push_back(std::move(f));
+    return *this;
+  }
+  void start(int delay = 150) {
+    XtAppAddTimeOut(GlobalAppContext, (unsigned long)delay, tick, this);
+  }
+
+ private:
+  static void tick(XtPointer p, XtIntervalId*) {
+    Script* s = (Script*)p;
+    if (s->next_ < s->steps_.size()) {
+      size_t i = s->next_++;
+      XtAppAddTimeOut(GlobalAppContext, (unsigned long)s->interval_, tick, p);
+      s->steps_[i]();
+      return;
+    }
+    if (s->closed_) return;
+    s->closed_ = true;
+    XtAppAddTimeOut(GlobalAppContext, 3000, watchdog, p);
+  }
+  static void watchdog(XtPointer, XtIntervalId*) {
+    for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
+      if (DialogOnList[i] != -1) {
+        ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the script";
+        DestroyDialog(DialogOnList[i], -99);
+        return;
+      }
+  }
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  int interval_;
+  bool closed_ = false;
+};
+
+// A click of the first button in the middle of w (or at x, y), as the
+// user makes it (XTest through xdotool): Motif buttons act on a release
+// only when the server's pointer is really inside them.
+inline void click(Widget w, int x = -1, int y = -1) {
+  Dimension width = 0, height = 0;
+  XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, NULL);
+  XSync(XtDisplay(w), False);
+  gui::PointerLock lock;
+  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " " +
+          std::to_string(x >= 0 ? x : width / 2) + " " + std::to_string(y >= 0 ? y : height / 2) +
+          " click 1");
+}
+
+// A key typed by the user while the pointer rests in w (the server's focus
+// follows the pointer without a window manager); keys is xdotool's name.
+inline void type_key(Widget w, const std::string& keys) {
+  XSync(XtDisplay(w), False);
+  gui::PointerLock lock;
+  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 key " + keys);
+}
+
+// Text typed by the user into w.
+inline void type_text(Widget w, const std::string& text) {
+  XSync(XtDisplay(w), False);
+  gui::PointerLock lock;
+  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 type '" + text +
+          "'");
+}
+
+// The frame every dialog test runs over.
+class DialogGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    xttest::frame_xt_init("xttk_dialog_gui_test");
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
+    create_window(nullptr, frameproc, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
+                  "dialog test");
+    XtMapWidget(FirstWin->w[FW_SHELL]);
+    xttest::run_events(200);
+    log().clear();
+    handlers().clear();
+    framelog().clear();
+  }
+
+  // Dialogs created but never run are abandoned, which frees them.
+  void TearDown() override {
+    while (FirstDialog) {
+      FirstDialog->procedure = abandon;
+      ExecDialog(FirstDialog->id);
+    }
+  }
+  static long abandon(unsigned msg, unsigned, unsigned long) { return msg == 272 ? -2 : 0; }
+
+  static std::vector<Msg>& framelog() {
+    static std::vector<Msg> l;
+    return l;
+  }
+  static long frameproc(unsigned msg, unsigned w, unsigned long l) {
+    framelog().push_back(Msg{0, msg, w, l});
+    return 0;
+  }
+
+  // The first widget named name under w (w itself included), or null.
+  static Widget find(Widget w, const char* name) {
+    if (!w) return nullptr;
+    if (strcmp(XtName(w), name) == 0) return w;
+    if (XtIsComposite(w)) {
+      WidgetList kids = nullptr;
+      Cardinal n = 0;
+      XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+      for (Cardinal i = 0; i < n; i++)
+        if (Widget f = find(kids[i], name)) return f;
+    }
+    return nullptr;
+  }
+
+
+ public:
+  struct Geometry {
+    int x, y, width, height;
+    bool operator==(const Geometry& o) const {
+      return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+  };
+  static Geometry geometry(Widget w) {
+    Position x = 0, y = 0;
+    Dimension wd = 0, ht = 0;
+    XtVaGetValues(w, XmNx, &x, XmNy, &y, XmNwidth, &wd, XmNheight, &ht, NULL);
+    return Geometry{x, y, wd, ht};
+  }
+
+ protected:
+};
+
+inline std::ostream& operator<<(std::ostream& os, const DialogGui::Geometry& g) {
+  return os << g.x << "," << g.y << " " << g.width << "x" << g.height;
+}
+
+}  // namespace dlgtest
+
+#endif
