@@ -1,0 +1,396 @@
+// Tests of the online loaders: a downloaded title index replaces the title
+// files as one set (texts carried over to their new store index, records,
+// dates and full selection as the engine reads them), a server message, a
+// bad package or a bad title line leave every file as it was; a changed text
+// is rebuilt from its stored base and the change script and the engine shows
+// it; pictures, data files and search selections; names from the server
+// that would leave the database directory are refused; version look-ups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/cipher_keys.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_cipher.h"
+#include "engine/xl_dates.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_records.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "engine/xl_store.h"
+#include "online/loaders.h"
+#include "online/localdb.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_online.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+
+namespace {
+
+uint32_t u32(const std::string& s, size_t at) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+
+std::string text_of(const std::string& path) { return xttest::file_text(path); }
+
+bool exists(const std::string& path) { return io_stat(path.c_str()) == 0; }
+
+// Names of temporary files ("$$$", "~") left in a directory.
+std::vector<std::string> temporaries(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const std::string& n : xttest::list_dir(dir))
+    if ((n.find("$$$") != std::string::npos || n.back() == '~') && n != "r.$$$") out.push_back(n);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint32_t version,
+                    const char* ident = "") {
+  xtfix::Document d;
+  d.file_name = name;
+  d.title = std::string("Törvény ") + name;
+  d.kind = 1;
+  d.version = version;
+  d.identifier = ident;
+  d.paragraphs = std::move(paras);
+  return d;
+}
+
+// Database 1: the disc copy with the base texts. Database 16: the online
+// database (ONLINE = YES: its texts' bases are in database 1).
+xtfix::Installation installation() {
+  xtfix::Installation inst;
+  xtfix::Database cd = xtopen::laws_db(0);
+  cd.documents.push_back(law("A10T0001.TV", {{"@A1~Első törvény"}, {"Régi első bekezdés"},
+                                             {"Régi második bekezdés"}}, 1));
+  cd.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 1));
+  inst.databases.push_back(cd);
+  xtfix::Database on = xtopen::laws_db(0);
+  on.number = 16;
+  on.name = "Online";
+  on.online = true;
+  on.title_version = 42;
+  on.documents.push_back(law("A10T0001.TV", {{"@A1~Első törvény"}, {"Régi első bekezdés"},
+                                             {"Régi második bekezdés"}}, 3, "3"));
+  on.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 5, "6"));
+  on.documents.push_back(law("A10T0003.TV", {{"Harmadik törvény"}, {"Szöveg"}}, 7, "7"));
+  inst.databases.push_back(on);
+  return inst;
+}
+
+class Loaders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    ASSERT_EQ(inst.start(), 0);
+    on = inst.db(1);
+    dir = on.dir;
+    work = inst.written().write_dir;
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+  }
+  std::string reply(const std::string& body, const char* name = "r.$$$") {
+    std::string path = work + name;
+    EXPECT_TRUE(xttest::write_file(path, body));
+    return path;
+  }
+  std::string data_reply(const std::string& content) {
+    return reply(xtfix::online_data_reply(xtfix::online_package(content, "x")));
+  }
+  // The files of database 16 that a title-index load replaces.
+  std::vector<std::string> title_set() {
+    return {dir + "16cimmut.mn1", dir + "16cimmut.lq1", dir + "16versio.dat", dir + "16data.ptr",
+            dir + "16datum.dat", on.data_file};
+  }
+  std::vector<std::string> contents(const std::vector<std::string>& files) {
+    std::vector<std::string> out;
+    for (const std::string& f : files) out.push_back(exists(f) ? text_of(f) : "<missing>");
+    return out;
+  }
+
+  xtopen::Installed inst{installation()};
+  xtfix::ExpectedDatabase on;
+  std::string dir, work;
+  int list = -1;
+  char msg[256] = "x";
+};
+
+// ---- Title index ----
+
+TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
+  // The new index: text 3 first, text 1 second, a new text, text 2 dropped.
+  xtfix::Database next = installation().databases[1];
+  next.title_version = 43;
+  std::vector<xtfix::Document> docs = {next.documents[2], next.documents[0],
+                                       law("A10T0004.TV", {{"Új"}}, 1)};
+  next.documents = docs;
+  xtenv::TempDir other;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.path(), nullptr, &error)) << error;
+  std::string mn1 = text_of(other / "16cimmut.mn1");
+  std::string oldptr = text_of(dir + "16data.ptr"), oldver = text_of(dir + "16versio.dat");
+  std::string olddat = text_of(on.data_file);
+
+  std::string r = data_reply(mn1);
+  std::vector<std::string> work_before = temporaries(work);
+  ASSERT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), 0);
+  EXPECT_STREQ(msg, "");
+  EXPECT_FALSE(exists(r)) << "the reply is deleted";
+  EXPECT_EQ(text_of(dir + "16cimmut.mn1"), mn1);
+  // The records as the fixture writes them; its head leaves the tail at 0.
+  std::string lq1 = text_of(dir + "16cimmut.lq1");
+  EXPECT_EQ(lq1.substr(6), text_of(other / "16cimmut.lq1").substr(6));
+  EXPECT_EQ(u32(lq1, 0), 3u);
+  std::string ptr = text_of(dir + "16data.ptr"), ver = text_of(dir + "16versio.dat");
+  ASSERT_GE(ptr.size(), 4u * 32);
+  EXPECT_EQ(ptr.substr(32, 32), oldptr.substr(3 * 32, 32)) << "text 3 moved to index 1";
+  EXPECT_EQ(ptr.substr(64, 32), oldptr.substr(32, 32)) << "text 1 moved to index 2";
+  EXPECT_EQ(ptr.substr(96, 32), std::string(32, '\0')) << "the new text is not stored";
+  EXPECT_EQ(u32(ver, 4), 7u);
+  EXPECT_EQ(u32(ver, 8), 3u);
+  EXPECT_EQ(u32(ver, 12), 0u);
+  EXPECT_EQ(text_of(on.data_file), olddat) << "the data file is never changed";
+  io_date d;
+  ASSERT_EQ(io_getdate(&d), 0);
+  char today[64];
+  snprintf(today, sizeof today, "%d. %s %d.\r\n", d.year, xl_MonthName(d.month, 1), d.day);
+  EXPECT_EQ(text_of(dir + "16datum.dat").substr(0, strlen(today)), today);
+  std::string sel = text_of(dir + "00000001.s16");
+  EXPECT_EQ(sel.substr(68), std::string(3, '\x01'));
+  EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+  EXPECT_EQ(temporaries(work), work_before);
+
+  // The engine reads the new index, and the carried-over text opens.
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
+  ASSERT_EQ(xl_cimmut_refresh(list), 0);
+  EXPECT_EQ(xl_cimmut_paracount(list), 3);
+  int t = xl_text_opendbase(16, const_cast<char*>("A10T0003.TV"));
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(xl_list_rec(t)->paracount, 2);
+  xl_text_close(t);
+}
+
+TEST_F(Loaders, FailedTitleIndexLoadsLeaveEveryFileAsItWas) {
+  std::vector<std::string> before = contents(title_set());
+  char olddate[64];
+  xl_dbase_date(xl_dbase_no2dt(16), olddate);
+  std::string good = text_of(dir + "16cimmut.mn1");
+  std::string pkg = xtfix::online_package(good, "x");
+  std::string bad_len = pkg;
+  bad_len[16] = static_cast<char>(bad_len[16] - 1);  // length field one short
+  std::string bad_line = good + "zz nem jó sor\r\n";
+  // The reply cut after its first data lines (whole lines).
+  std::string whole = xtfix::online_data_reply(pkg);
+  size_t data = whole.find("<!OKE>\r\n") + 8;
+  std::string truncated = whole.substr(0, whole.find("\r\n", data + 100) + 2);
+  struct Case {
+    const char* what;
+    std::string body;
+    int rc;
+    const char* message;
+  } cases[] = {
+      {"server message", xtfix::online_http("<!ERR>\r\nNincs jogosults\xA0ga\r\n"), -20,
+       "Nincs jogosults\xA0ga"},
+      {"package length field wrong", xtfix::online_http("<!OKE>\r\n" + xtfix::online_letters(bad_len)),
+       -15, ""},
+      {"title line that does not parse", xtfix::online_data_reply(xtfix::online_package(bad_line)),
+       -18, ""},
+      {"truncated download", truncated, -15, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string r = reply(c.body);
+    std::vector<std::string> work_before = temporaries(work);
+    EXPECT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), c.rc);
+    EXPECT_STREQ(msg, c.message);
+    EXPECT_FALSE(exists(r));
+    EXPECT_EQ(contents(title_set()), before);
+    EXPECT_FALSE(exists(dir + "00000001.s16"));
+    char date[64];
+    EXPECT_STREQ(xl_dbase_date(xl_dbase_no2dt(16), date), olddate);
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    EXPECT_EQ(temporaries(work), work_before);
+  }
+  EXPECT_EQ(xl_kodrixonline_addcimmut(-1, nullptr, msg, sizeof msg), -1);
+}
+
+// ---- Texts ----
+
+TEST_F(Loaders, ChangedTextIsRebuiltFromItsBaseAndShown) {
+  // Offsets of the base's lines in database 1's stored text.
+  const xtfix::ExpectedDocument& base = inst.db(0).documents[0];
+  size_t off1 = base.paragraph_text[0].size() + 2;
+  size_t off2 = off1 + base.paragraph_text[1].size() + 2;
+  char script[256];
+  snprintf(script, sizeof script,
+           "1#@x9~@A1~Első törvény, új cím\r\n0#%zx\r\n1#Beszúrt @qKEP1.BMP~ sor\r\n0#%zx\r\n",
+           off2, off1);
+  std::string datlen_before = text_of(on.data_file);
+  std::string r = data_reply(xtfix::to_cwi2(script));
+  std::vector<std::string> work_before = temporaries(work);
+  char pics[64];
+  ASSERT_EQ(xl_kodrixonline_addtext(list, r.c_str(), "a10t0001.tv", pics, sizeof pics, msg,
+                                    sizeof msg),
+            0);
+  EXPECT_FALSE(exists(r));
+  EXPECT_STREQ(pics, "kep1.bmp;");
+  EXPECT_GT(text_of(on.data_file).size(), datlen_before.size()) << "appended";
+  EXPECT_EQ(xl_kodrixonline_textversion(list, 1), 9);
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0001.TV"), 9);
+  EXPECT_EQ(temporaries(work), work_before);
+
+  int t = xl_text_opendbase(16, const_cast<char*>("A10T0001.TV"));
+  ASSERT_GE(t, 0);
+  std::vector<std::string> want = {"@x9~@A1~Első törvény, új cím", "Régi második bekezdés",
+                                   "Beszúrt @qKEP1.BMP~ sor", "Régi első bekezdés"};
+  ASSERT_EQ(xl_list_rec(t)->paracount, 4);
+  for (long k = 0; k < 4; k++) {
+    char rec[XL_PARASIZE];
+    ASSERT_EQ(xl_text_paradata(t, k, rec), 0);
+    parastru p;
+    xl_para_decode(rec, &p);
+    std::string s(p.length, '\0');
+    ASSERT_EQ(io_fseek(xl_f_text, p.offset, SEEK_SET), 0);
+    ASSERT_EQ(io_fread(&s[0], 1, p.length, xl_f_text), p.length);
+    xlYc_seek(p.offset);
+    xlYc_block(&s[0], p.length);
+    EXPECT_EQ(s, xtfix::to_cwi2(want[static_cast<size_t>(k)]) + "\r\n") << k;
+  }
+  xl_text_close(t);
+}
+
+TEST_F(Loaders, NewTextIsBuiltFromTheScriptAlone) {
+  // Text 3 has no base in database 1.
+  std::string r = data_reply("1#Teljesen új\r\n1#szöveg\r\n");
+  ASSERT_EQ(xl_kodrixonline_addtext(list, r.c_str(), "A10T0003.TV", nullptr, 0, msg, sizeof msg),
+            0);
+  EXPECT_EQ(xl_kodrixonline_textversion(list, 3), 7) << "no @x: the version stays";
+  int t = xl_text_opendbase(16, const_cast<char*>("A10T0003.TV"));
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(xl_list_rec(t)->paracount, 2);
+  xl_text_close(t);
+}
+
+TEST_F(Loaders, TextFailuresLeaveTheStoreAsItWas) {
+  std::vector<std::string> files = {on.data_file, on.pointer_file, dir + "16versio.dat"};
+  std::vector<std::string> before = contents(files);
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* name;
+  } cases[] = {
+      {"not in the title index", xtfix::online_data_reply(xtfix::online_package("1#x\r\n")),
+       "A10T0009.TV"},
+      {"server message", xtfix::online_http("<!ERR>\r\nHiba\r\n"), "A10T0003.TV"},
+      {"script line without a number", xtfix::online_data_reply(xtfix::online_package("x\r\n")),
+       "A10T0003.TV"},
+      {"base offset beyond the base", xtfix::online_data_reply(xtfix::online_package("0#ffff\r\n")),
+       "A10T0001.TV"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string r = reply(c.body);
+    std::vector<std::string> work_before = temporaries(work);
+    EXPECT_EQ(xl_kodrixonline_addtext(list, r.c_str(), c.name, nullptr, 0, msg, sizeof msg), -1);
+    EXPECT_FALSE(exists(r));
+    EXPECT_EQ(contents(files), before);
+    std::vector<std::string> work_after = temporaries(work);
+    work_after.erase(std::remove(work_after.begin(), work_after.end(), "r.$$$"), work_after.end());
+    work_before.erase(std::remove(work_before.begin(), work_before.end(), "r.$$$"), work_before.end());
+    EXPECT_EQ(work_after, work_before);
+  }
+  // A list of a database without an online parent.
+  int cd = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(cd, 0);
+  std::string r = data_reply("1#x\r\n");
+  EXPECT_EQ(xl_kodrixonline_addtext(cd, r.c_str(), "A10T0001.TV", nullptr, 0, msg, sizeof msg), -1);
+  EXPECT_FALSE(exists(r));
+}
+
+// ---- Pictures, data files, selections ----
+
+TEST_F(Loaders, PicturesGoToTheStoreOfTheOnlineDatabase) {
+  std::string bmp = xtfix::make_bmp(7, 5, 3);
+  std::string r = data_reply(bmp);
+  ASSERT_EQ(xl_kodrixonline_addbitmap(list, r.c_str(), "Hosszu_kepnev1.bmp", msg, sizeof msg), 0);
+  EXPECT_FALSE(exists(r));
+  std::string ptr = text_of(dir + "pictbml1.ptr");
+  EXPECT_EQ(std::string(ptr.c_str() + 12), ":)");
+  EXPECT_EQ(ptr.substr(25), "hosszu_kepnev1.bml\r\n");
+  char name[] = "hosszu_kepnev1.bml";
+  char path[4097];
+  ASSERT_EQ(xl_bku_bmp((dir + "pictbml1.ptr").c_str(), (dir + "pictbml1.dat").c_str(), name, path),
+            0);
+  EXPECT_EQ(text_of(path), bmp);
+  io_remove(path);
+
+  std::string bad = reply(xtfix::online_http("<!ERR>\r\nNincs\r\n"));
+  EXPECT_EQ(xl_kodrixonline_addbitmap(list, bad.c_str(), "b.bmp", msg, sizeof msg), -1);
+  EXPECT_EQ(text_of(dir + "pictbml1.ptr"), ptr);
+  EXPECT_FALSE(exists(bad));
+}
+
+TEST_F(Loaders, DataFilesAreReplacedInsideTheTitleDirectoryOnly) {
+  std::string target = dir + "16naptar.dat";
+  ASSERT_TRUE(xttest::write_file(target, "régi"));
+  std::string r = data_reply("új tartalom");
+  ASSERT_EQ(xl_kodrixonline_addkerhiv(list, r.c_str(), "16naptar.dat", msg, sizeof msg), 0);
+  EXPECT_EQ(text_of(target), "új tartalom");
+  EXPECT_FALSE(exists(r));
+
+  // A failed download keeps the old file.
+  std::string bad = reply(xtfix::online_http("<!ERR>\r\nHiba\r\n"));
+  EXPECT_EQ(xl_kodrixonline_addkerhiv(list, bad.c_str(), "16naptar.dat", msg, sizeof msg), -1);
+  EXPECT_EQ(text_of(target), "új tartalom");
+
+  const char* unsafe[] = {"../kiszokik.dat", "..", "al/konyvtar.dat", "\\x.dat", "C:x.dat", ""};
+  for (const char* name : unsafe) {
+    SCOPED_TRACE(name);
+    std::string u = data_reply("rossz");
+    EXPECT_EQ(xl_kodrixonline_addkerhiv(list, u.c_str(), name, msg, sizeof msg), -1);
+    EXPECT_FALSE(exists(u));
+  }
+  EXPECT_FALSE(exists(dir + "../kiszokik.dat"));
+  EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+}
+
+TEST_F(Loaders, SearchResultBecomesTheSelection) {
+  std::string r = data_reply("A10T0001.TV\r\nA10T0003.TV\r\n");
+  std::vector<std::string> work_before = temporaries(work);
+  work_before.erase(std::remove(work_before.begin(), work_before.end(), "r.$$$"), work_before.end());
+  ASSERT_EQ(xl_kodrixonline_addcimmuttopic(list, r.c_str(), 1, msg, sizeof msg), 0);
+  EXPECT_FALSE(exists(r));
+  EXPECT_EQ(xl_list_rec(list)->visiblecount, 2);
+  EXPECT_EQ(temporaries(work), work_before);
+}
+
+// ---- Versions ----
+
+TEST_F(Loaders, VersionLookups) {
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
+  EXPECT_EQ(xl_kodrixonline_cimmuttextversion(list, 0), 3);
+  EXPECT_EQ(xl_kodrixonline_cimmuttextversion(list, 1), 6);
+  EXPECT_EQ(xl_kodrixonline_cimmuttextversion(list, 99), -1);
+  EXPECT_EQ(xl_kodrixonline_cimmuttextkerhivversion(list, "a10t0003.tv"), 7);
+  EXPECT_EQ(xl_kodrixonline_cimmuttextkerhivversion(list, "A10T0099.TV"), -2);
+  EXPECT_EQ(xl_kodrixonline_textversion(list, 2), 5);
+  EXPECT_EQ(xl_kodrixonline_textversion(list, 4), -1) << "beyond the end";
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0002.TV"), 5);
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0099.TV"), -1);
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(-1), -1);
+}
+
+TEST(LoaderNames, SafeNames) {
+  EXPECT_EQ(xl_kodrixonline_safename("16naptar.dat"), 1);
+  EXPECT_EQ(xl_kodrixonline_safename("a..b"), 1);
+  for (const char* n : {"", ".", "..", "a/b", "a\\b", "c:b", "a\nb"})
+    EXPECT_EQ(xl_kodrixonline_safename(n), 0) << n;
+  EXPECT_EQ(xl_kodrixonline_safename(nullptr), 0);
+}
+
+}  // namespace
