@@ -41,29 +41,42 @@ const std::vector<std::vector<std::uint32_t>> kHits = {{0, 2}, {1}, {}, {3}, {0}
 
 class HitLists : public ::testing::Test {
  protected:
+  struct Db {
+    int number;
+    bool select;
+    std::vector<std::uint32_t> hits;   // documents holding "adó"
+    bool index;                        // full-text word index written
+  };
+  virtual std::vector<Db> databases() {
+    std::vector<Db> v;
+    for (int n = 1; n <= 5; n++) v.push_back({n, true, kHits[n - 1], n != 3});
+    return v;
+  }
   void SetUp() override {
     xtfix::Installation inst;
-    for (int n = 1; n <= 5; n++) {
+    std::vector<Db> dbs = databases();
+    for (const Db& d : dbs) {
       xtfix::Database db = xtopen::laws_db(4);
-      db.number = n;
-      db.name = "Jog" + std::to_string(n);
-      db.short_name = "J" + std::to_string(n);
+      db.number = d.number;
+      db.name = "Jog" + std::to_string(d.number);
+      db.short_name = "J" + std::to_string(d.number);
+      db.select = d.select;
       inst.databases.push_back(db);
     }
     in_.reset(new xtopen::Installed(inst));
     ASSERT_TRUE(in_->ok()) << in_->error();
-    for (int n = 1; n <= 5; n++) {
-      if (n == 3) continue;
+    for (size_t k = 0; k < dbs.size(); k++) {
+      if (!dbs[k].index) continue;
       xtfix::WordIndex34 ix;
       xtfix::IndexWord w{to_cwi2("adó"), {}};
-      for (std::uint32_t d : kHits[n - 1]) w.occ.push_back(at(d));
+      for (std::uint32_t d : dbs[k].hits) w.occ.push_back(at(d));
       if (w.occ.empty()) w.occ.push_back(at(0));  // the word list needs an entry
       ix.words.push_back(w);
       ix.words.push_back({to_cwi2("zzz"), {at(1)}});
       std::string err;
       char base[16];
-      snprintf(base, sizeof base, "%.2dteljes", n);
-      ASSERT_TRUE(xtfix::write_words34(ix, in_->db(n - 1).dir, base, &err)) << err;
+      snprintf(base, sizeof base, "%.2dteljes", dbs[k].number);
+      ASSERT_TRUE(xtfix::write_words34(ix, in_->db(k).dir, base, &err)) << err;
     }
     ASSERT_EQ(in_->start(), 0);
     topic_ = new beallitstru;
@@ -199,6 +212,22 @@ TEST_F(HitLists, NothingKeptFailuresAndExclude) {
   int after = 0;
   for (int s = 0; s < xl_list_get_listmax(); s++) after += xl_list_rec(s)->kind != 0;
   EXPECT_EQ(after, used);
+  // The same failure in an online database is passed over.
+  dbaset[dt(2)]->online = 1;
+  slot = xl_dbase_topic(topic_, nullptr, 0, 0, 0, nullptr);
+  ASSERT_GE(slot, 0);
+  std::string header;
+  std::vector<Line> got = parse(xttest::file_text(xl_list_rec(slot)->src[XL_SRC_TEXT]), &header);
+  std::vector<int> dbs;
+  for (const Line& x : got) dbs.push_back(x.db);
+  EXPECT_EQ(dbs, (std::vector<int>{1, 4, 5}));
+  xl_center_close(slot);
+  dbaset[dt(2)]->online = 0;
+  // Nothing searchable (-26) in a word index: every database is passed
+  // over, so no list instead of the code.
+  xl_topic_torol(topic_);
+  words(L"...");
+  EXPECT_EQ(xl_dbase_topic(topic_, nullptr, 0, 0, 0, nullptr), -1);
   // Bad arguments.
   EXPECT_EQ(xl_dbase_topic(nullptr, nullptr, 0, 0, 0, nullptr), -1);
 }
@@ -264,6 +293,45 @@ TEST_F(HitLists, ConnectedDocumentsHandsBackThePaths) {
   EXPECT_EQ(std::string(dir).compare(0, wdir().size(), wdir()), 0);
   EXPECT_EQ(dir[strlen(dir) - 1], '\\');
   EXPECT_EQ(xl_dbase_ctrlg(nullptr, "", nullptr, none, 0, 0, nullptr, path, dir), -1);
+}
+
+// Database 66 stands for the parts 60 to 65 that exist (all databases) or
+// 60 to 62 (an explicit list); the parts themselves are not offered.
+class CombinedDatabase : public HitLists {
+ protected:
+  std::vector<Db> databases() override {
+    return {{1, true, {0}, true},   {60, false, {0}, true}, {61, false, {1}, true},
+            {63, false, {2}, true}, {66, true, {}, false}};
+  }
+};
+
+TEST_F(CombinedDatabase, StandsForItsParts) {
+  words(L"adó");
+  struct Case {
+    const char* what;
+    std::vector<int> numbers;
+    std::vector<int> lines;
+    std::string scope;
+  } cases[] = {
+      {"all databases", {}, {1, 60, 61, 63}, kAll},
+      {"explicit list", {66}, {60, 61}, "csak @G4~Jog60@G0~, @G4~Jog61@G0~,  adatb\xa0zisban."},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> list;
+    for (int n : c.numbers) list.push_back(dt(n));
+    list.push_back(-1);
+    int slot = xl_dbase_topic(topic_, c.numbers.empty() ? nullptr : list.data(), 0, 0, 0, nullptr);
+    ASSERT_GE(slot, 0) << c.what;
+    std::string header;
+    std::vector<Line> got = parse(xttest::file_text(xl_list_rec(slot)->src[XL_SRC_TEXT]), &header);
+    std::vector<int> dbs;
+    for (const Line& x : got) dbs.push_back(x.db);
+    EXPECT_EQ(dbs, c.lines) << c.what;
+    EXPECT_TRUE(header.size() >= c.scope.size() &&
+                header.compare(header.size() - c.scope.size(), c.scope.size(), c.scope) == 0)
+        << header;
+    xl_center_close(slot);
+  }
 }
 
 }  // namespace
