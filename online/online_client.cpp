@@ -11,6 +11,7 @@
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -352,6 +353,15 @@ int command_online(OnlineStruct req) {
     return -1;
   }
   std::string path = helper_path();
+  // A helper that dies early must not take the program with it: writes to
+  // its pipe fail instead of raising the broken-pipe signal.
+  struct sigaction ignore {}, previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous);
+  struct RestoreSigpipe {
+    struct sigaction* old;
+    ~RestoreSigpipe() { sigaction(SIGPIPE, old, nullptr); }
+  } restore{&previous};
   pid_t pid = fork();
   if (pid < 0) {
     close(up[0]); close(up[1]); close(down[0]); close(down[1]);
@@ -359,6 +369,7 @@ int command_online(OnlineStruct req) {
     return -1;
   }
   if (pid == 0) {
+    sigaction(SIGPIPE, &previous, nullptr);
     if (dup2(down[0], 0) < 0 || dup2(up[1], 1) < 0) _exit(1);
     close(down[0]); close(down[1]); close(up[0]); close(up[1]);
     char* argv[] = {const_cast<char*>(path.c_str()), nullptr};

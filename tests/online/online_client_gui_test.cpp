@@ -1,0 +1,353 @@
+// The online client with the built wirefetch beside the program and a
+// stand-in HTTP server on 127.0.0.1: request lines of the builders for a
+// fixture database, asynchronous transfers ending with message 1055,
+// synchronous ones without it, failure texts, progress texts in the status
+// box, the silence limit, start failures, and the plain commands. The frame
+// is built in this process on the test display (a private Xvfb unless
+// $DISPLAY is set); the toolkit's main loop is run by hand.
+#include <gtest/gtest.h>
+
+#include <Xm/Xm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/funcreg.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "online/online_client.h"
+#include "online/online_requests.h"
+#include "tests/support/frame_in_process.h"
+#include "tests/support/open_env.h"
+#include "tests/support/xserver.h"
+#include "tests/wirefetch/http_stub.h"
+#include "toolkit/tkwin.h"
+
+namespace {
+
+using xttest::HttpStub;
+
+struct Finished {
+  unsigned kind;
+  bool has_block;
+  std::string outfile, params;
+};
+std::vector<Finished> finished;
+
+long frame_proc(unsigned msg, unsigned wParam, unsigned long lParam) {
+  if (msg == 1055) {
+    Finished f{wParam, lParam != 0, "", ""};
+    if (lParam) {
+      const char* b = reinterpret_cast<const char*>(lParam);
+      f.outfile.assign(b, strnlen(b, 128));
+      f.params.assign(b + 128, strnlen(b + 128, 128));
+    }
+    finished.push_back(f);
+  }
+  return 0;
+}
+
+// Message boxes of the engine's services, recorded instead of shown.
+class Boxes : public XlHeadlessServices {
+ public:
+  int HMessageBox(void*, const char*, const char* text, int) override {
+    texts.push_back(text);
+    return HMB_IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+bool start_frame(std::string* why) {
+  static int state = 0;
+  if (state == 0) {
+    state = -1;
+    static xttest::TestDisplay display("1024x768x24");
+    if (display.name().empty()) {
+      *why = "no X display";
+      return false;
+    }
+    setenv("DISPLAY", display.name().c_str(), 1);
+    xttest::frame_xt_init("xtonline_test");
+    GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
+    create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
+                  "online test");
+    Show(FirstWin, 1);
+    xttest::run_events(100);
+    state = 1;
+  }
+  return state == 1;
+}
+
+bool pump_until(const std::function<bool()>& cond, int ms = 20000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    xttest::run_events(10);
+  }
+  return cond();
+}
+
+std::string slurp(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const std::string kReply = "HTTP/1.0 200 OK\r\nContent-Length: 18\r\n\r\n<!OKE>\r\nVER=2412\r\n";
+
+OnlineStruct request_to(const std::string& outfile, int command) {
+  OnlineStruct r{};
+  r.command = command;
+  r.kind = command == 14 ? 300 : 20;
+  online_request_line(r.request, "/ostrel/nph-ostrel", "VERCIM", "2401", "03", "03cimmut.mn1");
+  snprintf(r.params, sizeof r.params, "03,03cimmut.mn1");
+  snprintf(r.outfile, sizeof r.outfile, "%s", outfile.c_str());
+  return r;
+}
+
+class OnlineClientGui : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!start_frame(&why)) GTEST_SKIP() << why;
+    finished.clear();
+    xl_set_appservices(&boxes_);
+    snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
+    online_set_helper_path(nullptr);
+    online_set_poll(500, 600);
+    Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+    OnlineStruct login{};
+    login.command = 7;
+    snprintf(login.request, sizeof login.request, "kovacs");
+    snprintf(login.params, sizeof login.params, "titok");
+    ASSERT_EQ(Online_Command(login), 0);
+  }
+  void TearDown() override {
+    Online_Close();
+    xl_set_appservices(nullptr);
+    unsetenv("WIREFETCH_SERVER");
+    FuncReg.dvd = 0;
+  }
+  void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
+  std::string reply_file(const char* tag) { return dir_.path() + tag + ".$$$"; }
+
+  xtenv::TempDir dir_;
+  Boxes boxes_;
+};
+
+TEST_F(OnlineClientGui, AsynchronousTransferEndsWithMessage1055) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  std::string out = reply_file("async");
+  ASSERT_EQ(Online_Command(request_to(out, 5)), 0);
+  EXPECT_EQ(online_running_transfers(), 1);
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].kind, 20u);
+  EXPECT_EQ(finished[0].outfile, out);
+  EXPECT_EQ(finished[0].params, "03,03cimmut.mn1");
+  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(online_running_transfers(), 0);
+  EXPECT_STREQ(online_status_text(), "Letöltve: 100 %");
+  EXPECT_TRUE(boxes_.texts.empty());
+  // The helper got the credentials: basic authorisation of "kovacs:titok".
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_NE(server.requests()[0].find("Authorization: Basic a292YWNzOnRpdG9r\n"), std::string::npos);
+}
+
+TEST_F(OnlineClientGui, SynchronousTransferReturnsAfterItWithoutMessage) {
+  HttpStub server([](int, int fd, const std::string&) {
+    HttpStub::pause_ms(200);
+    HttpStub::put(fd, kReply);
+  });
+  serve(server);
+  std::string out = reply_file("sync");
+  EXPECT_EQ(Online_Command(request_to(out, 14)), 0);
+  EXPECT_EQ(slurp(out), kReply);
+  xttest::run_events(100);
+  EXPECT_TRUE(finished.empty());
+  EXPECT_EQ(online_running_transfers(), 0);
+}
+
+// The helper's failure codes reach the user as text; asynchronous transfers
+// still end with 1055 (0, 0), synchronous ones return -1.
+TEST_F(OnlineClientGui, FailureReportShowsTheCodesText) {
+  HttpStub server([](int, int, const std::string&) {});  // closes at once: code 7
+  serve(server);
+  for (int command : {5, 14}) {
+    SCOPED_TRACE(command);
+    finished.clear();
+    boxes_.texts.clear();
+    int r = Online_Command(request_to(reply_file("fail"), command));
+    if (command == 5) {
+      EXPECT_EQ(r, 0);
+      ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+      EXPECT_EQ(finished[0].kind, 0u);
+      EXPECT_FALSE(finished[0].has_block);
+    } else {
+      EXPECT_EQ(r, -1);
+      EXPECT_TRUE(finished.empty());
+    }
+    ASSERT_EQ(boxes_.texts.size(), 1u);
+    EXPECT_EQ(boxes_.texts[0], "A letöltés közben hiba történt. (Hiba jellege: megszakadt kapcsolat)");
+  }
+}
+
+TEST_F(OnlineClientGui, ErrorTextsOfTheHelpersCodes) {
+  EXPECT_STREQ(online_errortext(4), "nem tud összekapcsolódni a kiszolgálóval");
+  EXPECT_STREQ(online_errortext(13), "időkifutás fogadáskor");
+  EXPECT_STREQ(online_errortext(0), "nem definiált 2");
+  EXPECT_STREQ(online_errortext(14), "nem definiált 2");
+}
+
+struct ProgressCase {
+  const char* name;
+  std::string first;  // sent before the pause
+  const char* shown;
+};
+
+TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
+  const ProgressCase cases[] = {
+      {"Percent", "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(999, 'x') + "\n",
+       "Letöltve: 50 %"},
+      {"Kilobytes", std::string(10239, 'y') + "\n", "Letöltve: 10 KBytes"},
+  };
+  for (const ProgressCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    finished.clear();
+    std::string first = c.first;
+    HttpStub server([first](int, int fd, const std::string&) {
+      HttpStub::put(fd, first);
+      HttpStub::pause_ms(1500);
+      HttpStub::put(fd, "</html>\r\n");
+    });
+    serve(server);
+    ASSERT_EQ(Online_Command(request_to(reply_file("progress"), 5)), 0);
+    EXPECT_TRUE(pump_until([&] { return std::string(online_status_text()) == c.shown; }, 5000))
+        << online_status_text();
+    ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  }
+}
+
+TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
+  HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(1500); });
+  serve(server);
+  online_set_poll(10, 20);  // 200 ms of silence instead of 300 s
+  ASSERT_EQ(Online_Command(request_to(reply_file("silent"), 5)), 0);
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }, 5000));
+  EXPECT_EQ(finished[0].kind, 0u);
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  EXPECT_EQ(boxes_.texts[0],
+            "A letöltés közben hiba történt. (Az 'wirefetch' program képtelen a kommunikációra, "
+            "'timeout'.)");
+  EXPECT_EQ(online_running_transfers(), 0);
+}
+
+TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  // A helper that is not there: the handshake never comes.
+  online_set_helper_path((dir_.path() + "no-such-helper").c_str());
+  EXPECT_EQ(Online_Command(request_to(reply_file("a"), 5)), -1);
+  // A helper that dies during the handshake does not take the program along.
+  std::string fake = dir_.path() + "fake-helper";
+  std::ofstream(fake) << "#!/bin/sh\nprintf 'XX'\n";
+  chmod(fake.c_str(), 0755);
+  online_set_helper_path(fake.c_str());
+  EXPECT_EQ(Online_Command(request_to(reply_file("b"), 5)), -1);
+  online_set_helper_path(nullptr);
+  EXPECT_EQ(online_running_transfers(), 0);
+  EXPECT_EQ(server.connections(), 0);
+  xttest::run_events(50);
+  EXPECT_TRUE(finished.empty());
+}
+
+TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  for (int c : {1, 3, 8, 9, 11, 12, 13}) EXPECT_EQ(Online_Command(OnlineStruct{c}), 0) << c;
+  for (int c : {0, -1, 15, 99}) EXPECT_EQ(Online_Command(OnlineStruct{c}), -1) << c;
+  EXPECT_EQ(xl_set_modem(1), 0);
+  EXPECT_EQ(online_passwd_ok(), 1);
+  // Forgotten credentials bring the login dialog back; without a dialog to
+  // answer it, nothing is started.
+  EXPECT_EQ(xl_hangup(1), 0);
+  EXPECT_EQ(online_passwd_ok(), 0);
+  EXPECT_EQ(Online_Command(request_to(reply_file("c"), 5)), -1);
+  EXPECT_EQ(server.connections(), 0);
+  // The unattended mode's credentials, then the transfer runs.
+  EXPECT_EQ(xl_online_nopassword(1, (char*)"kovacs", (char*)"titok"), 0);
+  EXPECT_EQ(online_passwd_ok(), 1);
+  EXPECT_EQ(Online_Command(request_to(reply_file("d"), 14)), 0);
+  EXPECT_EQ(server.connections(), 1);
+  // Not initialised: every command fails, credentials stay known.
+  Online_Close();
+  EXPECT_EQ(Online_IsInit(), 0);
+  EXPECT_EQ(Online_Command(OnlineStruct{1}), -1);
+  EXPECT_EQ(Online_Command(request_to(reply_file("e"), 14)), -1);
+  EXPECT_EQ(online_passwd_ok(), 1);
+  Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+  EXPECT_EQ(Online_IsInit(), 1);
+}
+
+// The builders on a fixture database number 3 of the DVD edition: what the
+// server receives and what comes back with 1055.
+TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
+  xtfix::Installation inst;
+  xtfix::Database db = xtopen::laws_db(2);
+  db.number = 3;
+  db.online = true;
+  db.medium_version = "2401";
+  inst.databases.push_back(db);
+  inst.databases.push_back(xtopen::laws_db(1));  // the engine wants one local database
+  xtopen::Installed installed(inst);
+  ASSERT_TRUE(installed.ok()) << installed.error();
+  ASSERT_EQ(installed.start(), 0);
+  int slot = xl_cimmut_open(xl_dbase_no2dt(3), 0);
+  ASSERT_GE(slot, 0);
+  FuncReg.dvd = 1;
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+
+  ASSERT_EQ(xl_get_online_cimver(slot, 7), 0);
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  EXPECT_EQ(finished[0].kind, 20u);
+  EXPECT_EQ(finished[0].params, "03,03cimmut.mn1");
+  EXPECT_EQ(finished[0].outfile.rfind(installed.written().write_dir, 0), 0u);
+  EXPECT_EQ(finished[0].outfile.substr(finished[0].outfile.size() - 4), ".$$$");
+  std::string line = server.requests()[0].substr(0, server.requests()[0].find('\n'));
+  EXPECT_EQ(line,
+            "GET /ostrel/nph-ostrel?COMMAND=VERCIM&CD=2401&DB=03&PARAMS=03cimmut.mn1"
+            "&PRG=UNIX&DVD=YES HTTP/1.0");
+
+  FuncReg.dvd = 0;
+  char out[128] = "";
+  ASSERT_EQ(xl_get_online_tvalkotas(slot, (char*)"03kerhiv.dat", 7, out), 0);
+  EXPECT_EQ(slurp(out), kReply);
+  line = server.requests()[1].substr(0, server.requests()[1].find('\n'));
+  EXPECT_EQ(line,
+            "GET /ostrel/nph-ostrel?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=03kerhiv.dat&PRG=UNIX "
+            "HTTP/1.0");
+
+  char bill[128] = "";
+  ASSERT_EQ(xl_get_online_szamla(7, bill), 0);
+  line = server.requests()[2].substr(0, server.requests()[2].find('\n'));
+  EXPECT_EQ(line,
+            "GET /ostrel/nph-szamla?COMMAND=GETBIL&CD=XXXX&DB=&PARAMS=RESZLETES&PRG=UNIX HTTP/1.0");
+  ASSERT_EQ(xl_get_online_szamlaegyenleg(7, bill), 0);
+  line = server.requests()[3].substr(0, server.requests()[3].find('\n'));
+  EXPECT_EQ(line,
+            "GET /ostrel/nph-ostrel?COMMAND=GETBIL&CD=XXXX&DB=&PARAMS=EGYENLEG&PRG=UNIX HTTP/1.0");
+  EXPECT_EQ(finished.size(), 1u);  // synchronous requests send no message
+  xl_cimmut_close(slot);
+}
+
+}  // namespace
