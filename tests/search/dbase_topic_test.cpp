@@ -293,6 +293,14 @@ TEST_F(HitLists, ConnectedDocumentsHandsBackThePaths) {
   EXPECT_EQ(std::string(dir).compare(0, wdir().size(), wdir()), 0);
   EXPECT_EQ(dir[strlen(dir) - 1], '\\');
   EXPECT_EQ(xl_dbase_ctrlg(nullptr, "", nullptr, none, 0, 0, nullptr, path, dir), -1);
+  // Failures of online databases are passed over: the list is written and
+  // the result is that of the last narrowing.
+  for (int n : {1, 2, 4, 5}) dbaset[dt(n)]->online = 1;
+  path[0] = 0;
+  r = xl_dbase_ctrlg("A10T0001.TV", "3", nullptr, nullptr, 0, 0, nullptr, path, nullptr);
+  EXPECT_EQ(r, -2);
+  ASSERT_NE(path[0], 0);
+  EXPECT_EQ(xttest::file_text(path), "1 FEJLEC # @G2~Tal\xa0lati lista: \"\"\r\n");
 }
 
 // Database 66 stands for the parts 60 to 65 that exist (all databases) or
