@@ -223,6 +223,7 @@ int find_title(const char* titlefile, const char* name, unsigned long* index, un
       first = false;
       continue;
     }
+    if (line.find_first_not_of(" \t\r\n") == std::string::npos) continue;
     unsigned long idx = 0;
     unsigned f = 0;
     char fname[256];

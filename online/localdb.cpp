@@ -592,8 +592,9 @@ int xl_makedbase_ptrpakol(const char* oldtitle, const char* oldptr, const char* 
     for (size_t i = 1; i < nl.size(); i++) {
       unsigned long idx;
       std::string name;
-      if (!parse_index_name(body_of(newt, nl[i]), &idx, &name) || idx > XL_STORE_INDEX_MAX)
-        return -18;
+      std::string body = body_of(newt, nl[i]);
+      if (body.find_first_not_of(" \t") == std::string::npos) continue;  // an empty line
+      if (!parse_index_name(body, &idx, &name) || idx > XL_STORE_INDEX_MAX) return -18;
       upper(&name);
       if (name.size() > 12) name.resize(12);
       auto it = old_index.find(name);
@@ -653,6 +654,7 @@ int xl_makedbase_cimmutindex_lq(const char* titlefile, const char* recordfile, c
     char c = title[l.offset];
     if (c == ';' || c == '#') continue;
     std::string body = body_of(title, l);
+    if (body.find_first_not_of(" \t") == std::string::npos) continue;  // an empty line
     unsigned long idx = 0;
     int kind = 0;
     char name[256];

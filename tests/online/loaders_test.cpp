@@ -7,6 +7,8 @@
 // that would leave the database directory are refused; version look-ups.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -142,6 +144,9 @@ TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
   EXPECT_STREQ(msg, "");
   EXPECT_FALSE(exists(r)) << "the reply is deleted";
   EXPECT_EQ(text_of(dir + "16cimmut.mn1"), mn1);
+  struct stat st;
+  ASSERT_EQ(stat((dir + "16cimmut.mn1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner read and write only";
   // The records as the fixture writes them; its head leaves the tail at 0.
   std::string lq1 = text_of(dir + "16cimmut.lq1");
   EXPECT_EQ(lq1.substr(6), text_of(other / "16cimmut.lq1").substr(6));

@@ -248,6 +248,43 @@ TEST_F(LocaldbStore, VersionOfTheFirstLineAndUndatedText) {
   }
 }
 
+TEST_F(LocaldbStore, IncludesAreScannedInTheIncludedText) {
+  std::string text = work + "inc.txt", dat = work + "inc.dat", inc = work + "0103.INC";
+  const std::string first = "Első beillesztés\r\n";
+  ASSERT_TRUE(xttest::write_file(inc, first + "@A2~Beillesztett alcím@B jegyzet~\r\n"));
+  char line[128];
+  snprintf(line, sizeof line, "Előtte @j3,5,7,%zu~ elhagyva\r\n", first.size());
+  ASSERT_TRUE(xttest::write_file(text, std::string("Sima sor\r\n") + line));
+  IO_FILE* f = io_fopen(dat.c_str(), "w+b", 0);
+  bkz_8 rec;
+  ASSERT_EQ(xl_makedbase_txtbkgz_adddat(text.c_str(), work.c_str(), work.c_str(), &rec, f, 0xFFF2,
+                                        nullptr, nullptr, 1),
+            0);
+  std::string d;
+  io_fclose(f);
+  ASSERT_TRUE(xttest::read_file(dat, &d));
+  unsigned char b[32];
+  xl_makedbase_bkz8_encode(&rec, b);
+  std::string ptr(reinterpret_cast<char*>(b), 32);
+  std::string paras = stream(ptr, d, 0, 1), heads = stream(ptr, d, 0, 2);
+  ASSERT_EQ(u32(paras, 0), 2u);
+  EXPECT_EQ(static_cast<unsigned char>(paras[32 + 16 + 12]), 0x04u | 0x10u) << "heading, footnote";
+  EXPECT_EQ(u32(paras, 32 + 16 + 12) >> 16, 5u) << "the include's second number";
+  EXPECT_EQ(u32(heads, 0), 1u);
+  EXPECT_EQ(static_cast<unsigned char>(heads[32 + 14]), 2u);
+  // Footnotes point into the stored line, which has none.
+  EXPECT_EQ(u32(stream(ptr, d, 0, 3), 0), 0u);
+
+  // A missing include file fails the text.
+  ASSERT_TRUE(xttest::write_file(text, "@j4,1,1,0~\r\n"));
+  f = io_fopen(dat.c_str(), "r+b", 0);
+  EXPECT_EQ(xl_makedbase_txtbkgz_adddat(text.c_str(), work.c_str(), work.c_str(), &rec, f, 0xFFF2,
+                                        nullptr, nullptr, 1),
+            -1);
+  io_fclose(f);
+  EXPECT_EQ(xttest::file_text(dat), d);
+}
+
 TEST_F(LocaldbStore, TooManyBoundaryDaysFailAndTheDataFileIsCutBack) {
   std::string text = work + "many.txt", dat = work + "many.dat";
   std::string t;
