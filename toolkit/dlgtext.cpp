@@ -61,13 +61,30 @@ std::vector<std::string> split_lines(const std::string& t) {
   return lines;
 }
 
-XmString xms(const std::string& s) { return XmStringCreateLocalized((char*)s.c_str()); }
+// The last line of a static text may hold line breaks of its own.
+XmString xms(const std::string& s) {
+  return XmStringCreateLtoR((char*)s.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
+}
 
+// A label's text with its line breaks.
 std::string label_text(Widget w) {
   XmString s = nullptr;
   XtVaGetValues(w, XmNlabelString, &s, NULL);
   if (!s) return "";
-  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+  static XmParseTable table = nullptr;
+  if (!table) {
+    XmString sep = XmStringSeparatorCreate();
+    Arg a[4];
+    int n = 0;
+    XtSetArg(a[n], XmNincludeStatus, XmINSERT), n++;
+    XtSetArg(a[n], XmNpattern, (XtPointer) "\n"), n++;
+    XtSetArg(a[n], XmNpatternType, XmCHARSET_TEXT), n++;
+    XtSetArg(a[n], XmNsubstitute, sep), n++;
+    table = (XmParseTable)XtMalloc(sizeof(XmParseMapping));
+    table[0] = XmParseMappingCreate(a, n);
+    XmStringFree(sep);
+  }
+  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, table, 1,
                                    XmOUTPUT_ALL);
   XmStringFree(s);
   std::string r = t ? t : "";

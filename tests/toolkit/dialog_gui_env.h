@@ -128,12 +128,12 @@ inline void type_key(Widget w, const std::string& keys) {
   gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 key " + keys);
 }
 
-// Text typed by the user into w.
+// Text typed by the user into w after clicking into it.
 inline void type_text(Widget w, const std::string& text) {
   XSync(XtDisplay(w), False);
   gui::PointerLock lock;
-  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 type '" + text +
-          "'");
+  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 4 4 click 1 type '" +
+          text + "'");
 }
 
 // The frame every dialog test runs over.
