@@ -52,7 +52,8 @@ void date_head(int slot, char* out, size_t size) {
 }
 
 // Opens a second copy of text `a` and lets the user choose its time state;
-// the copy's slot, or -1 (nothing left open).
+// the copy's slot, -1 when the engine failed, -2 when the user cancelled
+// (nothing left open).
 int open_other_state(int a, const char* name) {
   int b;
   {
@@ -63,7 +64,7 @@ int open_other_state(int a, const char* name) {
   fgv_idogep_szovegvaltozascompare(WM_TIMEINT_SETMT, (unsigned)b, 0);
   if (cmdhandler_calls.run_dialog("TIMEINTDLG", fgv_idogep_szovegvaltozascompare, 1015) != 1) {
     close_text(b);
-    return -1;
+    return -2;
   }
   const tag_retstru_dlg_idogep_szovegvaltozas& d = retstru_dlg_idogep_szovegvaltozas;
   int r;
@@ -102,7 +103,7 @@ int fgv_idm_szoveg_comparal() {
         2);
     if (!cmdhandler_is_yes(answer)) return -1;
     b = open_other_state(a, name);
-    if (b < 0) return -1;
+    if (b < 0) return b == -2 ? 0 : -1;
     opened = true;
   }
   // A copy opened here goes at every end where no comparison is shown.
