@@ -1,0 +1,209 @@
+// Print settings: the ".psprint.ini" file (layout, defaults when missing or
+// short, round trip), the active target, the paper size in the printer
+// record and the sorting of the command table. Relies on views/printset.h,
+// the option records and the platform layer's temporary directory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/apptext.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_catalog.h"
+#include "tests/support/files.h"
+#include "tests/support/tempdir.h"
+#include "toolkit/extprog.h"
+#include "toolkit/options.h"
+#include "views/printset.h"
+
+namespace {
+
+class TmpServices : public XlHeadlessServices {
+ public:
+  const char* gettmpdir() override { return dir.c_str(); }
+  std::string dir;
+};
+
+std::string cwi(const char* utf8) {
+  char b[PRINT_NAMELEN];
+  apptext_cwi(utf8, b, sizeof b);
+  return b;
+}
+
+int32_t i32(const std::string& s, size_t at) {
+  return (int32_t)((uint32_t)(unsigned char)s[at] | (uint32_t)(unsigned char)s[at + 1] << 8 |
+                   (uint32_t)(unsigned char)s[at + 2] << 16 | (uint32_t)(unsigned char)s[at + 3] << 24);
+}
+
+std::string cstr(const std::string& s, size_t at) { return std::string(s.c_str() + at); }
+
+class PrintSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    services.dir = tmp.slashed();
+    xl_set_appservices(&services);
+    color_init();
+    path = tmp.slashed() + ".psprint.ini";
+  }
+  void TearDown() override {
+    color_done();
+    xl_set_appservices(nullptr);
+  }
+  TmpServices services;
+  xttest::TempDir tmp{"xtprintset_"};
+  std::string path;
+};
+
+TEST_F(PrintSettings, DefaultsWhenMissingOrShort) {
+  for (int size : {-1, 0, PRINTSET_FILESIZE - 1}) {
+    SCOPED_TRACE(size);
+    if (size >= 0) {
+      ASSERT_TRUE(xttest::write_file(path, std::string((size_t)size, '\x01')));
+    }
+    printmode = 1;
+    std::strcpy(active_lapmegnev, "A3");
+    EXPECT_EQ(1, load_printsettings());
+    EXPECT_EQ(1, printmode);  // nothing changed by a failed load
+    InitPrinting();
+    EXPECT_EQ(0, PrintMode);
+    EXPECT_STREQ("tavorin.ps", PrintFileName);
+    EXPECT_EQ(cwi("Előnézet"), printentry[0].name);
+    std::string preview = std::string("cat >") + std::string(xl_dbase_tmpdir() ? xl_dbase_tmpdir() : "") + "tmp.ps;" + ExtApps[1] +
+                          " -a4 " + std::string(xl_dbase_tmpdir() ? xl_dbase_tmpdir() : "") + "tmp.ps";
+    EXPECT_EQ(preview, printentry[0].command);
+    EXPECT_STREQ("Default printer", printentry[1].name);
+    EXPECT_STREQ("lpr", printentry[1].command);
+    EXPECT_STREQ("", printentry[2].name);
+    EXPECT_EQ(cwi("Előnézet"), active_megnev);
+    EXPECT_STREQ("A4", active_lapmegnev);
+    EXPECT_EQ(2100, Global_Printer_Settings->pagewidth);
+    EXPECT_EQ(2970, Global_Printer_Settings->pageheight);
+    std::remove(path.c_str());
+  }
+}
+
+TEST_F(PrintSettings, FileLayoutAndRoundTrip) {
+  default_printsettings();
+  printmode = 1;
+  std::string longname(300, 'n');
+  std::snprintf(temp_printfilename, sizeof temp_printfilename, "%s", longname.c_str());
+  std::strcpy(active_megnev, "Default printer");
+  std::strcpy(printentry[3].name, "Masik");
+  std::strcpy(printentry[3].command, "lp -d masik");
+  std::strcpy(active_lapmegnev, "Egyedi");
+  egyedi_wmeret = 100;
+  egyedi_hmeret = 150;
+  ASSERT_EQ(0, save_printsettings());
+  std::string f = xttest::file_text(path);
+  ASSERT_EQ((size_t)PRINTSET_FILESIZE, f.size());
+  EXPECT_EQ(1, i32(f, 0));
+  EXPECT_EQ(std::string(255, 'n'), cstr(f, 4));
+  EXPECT_EQ("Default printer", cstr(f, 260));
+  EXPECT_EQ(cwi("Előnézet"), cstr(f, 560));
+  EXPECT_EQ("Default printer", cstr(f, 560 + 4397));
+  EXPECT_EQ("lpr", cstr(f, 560 + 4397 + 300));
+  EXPECT_EQ("Masik", cstr(f, 560 + 3 * 4397));
+  EXPECT_EQ("Egyedi", cstr(f, 220410));
+  EXPECT_EQ(100, i32(f, 220710));
+  EXPECT_EQ(150, i32(f, 220714));
+
+  default_printsettings();
+  ASSERT_EQ(0, load_printsettings());
+  EXPECT_EQ(1, printmode);
+  EXPECT_EQ(std::string(255, 'n'), temp_printfilename);
+  EXPECT_STREQ("lp -d masik", printentry[3].command);
+  InitPrinting();
+  EXPECT_EQ(1, PrintMode);
+  EXPECT_STREQ("lpr", PrintFileName);
+  EXPECT_EQ(1000, Global_Printer_Settings->pagewidth);
+  EXPECT_EQ(1500, Global_Printer_Settings->pageheight);
+}
+
+TEST_F(PrintSettings, UnterminatedFieldsAreCut) {
+  ASSERT_TRUE(xttest::write_file(path, std::string(PRINTSET_FILESIZE, 'x')));
+  ASSERT_EQ(0, load_printsettings());
+  EXPECT_EQ(255u, std::strlen(temp_printfilename));
+  EXPECT_EQ(299u, std::strlen(active_megnev));
+  EXPECT_EQ(299u, std::strlen(printentry[49].name));
+  EXPECT_EQ(4096u, std::strlen(printentry[49].command));
+  EXPECT_EQ(299u, std::strlen(active_lapmegnev));
+  InitPrinting();  // an unknown mode opens nothing; no crash
+}
+
+TEST_F(PrintSettings, ActiveTarget) {
+  struct Case {
+    const char* what;
+    int mode;
+    const char* active;
+    const char* want;
+  } cases[] = {
+      {"the file", 0, "Default printer", "tavorin.ps"},
+      {"a named command", 1, "Default printer", "lpr"},
+      {"the first entry of that name", 1, "Dup", "first"},
+      {"no such command", 1, "Nincs", ""},
+      {"an empty name matches no free entry", 1, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    default_printsettings();
+    std::strcpy(printentry[5].name, "Dup");
+    std::strcpy(printentry[5].command, "first");
+    std::strcpy(printentry[6].name, "Dup");
+    std::strcpy(printentry[6].command, "second");
+    std::strcpy(printentry[7].command, "free entry");
+    printmode = c.mode;
+    std::strcpy(active_megnev, c.active);
+    printset_apply_target();
+    EXPECT_EQ(c.mode, PrintMode);
+    EXPECT_STREQ(c.want, PrintFileName);
+    EXPECT_EQ(printfilename, PrintFileName);
+  }
+}
+
+TEST_F(PrintSettings, PaperSize) {
+  struct Case {
+    const char* what;
+    std::string paper;
+    int w, h;            // custom size
+    int want_w, want_h;  // tenths of a millimetre
+  } cases[] = {
+      {"A3", "A3", 0, 0, 2970, 4200},
+      {"A5 is 149 wide", "A5", 0, 0, 1490, 2100},
+      {"letter", cwi("Levél"), 0, 0, 2160, 2790},
+      {"B4 of the table", "B4", 0, 0, 2570, 3640},
+      {"B5 of the table", "B5", 0, 0, 1820, 2570},
+      {"custom", "Egyedi", 100, 200, 1000, 2000},
+      {"custom with a zero side is A4", "Egyedi", 0, 200, 2100, 2970},
+      {"unknown paper leaves the size", "Folio", 100, 200, 1234, 5678},
+  };
+  default_lapsizes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global_Printer_Settings->pagewidth = 1234;
+    Global_Printer_Settings->pageheight = 5678;
+    std::snprintf(active_lapmegnev, sizeof active_lapmegnev, "%s", c.paper.c_str());
+    egyedi_wmeret = c.w;
+    egyedi_hmeret = c.h;
+    printset_apply_paper();
+    EXPECT_EQ(c.want_w, Global_Printer_Settings->pagewidth);
+    EXPECT_EQ(c.want_h, Global_Printer_Settings->pageheight);
+  }
+}
+
+TEST_F(PrintSettings, SortingPutsFreeEntriesLast) {
+  default_printsettings();
+  for (PrintEntry& e : printentry) e.name[0] = 0;
+  std::strcpy(printentry[1].name, "b");
+  std::strcpy(printentry[3].name, "B");
+  std::strcpy(printentry[4].name, "a");
+  std::strcpy(printentry[4].command, "cmd a");
+  printset_sort_entries();
+  EXPECT_STREQ("B", printentry[0].name);
+  EXPECT_STREQ("a", printentry[1].name);
+  EXPECT_STREQ("cmd a", printentry[1].command);
+  EXPECT_STREQ("b", printentry[2].name);
+  EXPECT_STREQ("", printentry[3].name);
+}
+
+}  // namespace
