@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/apptext.h"
 #include "engine/platform/xl_appservices.h"
@@ -15,6 +16,7 @@
 #include "tests/support/tempdir.h"
 #include "toolkit/extprog.h"
 #include "toolkit/options.h"
+#include "views/printdlg.h"
 #include "views/printset.h"
 
 namespace {
@@ -204,6 +206,55 @@ TEST_F(PrintSettings, SortingPutsFreeEntriesLast) {
   EXPECT_STREQ("cmd a", printentry[1].command);
   EXPECT_STREQ("b", printentry[2].name);
   EXPECT_STREQ("", printentry[3].name);
+}
+
+}  // namespace
+
+namespace {
+
+// The command table edits of the settings dialog.
+TEST(PrintCommandTable, AddModifyDelete) {
+  default_printsettings();
+  const std::string preview = printentry[0].name;
+  // Add: into the first free entry, then sorted; byte-equal names refused,
+  // names differing in case are two entries; empty names change nothing.
+  EXPECT_EQ(PRINTSET_DONE, printset_add("lp", "lp -d x"));
+  EXPECT_EQ(PRINTSET_EXISTS, printset_add("lp", "other"));
+  EXPECT_EQ(PRINTSET_DONE, printset_add("LP", "big"));
+  EXPECT_EQ(PRINTSET_NONAME, printset_add("", "none"));
+  std::vector<std::string> names;
+  for (const PrintEntry& e : printentry)
+    if (e.name[0]) names.push_back(e.name);
+  EXPECT_EQ((std::vector<std::string>{"Default printer", preview, "LP", "lp"}), names);
+  EXPECT_STREQ("lp -d x", printentry[3].command);
+
+  // Modify in place, no sorting; another entry's name is refused.
+  EXPECT_EQ(PRINTSET_EXISTS, printset_modify("lp", "LP", "x"));
+  EXPECT_EQ(PRINTSET_DONE, printset_modify("lp", "aaa", "new"));
+  EXPECT_STREQ("aaa", printentry[3].name);
+  EXPECT_STREQ("new", printentry[3].command);
+  EXPECT_EQ(PRINTSET_DONE, printset_modify("aaa", "aaa", "same name"));
+  EXPECT_EQ(PRINTSET_NOTFOUND, printset_modify("nincs", "x", "y"));
+  EXPECT_EQ(PRINTSET_NONAME, printset_modify("aaa", "", "y"));
+
+  // Delete leaves a gap (the command stays) that the next add fills first.
+  EXPECT_EQ(PRINTSET_DONE, printset_delete("LP"));
+  EXPECT_STREQ("", printentry[2].name);
+  EXPECT_STREQ("big", printentry[2].command);
+  EXPECT_EQ(2, printset_free_entry());
+  EXPECT_EQ(PRINTSET_NOTFOUND, printset_delete("LP"));
+  EXPECT_EQ(PRINTSET_DONE, printset_add("zz", "z"));
+  EXPECT_STREQ("zz", printentry[3].name);
+  EXPECT_STREQ("", printentry[4].name);
+
+  // A full table takes nothing.
+  for (int i = 0; i < PRINT_ENTRIES; i++)
+    if (!printentry[i].name[0]) std::snprintf(printentry[i].name, PRINT_NAMELEN, "n%02d", i);
+  EXPECT_EQ(-1, printset_free_entry());
+  PrintEntry before[PRINT_ENTRIES];
+  std::memcpy(before, printentry, sizeof before);
+  EXPECT_EQ(PRINTSET_FULL, printset_add("new", "x"));
+  EXPECT_EQ(0, std::memcmp(before, printentry, sizeof before));
 }
 
 }  // namespace
