@@ -143,7 +143,8 @@ TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
   ASSERT_TRUE(wait_started());
   std::vector<Menu> m = menus();
   ASSERT_EQ(m.size(), 8u);
-  // "Súgó", then its first item "Tartalom" (command 1080).
+  // "Súgó", then its item "Induló oldal" by its mnemonic (command 1111;
+  // the menu refresh greys the help items above it).
   // Other tests' frames may cover ours on a shared display: raise it and
   // try again while the click went elsewhere.
   const Menu& help = m[7];
@@ -152,8 +153,8 @@ TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
     raise(w);
     click(w, help.x + help.w / 2, help.y + help.h / 2);
     sleep_ms(500);
-    click(w, help.x + 25, help.y + help.h + 12);
-    sent = log_has("273 1080", 1500);
+    send_key(w, XK_i);
+    sent = log_has("273 1111", 1500);
   }
   EXPECT_TRUE(sent) << log_text();
   // Ctrl+F6: next window (command 1074).

@@ -22,8 +22,7 @@
 #include "app/winproc.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
-#include "tests/support/frame_in_process.h"
-#include "tests/support/menu_items.h"
+#include "tests/app/menurefresh_test_util.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
@@ -31,86 +30,15 @@
 
 namespace {
 
-constexpr auto M = xttest::menu_item;
-
-// Commands the refresh sets outside its table.
-const int kExtra[] = {1003, 1004, 10031, 10637, 1102, 1092, 1104,
-                      1105, 1093, 1108, 1107, 1106, 1096};
-
-long frame_proc(unsigned, unsigned, unsigned long) { return 0; }
-
-Widget item(int command) {
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  return i < 0 ? nullptr : FirstWin->menureg[i].item;
-}
-bool enabled(int command) {
-  Widget w = item(command);
-  return w && XtIsSensitive(w);
-}
-bool checked(int command) {
-  Widget w = item(command);
-  return w && xttest::label_of(w).compare(0, 2, "* ") == 0;
-}
-
-xtfix::Database laws() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  db.areas.push_back({1, 0, "TV", "Törvény", "Törvények"});
-  xtfix::Document a;
-  a.file_name = "A10T0001.TV";
-  a.title = "Lábjegyzetes törvény";
-  a.kind = 1;
-  a.paragraphs = {{"@A1~1. §"}, {"Szöveg@B1. jegyzet~ vége."}, {"@A2~2. §"}, {"Tovább."}};
-  xtfix::Document b;
-  b.file_name = "A10T0002.TV";
-  b.title = "Sima törvény";
-  b.kind = 1;
-  b.paragraphs = {{"Egy."}, {"Kettő."}};
-  xtfix::Document c;
-  c.file_name = "A10T0003.TV";
-  c.title = "Időállapotos törvény";
-  c.kind = 1;
-  c.paragraphs = {{"Cím."},
-                  {"Régi", xtfix::day(2005, 1, 1), xtfix::day(2008, 1, 1)},
-                  {"Új", xtfix::day(2008, 1, 1), xtfix::kDayNoEnd}};
-  db.documents = {a, b, c};
-  return db;
-}
+using mrtest::checked;
+using mrtest::enabled;
+using mrtest::item;
+using mrtest::laws;
 
 class MenuRefreshGui : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!gui::Display::get().ok()) return;
-    xttest::frame_xt_init("app_menurefresh_gui_test");
-    // Eight top-level menus as the program's: the window menu is the
-    // seventh. Every command of the refresh goes into the first.
-    static std::vector<tag_MenuStr> menu;
-    std::vector<int> ids;
-    for (const tagMenuLst* r = menulst; r->command != -1; r++) ids.push_back(r->command);
-    for (int c : kExtra) ids.push_back(c);
-    std::vector<int> window_ids = {1070, 1071, 1072, 1073, 1074, 1075, 1077};
-    std::vector<int> first;
-    for (int c : ids)
-      if (std::find(window_ids.begin(), window_ids.end(), c) == window_ids.end()) first.push_back(c);
-    menu.push_back(M("&Fájl", -1, 0, (short)first.size()));
-    for (int c : first) menu.push_back(M(std::to_string(c).c_str(), (short)c, 0, 0));
-    for (int k = 1; k < 8; k++) {
-      if (k == 6) {
-        menu.push_back(M("&Ablak", -1, 0, (short)window_ids.size()));
-        for (int c : window_ids) menu.push_back(M(std::to_string(c).c_str(), (short)c, 0, 0));
-      } else {
-        menu.push_back(M(("M" + std::to_string(k)).c_str(), -1, 0, 1));
-        menu.push_back(M("-", (short)(30000 + k), 0, 0));
-      }
-    }
-    menu.push_back(M("", -1, -1, 0));
-    create_window(nullptr, frame_proc, menu.data(), nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
-                  "menu refresh test");
-    XtMapWidget(FirstWin->w[FW_SHELL]);
-    xttest::run_events(200);
+    if (gui::Display::get().ok()) mrtest::build_frame("app_menurefresh_gui_test");
   }
 
   void SetUp() override {
