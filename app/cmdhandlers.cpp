@@ -130,8 +130,9 @@ using cmdh::Pass;
 
 // While weak stand-ins of the handlers sit in the same library, a link that
 // takes this file must take the other handler files too.
-extern const int cmdhandlers_text_unit, cmdhandlers_compare_unit;
-extern const int* const cmdhandlers_units[] = {&cmdhandlers_text_unit, &cmdhandlers_compare_unit};
+extern const int cmdhandlers_text_unit, cmdhandlers_compare_unit, cmdhandlers_online_unit;
+extern const int* const cmdhandlers_units[] = {&cmdhandlers_text_unit, &cmdhandlers_compare_unit,
+                                               &cmdhandlers_online_unit};
 
 CmdHandlerCalls cmdhandler_calls = kDefaults;
 void cmdhandler_default_calls() { cmdhandler_calls = kDefaults; }

@@ -48,6 +48,19 @@ struct CmdHandlerCalls {
 extern CmdHandlerCalls cmdhandler_calls;
 void cmdhandler_default_calls();
 
+// The online requests of the line and account handlers; defaults are the
+// online update's, tests put recorders here.
+struct OnlineCalls {
+  int (*statement)(int handle, char* replyfile);
+  int (*acknowledge)(int handle);
+  int (*balance)(int handle, char* replyfile);
+  int (*hangup)(int handle);
+  int (*modem)(int handle);
+  int (*appl)();  // the application handle
+};
+extern OnlineCalls online_calls;
+void online_default_calls();
+
 // The default button of a question counts as Igen.
 bool cmdhandler_is_yes(int button);
 
