@@ -468,7 +468,7 @@ int export_html_1state(int slot, char* directory, int count, int current, int st
   if (!export_name_ok(name.c_str())) return -1;
   std::string dir = export_dir(directory);
   std::string path = page_name(dir, name.c_str(), count, current, state);
-  if (count > 0 && !states) return -1;
+  if (count > 0 && (!states || state < 0 || state >= count)) return -1;
 
   std::string page;
   page_head(page, title);

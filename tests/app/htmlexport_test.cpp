@@ -315,6 +315,17 @@ TEST_F(HtmlPages, FailedWriteKeepsTheOldPage) {
   EXPECT_EQ(xttest::list_dir(out).size(), 1u) << "no temporary left";
 }
 
+TEST_F(HtmlPages, StateOutsideTheListIsRefused) {
+  int slot = open(2);
+  tagHtmlIdoallapot states[2] = {{"a", 1, 2}, {"b", 2, 3}};
+  for (int state : {-1, 2})
+    EXPECT_EQ(export_html_1state(slot, &out[0], 2, 0, state, states, (char*)"", path, sizeof path),
+              -1)
+        << state;
+  EXPECT_EQ(export_html_1state(slot, &out[0], 2, 0, 0, nullptr, (char*)"", path, sizeof path), -1);
+  EXPECT_TRUE(xttest::list_dir(out).empty());
+}
+
 TEST_F(HtmlPages, PathIsCutToTheBuffer) {
   int slot = open(1);
   char small[10];
