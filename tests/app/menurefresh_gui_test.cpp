@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/dispatch.h"
+#include "app/engwin.h"
 #include "app/funcreg.h"
 #include "app/menurefresh.h"
 #include "app/messages.h"
@@ -25,6 +27,7 @@
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
+#include "toolkit/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 
@@ -195,6 +198,53 @@ TEST_F(MenuRefreshGui, ItemsFollowTheActiveWindow) {
   menulst_frissit(0, -1);
   EXPECT_FALSE(enabled(1031));
   EXPECT_FALSE(enabled(1070));
+}
+
+// Real document windows, one at a time (the only child is the active one):
+// each window's first showing refreshes the menus for it, and the command
+// that closes every window refreshes them for no window.
+TEST_F(MenuRefreshGui, RealWindowsSetTheMenusWhenShown) {
+  xtenv::TextEnv env(xtenv::one_db(laws()));
+  ASSERT_TRUE(env.ok) << env.error;
+  engwin_default_calls();
+  int dbase = env.dbase(1);
+  int titles = xl_cimmut_open(dbase, 0);
+  ASSERT_GE(titles, 0);
+  int ht = mt_to_handle(titles, HK_CIMMUTATO);
+  menulst_frissit(0, -1);
+  ASSERT_FALSE(enabled(1029));
+  ASSERT_EQ(EngineCreateCimmutWindow(dbase, titles, ht, "test"), ht);
+  xttest::run_events(300);
+  EXPECT_EQ(GetActiveChild(), ht);
+  EXPECT_TRUE(enabled(1029));
+  EXPECT_TRUE(enabled(1052));
+  EXPECT_FALSE(enabled(1031));
+  EXPECT_NE(item(ht + 2000), nullptr) << "its window-menu entry";
+  MyDestroyWindow(ht);
+  xttest::run_events(300);
+  EXPECT_EQ(item(ht + 2000), nullptr);
+
+  int notes = env.open(0, 0);
+  ASSERT_GE(notes, 0);
+  int hn = mt_to_handle(notes, HK_JOGSZAB);
+  ASSERT_GE(EngineCreateJogszabWindow(notes, hn, -1, "test", 0, 0, 0), 0);
+  xttest::run_events(300);
+  EXPECT_EQ(GetActiveChild(), hn);
+  EXPECT_TRUE(enabled(1031));
+  EXPECT_TRUE(enabled(1030));
+  EXPECT_FALSE(enabled(1052));
+  EXPECT_FALSE(enabled(1029));
+
+  // "Close every window" refreshes the menus for no window (the closing
+  // itself is the platform's stub).
+  EXPECT_EQ(fgv_wintrel(273, 1077, 0), 1);
+  xttest::run_events(100);
+  EXPECT_FALSE(enabled(1031));
+  EXPECT_FALSE(enabled(1070));
+  EXPECT_TRUE(enabled(1009));
+  MyDestroyWindow(hn);
+  xttest::run_events(300);
+  EXPECT_EQ(item(hn + 2000), nullptr);
 }
 
 TEST_F(MenuRefreshGui, WindowListEntries) {
