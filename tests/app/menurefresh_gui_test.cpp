@@ -274,6 +274,20 @@ TEST_F(MenuRefreshGui, WindowListEntries) {
   MenuLstDeleteMenuWindowName(2001);
   EXPECT_EQ(item(4001), nullptr);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
+
+  // A full item table leaves further windows out of the list instead of
+  // ending the program.
+  std::vector<int> added;
+  for (int h = 2100; h < 2100 + TK_MAX_MENUREG; h++) {
+    char t[] = "ablak";
+    MenuLstAddMenuWindowName(h, t);
+    if (item(h + 2000)) added.push_back(h);
+  }
+  EXPECT_EQ(FirstWin->menuregcount, TK_MAX_MENUREG);
+  EXPECT_LT(added.size(), (size_t)TK_MAX_MENUREG);
+  for (int h : added) MenuLstDeleteMenuWindowName(h);
+  EXPECT_EQ(FirstWin->menuregcount, before - 1);
+  xttest::run_events(50);
 }
 
 }  // namespace
