@@ -357,6 +357,18 @@ int make_header(std::string* out, const PrintHeaderInfo& info, const tag_Printer
   return 0;
 }
 
+int BmpToPS(OutStream_tag* s, const char* path, const char* name) {
+  std::string out;
+  if (BmpToPS_str(&out, path, name) != 0) return 1;
+  return ps_write(s, out);
+}
+
+int PrintBmp(OutStream_tag* s, const char* path, int after, int before, int left, int right) {
+  std::string out;
+  if (PrintBmp_str(&out, path, after, before, left, right) != 0) return 1;
+  return ps_write(s, out);
+}
+
 int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out) {
   *out = PrintRow();
   switch (w->kind) {

@@ -46,6 +46,12 @@ struct PrintHeaderInfo {
 int make_header(std::string* out, const PrintHeaderInfo& info, const tag_PrinterSettingsStr& ps,
                 int parity, int from, int to, int startnum);
 
+// A BMP picture onto the stream as a named image dictionary / as a picture
+// row with its spacing and margins in points. 0 done, 1 failed (the file is
+// not a supported BMP, or the write was short).
+int BmpToPS(OutStream_tag* s, const char* path, const char* name);
+int PrintBmp(OutStream_tag* s, const char* path, int after, int before, int left, int right);
+
 // Installs the two printers in the list windows' kind table.
 void print_register();
 

@@ -14,6 +14,8 @@
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/files.h"
 #include "tests/support/tempdir.h"
+#include "tests/fixture/fixture.h"
+#include "views/print.h"
 #include "views/psout.h"
 
 namespace {
@@ -133,6 +135,26 @@ TEST_F(PrintStream, LaterCommandsRunAfterTheFirstEndedWell) {
   usleep(100000);
   EXPECT_EQ("", xttest::file_text(dir / "mark2.txt"));
   EXPECT_EQ(1, run(1, "cat >" + dir / "tmp2.ps" + ";" + dir / "nothere", "x"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrintStreamPictures, WrittenToTheStreamOrRefused) {
+  xttest::TempDir dir("xtprintpic_");
+  ASSERT_TRUE(xttest::write_file(dir / "p.bmp", xtfix::make_bmp(2, 2, 1)));
+  ASSERT_TRUE(xttest::write_file(dir / "bad.bmp", "BM"));
+  OutStream_tag s;
+  ASSERT_EQ(0, ps_open(&s, 0, (dir / "out.ps").c_str()));
+  EXPECT_EQ(0, BmpToPS(&s, (dir / "p.bmp").c_str(), "Iora"));
+  EXPECT_EQ(1, BmpToPS(&s, (dir / "bad.bmp").c_str(), "Iora"));
+  EXPECT_EQ(0, PrintBmp(&s, (dir / "p.bmp").c_str(), 1, 2, 3, 4));
+  EXPECT_EQ(1, PrintBmp(&s, (dir / "missing.bmp").c_str(), 1, 2, 3, 4));
+  EXPECT_EQ(0, ps_close(&s));
+  std::string out = xttest::file_text(dir / "out.ps");
+  EXPECT_EQ(0u, out.find("3 dict begin\n/w 2 def\n/h 2 def\n"));
+  EXPECT_NE(std::string::npos, out.find("/Iora exch def\n1 2 3 4 2 2 72 72 rimg\n"));
 }
 
 }  // namespace
