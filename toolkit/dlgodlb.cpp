@@ -178,13 +178,16 @@ void set_vbar(ODListRegister_tag* o, int value) {
   XtVaSetValues(o->vbar, XmNvalue, value, NULL);
 }
 
-// Scrolls so that row is visible (the way the Down key does).
-void scroll_to(ODListRegister_tag* o, int row) {
+// Scrolls so that row is visible: a row above the top becomes the top; a
+// row below comes in at the bottom when stepped to (scrolling by one row),
+// at the top when jumped to.
+void scroll_to(ODListRegister_tag* o, int row, bool step) {
   int top = vvalue(o), n = vslider(o);
   if (row >= top && row < top + n) return;
   int max = 0;
   XtVaGetValues(o->vbar, XmNmaximum, &max, NULL);
-  set_vbar(o, std::max(0, std::min(max - n, row)));
+  int value = row < top || !step ? row : row - n + 1;
+  set_vbar(o, std::max(0, std::min(max - n, value)));
   draw_all(o);
 }
 
@@ -307,10 +310,10 @@ void vscroll_cb(Widget, XtPointer client, XtPointer) {
   draw_separators(o);
 }
 
-void move_current(ODListRegister_tag* o, int row) {
+void move_current(ODListRegister_tag* o, int row, bool step) {
   int old = o->current;
   o->current = row;
-  scroll_to(o, row);
+  scroll_to(o, row, step);
   draw_row(o, old);
   draw_row(o, row);
 }
@@ -361,14 +364,14 @@ void input_cb(Widget, XtPointer client, XtPointer call) {
     case XK_Down:
     case XK_KP_2:
       if (ready && o->current < o->rows - 1) {
-        move_current(o, o->current + 1);
+        move_current(o, o->current + 1, true);
         if (notifying) notify(o, DLG_N_SELCHANGE, 0);
       }
       break;
     case XK_Up:
     case XK_KP_8:
       if (ready && o->current > 0) {
-        move_current(o, o->current - 1);
+        move_current(o, o->current - 1, true);
         if (notifying) notify(o, DLG_N_SELCHANGE, 0);
       }
       break;
@@ -576,7 +579,7 @@ void ODLB_SetSelIndex(int dlg, int id, int row) {
     o->current = row;
     return;
   }
-  move_current(o, row);
+  move_current(o, row, false);
 }
 
 int ODLB_GetSelItemCount(int dlg, int id) {

@@ -94,16 +94,28 @@ class Templates : public DialogGui {
     std::string path = dir_.path() + "/test.rs";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, f);
-    long first = 3 * RS_DLGHEADER_SIZE;
+    // ROSSZ has sizes no editor would make: negative and zero.
+    std::vector<tag_Control> bad = {
+        control(RS_CT_BUTTON, 1, "Rendben", -5, -5, -40, -14),
+        control(RS_CT_STATIC, 2, "egy ketto harom", 0, 0, 0, 0),
+        control(RS_CT_EDIT, 3, "x", 3, 3, -1, 0),
+        control(RS_CT_LIST, 4, "", 0, 0, -50, -50, 0x11),
+        control(RS_CT_COMBO, 5, "", 0, 0, 0, -12, 3),
+    };
+    long first = 4 * RS_DLGHEADER_SIZE;
+    long empty = first + (long)all.size() * RS_CONTROL_SIZE;
     tag_DlgHeader h1 = header("MINDEN", 10, 10, 270, 170, (int32_t)first);
-    tag_DlgHeader h2 = header("URES", 20, 20, 100, 50,
-                              (int32_t)(first + (long)all.size() * RS_CONTROL_SIZE));
+    tag_DlgHeader h2 = header("URES", 20, 20, 100, 50, (int32_t)empty);
+    tag_DlgHeader h3 = header("ROSSZ", -30, 5, -100, 0, (int32_t)(empty + RS_CONTROL_SIZE));
     tag_DlgHeader end = header("", 0, 0, 0, 0, -1);
     writeDlgHeader(f, &h1);
     writeDlgHeader(f, &h2);
+    writeDlgHeader(f, &h3);
     writeDlgHeader(f, &end);
     for (const tag_Control& c : all) writeControl(f, &c);
     tag_Control stop = control(-1, 0, "", 0, 0, 0, 0);
+    writeControl(f, &stop);
+    for (const tag_Control& c : bad) writeControl(f, &c);
     writeControl(f, &stop);
     fclose(f);
   }
@@ -215,6 +227,24 @@ TEST_F(Templates, ASecondCopyIsRefused) {
   DialogData_tag* d = dlg_find(703);
   ASSERT_NE(nullptr, d);
   EXPECT_EQ(0, d->nbuttons + d->nstatics + d->nedits);
+}
+
+TEST_F(Templates, BadSizesStillMakeAUsableDialog) {
+  handlers()[706] = [](unsigned msg, unsigned w, unsigned long) -> long {
+    if (msg == 273 && w == 1) DestroyDialog(706, 1);
+    return 0;
+  };
+  ASSERT_EQ(706, CreateDialogBox("ROSSZ", proc<706>, 0, 706));
+  DialogData_tag* d = dlg_find(706);
+  ASSERT_NE(nullptr, d);
+  EXPECT_EQ(1, d->nbuttons);
+  EXPECT_EQ(1, d->nstatics);
+  EXPECT_EQ(1, d->nedits);
+  EXPECT_EQ(1, d->nodlists);
+  EXPECT_EQ(1, d->ncombos);
+  Script s;
+  s.then([&] { proc<706>(273, 1, 0); }).start();
+  EXPECT_EQ(1, app_exec_dialog(706));
 }
 
 TEST_F(Templates, NestedUnderAParentDialog) {
