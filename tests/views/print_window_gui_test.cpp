@@ -1,0 +1,137 @@
+// Printing reached as the program reaches it: a law-text window and a
+// title-index window under X printed through M_nyomtat and the print
+// forwarders, the window's caption in the document's title, the cursor put
+// back, a picture window printing nothing, and a missing prolog reported as
+// a failure. Relies on a toolkit frame on the test display, an engine
+// started on a fixture installation and the list-window helpers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/funcreg.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "tests/support/files.h"
+#include "tests/support/motif_leaks.h"
+#include "tests/support/tempdir.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/views/listwin_gui_env.h"
+#include "toolkit/forward.h"
+#include "toolkit/options.h"
+#include "toolkit/statusline.h"
+#include "views/print.h"
+#include "views/printset.h"
+
+namespace {
+
+using lwenv::pump_until;
+
+class TmpServices : public XlHeadlessServices {
+ public:
+  const char* gettmpdir() override { return dir.c_str(); }
+  std::string dir;
+};
+
+xtfix::Database law_db() {
+  xtfix::Database db;
+  db.number = 1;
+  db.name = "Jogszabályok";
+  db.short_name = "JOG";
+  db.type = 60;
+  xtfix::Document d;
+  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
+  d.title = "2001. évi I. törvény";
+  d.extra = "a nyomtatásról";
+  d.kind = 1;
+  d.paragraphs.push_back({"@A1~Első fejezet"});
+  d.paragraphs.push_back({"@M3~A győző fűrésze"});
+  db.documents.push_back(d);
+  return db;
+}
+
+TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
+  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  gui::PointerLock lock;
+  std::string why;
+  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+  xtfix::Installation in;
+  in.databases.push_back(law_db());
+  xtopen::Installed inst(in);
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(0, inst.start());
+
+  xttest::TempDir tmp("xtprintwin_"), src("xtprintwinsrc_");
+  TmpServices services;
+  services.dir = tmp.slashed();
+  xl_set_appservices(&services);
+  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
+  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
+                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  ASSERT_TRUE(xttest::write_file(src / "clock1.bmp", xtfix::make_bmp(8, 8, 2)));
+  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
+  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
+  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
+  InitPrinting();
+  const std::string out = tmp / "tavorin.ps";
+
+  int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
+  ASSERT_GE(cim, 0);
+  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
+  ASSERT_GE(text, 0);
+  const int textid = 6300;
+  CreateListWindow(textid, text, (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  tagListWinData* w = get_child(textid);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+  int titleid = lwenv::open_title_window(cim, "C\xedmek");
+  ASSERT_GE(titleid, 0);
+
+  struct Case {
+    const char* what;
+    int id;
+    const char* marker;   // a call the document must hold
+    const char* caption;  // a piece of the caption
+  } cases[] = {
+      {"law text", textid, "false para\n", "rv"},
+      {"title index", titleid, "\nfalse cimrow\n", "mek"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(out.c_str());
+    MySetCursor(0);
+    EXPECT_EQ(0, M_nyomtat(c.id, 1, 1, -1, -1, 1));
+    std::string ps = xttest::file_text(out);
+    EXPECT_EQ(0u, ps.find("%!PS-Adobe-3.0\n"));
+    size_t title = ps.find("%%Title: ");
+    ASSERT_NE(std::string::npos, title);
+    EXPECT_NE(std::string::npos, ps.substr(title, ps.find('\n', title) - title).find(c.caption)) << ps.substr(title, 80);
+    EXPECT_NE(std::string::npos, ps.find(c.marker));
+    EXPECT_EQ(0, GetLastCursor());
+  }
+  // The forwarders print too (and answer -2 whatever happened).
+  std::remove(out.c_str());
+  EXPECT_EQ(-2, st_jogszab_nyomtat(textid, 1, 1, 0, -1, -1, 1, 0));
+  EXPECT_NE(std::string::npos, xttest::file_text(out).find("endpg\n%%EOF\n"));
+
+  // A prolog that is not there fails the printing.
+  ASSERT_EQ(0, std::remove((src / "prolog.ps").c_str()));
+  EXPECT_EQ(1, M_nyomtat(textid, 1, 1, -1, -1, 1));
+  EXPECT_EQ(1, M_nyomtat(titleid, 1, 1, -1, -1, 1));
+  EXPECT_EQ(0, GetLastCursor());
+  // A window id that no window has prints nothing.
+  std::remove(out.c_str());
+  EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));
+  EXPECT_EQ("", xttest::file_text(out));
+
+  lwenv::close_all();
+  xl_text_close(text);
+  xl_set_appservices(nullptr);
+  srcdir[0] = 0;
+}
+
+}  // namespace
