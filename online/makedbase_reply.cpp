@@ -122,7 +122,7 @@ int xl_makedbase_bit2bori(const char* replyfile, const char* outfile, char* msg,
       // An odd letter takes its high nibble from the line end, as the
       // service's own decoder does; it sends pairs only.
       int hi = i + 1 < end ? line[i + 1] : (end < line.size() ? line[end] : 0);
-      bytes.push_back((char)(unsigned char)(nibble(line[i]) + (nibble(hi) << 4)));
+      bytes.push_back((char)(unsigned char)(nibble(line[i]) + ((unsigned)nibble(hi) << 4)));
     }
     if (!bytes.empty() && fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
       result = -23;
