@@ -322,6 +322,44 @@ TEST_F(PrintDoc, TitleIndex) {
   EXPECT_EQ(1, listwin_Nyomtat(&w, 1, 1, -1, -1, 1));
 }
 
+TEST_F(PrintDoc, SideLists) {
+  tagListWinData text = text_window();
+  struct Case {
+    const char* what;
+    int kind;
+    long rows;
+    const char* call;
+    const char* piece;  // a row text as it must appear
+  } cases[] = {
+      {"subtitles", LWKIND_ALCIM, xl_text_alcimcount(text.mt), " cfrow\n", "(fejezet)"},
+      {"footnote list", LWKIND_LBJLST, xl_text_lbjcount(text.mt), "\nllrow\n", "(sz\\366veg)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GT(c.rows, 0);
+    tagListWinData w = text;
+    w.kind = c.kind;
+    w.count = (int)c.rows;
+    ASSERT_EQ(0, listwin_Nyomtat(&w, 1, 1, -1, -1, 1));
+    std::string ps = xttest::file_text(out);
+    EXPECT_EQ(c.rows, count(ps, c.call));
+    EXPECT_NE(std::string::npos, ps.find(c.piece));
+    EXPECT_EQ(std::string::npos, ps.find("/Iora exch def"));  // the clock is for title indexes
+    if (have_gs()) {
+      GsRun g = ghostscript(out, tmp.slashed());
+      EXPECT_EQ(0, g.status) << g.errors;
+    }
+    // A row past the list cannot be fetched.
+    w.count++;
+    EXPECT_EQ(1, listwin_Nyomtat(&w, 1, 1, -1, -1, 1));
+  }
+  // Other kinds are not lists.
+  EXPECT_EQ(1, listwin_Nyomtat(&text, 1, 1, -1, -1, 1));
+  tagListWinData pict = text;
+  pict.kind = LWKIND_WMF;
+  EXPECT_EQ(1, jogwin_Nyomtat(&pict, 1, 1, -1, -1, 1));
+}
+
 TEST_F(PrintDoc, MissingFilesOfTheInstallation) {
   struct Case {
     const char* what;
