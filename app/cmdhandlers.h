@@ -7,8 +7,8 @@
 // the windows through the calls below; failures are reported by the
 // engine-result checks (app/engresult.h) or a message box. Every handler
 // answers 0 on success or a quiet stop, -1 when an engine check failed.
-// The handlers without arguments are declared with the dispatcher's other
-// handlers (app/app_standins.h); the rest are here.
+// Command ids and the dialogs run before each are the dispatcher's
+// (app/dispatch.cpp).
 #ifndef XT_APP_CMDHANDLERS_H
 #define XT_APP_CMDHANDLERS_H
 
@@ -63,6 +63,46 @@ void online_default_calls();
 
 // The default button of a question counts as Igen.
 bool cmdhandler_is_yes(int button);
+
+// Selections: toggle the current line, select all (title index, law text);
+// clear the selection and the search word (title index, law text,
+// comparison).
+int fgv_idm_cimmutato_aktsele();
+int fgv_idm_cimmutato_fullsele();
+int fgv_idm_szoveg_aktsele();
+int fgv_idm_szoveg_fullsele();
+int fgv_idm_tavorin_killsele();
+// Title index: to the zoomed title's line; reload after a topic load; the
+// comparison wizard's result (retstru_dlg_cimmutato_compare).
+int fgv_idm_cimmutato_szovegcim();
+int fgv_idm_cimmutato_topicload();
+int fgv_idm_cimmutato_compare();
+// Side windows of the active law text (opened, or activated when open).
+int fgv_idm_szoveg_alcimek();
+int fgv_idm_szoveg_labjegyzetek();
+int fgv_idm_szoveg_targyszavak();
+// Comparison of two time states of the active law text.
+int fgv_idm_szoveg_comparal();
+// Next changed paragraph / next paragraph that will change.
+int fgv_idm_szoveg_valtozas();
+int fgv_idm_szoveg_valtozo();
+// The time state chosen in retstru_dlg_idogep_szovegvaltozas.
+int fgv_idm_idogep_szovegvaltozas();
+// Bookmarks: toggle the current paragraph's; to the one in
+// retstru_dlg_szoveg_allbookmark; to the newest.
+int fgv_idm_szoveg_bookmark();
+int fgv_idm_szoveg_allbookmark();
+int fgv_idm_szoveg_lastbookmark();
+// Printing with the print options; export into the export file.
+int fgv_idm_tavorin_nyomtat();
+int fgv_idm_tavorin_export();
+// Online line and account.
+int fgv_idm_tavorin_telefonle();
+int fgv_idm_tavorin_szamla_egyenleg();
+int fgv_idm_tavorin_szamla_reszletes();
+// Nothing to do; 0.
+int fgv_idm_idogep_dateselect();
+int fgv_idm_szoveg_grviz();
 
 // Opens text `name` of database number `dbase` through that database's title
 // index (which is closed again) in a law-text window. 0, or -1.

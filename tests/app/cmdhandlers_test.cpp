@@ -563,6 +563,62 @@ TEST_F(CmdHandlers, ComparingAnOlderStateWithANewerAsksFirst) {
   }
 }
 
+TEST_F(CmdHandlers, ComparisonTextMarksTheChangedParagraph) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int ti = open_db(1);
+  int law = open_text(ti, kLaw3);
+  ASSERT_NE(law, -1);
+  int newer = handle_to_mt(law);
+  int older = xl_text_openreference(newer, kLaw3);
+  ASSERT_GE(older, 0);
+  tag_retstru_dlg_idogep_szovegvaltozas s0 = state(older, 0);
+  ASSERT_EQ(0, xl_text_setdate(older, s0.from, s0.to, 0));
+  ASSERT_EQ(0, xl_text_reopen(older));
+  long count = xl_text_paracount(newer);
+  auto read = [](const char* path) {
+    std::string out;
+    if (FILE* f = fopen(path, "rb")) {
+      char buf[4096];
+      size_t n;
+      while ((n = fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+      fclose(f);
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    int all;
+    long selected;  // paragraph selected first, -1 none
+    bool marks;     // the text holds change marks
+    bool lines;     // it holds paragraphs at all
+  };
+  const Case cases[] = {
+      {"every paragraph", 1, -1, true, true},
+      {"only selected, none selected", 0, -1, false, false},
+      {"only the first paragraph", 0, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    xl_text_paraseleall(newer, 0);
+    if (c.selected >= 0) xl_text_paraseleset(newer, c.selected, 1);
+    char file[4096] = "";
+    ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, c.all, 0));
+    std::string text = read(file);
+    remove(file);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ("\r\n", text.substr(0, 2)) << "an empty first line";
+    bool marks = text.find("@V~@G64~") != std::string::npos ||
+                 text.find("@V~@G128~") != std::string::npos;
+    EXPECT_EQ(c.marks, marks);
+    EXPECT_EQ(c.lines, text.size() > 2);
+    if (c.lines) {
+      EXPECT_EQ("@N~\r\n", text.substr(text.size() - 5)) << "the run is closed";
+    }
+  }
+  xl_text_close(older);
+}
+
 // ---- Printing ----
 
 TEST_F(CmdHandlers, PrintingPassesThePagesByWindowKind) {
