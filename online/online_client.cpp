@@ -28,15 +28,10 @@
 #include "app/messages.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/conv.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/tkwin.h"
-
-// Control accessors and the dialog end of the toolkit's dialog engine; weak,
-// so that the client links where the dialog engine is not part of the program.
-int ET_GetText(int dlg, int id, char* buffer, wchar_t* wbuffer, int size) __attribute__((weak));
-void ET_SetText(int dlg, int id, const char* text, const wchar_t* wtext) __attribute__((weak));
-void ET_LimitText(int dlg, int id, int n) __attribute__((weak));
-void DestroyDialog(int id, int result) __attribute__((weak));
 
 namespace {
 
@@ -472,32 +467,27 @@ const char* online_errortext(int code) {
 long fgv_online_login(unsigned msg, unsigned wParam, unsigned long) {
   int id = login_dialog_id;
   if (msg == WM_INITDIALOG) {
-    // Filling the fields belongs with building the dialog; done here where
-    // the dialog engine offers it.
-    if (ET_SetText && ET_LimitText) {
-      ET_LimitText(id, 102, 200);
-      ET_SetText(id, 102, temp_username, nullptr);
-      ET_LimitText(id, 103, 80);
-      ET_LimitText(id, 104, 160);
-      ET_SetText(id, 104, temp_proxyaddr, nullptr);
-      ET_LimitText(id, 105, 160);
-      ET_SetText(id, 105, temp_proxyport, nullptr);
-    }
+    // The fields as last saved; the password field always starts empty.
+    ET_LimitText(id, 102, 200);
+    ET_SetText(id, 102, temp_username, nullptr);
+    ET_LimitText(id, 103, 80);
+    ET_LimitText(id, 104, 160);
+    ET_SetText(id, 104, temp_proxyaddr, nullptr);
+    ET_LimitText(id, 105, 160);
+    ET_SetText(id, 105, temp_proxyport, nullptr);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   if (wParam == 101) {
-    if (ET_GetText) {
-      ET_GetText(id, 102, szUsername, nullptr, sizeof szUsername);
-      ET_GetText(id, 103, passwd, nullptr, sizeof passwd);
-      ET_GetText(id, 104, proxyaddr, nullptr, sizeof proxyaddr);
-      ET_GetText(id, 105, proxyport, nullptr, sizeof proxyport);
-    }
-    if (DestroyDialog) DestroyDialog(id, 0);
+    ET_GetText(id, 102, szUsername, nullptr, sizeof szUsername);
+    ET_GetText(id, 103, passwd, nullptr, sizeof passwd);
+    ET_GetText(id, 104, proxyaddr, nullptr, sizeof proxyaddr);
+    ET_GetText(id, 105, proxyport, nullptr, sizeof proxyport);
+    DestroyDialog(id, 0);
     return 1;
   }
   if (wParam == 100) {
-    if (DestroyDialog) DestroyDialog(id, 1);
+    DestroyDialog(id, 1);
     return 1;
   }
   return 0;

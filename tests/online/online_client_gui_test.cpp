@@ -19,6 +19,7 @@
 
 #include "app/appdirs.h"
 #include "app/funcreg.h"
+#include "app/resource.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
@@ -28,6 +29,8 @@
 #include "tests/support/open_env.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
 #include "toolkit/tkwin.h"
 
 namespace {
@@ -76,6 +79,9 @@ bool start_frame(std::string* why) {
     setenv("DISPLAY", display.name().c_str(), 1);
     xttest::frame_xt_init("xtonline_test");
     GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
+    // The dialog stack as the program's start leaves it.
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
     create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
                   "online test");
     Show(FirstWin, 1);
@@ -296,6 +302,105 @@ TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
   EXPECT_EQ(online_passwd_ok(), 1);
   Online_Init(0, const_cast<char*>(dir_.path().c_str()));
   EXPECT_EQ(Online_IsInit(), 1);
+}
+
+// The login dialog, answered from a time-out while it runs modally.
+std::function<void(int)> login_answer;
+int login_seen = 0;
+
+void answer_login(XtPointer, XtIntervalId*) {
+  for (int id = 1500; id <= 1600; id++) {
+    if (IsDlgCreated(id)) {
+      login_seen++;
+      login_answer(id);
+      return;
+    }
+  }
+  XtAppAddTimeOut(GlobalAppContext, 50, answer_login, nullptr);
+}
+
+std::string field(int id, int control) {
+  char buf[256] = "";
+  ET_GetText(id, control, buf, nullptr, sizeof buf);
+  return buf;
+}
+
+class OnlineLogin : public OnlineClientGui {
+ protected:
+  void SetUp() override {
+    OnlineClientGui::SetUp();
+    if (IsSkipped()) return;
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    ini_ = dir_.path() + ".wirefetch.ini";
+    login_seen = 0;
+  }
+  void TearDown() override {
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+    OnlineClientGui::TearDown();
+  }
+  // Forgets the credentials and runs one synchronous request whose login
+  // the answer function handles.
+  int request_with_login(std::function<void(int)> answer) {
+    xl_hangup(0);
+    login_answer = std::move(answer);
+    XtAppAddTimeOut(GlobalAppContext, 50, answer_login, nullptr);
+    return Online_Command(request_to(reply_file("login"), 14));
+  }
+  char saved_rfn_[RESNAME_LEN] = "";
+  std::string ini_;
+};
+
+TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  std::ofstream(ini_) << "User=regi\nProxyAddress=\nProxyPort=\n";
+  std::string shown_user, shown_password = "?";
+  int r = request_with_login([&](int id) {
+    shown_user = field(id, 102);
+    shown_password = field(id, 103);
+    ET_SetText(id, 102, "ujnev", nullptr);
+    ET_SetText(id, 103, "jelszo", nullptr);
+    fgv_online_login(273, 101, 0);
+  });
+  EXPECT_EQ(r, 0);
+  EXPECT_EQ(login_seen, 1);
+  EXPECT_EQ(shown_user, "regi");
+  EXPECT_EQ(shown_password, "");
+  EXPECT_EQ(slurp(ini_), "User=ujnev\nProxyAddress=\nProxyPort=\n");
+  ASSERT_EQ(server.requests().size(), 1u);
+  // "ujnev:jelszo"
+  EXPECT_NE(server.requests()[0].find("Authorization: Basic dWpuZXY6amVsc3pv\n"), std::string::npos);
+  EXPECT_EQ(online_passwd_ok(), 1);
+
+  // Known credentials: no dialog for the next request.
+  login_seen = 0;
+  EXPECT_EQ(Online_Command(request_to(reply_file("again"), 14)), 0);
+  EXPECT_EQ(login_seen, 0);
+}
+
+TEST_F(OnlineLogin, UnchangedDialogLeavesTheFileAlone) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  const std::string kept = "User=kovacs\nProxyAddress=\nProxyPort=\nmegjegyzes\n";
+  std::ofstream(ini_) << kept;
+  EXPECT_EQ(request_with_login([](int id) {
+              ET_SetText(id, 103, "titok", nullptr);
+              fgv_online_login(273, 101, 0);
+            }),
+            0);
+  EXPECT_EQ(slurp(ini_), kept);
+}
+
+TEST_F(OnlineLogin, BackStartsNothing) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  serve(server);
+  unlink(ini_.c_str());
+  EXPECT_EQ(request_with_login([](int) { fgv_online_login(273, 100, 0); }), -1);
+  EXPECT_EQ(login_seen, 1);
+  EXPECT_EQ(server.connections(), 0);
+  EXPECT_EQ(online_passwd_ok(), 0);
+  EXPECT_NE(access(ini_.c_str(), F_OK), 0);
 }
 
 // The builders on a fixture database number 3 of the DVD edition: what the
