@@ -10,6 +10,7 @@
 
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
 
 namespace dlgtest {
@@ -347,6 +348,35 @@ TEST_F(Controls, PasswordAndCaseStylesAsTyped) {
   EXPECT_EQ("abc", got_pw);
   EXPECT_EQ("KIS", got_up);
   EXPECT_EQ("nagy", got_low);
+}
+
+TEST_F(Controls, TypedKeysFollowTheHungarianLayout) {
+  make(611, proc<611>);
+  AddEdit(611, 100, "", 5, 5, 150, 12, 0, 0, 0, 0);
+  AddComboBox(611, 30, 5, 25, 100, 60, 2, 0);
+  DialogData_tag* d = dlg_find(611);
+  std::string edit, combo, set_by_program;
+  GlobalKeyboard = 1;
+  Script s;
+  s.then([&] { type_text(d->edits[0].w, ";0"); })
+      .then([&] { type_text(d->combos[0].text, "0"); })
+      .then([&] {
+        char buf[16];
+        ET_GetText(611, 100, buf, nullptr, sizeof buf);
+        edit = buf;
+        CBB_GetText(611, 30, buf, nullptr, sizeof buf);
+        combo = buf;
+        ET_SetText(611, 100, ";0", nullptr);  // not typed: not mapped
+        ET_GetText(611, 100, buf, nullptr, sizeof buf);
+        set_by_program = buf;
+        DestroyDialog(611, 0);
+      })
+      .start();
+  ExecDialog(611);
+  GlobalKeyboard = 0;
+  EXPECT_EQ("\x82\x94", edit);  // CWI-2 e-acute, o-diaeresis
+  EXPECT_EQ("\x94", combo);
+  EXPECT_EQ(";0", set_by_program);
 }
 
 TEST_F(Controls, ListNotificationsOfTheUser) {
