@@ -42,7 +42,9 @@ TEST_F(Controls, ListBoxAccessors) {
   for (const Item& it : items) {
     char buf[32] = "";
     EXPECT_EQ(it.result, LB_GetItemData(600, 20, it.index, buf, sizeof buf)) << it.index;
-    if (it.result > 0) EXPECT_STREQ(it.text, buf) << it.index;
+    if (it.result > 0) {
+      EXPECT_STREQ(it.text, buf) << it.index;
+    }
   }
   char small[3];
   EXPECT_EQ(6, LB_GetItemData(600, 20, 0, small, sizeof small));
