@@ -302,6 +302,9 @@ TEST_F(Controls, EditFieldsSetGetAndReportTheUser) {
   EXPECT_STREQ("\x93r", buf);
   EXPECT_EQ(std::wstring(L"\u0151r"), wbuf);
   for (const Msg& m : received(606, 273)) EXPECT_NE(kChange, m.l) << m;
+  // Setting the text it already has changes nothing: the user's next
+  // change must still be reported.
+  ET_SetText(606, 102, "", nullptr);
 
   Script s;
   s.then([&] { type_text(d->edits[0].w, "z"); })
@@ -314,6 +317,10 @@ TEST_F(Controls, EditFieldsSetGetAndReportTheUser) {
   for (const Msg& m : received(606, 273))
     if (m.w == 100 && m.l == kChange) changes++;
   EXPECT_EQ(1, changes);
+  int typed = 0;
+  for (const Msg& m : received(606, 273))
+    if (m.w == 102 && m.l == kChange) typed++;
+  EXPECT_EQ(3, typed);
   bool focus = false;
   for (const Msg& m : received(606, 273))
     if (m.w == 101 && m.l == (0x100ul << 16)) focus = true;
