@@ -67,6 +67,12 @@ class Boxes : public XlHeadlessServices {
   std::vector<std::string> texts;
 };
 
+OnlineStruct plain(int command) {
+  OnlineStruct r{};
+  r.command = command;
+  return r;
+}
+
 bool start_frame(std::string* why) {
   static int state = 0;
   if (state == 0) {
@@ -279,8 +285,8 @@ TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
 TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   serve(server);
-  for (int c : {1, 3, 8, 9, 11, 12, 13}) EXPECT_EQ(Online_Command(OnlineStruct{c}), 0) << c;
-  for (int c : {0, -1, 15, 99}) EXPECT_EQ(Online_Command(OnlineStruct{c}), -1) << c;
+  for (int c : {1, 3, 8, 9, 11, 12, 13}) EXPECT_EQ(Online_Command(plain(c)), 0) << c;
+  for (int c : {0, -1, 15, 99}) EXPECT_EQ(Online_Command(plain(c)), -1) << c;
   EXPECT_EQ(xl_set_modem(1), 0);
   EXPECT_EQ(online_passwd_ok(), 1);
   // Forgotten credentials bring the login dialog back; without a dialog to
@@ -297,7 +303,7 @@ TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
   // Not initialised: every command fails, credentials stay known.
   Online_Close();
   EXPECT_EQ(Online_IsInit(), 0);
-  EXPECT_EQ(Online_Command(OnlineStruct{1}), -1);
+  EXPECT_EQ(Online_Command(plain(1)), -1);
   EXPECT_EQ(Online_Command(request_to(reply_file("e"), 14)), -1);
   EXPECT_EQ(online_passwd_ok(), 1);
   Online_Init(0, const_cast<char*>(dir_.path().c_str()));

@@ -68,7 +68,9 @@ TEST_F(Replies, DataDecoderCases) {
     char msg[64] = "old";
     EXPECT_EQ(xl_makedbase_bit2bori(in.c_str(), out.c_str(), msg, sizeof msg), c.result);
     EXPECT_EQ(std::string(msg), c.msg);
-    if (c.result == 0) EXPECT_EQ(read(out), c.bytes);
+    if (c.result == 0) {
+      EXPECT_EQ(read(out), c.bytes);
+    }
   }
 }
 
@@ -92,8 +94,9 @@ TEST_F(Replies, DataDecoderFileFailures) {
   EXPECT_EQ(xl_makedbase_bit2bori((dir_ + "/missing").c_str(), out.c_str(), msg, sizeof msg), -21);
   std::string in = file("r.$$$", "<!OKE>\r\nBA\r\n");
   EXPECT_EQ(xl_makedbase_bit2bori(in.c_str(), (dir_ + "/no/such/dir").c_str(), msg, sizeof msg), -21);
-  if (access("/dev/full", W_OK) == 0)
+  if (access("/dev/full", W_OK) == 0) {
     EXPECT_EQ(xl_makedbase_bit2bori(in.c_str(), "/dev/full", msg, sizeof msg), -24);
+  }
 }
 
 struct VersionCase {

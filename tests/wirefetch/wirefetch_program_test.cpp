@@ -267,7 +267,9 @@ TEST_P(WirefetchFailures, ReportsTheLastAttemptsCode) {
   EXPECT_EQ(o.final_status, 1);
   EXPECT_EQ(o.value, c.code);
   EXPECT_EQ(o.exit_status, 0);
-  if (c.connections >= 0) EXPECT_EQ(server.connections(), c.connections);
+  if (c.connections >= 0) {
+    EXPECT_EQ(server.connections(), c.connections);
+  }
   unlink(out.c_str());
 }
 
