@@ -28,7 +28,7 @@
   X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
   X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
   X(fgv_szoveg_allmegjegyzes) X(fgv_szoveg_allbookmark) X(fgv_idogep_szovegvaltozas)        \
-  X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio) X(fgv_dbase_open)             \
+  X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
   X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext) X(fgv_keres_fulltextalldb)                \
   X(fgv_keres_fulltext1db) X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
   X(fgv_keres_szoveg) X(fgv_keres_kapcsolatok) X(fgv_keres_online) X(fgv_keres_ugras)       \

@@ -46,7 +46,5 @@ char** jogterfgv(long n);
 char** kibocsatofgv(long n);
 // Keyword n of the open keyword list.
 char** tszofgv(long n);
-// Bookmark n: database short name, window title, paragraph text.
-char** bookmarkfgv(long n);
 
 #endif
