@@ -31,6 +31,7 @@
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
+#include "views/printdlg.h"
 
 int dt_ugras = 0;
 int fullflag = 0;
@@ -423,7 +424,7 @@ long command(unsigned id, unsigned long lParam) {
       if (r != DLG_NONE) OptionsSaved = 0;
       return 1;
     }
-    case 1066: return 1;  // the printer settings dialog belongs to printing
+    case 1066: PrinterSettingsDialog(0); return 1;
     case 1067: app_run_dialog("ONLINEOPTIONS", fgv_online_options, 1061); return 1;
     case 1069:
       saveoptions();

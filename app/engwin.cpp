@@ -42,17 +42,12 @@
 // in the tree.
 #include "toolkit/statusline.h"
 
-#define XT_WEAK __attribute__((weak))
 
 int retstru_dlg_dbase_open = -1;
 int tintCimmutatoUjra[3] = {3, 17, -1};
 int tintCimmutatoCtrlU[3] = {3, 18, -1};
 int tintKeresCtrlU[3] = {6, 0, -1};
 
-// The window menu is not in the tree yet; the window history is
-// app/undostack.cpp.
-XT_WEAK int MenuLstAddMenuWindowName(int, char*) { return 0; }
-XT_WEAK int MenuLstDeleteMenuWindowName(int) { return 0; }
 
 namespace {
 

@@ -20,10 +20,10 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_index.h"
+#include "toolkit/dlgctrl.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkwin.h"
 
-#define XT_WEAK __attribute__((weak))
 
 namespace {
 
@@ -81,7 +81,6 @@ const tagMenuLst menulst[MENULST_ROWS + 1] = {
 
 // The toolkit's label change belongs to the dialog-control helpers; until
 // they are linked the label stays as the menu file gives it.
-XT_WEAK int MyModifyMenuString(int, const char*) { return 0; }
 
 namespace {
 

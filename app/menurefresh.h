@@ -32,8 +32,4 @@ int MenuLstAddMenuWindowName(int handle, char* title);
 // Removes that entry. Returns 0.
 int MenuLstDeleteMenuWindowName(int handle);
 
-// Gives the frame's item of the command a new label (CWI-2 or UTF-8).
-// Returns 0.
-int MyModifyMenuString(int command, const char* text);
-
 #endif

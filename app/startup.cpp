@@ -38,6 +38,7 @@
 #include "toolkit/extprog.h"
 #include "toolkit/stubs.h"
 #include "views/fontcat.h"
+#include "views/printset.h"
 #include "views/textexport.h"
 
 int argv_r, argv_s, argv_a, argv_test, argv_testdno;
@@ -281,6 +282,7 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.InitFontServer = font_server_init;
   tk_hooks.InitClipboard = InitClipboard;
   tk_hooks.ResetFontServer = font_server_reset;
+  tk_hooks.InitPrinting = InitPrinting;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
   int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);

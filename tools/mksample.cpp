@@ -376,6 +376,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mksample: %s\n", error.c_str());
     return 1;
   }
+  // The pictures printing puts on title-index pages, in the program's
+  // resource directory of the installation.
+  std::string source = std::string(resolved) + "/source";
+  mkdir(source.c_str(), 0777);
+  for (const char* name : {"clock1.bmp", "dvdclock1.bmp"}) {
+    std::string bmp = xtfix::make_bmp(16, 16, 7);
+    FILE* f = std::fopen((source + "/" + name).c_str(), "wb");
+    if (!f || std::fwrite(bmp.data(), 1, bmp.size(), f) != bmp.size() || std::fclose(f) != 0) {
+      std::fprintf(stderr, "mksample: cannot write %s/%s\n", source.c_str(), name);
+      return 1;
+    }
+  }
   for (const xtfix::ExpectedDatabase& db : written.databases)
     std::printf("database %02d: %zu documents in %s\n", db.number, db.documents.size(),
                 db.dir.c_str());

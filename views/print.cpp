@@ -449,7 +449,9 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
   if (!w || w->kind < LWKIND_JOGSZAB || w->kind > LWKIND_CENTER) return 1;
   Job job;
   if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
-  if (w->kind == LWKIND_JOGSZAB) {
+  // An installation whose registry names no changed-paragraph picture
+  // prints without the mark (the prolog draws it only when defined).
+  if (w->kind == LWKIND_JOGSZAB && !registry_icon(3).empty()) {
     std::string mark = srcfile(registry_icon(3).c_str());
     if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
   }

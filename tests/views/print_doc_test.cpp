@@ -379,6 +379,16 @@ TEST_F(PrintDoc, MissingFilesOfTheInstallation) {
     EXPECT_EQ(1, c.law ? jogwin_Nyomtat(&w, 1, 1, -1, -1, 1) : listwin_Nyomtat(&w, 1, 1, -1, -1, 1));
     ASSERT_TRUE(xttest::write_file(src + c.file, keep));
   }
+  // A registry naming no changed-paragraph picture prints without the mark.
+  {
+    char keep[sizeof FuncReg.icons[3]];
+    std::memcpy(keep, FuncReg.icons[3], sizeof keep);
+    FuncReg.icons[3][0] = 0;
+    tagListWinData w = text_window();
+    EXPECT_EQ(0, jogwin_Nyomtat(&w, 1, 1, -1, -1, 1));
+    EXPECT_EQ(std::string::npos, xttest::file_text(out).find("/Imod exch def"));
+    std::memcpy(FuncReg.icons[3], keep, sizeof keep);
+  }
   // The disc edition's clock.
   FuncReg.dvd = 1;
   tagListWinData w = title_window();
