@@ -1,0 +1,243 @@
+// Application core: the search commands. The full-text search narrows the
+// active title index (or a new one) by the dialog's topic, or makes a hit
+// list over several databases; find next and previous move the active
+// window to the next or previous hit of its search word or topic; the text
+// search finds the first hit from the current line. Window calls go through
+// cmdhandler_calls so that the tests can record them.
+#include "app/searchcmd.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/app_standins.h"
+#include "app/apptext.h"
+#include "app/cmdhandlers.h"
+#include "app/cmdhandlers_calls.h"
+#include "app/engresult.h"
+#include "app/funcreg.h"
+#include "app/menurefresh.h"
+#include "dialogs/fulltext_results.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "search/xl_dbase_topic.h"
+#include "search/xl_findnext.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_topic.h"
+#include "toolkit/menu.h"
+
+using cmdh::active;
+using cmdh::kind_of;
+using cmdh::Pass;
+using cmdh::slot_of;
+
+int msg = 0;
+
+namespace {
+
+const char kNoMatch[] = "A megadott keresési szempontoknak egyetlen jogszabály sem felel meg.";
+
+int list_dbase(int slot) {
+  liststru* l = xl_list_rec(slot);
+  return l ? l->dbase : -1;
+}
+
+// The window's engine list count for a search by kind; -1 for kinds that
+// have no search.
+long unit_count(int kind, int slot) {
+  switch (kind) {
+    case HK_CIMMUTATO: return xl_cimmut_paracount(slot);
+    case HK_CENTER: return xl_center_paracount(slot);
+    case HK_JOGSZAB:
+    case HK_COMPARAL: return xl_text_paracount(slot);
+    case HK_ALCIM: return xl_text_alcimcount(slot);
+    case HK_LBJLST: return xl_text_lbjcount(slot);
+    case HK_TARGYSZO: return xl_text_tszcount(slot);
+    default: return -1;
+  }
+}
+
+// One scan of the active window's list from `start` towards `stop` (forward:
+// start .. stop-1; backward: start down to stop) and its check. The unit
+// found, or -1 (nothing found, check failed, or a kind without a search).
+long scan(int kind, int slot, long start, long stop, bool forward, int selonly) {
+  long r = -1;
+  int ok = -1;
+  {
+    Pass p;
+    switch (kind) {
+      case HK_CIMMUTATO:
+        r = forward ? xl_find_nextcimmut(slot, start, stop, selonly, 1, -1)
+                    : xl_find_prevcimmut(slot, start, stop, selonly, 1, -1);
+        break;
+      case HK_CENTER:
+        r = forward ? xl_find_nextcenter(slot, start, stop, 1, -1)
+                    : xl_find_prevcenter(slot, start, stop, 1, -1);
+        break;
+      case HK_JOGSZAB:
+      case HK_COMPARAL:
+        // A text opened from a narrowed title index without a search word of
+        // its own looks for the topic's hits.
+        if (kind == HK_JOGSZAB && xl_find_issearchword(slot) <= 0) {
+          if (xl_find_istopic(slot) <= 0) return -1;
+          r = forward ? xl_find_nextindex(slot, start, stop, selonly, 1, -1)
+                      : xl_find_previndex(slot, start, stop, selonly, 1, -1);
+          kind = -HK_JOGSZAB;  // index check below
+          break;
+        }
+        r = forward ? xl_find_nexttext(slot, start, stop, selonly, 1, -1)
+                    : xl_find_prevtext(slot, start, stop, selonly, 1, -1);
+        break;
+      case HK_ALCIM:
+        r = forward ? xl_find_nextalci(slot, start, stop, 1, -1) : xl_find_prevalci(slot, start, stop, 1, -1);
+        break;
+      case HK_LBJLST:
+        r = forward ? xl_find_nextxlbj(slot, start, stop, 1, -1) : xl_find_prevxlbj(slot, start, stop, 1, -1);
+        break;
+      case HK_TARGYSZO:
+        r = forward ? xl_find_nextxtsz(slot, start, stop, 1, -1) : xl_find_prevxtsz(slot, start, stop, 1, -1);
+        break;
+      default: return -1;
+    }
+  }
+  switch (kind) {
+    case -HK_JOGSZAB: ok = forward ? ret_xl_find_nextindex(r) : ret_xl_find_previndex(r); break;
+    case HK_ALCIM: ok = forward ? ret_xl_find_nextalci(r) : ret_xl_find_prevalci(r); break;
+    case HK_LBJLST: ok = forward ? ret_xl_find_nextxlbj(r) : ret_xl_find_prevxlbj(r); break;
+    case HK_TARGYSZO: ok = forward ? ret_xl_find_nextxtsz(r) : ret_xl_find_prevxtsz(r); break;
+    default: ok = forward ? ret_xl_find_nextword(r) : ret_xl_find_prevword(r); break;
+  }
+  return ok == 0 && r >= 0 ? r : -1;
+}
+
+// Find next / previous in the active window (the list scans poll the abort
+// button themselves; the status line shows their progress).
+int step(bool forward) {
+  int h = active();
+  int kind = kind_of(h);
+  int slot = slot_of(h);
+  long n = unit_count(kind, slot);
+  if (n < 0) return 0;
+  long cur = cmdhandler_calls.curline(h);
+  long r;
+  {
+    cmdh::LongOp op(nullptr);
+    if (forward) {
+      if (cur + 1 >= n) return 0;
+      r = scan(kind, slot, cur + 1, n, true, 0);
+    } else {
+      if (cur - 1 < 0) return 0;
+      r = scan(kind, slot, cur - 1, 0, false, 0);
+    }
+  }
+  if (r >= 0 && r != cur) cmdhandler_calls.gotoline(h, r);
+  return 0;
+}
+
+}  // namespace
+
+int fgv_idm_keres_fulltext() {
+  const tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;
+  int h = active();
+  int kind = kind_of(h);
+  if (kind != HK_CIMMUTATO && kind != HK_CENTER) return 0;
+  int slot = slot_of(h);
+  int dbase = list_dbase(slot);
+  bool fresh = d.newwindow == 1 || kind == HK_CENTER;
+  int list = slot;
+  if (fresh) {
+    {
+      Pass p;
+      list = xl_cimmut_open(dbase, 0);
+    }
+    if (ret_xl_cimmut_open(list) != 0) return -1;
+  }
+  // Narrowing starts from the titles the active title index shows; the whole
+  // database starts from every title.
+  int source = d.scope == 0 && kind == HK_CIMMUTATO ? slot : -1;
+  // The engine may rewrite the topic (folded words, issuer positions): it
+  // works on a copy so that the dialog's next run still shows what was typed.
+  beallitstru* topic = new beallitstru(d.topic);
+  int r;
+  {
+    cmdh::LongOp op("Keresés az adatbázisban");
+    Pass p;
+    r = xl_cimmut_topic(list, topic, source, d.negate == 1 ? 1 : 0, 1, 1, nullptr);
+  }
+  delete topic;
+  if (ret_xl_cimmut_topic(r) != 0) {
+    if (fresh) {
+      Pass p;
+      xl_cimmut_close(list);
+    } else {
+      cmdhandler_calls.reload(h);  // the engine left its start titles visible
+    }
+    return -1;
+  }
+  int wh = h;
+  if (fresh) {
+    wh = mt_to_handle(list, HK_CIMMUTATO);
+    if (EngineCreateCimmutWindow(dbase, list, wh, "fgv_idm_keres_fulltext") < 0) {
+      Pass p;
+      xl_cimmut_close(list);
+      return -1;
+    }
+  } else {
+    cmdhandler_calls.reload(h);
+  }
+  cmdhandler_calls.menus(HK_CIMMUTATO, list);
+  if (xl_cimmut_paracount(list) <= 0) {
+    cmdh::box(kNoMatch);
+    MyEnableMenuItem(1046, 2);
+  }
+  return 0;
+}
+
+int fgv_idm_keres_fulltext2() { return fgv_idm_keres_fulltext(); }
+
+int fgv_idm_keres_fulltext_mind() {
+  if (!FuncReg.dvd) return 0;
+  tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;
+  int count = d.dbcount < 0 ? 0 : d.dbcount > FULLTEXT_MAXDB - 1 ? FULLTEXT_MAXDB - 1 : d.dbcount;
+  int dbases[FULLTEXT_MAXDB + 1];
+  memcpy(dbases, d.dbases, sizeof(int) * (size_t)count);
+  dbases[count] = -1;
+  beallitstru* topic = new beallitstru(d.topic);
+  int slot;
+  {
+    cmdh::LongOp op("Keresés az adatbázisban");
+    Pass p;
+    slot = xl_dbase_topic(topic, dbases, 0, 1, 1, nullptr);
+  }
+  delete topic;
+  if (slot < 0) {
+    cmdh::box(kNoMatch);
+    return 0;
+  }
+  {
+    Pass p;
+    xl_find_settopic(slot, &d.topic);
+  }
+  int h = mt_to_handle(slot, HK_CENTER);
+  if (EngineCreateCenterWindow(list_dbase(slot), slot, h, "fgv_idm_keres_fulltext_mind") < 0) {
+    Pass p;
+    xl_center_close(slot);
+    return -1;
+  }
+  char caption[64];
+  apptext_cwi("Keresési eredmény", caption, sizeof caption);
+  engwin_calls.set_caption(h, caption);
+  cmdhandler_calls.menus(HK_CENTER, slot);
+  return 0;
+}
+
+int fgv_idm_keres_kovetkezo() {
+  if (msg == 1) return 0;
+  msg = 1;
+  int r = step(true);
+  msg = 0;
+  return r;
+}
+
+int fgv_idm_keres_elozo() { return step(false); }
