@@ -18,6 +18,10 @@
 #include "app/inifile.h"
 // Link following and the way back are real: app/linkfollow.h.
 #include "app/linkfollow.h"
+// The full-text search dialog and its handlers, find next and previous are
+// real: dialogs/fulltext.h, app/searchcmd.h.
+#include "app/searchcmd.h"
+#include "dialogs/fulltext.h"
 
 // Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
 #define XT_APP_DIALOG_PROCS(X)                                                              \
@@ -29,8 +33,8 @@
   X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
   X(fgv_szoveg_allmegjegyzes) X(fgv_szoveg_allbookmark) X(fgv_idogep_szovegvaltozas)        \
   X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
-  X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext) X(fgv_keres_fulltextalldb)                \
-  X(fgv_keres_fulltext1db) X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
+  X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext)                \
+  X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
   X(fgv_keres_szoveg) X(fgv_keres_kapcsolatok) X(fgv_keres_online) X(fgv_keres_ugras)       \
   X(fgv_keres_ugrasdb) X(fgv_opcio_font) X(fgv_opcio_color) X(fgv_opcio_toolbar)            \
   X(fgv_opcio_rendszer) X(fgv_opcio_szoveg) X(fgv_online_options)                           \
@@ -48,10 +52,10 @@
   X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
   X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
   X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect)                              \
-  X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export) X(fgv_idm_keres_fulltext)            \
-  X(fgv_idm_keres_fulltext_mind) X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para)             \
-  X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_szoveg) X(fgv_idm_keres_kovetkezo)           \
-  X(fgv_idm_keres_elozo) X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)      \
+  X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export)            \
+  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para)             \
+  X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_szoveg)           \
+  X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)      \
   X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_tavorin_telefonle)                         \
   X(fgv_idm_tavorin_szamla_reszletes) X(fgv_idm_tavorin_szamla_egyenleg) X(qiro_check_cimmut) \
   X(qiro_check_alldb) X(qiro_check_text)
