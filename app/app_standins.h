@@ -43,6 +43,9 @@
   X(fgv_opcio_szk) X(fgv_opcio_komm) X(fgv_opcio_indokol) X(fgv_sugo_eutippek)              \
   X(fgv_sugo_tippek) X(fgv_sugo_program) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
 
+// The database-open dialog is real: dialogs/dbaseopen.h.
+#include "dialogs/dbaseopen.h"
+
 // Command handlers without arguments (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                                  \
   X(fgv_idm_cimmutato_topicload) X(fgv_idm_cimmutato_compare) X(fgv_idm_cimmutato_aktsele)  \
