@@ -112,10 +112,7 @@ int fgv_idm_idogep_naptar();
 // The modem setting of the online client; 0.
 int fgv_idm_opcio_modem();
 
-// The comparison text of two time states of one text: the paragraphs of
-// `newer` from `first` to `end` (all, or only its selected ones when `all`
-// is 0) against `older`, written into a new file of the write directory
-// whose path goes into `out` (4096 bytes). 0 or -1 (a partial file stays).
-int xl_text_compare(int older, int newer, char* out, long first, long end, int all, int wait);
+// The comparison text of two time states is the engine's: engine/xl_textcompare.h.
+#include "engine/xl_textcompare.h"
 
 #endif

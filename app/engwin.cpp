@@ -26,6 +26,7 @@
 #include "app/szotar.h"
 #include "app/undostack.h"
 #include "app/winproc.h"
+#include "dialogs/bookmark.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -327,6 +328,7 @@ int EngineCloseJogszabWindow(int slot, int handle) {
   // The way back into this window goes with it (its handle comes again
   // with the next text of the slot).
   delundo(handle);
+  delbookmarkhandle(handle);
   // The side windows show this text's list: they go with it.
   static const int kSide[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO, HK_WMF};
   for (int kind : kSide) {

@@ -37,6 +37,7 @@
 #include "toolkit/statusline.h"
 #include "toolkit/extprog.h"
 #include "toolkit/stubs.h"
+#include "dialogs/bookmark.h"
 #include "views/fontcat.h"
 #include "views/printset.h"
 #include "views/textexport.h"
@@ -141,7 +142,11 @@ void log_event(const char* name) {
 int Engine1Init() { return 0; }
 // Undo stack, window history and bookmarks belong to modules not in the
 // tree yet; they start empty.
-int Engine2Init() { return 0; }
+// The bookmark table starts empty with every run.
+int Engine2Init() {
+  initbookmark();
+  return 0;
+}
 int Engine1Done() { return 0; }
 int Engine2Done() { return 0; }
 

@@ -1,15 +1,14 @@
-// Application core: the engine's comparison text of two time states
-// (xl_text_compare, declared in cmdhandlers.h), kept here as a weak
-// definition until the engine's paragraph work files carry their own; the
-// engine's strong one then takes its place and this file goes. Relies on
-// the engine's paragraph access, chain numbers, paragraph comparison and
-// platform files, and the search subsystem's chain-number finder.
+// Document engine: the comparison text of two time states of one text (see
+// xl_textcompare.h). Relies on the engine's paragraph access, chain numbers,
+// paragraph comparison and platform files, and the search subsystem's
+// chain-number finder.
+#include "engine/xl_textcompare.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "app/cmdhandlers.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
@@ -30,8 +29,7 @@ std::string markup(int slot, long para) {
 
 }  // namespace
 
-__attribute__((weak)) int xl_text_compare(int older, int newer, char* out, long first, long end,
-                                          int all, int wait) {
+int xl_text_compare(int older, int newer, char* out, long first, long end, int all, int wait) {
   if (!out) return -1;
   out[0] = 0;
   const char* dir = xl_dbase_tmpdir();
