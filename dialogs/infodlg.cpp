@@ -1,0 +1,178 @@
+// Dialogs: the time machine, the bookmark list and the program information.
+// Relies on the engine's time-state list (search/xl_lists.h), the bookmark
+// table, the function registry and the dialog controls.
+#include "dialogs/infodlg.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/szotar.h"
+#include "dialogs/bookmark.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_records.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_lists.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/dlgodlb.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+
+namespace {
+
+// The list slot of the active law text (also of its side windows), or -1.
+int active_text_slot() {
+  int h = engwin_calls.active();
+  if (h <= 0) return -1;
+  int kind = handle_to_tipus(h);
+  if (kind < HK_JOGSZAB || kind > HK_TARGYSZO) return -1;
+  return handle_to_mt(h);
+}
+
+// Shared body of the two time-state pickers: `slot` is the text's list,
+// `translate` whether the labels pass through the translation table.
+long time_states(int slot, bool translate, unsigned msg, unsigned wParam, unsigned long lParam) {
+  const int id = DLG_TIMEINT;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    if (slot < 0) return -2;
+    int n = xl_time_open(slot);
+    if (ret_xl_time_open(n) != 0 || n < 0) return -2;
+    for (int i = 0; i < n; i++) {
+      char label[129];
+      xl_time_str(i, label, sizeof label);
+      LB_AddItem(id, 200, translate ? szotar_fgv(label) : label);
+    }
+    int current = xl_list_get_idogepcount(slot);
+    if (current >= 0 && current < n) LB_SetSelIndex(id, 200, current);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  unsigned code = (unsigned)(lParam >> 16) & 0xFFFF;
+  if (wParam == 1 || (wParam == 200 && code == DLG_N_DBLCLK)) {
+    int row = LB_GetSelIndex(id, 200);
+    if (row < 0) return 1;  // nothing chosen: the dialog stays
+    xl_text_paraseleall(slot, 0);
+    tag_retstru_dlg_idogep_szovegvaltozas& r = retstru_dlg_idogep_szovegvaltozas;
+    idostru state;
+    memset(&state, 0, sizeof state);
+    xl_time_data(row, &state);
+    r.index = row;
+    r.from = (int)state.from;
+    r.to = (int)state.to;
+    xl_time_close();
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  if (wParam == 2) {
+    xl_time_close();
+    DestroyDialog(id, 0);
+    return 1;
+  }
+  return 0;
+}
+
+// The comparison picker's text, set by message 1074 before the dialog runs.
+int compare_mt = -1;
+
+}  // namespace
+
+long fgv_idogep_szovegvaltozas(unsigned msg, unsigned wParam, unsigned long lParam) {
+  static int slot = -1;
+  if (msg == DLG_MSG_INIT) slot = active_text_slot();
+  return time_states(slot, true, msg, wParam, lParam);
+}
+
+long fgv_idogep_szovegvaltozascompare(unsigned msg, unsigned wParam, unsigned long lParam) {
+  if (msg == WM_TIMEINT_SETMT) {
+    compare_mt = (int)wParam;
+    return 0;
+  }
+  return time_states(compare_mt, false, msg, wParam, lParam);
+}
+
+// ---- Bookmark list ----
+
+char** infodlg_bookmark_rows(long row) {
+  static char db[64], name[64], para[64];
+  static char* cols[3] = {db, name, para};
+  db[0] = name[0] = para[0] = 0;
+  int handle = 0;
+  long p = 0;
+  if (getbookmark((int)row, &handle, &p) != 0) return cols;
+  int slot = handle_to_mt(handle);
+  int dt = xl_dbase_no2dt(xl_dbase_no(slot));
+  const char* s = dt >= 0 ? xl_dbase_shortname(dt) : nullptr;
+  snprintf(db, sizeof db, "%.63s", s ? s : "");
+  const char* t = slot >= 0 ? xl_text_textname(slot) : nullptr;
+  snprintf(name, sizeof name, "%.63s", t ? t : "");
+  snprintf(para, sizeof para, "%ld", p);
+  return cols;
+}
+
+long fgv_szoveg_allbookmark(unsigned msg, unsigned wParam, unsigned long lParam) {
+  const int id = DLG_BOOKMARK;
+  static int sep[] = {32, 100, -1};
+  if (msg == DLG_MSG_INIT) {
+    ODLB_Init(id, 200, sep, getbookmarkcount(), infodlg_bookmark_rows);
+    if (getbookmarkcount() == 0) {
+      CT_Enable(id, 1, 0);
+      CT_Enable(id, 115, 0);
+    } else {
+      ODLB_SetSelIndex(id, 200, 0);
+    }
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  unsigned code = (unsigned)(lParam >> 16) & 0xFFFF;
+  unsigned low = (unsigned)lParam & 0xFFFF;
+  if (wParam == 1 || (wParam == 200 && code == DLG_N_DBLCLK)) {
+    int row = ODLB_GetSelIndex(id, 200);
+    tag_retstru_dlg_szoveg_allbookmark& b = retstru_dlg_szoveg_allbookmark;
+    if (row >= 0 && getbookmark(row, &b.handle, &b.para) == 0) DestroyDialog(id, 1);
+    else DestroyDialog(id, 0);
+    return 1;
+  }
+  if (wParam == 115 || (wParam == 200 && code == DLG_N_VKEY && low == 46)) {
+    int row = ODLB_GetSelIndex(id, 200);
+    int handle = 0;
+    long para = 0;
+    if (row < 0 || getbookmark(row, &handle, &para) != 0) return 1;
+    delbookmarkpos(row);
+    ODLB_ReFill(id, 200, getbookmarkcount());
+    st_jogszab_frissit(handle);
+    return 1;
+  }
+  if (wParam == 2) {
+    DestroyDialog(id, 0);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Program information ----
+
+long fgv_sugo_program(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_PROGRAMINFO;
+  if (msg == DLG_MSG_INIT) {
+    char version[sizeof FuncReg.version + 1];
+    snprintf(version, sizeof version, "%.*s", (int)sizeof FuncReg.version, FuncReg.version);
+    ST_SetText(id, 902, version);
+    char title[256];
+    snprintf(title, sizeof title, "%.255s", FuncReg.title);
+    xl_convert_ansi2cwi(title);
+    ST_SetText(id, 901, title);
+    ST_SetText(id, 210, "");
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
