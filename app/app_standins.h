@@ -31,7 +31,7 @@
   X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03) X(fgv_cimmutato_compare04)          \
   X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
   X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
-  X(fgv_szoveg_allmegjegyzes) X(fgv_szoveg_allbookmark) X(fgv_idogep_szovegvaltozas)        \
+  X(fgv_szoveg_allmegjegyzes)         \
   X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
   X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext)                \
   X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
@@ -41,10 +41,13 @@
   X(fgv_opcio_nyomtatas_beallit) X(fgv_opcio_nyomtatas_oldal) X(fgv_opcio_ujallinclude)     \
   X(fgv_opcio_dontveny) X(fgv_opcio_apeh) X(fgv_opcio_verseny) X(fgv_opcio_bh)              \
   X(fgv_opcio_szk) X(fgv_opcio_komm) X(fgv_opcio_indokol) X(fgv_sugo_eutippek)              \
-  X(fgv_sugo_tippek) X(fgv_sugo_program) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
+  X(fgv_sugo_tippek) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
 
 // The database-open dialog is real: dialogs/dbaseopen.h.
 #include "dialogs/dbaseopen.h"
+
+// The information dialogs are real: dialogs/infodlg.h.
+#include "dialogs/infodlg.h"
 
 // Command handlers without arguments (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                                  \
