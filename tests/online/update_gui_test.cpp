@@ -1,0 +1,457 @@
+// The update step machines end to end: the built wirefetch beside the
+// program, a stand-in HTTP server on 127.0.0.1 serving replies of the online
+// service for a fixture installation (database 1 with the base texts,
+// database 16 online), and message 1055 routed to the machine of the load
+// type as the dispatcher does. Checked: the requests in order, the files the
+// engine reads afterwards (new title index, the new text through the text
+// readers), the boxes shown, and that failed or aborted downloads leave the
+// database as it was. The frame is built in this process on the test display
+// (a private Xvfb unless $DISPLAY is set); the main loop is run by hand.
+#include <gtest/gtest.h>
+
+#include <Xm/Xm.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/appoptions.h"
+#include "app/messages.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "online/loaders.h"
+#include "online/online_client.h"
+#include "online/update.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_online.h"
+#include "tests/support/files.h"
+#include "tests/support/frame_in_process.h"
+#include "tests/support/open_env.h"
+#include "tests/support/xserver.h"
+#include "tests/wirefetch/http_stub.h"
+#include "toolkit/dialog.h"
+#include "toolkit/tkwin.h"
+
+namespace {
+
+using xttest::HttpStub;
+
+// What the machines answered; `ended` once a chain is over.
+std::vector<int> answers;
+bool ended = false;
+
+// Message 1055 handed on as the dispatcher does: a failed transfer ends the
+// chain without a step; otherwise the machine of the load type runs.
+long frame_proc(unsigned msg, unsigned wParam, unsigned long lParam) {
+  if (msg != 1055) return 0;
+  if (wParam == 0 || lParam == 0) {
+    ended = true;
+    return 1;
+  }
+  char* file = reinterpret_cast<char*>(lParam);
+  char* params = file + 128;
+  int r = 0;
+  switch (onlineloadtype) {
+    case 0: r = fgv_online_jogszabload(static_cast<int>(wParam), params, file); break;
+    case 1: r = fgv_online_cimmutload(static_cast<int>(wParam), params, file); break;
+    case 2: r = fgv_online_dbaseload(static_cast<int>(wParam), params, file, 1); break;
+    case 3: r = fgv_online_dbaseload(static_cast<int>(wParam), params, file, 0); break;
+    default: break;
+  }
+  answers.push_back(r);
+  if (r == 0) ended = true;
+  return 1;
+}
+
+class Boxes : public XlHeadlessServices {
+ public:
+  int HMessageBox(void*, const char* caption, const char* text, int) override {
+    texts.push_back(std::string(caption) + ": " + text);
+    return HMB_IDOK;
+  }
+  std::vector<std::string> texts;
+};
+
+bool start_frame(std::string* why) {
+  static int state = 0;
+  if (state == 0) {
+    state = -1;
+    static xttest::TestDisplay display("1024x768x24");
+    if (display.name().empty()) {
+      *why = "no X display";
+      return false;
+    }
+    setenv("DISPLAY", display.name().c_str(), 1);
+    xttest::frame_xt_init("xtupdate_test");
+    GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
+    create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
+                  "update test");
+    Show(FirstWin, 1);
+    xttest::run_events(100);
+    state = 1;
+  }
+  return state == 1;
+}
+
+bool pump_until(const std::function<bool()>& cond, int ms = 30000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    xttest::run_events(10);
+  }
+  return cond();
+}
+
+xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint32_t version,
+                    const char* ident) {
+  xtfix::Document d;
+  d.file_name = name;
+  d.title = std::string("Törvény ") + name;
+  d.kind = 1;
+  d.version = version;
+  d.identifier = ident;
+  d.paragraphs = std::move(paras);
+  return d;
+}
+
+// Database 1 holds the base texts; database 16 is the online database. The
+// title lines carry the stored versions: every text is current.
+xtfix::Installation installation() {
+  xtfix::Installation inst;
+  xtfix::Database cd = xtopen::laws_db(0);
+  cd.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 1, ""));
+  inst.databases.push_back(cd);
+  xtfix::Database on = xtopen::laws_db(0);
+  on.number = 16;
+  on.name = "Online";
+  on.online = true;
+  on.title_version = 42;
+  on.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 3, ""));
+  on.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 5, ""));
+  on.documents.push_back(law("A10T0003.TV", {{"Harmadik törvény"}, {"Szöveg"}}, 7, ""));
+  inst.databases.push_back(on);
+  return inst;
+}
+
+// The value of `key` in a request line ("" when absent).
+std::string field(const std::string& request, const std::string& key) {
+  size_t at = request.find(key + "=");
+  if (at == std::string::npos) return "";
+  at += key.size() + 1;
+  size_t end = request.find_first_of("& \r\n", at);
+  return request.substr(at, end - at);
+}
+
+// Replies by command and parameter; a missing entry closes the connection
+// at once (the helper reports a broken transfer).
+struct Service {
+  std::map<std::string, std::vector<std::string>> replies;  // "COMMAND PARAMS" -> in turn
+  std::vector<std::string> seen;                            // "COMMAND PARAMS" in order
+  std::mutex mu;
+  void handle(int fd, const std::string& request) {
+    std::string key = field(request, "COMMAND") + " " + field(request, "PARAMS");
+    std::string reply;
+    {
+      std::lock_guard<std::mutex> l(mu);
+      seen.push_back(key);
+      auto it = replies.find(key);
+      if (it == replies.end() || it->second.empty()) return;
+      reply = it->second.front();
+      if (it->second.size() > 1) it->second.erase(it->second.begin());
+    }
+    HttpStub::put(fd, reply);
+  }
+  std::vector<std::string> requests() {
+    std::lock_guard<std::mutex> l(mu);
+    return seen;
+  }
+};
+
+std::string version_reply(long v) {
+  return xtfix::online_http("<!OKE>\r\nVER=" + std::to_string(v) + "\r\n");
+}
+
+// Recorders of the window calls.
+std::vector<std::string> calls;
+int list_for_calls = -1;
+
+class Update : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!start_frame(&why)) GTEST_SKIP() << why;
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    ASSERT_EQ(inst.start(), 0);
+    xl_set_appservices(&boxes);
+    answers.clear();
+    ended = false;
+    calls.clear();
+    dir = inst.db(1).dir;
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+    list_for_calls = list;
+    online_update_calls.active = [] { return mt_to_handle(list_for_calls, HK_CIMMUTATO); };
+    online_update_calls.reload = [](int h) { calls.push_back("reload " + std::to_string(h)); return 0; };
+    online_update_calls.gotoline = [](int, int row) { calls.push_back("goto " + std::to_string(row)); return 0; };
+    online_update_calls.open_text = [](int slot, int, int) { calls.push_back("open " + std::to_string(slot)); return slot; };
+    online_update_calls.reload_text = [](int) { calls.push_back("reload text"); return 0; };
+    online_update_calls.menus = [](int, int) { calls.push_back("menus"); return 0; };
+    online_update_calls.status = [](const char*) {};
+    online_update_calls.toolbar = [] {};
+    opcioonline_loadctrlg = 0;
+    opcioonline_loadf2 = 0;
+    snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
+    online_set_helper_path(nullptr);
+    online_set_poll(50, 600);
+    Online_Init(0, const_cast<char*>(inst.written().write_dir.c_str()));
+    OnlineStruct login{};
+    login.command = 7;
+    snprintf(login.request, sizeof login.request, "kovacs");
+    snprintf(login.params, sizeof login.params, "titok");
+    ASSERT_EQ(Online_Command(login), 0);
+  }
+  void TearDown() override {
+    Online_Close();
+    online_update_default_calls();
+    xl_set_appservices(nullptr);
+    unsetenv("WIREFETCH_SERVER");
+  }
+  void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
+
+  // The title file of database 16 with version 43 and text 3 at version 8.
+  std::string newer_title_index() {
+    xtfix::Database next = installation().databases[1];
+    next.title_version = 43;
+    next.documents[2].version = 8;
+    std::string error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other.path(), nullptr, &error)) << error;
+    return xttest::file_text(other / "16cimmut.mn1");
+  }
+  static std::string data(const std::string& content) {
+    return xtfix::online_data_reply(xtfix::online_package(content, "x"));
+  }
+  // Runs a chain of load type `type` from its start to its end.
+  void run_chain(int type) {
+    onlineloadtype = type;
+    int first = 0;
+    if (type == 2 || type == 3) first = fgv_online_dbaseload(1, const_cast<char*>(""), const_cast<char*>(""), type == 2);
+    if (type == 1) first = fgv_online_cimmutload(1, const_cast<char*>(""), const_cast<char*>(""));
+    ASSERT_EQ(first, 1);
+    ASSERT_TRUE(pump_until([] { return ended || (!answers.empty() && answers.back() == 2); }));
+    xttest::run_events(50);
+  }
+  // The files of database 16 an update may change.
+  std::vector<std::string> files() {
+    std::vector<std::string> out;
+    for (const char* f : {"16cimmut.mn1", "16cimmut.lq1", "16versio.dat", "16data.ptr", "16datum.dat"})
+      out.push_back(xttest::file_text(dir + f));
+    out.push_back(xttest::file_text(inst.db(1).data_file));
+    return out;
+  }
+  long paragraphs(const char* name) {
+    int t = xl_text_opendbase(16, const_cast<char*>(name));
+    if (t < 0) return -1;
+    long n = xl_list_rec(t)->paracount;
+    xl_text_close(t);
+    return n;
+  }
+
+  xtopen::Installed inst{installation()};
+  xtenv::TempDir other;
+  Boxes boxes;
+  std::string dir;
+  int list = -1;
+  Service service;
+};
+
+TEST_F(Update, DatabaseUpdateBringsTitleIndexAndOutdatedTextUpToDate) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0003.TV"] = {
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  ASSERT_EQ(paragraphs("A10T0003.TV"), 2);
+
+  run_chain(2);
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(answers.back(), 0);
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0003.TV"), 8);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the new text through the engine's readers";
+  EXPECT_EQ(paragraphs("A10T0001.TV"), 2) << "a current text is left alone";
+  EXPECT_EQ(xttest::file_text(dir + "16naptar.dat"), "naptar");
+  EXPECT_EQ(calls.back(), "reload " + std::to_string(mt_to_handle(list, HK_CIMMUTATO)));
+}
+
+TEST_F(Update, CurrentDatabaseAsksOnceAndSaysSo) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::vector<std::string> before = files();
+  run_chain(2);
+  EXPECT_EQ(service.requests(), std::vector<std::string>{"VERCIM 16cimmut.mn1"});
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Figyelem: Nincs frissebb adat a központi gépen!"});
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(Update, SelectedLinesAfterANewTitleIndexAskForANewSelection) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  run_chain(3);
+  EXPECT_EQ(answers.back(), 2);
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat"}));
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("kijelölései érvénytelenné váltak"), std::string::npos);
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 2) << "no text fetched";
+}
+
+// Failed or aborted title-index downloads: the chain ends and every file of
+// the database is as it was.
+TEST_F(Update, FailedTitleIndexDownloadLeavesTheDatabaseAsItWas) {
+  std::string pkg = xtfix::online_package(newer_title_index(), "x");
+  pkg[16] = static_cast<char>(pkg[16] - 1);  // length field one short
+  struct Case {
+    const char* what;
+    bool reply;  // false: every connection is closed at once (the helper retries)
+    std::string body;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"connection broken", false, "",
+       {"Figyelem!: A letöltés közben hiba történt. (Hiba jellege: megszakadt kapcsolat)"}},
+      {"server message", true, xtfix::online_http("<!ERR>\r\nNincs jogosults\xA0ga\r\n"),
+       {"Kritikus Online hiba [301]: Nincs jogosults\xA0ga",
+        "Kritikus Online hiba [301]: Adatbázisfrissítés sikertelen."}},
+      {"bad package", true, xtfix::online_http("<!OKE>\r\n" + xtfix::online_letters(pkg)),
+       {"Kritikus Online hiba [301]: Adatbázisfrissítés sikertelen."}},
+  };
+  std::vector<std::string> before = files();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Service s;
+    s.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+    if (c.reply) s.replies["GETCIM 16cimmut.mn1"] = {c.body};
+    HttpStub server([&s](int, int fd, const std::string& r) { s.handle(fd, r); });
+    serve(server);
+    boxes.texts.clear();
+    answers.clear();
+    ended = false;
+    run_chain(2);
+    std::vector<std::string> asked = s.requests();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "VERCIM 16cimmut.mn1");
+    for (size_t k = 1; k < asked.size(); k++) EXPECT_EQ(asked[k], "GETCIM 16cimmut.mn1") << k;
+    std::vector<std::string> shown;
+    for (const std::string& t : boxes.texts)
+      if (t.find("Kritikus") != std::string::npos || t.find("megszakadt") != std::string::npos)
+        shown.push_back(t);
+    EXPECT_EQ(shown, c.boxes) << testing::PrintToString(boxes.texts);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
+    EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
+  }
+}
+
+// A text whose download keeps failing is asked for five more times, then
+// the critical error; the stored text and its version stay as they were.
+TEST_F(Update, FailingTextIsRetriedFiveTimesAndLeftAsItWas) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0003.TV"] = {data("nem script\r\n")};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::string store = xttest::file_text(inst.db(1).data_file);
+  run_chain(2);
+  std::vector<std::string> want = {"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1", "GETDAT 16naptar.dat"};
+  for (int k = 0; k < 6; k++) want.push_back("GETDAT A10T0003.TV");
+  EXPECT_EQ(service.requests(), want);
+  EXPECT_EQ(boxes.texts,
+            std::vector<std::string>{"Kritikus Online hiba [302]: Adatbázisfrissítés sikertelen."});
+  EXPECT_EQ(xttest::file_text(inst.db(1).data_file), store);
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0003.TV"), 7);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
+}
+
+// A transfer that breaks in the middle of the update ends the chain; what
+// was loaded before stays loaded.
+TEST_F(Update, BrokenTextTransferEndsTheChainKeepingTheTitleIndex) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::string store = xttest::file_text(inst.db(1).data_file);
+  run_chain(2);
+  EXPECT_EQ(service.requests().back(), "GETDAT A10T0003.TV");
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
+  EXPECT_EQ(xttest::file_text(inst.db(1).data_file), store);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
+}
+
+TEST_F(Update, SingleTextWithCurrentTitleIndexIsFetchedAndOpened) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  service.replies["GETDAT A10T0002.TV"] = {
+      data(xtfix::to_cwi2("1#@x9~Második törvény\r\n1#Új sor\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  onlineloadtype = 0;
+  ASSERT_EQ(fgv_online_jogszabload(1, const_cast<char*>("A10T0002.TV"), const_cast<char*>("")), 1);
+  ASSERT_TRUE(pump_until([] { return ended; }));
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETDAT A10T0002.TV"}));
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(paragraphs("A10T0002.TV"), 2);
+  EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0002.TV"), 9);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back().rfind("open ", 0), 0u) << testing::PrintToString(calls);
+}
+
+TEST_F(Update, TitleIndexRefreshOfACurrentIndexSaysSo) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  run_chain(1);
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{"Figyelem: Nincs frissebb címmutató a központi gépen!"});
+}
+
+// Title-index refresh: the new index, the calendar file, then the outdated
+// texts among the leading lines.
+TEST_F(Update, TitleIndexRefreshLoadsTheIndexAndOutdatedLeadingTexts) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0003.TV"] = {data(xtfix::to_cwi2("1#@x8~Harmadik\r\n1#a\r\n1#b\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  run_chain(1);
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3);
+  EXPECT_EQ(calls.back(), "menus");
+}
+
+}  // namespace
