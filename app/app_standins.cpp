@@ -34,18 +34,8 @@ XT_WEAK int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
 
 XT_WEAK int menulst_frissit(int, int) { return 0; }
 
-XT_WEAK int Online_IsInit() { return 0; }
-XT_WEAK int Online_Init(int, char*) { return 0; }
-XT_WEAK int Online_Close() { return 0; }
 XT_WEAK int qiro_init() { return 0; }
 XT_WEAK int qiro_flush() { return 0; }
-XT_WEAK int fgv_online_jogszabload(int, char*, char*) { return 0; }
-XT_WEAK int fgv_online_cimmutload(int, char*, char*) { return 0; }
-XT_WEAK int fgv_online_search(int, char*, char*) { return 0; }
-XT_WEAK int fgv_online_bmp(int, char*, char*) { return 0; }
-XT_WEAK int fgv_online_dbaseload(int, char*, char*, int) { return 0; }
-XT_WEAK int onlineloadtype = 0;
-XT_WEAK int onlineloadconttype = 0;
 
 XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this

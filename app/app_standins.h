@@ -82,18 +82,10 @@ int fgv_idm_keres_online(int slot);
 int menulst_frissit(int kind, int slot);
 
 // Online client, automatic-download settings and the update step machines.
-int Online_IsInit();
-int Online_Init(int window, char* tmpdir);
-int Online_Close();
+#include "online/online_client.h"
+#include "online/update.h"
 int qiro_init();
 int qiro_flush();
-int fgv_online_jogszabload(int step, char* params, char* file);
-int fgv_online_cimmutload(int step, char* params, char* file);
-int fgv_online_search(int step, char* params, char* file);
-int fgv_online_bmp(int step, char* params, char* file);
-int fgv_online_dbaseload(int step, char* params, char* file, int all);
-extern int onlineloadtype;
-extern int onlineloadconttype;
 
 // Shows the centre file the watcher named (caller tag "autoDL").
 int show_autodl_center(char* file);
