@@ -1,0 +1,406 @@
+// Tests of the search commands on a written installation of two law
+// databases with a full-text word index ("adó" in documents 0 and 2 of the
+// first database, in document 1 of the second): narrowing the active title
+// index by title words and by text words, into the same or a new window; an
+// empty topic and one no title meets; an aborted index search; the hit list
+// over several databases; find next and previous in a law text. The window
+// calls are recorded.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "app/cmdhandlers.h"
+#include "app/engresult.h"
+#include "app/searchcmd.h"
+#include "app/winproc.h"
+#include "dialogs/fulltext_results.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_lookup.h"
+#include "search/xl_findnext.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_index.h"
+#include "search/xl_topic.h"
+#include "tests/app/engwin_test_util.h"
+#include "tests/fixture/fixture_words.h"
+#include "tests/support/open_env.h"
+
+namespace {
+
+using ewtest::rec;
+
+const char kNoMatch[] = "A megadott keresési szempontoknak egyetlen jogszabály sem felel meg.";
+
+struct Recorded {
+  long current = 0;
+  std::vector<std::string> boxes, checks, aborts;
+  std::vector<std::pair<int, long>> gotos;
+  std::vector<int> reloads;
+  std::vector<std::pair<int, int>> menus;
+};
+Recorded& got() {
+  static Recorded r;
+  return r;
+}
+int r_box(const char*, const char* text, int) {
+  got().boxes.push_back(text);
+  return 10;
+}
+long r_curline(int) { return got().current; }
+void r_gotoline(int h, long l) { got().gotos.push_back({h, l}); }
+void r_refresh(int) {}
+void r_reload(int h) { got().reloads.push_back(h); }
+void r_abort(const char* t) { got().aborts.push_back(t); }
+void r_abort_end() {}
+void r_mode(int) {}
+int r_print(int, int, int, int, int, int, int, int) { return 0; }
+int r_clip(int, int) { return 0; }
+int r_dialog(const char*, WndProcFn, int) { return 0; }
+void r_menus(int kind, int slot) { got().menus.push_back({kind, slot}); }
+void r_command(unsigned) {}
+int r_check(int, const char*, const char* text, int) {
+  got().checks.push_back(text);
+  return 1;
+}
+
+// The program's services with the abort button pressed when asked to.
+struct Services : AppEngineServices {
+  int abort = 0;
+  int xl_breakfv() override { return abort; }
+  int xl_waitfv(int, int, int) override { return 0; }
+};
+Services services;
+
+xtfix::WordOcc at(std::uint32_t doc) {
+  xtfix::WordOcc o;
+  o.doc = doc;
+  return o;
+}
+
+const char* const kTitles[] = {"Torveny kert egy ", "Torveny piac ketto ", "Rendelet kert harom ",
+                               "Rendelet piac negy "};
+
+class SearchCmd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    got() = Recorded();
+    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
+    saved_box_ = engresult_box;
+    engresult_box = r_check;
+    xtfix::Installation inst;
+    const std::vector<std::vector<std::uint32_t>> hits = {{0, 2}, {1}};
+    for (int n = 1; n <= 2; n++) {
+      xtfix::Database db = xtopen::laws_db(4);
+      for (int k = 0; k < 4; k++) db.documents[k].title = kTitles[k];
+      db.number = n;
+      db.name = "Jog" + std::to_string(n);
+      db.short_name = "J" + std::to_string(n);
+      inst.databases.push_back(db);
+    }
+    in_.reset(new xtopen::Installed(inst));
+    ASSERT_TRUE(in_->ok()) << in_->error();
+    for (int k = 0; k < 2; k++) {
+      xtfix::WordIndex34 ix;
+      xtfix::IndexWord w{xtfix::to_cwi2("adó"), {}};
+      for (std::uint32_t d : hits[k]) w.occ.push_back(at(d));
+      ix.words.push_back(w);
+      ix.words.push_back({xtfix::to_cwi2("zzz"), {at(3)}});
+      std::string err;
+      char base[16];
+      snprintf(base, sizeof base, "%.2dteljes", k + 1);
+      ASSERT_TRUE(xtfix::write_words34(ix, in_->db(k).dir, base, &err)) << err;
+      // The main-title index: "kert" in the first and third titles, "piac"
+      // in the others.
+      xtfix::WordIndex34 titles;
+      titles.words.push_back({xtfix::to_cwi2("kert"), {at(0), at(2)}});
+      titles.words.push_back({xtfix::to_cwi2("piac"), {at(1), at(3)}});
+      snprintf(base, sizeof base, "%.2dfocim", k + 1);
+      ASSERT_TRUE(xtfix::write_words34(titles, in_->db(k).dir, base, &err)) << err;
+    }
+    ewtest::install_recorders();
+    FuncReg.progtype = 100;
+    ASSERT_EQ(in_->start(), 0);
+    xl_set_appservices(&services);
+    services.abort = 0;
+    memset(&retstru_dlg_keres_fulltext, 0, sizeof retstru_dlg_keres_fulltext);
+    xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+    msg = 0;
+  }
+  void TearDown() override {
+    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    in_.reset();
+    xl_set_appservices(nullptr);
+    engwin_default_calls();
+    cmdhandler_default_calls();
+    engresult_box = saved_box_;
+    FuncReg.dvd = 0;
+  }
+
+  // A title-index window of database n, active.
+  int open_index(int n) {
+    retstru_dlg_dbase_open = xl_dbase_no2dt(n);
+    size_t before = rec().created.size();
+    if (fgv_idm_dbase_open() != 0 || rec().created.size() == before) return -1;
+    return rec().created.back();
+  }
+  static void words(int group, const wchar_t* text) {
+    beallitstru& t = retstru_dlg_keres_fulltext.topic;
+    wchar_t w[XL_TOPIC_WIDE] = {0};
+    wcsncpy(w, text, XL_TOPIC_WIDE - 1);
+    int mode = 3;
+    if (group == 0) {
+      memcpy(t.focim[t.focimszam], w, sizeof w);
+      memcpy(&t.focimmode[t.focimszam++], &mode, sizeof mode);
+    } else {
+      memcpy(t.teljes[t.teljesszam], w, sizeof w);
+      mode = 4;
+      memcpy(&t.teljesmode[t.teljesszam++], &mode, sizeof mode);
+    }
+  }
+  // The title texts the title index shows.
+  static std::vector<std::string> titles(int slot) {
+    std::vector<std::string> out;
+    for (long k = 0; k < xl_cimmut_paracount(slot); k++) {
+      char buf[64] = "";
+      xl_cimmut_textname(slot, k, buf);
+      out.push_back(buf);
+    }
+    return out;
+  }
+
+  std::unique_ptr<xtopen::Installed> in_;
+  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+};
+
+TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
+  struct Case {
+    const char* what;
+    int group;              // 0 main title, 2 text
+    const wchar_t* text;
+    std::vector<int> kept;  // documents left (file names A10T000n.TV)
+  } cases[] = {
+      {"a word of the titles", 0, L"kert", {1, 3}},
+      {"a word of the texts through the index", 2, L"adó", {1, 3}},
+      {"another title word", 0, L"piac", {2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    got() = Recorded();
+    int ti = open_index(1);
+    ASSERT_GT(ti, 0);
+    int slot = handle_to_mt(ti);
+    xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+    words(c.group, c.text);
+    EXPECT_EQ(fgv_idm_keres_fulltext(), 0);
+    std::vector<std::string> want;
+    for (int d : c.kept) want.push_back("A10T000" + std::to_string(d) + ".TV");
+    EXPECT_EQ(titles(slot), want);
+    EXPECT_EQ(got().reloads, std::vector<int>{ti});
+    EXPECT_EQ(got().aborts, std::vector<std::string>{"Keresés az adatbázisban"});
+    ASSERT_EQ(got().menus.size(), 1u);
+    EXPECT_EQ(got().menus[0], std::make_pair((int)HK_CIMMUTATO, slot));
+    EXPECT_TRUE(got().boxes.empty());
+    EXPECT_TRUE(got().checks.empty()) << (got().checks.empty() ? "" : got().checks[0]);
+    ewtest::fake_destroy(ti);
+  }
+}
+
+TEST_F(SearchCmd, NarrowingStartsFromTheShownTitlesAndTheWholeDatabaseFromAll) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int slot = handle_to_mt(ti);
+  words(0, L"kert");
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  ASSERT_EQ(xl_cimmut_paracount(slot), 2);
+  // Narrowing the two "kert" titles by "piac" leaves nothing ...
+  xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+  words(0, L"piac");
+  retstru_dlg_keres_fulltext.scope = 0;
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  EXPECT_EQ(xl_cimmut_paracount(slot), 0);
+  EXPECT_EQ(got().boxes, std::vector<std::string>{kNoMatch});
+  // ... while the whole database holds two.
+  retstru_dlg_keres_fulltext.scope = 1;
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  EXPECT_EQ(titles(slot), (std::vector<std::string>{"A10T0002.TV", "A10T0004.TV"}));
+  // Negated: the titles without "piac".
+  retstru_dlg_keres_fulltext.negate = 1;
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  EXPECT_EQ(titles(slot), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+}
+
+TEST_F(SearchCmd, ANewWindowLeavesTheActiveIndexAlone) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int slot = handle_to_mt(ti);
+  words(2, L"adó");
+  retstru_dlg_keres_fulltext.newwindow = 1;
+  int lists = ewtest::Env::lists();
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  EXPECT_EQ(xl_cimmut_paracount(slot), 4);
+  int made = rec().created.back();
+  ASSERT_NE(made, ti);
+  EXPECT_EQ(handle_to_tipus(made), HK_CIMMUTATO);
+  EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_fulltext");
+  EXPECT_EQ(titles(handle_to_mt(made)), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  EXPECT_EQ(ewtest::Env::lists(), lists + 1);
+  EXPECT_TRUE(got().reloads.empty());
+}
+
+TEST_F(SearchCmd, EmptyOrUnmetTopics) {
+  struct Case {
+    const char* what;
+    const wchar_t* word;  // null: no condition at all
+    long lines;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"no condition keeps every title", nullptr, 4, {}},
+      {"a title word no title holds", L"hajo", 0, {kNoMatch}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    got() = Recorded();
+    int ti = open_index(1);
+    ASSERT_GT(ti, 0);
+    xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+    if (c.word) words(0, c.word);
+    EXPECT_EQ(fgv_idm_keres_fulltext(), 0);
+    EXPECT_EQ(xl_cimmut_paracount(handle_to_mt(ti)), c.lines);
+    EXPECT_EQ(got().boxes, c.boxes);
+    ewtest::fake_destroy(ti);
+  }
+}
+
+TEST_F(SearchCmd, AbortedSearchLeavesTheIndexAsItWas) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int slot = handle_to_mt(ti);
+  words(0, L"kert");
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  std::vector<std::string> before = titles(slot);
+  ASSERT_EQ(before.size(), 2u);
+  xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+  words(2, L"adó");
+  services.abort = 1;
+  Megszakitas_count = 4096;  // the next poll asks the abort button
+  got() = Recorded();
+  EXPECT_EQ(fgv_idm_keres_fulltext(), -1);
+  EXPECT_EQ(titles(slot), before);
+  ASSERT_EQ(got().checks.size(), 1u);
+  EXPECT_NE(got().checks[0].find("megszak"), std::string::npos) << got().checks[0];
+  EXPECT_TRUE(got().boxes.empty());
+}
+
+TEST_F(SearchCmd, HitListOverSeveralDatabases) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  FuncReg.dvd = 1;
+  tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;
+  d.dbcount = 2;
+  d.dbases[0] = xl_dbase_no2dt(1);
+  d.dbases[1] = xl_dbase_no2dt(2);
+  words(2, L"adó");
+  ASSERT_EQ(fgv_idm_keres_fulltext_mind(), 0);
+  int made = rec().created.back();
+  ASSERT_EQ(handle_to_tipus(made), HK_CENTER);
+  EXPECT_EQ(rec().windows[made].caption, ewtest::cwi("Keresési eredmény"));
+  int slot = handle_to_mt(made);
+  EXPECT_EQ(xl_center_paracount(slot), 3);  // the heading and one line per database with hits
+  EXPECT_GT(xl_find_istopic(slot), 0);      // hits are marked in texts opened from it
+  EXPECT_EQ(got().menus.back(), std::make_pair((int)HK_CENTER, slot));
+
+  // No database holds the word: the message, no window.
+  size_t windows = rec().windows.size();
+  xl_topic_torol(&d.topic);
+  words(2, L"hajo");
+  EXPECT_EQ(fgv_idm_keres_fulltext_mind(), 0);
+  EXPECT_EQ(got().boxes, std::vector<std::string>{kNoMatch});
+  EXPECT_EQ(rec().windows.size(), windows);
+
+  // Outside the DVD edition the command does nothing.
+  FuncReg.dvd = 0;
+  got() = Recorded();
+  words(2, L"adó");
+  EXPECT_EQ(fgv_idm_keres_fulltext_mind(), 0);
+  EXPECT_EQ(rec().windows.size(), windows);
+  EXPECT_TRUE(got().aborts.empty());
+}
+
+TEST_F(SearchCmd, FindNextAndPreviousMoveToTheNeighbouringHit) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  ASSERT_EQ(handle_to_tipus(law), HK_JOGSZAB);
+  rec().active = law;
+  int slot = handle_to_mt(law);
+  wchar_t w[3][XL_HITWORDLEN] = {{0}};
+  wcscpy(w[0], L"bekezdés");
+  ASSERT_EQ(xl_find_setword(slot, w), 0);
+  long n = xl_text_paracount(slot);
+  // The hits: the paragraphs that hold the word.
+  std::vector<long> hits;
+  for (long p = 0; p < n; p++)
+    if (xl_find_nexttext(slot, p, p + 1, 0, 0, 0) == p) hits.push_back(p);
+  ASSERT_GE(hits.size(), 2u);
+
+  struct Case {
+    const char* what;
+    bool forward;
+    long from;
+    long to;  // -1: no move
+  } cases[] = {
+      {"next from before the first hit", true, hits[0] - 1, hits[0]},
+      {"next from a hit", true, hits[0], hits[1]},
+      {"next from the last hit", true, hits.back(), -1},
+      {"previous from the second hit", false, hits[1], hits[0]},
+      {"previous from the first hit", false, hits[0], -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    got() = Recorded();
+    got().current = c.from;
+    EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    if (c.to < 0) {
+      EXPECT_TRUE(got().gotos.empty());
+    } else {
+      ASSERT_EQ(got().gotos.size(), 1u);
+      EXPECT_EQ(got().gotos[0], std::make_pair(law, c.to));
+    }
+  }
+  // A find next while one runs does nothing.
+  got() = Recorded();
+  got().current = hits[0] - 1;
+  msg = 1;
+  EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
+  EXPECT_TRUE(got().gotos.empty());
+  msg = 0;
+}
+
+TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  words(0, L"kert");
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  rec().active = law;
+  int slot = handle_to_mt(law);
+  ASSERT_LE(xl_find_issearchword(slot), 0);
+  got().current = 0;
+  long expect = xl_find_nextindex(slot, 1, xl_text_paracount(slot), 0, 0, 0);
+  EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
+  if (expect >= 0) {
+    ASSERT_EQ(got().gotos.size(), 1u);
+    EXPECT_EQ(got().gotos[0].second, expect);
+  } else {
+    EXPECT_TRUE(got().gotos.empty());
+  }
+}
+
+}  // namespace
