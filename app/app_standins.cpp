@@ -17,21 +17,6 @@ XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
 XT_WEAK int fgv_idm_keres_online(int) { return 0; }
 
-// Result records of the option dialogs (the dialogs fill them on OK).
-XT_WEAK tagOpcioFontRet retstru_dlg_opcio_font;
-XT_WEAK tagOpcioColorRet retstru_dlg_opcio_color;
-XT_WEAK tagOpcioToolbarRet retstru_dlg_opcio_toolbar;
-XT_WEAK tagOpcioRendszerRet retstru_dlg_opcio_rendszer;
-XT_WEAK tagOpcioSzovegRet retstru_dlg_opcio_szoveg;
-XT_WEAK tagOpcioNyomtatasRet retstru_dlg_opcio_nyomtatas;
-XT_WEAK tagOpcioNyomtatasBeallitRet retstru_dlg_opcio_nyomtatas_beallit;
-XT_WEAK tagOpcioNyomtatasOldalRet retstru_dlg_opcio_nyomtatas_oldal;
-XT_WEAK tagOpcioDontvenyRet retstru_dlg_opcio_dontveny;
-XT_WEAK tagOpcioUjIncludeRet retstru_dlg_opcio_ujinclude;
-XT_WEAK int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh;
-XT_WEAK int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
-XT_WEAK int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
-
 XT_WEAK int menulst_frissit(int, int) { return 0; }
 
 XT_WEAK int qiro_init() { return 0; }

@@ -33,14 +33,12 @@
   X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
   X(fgv_szoveg_allmegjegyzes)         \
   X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
-  X(fgv_opcio_nyomtatas) X(fgv_keres_oldfulltext)                \
+  X(fgv_keres_oldfulltext)                                                                  \
   X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
   X(fgv_keres_szoveg) X(fgv_keres_kapcsolatok) X(fgv_keres_online) X(fgv_keres_ugras)       \
-  X(fgv_keres_ugrasdb) X(fgv_opcio_font) X(fgv_opcio_color) X(fgv_opcio_toolbar)            \
-  X(fgv_opcio_rendszer) X(fgv_opcio_szoveg) X(fgv_online_options)                           \
-  X(fgv_opcio_nyomtatas_beallit) X(fgv_opcio_nyomtatas_oldal) X(fgv_opcio_ujallinclude)     \
-  X(fgv_opcio_dontveny) X(fgv_opcio_apeh) X(fgv_opcio_verseny) X(fgv_opcio_bh)              \
-  X(fgv_opcio_szk) X(fgv_opcio_komm) X(fgv_opcio_indokol) X(fgv_sugo_eutippek)              \
+  X(fgv_keres_ugrasdb)                                                                      \
+  X(fgv_online_options)                                                                     \
+  X(fgv_sugo_eutippek)                                                                      \
   X(fgv_sugo_tippek) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
 
 // The database-open dialog is real: dialogs/dbaseopen.h.
@@ -48,6 +46,9 @@
 
 // The information dialogs are real: dialogs/infodlg.h.
 #include "dialogs/infodlg.h"
+
+// The option dialogs are real: dialogs/optdlg.h.
+#include "dialogs/optdlg.h"
 
 // Command handlers without arguments (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                                  \

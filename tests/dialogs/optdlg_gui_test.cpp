@@ -1,0 +1,391 @@
+// GUI tests of the option dialogs, built from the program's own template
+// file on the test display (DISPLAY, else a private Xvfb): each dialog shows
+// the options at start, OK stores the user's change in its record, the
+// option command applies it and the settings file written afterwards holds
+// it; Cancel changes nothing. Also the font defaults, zoom rows outside the
+// list, the include dialogs locked by the overall mode, the parity boxes of
+// the print dialog, the custom colours edited in place and the custom
+// toolbar's remove. OK and Cancel are clicked as the user clicks them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_standins.h"
+#include "app/appoptions.h"
+#include "app/dlgbox.h"
+#include "app/funcreg.h"
+#include "app/inifile.h"
+#include "app/resource.h"
+#include "dialogs/optdlg.h"
+#include "engine/xl_state.h"
+#include "tests/app/app_test_util.h"
+#include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/options.h"
+
+namespace dlgtest {
+namespace {
+
+void no_show(tag_ToolBarStr*) {}
+void no_hide() {}
+int no_repaint(int, int) { return 0; }
+void no_cp852(int) {}
+void no_menu(tag_MenuStr*) {}
+int no_caption(int, char* b, int) {
+  b[0] = 0;
+  return 0;
+}
+
+// The widget of button `id` of dialog dlg.
+Widget button(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  if (!d) return nullptr;
+  for (int i = 0; i < d->nbuttons; i++)
+    if (d->buttons[i].id == id) return d->buttons[i].w;
+  return nullptr;
+}
+
+class OptionDialogs : public DialogGui {
+ protected:
+  void SetUp() override {
+    DialogGui::SetUp();
+    if (IsSkipped()) return;
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    snprintf(INIPATH, XL_PATHMAX, "%s/", tmp_.path().c_str());
+    InitFuncReg();
+    FuncReg.progtype = 100;
+    color_init();
+    appoptions_calls = {no_show, no_hide, no_repaint, no_repaint, no_cp852, no_menu, no_caption};
+    write_file(tmp_.file("wintrel2.ini"), "");
+    ASSERT_EQ(0, OpenIniFile((char*)"wintrel2.ini"));
+    ASSERT_EQ(0, loadoptions());
+  }
+  void TearDown() override {
+    DialogGui::TearDown();
+    if (IsSkipped()) return;
+    ini_clear();
+    color_done();
+    appoptions_default_calls();
+    INIPATH[0] = 0;
+    InitFuncReg();
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+  }
+
+  // Runs dialog `name` (id, procedure) while `steps` run one after another
+  // (each may run a nested dialog, the later steps then act in it). A
+  // dialog still open 3 s after the last step is ended with -99. The
+  // dialog's result.
+  int run_steps(const char* name, int id, WndProcFn proc, std::vector<std::function<void()>> steps) {
+    Steps::P st = std::make_shared<Steps>();
+    st->f = std::move(steps);
+    Steps::arm(st, 150, Steps::tick);
+    int r = app_run_dialog(name, proc, id);
+    st->done = true;
+    return r;
+  }
+  // The same with one change, then a click of button `end`.
+  int run(const char* name, int id, WndProcFn proc, std::function<void()> change, int end) {
+    return run_steps(name, id, proc, {[=] {
+                                        if (change) change();
+                                      },
+                                      [=] { press(id, end); }});
+  }
+  static void press(int id, int end) {
+    Widget w = button(id, end);
+    ASSERT_NE(nullptr, w) << "dialog " << id << " has no button " << end;
+    click(w);
+  }
+
+  // Steps run by time-outs; a step list outlives the dialog it drives, so
+  // its late time-outs find it marked done and do nothing.
+  struct Steps {
+    using P = std::shared_ptr<Steps>;
+    std::vector<std::function<void()>> f;
+    size_t next = 0;
+    bool done = false;
+    static void arm(P s, unsigned long ms, XtTimerCallbackProc cb) {
+      XtAppAddTimeOut(GlobalAppContext, ms, cb, new P(s));
+    }
+    static void tick(XtPointer p, XtIntervalId*) {
+      P s = *(P*)p;
+      delete (P*)p;
+      if (s->done) return;
+      if (s->next < s->f.size()) {
+        size_t i = s->next++;
+        arm(s, 300, tick);
+        s->f[i]();
+      } else {
+        arm(s, 3000, watchdog);
+      }
+    }
+    static void watchdog(XtPointer p, XtIntervalId*) {
+      P s = *(P*)p;
+      delete (P*)p;
+      if (s->done) return;
+      for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
+        if (DialogOnList[i] != -1) {
+          ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the steps";
+          DestroyDialog(DialogOnList[i], -99);
+          return;
+        }
+    }
+  };
+
+  // The settings file after the options were stored as the program does.
+  std::string saved() {
+    saveoptions();
+    SaveIniFile();
+    return read_file(tmp_.file("wintrel2.ini"));
+  }
+
+  TempDir tmp_;
+  char saved_rfn_[RESNAME_LEN] = "";
+};
+
+TEST(ZoomRows, StoredValuesPickTheirRows) {
+  struct Case {
+    int percent, print, row;
+  } cases[] = {
+      {60, 0, 0},   {100, 0, 5}, {105, 0, 5}, {300, 0, 17}, {50, 0, 5},
+      {50, 1, 0},   {60, 1, 1},  {100, 1, 6}, {0, 1, 6},    {300, 1, 18},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.row, optdlg_zoom_row(c.percent, c.print)) << c.percent << " " << c.print;
+    if (c.percent != 105 && c.percent != 0 && !(c.percent == 50 && !c.print))
+      EXPECT_EQ(c.percent, optdlg_zoom_value(c.row, c.print));
+  }
+}
+
+// Each dialog: a change, OK, the option command; the option and the file
+// hold the change. The same change ended with Cancel leaves both alone.
+struct Case {
+  const char* name;
+  int id;
+  WndProcFn proc;
+  int (*handler)();
+  std::function<void()> change;
+  std::function<std::string()> value;  // the option as text
+  std::string before, after;           // its value at start and after OK
+  std::string line;                    // the settings file's line after OK
+};
+
+std::vector<Case> cases() {
+  auto num = [](int* v) { return [v] { return std::to_string(*v); }; };
+  auto str = [](char* v) { return [v] { return std::string(v); }; };
+  return {
+      {"FONTDLG", 1026, fgv_opcio_font, fgv_idm_opcio_font,
+       [] { CBB_SetSelIndex(1026, 232, 8); }, num(&opciofontpercent_cimmutato), "120", "130",
+       "Cimmutato=130"},
+      {"COLORDLG", 1027, fgv_opcio_color, fgv_idm_opcio_color,
+       [] { CBB_SetSelIndex(1027, 233, 2); }, str(opciocolor_szoveg), "Tavorin", "Monochrome",
+       "Szoveg=Monochrome"},
+      {"TOOLBARDLG", 1029, fgv_opcio_toolbar, fgv_idm_opcio_toolbar,
+       [] { CBB_SetSelIndex(1029, 235, 1); }, str(opciocolor_ikonsor), "Tavorin",
+       "Tavorin r\xE9gi", "Ikonsor=Tavorin r\xE9gi"},
+      {"RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, fgv_idm_opcio_rendszer,
+       [] { CB_SetCheck(1031, 271, 1); }, num(&opciorendszer_autoload), "0", "1", "AutoLoad=1"},
+      {"SZOVEGOPTIONSDLG", 1032, fgv_opcio_szoveg, fgv_idm_opcio_szoveg,
+       [] { CB_SetCheck(1032, 272, 0); }, num(&opcioszoveg_targyszo), "1", "0", "Targyszo=0"},
+      {"PRINTINGOPTIONSDLG", 1035, fgv_opcio_nyomtatas_beallit, fgv_idm_opcio_nyomtatas_beallit,
+       [] { CB_SetCheck(1035, 277, 1); }, num(&opcionyomtatas_keresett), "0", "1", "Keresett=1"},
+      {"LAPBEALLITDLG", 1034, fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal,
+       [] { ET_SetText(1034, 287, "35", nullptr); }, num(&opcionyomtatasoldal_leftmargo), "20",
+       "35", "Balmargo=35"},
+      {"VERSENYINCLUDEDLG", 1021, fgv_opcio_verseny, fgv_idm_opcio_verseny,
+       [] {
+         RB_SetCheck(1021, 300, 251, 0);
+         RB_SetCheck(1021, 300, 252, 1);
+       },
+       num(&opcioinclude_versenyradio), "0", "1", "Verseny=1"},
+      {"APEHINCLUDEDLG", 1022, fgv_opcio_apeh, fgv_idm_opcio_apeh,
+       [] {
+         RB_SetCheck(1022, 300, 252, 0);
+         RB_SetCheck(1022, 300, 253, 1);
+       },
+       num(&opcioinclude_apehradio), "1", "2", "Apeh=2"},
+      {"SZKINCLUDEDLG", 1023, fgv_opcio_szk, fgv_idm_opcio_szk,
+       [] {
+         RB_SetCheck(1023, 300, 253, 0);
+         RB_SetCheck(1023, 300, 251, 1);
+       },
+       num(&opcioinclude_szkradio), "2", "0", "Szk=0"},
+      {"BHINCLUDEDLG", 1024, fgv_opcio_bh, fgv_idm_opcio_bh,
+       [] {
+         RB_SetCheck(1024, 300, 251, 0);
+         RB_SetCheck(1024, 300, 252, 1);
+       },
+       num(&opcioinclude_bhradio), "0", "1", "Bh=1"},
+      {"KOMMINCLUDEDLG", 1025, fgv_opcio_komm, fgv_idm_opcio_komm,
+       [] {
+         RB_SetCheck(1025, 300, 251, 0);
+         RB_SetCheck(1025, 300, 252, 1);
+       },
+       num(&opcioinclude_kommradio), "0", "1", "Komm=1"},
+      {"INDOKOLASINCLUDEDLG", 1049, fgv_opcio_indokol, fgv_idm_opcio_indokol,
+       [] {
+         RB_SetCheck(1049, 300, 251, 0);
+         RB_SetCheck(1049, 300, 252, 1);
+       },
+       num(&opcioinclude_indokolradio), "0", "1", "Indokol=1"},
+      {"DONTVENYINCLUDEDLG", 1020, fgv_opcio_dontveny, fgv_idm_opcio_dontveny,
+       [] { ET_SetText(1020, 225, "1990", nullptr); }, num(&opcioinclude_dontvenyevtol), "1975",
+       "1990", "Dontveny_Tol=1990"},
+      {"UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, fgv_idm_opcio_ujinclude,
+       [] {
+         RB_SetCheck(1050, 229, 251, 0);
+         RB_SetCheck(1050, 229, 252, 1);
+       },
+       num(&opcioinclude_radio), "0", "2", "IncludeAll=2"},
+  };
+}
+
+TEST_F(OptionDialogs, OkStoresTheChangeAndTheFileHoldsIt) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(1, app_has_template(c.name));
+    ASSERT_EQ(c.before, c.value());
+    ASSERT_EQ(1, run(c.name, c.id, c.proc, c.change, 1));
+    c.handler();
+    EXPECT_EQ(c.after, c.value());
+    EXPECT_NE(std::string::npos, saved().find(c.line + "\r\n")) << c.line;
+  }
+}
+
+TEST_F(OptionDialogs, CancelChangesNothing) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    std::string file = saved();
+    ASSERT_EQ(0, run(c.name, c.id, c.proc, c.change, 2));
+    EXPECT_EQ(c.before, c.value());
+    EXPECT_EQ(file, saved());
+  }
+}
+
+TEST_F(OptionDialogs, FontDefaultsAndRowsOfStoredValues) {
+  opciofontpercent_cimmutato = 105;  // not in the list: 100 %
+  opciofontpercent_nyomtatas = 50;
+  snprintf(opciofont_szoveg, sizeof opciofont_szoveg, "Helvetica");
+  int start[3] = {}, defaults[3] = {}, font = -1, deffont = -1;
+  ASSERT_EQ(1, run("FONTDLG", 1026, fgv_opcio_font, [&] {
+    start[0] = CBB_GetSelIndex(1026, 232);
+    start[1] = CBB_GetSelIndex(1026, 234);
+    font = CBB_GetSelIndex(1026, 237);
+    fgv_opcio_font(WM_COMMAND, 235, 0);
+    defaults[0] = CBB_GetSelIndex(1026, 232);
+    defaults[1] = CBB_GetSelIndex(1026, 233);
+    defaults[2] = CBB_GetSelIndex(1026, 234);
+    deffont = CBB_GetSelIndex(1026, 237);
+  }, 1));
+  EXPECT_EQ(5, start[0]);
+  EXPECT_EQ(0, start[1]);
+  EXPECT_EQ(1, font);  // Courier, Helvetica, Times
+  EXPECT_EQ((std::vector<int>{7, 6, 3}), std::vector<int>(defaults, defaults + 3));
+  EXPECT_EQ(0, deffont);  // the font list lacks "Times New Roman"
+  EXPECT_EQ(120, retstru_dlg_opcio_font.cimmut);
+  EXPECT_EQ(110, retstru_dlg_opcio_font.szoveg);
+  EXPECT_EQ(80, retstru_dlg_opcio_font.nyomtatas);
+  EXPECT_STREQ("Courier", retstru_dlg_opcio_font.font_szoveg);
+}
+
+TEST_F(OptionDialogs, IncludeModeOtherThanByKindLocksTheSingleDialogs) {
+  opcioinclude_radio = 1;
+  opcioinclude_bhradio = 1;
+  bool ok_enabled = true, shown = false;
+  ASSERT_EQ(0, run("BHINCLUDEDLG", 1024, fgv_opcio_bh, [&] {
+    ok_enabled = XtIsSensitive(button(1024, 1));
+    shown = RB_GetCheck(1024, 300, 252) && !RB_GetCheck(1024, 300, 251);
+  }, 2));
+  EXPECT_FALSE(ok_enabled);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(OptionDialogs, CourtDecisionYearsThatAreNoNumbersGiveTheDefaults) {
+  ASSERT_EQ(1, run("DONTVENYINCLUDEDLG", 1020, fgv_opcio_dontveny, [] {
+    ET_SetText(1020, 225, "abc", nullptr);
+    ET_SetText(1020, 226, "", nullptr);
+  }, 1));
+  EXPECT_EQ(2, retstru_dlg_opcio_dontveny.choice);
+  EXPECT_EQ(1977, retstru_dlg_opcio_dontveny.from);
+  EXPECT_EQ(2006, retstru_dlg_opcio_dontveny.to);
+}
+
+TEST_F(OptionDialogs, PrintParityFromTheBoxes) {
+  struct P {
+    int even, odd, want;
+  } cases[] = {{1, 1, 0}, {1, 0, 2}, {0, 1, 1}, {0, 0, 0}};
+  for (const P& p : cases) {
+    retstru_dlg_opcio_nyomtatas.parosparatlan = -7;
+    ASSERT_EQ(1, run("PRINTDLG", 1033, fgv_opcio_nyomtatas, [&] {
+      CB_SetCheck(1033, 270, p.even);
+      CB_SetCheck(1033, 271, p.odd);
+      ET_SetText(1033, 290, "x", nullptr);
+    }, 1));
+    EXPECT_EQ(p.want, retstru_dlg_opcio_nyomtatas.parosparatlan) << p.even << p.odd;
+    EXPECT_EQ(-1, retstru_dlg_opcio_nyomtatas.from);
+    EXPECT_EQ(1, retstru_dlg_opcio_nyomtatas.start);
+    EXPECT_EQ(0, retstru_dlg_opcio_nyomtatas.oldalak);  // no window: everything
+  }
+}
+
+TEST_F(OptionDialogs, CustomColoursChangeAtOnceAndStayAfterCancel) {
+  long before = color_egyedi_cimmut_textbk;
+  int shown = -1;
+  std::string red;
+  // The colour dialog runs the custom colours inside itself.
+  ASSERT_EQ(0, run_steps("COLORDLG", 1027, fgv_opcio_color,
+                         {[] { click(button(1027, 117)); },
+                          [&] {
+                            shown = LB_GetCount(1028, 200);
+                            LB_SetSelIndex(1028, 200, 1);
+                            fgv_opcio_color_set(WM_COMMAND, 200, 0);
+                            char t[16] = "";
+                            ET_GetText(1028, 293, t, nullptr, sizeof t);
+                            red = t;
+                            ET_SetText(1028, 293, "12", nullptr);
+                            ET_SetText(1028, 294, "34", nullptr);
+                            ET_SetText(1028, 295, "56", nullptr);
+                            fgv_opcio_color_set(WM_COMMAND, 295, (unsigned long)CN_CHANGE << 16);
+                          },
+                          [] { press(1028, 2); }, [] { press(1027, 2); }}));
+  int r = 0, g = 0, b = 0;
+  GetRGB(&r, &g, &b, before);
+  EXPECT_EQ(20, shown);
+  EXPECT_EQ(std::to_string(r), red);
+  EXPECT_EQ(SetRGB(12, 34, 56), color_egyedi_cimmut_textbk);
+}
+
+TEST_F(OptionDialogs, RemovingTheLastCustomButtonSelectsTheNewLast) {
+  int palette = 0;
+  while (ToolBarPaletta[palette].command != -1 && palette < 3) palette++;
+  ASSERT_GE(palette, 3);
+  for (int i = 0; i < 3; i++) ToolBarOwn[i] = ToolBarPaletta[i], ToolBarOwn[i].kind = 0;
+  ToolBarOwn[3] = tag_ToolBarStr{(char*)"", (char*)"", 2, -1};
+  CountToolBarOwn = 4;
+  int after_remove = -1, after_insert = -1, rows = -1;
+  ASSERT_EQ(1, run("TOOLBARSET", 1030, fgv_opcio_toolbar_set, [&] {
+    LB_SetSelIndex(1030, 202, 2);
+    fgv_opcio_toolbar_set(WM_COMMAND, 106, 0);
+    after_remove = LB_GetSelIndex(1030, 202);
+    LB_SetSelIndex(1030, 201, 0);  // a separator after the first button
+    LB_SetSelIndex(1030, 202, 0);
+    fgv_opcio_toolbar_set(WM_COMMAND, 109, 0);
+    after_insert = LB_GetSelIndex(1030, 202);
+    rows = LB_GetCount(1030, 202);
+  }, 1));
+  EXPECT_EQ(1, after_remove);
+  EXPECT_EQ(1, after_insert);
+  EXPECT_EQ(3, rows);
+  EXPECT_EQ(4, CountToolBarOwn);
+  EXPECT_EQ(-2, ToolBarOwn[1].kind);
+  EXPECT_EQ(ToolBarPaletta[1].command, ToolBarOwn[2].command);
+  EXPECT_EQ(-1, ToolBarOwn[3].kind);
+}
+
+}  // namespace
+}  // namespace dlgtest
