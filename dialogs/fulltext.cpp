@@ -343,6 +343,7 @@ long words_proc(int group, unsigned msg, unsigned wParam) {
     RB_SetCheck(dlg, 250, radio, 1);
     words_radio(dlg, radio);
     if (kerestipus == 0) CT_Enable(dlg, 254, 0);
+    CT_SetFocus(dlg, 230);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
