@@ -1,0 +1,266 @@
+// Dialogs: find a text, find a paragraph, online search, and the search-word
+// history. See dialogs/searchdlg.h.
+#include "dialogs/searchdlg.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "app/dlgbox.h"
+#include "app/funcreg.h"
+#include "app/inifile.h"
+#include "app/messages.h"
+#include "engine/xl_access.h"
+#include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
+
+tag_retstru_dlg_keres_kapcsolatok retstru_dlg_keres_kapcsolatok;
+tagKeresOnlineRet retstru_dlg_keres_online;
+tag_retstru_dlg_keres_ugras retstru_dlg_keres_ugras;
+tag_retstru_dlg_keres_kozlony retstru_dlg_keres_kozlony = {-1, 0, "", ""};
+tag_retstru_dlg_keres_szoveg retstru_dlg_keres_szoveg;
+tag_retstru_dlg_keres_para retstru_dlg_keres_para;
+int retstru_dlg_keres_link = 0;
+tag_retstru_dlg_keres_targyszavak retstru_dlg_keres_targyszavak;
+tag_retstru_dlg_keres_targyszavak_szavak retstru_dlg_keres_targyszavak_szavak;
+
+namespace {
+
+enum { kFindDlg = 1013, kParaDlg = 1014, kOnlineDlg = 1007 };
+enum { kHistoryKeys = 12, kHistoryText = 128 };
+// Window kinds of the active child (handle kinds).
+enum { kKindTitleIndex = 1, kKindLawText = 3, kKindCompare = 8 };
+
+void history_key(int i, char* key) { snprintf(key, 8, "szo%02d", (i + 1) % 100); }
+
+// A text that is empty or one blank is no search text.
+bool no_text(const char* t) { return t[0] == 0 || (t[0] == ' ' && t[1] == 0); }
+bool no_text(const wchar_t* t) { return t[0] == 0 || (t[0] == L' ' && t[1] == 0); }
+
+// Whether the window of kind `kind` over list `slot` has a selected line
+// (title index) or paragraph (law text, comparison).
+bool has_selection(int kind, int slot) {
+  if (slot < 0) return false;
+  if (kind == kKindTitleIndex) {
+    long n = xl_cimmut_paracount(slot);
+    for (long i = 0; i < n; i++)
+      if (xl_cimmut_parasele(slot, i) > 0) return true;
+    return false;
+  }
+  long n = xl_text_paracount(slot);
+  for (long i = 0; i < n; i++)
+    if (xl_text_parasele(slot, i) > 0) return true;
+  return false;
+}
+
+// The word modes only mean something for more than one word.
+void find_group_303(int dlg) {
+  char text[64] = "";
+  CBB_GetText(dlg, 230, text, nullptr, sizeof text);
+  int blank = strchr(text, ' ') != nullptr;
+  CT_Enable(dlg, 303, blank);
+  CT_Enable(dlg, 255, blank);
+  CT_Enable(dlg, 256, blank);
+}
+
+void find_scope(int dlg, int all) {
+  CT_Enable(dlg, 253, all);
+  CT_Enable(dlg, 254, all);
+}
+
+}  // namespace
+
+void torolduplaspace(char* text) {
+  if (!text) return;
+  char* out = text;
+  for (const char* p = text; *p; p++) {
+    if (*p == ' ' && out > text && out[-1] == ' ') continue;
+    *out++ = *p;
+  }
+  *out = 0;
+}
+
+void searchdlg_load_history(int dlg, int combo, const char* section) {
+  for (int i = 0; i < kHistoryKeys; i++) {
+    char key[8], value[kHistoryText + 1] = "";
+    history_key(i, key);
+    ReadIniFile(section, key, "", value, kHistoryText + 1);
+    if (value[0]) CBB_AddItem(dlg, combo, value, nullptr);
+  }
+}
+
+void searchdlg_update_history(int dlg, int combo, const char* section, const char* text) {
+  char items[kHistoryKeys][kHistoryText + 1];
+  int count = 0;
+  for (int i = 0; i < kHistoryKeys; i++) {
+    items[i][0] = 0;
+    if (CBB_GetItemData(dlg, combo, i, items[i], nullptr, kHistoryText + 1) <= 0) break;
+    count = i + 1;
+    if (strcmp(items[i], text) == 0) return;
+  }
+  WriteIniFile(section, "szo01", text);
+  for (int i = 0; i < count && i < kHistoryKeys - 1; i++) {
+    char key[8];
+    history_key(i + 1, key);
+    WriteIniFile(section, key, items[i]);
+  }
+}
+
+int searchdlg_online_query(const char* words, char* out, int size) {
+  if (size <= 0) return -1;
+  int n = 0;
+  for (const char* p = words; *p; p++) {
+    int need = *p == ' ' ? 3 : 1;
+    if (n + need > size - 1) {
+      out[n] = 0;
+      return -1;
+    }
+    if (*p == ' ')
+      memcpy(out + n, "%20", 3);
+    else
+      out[n] = *p;
+    n += need;
+  }
+  out[n] = 0;
+  return 0;
+}
+
+// FINDDLG: find a text in the active window.
+long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long) {
+  const int dlg = kFindDlg;
+  tag_retstru_dlg_keres_szoveg& r = retstru_dlg_keres_szoveg;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    int h = GetActiveChild();
+    int kind = h > 0 ? handle_to_tipus(h) : 0;
+    int slot = h > 0 ? handle_to_mt(h) : -1;
+    bool selectable = (kind == kKindTitleIndex || kind == kKindLawText || kind == kKindCompare) &&
+                      has_selection(kind, slot);
+    // "Only the selected" cannot stay chosen when nothing is selected: the
+    // search would find nothing without saying why.
+    int scope = selectable ? r.scope : 0;
+    RB_SetCheck(dlg, 301, scope ? 252 : 251, 1);
+    RB_SetCheck(dlg, 302, r.fromstart ? 254 : 253, 1);
+    RB_SetCheck(dlg, 303, r.wordmode ? 256 : 255, 1);
+    if (!selectable) CT_Enable(dlg, 252, 0);
+    find_scope(dlg, !scope);
+    r.text[31] = 0;
+    CBB_SetText(dlg, 230, nullptr, r.text);
+    searchdlg_load_history(dlg, 230, "Keres");
+    find_group_303(dlg);
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  switch (wParam) {
+    case 230: find_group_303(dlg); return 0;
+    case 251: find_scope(dlg, 1); return 0;
+    case 252: find_scope(dlg, 0); return 0;
+    case 1: {
+      wchar_t text[32] = L"";
+      CBB_GetText(dlg, 230, nullptr, text, 32);
+      wcsncpy(r.text, text, 31);
+      r.text[31] = 0;
+      if (no_text(r.text)) {
+        DestroyDialog(dlg, 0);
+        return 0;
+      }
+      r.scope = RB_GetCheck(dlg, 301, 251) ? 0 : 1;
+      r.fromstart = RB_GetCheck(dlg, 302, 253) ? 0 : 1;
+      r.wordmode = RB_GetCheck(dlg, 303, 255) ? 0 : 1;
+      char cwi[32] = "";
+      CBB_GetText(dlg, 230, cwi, nullptr, sizeof cwi);
+      searchdlg_update_history(dlg, 230, "Keres", cwi);
+      DestroyDialog(dlg, 1);
+      return 0;
+    }
+    case 2: DestroyDialog(dlg, 0); return 0;
+    case 8: ShowHelp(dlg); return 0;
+    default: return 0;
+  }
+}
+
+// FINDPARADLG: a paragraph reference, optionally prefixed by one of the
+// alternative codes that the cross-reference table gives for the text.
+long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long) {
+  const int dlg = kParaDlg;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    int added = 0;
+    int h = GetActiveChild();
+    int slot = h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
+    int no = slot >= 0 ? xl_list_get_dbaseno(slot) : 0;
+    if (no == 1 || no == 16 || no == 39) {
+      const char* name = xl_text_textname(slot);
+      for (int i = 0; name && name[0] && i < KERHIV_ROWS && KerhivKonv[i][0][0]; i++) {
+        if (strncasecmp(KerhivKonv[i][1], name, KERHIV_FIELD) != 0) continue;
+        if (!added++) CBB_AddItem(dlg, 230, KerhivKonv[i][3], nullptr);
+        CBB_AddItem(dlg, 230, KerhivKonv[i][2], nullptr);
+      }
+    }
+    if (added) {
+      CBB_SetSelIndex(dlg, 230, 0);
+    } else {
+      CT_Enable(dlg, 230, 0);
+      CT_Enable(dlg, 218, 0);
+    }
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (wParam == 1) {
+    char code[KERHIV_FIELD] = "", para[64] = "";
+    CBB_GetText(dlg, 230, code, nullptr, sizeof code);
+    ET_GetText(dlg, 220, para, nullptr, sizeof para);
+    std::string ref = std::string(code) + " " + para;
+    snprintf(retstru_dlg_keres_para.text, sizeof retstru_dlg_keres_para.text, "%s", ref.c_str());
+    DestroyDialog(dlg, 1);
+  } else if (wParam == 2) {
+    DestroyDialog(dlg, 0);
+  } else if (wParam == 8) {
+    ShowHelp(dlg);
+  }
+  return 0;
+}
+
+// ONLINESEARCH: words for the online service.
+long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long) {
+  const int dlg = kOnlineDlg;
+  tagKeresOnlineRet& r = retstru_dlg_keres_online;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    r.last[sizeof r.last - 1] = 0;
+    CBB_SetText(dlg, 230, r.last, nullptr);
+    searchdlg_load_history(dlg, 230, "Keres");
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (wParam == 1) {
+    char words[128] = "";
+    CBB_GetText(dlg, 230, words, nullptr, sizeof words);
+    snprintf(r.query, sizeof r.query, "%s", words);
+    snprintf(r.last, sizeof r.last, "%s", words);
+    if (no_text(words)) {
+      DestroyDialog(dlg, 0);
+      return 0;
+    }
+    searchdlg_update_history(dlg, 230, "Keres", words);
+    // Words that would not fit once encoded are refused rather than sent cut.
+    if (searchdlg_online_query(words, r.query, sizeof r.query) != 0) {
+      r.query[0] = 0;
+      DestroyDialog(dlg, 0);
+      return 0;
+    }
+    DestroyDialog(dlg, 1);
+  } else if (wParam == 2) {
+    DestroyDialog(dlg, 0);
+  } else if (wParam == 8) {
+    ShowHelp(dlg);
+  }
+  return 0;
+}

@@ -1,0 +1,32 @@
+// Dialogs: the search dialogs other than the full-text search — find a text
+// in the active window (FINDDLG), find a paragraph (FINDPARADLG), search
+// online by words (ONLINESEARCH) — and the search-word history they share
+// with the settings store. Relies on app/dlgbox.h, app/inifile.h, the
+// engine's lists and dialogs/searchdlg_results.h.
+#ifndef XT_DIALOGS_SEARCHDLG_H
+#define XT_DIALOGS_SEARCHDLG_H
+
+#include "dialogs/searchdlg_results.h"
+
+// Dialog procedures (messages 272 start, 273 command).
+long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long lParam);
+
+// Replaces every run of two or more blanks in text by one blank.
+void torolduplaspace(char* text);
+
+// Search-word history: twelve keys szo01..szo12 (newest first) of a settings
+// section. Loading appends every non-empty key, in key order, to the combo.
+void searchdlg_load_history(int dlg, int combo, const char* section);
+// After an accepted text: unchanged when the text equals one of the combo's
+// items 0 to 11; otherwise szo01 takes the text and szo02..szo12 the items
+// 0 to 10 (a key without an item keeps its value).
+void searchdlg_update_history(int dlg, int combo, const char* section, const char* text);
+
+// Online query from the typed words: every blank becomes "%20". Fills out
+// (size bytes) and never cuts an encoded blank in two; 0 when the whole text
+// fitted, -1 when it had to be cut.
+int searchdlg_online_query(const char* words, char* out, int size);
+
+#endif
