@@ -34,8 +34,8 @@
   X(fgv_szoveg_allmegjegyzes)         \
   X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
   X(fgv_keres_oldfulltext)                                                                  \
-  X(fgv_keres_kozlony) X(fgv_keres_para) X(fgv_keres_targyszavak)  \
-  X(fgv_keres_szoveg) X(fgv_keres_kapcsolatok) X(fgv_keres_online) X(fgv_keres_ugras)       \
+  X(fgv_keres_kozlony) X(fgv_keres_targyszavak)  \
+  X(fgv_keres_kapcsolatok) X(fgv_keres_ugras)       \
   X(fgv_keres_ugrasdb)                                                                      \
   X(fgv_online_options)                                                                     \
   X(fgv_sugo_eutippek)                                                                      \
@@ -49,6 +49,9 @@
 
 // The option dialogs are real: dialogs/optdlg.h.
 #include "dialogs/optdlg.h"
+
+// Find text, find paragraph and online search are real: dialogs/searchdlg.h.
+#include "dialogs/searchdlg.h"
 
 // Command handlers without arguments (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                                  \
