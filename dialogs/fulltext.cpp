@@ -32,7 +32,7 @@ char frontstr[16] = "";
 
 namespace {
 
-enum { DLG_MAIN = 1009, DLG_SZAVAK = 1091, DLG_EV = 1092 };
+enum { DLG_MAIN = 1009, DLG_SZAVAK = 1091, DLG_EV = 1092, DLG_DBASE = 1095 };
 
 tag_retstru_dlg_keres_fulltext& R() { return retstru_dlg_keres_fulltext; }
 // The topic is a packed record: its fields are reached through byte offsets
@@ -431,6 +431,52 @@ long fgv_keres_fulltext_ev(unsigned msg, unsigned wParam, unsigned long) {
   return 0;
 }
 
+int fulltext_store_dbases(const int* rows, int n) {
+  if (n <= 0) return 0;
+  int count = 0;
+  for (int k = 0; k < n && count < FULLTEXT_MAXDB; k++) {
+    int r = rows[k];
+    if (r < 0 || r >= dtlist_count || r >= DTLIST_MAX) continue;
+    if (dtlist[r] >= 0) R().dbases[count++] = dtlist[r];
+  }
+  R().dbcount = count;
+  return count;
+}
+
+long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long) {
+  const int dlg = DLG_DBASE;
+  if (msg == DLG_MSG_INIT) {
+    CT_SetFocus(dlg, 200);
+    int rows[FULLTEXT_MAXDB];
+    int n = 0;
+    for (int k = 0; k < count_of(FT_DBASE) && n < FULLTEXT_MAXDB; k++)
+      for (int r = 0; r < dtlist_count && r < DTLIST_MAX; r++)
+        if (dtlist[r] == R().dbases[k]) {
+          rows[n++] = r;
+          break;
+        }
+    if (n > 0) {
+      ODLB_SetSelIndexes(dlg, 200, rows, n, 1);
+      ODLB_SetSelIndex(dlg, 200, rows[n - 1]);
+    }
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  unsigned id = wParam & 0xFFFF, code = wParam >> 16;
+  if (id == 1 || (id == 200 && code == DLG_N_DBLCLK)) {
+    int rows[FULLTEXT_MAXDB];
+    int n = ODLB_GetSelIndexes(dlg, 200, rows, FULLTEXT_MAXDB);
+    fulltext_store_dbases(rows, n);
+    DestroyDialog(dlg, 1);
+    return 1;
+  }
+  if (id == 2) {
+    DestroyDialog(dlg, 0);
+    return 1;
+  }
+  return 0;
+}
+
 // ---- The main dialog ----
 
 namespace {
@@ -460,8 +506,13 @@ void run_kind(int kind) {
     kerestipus = 3;
     CreateDialogBox("SZUKITDLG_EV", fgv_keres_fulltext_ev, DLG_MAIN, DLG_EV);
     app_exec_dialog(DLG_EV);
+  } else if (kind == FT_DBASE && g_kinds > 6) {
+    if (dtlist_count <= 0) create_dbase_list();
+    CreateDialogBox("SZUKITDLG_DBASE", fgv_keres_fulltext_dbase, DLG_MAIN, DLG_DBASE);
+    SetODLBParams(DLG_DBASE, 200, dbaseopensepa, dtlist_count, dbaseopenfgv);
+    app_exec_dialog(DLG_DBASE);
   }
-  // Issuers, areas of law and databases have no sub-dialog here yet.
+  // Issuers and areas of law have no sub-dialog here yet.
 }
 
 long main_proc(bool all, unsigned msg, unsigned wParam) {

@@ -43,6 +43,7 @@ long fgv_keres_fulltext_szavak_focim(unsigned msg, unsigned wParam, unsigned lon
 long fgv_keres_fulltext_szavak_alcim(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_fulltext_szavak_szoveg(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_fulltext_ev(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long lParam);
 
 // The words a words sub-dialog stores for an entry when OK is pressed with
 // `text` in its combo box and radio `radio` (251..254) chosen: mode,
@@ -51,5 +52,9 @@ int fulltext_store_words(int group, int edit, const wchar_t* text, int radio, co
                          int option);
 // Year-range OK: stores from/to texts into the entry. 1.
 int fulltext_store_years(int edit, const char* from, const char* to);
+// Database-choice OK: the selected rows of the database list (dtlist rows)
+// become the database list, headings left out; no row leaves it unchanged.
+// The number of databases stored (0 for no row).
+int fulltext_store_dbases(const int* rows, int n);
 
 #endif

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogs/fulltext.h"
+#include "dialogs/rowprov.h"
 #include "search/xl_topic.h"
 
 namespace {
@@ -168,6 +169,32 @@ TEST_F(Conditions, EntryRowsOfTheProvider) {
   EXPECT_STREQ(keresfulltextfgv(1)[0], "\tkert");
   EXPECT_STREQ(keresfulltextfgv(3)[0], "\t1990 - 2005");
   EXPECT_STREQ(keresfulltextfgv(4)[0], "");
+}
+
+TEST_F(Conditions, ChosenDatabases) {
+  // Rows: a heading, catalogue indexes 0 and 2, another heading, index 5.
+  const int rows[] = {-1, 0, 2, -2, 5};
+  int saved[5];
+  int saved_count = dtlist_count;
+  memcpy(saved, dtlist, sizeof saved);
+  memcpy(dtlist, rows, sizeof rows);
+  dtlist_count = 5;
+  struct Case {
+    const char* what;
+    std::vector<int> selected;
+    std::vector<int> dbases;  // the record's list afterwards
+  } cases[] = {
+      {"rows in order, headings left out", {0, 1, 3, 4}, {0, 5}},
+      {"no row keeps the list", {}, {0, 5}},
+      {"rows outside the list are ignored", {2, 9, -1}, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fulltext_store_dbases(c.selected.data(), (int)c.selected.size());
+    EXPECT_EQ(std::vector<int>(R().dbases, R().dbases + R().dbcount), c.dbases);
+  }
+  memcpy(dtlist, saved, sizeof saved);
+  dtlist_count = saved_count;
 }
 
 }  // namespace
