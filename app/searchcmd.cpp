@@ -17,12 +17,14 @@
 #include "app/funcreg.h"
 #include "app/menurefresh.h"
 #include "dialogs/fulltext_results.h"
+#include "dialogs/searchdlg_results.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "search/xl_dbase_topic.h"
 #include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "toolkit/menu.h"
@@ -61,7 +63,7 @@ long unit_count(int kind, int slot) {
 // One scan of the active window's list from `start` towards `stop` (forward:
 // start .. stop-1; backward: start down to stop) and its check. The unit
 // found, or -1 (nothing found, check failed, or a kind without a search).
-long scan(int kind, int slot, long start, long stop, bool forward, int selonly) {
+long scan(int kind, int slot, long start, long stop, bool forward, int selonly, bool words_only = false) {
   long r = -1;
   int ok = -1;
   {
@@ -79,7 +81,7 @@ long scan(int kind, int slot, long start, long stop, bool forward, int selonly) 
       case HK_COMPARAL:
         // A text opened from a narrowed title index without a search word of
         // its own looks for the topic's hits.
-        if (kind == HK_JOGSZAB && xl_find_issearchword(slot) <= 0) {
+        if (kind == HK_JOGSZAB && !words_only && xl_find_issearchword(slot) <= 0) {
           if (xl_find_istopic(slot) <= 0) return -1;
           r = forward ? xl_find_nextindex(slot, start, stop, selonly, 1, -1)
                       : xl_find_previndex(slot, start, stop, selonly, 1, -1);
@@ -136,6 +138,56 @@ int step(bool forward) {
 }
 
 }  // namespace
+
+int fgv_idm_keres_szoveg() {
+  const tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
+  int h = active();
+  int kind = kind_of(h);
+  int slot = slot_of(h);
+  long n = unit_count(kind, slot);
+  if (n < 0) return 0;
+  wchar_t words[3][XL_HITWORDLEN];
+  memset(words, 0, sizeof words);
+  size_t len = 0;
+  while (len < sizeof d.text / sizeof d.text[0] && d.text[len]) len++;
+  wmemcpy(words[0], d.text, len < XL_HITWORDLEN - 1 ? len : XL_HITWORDLEN - 1);
+  {
+    Pass p;
+    xl_find_setword(slot, words);
+  }
+  long start = d.fromstart ? 0 : cmdhandler_calls.curline(h);
+  if (start < 0) start = 0;
+  if (start >= n) return 0;
+  bool sel = kind == HK_CIMMUTATO || kind == HK_CENTER || kind == HK_JOGSZAB || kind == HK_COMPARAL;
+  long r;
+  {
+    cmdh::LongOp op(nullptr);
+    r = scan(kind, slot, start, n, true, sel && d.scope == 1 ? 1 : 0, true);
+  }
+  if (r < 0) return 0;
+  cmdhandler_calls.gotoline(h, r);
+  cmdhandler_calls.refresh(h);
+  cmdhandler_calls.menus(kind, slot);
+  return 0;
+}
+
+int fgv_idm_keres_para() {
+  int h = active();
+  if (kind_of(h) != HK_JOGSZAB) return 0;
+  int slot = slot_of(h);
+  char text[sizeof retstru_dlg_keres_para.text + 1];
+  memcpy(text, retstru_dlg_keres_para.text, sizeof retstru_dlg_keres_para.text);
+  text[sizeof text - 1] = 0;
+  long r;
+  {
+    cmdh::LongOp op("Paragrafus keresése");
+    Pass p;
+    r = xl_find_paragraf(slot, text, 1, 1);
+  }
+  if (ret_xl_find_paragraf(r) != 0) return -1;
+  cmdhandler_calls.gotoline(h, r);
+  return 0;
+}
 
 int fgv_idm_keres_fulltext() {
   const tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;

@@ -14,6 +14,11 @@ int fgv_idm_keres_fulltext();
 int fgv_idm_keres_fulltext2();
 // Hit list over the chosen databases in a centre window (DVD edition only).
 int fgv_idm_keres_fulltext_mind();
+// First hit of the text search's words in the active window from its
+// current line (or the first line); moves the window there.
+int fgv_idm_keres_szoveg();
+// Moves the active law text to the paragraph the paragraph search names.
+int fgv_idm_keres_para();
 // Next / previous hit of the active window's search word or topic.
 int fgv_idm_keres_kovetkezo();
 int fgv_idm_keres_elozo();

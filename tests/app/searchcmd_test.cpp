@@ -17,6 +17,7 @@
 #include "app/searchcmd.h"
 #include "app/winproc.h"
 #include "dialogs/fulltext_results.h"
+#include "dialogs/searchdlg_results.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -380,6 +381,65 @@ TEST_F(SearchCmd, FindNextAndPreviousMoveToTheNeighbouringHit) {
   EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
   EXPECT_TRUE(got().gotos.empty());
   msg = 0;
+}
+
+TEST_F(SearchCmd, TextSearchFindsTheFirstHitFromTheStartLine) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
+  memset(&d, 0, sizeof d);
+  // Title index: "piac" stands in titles 1 and 3.
+  wcscpy(d.text, L"piac");
+  struct Case {
+    const char* what;
+    int fromstart;
+    long current;
+    long to;  // -1: no move
+  } cases[] = {
+      {"from the beginning", 1, 3, 1},
+      {"from the current line, which is a hit", 0, 1, 1},
+      {"from the current line on", 0, 2, 3},
+      {"no hit after the current line", 0, 3 + 1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    got() = Recorded();
+    got().current = c.current;
+    d.fromstart = c.fromstart;
+    EXPECT_EQ(fgv_idm_keres_szoveg(), 0);
+    if (c.to < 0) {
+      EXPECT_TRUE(got().gotos.empty());
+      EXPECT_TRUE(got().menus.empty());
+    } else {
+      ASSERT_EQ(got().gotos.size(), 1u);
+      EXPECT_EQ(got().gotos[0], std::make_pair(ti, c.to));
+      EXPECT_EQ(got().menus.size(), 1u);
+    }
+  }
+  // The words stay the window's search word: find next goes on from there.
+  got() = Recorded();
+  got().current = 1;
+  EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
+  ASSERT_EQ(got().gotos.size(), 1u);
+  EXPECT_EQ(got().gotos[0].second, 3);
+}
+
+TEST_F(SearchCmd, ParagraphSearchThatFindsNothingLeavesTheText) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  rec().active = law;
+  snprintf(retstru_dlg_keres_para.text, sizeof retstru_dlg_keres_para.text, "%s", "999. §");
+  EXPECT_EQ(fgv_idm_keres_para(), -1);
+  EXPECT_TRUE(got().gotos.empty());
+  EXPECT_EQ(got().checks.size(), 1u);
+  EXPECT_EQ(got().aborts, std::vector<std::string>{"Paragrafus keresése"});
+  // Not a law text: nothing.
+  rec().active = ti;
+  got() = Recorded();
+  EXPECT_EQ(fgv_idm_keres_para(), 0);
+  EXPECT_TRUE(got().aborts.empty());
 }
 
 TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
