@@ -18,8 +18,8 @@
 #include "app/inifile.h"
 // Link following and the way back are real: app/linkfollow.h.
 #include "app/linkfollow.h"
-// The full-text search dialog and its handlers, find next and previous are
-// real: dialogs/fulltext.h, app/searchcmd.h.
+// The full-text search dialog and its handlers, the text and paragraph
+// searches, find next and previous are real: dialogs/fulltext.h, app/searchcmd.h.
 #include "app/searchcmd.h"
 #include "dialogs/fulltext.h"
 
@@ -63,8 +63,8 @@
   X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
   X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect)                              \
   X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export)            \
-  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_para)             \
-  X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_szoveg)           \
+  X(fgv_idm_keres_kozlony)             \
+  X(fgv_idm_keres_targyszavak)           \
   X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)      \
   X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_tavorin_telefonle)                         \
   X(fgv_idm_tavorin_szamla_reszletes) X(fgv_idm_tavorin_szamla_egyenleg) X(qiro_check_cimmut) \
