@@ -48,10 +48,17 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << output() << xttest::output_of("sh -c 'for w in $(xdotool search --name .); do xdotool getwindowname $w; done'");
   ASSERT_EQ(1, opened()) << log_text();
-  // Rows: the product heading, then databases 1, 2 and 3; the Down keys
-  // move the current row to database 2 (catalogue index 1) whichever of
-  // the first two rows starts selected, since Down stops at the last row
-  // only. Two Downs from the heading, one from database 1.
+  // Rows: the product heading, then databases 1, 2 and 3 indented under
+  // it. Home, then two Downs, make database 2 (catalogue index 1) current.
+  // The list shows text rows: its top area differs from a blank list.
+  sleep_ms(300);
+  xttest::Image img = screenshot(dlg, "dialog");
+  ASSERT_TRUE(img.ok());
+  int text_rows = 0;
+  for (int y = 10; y < img.height / 2; y++)
+    text_rows += img.foreground(20, y, img.width / 2, 1) > 0 &&
+                 img.foreground(20, y, img.width / 2, 1) < img.width / 2 - 10;
+  EXPECT_GT(text_rows, 20) << "pixel lines with text in the list";
   keys(dlg, "Home Down Down Return");
   std::string line;
   for (int t = 0; t < 10000 && opened() < 2; t += 100) sleep_ms(100);
