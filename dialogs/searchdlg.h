@@ -1,6 +1,6 @@
 // Dialogs: the search dialogs other than the full-text search — find a text
 // in the active window (FINDDLG), find a paragraph (FINDPARADLG), search
-// online by words (ONLINESEARCH) — and the search-word history they share
+// online by words (ONLINESEARCH), jump to a law (DIRECTDLG) — and the search-word history they share
 // with the settings store. Relies on app/dlgbox.h, app/inifile.h, the
 // engine's lists and dialogs/searchdlg_results.h.
 #ifndef XT_DIALOGS_SEARCHDLG_H
@@ -12,6 +12,18 @@
 long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long lParam);
+// DIRECTDLG: jump to a law of the database dt_ugras (catalogue index).
+long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam);
+
+// 1 while a procedure fills year, number or issuer itself: the title
+// preview then does nothing.
+extern int changecim;
+// Title preview of the relations and jump dialogs: the title designated by
+// year (221), number (222) and issuer (231) into out. -1 (out untouched)
+// when changecim is 1 or the designation is incomplete; with database >= 0
+// it looks in that database's title index, else in the active window's
+// list (-1 when that fails).
+int cimelovesz(int dlg, char* out, int length, int kind, int database);
 
 // Replaces every run of two or more blanks in text by one blank.
 void torolduplaspace(char* text);

@@ -1,0 +1,282 @@
+// Dialogs: jump to a law by year, serial number and issuer (DIRECTDLG) in
+// the database the dispatcher chose, with the title preview and the
+// "Ugras" history of the settings file. See dialogs/searchdlg.h.
+#include <strings.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/dlgbox.h"
+#include "app/engresult.h"
+#include "app/inifile.h"
+#include "app/messages.h"
+#include "dialogs/searchdlg.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_dates.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "engine/xl_switch.h"
+#include "search/xl_lists.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
+
+extern int dt_ugras;
+int changecim = 0;
+
+namespace {
+
+enum { kJumpDlg = 1007, kNarrow = 193, kWide = 273 };
+
+int jump_dt = -1;  // the database the open dialog works on
+
+int active_list() {
+  int h = GetActiveChild();
+  return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
+}
+
+// The chosen issuer row, -1 when none: the list reports row 0 when nothing
+// is selected, so an empty combo field is what tells "no issuer".
+int issuer_row(int dlg) {
+  char shown[8] = "";
+  CBB_GetText(dlg, 231, shown, nullptr, sizeof shown);
+  if (!shown[0] || xl_jogter_count() <= 0) return -1;
+  return CBB_GetSelIndex(dlg, 231);
+}
+
+void close_lists() {
+  xl_jogter_close();
+  xl_rovid_close();
+}
+
+void show_preview(int dlg) {
+  if (changecim) return;
+  char out[256] = "";
+  cimelovesz(dlg, out, sizeof out, 0, -1);
+  ST_SetText(dlg, 217, out);
+}
+
+void width_toggle(int dlg) {
+  int x = 0, y = 0, w = 0, h = 0;
+  GetDlgPos(dlg, &x, &y, &w, &h);
+  if (w > kNarrow) {
+    MoveDlgWindow(dlg, x, y, kNarrow, h, 1);
+    CT_SetFocus(dlg, 102);
+  } else {
+    MoveDlgWindow(dlg, x, y, kWide, h, 1);
+    CT_SetFocus(dlg, 200);
+  }
+}
+
+// Serial field: a decimal number n gives n mod 100000; above 99999 the part
+// before the last five digits also carries the year's last digits
+// (99312345 with no year: 1993 and 12345). Other texts are read as a
+// number or roman numeral.
+void read_serial(const char* text, int* year, int* serial) {
+  const char* p = text;
+  while (*p == ' ') p++;
+  if (*p >= '0' && *p <= '9') {
+    errno = 0;
+    char* end = nullptr;
+    long n = strtol(p, &end, 10);
+    if (errno == 0) {
+      *serial = (int)(n % 100000);
+      if (n > 99999) {
+        long y = 1000L + 10L * (*year % 100) + n / 100000;
+        *year = y <= INT_MAX ? (int)y : 0;  // no law has such a year
+      }
+      return;
+    }
+  }
+  char copy[64];
+  snprintf(copy, sizeof copy, "%s", text);
+  *serial = xl_milyen_szam(copy);
+}
+
+void select_rovid(int dlg) {
+  int i = LB_GetSelIndex(dlg, 200);
+  rovidstru rv;
+  if (i < 0 || xl_rovid_data(i, &rv) != 0) return;
+  char b[32];
+  changecim = 1;
+  snprintf(b, sizeof b, "%d", rv.year);
+  ET_SetText(dlg, 221, b, nullptr);
+  snprintf(b, sizeof b, "%ld", rv.number);
+  ET_SetText(dlg, 222, b, nullptr);
+  CBB_SetSelIndex(dlg, 231, rv.order >= 0 && rv.order < xl_jogter_count() ? rv.order : -1);
+  changecim = 0;
+  show_preview(dlg);
+}
+
+void celex_changed(int dlg) {
+  char celex[64] = "";
+  ET_GetText(dlg, 104, celex, nullptr, sizeof celex);
+  char name[XL_FNAMELEN + 1] = "";
+  int row = -1;
+  if (strlen(celex) >= 9) {
+    int slot = xl_cimmut_open(jump_dt, 0);
+    if (slot >= 0) {
+      if (xl_celex2fname(jump_dt, celex, name, &row) != 0) name[0] = 0;
+      xl_cimmut_close(slot);
+    }
+  }
+  changecim = 1;
+  if (name[0]) {
+    int year = 0, kind = 0, order = -1;
+    long number = 0;
+    char ext[XL_EXTLEN + 1] = "";
+    xl_fname2nummer(name, &year, &number, ext, &kind, &order);
+    char b[32];
+    snprintf(b, sizeof b, "%d", year);
+    ET_SetText(dlg, 221, b, nullptr);
+    snprintf(b, sizeof b, "%ld", number);
+    ET_SetText(dlg, 222, b, nullptr);
+    CBB_SetSelIndex(dlg, 231, row >= 0 && row < xl_jogter_count() ? row : -1);
+  } else {
+    ET_SetText(dlg, 221, "", nullptr);
+    ET_SetText(dlg, 222, "", nullptr);
+    CBB_SetSelIndex(dlg, 231, -1);
+  }
+  changecim = 0;
+  if (strlen(celex) >= 9) show_preview(dlg);
+}
+
+void jump_ok(int dlg) {
+  tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
+  char yt[64] = "", nt[64] = "";
+  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
+  if (sscanf(yt, "%d", &r.ev) != 1) r.ev = 0;
+  WriteIniFile("Ugras", "evszam", yt);
+  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  read_serial(nt, &r.ev, &r.sorszam);
+  WriteIniFile("Ugras", "sorszam", nt);
+  ET_GetText(dlg, 223, r.rovid, nullptr, sizeof r.rovid);
+  ET_GetText(dlg, 104, r.celex, nullptr, sizeof r.celex);
+  char saved[256] = "";
+  jogterstru rec;
+  int sel = issuer_row(dlg);
+  memset(r.kiterj, 0, sizeof r.kiterj);
+  if (sel < 0 || xl_jogter_data(sel, &rec) != 0) {
+    r.betu = (char)255;
+  } else {
+    strncpy(r.kiterj, rec.ext, sizeof r.kiterj);
+    r.betu = rec.kind;
+    snprintf(saved, sizeof saved, "%s", rec.name);
+  }
+  WriteIniFile("Ugras", "kiado", saved);
+  close_lists();
+  DestroyDialog(dlg, 1);
+}
+
+}  // namespace
+
+int cimelovesz(int dlg, char* out, int length, int kind, int database) {
+  if (changecim == 1) return -1;
+  char yt[64] = "", nt[64] = "";
+  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
+  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  int year = 0;
+  if (!yt[0] || sscanf(yt, "%d", &year) != 1 || (year != 0 && year < 1000)) return -1;
+  if (!nt[0]) return -1;
+  int sel = issuer_row(dlg);
+  jogterstru rec;
+  if (sel < 0 || xl_jogter_data(sel, &rec) != 0) return -1;
+  long number = xl_milyen_szam(nt);
+  char code[5] = "";
+  memcpy(code, rec.ext, strnlen(rec.ext, 4));
+  if (database >= 0) {
+    int slot = xl_cimmut_open(database, 0);
+    if (slot < 0) return -1;
+    xl_cimmut_locatetitle(slot, year, number, code, rec.kind, out, length, kind);
+    xl_cimmut_close(slot);
+    return 0;
+  }
+  int slot = active_list();
+  if (slot < 0) return -1;
+  return xl_cimmut_locatetitle(slot, year, number, code, rec.kind, out, length, kind) == 0 ? 0
+                                                                                           : -1;
+}
+
+long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
+  const int dlg = kJumpDlg;
+  unsigned note = (unsigned)(lParam >> 16) & 0xFFFF;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    jump_dt = dt_ugras;
+    if (xl_dbase_dt2no(jump_dt) == 49) jump_dt = xl_dbase_no2dt(50);
+    if (xl_dbase_iscelex(jump_dt) != 1) {
+      CT_Enable(dlg, 103, 0);
+      CT_Enable(dlg, 104, 0);
+    }
+    int slot = xl_cimmut_open(jump_dt, 0);
+    if (ret_xl_cimmut_open(slot) != 0 || slot < 0) return -2;
+    if (ret_xl_rovid_open(xl_rovid_open(slot, 0)) != 0) {
+      xl_cimmut_close(slot);
+      return -2;
+    }
+    if (ret_xl_jogter_open(xl_jogter_open(slot)) != 0) {
+      xl_rovid_close();
+      xl_cimmut_close(slot);
+      return -2;
+    }
+    xl_cimmut_close(slot);
+    char b[256];
+    int n = xl_rovid_count();
+    for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
+    if (n <= 0) CT_Enable(dlg, 102, 0);
+    changecim = 1;
+    char saved[128] = "";
+    ReadIniFile("Ugras", "kiado", "", saved, sizeof saved);
+    torolduplaspace(saved);
+    int issuers = xl_jogter_count();
+    for (int i = 0; i < issuers; i++) {
+      CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 128), nullptr);
+      jogterstru rec;
+      if (!saved[0] || xl_jogter_data(i, &rec) != 0) continue;
+      torolduplaspace(rec.name);
+      if (strcasecmp(rec.name, saved) != 0) continue;
+      CBB_SetSelIndex(dlg, 231, i);
+      char v[64] = "";
+      ReadIniFile("Ugras", "evszam", "", v, sizeof v);
+      ET_SetText(dlg, 221, v, nullptr);
+      ReadIniFile("Ugras", "sorszam", "", v, sizeof v);
+      ET_SetText(dlg, 222, v, nullptr);
+    }
+    changecim = 0;
+    show_preview(dlg);
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  switch (wParam) {
+    case 1: jump_ok(dlg); return 0;
+    case 2:
+      close_lists();
+      DestroyDialog(dlg, 0);
+      return 0;
+    case 8: ShowHelp(dlg); return 0;
+    case 102: width_toggle(dlg); return 0;
+    case 104: celex_changed(dlg); return 0;
+    case 200:
+      if (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)) {
+        jump_ok(dlg);
+      } else if (note == 1) {
+        select_rovid(dlg);
+      }
+      return 0;
+    case 221:
+    case 222:
+      if (note == 0x300) show_preview(dlg);
+      return 0;
+    case 231:
+      if (note == 1) show_preview(dlg);
+      return 0;
+    default: return 0;
+  }
+}
