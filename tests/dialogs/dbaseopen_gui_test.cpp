@@ -46,7 +46,7 @@ class GuiDbaseOpen : public xttest::ProgramTest {
 
 TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   Window dlg = open_dialog();
-  ASSERT_NE(dlg, 0u) << output() << xttest::output_of("sh -c 'for w in $(xdotool search --name .); do xdotool getwindowname $w; done'");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
   ASSERT_EQ(1, opened()) << log_text();
   // Rows: the product heading, then databases 1, 2 and 3 indented under
   // it. Home, then two Downs, make database 2 (catalogue index 1) current.
@@ -71,6 +71,19 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   EXPECT_GE(slot, 0);
   for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
   EXPECT_FALSE(shown(dlg));
+}
+
+TEST_F(GuiDbaseOpen, AcceptingTheHeadingRowKeepsTheDialogOpen) {
+  Window dlg = open_dialog();
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  keys(dlg, "Home Return");
+  sleep_ms(1000);
+  EXPECT_TRUE(shown(dlg));
+  EXPECT_EQ(1, opened()) << log_text();
+  keys(dlg, "Escape");
+  for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
+  EXPECT_FALSE(shown(dlg));
+  EXPECT_EQ(1, opened()) << log_text();
 }
 
 TEST_F(GuiDbaseOpen, CancelAndCloseOpenNothing) {
