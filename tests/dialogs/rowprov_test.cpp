@@ -14,7 +14,9 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_records.h"
 #include "search/xl_lists.h"
+#include "search/xl_szotar.h"
 #include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -142,6 +144,43 @@ TEST_F(RowProviders, IssuerRowsAndRowsOutsideTheList) {
   EXPECT_STREQ(jogterfgv(3)[0], "");
   EXPECT_STREQ(tszofgv(0)[0], "");
   EXPECT_EQ(row(topicloadfgv(0), 2), (std::vector<std::string>{"", ""}));
+}
+
+TEST(DictionaryRows, WordsInCwi2WithTheirCounts) {
+  xtfix::Installation inst;
+  inst.databases.push_back(xtopen::laws_db(2));
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  auto at = [](std::uint32_t doc, std::uint32_t pos) {
+    xtfix::WordOcc o;
+    o.doc = doc;
+    o.pos = pos;
+    return o;
+  };
+  xtfix::WordIndex34 ix;
+  ix.words.push_back({to_cwi2("adó"), {at(0, 0), at(1, 0)}});
+  ix.words.push_back({to_cwi2("szerződés"), {at(1, 2)}});
+  ix.words.push_back({to_cwi2("törvény"), {at(0, 1)}});
+  std::string err;
+  ASSERT_TRUE(xtfix::write_words34(ix, in.db().dir, "01teljes", &err)) << err;
+  ASSERT_EQ(in.start(), 0);
+  int d = xl_dbase_no2dt(1);
+  dbaset[d]->type = 53;
+  ASSERT_EQ(xl_szotarteljes_open(d), 0);
+  struct Case {
+    long n;
+    std::vector<std::string> word;  // szotarfgv's two columns
+  } cases[] = {{0, {to_cwi2("adó"), "2"}},
+               {1, {to_cwi2("szerződés"), "1"}},
+               {2, {to_cwi2("törvény"), "1"}},
+               {3, {"", ""}},
+               {-1, {"", ""}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(row(szotarfgv(c.n), 2), c.word);
+    EXPECT_EQ(std::string(jogterfgv(c.n)[0]), c.word[0]);
+  }
+  xl_szotar_close();
 }
 
 }  // namespace
