@@ -12,6 +12,8 @@
 long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long lParam);
+// KAPCSOLATDLG: the law whose related documents are listed.
+long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam);
 // DIRECTDLG: jump to a law of the database dt_ugras (catalogue index).
 long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam);
 

@@ -35,7 +35,8 @@ namespace {
 
 enum { kJumpDlg = 1007, kNarrow = 193, kWide = 273 };
 
-int jump_dt = -1;  // the database the open dialog works on
+int jump_dt = -1;   // the database the open dialog works on
+int preview_kind = 0;  // look-up kind of the preview of the open dialog
 
 int active_list() {
   int h = GetActiveChild();
@@ -59,7 +60,7 @@ void close_lists() {
 void show_preview(int dlg) {
   if (changecim) return;
   char out[256] = "";
-  cimelovesz(dlg, out, sizeof out, 0, -1);
+  cimelovesz(dlg, out, sizeof out, preview_kind, -1);
   ST_SetText(dlg, 217, out);
 }
 
@@ -209,6 +210,7 @@ long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
   unsigned note = (unsigned)(lParam >> 16) & 0xFFFF;
   if (msg == WM_INITDIALOG) {
     WaitCursor wait;
+    preview_kind = 0;
     jump_dt = dt_ugras;
     if (xl_dbase_dt2no(jump_dt) == 49) jump_dt = xl_dbase_no2dt(50);
     if (xl_dbase_iscelex(jump_dt) != 1) {
@@ -269,6 +271,104 @@ long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
       } else if (note == 1) {
         select_rovid(dlg);
       }
+      return 0;
+    case 221:
+    case 222:
+      if (note == 0x300) show_preview(dlg);
+      return 0;
+    case 231:
+      if (note == 1) show_preview(dlg);
+      return 0;
+    default: return 0;
+  }
+}
+
+namespace {
+
+enum { kRelDlg = 1008 };
+
+void rel_ok(int dlg) {
+  tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;
+  char yt[64] = "", nt[64] = "";
+  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
+  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  int sel = issuer_row(dlg);
+  jogterstru rec;
+  close_lists();
+  // An incomplete designation names no law: the dialog acts as Cancel.
+  if (!yt[0] || !nt[0] || sel < 0 || xl_jogter_data(sel, &rec) != 0) {
+    DestroyDialog(dlg, 0);
+    return;
+  }
+  if (sscanf(yt, "%d", &r.ev) != 1) r.ev = 0;
+  r.szam = xl_milyen_szam(nt);
+  memset(r.kiterj, 0, sizeof r.kiterj);
+  strncpy(r.kiterj, rec.ext, sizeof r.kiterj);
+  r.betu = rec.kind;
+  ET_GetText(dlg, 223, r.para, nullptr, sizeof r.para);
+  DestroyDialog(dlg, 1);
+}
+
+}  // namespace
+
+long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam) {
+  const int dlg = kRelDlg;
+  unsigned note = (unsigned)(lParam >> 16) & 0xFFFF;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    int h = GetActiveChild();
+    int kind = h > 0 ? handle_to_tipus(h) : 0;
+    int slot = active_list();
+    if (ret_xl_rovid_open(xl_rovid_open(slot, 1)) != 0) return -2;
+    if (ret_xl_jogter_open(xl_jogterek_open(slot)) != 0) {
+      xl_rovid_close();
+      return -2;
+    }
+    char b[256];
+    int n = xl_rovid_count();
+    for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
+    if (n <= 0) CT_Enable(dlg, 102, 0);
+    int issuers = xl_jogter_count();
+    for (int i = 0; i < issuers; i++) CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 64), nullptr);
+    changecim = 1;
+    int year = 0, lkind = 0, order = -1, found = -1;
+    long number = 0;
+    char ext[XL_EXTLEN + 1] = "";
+    int current = -1;
+    if (kind == 1 && st_cimmut_kerdezaktiv(h, &current) >= 0 && current >= 0)
+      found = xl_cimmut_nummer(slot, current, &year, &number, ext, &lkind, &order);
+    else if (kind == 3)
+      found = xl_text_nummer(slot, &year, &number, ext, &lkind, &order);
+    if (found == 0) {
+      snprintf(b, sizeof b, "%d", year);
+      ET_SetText(dlg, 221, b, nullptr);
+      snprintf(b, sizeof b, "%ld", number);
+      ET_SetText(dlg, 222, b, nullptr);
+      if (order >= 0 && order < issuers) CBB_SetSelIndex(dlg, 231, order);
+    }
+    changecim = 0;
+    int no = xl_dbase_dt2no(xl_list_get_dbaseno(slot));
+    preview_kind = (no >= 49 && no <= 54) || no == 57 || no == 58 || no == 59 ||
+                           (no >= 80 && no <= 99) || no >= 1000
+                       ? 2
+                       : 1;
+    show_preview(dlg);
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  switch (wParam) {
+    case 1: rel_ok(dlg); return 0;
+    case 2:
+      close_lists();
+      DestroyDialog(dlg, 0);
+      return 0;
+    case 8: ShowHelp(dlg); return 0;
+    case 102: width_toggle(dlg); return 0;
+    case 200:
+      if (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13))
+        rel_ok(dlg);
+      else if (note == 1)
+        select_rovid(dlg);
       return 0;
     case 221:
     case 222:

@@ -191,3 +191,17 @@ TEST_F(JumpDialog, UnopenableDatabaseAbandonsTheDialog) {
 
 }  // namespace
 }  // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+// Without a document window there is no list to take the relations of.
+TEST_F(JumpDialog, RelationsWithoutAWindowAbandonTheDialog) {
+  retstru_dlg_keres_kapcsolatok.ev = 7;
+  EXPECT_EQ(-2, app_run_dialog("KAPCSOLATDLG", fgv_keres_kapcsolatok, 1008));
+  EXPECT_EQ(nullptr, dlg_find(1008));
+  EXPECT_EQ(7, retstru_dlg_keres_kapcsolatok.ev);
+}
+
+}  // namespace
+}  // namespace dlgtest
