@@ -35,7 +35,7 @@
   X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
   X(fgv_keres_oldfulltext)                                                                  \
   X(fgv_keres_kozlony) X(fgv_keres_targyszavak)  \
-  X(fgv_keres_kapcsolatok)       \
+         \
   X(fgv_keres_ugrasdb)                                                                      \
   X(fgv_online_options)                                                                     \
   X(fgv_sugo_eutippek)                                                                      \
@@ -50,7 +50,8 @@
 // The option dialogs are real: dialogs/optdlg.h.
 #include "dialogs/optdlg.h"
 
-// Find text, find paragraph, online search and the jump dialog are real:
+// Find text, find paragraph, online search, the jump and relations dialogs
+// are real:
 // dialogs/searchdlg.h.
 #include "dialogs/searchdlg.h"
 
