@@ -17,6 +17,7 @@
 
 #include "app/app_standins.h"
 #include "app/appoptions.h"
+#include "app/dispatch.h"
 #include "app/dlgbox.h"
 #include "app/funcreg.h"
 #include "app/inifile.h"
@@ -31,7 +32,12 @@
 namespace dlgtest {
 namespace {
 
+std::vector<std::string> repaints;
 void no_show(tag_ToolBarStr*) {}
+int rec_repaint(int a, int b) {
+  repaints.push_back(std::to_string(a) + "-" + std::to_string(b));
+  return 0;
+}
 void no_hide() {}
 int no_repaint(int, int) { return 0; }
 void no_cp852(int) {}
@@ -61,7 +67,8 @@ class OptionDialogs : public DialogGui {
     InitFuncReg();
     FuncReg.progtype = 100;
     color_init();
-    appoptions_calls = {no_show, no_hide, no_repaint, no_repaint, no_cp852, no_menu, no_caption};
+    repaints.clear();
+    appoptions_calls = {no_show, no_hide, rec_repaint, no_repaint, no_cp852, no_menu, no_caption};
     write_file(tmp_.file("wintrel2.ini"), "");
     ASSERT_EQ(0, OpenIniFile((char*)"wintrel2.ini"));
     ASSERT_EQ(0, loadoptions());
@@ -385,6 +392,26 @@ TEST_F(OptionDialogs, RemovingTheLastCustomButtonSelectsTheNewLast) {
   EXPECT_EQ(-2, ToolBarOwn[1].kind);
   EXPECT_EQ(ToolBarPaletta[1].command, ToolBarOwn[2].command);
   EXPECT_EQ(-1, ToolBarOwn[3].kind);
+}
+
+// The menu item's command reaches the dispatcher, which runs the dialog and
+// then the option command: the title index takes the Monochrome colours and
+// the windows are repainted.
+TEST_F(OptionDialogs, ColourCommandOfTheMenuAppliesTheScheme) {
+  long colours[10] = {}, zoom = 0, sw = 0;
+  char font[32] = "";
+  GetGlobalCimmutColor(colours, &zoom, font, &sw);
+  long before = colours[0];
+  Steps::P st = std::make_shared<Steps>();
+  st->f = {[] { CBB_SetSelIndex(1027, 232, 2); }, [] { press(1027, 1); }};
+  Steps::arm(st, 150, Steps::tick);
+  fgv_wintrel(WM_COMMAND, 1061, 0);
+  st->done = true;
+  EXPECT_STREQ("Monochrome", opciocolor_cimmut);
+  GetGlobalCimmutColor(colours, &zoom, font, &sw);
+  EXPECT_NE(before, colours[0]);
+  EXPECT_FALSE(repaints.empty());
+  EXPECT_NE(std::string::npos, saved().find("Cimmutato=Monochrome\r\n"));
 }
 
 }  // namespace
