@@ -164,8 +164,9 @@ TEST(ZoomRows, StoredValuesPickTheirRows) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.row, optdlg_zoom_row(c.percent, c.print)) << c.percent << " " << c.print;
-    if (c.percent != 105 && c.percent != 0 && !(c.percent == 50 && !c.print))
+    if (c.percent != 105 && c.percent != 0 && !(c.percent == 50 && !c.print)) {
       EXPECT_EQ(c.percent, optdlg_zoom_value(c.row, c.print));
+    }
   }
 }
 
@@ -412,6 +413,66 @@ TEST_F(OptionDialogs, ColourCommandOfTheMenuAppliesTheScheme) {
   EXPECT_NE(before, colours[0]);
   EXPECT_FALSE(repaints.empty());
   EXPECT_NE(std::string::npos, saved().find("Cimmutato=Monochrome\r\n"));
+}
+
+// The edition switches: the DVD edition offers the index-file, tool-tip and
+// window-restore boxes and stores fixed subtitles, toolbar and keyboard
+// values; the other offers the subtitles, toolbar and keyboard.
+TEST_F(OptionDialogs, SystemDialogFollowsTheEdition) {
+  struct E {
+    int dvd;
+    int alcim, icon, keyboard, loadf2, tooltip;
+  } cases[] = {{0, 1, 0, 1, 0, 0}, {1, 0, 1, 0, 1, 1}};
+  for (const E& e : cases) {
+    SCOPED_TRACE(e.dvd);
+    FuncReg.dvd = (int16_t)e.dvd;
+    opcio_cimmutato_tooltip = 0;
+    opcioonline_loadf2 = 0;
+    ASSERT_EQ(1, run("RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, [&] {
+      if (e.dvd) {
+        CB_SetCheck(1031, 278, 1);
+        CB_SetCheck(1031, 2330, 1);
+      } else {
+        CB_SetCheck(1031, 273, 1);
+        CB_SetCheck(1031, 274, 0);
+        CBB_SetSelIndex(1031, 233, 1);
+      }
+    }, 1));
+    const tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
+    EXPECT_EQ(e.alcim, r.alcim);
+    EXPECT_EQ(e.icon, r.icon);
+    EXPECT_EQ(e.keyboard, r.keyboard);
+    EXPECT_EQ(e.loadf2, r.loadf2);
+    EXPECT_EQ(e.tooltip, r.tooltip);
+  }
+}
+
+// The all-in-one include dialog: mode "by kind" with the court decisions'
+// year range, the boxes stored inverted.
+TEST_F(OptionDialogs, AllIncludeDialogStoresEveryKind) {
+  opcioinclude_radio = 0;
+  opcioinclude_dontvenyradio = 0;
+  bool years_before = true, years_after = false;
+  ASSERT_EQ(1, run("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, [&] {
+    DialogData_tag* d = dlg_find(1050);
+    Widget from = nullptr;
+    for (int i = 0; d && i < d->nedits; i++)
+      if (d->edits[i].id == 225) from = d->edits[i].w;
+    years_before = from && XtIsSensitive(from);
+    CB_SetCheck(1050, 228, 1);
+    fgv_opcio_ujallinclude(WM_COMMAND, 228, 0);
+    years_after = from && XtIsSensitive(from);
+    ET_SetText(1050, 225, "1995", nullptr);
+    CB_SetCheck(1050, 240, 0);
+  }, 1));
+  EXPECT_FALSE(years_before);
+  EXPECT_TRUE(years_after);
+  const tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
+  EXPECT_EQ(0, r.radio);
+  EXPECT_EQ(2, r.dontveny);
+  EXPECT_EQ(1995, r.evtol);
+  EXPECT_EQ(1, r.verseny);
+  EXPECT_EQ(0, r.bh);
 }
 
 }  // namespace
