@@ -494,7 +494,8 @@ long fgv_opcio_color_set(unsigned msg, unsigned w, unsigned long l) {
       return 1;
     case 116: {
       int r = field_int(d, 293, 15, 0), g = field_int(d, 294, 15, 0), b = field_int(d, 295, 15, 0);
-      if (ChooseColorDialog(0, &r, &g, &b)) colorset_show(r, g, b);
+      // -1 is a cancel (the only answer of this platform's chooser).
+      if (ChooseColorDialog(0, &r, &g, &b) != -1) colorset_show(r, g, b);
       return 1;
     }
     case OK: DestroyDialog(d, 1); return 1;

@@ -344,7 +344,7 @@ TEST_F(OptionDialogs, PrintParityFromTheBoxes) {
 TEST_F(OptionDialogs, CustomColoursChangeAtOnceAndStayAfterCancel) {
   long before = color_egyedi_cimmut_textbk;
   int shown = -1;
-  std::string red;
+  std::string red, green;
   // The colour dialog runs the custom colours inside itself.
   ASSERT_EQ(0, run_steps("COLORDLG", 1027, fgv_opcio_color,
                          {[] { click(button(1027, 117)); },
@@ -359,6 +359,10 @@ TEST_F(OptionDialogs, CustomColoursChangeAtOnceAndStayAfterCancel) {
                             ET_SetText(1028, 294, "34", nullptr);
                             ET_SetText(1028, 295, "56", nullptr);
                             fgv_opcio_color_set(WM_COMMAND, 295, (unsigned long)CN_CHANGE << 16);
+                            // The chooser is cancelled: the fields stay.
+                            fgv_opcio_color_set(WM_COMMAND, 116, 0);
+                            ET_GetText(1028, 294, t, nullptr, sizeof t);
+                            green = t;
                           },
                           [] { press(1028, 2); }, [] { press(1027, 2); }}));
   int r = 0, g = 0, b = 0;
@@ -366,6 +370,7 @@ TEST_F(OptionDialogs, CustomColoursChangeAtOnceAndStayAfterCancel) {
   EXPECT_EQ(20, shown);
   EXPECT_EQ(std::to_string(r), red);
   EXPECT_EQ(SetRGB(12, 34, 56), color_egyedi_cimmut_textbk);
+  EXPECT_EQ("34", green);
 }
 
 TEST_F(OptionDialogs, RemovingTheLastCustomButtonSelectsTheNewLast) {
@@ -393,6 +398,25 @@ TEST_F(OptionDialogs, RemovingTheLastCustomButtonSelectsTheNewLast) {
   EXPECT_EQ(-2, ToolBarOwn[1].kind);
   EXPECT_EQ(ToolBarPaletta[1].command, ToolBarOwn[2].command);
   EXPECT_EQ(-1, ToolBarOwn[3].kind);
+}
+
+// A full custom toolbar takes no further button: the end row keeps its
+// place instead of being written past the table.
+TEST_F(OptionDialogs, FullCustomToolbarTakesNoMoreButtons) {
+  for (int i = 0; i < TOOLBAROWN_ROWS - 1; i++)
+    ToolBarOwn[i] = ToolBarPaletta[0], ToolBarOwn[i].kind = 0;
+  ToolBarOwn[TOOLBAROWN_ROWS - 1] = tag_ToolBarStr{(char*)"", (char*)"", 2, -1};
+  CountToolBarOwn = TOOLBAROWN_ROWS;
+  int rows = -1;
+  ASSERT_EQ(1, run("TOOLBARSET", 1030, fgv_opcio_toolbar_set, [&] {
+    LB_SetSelIndex(1030, 201, 1);
+    LB_SetSelIndex(1030, 202, 3);
+    fgv_opcio_toolbar_set(WM_COMMAND, 109, 0);
+    rows = LB_GetCount(1030, 202);
+  }, 1));
+  EXPECT_EQ(TOOLBAROWN_ROWS, CountToolBarOwn);
+  EXPECT_EQ(TOOLBAROWN_ROWS - 1, rows);
+  EXPECT_EQ(-1, ToolBarOwn[TOOLBAROWN_ROWS - 1].kind);
 }
 
 // The menu item's command reaches the dispatcher, which runs the dialog and
