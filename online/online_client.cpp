@@ -506,7 +506,9 @@ int Online_Init(int, char* directory) {
 
 int Online_IsInit() { return initflag; }
 
-int Online_Close() {
+// Weak: tests of the application core record this call with a definition
+// of their own.
+__attribute__((weak)) int Online_Close() {
   initflag = 0;
   return 0;
 }

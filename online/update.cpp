@@ -445,7 +445,9 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all) {
   }
 }
 
-int fgv_online_cimmutload(int step, char* params, char* file) {
+// Weak: the dispatcher's tests record this call with a definition of their
+// own.
+__attribute__((weak)) int fgv_online_cimmutload(int step, char* params, char* file) {
   int running = 0;
   switch (step) {
     case 1:
