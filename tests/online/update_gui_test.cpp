@@ -455,3 +455,31 @@ TEST_F(Update, TitleIndexRefreshLoadsTheIndexAndOutdatedLeadingTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text naming two pictures: the text, then each picture, then the scan
+// goes on (nothing else is outdated, so the chain ends).
+TEST_F(Update, PicturesOfANewTextAreFetchedOneAfterTheOther) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0003.TV"] = {data(xtfix::to_cwi2(
+      "1#@x8~Harmadik\r\n1#Kép @qKEP1.BMP~ itt\r\n1#és @qKEP2.BMP~ ott\r\n"))};
+  service.replies["GETDAT kep1.bmp"] = {data(xtfix::make_bmp(7, 5, 3))};
+  service.replies["GETDAT kep2.bmp"] = {data(xtfix::make_bmp(4, 4, 1))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  run_chain(2);
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat", "GETDAT A10T0003.TV",
+                                      "GETDAT kep1.bmp", "GETDAT kep2.bmp"}));
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3);
+  std::string ptr = xttest::file_text(dir + "pictbml1.ptr");
+  EXPECT_NE(ptr.find("kep1.bml"), std::string::npos);
+  EXPECT_NE(ptr.find("kep2.bml"), std::string::npos);
+}
+
+}  // namespace
