@@ -17,6 +17,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_big.h"
 #include "tests/fixture/fixture_long.h"
+#include "tests/fixture/fixture_sample_index.h"
 
 namespace {
 
@@ -373,6 +374,12 @@ int main(int argc, char** argv) {
   xtfix::Written written;
   std::string error;
   if (!xtfix::write_installation(build(resolved), &written, &error)) {
+    std::fprintf(stderr, "mksample: %s\n", error.c_str());
+    return 1;
+  }
+  // Word indexes of the titles, headings and texts, so that the sample can
+  // be searched.
+  if (!xtfix::write_sample_indexes(written, &error)) {
     std::fprintf(stderr, "mksample: %s\n", error.c_str());
     return 1;
   }

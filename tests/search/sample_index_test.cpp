@@ -1,0 +1,172 @@
+// Tests of the sample's word indexes: how texts are split into index words
+// (case folding, markup fields, separators), and title-word and text-word
+// searches through the topic narrowing on an installation the fixture
+// writer indexes (hit counts from its expected documents) and on the
+// sample installation tools/mksample writes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "search/xl_topic.h"
+#include "tests/fixture/fixture_sample_index.h"
+#include "tests/support/app_install.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+
+namespace {
+
+using xtfix::to_cwi2;
+
+TEST(SampleIndex, WordsAreFoldedAndSplit) {
+  struct Case {
+    const char* what;
+    const char* text;  // UTF-8, made CWI-2
+    std::vector<std::string> words;  // UTF-8
+  } cases[] = {
+      {"capitals folded", "ÁRUSÍTÓHELY Őrzése Ügy", {"árusítóhely", "őrzése", "ügy"}},
+      {"punctuation separates", "2010. évi XLIII. törvény, a kertekről.", {"2010", "évi", "xliii", "törvény", "a", "kertekről"}},
+      {"markup fields are no words", "@0a1~@A1~1. § Első@C~rész@D A10T0043.TV~", {"1", "első", "rész"}},
+      {"a field cut short ends the text", "szó @Z13", {"szó"}},
+      {"empty", "", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> want;
+    for (const std::string& w : c.words) want.push_back(to_cwi2(w));
+    EXPECT_EQ(xtfix::sample_words(to_cwi2(c.text)), want) << c.what;
+  }
+  EXPECT_TRUE(xtfix::sample_is_heading(to_cwi2("@0a1~@A2~Második rész")));
+  EXPECT_FALSE(xtfix::sample_is_heading(to_cwi2("@A0~Fejléc")));
+}
+
+// Whether the lower-case ASCII word stands as a whole word in CWI-2 text
+// (ASCII letters compared without case; markup is not looked at).
+bool has_word(const std::string& text, const std::string& word) {
+  std::string low = text;
+  for (char& ch : low) ch = (char)((ch >= 'A' && ch <= 'Z') ? ch - 'A' + 'a' : ch);
+  auto letter = [](unsigned char ch) { return (ch >= 'a' && ch <= 'z') || ch >= 0x80 || (ch >= '0' && ch <= '9'); };
+  for (size_t at = low.find(word); at != std::string::npos; at = low.find(word, at + 1)) {
+    bool before = at == 0 || !letter((unsigned char)low[at - 1]);
+    size_t end = at + word.size();
+    bool after = end >= low.size() || !letter((unsigned char)low[end]);
+    if (before && after) return true;
+  }
+  return false;
+}
+
+// Narrows list `list` by one word of the main titles (group 0) or the texts
+// (group 2); the number of titles left, or the negative result.
+long narrow(int list, int group, const wchar_t* word) {
+  beallitstru* t = new beallitstru;
+  xl_topic_torol(t);
+  wchar_t w[XL_TOPIC_WIDE] = {0};
+  wcsncpy(w, word, XL_TOPIC_WIDE - 1);
+  int mode = 3;
+  if (group == 0) {
+    memcpy(t->focim[0], w, sizeof w);
+    memcpy(&t->focimmode[0], &mode, sizeof mode);
+    t->focimszam = 1;
+  } else {
+    mode = 4;
+    memcpy(t->teljes[0], w, sizeof w);
+    memcpy(&t->teljesmode[0], &mode, sizeof mode);
+    t->teljesszam = 1;
+  }
+  int r = xl_cimmut_topic(list, t, -1, 0, 0, 0, nullptr);
+  delete t;
+  if (r < 0) return r;
+  return xl_cimmut_paracount(list);
+}
+
+TEST(SampleIndex, WrittenIndexesAnswerTitleAndTextWords) {
+  const char* const titles[] = {"Törvény a kertekről", "Rendelet a piacokról", "RENDELET a kertek öntözéséről",
+                                "Határozat a vásárokról", "Rendelet a kertészetről"};
+  const char* const texts[] = {"@Z0~A kert gondozója", "Az öntözés rendje", "@A1~Első rész@Z0~Öntözés a kertben",
+                               "A vásár napja", "@Z0~Kertész és öntözés"};
+  xtfix::Installation inst;
+  xtfix::Database db = xtopen::laws_db(5);
+  for (int k = 0; k < 5; k++) {
+    db.documents[k].title = titles[k];
+    db.documents[k].paragraphs = {{texts[k]}, {"Záró rendelkezés"}};
+  }
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  std::string err;
+  ASSERT_TRUE(xtfix::write_sample_indexes(in.written(), &err)) << err;
+  ASSERT_EQ(in.start(), 0);
+  struct Case {
+    const char* what;
+    int group;
+    const wchar_t* query;
+    const char* word;  // UTF-8 lower case as it stands in the texts
+  } cases[] = {
+      {"title word, any case", 0, L"rendelet", "rendelet"},
+      {"title word written in capitals", 0, L"KERTEK", "kertek"},
+      {"accented title word", 0, L"piacokr\u00f3l", "piacokról"},
+      {"text word", 2, L"kert", "kert"},
+      {"accented text word in every text", 2, L"rendelkez\u00e9s", "rendelkezés"},
+      {"word nowhere", 2, L"zzzz", "zzzz"},
+  };
+  const xtfix::ExpectedDatabase& exp = in.db(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string word = to_cwi2(c.word);
+    long expected = 0;
+    for (const xtfix::ExpectedDocument& d : exp.documents) {
+      bool hit = c.group == 0 && has_word(d.title + " " + d.extra, word);
+      if (c.group != 0)
+        for (const std::string& p : d.paragraph_text) hit = hit || has_word(p, word);
+      if (hit) expected++;
+    }
+    int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(narrow(list, c.group, c.query), expected);
+    xl_cimmut_close(list);
+  }
+}
+
+// The sample as mksample writes it: database 1 is searched by a title word
+// (its count taken from the title lines written) and by a text word.
+TEST(SampleIndex, SampleInstallationIsSearchable) {
+  xtenv::TempDir dir;
+  std::string root = dir.path() + "inst/";
+  ASSERT_EQ(xtinst::run("'" + xtinst::binary_dir() + "/tools/mksample' '" + root + "' >/dev/null"), 0);
+  std::string lines;
+  ASSERT_TRUE(xttest::read_file(root + "db/01/01cimmut.mn1", &lines));
+  long expected = 0;
+  size_t start = lines.find("\r\n");  // the header line holds no title
+  ASSERT_NE(start, std::string::npos);
+  for (size_t at = start + 2; at < lines.size();) {
+    size_t end = lines.find("\r\n", at);
+    if (end == std::string::npos) end = lines.size();
+    std::string line = lines.substr(at, end - at);
+    if (!line.empty() && has_word(line, "rendelet")) expected++;
+    at = end + 2;
+  }
+  ASSERT_GT(expected, 0);
+  xl_constructor();
+  std::string work = root + "kuka/";
+  ASSERT_EQ(xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(root.c_str()),
+                         const_cast<char*>(work.c_str()), 0),
+            0);
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(narrow(list, 0, L"rendelet"), expected);
+  xl_cimmut_close(list);
+  list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  long all = xl_cimmut_paracount(list);
+  long text = narrow(list, 2, L"rendelet");
+  EXPECT_GT(text, 0);
+  EXPECT_LT(text, all);
+  xl_cimmut_close(list);
+  xl_end();
+}
+
+}  // namespace
