@@ -439,7 +439,10 @@ int io_findfirst(const char* pattern, char* found, io_finddata* find) {
   strcpy(findpattern, file);
   find->dir = opendir(dir);
   if (!find->dir) return -1;
-  return io_findnext(found, find);
+  // Callers close only a listing that found something.
+  int r = io_findnext(found, find);
+  if (r != 0) io_findclose(find);
+  return r;
 }
 
 int io_findnext(char* found, io_finddata* find) {
