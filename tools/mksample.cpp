@@ -5,7 +5,9 @@
 // of 100,000 lines whose texts are not stored, for scrolling long lists), the
 // write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is meant as
 // the program directory: the program's own files can sit beside
-// database.ini. Every title and text is invented for the sample.
+// database.ini. Every database carries word indexes of its titles, headings
+// and texts (database 3: of its titles), so that it can be searched. Every
+// title and text is invented for the sample.
 #include <cerrno>
 #include <climits>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // GUI test of the full-text search in the whole program (the display in
-// $DISPLAY, else a private Xvfb): xtavorin /S on the sample installation,
-// given a main-title word index of database 1 in which "rendelet" stands
-// in eight titles, shows the title index of its 23 titles; Ctrl+T opens the
+// $DISPLAY, else a private Xvfb): xtavorin /S on the sample installation
+// as mksample writes it, word indexes included, shows the title index of
+// its 23 titles, eight of them decrees ("rendelet"); Ctrl+T opens the
 // search dialog, Return adds a main-title condition in the words dialog,
 // the word is typed and accepted, and the search within the title index
 // narrows it: the status line shows the new row count.
@@ -13,8 +13,6 @@
 #include <string>
 
 #include "app/apptext.h"
-#include "tests/fixture/fixture.h"
-#include "tests/fixture/fixture_words.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -30,25 +28,6 @@ std::string iso(const char* utf8) {
 
 class GuiFullText : public xttest::ProgramTest {
  protected:
-  // Writes the main-title index of database 1: "rendelet" in titles 12 to
-  // 19, "zzz" in title 0.
-  bool write_title_index() {
-    xtfix::WordIndex34 ix;
-    xtfix::IndexWord w{xtfix::to_cwi2("rendelet"), {}};
-    for (std::uint32_t d = 12; d < 20; d++) {
-      xtfix::WordOcc o;
-      o.doc = d;
-      w.occ.push_back(o);
-    }
-    ix.words.push_back(w);
-    xtfix::WordOcc z;
-    z.doc = 0;
-    ix.words.push_back({xtfix::to_cwi2("zzz"), {z}});
-    std::string err;
-    bool ok = xtfix::write_words34(ix, inst_.root() + "db/01/", "01focim", &err);
-    EXPECT_TRUE(ok) << err;
-    return ok;
-  }
   // Clicks the point (x, y), in the dialog's units, of a dialog whose
   // template is w x h units.
   void click_units(Window dlg, int x, int y, int w, int h) {
@@ -60,7 +39,6 @@ class GuiFullText : public xttest::ProgramTest {
 };
 
 TEST_F(GuiFullText, TitleWordNarrowsTheTitleIndex) {
-  ASSERT_TRUE(write_title_index());
   start({"/S"});
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();

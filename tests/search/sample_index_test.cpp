@@ -166,6 +166,16 @@ TEST(SampleIndex, SampleInstallationIsSearchable) {
   EXPECT_GT(text, 0);
   EXPECT_LT(text, all);
   xl_cimmut_close(list);
+  // Database 3: 100,000 titles, every fifth about taxes ("adóról"), no
+  // texts stored.
+  list = xl_cimmut_open(xl_dbase_no2dt(3), 0);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(narrow(list, 0, L"ad\u00f3r\u00f3l"), 20000);
+  xl_cimmut_close(list);
+  list = xl_cimmut_open(xl_dbase_no2dt(3), 0);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(narrow(list, 2, L"kivonat"), 0);
+  xl_cimmut_close(list);
   xl_end();
 }
 
