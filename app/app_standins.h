@@ -25,9 +25,9 @@
 
 // Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
 #define XT_APP_DIALOG_PROCS(X)                                                              \
-  X(fgv_cimmutato_topicexport) X(fgv_cimmutato_topicimport) X(fgv_cimmutato_topicloadex)    \
-  X(fgv_cimmutato_topicsave) X(fgv_cimmutato_topicsaveex) X(fgv_cimmutato_topicload)        \
-  X(fgv_cimmutato_topicdelete) X(fgv_cimmutato_topicdeleteex) X(fgv_cimmutato_compare01)    \
+  X(fgv_cimmutato_topicloadex)    \
+  X(fgv_cimmutato_topicsaveex)        \
+  X(fgv_cimmutato_topicdeleteex) X(fgv_cimmutato_compare01)    \
   X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03) X(fgv_cimmutato_compare04)          \
   X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
   X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
@@ -46,6 +46,8 @@
 
 // The information dialogs are real: dialogs/infodlg.h.
 #include "dialogs/infodlg.h"
+// The saved-topic dialogs are real: dialogs/topicdlg.h.
+#include "dialogs/topicdlg.h"
 
 // The option dialogs are real: dialogs/optdlg.h.
 #include "dialogs/optdlg.h"
