@@ -28,16 +28,14 @@ std::vector<std::string> calls;
 void rec(const std::string& s) { calls.push_back(s); }
 }  // namespace
 
+// The reopen handler lives alone in its object, so the test's own copy
+// takes its place; it also tells the cursor it ran under.
 int fgv_idm_cimmutato_ujra(int dbase) {
-  rec("ujra " + std::to_string(dbase));
+  rec("ujra " + std::to_string(dbase) + " cursor " + std::to_string(GetLastCursor()));
   return 0;
 }
 int fgv_idm_kedvenc_ugras(int n) {
   rec("kedvenc " + std::to_string(n));
-  return 0;
-}
-int fgv_idm_keres_kovetkezo() {
-  rec("kovetkezo cursor " + std::to_string(GetLastCursor()));
   return 0;
 }
 int Online_Close() {
@@ -84,8 +82,8 @@ TEST_F(DispatchRoutes, CommandAnswers) {
   const std::vector<Case> cases = {
       {0, 1, ""},         {1018, 1, ""},       {1047, 1, ""},          {10592, 1, ""},
       {1019, 0, ""},      {1500, 0, ""},       {20000, 1, ""},         {65535, 1, ""},
-      {1057, 1, "kovetkezo cursor 2"},
-      {1501, 1, "ujra 0"}, {1500 + n, 1, "ujra " + std::to_string(n - 1)}, {1501 + n, 0, ""},
+      {1501, 1, "ujra 0 cursor 2"}, {1500 + n, 1, "ujra " + std::to_string(n - 1) + " cursor 2"},
+      {1501 + n, 0, ""},
       {1601, 1, ""},      {1600 + n, 1, ""},   {1601 + n, 0, ""},
       {1701, 1, ""},      {1700 + n, 1, ""},   {1701 + n, 0, ""},
       {1203, 1, "kedvenc 2"}, {1205, 1, "kedvenc 4"}, {1212, 1, "kedvenc 11"},
@@ -115,15 +113,15 @@ TEST_F(DispatchRoutes, CommandsRunUnderTheWaitCursor) {
     int after;
   };
   const std::vector<Case> cases = {
-      {0, 1057, 0}, {1, 1057, 1}, {2, 1057, 2}, {0, 1999, 0}, {1, 1046, 0}, {2, 1046, 0},
+      {0, 1501, 0}, {1, 1501, 1}, {2, 1501, 2}, {0, 1999, 0}, {1, 1046, 0}, {2, 1046, 0},
   };
   for (const Case& c : cases) {
     MySetCursor(c.before);
     calls.clear();
     fgv_wintrel(273, c.id, 0);
     EXPECT_EQ(GetLastCursor(), c.after) << c.before << " " << c.id;
-    if (c.id == 1057) {
-      EXPECT_EQ(calls, std::vector<std::string>{"kovetkezo cursor 2"});
+    if (c.id == 1501) {
+      EXPECT_EQ(calls, std::vector<std::string>{"ujra 0 cursor 2"});
     }
   }
   MySetCursor(0);
