@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/engresult.h"
 #include "app/engwin.h"
@@ -12,7 +13,10 @@
 #include "app/messages.h"
 #include "app/szotar.h"
 #include "dialogs/bookmark.h"
+#include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_select.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_records.h"
 #include "engine/xl_timestate.h"
@@ -168,6 +172,135 @@ long fgv_sugo_program(unsigned msg, unsigned wParam, unsigned long) {
     xl_convert_ansi2cwi(title);
     ST_SetText(id, 901, title);
     ST_SetText(id, 210, "");
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Zoomed title ----
+
+namespace {
+
+// Title-index line `line` of the list into field 220: its title and its
+// extra text, without markup.
+void show_title_line(int id, int slot, long line) {
+  char* title = nullptr;
+  char* extra = nullptr;
+  std::string both;
+  if (xl_cimmut_text(slot, line, &title, &extra, nullptr, nullptr) == 0) {
+    both = title ? title : "";
+    both += "\r\n\r\n";
+    both += extra ? extra : "";
+  }
+  static char plain[2049];
+  xl_strip_markup(both.c_str(), plain, sizeof plain, 0);
+  ET_SetText(id, 220, plain, nullptr);
+}
+
+void browse_buttons(int id, long line, long count) {
+  CT_Enable(id, 100, line > 0);
+  CT_Enable(id, 101, line < count - 1);
+}
+
+}  // namespace
+
+long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_ZOOMTITLE;
+  static int handle = -1, slot = -1;
+  static long count = 0;
+  int& line = retstru_dlg_cimmutato_szovegcim;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    handle = engwin_calls.active();
+    slot = handle > 0 && handle_to_tipus(handle) == HK_CIMMUTATO ? handle_to_mt(handle) : -1;
+    count = slot >= 0 ? xl_cimmut_paracount(slot) : 0;
+    if (count <= 0) return -2;
+    int current = 0;
+    st_cimmut_kerdezaktiv(handle, &current);
+    line = current < 0 ? 0 : current >= count ? (int)count - 1 : current;
+    show_title_line(id, slot, line);
+    browse_buttons(id, line, count);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  if ((wParam == 100 && line > 0) || (wParam == 101 && line < count - 1)) {
+    line += wParam == 100 ? -1 : 1;
+    show_title_line(id, slot, line);
+    st_cimmut_gotoline(handle, line);
+    browse_buttons(id, line, count);
+    if (line == 0) SetCtrlFocus(id, 101);
+    if (line == count - 1) SetCtrlFocus(id, 100);
+    return 1;
+  }
+  if (wParam == 1 || wParam == 2) {
+    DestroyDialog(id, wParam == 1 ? 1 : 0);
+    return 1;
+  }
+  return 0;
+}
+
+// ---- Dates of a text and of a paragraph, CELEX number ----
+
+long fgv_idogep_szoveginformacio(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_TEXTINFO;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    int slot = active_text_slot();
+    char d[5][33], note[128];
+    for (auto& x : d) snprintf(x, sizeof x, "---");
+    note[0] = 0;
+    if (slot >= 0) {
+      // One width for every output: the note's.
+      char t[5][128], n[128];
+      if (xl_text_info(slot, t[0], t[1], t[2], t[3], t[4], n, 128) == 0) {
+        for (int i = 0; i < 5; i++) snprintf(d[i], sizeof d[i], "%.32s", t[i]);
+        snprintf(note, sizeof note, "%.127s", n);
+      }
+    }
+    for (int i = 0; i < 5; i++) ST_SetText(id, 211 + i, d[i]);
+    ST_SetText(id, 216, note);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, wParam == 1 ? 1 : 0);
+    return 1;
+  }
+  return 0;
+}
+
+long fgv_idogep_parainformacio(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_PARAINFO;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    int slot = active_text_slot();
+    char from[32] = "", to[32] = "";
+    if (slot >= 0) {
+      int para = 0;
+      st_jogszab_kerdezaktiv(engwin_calls.active(), &para);
+      if (xl_text_parainfo(slot, para, from, to, sizeof from) != 0) from[0] = to[0] = 0;
+    }
+    ST_SetText(id, 211, from);
+    ST_SetText(id, 212, to);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, wParam == 1 ? 1 : 0);
+    return 1;
+  }
+  return 0;
+}
+
+long fgv_celexdialog(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_CELEX;
+  if (msg == DLG_MSG_INIT) {
+    char celex[256] = "";
+    int slot = active_text_slot();
+    if (slot >= 0) xl_text_celexstr(slot, celex, sizeof celex);
+    ET_SetText(id, 220, celex, nullptr);
     return 1;
   }
   if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {

@@ -9,11 +9,24 @@
 #include "dialogs/dlgresults.h"
 
 enum {
+  DLG_ZOOMTITLE = 1003,
   DLG_TIMEINT = 1015,
+  DLG_TEXTINFO = 1016,
+  DLG_PARAINFO = 1017,
+  DLG_CELEX = 1055,
   DLG_PROGRAMINFO = 1037,
   DLG_BOOKMARK = 1042
 };
 
+// ZOOMTITLEDLG: the whole current title-index line, browsed with 100/101;
+// the line shown last goes to retstru_dlg_cimmutato_szovegcim.
+long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long lParam);
+// JOGINFODLG: the dates and the note of the active law text.
+long fgv_idogep_szoveginformacio(unsigned msg, unsigned wParam, unsigned long lParam);
+// PARAINFO: the validity of the paragraph under the caret.
+long fgv_idogep_parainformacio(unsigned msg, unsigned wParam, unsigned long lParam);
+// CELEXNUMBER: the CELEX number of the active law text.
+long fgv_celexdialog(unsigned msg, unsigned wParam, unsigned long lParam);
 // TIMEINTDLG for the active law-text window (labels translated).
 long fgv_idogep_szovegvaltozas(unsigned msg, unsigned wParam, unsigned long lParam);
 // BOOKMARK: pick (OK) or delete (115, Delete key) a bookmark.

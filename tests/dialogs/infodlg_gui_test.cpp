@@ -213,5 +213,38 @@ TEST_F(InfoDialogs, TimeMachineCancelAndNoTextAndComparison) {
   xl_time_close();
 }
 
+// Without a law text (or title index) active the text dialogs show their
+// "no date" texts, and the zoomed title is not opened at all.
+TEST_F(InfoDialogs, TextDialogsWithoutAText) {
+  g_active = -1;
+  engwin_calls.active = fake_active;
+  EXPECT_EQ(-2, fgv_cimmutato_szovegcim(DLG_MSG_INIT, 0, 0));
+  struct Case {
+    const char* name;
+    int id;
+    long (*proc)(unsigned, unsigned, unsigned long);
+    int control;
+    const char* shown;
+    int result;
+  } cases[] = {
+      {"JOGINFODLG", DLG_TEXTINFO, fgv_idogep_szoveginformacio, 211, "---", 0},
+      {"PARAINFO", DLG_PARAINFO, fgv_idogep_parainformacio, 211, "", 0},
+      {"CELEXNUMBER", DLG_CELEX, fgv_celexdialog, 220, "", 1},
+  };
+  for (const Case& c : cases) {
+    std::string shown = "?";
+    Script s;
+    s.then([&] {
+       char buf[200] = "";
+       if (c.control == 220) ET_GetText(c.id, 220, buf, nullptr, sizeof buf);
+       else ST_GetText(c.id, c.control, buf, sizeof buf);
+       shown = buf;
+       click(button(c.id, 2));
+     }).start();
+    EXPECT_EQ(c.result, app_run_dialog(c.name, c.proc, c.id)) << c.name;
+    EXPECT_EQ(c.shown, shown) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace dlgtest
