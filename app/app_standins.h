@@ -30,9 +30,9 @@
   X(fgv_cimmutato_topicdeleteex) X(fgv_cimmutato_compare01)    \
   X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03) X(fgv_cimmutato_compare04)          \
   X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
-  X(fgv_cimmutato_szovegcim) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
+   X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
   X(fgv_szoveg_allmegjegyzes)         \
-  X(fgv_idogep_szoveginformacio) X(fgv_idogep_parainformacio)                              \
+                                 \
   X(fgv_keres_oldfulltext)                                                                  \
   X(fgv_keres_kozlony) X(fgv_keres_targyszavak)  \
          \
