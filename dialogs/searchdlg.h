@@ -16,6 +16,9 @@ long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam);
 // DIRECTDLG: jump to a law of the database dt_ugras (catalogue index).
 long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam);
+// DIRECTDLGDB: the same with the database chosen in combo 106 (sets
+// dt_ugras, catalogue index).
+long fgv_keres_ugrasdb(unsigned msg, unsigned wParam, unsigned long lParam);
 
 // 1 while a procedure fills year, number or issuer itself: the title
 // preview then does nothing.

@@ -14,7 +14,10 @@
 #include "app/engresult.h"
 #include "app/inifile.h"
 #include "app/messages.h"
+#include "dialogs/rowprov.h"
 #include "dialogs/searchdlg.h"
+#include "engine/xl_codepage.h"
+#include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_dates.h"
@@ -37,6 +40,7 @@ enum { kJumpDlg = 1007, kNarrow = 193, kWide = 273 };
 
 int jump_dt = -1;   // the database the open dialog works on
 int preview_kind = 0;  // look-up kind of the preview of the open dialog
+bool db_mode = false;  // DIRECTDLGDB: previews look in jump_dt's own index
 
 int active_list() {
   int h = GetActiveChild();
@@ -60,7 +64,7 @@ void close_lists() {
 void show_preview(int dlg) {
   if (changecim) return;
   char out[256] = "";
-  cimelovesz(dlg, out, sizeof out, preview_kind, -1);
+  cimelovesz(dlg, out, sizeof out, preview_kind, db_mode ? jump_dt : -1);
   ST_SetText(dlg, 217, out);
 }
 
@@ -121,7 +125,7 @@ void celex_changed(int dlg) {
   ET_GetText(dlg, 104, celex, nullptr, sizeof celex);
   char name[XL_FNAMELEN + 1] = "";
   int row = -1;
-  if (strlen(celex) >= 9) {
+  if (db_mode ? celex[0] != 0 : strlen(celex) >= 9) {
     int slot = xl_cimmut_open(jump_dt, 0);
     if (slot >= 0) {
       if (xl_celex2fname(jump_dt, celex, name, &row) != 0) name[0] = 0;
@@ -146,7 +150,84 @@ void celex_changed(int dlg) {
     CBB_SetSelIndex(dlg, 231, -1);
   }
   changecim = 0;
-  if (strlen(celex) >= 9) show_preview(dlg);
+  if (!db_mode && strlen(celex) >= 9) show_preview(dlg);
+}
+
+// From the CELEX check on: the lists of jump_dt and the saved designation.
+// -1 (lists closed) when a list cannot be opened.
+int fill_jump(int dlg) {
+  int on = xl_dbase_iscelex(jump_dt) == 1;
+  CT_Enable(dlg, 103, on);
+  CT_Enable(dlg, 104, on);
+  int slot = xl_cimmut_open(jump_dt, 0);
+  if (ret_xl_cimmut_open(slot) != 0 || slot < 0) return -1;
+  if (ret_xl_rovid_open(xl_rovid_open(slot, 0)) != 0) {
+    xl_cimmut_close(slot);
+    return -1;
+  }
+  if (ret_xl_jogter_open(xl_jogter_open(slot)) != 0) {
+    xl_rovid_close();
+    xl_cimmut_close(slot);
+    return -1;
+  }
+  xl_cimmut_close(slot);
+  char b[256];
+  int n = xl_rovid_count();
+  for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
+  CT_Enable(dlg, 102, n > 0);
+  changecim = 1;
+  char saved[128] = "";
+  ReadIniFile("Ugras", "kiado", "", saved, sizeof saved);
+  torolduplaspace(saved);
+  int issuers = xl_jogter_count();
+  for (int i = 0; i < issuers; i++) {
+    CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 128), nullptr);
+    jogterstru rec;
+    if (!saved[0] || xl_jogter_data(i, &rec) != 0) continue;
+    torolduplaspace(rec.name);
+    if (strcasecmp(rec.name, saved) != 0) continue;
+    CBB_SetSelIndex(dlg, 231, i);
+    char v[64] = "";
+    ReadIniFile("Ugras", "evszam", "", v, sizeof v);
+    ET_SetText(dlg, 221, v, nullptr);
+    ReadIniFile("Ugras", "sorszam", "", v, sizeof v);
+    ET_SetText(dlg, 222, v, nullptr);
+  }
+  changecim = 0;
+  return 0;
+}
+
+// DIRECTDLGDB's database rows: a heading or the database numbered 11 (the
+// document-template program) leaves everything empty.
+void clear_jump(int dlg) {
+  close_lists();
+  LB_Clear(dlg, 200);
+  CBB_Clear(dlg, 231);
+  ST_SetText(dlg, 217, "");
+  changecim = 1;
+  ET_SetText(dlg, 221, "", nullptr);
+  ET_SetText(dlg, 222, "", nullptr);
+  changecim = 0;
+}
+
+int map_jump_db(int dt) {
+  int no = xl_dbase_dt2no(dt);
+  if (no == 49) return xl_dbase_no2dt(50);
+  if (no == 66) return xl_dbase_no2dt(60);
+  return dt;
+}
+
+void database_changed(int dlg) {
+  int row = CBB_GetSelIndex(dlg, 106);
+  int code = row >= 0 && row < dtlist_count && row < DTLIST_MAX ? dtlist[row] : -1;
+  clear_jump(dlg);
+  if (code < 0 || xl_dbase_dt2no(code) == 11) return;
+  dt_ugras = jump_dt = map_jump_db(code);
+  if (fill_jump(dlg) != 0) {
+    LB_Clear(dlg, 200);
+    CBB_Clear(dlg, 231);
+  }
+  show_preview(dlg);
 }
 
 void jump_ok(int dlg) {
@@ -211,46 +292,10 @@ long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
   if (msg == WM_INITDIALOG) {
     WaitCursor wait;
     preview_kind = 0;
+    db_mode = false;
     jump_dt = dt_ugras;
     if (xl_dbase_dt2no(jump_dt) == 49) jump_dt = xl_dbase_no2dt(50);
-    if (xl_dbase_iscelex(jump_dt) != 1) {
-      CT_Enable(dlg, 103, 0);
-      CT_Enable(dlg, 104, 0);
-    }
-    int slot = xl_cimmut_open(jump_dt, 0);
-    if (ret_xl_cimmut_open(slot) != 0 || slot < 0) return -2;
-    if (ret_xl_rovid_open(xl_rovid_open(slot, 0)) != 0) {
-      xl_cimmut_close(slot);
-      return -2;
-    }
-    if (ret_xl_jogter_open(xl_jogter_open(slot)) != 0) {
-      xl_rovid_close();
-      xl_cimmut_close(slot);
-      return -2;
-    }
-    xl_cimmut_close(slot);
-    char b[256];
-    int n = xl_rovid_count();
-    for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
-    if (n <= 0) CT_Enable(dlg, 102, 0);
-    changecim = 1;
-    char saved[128] = "";
-    ReadIniFile("Ugras", "kiado", "", saved, sizeof saved);
-    torolduplaspace(saved);
-    int issuers = xl_jogter_count();
-    for (int i = 0; i < issuers; i++) {
-      CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 128), nullptr);
-      jogterstru rec;
-      if (!saved[0] || xl_jogter_data(i, &rec) != 0) continue;
-      torolduplaspace(rec.name);
-      if (strcasecmp(rec.name, saved) != 0) continue;
-      CBB_SetSelIndex(dlg, 231, i);
-      char v[64] = "";
-      ReadIniFile("Ugras", "evszam", "", v, sizeof v);
-      ET_SetText(dlg, 221, v, nullptr);
-      ReadIniFile("Ugras", "sorszam", "", v, sizeof v);
-      ET_SetText(dlg, 222, v, nullptr);
-    }
+    if (fill_jump(dlg) != 0) return -2;
     changecim = 0;
     show_preview(dlg);
     return 0;
@@ -379,4 +424,43 @@ long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam) 
       return 0;
     default: return 0;
   }
+}
+
+long fgv_keres_ugrasdb(unsigned msg, unsigned wParam, unsigned long lParam) {
+  const int dlg = kJumpDlg;
+  if (msg == WM_INITDIALOG) {
+    WaitCursor wait;
+    preview_kind = 0;
+    db_mode = true;
+    create_dbase_list();
+    for (int r = 0; r < dtlist_count && r < DTLIST_MAX; r++) {
+      // Group headings -1 to -4, in CWI-2 as the combo takes them.
+      static const char* const heads[] = {"Tavorin Kodrix Plusz", "Kodrix Plusz adatb\xa0zisok",
+                                          "Verdanis", "Saj\xa0t adatb\xa0zisok"};
+      char text[300];
+      int code = dtlist[r];
+      if (code < 0) {
+        char head[128];
+        snprintf(head, sizeof head, "%s", code >= -4 ? heads[-code - 1] : "");
+        snprintf(text, sizeof text, "%s", szotar_fgv(head));
+      } else {
+        char name[256];
+        snprintf(name, sizeof name, "%s", xl_dbase_name(code));
+        xl_convert_ansi2cwi(name);
+        snprintf(text, sizeof text, "  %s", name);
+      }
+      CBB_AddItem(dlg, 106, text, nullptr);
+    }
+    if (dtlist_count > 0) CBB_SetSelIndex(dlg, 106, dtlist_count > 1 && dtlist[0] < 0 ? 1 : 0);
+    dt_ugras = jump_dt = map_jump_db(0);
+    clear_jump(dlg);  // the selection above may have filled the lists already
+    if (fill_jump(dlg) != 0) return -2;
+    show_preview(dlg);
+    return 0;
+  }
+  if (msg == WM_COMMAND && wParam == 106) {
+    database_changed(dlg);
+    return 0;
+  }
+  return fgv_keres_ugras(msg, wParam, lParam);
 }

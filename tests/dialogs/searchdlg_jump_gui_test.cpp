@@ -205,3 +205,48 @@ TEST_F(JumpDialog, RelationsWithoutAWindowAbandonTheDialog) {
 
 }  // namespace
 }  // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+// The database combo lists the fixture's one database; OK stores the same
+// record as DIRECTDLG and dt_ugras names the chosen database.
+TEST_F(JumpDialog, DatabaseChoiceJumpsInTheChosenDatabase) {
+  dt_ugras = -5;
+  int rows = -1, issuers = -1, after_heading = -2;
+  Script s;
+  s.then([&] {
+     rows = LB_GetCount(1007, 200);
+     ET_SetText(1007, 221, "2010", nullptr);
+     ET_SetText(1007, 222, "2", nullptr);
+     CBB_SetSelIndex(1007, 231, 1);
+   })
+      .then([&] {
+        // A heading row (row 0 when the list starts with one) empties the lists.
+        if (CBB_GetSelIndex(1007, 106) == 1) {
+          CBB_SetSelIndex(1007, 106, 0);
+          fgv_keres_ugrasdb(273, 106, 1UL << 16);
+          after_heading = LB_GetCount(1007, 200);
+          CBB_SetSelIndex(1007, 106, 1);
+          fgv_keres_ugrasdb(273, 106, 1UL << 16);
+          ET_SetText(1007, 221, "2010", nullptr);
+          ET_SetText(1007, 222, "2", nullptr);
+          CBB_SetSelIndex(1007, 231, 1);
+        }
+        issuers = CBB_GetSelIndex(1007, 231);
+        click(button(1));
+      })
+      .start();
+  ASSERT_EQ(1, app_run_dialog("DIRECTDLGDB", fgv_keres_ugrasdb, 1007));
+  EXPECT_EQ(2, rows);
+  EXPECT_TRUE(after_heading == -2 || after_heading == 0) << after_heading;
+  EXPECT_EQ(1, issuers);
+  EXPECT_EQ(xl_dbase_no2dt(1), dt_ugras);
+  EXPECT_EQ(2010, retstru_dlg_keres_ugras.ev);
+  EXPECT_EQ(2, retstru_dlg_keres_ugras.sorszam);
+  EXPECT_EQ('K', retstru_dlg_keres_ugras.betu);
+  EXPECT_EQ("Rendeletek", setting("kiado"));
+}
+
+}  // namespace
+}  // namespace dlgtest
