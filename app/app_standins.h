@@ -36,7 +36,7 @@
   X(fgv_keres_oldfulltext)                                                                  \
   X(fgv_keres_kozlony) X(fgv_keres_targyszavak)  \
          \
-  X(fgv_keres_ugrasdb)                                                                      \
+                                                                        \
   X(fgv_online_options)                                                                     \
   X(fgv_sugo_eutippek)                                                                      \
   X(fgv_sugo_tippek) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
