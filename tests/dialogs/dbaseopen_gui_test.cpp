@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cstdlib>
+
 #include <string>
+#include <vector>
 
 #include "tests/support/program.h"
 
@@ -28,18 +32,77 @@ class GuiDbaseOpen : public xttest::ProgramTest {
     if (wait_line("cimmut_open ", 15000).empty()) return 0;
     if (!key_until(frame_, XK_o, ControlMask, "273 1013")) return 0;
     // The caption is ISO-8859-2 on the screen: dots stand for the accents.
-    return find("Adatb.*megnyit.*", 10000);
+    Window dlg = find_dialog();
+    for (int t = 0; dlg && t < 5000 && !shown(dlg); t += 100) sleep_ms(100);
+    // Other tests' windows may cover it on the shared display.
+    if (dlg) raise(dlg);
+    sleep_ms(500);
+    return dlg;
   }
   int opened() {
     int n = 0;
     for (const std::string& l : log()) n += l.rfind("cimmut_open ", 0) == 0;
     return n;
   }
-  // Keys through the X server to the dialog, which then hands them to its
-  // focused control (the list).
-  void keys(Window dlg, const std::string& names) {
-    xttest::output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " key --delay 150 " +
-                      names);
+  // This program's dialog: other tests' programs on the display show the
+  // same caption, so the dialog must be transient for this frame.
+  Window find_dialog() {
+    for (int t = 0; t < 10000; t += 100) {
+      std::string out = xttest::output_of("xdotool search --name '^Adatb.*megnyit.*$'");
+      for (const std::string& id : xttest::lines_of(out)) {
+        Window w = (Window)strtoul(id.c_str(), nullptr, 10), owner = 0;
+        if (w && XGetTransientForHint(dpy_, w, &owner) && owner == frame_) return w;
+      }
+      sleep_ms(100);
+    }
+    return 0;
+  }
+  // The list's drawing window: the largest window inside the dialog that
+  // is narrower than it and has no child covering most of it.
+  Window list_window(Window dlg) {
+    XWindowAttributes da;
+    if (!XGetWindowAttributes(dpy_, dlg, &da)) return 0;
+    Window best = 0;
+    long best_area = 0;
+    std::vector<Window> todo = {dlg};
+    while (!todo.empty()) {
+      Window w = todo.back();
+      todo.pop_back();
+      Window root, parent, *kids = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(dpy_, w, &root, &parent, &kids, &n)) continue;
+      XWindowAttributes a;
+      bool covered = false;
+      for (unsigned i = 0; i < n; i++) {
+        todo.push_back(kids[i]);
+        XWindowAttributes k;
+        if (XGetWindowAttributes(dpy_, kids[i], &k) && XGetWindowAttributes(dpy_, w, &a) &&
+            (long)k.width * k.height * 10 > (long)a.width * a.height * 7)
+          covered = true;
+      }
+      if (kids) XFree(kids);
+      if (w == dlg || covered || !XGetWindowAttributes(dpy_, w, &a)) continue;
+      if (a.width * 100 > da.width * 97) continue;
+      long area = (long)a.width * a.height;
+      if (area > best_area) best_area = area, best = w;
+    }
+    return best;
+  }
+  // Keys sent straight to the list, one after the other.
+  void keys(Window dlg, const std::vector<KeySym>& syms) {
+    Window list = list_window(dlg);
+    for (KeySym k : syms) {
+      send_key(list ? list : dlg, k);
+      sleep_ms(150);
+    }
+  }
+  // Escape through the X server (the dialog's cancel button takes it from
+  // the focused control), again while the dialog stays.
+  void escape(Window dlg) {
+    for (int attempt = 0; attempt < 5 && shown(dlg); attempt++) {
+      xttest::output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " key Escape");
+      for (int t = 0; t < 2000 && shown(dlg); t += 100) sleep_ms(100);
+    }
   }
   Window frame_ = 0;
 };
@@ -59,9 +122,13 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
     text_rows += img.foreground(20, y, img.width / 2, 1) > 0 &&
                  img.foreground(20, y, img.width / 2, 1) < img.width / 2 - 10;
   EXPECT_GT(text_rows, 20) << "pixel lines with text in the list";
-  keys(dlg, "Home Down Down Return");
+  // Home, Down, Down, Return lands on database 2 from any row, so the keys
+  // are sent again while a busy display loses them.
+  for (int attempt = 0; attempt < 3 && opened() < 2 && shown(dlg); attempt++) {
+    keys(dlg, {XK_Home, XK_Down, XK_Down, XK_Return});
+    for (int t = 0; t < 8000 && opened() < 2; t += 100) sleep_ms(100);
+  }
   std::string line;
-  for (int t = 0; t < 10000 && opened() < 2; t += 100) sleep_ms(100);
   ASSERT_EQ(2, opened()) << log_text();
   for (const std::string& l : log())
     if (l.rfind("cimmut_open ", 0) == 0) line = l;
@@ -76,11 +143,11 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
 TEST_F(GuiDbaseOpen, AcceptingTheHeadingRowKeepsTheDialogOpen) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << log_text() << output();
-  keys(dlg, "Home Return");
+  keys(dlg, {XK_Home, XK_Return});
   sleep_ms(1000);
   EXPECT_TRUE(shown(dlg));
   EXPECT_EQ(1, opened()) << log_text();
-  keys(dlg, "Escape");
+  escape(dlg);
   for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
   EXPECT_FALSE(shown(dlg));
   EXPECT_EQ(1, opened()) << log_text();
@@ -97,11 +164,12 @@ TEST_F(GuiDbaseOpen, CancelAndCloseOpenNothing) {
     SCOPED_TRACE(c.what);
     if (!dlg) {
       ASSERT_TRUE(key_until(frame_, XK_o, ControlMask, "273 1013"));
-      dlg = find("Adatb.*megnyit.*", 10000);
+      dlg = find_dialog();
       ASSERT_NE(dlg, 0u);
     }
+    keys(dlg, {XK_Down});
     if (c.escape)
-      keys(dlg, "Down Escape");
+      escape(dlg);
     else
       send_delete(dlg);
     for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
