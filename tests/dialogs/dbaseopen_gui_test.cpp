@@ -51,7 +51,12 @@ class GuiDbaseOpen : public xttest::ProgramTest {
       std::string out = xttest::output_of("xdotool search --name '^Adatb.*megnyit.*$'");
       for (const std::string& id : xttest::lines_of(out)) {
         Window w = (Window)strtoul(id.c_str(), nullptr, 10), owner = 0;
-        if (w && XGetTransientForHint(dpy_, w, &owner) && owner == frame_) return w;
+        // Another program's window may be gone by now.
+        XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        Status got = w ? XGetTransientForHint(dpy_, w, &owner) : 0;
+        XSync(dpy_, False);
+        XSetErrorHandler(old);
+        if (got && owner == frame_) return w;
       }
       sleep_ms(100);
     }
