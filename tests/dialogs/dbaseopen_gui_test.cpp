@@ -119,13 +119,17 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   // Rows: the product heading, then databases 1, 2 and 3 indented under
   // it. Home, then two Downs, make database 2 (catalogue index 1) current.
   // The list shows text rows: its top area differs from a blank list.
-  sleep_ms(300);
-  xttest::Image img = screenshot(dlg, "dialog");
-  ASSERT_TRUE(img.ok());
+  // Another test's window may cover the dialog: raise it and shoot again.
   int text_rows = 0;
-  for (int y = 10; y < img.height / 2; y++)
-    text_rows += img.foreground(20, y, img.width / 2, 1) > 0 &&
-                 img.foreground(20, y, img.width / 2, 1) < img.width / 2 - 10;
+  for (int attempt = 0; attempt < 5 && text_rows <= 20; attempt++) {
+    raise(dlg);
+    xttest::Image img = screenshot(dlg, "dialog");
+    ASSERT_TRUE(img.ok());
+    text_rows = 0;
+    for (int y = 10; y < img.height / 2; y++)
+      text_rows += img.foreground(20, y, img.width / 2, 1) > 0 &&
+                   img.foreground(20, y, img.width / 2, 1) < img.width / 2 - 10;
+  }
   EXPECT_GT(text_rows, 20) << "pixel lines with text in the list";
   // Home, Down, Down, Return lands on database 2 from any row, so the keys
   // are sent again while a busy display loses them.
