@@ -17,8 +17,6 @@ XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
 XT_WEAK int fgv_idm_keres_online(int) { return 0; }
 
-XT_WEAK int menulst_frissit(int, int) { return 0; }
-
 XT_WEAK int qiro_init() { return 0; }
 XT_WEAK int qiro_flush() { return 0; }
 

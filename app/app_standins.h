@@ -1,78 +1,47 @@
 // Application core: the functions the start-up, the shut-down and the
-// dispatcher call whose own modules are not in the tree yet: dialog
-// procedures and command handlers, the option dialogs' result records, the menu
-// refresh, the online client and its step machines, the
-// topic-tree conversion and the engine-start check. Each carries the
-// real name with the least behaviour (nothing done, "nothing there") and is
-// a weak definition, so the real module overrides it when it is linked; the
-// stand-in is then deleted from here.
+// dispatcher call whose own modules are not in the tree yet: the dialog
+// procedures and command handlers listed below, the automatic-download
+// settings and the engine-start check. Each carries the real name with the
+// least behaviour (nothing done, "nothing there") and is a weak definition;
+// the stand-in is deleted from here when the real module lands. This header
+// also gathers the real modules' headers for the dispatcher.
 #ifndef XT_APP_APP_STANDINS_H
 #define XT_APP_APP_STANDINS_H
 
-// The database opener and the database menu items are real: app/engwin.h.
-#include "engine/xl_select.h"  // title-index export and import, openers by name
-#include "app/engwin.h"
+#include "app/appoptions.h"    // options and their handlers
+#include "app/cmdhandlers.h"   // command handlers
+#include "app/engwin.h"        // database opener, database menu items
+#include "app/inifile.h"       // settings store
+#include "app/linkfollow.h"    // link following and the way back
+#include "app/menurefresh.h"   // menu refresh and window menu
 #include "app/messages.h"
-// The settings store and the options are real: app/inifile.h, app/appoptions.h.
-#include "app/appoptions.h"
-#include "app/inifile.h"
-// Link following and the way back are real: app/linkfollow.h.
-#include "app/linkfollow.h"
-// The full-text search dialog and its handlers, the text and paragraph
-// searches, find next and previous are real: dialogs/fulltext.h, app/searchcmd.h.
-#include "app/searchcmd.h"
-#include "dialogs/fulltext.h"
+#include "app/searchcmd.h"     // search commands, find next and previous
+#include "dialogs/dbaseopen.h"  // database-open dialog
+#include "dialogs/fulltext.h"   // full-text search dialog
+#include "dialogs/infodlg.h"    // information dialogs
+#include "dialogs/optdlg.h"     // option dialogs and their result records
+#include "dialogs/searchdlg.h"  // find, paragraph, online search, jump, relations
+#include "dialogs/topicdlg.h"   // saved-topic dialogs
+#include "engine/xl_select.h"   // title-index export and import, openers by name
+#include "online/online_client.h"  // online client
+#include "online/update.h"         // update step machines
 
-// Dialog procedures of the dialogs the dispatcher runs (stand-ins answer 0).
-#define XT_APP_DIALOG_PROCS(X)                                                              \
-  X(fgv_cimmutato_topicloadex)    \
-  X(fgv_cimmutato_topicsaveex)        \
-  X(fgv_cimmutato_topicdeleteex) X(fgv_cimmutato_compare01)    \
-  X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03) X(fgv_cimmutato_compare04)          \
-  X(fgv_cimmutato_compare05) X(fgv_szukitmessage) X(fgv_szukitmessage2)                     \
-   X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                 \
-  X(fgv_szoveg_allmegjegyzes)         \
-                                 \
-  X(fgv_keres_oldfulltext)                                                                  \
-  X(fgv_keres_kozlony) X(fgv_keres_targyszavak)  \
-         \
-                                                                        \
-  X(fgv_online_options)                                                                     \
-  X(fgv_sugo_eutippek)                                                                      \
-  X(fgv_sugo_tippek) X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
+// Dialog procedures not built yet (stand-ins answer 0; the dialog engine
+// makes no dialog for them, since they would never end one).
+#define XT_APP_DIALOG_PROCS(X)                                                             \
+  X(fgv_cimmutato_topicloadex) X(fgv_cimmutato_topicsaveex) X(fgv_cimmutato_topicdeleteex) \
+  X(fgv_cimmutato_compare01) X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03)         \
+  X(fgv_cimmutato_compare04) X(fgv_cimmutato_compare05) X(fgv_szukitmessage)               \
+  X(fgv_szukitmessage2) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                     \
+  X(fgv_szoveg_allmegjegyzes) X(fgv_keres_oldfulltext) X(fgv_keres_kozlony)                \
+  X(fgv_keres_targyszavak) X(fgv_online_options) X(fgv_sugo_eutippek) X(fgv_sugo_tippek)   \
+  X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
 
-// The database-open dialog is real: dialogs/dbaseopen.h.
-#include "dialogs/dbaseopen.h"
-
-// The information dialogs are real: dialogs/infodlg.h.
-#include "dialogs/infodlg.h"
-// The saved-topic dialogs are real: dialogs/topicdlg.h.
-#include "dialogs/topicdlg.h"
-
-// The option dialogs are real: dialogs/optdlg.h.
-#include "dialogs/optdlg.h"
-
-// Find text, find paragraph, online search, the jump and relations dialogs
-// are real:
-// dialogs/searchdlg.h.
-#include "dialogs/searchdlg.h"
-
-// Command handlers without arguments (stand-ins do nothing and answer 0).
-#define XT_APP_HANDLERS(X)                                                                  \
-  X(fgv_idm_cimmutato_topicload) X(fgv_idm_cimmutato_compare) X(fgv_idm_cimmutato_aktsele)  \
-  X(fgv_idm_cimmutato_fullsele) X(fgv_idm_tavorin_killsele) X(fgv_idm_cimmutato_szovegcim)  \
-  X(fgv_idm_szoveg_alcimek) X(fgv_idm_szoveg_labjegyzetek) X(fgv_idm_szoveg_targyszavak)    \
-  X(fgv_idm_szoveg_comparal) X(fgv_idm_szoveg_aktsele) X(fgv_idm_szoveg_fullsele)           \
-  X(fgv_idm_szoveg_valtozas) X(fgv_idm_szoveg_valtozo) X(fgv_idm_szoveg_grviz)              \
-  X(fgv_idm_szoveg_bookmark) X(fgv_idm_szoveg_lastbookmark) X(fgv_idm_szoveg_allbookmark)   \
-  X(fgv_idm_idogep_szovegvaltozas) X(fgv_idm_idogep_dateselect)                              \
-  X(fgv_idm_tavorin_nyomtat) X(fgv_idm_tavorin_export)            \
-  X(fgv_idm_keres_kozlony)             \
-  X(fgv_idm_keres_targyszavak)           \
-  X(fgv_idm_keres_kapcsolatok) X(fgv_idm_keres_kapcsolatokfull)      \
-  X(fgv_idm_keres_kapcsolatokhatalyos) X(fgv_idm_tavorin_telefonle)                         \
-  X(fgv_idm_tavorin_szamla_reszletes) X(fgv_idm_tavorin_szamla_egyenleg) X(qiro_check_cimmut) \
-  X(qiro_check_alldb) X(qiro_check_text)
+// Command handlers not built yet (stand-ins do nothing and answer 0).
+#define XT_APP_HANDLERS(X)                                                           \
+  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_kapcsolatok) \
+  X(fgv_idm_keres_kapcsolatokfull) X(fgv_idm_keres_kapcsolatokhatalyos)              \
+  X(qiro_check_cimmut) X(qiro_check_alldb) X(qiro_check_text)
 
 #define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
 #define XT_DECLARE_HANDLER(name) int name();
@@ -81,17 +50,12 @@ XT_APP_HANDLERS(XT_DECLARE_HANDLER)
 #undef XT_DECLARE_DLGPROC
 #undef XT_DECLARE_HANDLER
 
-// Handlers with an argument: favourite number, catalogue index, list slot.
+// Handlers with an argument not built yet: catalogue index, list slot.
 int fgv_idm_keres_ugras(int dbase);
 int fgv_idm_keres_ugrasdb(int dbase);
 int fgv_idm_keres_online(int slot);
 
-// Menu refresh for a window kind and slot.
-int menulst_frissit(int kind, int slot);
-
-// Online client, automatic-download settings and the update step machines.
-#include "online/online_client.h"
-#include "online/update.h"
+// Automatic-download settings.
 int qiro_init();
 int qiro_flush();
 

@@ -480,7 +480,10 @@ long command(unsigned id, unsigned long lParam) {
       online_prologue();
       onlineloadtype = 2;
       if (is_db_16_or_18()) {
+        // The machine goes on by itself for these two; the command only
+        // starts it.
         onlineloadconttype = 2;
+        fgv_online_dbaseload(1, (char*)"", (char*)"", 1);
         return 1;
       }
       if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0) {

@@ -6,9 +6,3 @@ int retstru_dlg_cimmutato_szovegcim = 0;
 tag_retstru_dlg_cimmutato_compare retstru_dlg_cimmutato_compare;
 tag_retstru_dlg_idogep_szovegvaltozas retstru_dlg_idogep_szovegvaltozas;
 tag_retstru_dlg_szoveg_allbookmark retstru_dlg_szoveg_allbookmark;
-
-// The picker's own procedure comes with the time-machine dialogs; until then
-// this stand-in keeps nothing and answers 0.
-__attribute__((weak)) long fgv_idogep_szovegvaltozascompare(unsigned, unsigned, unsigned long) {
-  return 0;
-}
