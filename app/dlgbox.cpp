@@ -12,6 +12,7 @@
 #include "app/app_standins.h"
 #include "app/appdirs.h"
 #include "app/resource.h"
+#include "app/startup.h"
 #include "app/szotar.h"
 #include "toolkit/dlgctrl.h"
 
@@ -111,7 +112,9 @@ void FindControl(int dlg, long offset, char* file) {
 
 int CreateDialogBox(const char* name, WndProcFn proc, int parent, int id) {
   if (IsDlgCreated(id)) return -1;
-  if (!FirstWin || app_dlgproc_is_standin(proc)) return id;
+  // The self-test run (/TEST) is unattended, as its message boxes are: it
+  // shows no dialog that would wait for a user.
+  if (!FirstWin || app_dlgproc_is_standin(proc) || argv_test) return id;
   tag_DlgHeader h;
   if (!FindDialog((char*)name, &h, rfn)) return id;
   if (!dialog_text_hooks.translate) dialog_text_hooks.translate = translate;

@@ -175,9 +175,21 @@ TEST_F(GuiStart, WindowManagerCloseEndsWithStatusZero) {
 }
 
 TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
+  // A plain start (the exit command asks only then) opens the database
+  // dialog, which is modal: Escape closes it first.
   start({});
   Window w = find(title_);
   ASSERT_NE(w, 0u) << output();
+  bool seen = false, closed = false;
+  for (int t = 0; t < 20000 && !closed; t += 200) {
+    std::vector<std::string> ids = lines_of(output_of("xdotool search --name '^Adatb.*megnyit'"));
+    seen = seen || !ids.empty();
+    if (seen && ids.empty()) closed = true;
+    for (const std::string& id : ids)
+      output_of("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null");
+    sleep_ms(200);
+  }
+  ASSERT_TRUE(closed) << "the database dialog of the start";
   ASSERT_TRUE(wait_started());
   std::vector<Menu> m = menus();
   ASSERT_EQ(m.size(), 8u);
