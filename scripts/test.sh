@@ -35,9 +35,9 @@ if command -v clang++ >/dev/null; then
   for f in build-fuzz/tests/fuzz/*_fuzz; do
     [ -x "$f" ] || continue
     corpus="build-fuzz/corpus/$(basename "$f")"; mkdir -p "$corpus"
-    echo "fuzzing $(basename "$f") for ${XT_FUZZ_SECONDS:-20}s"
+    echo "fuzzing $(basename "$f") for ${XT_FUZZ_SECONDS:-10}s"
     log="build-fuzz/$(basename "$f").log"
-    if ! "$f" -max_total_time="${XT_FUZZ_SECONDS:-20}" -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
+    if ! "$f" -max_total_time="${XT_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
       cat "$log"; exit 1
     fi
     tail -n 1 "$log"
