@@ -378,7 +378,8 @@ int Do_html_from_bori(const char* markup, std::string* html, char* style) {
           InsertTableRow(out);
           row_pending = false;
         }
-        InsertTableCell(out, cell_align_from_L(align), width * 5 / 62);
+        // In wide arithmetic: a damaged width must not overflow.
+        InsertTableCell(out, cell_align_from_L(align), (int)((long long)width * 5 / 62));
         break;
       }
       case 'M':
@@ -418,7 +419,7 @@ int Do_html_from_bori(const char* markup, std::string* html, char* style) {
         const char* limit = nextm ? nextm : text + len;
         const char* m = strstr(text + next, "@M");
         if (m && m < limit && m[2] && m[2] != '~') align = m[2];
-        InsertTableCell(out, align, width * 10 / 62);
+        InsertTableCell(out, align, (int)((long long)width * 10 / 62));
         break;
       }
       default:  // "#", the link fields "C" and "D" (links are off) and the rest
