@@ -17,7 +17,7 @@
 
 namespace {
 
-using xtfix::FtIndexSpec;
+using xtfix::FtIndexPlan;
 using xtfix::FtOcc;
 using xtfix::FtWord;
 
@@ -39,8 +39,8 @@ FtOcc occ(uint32_t doc, uint32_t para, uint16_t unit, uint16_t pos, uint8_t area
 // title, document 5 only in force in the 1990s); "törvény" stands right
 // after it in 0, two places after in 1, in another unit in 2 and in another
 // paragraph in 3; document 6 is beyond the set.
-FtIndexSpec corpus(bool timed) {
-  FtIndexSpec s;
+FtIndexPlan corpus(bool timed) {
+  FtIndexPlan s;
   s.timed = timed;
   auto word = [&](const wchar_t* w, std::vector<FtOcc> occs) {
     FtWord fw;
@@ -60,9 +60,9 @@ FtIndexSpec corpus(bool timed) {
 struct Fixture {
   xttest::TempDir dir{"ix_ft_"};
   xttest::TempDir tmp{"ix_fttmp_"};
-  explicit Fixture(const FtIndexSpec& spec) {
+  explicit Fixture(const FtIndexPlan& plan) {
     std::string err;
-    EXPECT_TRUE(xtfix::write_ft_index(dir.path(), "07teljes", xtfix::ft_index_files(spec), spec, &err)) << err;
+    EXPECT_TRUE(xtfix::write_ft_index(dir.path(), "07teljes", xtfix::ft_index_files(plan), plan, &err)) << err;
   }
   template <class R>
   std::unique_ptr<R> reader(SByteHitParamStru* weights = nullptr, int docs = kDocs) {
@@ -194,7 +194,7 @@ TEST(FullTextSearch, RankingByLocationOrderAndHitCount) {
   w.hitThreshold = 10;
   w.titleWeight = 50;
   w.posRates = &rows;
-  FtIndexSpec s;
+  FtIndexPlan s;
   FtWord fw;
   fw.word = L"sz\u00f3";
   // 0: a footnote (no row: 1 point) before a main title (50): 50 wins.
@@ -303,8 +303,8 @@ TEST(FullTextSearch, AbortLeavesNoResult) {
 
 TEST(FullTextSearch, MissingFilesThrowAtTheFirstRead) {
   for (const char* drop : {".xidx", ".xdix"}) {
-    FtIndexSpec spec = corpus(true);
-    Fixture fx(spec);
+    FtIndexPlan plan = corpus(true);
+    Fixture fx(plan);
     std::string path = fx.dir.path() + "/07teljes" + drop;
     ASSERT_EQ(0, remove(path.c_str()));
     auto reader = fx.reader<TvkFullTextIndexReader>();

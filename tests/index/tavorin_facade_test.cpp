@@ -57,7 +57,7 @@ struct SetDir {
     EXPECT_TRUE(xtfix::write_index_file(dir.path(), "07set.xbit",
                                         xtfix::property_index_bytes(h, 1, {3, 0, 7, 12, 9, 3}), &err));
     for (bool timed : {true, false}) {
-      xtfix::FtIndexSpec s;
+      xtfix::FtIndexPlan s;
       s.timed = timed;
       FtWord a;
       a.word = L"ad\u00f3";

@@ -18,7 +18,7 @@
 namespace {
 
 using xtfix::FtIndexFiles;
-using xtfix::FtIndexSpec;
+using xtfix::FtIndexPlan;
 using xtfix::FtOcc;
 using xtfix::FtWord;
 
@@ -27,8 +27,8 @@ const std::vector<std::wstring> kWords = {
     L"ab",  L"abc",  L"abcd", L"abcde", L"abd",   L"ad\u00f3", L"alma", L"\u00e1r",
     L"kar", L"k\u00e1r", L"ker", L"kerek", L"kert", L"z",       L"2005"};
 
-FtIndexSpec word_spec(bool xbeg, bool xdxi) {
-  FtIndexSpec s;
+FtIndexPlan word_spec(bool xbeg, bool xdxi) {
+  FtIndexPlan s;
   s.with_xbeg = xbeg;
   s.with_xdxi = xdxi;
   uint32_t doc = 0;
@@ -48,11 +48,11 @@ struct Set {
   std::map<uint32_t, std::wstring> byOffset;
 };
 
-void make_set(Set* set, const FtIndexSpec& spec) {
-  set->files = xtfix::ft_index_files(spec);
+void make_set(Set* set, const FtIndexPlan& plan) {
+  set->files = xtfix::ft_index_files(plan);
   std::string err;
-  ASSERT_TRUE(xtfix::write_ft_index(set->dir.path(), "07teljes", set->files, spec, &err)) << err;
-  for (size_t i = 0; i < spec.words.size(); i++) set->byOffset[set->files.word_offsets[i]] = spec.words[i].word;
+  ASSERT_TRUE(xtfix::write_ft_index(set->dir.path(), "07teljes", set->files, plan, &err)) << err;
+  for (size_t i = 0; i < plan.words.size(); i++) set->byOffset[set->files.word_offsets[i]] = plan.words[i].word;
 }
 
 void open_reader(TvkFullTextIndexReader* r, const Set& set) {
@@ -117,13 +117,13 @@ TEST(TextIndexDictionary, LookupsWithAndWithoutPrefixIndex) {
 
 TEST(TextIndexDictionary, ExactWordFoundByBinarySearchAtEveryPlace) {
   for (int n : {1, 2, 7, 15}) {
-    FtIndexSpec spec = word_spec(false, true);
-    spec.words.resize(static_cast<size_t>(n));
+    FtIndexPlan plan = word_spec(false, true);
+    plan.words.resize(static_cast<size_t>(n));
     Set set;
-    make_set(&set, spec);
+    make_set(&set, plan);
     TvkFullTextIndexReader r;
     open_reader(&r, set);
-    for (const FtWord& w : spec.words) EXPECT_EQ(std::vector<std::wstring>{w.word}, lookup(&r, set, w.word.c_str()));
+    for (const FtWord& w : plan.words) EXPECT_EQ(std::vector<std::wstring>{w.word}, lookup(&r, set, w.word.c_str()));
   }
 }
 
@@ -250,12 +250,12 @@ TEST(TextIndexDamage, WordListRecordsThatDoNotEndInTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FtIndexSpec spec = word_spec(false, false);
+    FtIndexPlan plan = word_spec(false, false);
     Set set;
-    set.files = xtfix::ft_index_files(spec);
+    set.files = xtfix::ft_index_files(plan);
     set.files.xdix += c.tail;
     std::string err;
-    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, spec, &err));
+    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, plan, &err));
     TvkFullTextIndexReader r;
     open_reader(&r, set);
     if (c.throws) {
@@ -271,10 +271,10 @@ TEST(TextIndexDamage, WordListRecordsThatDoNotEndInTheFile) {
 
 TEST(TextIndexDamage, OverlongWordThrows) {
   for (size_t units : {123u, 124u, 200u}) {
-    FtIndexSpec spec = word_spec(true, true);
-    spec.words.back().word = std::wstring(units, L'z');
+    FtIndexPlan plan = word_spec(true, true);
+    plan.words.back().word = std::wstring(units, L'z');
     Set set;
-    make_set(&set, spec);
+    make_set(&set, plan);
     TvkFullTextIndexReader r;
     open_reader(&r, set);
     if (units <= 123) {
@@ -313,12 +313,12 @@ TEST(TextIndexDamage, BadOffsetsAndPrefixFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FtIndexSpec spec = word_spec(true, true);
+    FtIndexPlan plan = word_spec(true, true);
     Set set;
-    set.files = xtfix::ft_index_files(spec);
+    set.files = xtfix::ft_index_files(plan);
     c.damage(&set.files);
     std::string err;
-    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, spec, &err));
+    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, plan, &err));
     TvkFullTextIndexReader r;
     r.SetTempFolder(set.tmp.path().c_str());
     if (c.initThrows) {
@@ -356,8 +356,8 @@ TEST(OccurrenceRecords, DecodingAndBlockForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FtIndexSpec spec;
-    spec.timed = c.timed;
+    FtIndexPlan plan;
+    plan.timed = c.timed;
     FtWord w;
     w.word = L"sz\u00f3";
     w.form = c.form;
@@ -370,9 +370,9 @@ TEST(OccurrenceRecords, DecodingAndBlockForms) {
       o.from = 0x20000101 + static_cast<uint32_t>(i);
       w.occs.push_back(o);
     }
-    spec.words.push_back(w);
+    plan.words.push_back(w);
     Set set;
-    make_set(&set, spec);
+    make_set(&set, plan);
     std::unique_ptr<TvkTextIndexReaderAbstractBase> r;
     if (c.timed) r.reset(new TvkFullTextIndexReader);
     else r.reset(new TvkNoTimeFullTextIndexReader);
@@ -431,16 +431,16 @@ TEST(OccurrenceRecords, DamagedBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FtIndexSpec spec;
+    FtIndexPlan plan;
     FtWord w;
     w.word = L"ad\u00f3";
     w.occs = {FtOcc{0}, FtOcc{1}};
-    spec.words.push_back(w);
+    plan.words.push_back(w);
     Set set;
-    set.files = xtfix::ft_index_files(spec);
+    set.files = xtfix::ft_index_files(plan);
     c.damage(&set.files);
     std::string err;
-    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, spec, &err));
+    ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, plan, &err));
     TvkFullTextIndexReader r;
     r.SetTempFolder(set.tmp.path().c_str());
     r.Init(set.dir.path().c_str(), "07teljes", 2, nullptr, nullptr);

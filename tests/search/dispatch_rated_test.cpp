@@ -48,8 +48,8 @@ RatedSets sets(bool weights, const wchar_t* cited = L"1aa10t0003.tv") {
   return s;
 }
 
-xtfix::FtIndexSpec fulltext() {
-  xtfix::FtIndexSpec spec;
+xtfix::FtIndexPlan fulltext() {
+  xtfix::FtIndexPlan plan;
   auto occ = [](uint32_t doc, uint16_t pos, uint8_t area = 0, uint32_t from = 0x19450101,
                 uint32_t to = kOpen) {
     xtfix::FtOcc o{doc};
@@ -66,8 +66,8 @@ xtfix::FtIndexSpec fulltext() {
   xtfix::FtWord torveny;
   torveny.word = L"t\u00f6rv\u00e9ny";
   torveny.occs = {occ(1, 1), occ(2, 2)};
-  spec.words = {ado, torveny};
-  return spec;
+  plan.words = {ado, torveny};
+  return plan;
 }
 
 class DispatchRated : public ::testing::Test {
@@ -94,8 +94,8 @@ class DispatchRated : public ::testing::Test {
     std::string err;
     const std::string& dir = in_->db().dir;
     ASSERT_TRUE(xtfix::write_rated_sets(dir, sets(weights, cited), &err)) << err;
-    xtfix::FtIndexSpec spec = fulltext();
-    ASSERT_TRUE(xtfix::write_ft_index(dir, "01teljes", xtfix::ft_index_files(spec), spec, &err)) << err;
+    xtfix::FtIndexPlan plan = fulltext();
+    ASSERT_TRUE(xtfix::write_ft_index(dir, "01teljes", xtfix::ft_index_files(plan), plan, &err)) << err;
     if (!weights) std::remove((dir + "hitrates.inix").c_str());
   }
   std::vector<long> search(const char* name, const wchar_t* query, int mode, unsigned from, int* result,
@@ -245,10 +245,10 @@ TEST_F(DispatchRated, FailuresGiveTheirResults) {
   int r = -5;
   EXPECT_TRUE(search("01teljes", L"ad\u00f3", 4, d2005, &r).empty());
   EXPECT_EQ(0, r);
-  xtfix::FtIndexSpec spec = fulltext();
-  xtfix::FtIndexFiles files = xtfix::ft_index_files(spec);
+  xtfix::FtIndexPlan plan = fulltext();
+  xtfix::FtIndexFiles files = xtfix::ft_index_files(plan);
   files.xidx.resize(files.xidx.size() - 10);
-  ASSERT_TRUE(xtfix::write_ft_index(in_->db().dir, "01teljes", files, spec, &err));
+  ASSERT_TRUE(xtfix::write_ft_index(in_->db().dir, "01teljes", files, plan, &err));
   r = -5;
   search("01teljes", L"t\u00f6rv\u00e9ny", 4, d2005, &r);
   EXPECT_LE(r, 2);  // whatever survives, never a crash or a read past the file

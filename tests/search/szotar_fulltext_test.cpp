@@ -32,8 +32,8 @@ xtfix::FtWord word(const wchar_t* w, int occurrences) {
   return f;
 }
 
-xtfix::FtIndexSpec spec(bool xdxi) {
-  xtfix::FtIndexSpec s;
+xtfix::FtIndexPlan plan(bool xdxi) {
+  xtfix::FtIndexPlan s;
   s.with_xdxi = xdxi;
   s.words = {word(L"ad\u00f3", 3), word(L"ad\u00f3mentes", 1), word(L"szerv", 2),
              word(L"t\u00f6rv\u00e9ny", 4)};
@@ -58,7 +58,7 @@ class FullTextDictionary : public ::testing::Test {
   }
   void write(bool xdxi) {
     std::string err;
-    xtfix::FtIndexSpec s = spec(xdxi);
+    xtfix::FtIndexPlan s = plan(xdxi);
     std::remove((dir() + "01teljes.xdxi").c_str());
     ASSERT_TRUE(xtfix::write_ft_index(dir(), "01teljes", xtfix::ft_index_files(s), s, &err)) << err;
   }
