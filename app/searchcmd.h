@@ -23,4 +23,7 @@ int fgv_idm_keres_para();
 int fgv_idm_keres_kovetkezo();
 int fgv_idm_keres_elozo();
 
+// Gazette issue, keyword, relations, jump and online search commands.
+#include "app/searchcmd_more.h"
+
 #endif
