@@ -1,0 +1,62 @@
+// Dialogs: the title-index comparison wizard. Five pages, each a modal
+// dialog of its own (introduction, first operand, second operand, operation,
+// result target), that only fill retstru_dlg_cimmutato_compare; the
+// dispatcher moves between them by the page results and hands the finished
+// record to the comparison handler. The operand pages pick a saved topic of
+// the database in LOADSZUKITDLG (fgv_cimmutato_topicselect) or a topic of
+// the topic tree in LOADSZUKITDLGEX as sub-dialogs.
+// Relies on the engine's saved-topic list, the engine-result checks, the
+// row providers and the dialog controls.
+#ifndef XT_DIALOGS_COMPAREDLG_H
+#define XT_DIALOGS_COMPAREDLG_H
+
+#include "dialogs/dlgresults.h"
+
+enum {
+  DLG_COMPARE01 = 1056,
+  DLG_COMPARE02 = 1057,
+  DLG_COMPARE03 = 1058,
+  DLG_COMPARE04 = 1059,
+  DLG_COMPARE05 = 1060,
+  DLG_COMPARE_TOPICSELECT = 1005,  // LOADSZUKITDLG inside the wizard
+  DLG_COMPARE_TREESELECT = 1054    // LOADSZUKITDLGEX inside the wizard
+};
+
+// Page results as the dispatcher reads them.
+enum {
+  COMPARE_CANCEL = 0,
+  COMPARE_FINISH = 1,
+  COMPARE_NEXT = 3,
+  COMPARE_BACK = 4
+};
+
+// Control ids shared by the pages.
+enum {
+  COMPARE_BTN_BACK = 100,
+  COMPARE_BTN_NEXT = 101,  // Finish on the last page
+  COMPARE_INTRO = 430,     // introduction text of page 1
+  COMPARE_RB_TREE = 1113,  // operand from the topic tree (kind 1)
+  COMPARE_RB_SAVED = 1114, // saved topic of the database (kind 2)
+  COMPARE_RB_INDEX = 1115, // the current title index (kind 3)
+  COMPARE_GROUP = 300      // the group box holding a page's radio buttons
+};
+
+// The wizard's start: clears the record, takes `slot` (the active title
+// index) as the first operand and presets operation 2 and target 2. The
+// start command calls it before it opens the first page.
+void cimmutato_compare_reset(int slot);
+
+long fgv_cimmutato_compare01(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_cimmutato_compare02(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_cimmutato_compare03(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_cimmutato_compare04(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_cimmutato_compare05(unsigned msg, unsigned wParam, unsigned long lParam);
+// LOADSZUKITDLG run from an operand page: the picked saved topic's file
+// goes to the record's picked path.
+long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lParam);
+
+// The message box the topic picker warns with (tests put a recorder here);
+// app_messagebox by default.
+extern int (*comparedlg_messagebox)(const char* title, const char* text, int type);
+
+#endif
