@@ -16,26 +16,25 @@
 #include "app/menurefresh.h"   // menu refresh and window menu
 #include "app/messages.h"
 #include "app/searchcmd.h"     // search commands, find next and previous
+#include "dialogs/comparedlg.h" // title-index comparison wizard
 #include "dialogs/dbaseopen.h"  // database-open dialog
 #include "dialogs/fulltext.h"   // full-text search dialog
 #include "dialogs/infodlg.h"    // information dialogs
+#include "dialogs/notesdlg.h"   // notes and database information
+#include "dialogs/noticedlg.h"  // tips, start message and notices
+#include "dialogs/kzlinfodlg.h"  // gazette information
+#include "dialogs/oldszukit.h"   // older full-text search
 #include "dialogs/optdlg.h"     // option dialogs and their result records
 #include "dialogs/searchdlg.h"  // find, paragraph, online search, jump, relations
 #include "dialogs/topicdlg.h"   // saved-topic dialogs
+#include "dialogs/topictreedlg.h"  // topic tree dialogs
 #include "engine/xl_select.h"   // title-index export and import, openers by name
 #include "online/online_client.h"  // online client
 #include "online/update.h"         // update step machines
 
 // Dialog procedures not built yet (stand-ins answer 0; the dialog engine
 // makes no dialog for them, since they would never end one).
-#define XT_APP_DIALOG_PROCS(X)                                                             \
-  X(fgv_cimmutato_topicloadex) X(fgv_cimmutato_topicsaveex) X(fgv_cimmutato_topicdeleteex) \
-  X(fgv_cimmutato_compare01) X(fgv_cimmutato_compare02) X(fgv_cimmutato_compare03)         \
-  X(fgv_cimmutato_compare04) X(fgv_cimmutato_compare05) X(fgv_szukitmessage)               \
-  X(fgv_szukitmessage2) X(fgv_idogep_kozlony) X(fgv_szoveg_megjegyzes)                     \
-  X(fgv_szoveg_allmegjegyzes) X(fgv_keres_oldfulltext) X(fgv_keres_kozlony)                \
-  X(fgv_keres_targyszavak) X(fgv_online_options) X(fgv_sugo_eutippek) X(fgv_sugo_tippek)   \
-  X(fgv_sugo_adatbazis) X(fgv_dynamicstartmessage)
+#define XT_APP_DIALOG_PROCS(X) X(fgv_keres_kozlony) X(fgv_keres_targyszavak) X(fgv_online_options)
 
 // Command handlers not built yet (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                           \
