@@ -1,0 +1,343 @@
+// Dialogs: tips, the start message and the notices (see noticedlg.h).
+// Relies on the search side's tip list, the engine's openers, the engine
+// windows and result checks, the function registry, the options, the
+// external-program launchers and the dialog controls.
+#include "dialogs/noticedlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/appoptions.h"
+#include "app/dlgbox.h"
+#include "app/apptext.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "engine/platform/xl_io.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "search/xl_lists.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/extprog.h"
+#include "toolkit/frame.h"
+#include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
+
+int tippszam = 0;
+int tipp = 0;
+
+namespace {
+
+// An engine operation: window procedures that run meanwhile keep off.
+struct Pass {
+  Pass() { engwin_pass_begin(); }
+  ~Pass() { engwin_pass_end(); }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+};
+
+// A UTF-8 literal in the CWI-2 form the controls take.
+std::string cwi(const char* utf8) {
+  char out[1024];
+  apptext_cwi(utf8, out, sizeof out);
+  return out;
+}
+
+// A fixed-size registry text as a terminated string.
+template <size_t N>
+std::string field(const char (&text)[N]) {
+  return std::string(text, strnlen(text, N));
+}
+
+// ---- Tips ----
+
+void show_tip(int id) {
+  char text[NOTICE_SHOWN_MAX + 1] = "";
+  xl_tipp_str(tipp, text, sizeof text);
+  ET_SetText(id, 220, text, nullptr);
+}
+
+long tips(int* option, unsigned msg, unsigned wParam) {
+  const int id = DLG_TIPS;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    std::string name = field(FuncReg.tipsfile);
+    int n = xl_tipp_open(0, &name[0]);
+    if (ret_xl_tipp_open(n) != 0) return -2;
+    if (n <= 0) {
+      // A file without tips: nothing to pick from or step through.
+      xl_tipp_close();
+      ret_xl_tipp_open(-1);
+      return -2;
+    }
+    tippszam = n;
+    tipp = io_random(tippszam);
+    show_tip(id);
+    CB_SetCheck(id, 240, *option == 1 ? 1 : 0);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  switch (wParam) {
+    case 101:
+      if (tippszam > 0) {
+        tipp = (tipp + 1) % tippszam;
+        show_tip(id);
+      }
+      return 1;
+    case 1:
+    case 2:
+      *option = CB_GetCheck(id, 240) ? 1 : 0;
+      xl_tipp_close();
+      tippszam = 0;
+      DestroyDialog(id, 0);
+      return 1;
+    case 8:
+      ShowHelp(id);
+      return 1;
+  }
+  return 0;
+}
+
+// ---- Narrowing notices ----
+
+// Opens the supplement document of database 1 in a new law-text window.
+// 0 when it is shown (the dialog then ends), -1 when it could not be.
+int open_supplement(const char* name) {
+  int ti;
+  {
+    Pass p;
+    ti = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  }
+  if (ret_xl_cimmut_open(ti) != 0) return -1;
+  char file[32];
+  snprintf(file, sizeof file, "%s", name);
+  int text;
+  {
+    Pass p;
+    text = xl_text_openkerhiv(ti, file);
+    xl_cimmut_close(ti);
+  }
+  if (ret_xl_text_openkerhiv(text) != 0) return -1;
+  DestroyDialog(DLG_NOTICE, 0);
+  if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "szukitmessage", 0, 0,
+                                0) < 0) {
+    // No window came about: the text would be left without one.
+    Pass p;
+    xl_text_close(text);
+  }
+  return 0;
+}
+
+long szukit(const char* issue, const char* document, unsigned msg, unsigned wParam) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    char text[256];
+    snprintf(text, sizeof text,
+             "Az iránymutatások alkalmazására lásd az Adó és Ellenőrzési Értesítő %s "
+             "számának Mellékletét.",
+             issue);
+    ST_SetText(id, 655, cwi(text).c_str());
+    CB_SetCheck(id, 602, 1);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  if (wParam == 600) {
+    open_supplement(document);  // a failure was reported; the notice stays
+    return 1;
+  }
+  if (wParam == 601 || wParam == 2) {
+    // The window's own close acts as the close button.
+    opciorendszer_szukitmessage = CB_GetCheck(id, 602) ? 1 : 0;
+    DestroyDialog(id, 0);
+    return 1;
+  }
+  return 0;
+}
+
+bool contains_nocase(const char* text, const char* part) {
+  std::string t = text ? text : "";
+  for (char& c : t)
+    if (c >= 'a' && c <= 'z') c = (char)(c - 'a' + 'A');
+  return t.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+long fgv_sugo_tippek(unsigned msg, unsigned wParam, unsigned long) {
+  return tips(&opciorendszer_tippek, msg, wParam);
+}
+
+long fgv_sugo_eutippek(unsigned msg, unsigned wParam, unsigned long) {
+  return tips(&opciorendszer_eutippek, msg, wParam);
+}
+
+// ---- Start message ----
+
+long fgv_dynamicstartmessage(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    CB_SetCheck(id, 602, 1);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  switch (wParam) {
+    case 600: {
+      std::string doc = std::string(getprogdir()) + field(FuncReg.orderdoc);
+      StartWW(doc.c_str(), 0);
+      return 1;
+    }
+    case 607:
+      StartBrowser(field(FuncReg.orderurl).c_str(), "", "", 0);
+      return 1;
+    case 601:
+      if (!CB_GetCheck(id, 602)) {
+        FuncReg.startmsgflags = 0;
+        SaveFuncreg();
+      }
+      DestroyDialog(id, 1);
+      return 1;
+    case 2:
+      // Closed by the window manager: the message comes again next time.
+      DestroyDialog(id, 0);
+      return 1;
+  }
+  return 0;
+}
+
+int dynamicstartmessage() {
+  if (argv_test || !FirstWin) return 0;
+  const int id = DLG_NOTICE;
+  if (IsDlgCreated(id)) return 0;
+  int flags = FuncReg.startmsgflags;
+  char text[sizeof FuncReg.startmsg + 1];
+  snprintf(text, sizeof text, "%.*s", (int)sizeof FuncReg.startmsg, FuncReg.startmsg);
+  xl_convert_ansi2cwi(text);
+  CreateDialogInd(6, 17, 320, 180, fgv_dynamicstartmessage, cwi("Figyelem").c_str(), 0x80,
+                  "BorDlg", 14, "Arial", 0, id);
+  AddStaticText(id, 603, text, 5, 5, 310, 120, (int)strlen(text), 1);
+  AddCheckBox(id, 602, cwi("Az üzenet a következő indításkor is megjelenjen").c_str(), 5, 125, 170,
+              15, 0, 0);
+  if (flags & FR_STARTMSG_NEXT) AddButton(id, 601, cwi("Tovább").c_str(), 5, 145, 80, 20, 1);
+  if (flags & FR_STARTMSG_ORDER)
+    AddButton(id, 600, cwi("Megrendelőlap").c_str(), 120, 145, 80, 20, 0);
+  if (flags & FR_STARTMSG_WEBORDER)
+    AddButton(id, 607, cwi("Megrendelés interneten").c_str(), 235, 145, 80, 20, 0);
+  return ExecDialog(id);
+}
+
+// ---- Narrowing notices ----
+
+long fgv_szukitmessage(unsigned msg, unsigned wParam, unsigned long) {
+  return szukit("2003/05.", "A03K0506.APE", msg, wParam);
+}
+
+long fgv_szukitmessage2(unsigned msg, unsigned wParam, unsigned long) {
+  return szukit("2003/07.", "A03K0706.APE", msg, wParam);
+}
+
+int szukitmessage_kind(const char* topicfile) {
+  if (!topicfile) return 0;
+  if (contains_nocase(topicfile, "0013.S01") || contains_nocase(topicfile, "0026.S01") ||
+      contains_nocase(topicfile, "0014.S01"))
+    return 1;
+  if (contains_nocase(topicfile, "0012.S01")) return 2;
+  return 0;
+}
+
+int szukitmessage_show(const char* topicfile) {
+  if (!opciorendszer_szukitmessage) return -1;
+  switch (szukitmessage_kind(topicfile)) {
+    case 1: return app_run_dialog("SZUKITESMESSAGEDLG", fgv_szukitmessage, DLG_NOTICE);
+    case 2: return app_run_dialog("SZUKITESMESSAGEDLG", fgv_szukitmessage2, DLG_NOTICE);
+  }
+  return -1;
+}
+
+// ---- Sample-document notice ----
+
+long fgv_jogerosmasodfokMessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    std::string text = "\r\n\r\nFigyelem!\r\n\r\n" +
+                       cwi(" Az egyes ügyleírásokhoz kapcsolódó mintadokumentumokat "
+                           "megtekintheti az kelmominta adatbázisban!");
+    ST_SetText(id, 603, text.c_str());
+    CB_SetCheck(id, 602, 1);
+    SetCtrlCaption(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str());
+    SetCtrlCaption(id, 2, "Vissza");
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    opciorendszer_MorlamessageBox = CB_GetCheck(id, 602) ? 1 : 0;
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+int jogerosmasodfok_due(int dno, const char* text, int type) {
+  return dno == 32 && type == 0 && text && strstr(text, "J! GY") && opciorendszer_MorlamessageBox
+             ? 1
+             : 0;
+}
+
+int jogerosmasodfok_show() {
+  if (argv_test || !FirstWin) return 0;
+  const int id = DLG_NOTICE;
+  if (IsDlgCreated(id)) return 0;
+  CreateDialogInd(60, 40, 260, 140, fgv_jogerosmasodfokMessagebox, cwi("Figyelem").c_str(), 0x80,
+                  "BorDlg", 14, "Arial", 0, id);
+  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, 602, "", 5, 90, 250, 12, 0, 0);
+  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  return ExecDialog(id);
+}
+
+// ---- EU source note ----
+
+std::string euforras_wrap(const std::string& text) {
+  if (text.find('\r') != std::string::npos || text.find('\n') != std::string::npos) return text;
+  std::string out;
+  size_t line = 0;
+  for (char c : text) {
+    if (c == ' ' && line > EUFORRAS_LINE) {
+      out += "\r\n";
+      line = 0;
+      continue;
+    }
+    out += c;
+    line++;
+  }
+  return out;
+}
+
+long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    static char source[EUFORRAS_MAX + 1];
+    source[0] = 0;
+    int h = engwin_calls.active();
+    if (h > 0 && handle_to_tipus(h) == HK_JOGSZAB) {
+      Pass p;
+      xl_text_forrasstr(handle_to_mt(h), source, sizeof source);
+    }
+    ET_SetText(id, 220, euforras_wrap(source).c_str(), nullptr);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2 || wParam == 702)) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
