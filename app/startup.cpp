@@ -390,8 +390,7 @@ long fgv_wm_appl_started() {
     log_event("appl_start");
     int flags = FuncReg.startmsgflags;
     if (flags & FR_STARTMSG_DIALOG) {
-      // The start-message dialog is built through the dialog engine, which
-      // the toolkit does not have yet.
+      dynamicstartmessage();
     } else if (flags & FR_STARTMSG_PAGE) {
       if (app_messagebox("Figyelem", "Az üzenet a következő indításkor is megjelenjen?", 2) ==
           12) {
