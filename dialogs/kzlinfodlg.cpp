@@ -1,0 +1,79 @@
+// Dialogs: the gazette information of a text; see kzlinfodlg.h.
+#include "dialogs/kzlinfodlg.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "app/dlgbox.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/messages.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_kzlinfo.h"
+#include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/forward.h"
+#include "toolkit/statusline.h"
+
+bool kzlinfo_textname(int handle, char* name, int size, int* slot) {
+  if (size <= 0) return false;
+  name[0] = 0;
+  *slot = -1;
+  int kind = handle > 0 ? handle_to_tipus(handle) : -1;
+  if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB) return false;
+  *slot = handle_to_mt(handle);
+  if (kind == HK_CIMMUTATO) {
+    int current = 0;
+    st_cimmut_kerdezaktiv(handle, &current);
+    // The engine writes a whole file name; give it room of its own.
+    char buf[1024] = "";
+    xl_cimmut_textname(*slot, current < 0 ? 0 : current, buf);
+    buf[sizeof buf - 1] = 0;
+    snprintf(name, (size_t)size, "%s", buf);
+  } else {
+    const char* t = xl_text_textname(*slot);
+    snprintf(name, (size_t)size, "%s", t ? t : "");
+  }
+  return true;
+}
+
+long fgv_idogep_kozlony(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_KZLINFO;
+  if (msg == DLG_MSG_INIT) {
+    WaitCursor busy;
+    char name[512];
+    int slot = -1;
+    if (!kzlinfo_textname(engwin_calls.active(), name, sizeof name, &slot)) return -2;
+    std::vector<char> text(KZLINFO_MAXTEXT + 1, 0);
+    int r = xl_text_kzlinfo(slot, name, text.data(), KZLINFO_MAXTEXT);
+    if (ret_xl_text_kzlinfo(r) != 0) {
+      ET_SetText(id, 220, "", nullptr);
+      return -2;
+    }
+    ET_SetText(id, 220, text.data(), nullptr);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+int kzlinfo_command() {
+  char name[512];
+  int slot = -1;
+  if (!kzlinfo_textname(engwin_calls.active(), name, sizeof name, &slot)) {
+    MySetCursor(0);
+    return -2;
+  }
+  char probe[400] = "";
+  int r = xl_text_kzlinfo(slot, name, probe, sizeof probe);
+  if (r > 0)
+    app_run_dialog("KZLINFODLG", fgv_idogep_kozlony, DLG_KZLINFO);
+  else
+    ret_xl_text_kzlinfo(0);  // the box that says there is no gazette information
+  return 1;
+}
