@@ -1,0 +1,214 @@
+// Dialogs: the gazette-issue search (KOZLONYSZUKITDLG). See
+// dialogs/gazettedlg.h. The publication list and the issue list stay open
+// while the dialog runs and are closed whenever it ends.
+#include "dialogs/gazettedlg.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/dlgbox.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/messages.h"
+#include "dialogs/rowprov.h"
+#include "search/xl_lists.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/dlgodlb.h"
+#include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
+
+namespace {
+
+enum { kNarrow = 184, kWide = 289 };
+const int dlg = DLG_KOZLONY;
+
+int shown_pub = -1;  // combo row whose issues list 200 shows
+
+unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
+
+int active_list() {
+  int h = engwin_calls.active();
+  return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
+}
+
+void close_lists() {
+  xl_kiadvanyszam_close();
+  xl_kiadvany_close();
+}
+
+// The publication number of combo row `row`, -1 when it has none.
+int pub_number(int row) {
+  kiadvanystru k;
+  if (row < 0 || xl_kiadvany_data(row, &k) != 0) return -1;
+  return k.pubno;
+}
+
+// Opens the issues of the publication in combo row `row` and refills list
+// 200 (0 rows when they cannot be opened, else row 0 selected).
+void fill_issues(int row, bool checked) {
+  int n = xl_kiadvanyszam_open(active_list(), pub_number(row));
+  if (checked && ret_xl_kiadvanyszam_open(n) != 0) n = -1;
+  shown_pub = row;
+  if (n < 0) {
+    xl_kiadvanyszam_close();
+    ODLB_ReFill(dlg, 200, 0);
+    return;
+  }
+  ODLB_ReFill(dlg, 200, n);
+  ODLB_SetSelIndex(dlg, 200, 0);
+}
+
+void show_issue(const kiadvanyszamstru& k) {
+  char year[16];
+  snprintf(year, sizeof year, "%d", k.year);
+  ET_SetText(dlg, 221, year, nullptr);
+  ET_SetText(dlg, 222, k.label, nullptr);
+  ST_SetText(dlg, 210, k.date);
+}
+
+// The first issue of the typed year with exactly the typed number; its
+// description goes to 210, which is emptied when none matches. True on a
+// match.
+bool match_issue() {
+  char year[32] = "", number[256] = "";
+  ET_GetText(dlg, 221, year, nullptr, sizeof year);
+  ET_GetText(dlg, 222, number, nullptr, sizeof number);
+  int y = gazette_read_year(year);
+  if (gazette_year_ok(y)) {
+    int n = xl_kiadvanyszam_count();
+    for (int i = 0; i < n; i++) {
+      kiadvanyszamstru k;
+      if (xl_kiadvanyszam_data(i, &k) != 0 || k.year != y || strcmp(k.label, number) != 0)
+        continue;
+      ST_SetText(dlg, 210, k.date);
+      return true;
+    }
+  }
+  ST_SetText(dlg, 210, "");
+  return false;
+}
+
+// Another publication: its issues, the match, and without a match the
+// first issue's designation.
+void publication_changed() {
+  fill_issues(CBB_GetSelIndex(dlg, 230), false);
+  if (match_issue() || ODLB_GetSelIndex(dlg, 200) < 0) return;
+  kiadvanyszamstru k;
+  if (xl_kiadvanyszam_data(0, &k) == 0) show_issue(k);
+}
+
+void width_toggle() {
+  int x = 0, y = 0, w = 0, h = 0;
+  GetDlgPos(dlg, &x, &y, &w, &h);
+  if (w > kNarrow) {
+    MoveDlgWindow(dlg, x, y, kNarrow, h, 1);
+    SetCtrlCaption(dlg, 999, "Lista &be");
+    CT_SetFocus(dlg, 999);
+  } else {
+    MoveDlgWindow(dlg, x, y, kWide, h, 1);
+    SetCtrlCaption(dlg, 999, "Lista &ki");
+    CT_SetFocus(dlg, 200);
+    publication_changed();
+  }
+}
+
+// Copies at most 15 characters of text into a 16-byte record field.
+void field16(char* out, const char* text) { snprintf(out, 16, "%s", text); }
+
+long start() {
+  WaitCursor busy;
+  tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
+  int n = xl_kiadvany_open(active_list());
+  if (ret_xl_kiadvany_open(n) != 0 || n < 0) {
+    close_lists();
+    return -2;
+  }
+  ODLB_Init(dlg, 200, kozlonysepa, 0, kozlonyfgv);
+  int chosen = -1;
+  for (int i = 0; i < n; i++) {
+    char name[129];
+    xl_kiadvany_str(i, name, sizeof name);
+    CBB_AddItem(dlg, 230, name, nullptr);
+    if (chosen < 0 && pub_number(i) == r.kiadvany && r.kiadvany >= 0) chosen = i;
+  }
+  if (chosen < 0) {
+    chosen = 0;
+    r.ev = 0;
+    r.szam[0] = 0;
+  }
+  if (n > 0) CBB_SetSelIndex(dlg, 230, chosen);
+  char year[16] = "";
+  if (gazette_year_ok(r.ev)) snprintf(year, sizeof year, "%d", r.ev);
+  ET_SetText(dlg, 221, year, nullptr);
+  char issue[16];
+  field16(issue, r.szam);
+  ET_SetText(dlg, 222, issue, nullptr);
+  fill_issues(n > 0 ? chosen : -1, true);
+  match_issue();
+  return 0;
+}
+
+void accept() {
+  tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
+  char year[32] = "", issue[256] = "", description[256] = "";
+  r.kiadvany = pub_number(CBB_GetSelIndex(dlg, 230));
+  ET_GetText(dlg, 221, year, nullptr, sizeof year);
+  r.ev = gazette_read_year(year);
+  ET_GetText(dlg, 222, issue, nullptr, sizeof issue);
+  field16(r.szam, issue);
+  ST_GetText(dlg, 210, description, sizeof description);
+  field16(r.leiras, description);
+  close_lists();
+  DestroyDialog(dlg, 1);
+}
+
+}  // namespace
+
+int gazette_read_year(const char* text) {
+  if (!text) return 0;
+  const char* p = text;
+  while (isspace((unsigned char)*p)) p++;
+  char* end = nullptr;
+  long v = strtol(p, &end, 10);
+  if (end == p || v > INT_MAX || v < INT_MIN) return 0;
+  return (int)v;
+}
+
+long fgv_keres_kozlony(unsigned msg, unsigned wParam, unsigned long lParam) {
+  if (msg == DLG_MSG_INIT) return start();
+  if (msg == DLG_MSG_END) {
+    // Whatever ended the dialog, its lists go with it.
+    close_lists();
+    return 0;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  unsigned code = code_of(lParam);
+  switch (wParam) {
+    case 1: accept(); return 0;
+    case 2:
+      close_lists();
+      DestroyDialog(dlg, 0);
+      return 0;
+    case 8: ShowHelp(dlg); return 0;
+    case 200: {
+      if (code == DLG_N_DBLCLK) {
+        accept();
+      } else if (code == DLG_N_SELCHANGE) {
+        kiadvanyszamstru k;
+        if (xl_kiadvanyszam_data(ODLB_GetSelIndex(dlg, 200), &k) == 0) show_issue(k);
+      }
+      return 0;
+    }
+    case 221:
+    case 222: match_issue(); return 0;
+    case 230:
+      // The combo reports every change of its field; only a new row counts.
+      if (CBB_GetSelIndex(dlg, 230) != shown_pub) publication_changed();
+      return 0;
+    case 999: width_toggle(); return 0;
+    default: return 0;
+  }
+}
