@@ -19,7 +19,9 @@
 #include "dialogs/comparedlg.h" // title-index comparison wizard
 #include "dialogs/dbaseopen.h"  // database-open dialog
 #include "dialogs/fulltext.h"   // full-text search dialog
+#include "dialogs/gazettedlg.h"  // gazette-issue search
 #include "dialogs/infodlg.h"    // information dialogs
+#include "dialogs/keyworddlg.h"  // subject-keyword search
 #include "dialogs/notesdlg.h"   // notes and database information
 #include "dialogs/noticedlg.h"  // tips, start message and notices
 #include "dialogs/kzlinfodlg.h"  // gazette information
@@ -34,7 +36,7 @@
 
 // Dialog procedures not built yet (stand-ins answer 0; the dialog engine
 // makes no dialog for them, since they would never end one).
-#define XT_APP_DIALOG_PROCS(X) X(fgv_keres_kozlony) X(fgv_keres_targyszavak) X(fgv_online_options)
+#define XT_APP_DIALOG_PROCS(X) X(fgv_online_options)
 
 // Command handlers not built yet (stand-ins do nothing and answer 0).
 #define XT_APP_HANDLERS(X)                                                           \
