@@ -1,0 +1,255 @@
+// GUI tests of the tips and notices under Xvfb, built from the program's
+// own template file (the start message is built in code): the tip of the
+// day starts at a random tip, steps round to the first and stores its
+// option; a tip file that is missing or empty abandons the dialog; the
+// start message with show-again cleared writes the registry file back with
+// no start message; the narrowing notice shows its issue and stores its
+// option.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "app/appoptions.h"
+#include "app/dlgbox.h"
+#include "app/funcreg.h"
+#include "app/resource.h"
+#include "app/startup.h"
+#include "dialogs/noticedlg.h"
+#include "tests/fixture/fixture_links.h"
+#include "tests/support/files.h"
+#include "tests/support/textenv.h"
+#include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/dlgctrl.h"
+
+namespace dlgtest {
+namespace {
+
+class Notices : public DialogGui {
+ protected:
+  void SetUp() override {
+    DialogGui::SetUp();
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    saved_reg_ = FuncReg;
+    snprintf(saved_regfn_, sizeof saved_regfn_, "%s", funcregfn);
+  }
+  void TearDown() override {
+    DialogGui::TearDown();
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+    FuncReg = saved_reg_;
+    snprintf(funcregfn, sizeof funcregfn, "%s", saved_regfn_);
+  }
+  static Widget button(int dlg, int id) {
+    DialogData_tag* d = dlg_find(dlg);
+    for (int i = 0; d && i < d->nbuttons; i++)
+      if (d->buttons[i].id == id) return d->buttons[i].w;
+    return nullptr;
+  }
+  static std::string edit(int dlg, int id) {
+    char buf[1100] = "";
+    ET_GetText(dlg, id, buf, nullptr, sizeof buf);
+    return buf;
+  }
+  char saved_rfn_[RESNAME_LEN] = "";
+  char saved_regfn_[FUNCREG_PATH_LEN] = "";
+  FuncRegStruct saved_reg_;
+};
+
+// An engine started on a small installation whose program directory holds
+// the tip file "tippek.dat" with the given lines.
+struct Tips {
+  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+  explicit Tips(const std::string& content) {
+    if (env.ok) xttest::write_file(env.w.root + "tippek.dat", content);
+    snprintf(FuncReg.tipsfile, sizeof FuncReg.tipsfile, "tippek");
+  }
+};
+
+TEST_F(Notices, TipsStartAtRandomStepRoundAndStoreTheOption) {
+  Tips t("Elso tipp\r\nMasodik tipp\r\nHarmadik tipp\r\n");
+  ASSERT_TRUE(t.env.ok) << t.env.error;
+  const std::string all[] = {"Elso tipp", "Masodik tipp", "Harmadik tipp"};
+  std::set<int> starts;
+  for (int run = 0; run < 12; run++) {
+    opciorendszer_tippek = 1;
+    std::vector<std::string> shown;
+    bool checked = false;
+    Script s;
+    s.then([&] {
+       checked = CB_GetCheck(DLG_TIPS, 240) != 0;
+       for (int i = 0; i < 4; i++) {
+         std::string e = edit(DLG_TIPS, 220);
+         shown.push_back(e.substr(0, e.find_first_of("\r\n")));
+         fgv_sugo_tippek(DLG_MSG_COMMAND, 101, 0);
+       }
+       CB_SetCheck(DLG_TIPS, 240, 0);
+       if (run == 0) click(button(DLG_TIPS, 1));
+       else fgv_sugo_tippek(DLG_MSG_COMMAND, 2, 0);
+     }).start();
+    EXPECT_EQ(0, app_run_dialog("TIPDLG", fgv_sugo_tippek, DLG_TIPS));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, opciorendszer_tippek);
+    ASSERT_EQ(4u, shown.size());
+    int first = -1;
+    for (int i = 0; i < 3; i++)
+      if (shown[0] == all[i]) first = i;
+    ASSERT_GE(first, 0) << shown[0];
+    starts.insert(first);
+    for (int i = 1; i < 4; i++) EXPECT_EQ(all[(first + i) % 3], shown[i]) << i;
+  }
+  EXPECT_GT(starts.size(), 1u);  // successive openings start independently
+}
+
+TEST_F(Notices, EuTipsStoreTheirOwnOption) {
+  Tips t("Unios tipp\r\n");
+  ASSERT_TRUE(t.env.ok) << t.env.error;
+  opciorendszer_eutippek = 0;
+  opciorendszer_tippek = 0;
+  bool checked = true;
+  Script s;
+  s.then([&] {
+     checked = CB_GetCheck(DLG_TIPS, 240) != 0;
+     fgv_sugo_eutippek(DLG_MSG_COMMAND, 101, 0);  // one tip: the same again
+     CB_SetCheck(DLG_TIPS, 240, 1);
+     fgv_sugo_eutippek(DLG_MSG_COMMAND, 1, 0);
+   }).start();
+  EXPECT_EQ(0, app_run_dialog("EUTIPDLG", fgv_sugo_eutippek, DLG_TIPS));
+  EXPECT_FALSE(checked);
+  EXPECT_EQ(1, opciorendszer_eutippek);
+  EXPECT_EQ(0, opciorendszer_tippek);
+}
+
+TEST_F(Notices, MissingOrEmptyTipFileAbandonsTheDialog) {
+  struct Case {
+    const char* what;
+    const char* content;  // null: no file
+  } cases[] = {{"missing", nullptr}, {"no tips", "# csak megjegyzes\r\n\r\n"}};
+  for (const Case& c : cases) {
+    xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+    ASSERT_TRUE(env.ok) << env.error;
+    if (c.content) xttest::write_file(env.w.root + "tippek.dat", c.content);
+    snprintf(FuncReg.tipsfile, sizeof FuncReg.tipsfile, "tippek");
+    argv_test = 1;  // the result check's box is printed, not shown
+    EXPECT_EQ(-2, fgv_sugo_tippek(DLG_MSG_INIT, 0, 0)) << c.what;
+    argv_test = 0;
+  }
+}
+
+TEST_F(Notices, StartMessageClearedShowAgainWritesTheRegistry) {
+  xttest::TempDir dir;
+  std::string file = dir.path() + "/xtavorin.rg";
+  struct Case {
+    bool keep;
+    int flags_after;
+  } cases[] = {{true, 0x1111}, {false, 0}};
+  for (const Case& c : cases) {
+    memset(&FuncReg, 0, sizeof FuncReg);
+    FuncReg.startmsgflags = 0x1111;
+    snprintf(FuncReg.startmsg, sizeof FuncReg.startmsg, "Kedves Felhasznalo!");
+    snprintf(funcregfn, sizeof funcregfn, "%s", file.c_str());
+    ASSERT_EQ(0, funcreg_write(file.c_str(), &FuncReg));
+    std::string text;
+    bool checked = false, order = false, web = false;
+    Script s;
+    s.then([&] {
+       char buf[200] = "";
+       ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
+       text = buf;
+       checked = CB_GetCheck(DLG_NOTICE, 602) != 0;
+       order = button(DLG_NOTICE, 600) != nullptr;
+       web = button(DLG_NOTICE, 607) != nullptr;
+       CB_SetCheck(DLG_NOTICE, 602, c.keep ? 1 : 0);
+       click(button(DLG_NOTICE, 601));
+     }).start();
+    EXPECT_EQ(1, dynamicstartmessage());
+    EXPECT_EQ("Kedves Felhasznalo!", text);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(order);
+    EXPECT_TRUE(web);
+    FuncRegStruct disk;
+    ASSERT_GT(funcreg_read(file.c_str(), &disk), 0);
+    EXPECT_EQ(c.flags_after, (int)disk.startmsgflags) << c.keep;
+  }
+}
+
+TEST_F(Notices, StartMessageButtonsFollowTheFlags) {
+  memset(&FuncReg, 0, sizeof FuncReg);
+  FuncReg.startmsgflags = 0x11;  // dialog with "Tovább" only
+  bool order = true, web = true;
+  Script s;
+  s.then([&] {
+     order = button(DLG_NOTICE, 600) != nullptr;
+     web = button(DLG_NOTICE, 607) != nullptr;
+     fgv_dynamicstartmessage(DLG_MSG_COMMAND, 601, 0);
+   }).start();
+  xttest::TempDir dir;
+  snprintf(funcregfn, sizeof funcregfn, "%s/x.rg", dir.path().c_str());
+  EXPECT_EQ(1, dynamicstartmessage());
+  EXPECT_FALSE(order);
+  EXPECT_FALSE(web);
+}
+
+TEST_F(Notices, NarrowingNoticesShowTheirIssueAndStoreTheOption) {
+  struct Case {
+    long (*proc)(unsigned, unsigned, unsigned long);
+    const char* issue;
+  } cases[] = {{fgv_szukitmessage, "2003/05."}, {fgv_szukitmessage2, "2003/07."}};
+  for (const Case& c : cases) {
+    opciorendszer_szukitmessage = 1;
+    std::string text;
+    bool checked = false;
+    Script s;
+    s.then([&] {
+       char buf[300] = "";
+       ST_GetText(DLG_NOTICE, 655, buf, sizeof buf);
+       text = buf;
+       checked = CB_GetCheck(DLG_NOTICE, 602) != 0;
+       CB_SetCheck(DLG_NOTICE, 602, 0);
+       click(button(DLG_NOTICE, 601));
+     }).start();
+    EXPECT_EQ(0, app_run_dialog("SZUKITESMESSAGEDLG", c.proc, DLG_NOTICE));
+    EXPECT_NE(std::string::npos, text.find(c.issue)) << text;
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(0, opciorendszer_szukitmessage);
+  }
+}
+
+// The supplement document is not in this installation: the failure is
+// reported and the notice stays open.
+TEST_F(Notices, NarrowingNoticeStaysWhenTheDocumentIsMissing) {
+  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+  ASSERT_TRUE(env.ok) << env.error;
+  bool open_after = false;
+  Script s;
+  s.then([&] {
+     argv_test = 1;
+     fgv_szukitmessage(DLG_MSG_COMMAND, 600, 0);
+     argv_test = 0;
+     open_after = IsDlgCreated(DLG_NOTICE) != 0;
+     fgv_szukitmessage(DLG_MSG_COMMAND, 601, 0);
+   }).start();
+  EXPECT_EQ(0, app_run_dialog("SZUKITESMESSAGEDLG", fgv_szukitmessage, DLG_NOTICE));
+  EXPECT_TRUE(open_after);
+}
+
+TEST_F(Notices, SampleNoticeStoresItsOption) {
+  opciorendszer_MorlamessageBox = 1;
+  std::string text;
+  Script s;
+  s.then([&] {
+     char buf[400] = "";
+     ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
+     text = buf;
+     CB_SetCheck(DLG_NOTICE, 602, 0);
+     click(button(DLG_NOTICE, 2));
+   }).start();
+  EXPECT_EQ(1, jogerosmasodfok_show());
+  EXPECT_NE(std::string::npos, text.find("Figyelem!")) << text;
+  EXPECT_EQ(0, opciorendszer_MorlamessageBox);
+}
+
+}  // namespace
+}  // namespace dlgtest
