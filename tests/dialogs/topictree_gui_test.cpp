@@ -1,0 +1,409 @@
+// GUI tests of the topic tree dialogs built from the program's own template
+// file under Xvfb, with the tree file in a private temporary directory and
+// rows chosen by clicks on list 7000: the load dialog shows the tree and
+// enables OK for topics only and hands back the topic's path and combine
+// mode; the save dialog makes folders and topics, exports the current title
+// index into the chosen topic (asking before it overwrites one), rewrites
+// the tree file also without a selection, and Cancel keeps the file as it
+// was; the delete dialog asks, removes the node and keeps its export file;
+// a tree file that cannot be read is never replaced.
+#include <gtest/gtest.h>
+#include <Xm/List.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/apptext.h"
+#include "app/dlgbox.h"
+#include "app/engwin.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/resource.h"
+#include "dialogs/topicdlg.h"
+#include "dialogs/topictreedlg.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/support/tempdir.h"
+#include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/dlgctrl.h"
+
+namespace dlgtest {
+namespace {
+
+int g_active = -1;
+int fake_active() { return g_active; }
+
+std::vector<std::string>& boxes() {
+  static std::vector<std::string> b;
+  return b;
+}
+std::vector<int> g_answers;  // answers in turn; Yes (11) when none is left
+int record_box(const char*, const char* text, int) {
+  boxes().push_back(text);
+  if (g_answers.empty()) return 11;
+  int a = g_answers.front();
+  g_answers.erase(g_answers.begin());
+  return a;
+}
+
+class TmpServices : public XlHeadlessServices {
+ public:
+  std::string dir;
+  const char* gettmpdir() override { return dir.c_str(); }
+};
+
+Widget button(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nbuttons; i++)
+    if (d->buttons[i].id == id) return d->buttons[i].w;
+  return nullptr;
+}
+Widget tree_list(int dlg) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nlists; i++)
+    if (d->lists[i].id == TOPICTREE_CONTROL) return d->lists[i].w;
+  return nullptr;
+}
+bool enabled(int dlg, int id) {
+  Widget w = button(dlg, id);
+  if (!w) {
+    DialogData_tag* d = dlg_find(dlg);
+    for (int i = 0; d && i < d->nchecks; i++)
+      if (d->checks[i].id == id) w = d->checks[i].w;
+  }
+  return w && XtIsSensitive(w);
+}
+// The user clicks row `row` of the tree.
+void click_row(int dlg, int row) {
+  Widget l = tree_list(dlg);
+  ASSERT_NE(nullptr, l);
+  XmListSetPos(l, row + 1);
+  XSync(XtDisplay(l), False);
+  xttest::run_events(50);
+  Position x = 0, y = 0;
+  Dimension w = 0, h = 0;
+  ASSERT_TRUE(XmListPosToBounds(l, row + 1, &x, &y, &w, &h)) << "row " << row;
+  click(l, x + 20, y + h / 2);
+  xttest::run_events(100);
+}
+std::vector<std::string> rows(int dlg) {
+  std::vector<std::string> out;
+  char buf[300];
+  for (int i = 0; LB_GetItemData(dlg, TOPICTREE_CONTROL, i, buf, sizeof buf) >= 0; i++)
+    out.push_back(buf);
+  return out;
+}
+std::string cwi(const char* utf8) {
+  char out[256];
+  return apptext_cwi(utf8, out, sizeof out);
+}
+
+const char* const kTree =
+    "0 FEJLEC # A\r\n"
+    "0.0 TVK b.tvk # @l150~B\r\n"
+    "0 FEJLEC # C\r\n";
+
+class TopicTreeDialogs : public DialogGui {
+ protected:
+  void SetUp() override {
+    DialogGui::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(dir_.ok());
+    snprintf(saved_, sizeof saved_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    services_.dir = dir_.path() + "/";
+    xl_set_appservices(&services_);
+    saved_active_ = engwin_calls.active;
+    engwin_calls.active = fake_active;
+    topicdlg_messagebox = record_box;
+    boxes().clear();
+    g_answers.clear();
+    g_active = -1;
+  }
+  void TearDown() override {
+    DialogGui::TearDown();
+    snprintf(rfn, sizeof rfn, "%s", saved_);
+    if (saved_active_) engwin_calls.active = saved_active_;
+    topicdlg_messagebox = app_messagebox;
+    xl_set_appservices(nullptr);
+  }
+  std::string tmp(const std::string& name) const { return dir_.path() + "/" + name; }
+  std::string tree_file() const { return xttest::file_text(tmp("szukites.mn1")); }
+  void write_tree(const std::string& text) {
+    ASSERT_TRUE(xttest::write_file(tmp("szukites.mn1"), text));
+  }
+
+  xttest::TempDir dir_{"topictree_gui_"};
+  TmpServices services_;
+  char saved_[RESNAME_LEN] = "";
+  int (*saved_active_)() = nullptr;
+};
+
+TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {
+  write_tree(kTree);
+  retstru_dlg_cimmutato_topicimport = {};
+  std::vector<std::string> shown;
+  bool ok_at_start = true, ok_on_topic = false, ok_on_folder = true;
+  int mode_row = -1;
+  Script s;
+  s.then([&] {
+     shown = rows(DLG_TOPICLOADEX);
+     ok_at_start = enabled(DLG_TOPICLOADEX, 1);
+     click_row(DLG_TOPICLOADEX, 1);
+   })
+      .then([&] {
+        ok_on_topic = enabled(DLG_TOPICLOADEX, 1);
+        click_row(DLG_TOPICLOADEX, 2);
+      })
+      .then([&] {
+        ok_on_folder = enabled(DLG_TOPICLOADEX, 1);
+        click_row(DLG_TOPICLOADEX, 1);
+      })
+      .then([&] {
+        CBB_SetSelIndex(DLG_TOPICLOADEX, 230, 3);
+        mode_row = CBB_GetSelIndex(DLG_TOPICLOADEX, 230);
+      })
+      .then([] { click(button(DLG_TOPICLOADEX, 1)); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX));
+  EXPECT_EQ((std::vector<std::string>{"+ A", "    - B", "+ C"}), shown);
+  EXPECT_FALSE(ok_at_start);
+  EXPECT_TRUE(ok_on_topic);
+  EXPECT_FALSE(ok_on_folder);
+  EXPECT_EQ(3, mode_row);
+  EXPECT_EQ(tmp("b.tvk"), retstru_dlg_cimmutato_topicimport.path);
+  EXPECT_EQ(5, retstru_dlg_cimmutato_topicimport.mode);  // saved but not current
+  EXPECT_EQ(nullptr, topictreedlg_tree(DLG_TOPICLOADEX));  // the tree is gone
+  EXPECT_EQ(kTree, tree_file());                          // loading writes nothing
+}
+
+TEST_F(TopicTreeDialogs, LoadWithoutTreeFileShowsNothingAndCancels) {
+  std::vector<std::string> shown{"x"};
+  Script s;
+  s.then([&] {
+     shown = rows(DLG_TOPICLOADEX);
+     fgv_cimmutato_topicloadex(DLG_MSG_COMMAND, 1, 0);  // OK with nothing chosen: stays
+   })
+      .then([] { click(button(DLG_TOPICLOADEX, 2)); })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX));
+  EXPECT_TRUE(shown.empty());
+  struct stat st;
+  EXPECT_NE(0, stat(tmp("szukites.mn1").c_str(), &st));
+}
+
+struct Titles {
+  xtopen::Installed in{make()};
+  int list = -1;
+  static xtfix::Installation make() {
+    xtfix::Installation i;
+    i.databases.push_back(xtopen::laws_db(6));
+    return i;
+  }
+  bool open() {
+    if (!in.ok() || in.start() != 0) return false;
+    list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    return list >= 0;
+  }
+};
+
+TEST_F(TopicTreeDialogs, SaveMakesATopicInAFolderAndExportsTheIndex) {
+  Titles t;
+  ASSERT_TRUE(t.open()) << t.in.error();
+  g_active = mt_to_handle(t.list, HK_CIMMUTATO);
+  ASSERT_EQ(0, xl_cimmut_paraseleset(t.list, 1, 1));
+  ASSERT_EQ(0, xl_cimmut_paraseleset(t.list, 3, 1));
+  retstru_dlg_cimmutato_topicexport = {};
+  retstru_dlg_cimmutato_topicexport.selectedonly = 1;
+  write_tree("0 FEJLEC # A\r\n0 FEJLEC # C\r\n");
+  struct State {
+    bool ok, del, folder, topic;
+  };
+  std::vector<State> states;
+  auto note = [&] {
+    const int d = DLG_TOPICSAVEEX;
+    states.push_back({enabled(d, 1), enabled(d, 222), enabled(d, 221), enabled(d, 223)});
+  };
+  std::vector<std::string> shown;
+  Script s;
+  s.then([&] {
+     note();                          // nothing chosen
+     click_row(DLG_TOPICSAVEEX, 0);   // folder A
+     note();
+   })
+      .then([] { click(button(DLG_TOPICSAVEEX, 223)); })  // new topic in A
+      .then([&] {
+        note();
+        shown = rows(DLG_TOPICSAVEEX);
+      })
+      .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  ASSERT_EQ(3u, states.size());
+  EXPECT_FALSE(states[0].ok);
+  EXPECT_FALSE(states[0].del);
+  EXPECT_TRUE(states[0].topic);
+  EXPECT_FALSE(states[1].ok);  // a folder
+  EXPECT_TRUE(states[1].del && states[1].folder && states[1].topic);
+  EXPECT_TRUE(states[2].ok);  // the new topic, chosen
+  EXPECT_FALSE(states[2].del || states[2].folder || states[2].topic);
+  const std::string title = cwi("Új szukítés");
+  EXPECT_EQ((std::vector<std::string>{"+ A", "    - " + title, "+ C"}), shown);
+  EXPECT_TRUE(boxes().empty());  // a new topic's file is empty: no question
+
+  // The tree file names the new topic's file; that file is the export of
+  // the selected titles under the topic's name.
+  std::string text = tree_file();
+  size_t at = text.find("0.0 TVK ");
+  ASSERT_NE(std::string::npos, at) << text;
+  size_t end = text.find(" # ", at);
+  std::string file = text.substr(at + 8, end - at - 8);
+  EXPECT_EQ("0 FEJLEC # A\r\n0.0 TVK " + file + " # @l150~" + title + "\r\n0 FEJLEC # C\r\n", text);
+  std::string exported = xttest::file_text(tmp(file));
+  EXPECT_EQ(0u, exported.find("# topic=1\r\n# 1\r\n# " + title + "\r\n")) << exported;
+  EXPECT_NE(std::string::npos, exported.find("A10T0002"));
+  EXPECT_NE(std::string::npos, exported.find("A10T0004"));
+  EXPECT_EQ(std::string::npos, exported.find("A10T0001"));
+
+  // Loaded back through the dialog's answer, it holds the two titles.
+  int list = xl_cimmut_import(const_cast<char*>(tmp(file).c_str()), 1);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(2, xl_cimmut_paracount(list));
+  xl_cimmut_close(list);
+}
+
+TEST_F(TopicTreeDialogs, SaveAsksBeforeOverwritingAndCancelKeepsTheFile) {
+  Titles t;
+  ASSERT_TRUE(t.open()) << t.in.error();
+  g_active = mt_to_handle(t.list, HK_CIMMUTATO);
+  retstru_dlg_cimmutato_topicexport = {};
+  write_tree(kTree);
+  ASSERT_TRUE(xttest::write_file(tmp("b.tvk"), "# topic=01\r\n# 01\r\n# B\r\nA10T0001\r\n"));
+  // No keeps the dialog open; then a new folder and Cancel: nothing changes,
+  // and the empty file of a topic made meanwhile goes again.
+  g_answers = {12};
+  bool open_after_no = false;
+  Script s;
+  s.then([] { click_row(DLG_TOPICSAVEEX, 1); })
+      .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
+      .then([&] {
+        open_after_no = IsDlgCreated(DLG_TOPICSAVEEX);
+        click_row(DLG_TOPICSAVEEX, 2);  // folder C
+      })
+      .then([] { click(button(DLG_TOPICSAVEEX, 223)); })
+      .then([] { click(button(DLG_TOPICSAVEEX, 2)); })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  EXPECT_TRUE(open_after_no);
+  ASSERT_EQ(1u, boxes().size());
+  EXPECT_EQ("A kiválasztott szűkítést felülírjuk?", boxes()[0]);
+  EXPECT_EQ(kTree, tree_file());
+  EXPECT_EQ("# topic=01\r\n# 01\r\n# B\r\nA10T0001\r\n", xttest::file_text(tmp("b.tvk")));
+  std::vector<std::string> files = xttest::list_dir(dir_.path());
+  EXPECT_EQ(2u, files.size()) << "a new topic's file was left behind";
+
+  // Yes overwrites the topic with the whole index.
+  boxes().clear();
+  Script y;
+  y.then([] { click_row(DLG_TOPICSAVEEX, 1); })
+      .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  EXPECT_EQ(1u, boxes().size());
+  std::string exported = xttest::file_text(tmp("b.tvk"));
+  EXPECT_NE(std::string::npos, exported.find("A10T0006")) << exported;
+  EXPECT_EQ(kTree, tree_file());
+}
+
+TEST_F(TopicTreeDialogs, SaveWithoutSelectionKeepsNewFoldersAndExportsNothing) {
+  write_tree(kTree);
+  // The new folder is chosen, which disables OK: the command OK sends is
+  // given to the procedure with nothing chosen.
+  Script s;
+  s.then([] { click(button(DLG_TOPICSAVEEX, 221)); })  // at the top
+      .then([] {
+        LB_SetSelIndex(DLG_TOPICSAVEEX, TOPICTREE_CONTROL, -1);
+        fgv_cimmutato_topicsaveex(DLG_MSG_COMMAND, 1, 0);
+      })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  EXPECT_EQ(std::string(kTree) + "0 FEJLEC # Mappa\r\n", tree_file());
+  EXPECT_EQ(1u, xttest::list_dir(dir_.path()).size());  // nothing exported
+}
+
+TEST_F(TopicTreeDialogs, EmptyTreeOffersFoldersOnly) {
+  bool topic = true, folder = false;
+  int count = -1;
+  Script s;
+  s.then([&] {
+     topic = enabled(DLG_TOPICSAVEEX, 223);
+     folder = enabled(DLG_TOPICSAVEEX, 221);
+   })
+      .then([] { click(button(DLG_TOPICSAVEEX, 221)); })
+      .then([&] {
+        count = (int)rows(DLG_TOPICSAVEEX).size();
+        click(button(DLG_TOPICSAVEEX, 2));
+      })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  EXPECT_FALSE(topic);
+  EXPECT_TRUE(folder);
+  EXPECT_EQ(1, count);
+  struct stat st;
+  EXPECT_NE(0, stat(tmp("szukites.mn1").c_str(), &st));  // Cancel wrote nothing
+}
+
+TEST_F(TopicTreeDialogs, DeleteAsksRemovesTheNodeAndKeepsItsFile) {
+  write_tree(kTree);
+  ASSERT_TRUE(xttest::write_file(tmp("b.tvk"), "# topic=01\r\n"));
+  g_answers = {12, 11};
+  bool open_after_no = false;
+  Script s;
+  s.then([] { click_row(DLG_TOPICDELETEEX, 1); })
+      .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
+      .then([&] { open_after_no = IsDlgCreated(DLG_TOPICDELETEEX); })
+      .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex,
+                              DLG_TOPICDELETEEX));
+  EXPECT_TRUE(open_after_no);
+  ASSERT_EQ(2u, boxes().size());
+  EXPECT_EQ("Valóban töröljük ezt a szűkítést?", boxes()[1]);
+  EXPECT_EQ("0 FEJLEC # A\r\n0 FEJLEC # C\r\n", tree_file());
+  EXPECT_EQ("# topic=01\r\n", xttest::file_text(tmp("b.tvk")));
+
+  // A folder goes with what it holds.
+  write_tree(kTree);
+  boxes().clear();
+  Script f;
+  f.then([] { click_row(DLG_TOPICDELETEEX, 0); })
+      .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex,
+                              DLG_TOPICDELETEEX));
+  EXPECT_EQ("0 FEJLEC # C\r\n", tree_file());
+}
+
+TEST_F(TopicTreeDialogs, AnUnreadableTreeFileIsNotReplaced) {
+  // A directory where the file should be cannot be read as one.
+  ASSERT_EQ(0, mkdir(tmp("szukites.mn1").c_str(), 0700));
+  Script s;
+  s.then([] { click(button(DLG_TOPICSAVEEX, 221)); })
+      .then([] { fgv_cimmutato_topicsaveex(DLG_MSG_COMMAND, 1, 0); })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  struct stat st;
+  ASSERT_EQ(0, stat(tmp("szukites.mn1").c_str(), &st));
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+}  // namespace
+}  // namespace dlgtest
