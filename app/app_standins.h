@@ -39,10 +39,7 @@
 #define XT_APP_DIALOG_PROCS(X) X(fgv_online_options)
 
 // Command handlers not built yet (stand-ins do nothing and answer 0).
-#define XT_APP_HANDLERS(X)                                                           \
-  X(fgv_idm_keres_kozlony) X(fgv_idm_keres_targyszavak) X(fgv_idm_keres_kapcsolatok) \
-  X(fgv_idm_keres_kapcsolatokfull) X(fgv_idm_keres_kapcsolatokhatalyos)              \
-  X(qiro_check_cimmut) X(qiro_check_alldb) X(qiro_check_text)
+#define XT_APP_HANDLERS(X) X(qiro_check_cimmut) X(qiro_check_alldb) X(qiro_check_text)
 
 #define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
 #define XT_DECLARE_HANDLER(name) int name();
@@ -50,11 +47,6 @@ XT_APP_DIALOG_PROCS(XT_DECLARE_DLGPROC)
 XT_APP_HANDLERS(XT_DECLARE_HANDLER)
 #undef XT_DECLARE_DLGPROC
 #undef XT_DECLARE_HANDLER
-
-// Handlers with an argument not built yet: catalogue index, list slot.
-int fgv_idm_keres_ugras(int dbase);
-int fgv_idm_keres_ugrasdb(int dbase);
-int fgv_idm_keres_online(int slot);
 
 // Automatic-download settings.
 int qiro_init();
