@@ -268,16 +268,45 @@ void mirror_marks(int id) {
   set_combo(id == LS_KIADO ? CB_KIADO : CB_TSZO, joined);
 }
 
-// Marks the first row whose text, as wide, equals name; it becomes current.
-void mark_by_name(int id, const wchar_t* name) {
+// The first row whose text, as wide, equals name; -1 none.
+int row_by_name(int id, const wchar_t* name) {
   for (int r = 0; r < list_rows(id); r++) {
     wchar_t w[XL_TOPIC_WIDE];
     cwi_to_wide(row_text(id, r), w, XL_TOPIC_WIDE);
-    if (wcscmp(w, name) == 0) {
-      ODLB_SetSelIndexes(kDlg, id, &r, 1, 1);
-      ODLB_SetSelIndex(kDlg, id, r);
-      return;
+    if (wcscmp(w, name) == 0) return r;
+  }
+  return -1;
+}
+
+// An owner-drawn list keeps marks only once it has been drawn, so the rows
+// the topic names are marked when both lists are up; each found row becomes
+// the current one.
+std::vector<int> g_pending[2];
+unsigned g_run = 0;  // the dialog run the pending marks belong to
+
+bool list_ready(int id) {
+  DialogData_tag* d = dlg_find(kDlg);
+  for (int i = 0; d && i < d->nodlists; i++)
+    if (d->odlists[i].id == id) return d->odlists[i].initialised;
+  return false;
+}
+
+void apply_marks(XtPointer run, XtIntervalId*) {
+  static int tries = 0;
+  if ((unsigned)(unsigned long)run != g_run || !dlg_find(kDlg)) return;
+  if (!(list_ready(LS_KIADO) && list_ready(LS_TSZO)) && ++tries < 200) {
+    XtAppAddTimeOut(GlobalAppContext, 20, apply_marks, run);
+    return;
+  }
+  tries = 0;
+  const int ids[2] = {LS_KIADO, LS_TSZO};
+  for (int k = 0; k < 2; k++) {
+    for (int r : g_pending[k]) {
+      ODLB_SetSelIndexes(kDlg, ids[k], &r, 1, 1);
+      ODLB_SetSelIndex(kDlg, ids[k], r);
     }
+    g_pending[k].clear();
+    mirror_marks(ids[k]);
   }
 }
 
@@ -339,25 +368,28 @@ void start() {
   set_edit(ED_EV, years);
 
   int ni = clamp_count(t.kibszam, XL_TOPIC_ISSUERS), nk = clamp_count(t.tszoszam, XL_TOPIC_AREAWORDS);
+  g_pending[0].clear();
+  g_pending[1].clear();
   for (int k = 0; k < ni; k++) {
     wchar_t w[XL_TOPIC_WIDE];
     memcpy(w, t.kibszoveg[k], sizeof w);
     w[XL_TOPIC_WIDE - 1] = 0;
-    mark_by_name(LS_KIADO, w);
+    int r = row_by_name(LS_KIADO, w);
+    if (r >= 0) g_pending[0].push_back(r);
   }
   for (int k = 0; k < nk; k++) {
     wchar_t w[XL_TOPIC_WIDE];
     memcpy(w, t.tszo[k], sizeof w);
     w[XL_TOPIC_WIDE - 1] = 0;
-    mark_by_name(LS_TSZO, w);
+    int r = row_by_name(LS_TSZO, w);
+    if (r >= 0) g_pending[1].push_back(r);
   }
+  XtAppAddTimeOut(GlobalAppContext, 0, apply_marks, (XtPointer)(unsigned long)++g_run);
 
   set_combo(CB_FOCIM, oldszukit_join(edit_text(ED_FOCIM)));
   set_combo(CB_ALCIM, oldszukit_join(edit_text(ED_ALCIM)));
   set_combo(CB_TELJES, oldszukit_join(edit_text(ED_TELJES)));
   set_combo(CB_EV, oldszukit_join(edit_text(ED_EV)));
-  mirror_marks(LS_KIADO);
-  mirror_marks(LS_TSZO);
 
   for (int id : {CB_FOCIM, CB_ALCIM, CB_TELJES}) {
     for (int k = 1; k <= OLDSZUKIT_HISTORY; k++) {
