@@ -53,6 +53,7 @@ const char kParaFailed[] = "Paragrafus keresése sikertelen!";
 const char kNotHere[] = "Az aktuális adatbázisban nem szerepel a megadott jogszabály!";
 
 struct Recorded {
+  int answer = 10;  // the button a message box answers with (10: Igen)
   std::vector<std::string> boxes, checks, aborts;
   std::vector<std::pair<int, long>> gotos;
   std::vector<std::pair<int, int>> menus;
@@ -63,7 +64,7 @@ Recorded& got() {
 }
 int r_box(const char*, const char* text, int) {
   got().boxes.push_back(text);
-  return 10;
+  return got().answer;
 }
 long r_curline(int) { return 0; }
 void r_gotoline(int h, long l) { got().gotos.push_back({h, l}); }
@@ -131,6 +132,8 @@ class SearchCmdMore : public ::testing::Test {
       // The third law has an EU identifier and keyword 7.
       db.documents[2].identifier = "32010L0001";
       db.documents[2].paragraphs[1].markup = "Első @y7,0~bekezdés";
+      // The fourth law's title line names version 9; version 1 is stored.
+      db.documents[3].identifier = "9";
       inst.databases.push_back(db);
     }
     in_.reset(new xtopen::Installed(inst));
@@ -530,17 +533,33 @@ TEST_F(SearchCmdMore, KeywordOpensItsTextAtTheParagraph) {
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
 }
 
-TEST_F(SearchCmdMore, OnlineOfferOfAPlaceholderOrAnUnlistedText) {
+TEST_F(SearchCmdMore, OnlineOfferOfANewerVersion) {
   int ti = open_index(1);
   ASSERT_GT(ti, 0);
-  char placeholder[] = "00000000.KBE";
-  char params[] = "";
-  EXPECT_EQ(loadfromserver(placeholder, params, -1, 1), -1);
-  EXPECT_EQ(got().boxes, std::vector<std::string>{"A címmutatót kell először letölteni!"});
-  got() = Recorded();
-  char missing[] = "A10T0009.TV";
-  EXPECT_EQ(loadfromserver(missing, params, -1, 1), 0);
-  EXPECT_TRUE(got().boxes.empty());
+  const char kOffer[] = "A joganyagból van frissebb változat! Letölthető?";
+  struct Case {
+    const char* what;
+    const char* name;
+    int ask;
+    int answer;
+    int result;
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"the placeholder name", "00000000.KBE", 1, 10, -1, {"A címmutatót kell először letölteni!"}},
+      {"a text the title index lacks", "A10T0009.TV", 1, 10, 0, {}},
+      {"a text as new as its title line", "A10T0001.TV", 1, 10, 0, {}},
+      {"a newer version declined", "A10T0004.TV", 1, 12, 0, {kOffer}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    got() = Recorded();
+    got().answer = c.answer;
+    char name[32], params[] = "";
+    snprintf(name, sizeof name, "%s", c.name);
+    EXPECT_EQ(loadfromserver(name, params, -1, c.ask), c.result);
+    EXPECT_EQ(got().boxes, c.boxes);
+    EXPECT_EQ(Online_IsInit(), 0);  // no download started
+  }
 }
 
 TEST_F(SearchCmdMore, OnlineSearchWithoutATitleIndexLeavesTheClientDown) {
