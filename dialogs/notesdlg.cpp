@@ -265,7 +265,7 @@ long fgv_sugo_adatbazis(unsigned msg, unsigned wParam, unsigned long lParam) {
     WaitCursor busy;
     create_dbase_list();
     dbnum_count = 0;
-    for (int i = 0; i < dtlist_count && dtlist[i] != -1 && dbnum_count < DBNUMS_MAX; i++) {
+    for (int i = 0; i < dtlist_count && dbnum_count < DBNUMS_MAX; i++) {
       int dt = dtlist[i];
       if (dt < 0) continue;  // a heading
       int no = xl_dbase_dt2no(dt);
