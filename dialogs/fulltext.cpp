@@ -14,6 +14,7 @@
 #include "app/engwin.h"
 #include "app/messages.h"
 #include "app/szotar.h"
+#include "dialogs/ftsubdlg.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
@@ -511,8 +512,9 @@ void run_kind(int kind) {
     CreateDialogBox("SZUKITDLG_DBASE", fgv_keres_fulltext_dbase, DLG_MAIN, DLG_DBASE);
     SetODLBParams(DLG_DBASE, 200, dbaseopensepa, dtlist_count, dbaseopenfgv);
     app_exec_dialog(DLG_DBASE);
+  } else if (kind == FT_KIADO || kind == FT_JOGTER) {
+    ftsub_run(kind, g_kinds > 6, active_list(nullptr), active_dbase());
   }
-  // Issuers and areas of law have no sub-dialog here yet.
 }
 
 long main_proc(bool all, unsigned msg, unsigned wParam) {

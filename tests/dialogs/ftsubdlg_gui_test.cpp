@@ -1,0 +1,247 @@
+// GUI tests of the full-text dialog's issuer, legal-area and database-picker
+// sub-dialogs under Xvfb, on a fixture database with three issuers and a
+// keyword dictionary: the topic's entries start marked, the chosen rows are
+// added once per name, a typed letter jumps, a full group takes nothing
+// more, the picker's rows map to databases; and the full-text dialog opens
+// the issuer sub-dialog from its Add button.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_standins.h"
+#include "app/dlgbox.h"
+#include "app/engwin.h"
+#include "app/messages.h"
+#include "app/resource.h"
+#include "dialogs/fulltext.h"
+#include "dialogs/ftsubdlg.h"
+#include "dialogs/rowprov.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "search/xl_lists.h"
+#include "search/xl_szotar.h"
+#include "search/xl_topic.h"
+#include "tests/fixture/fixture_words.h"
+#include "tests/support/open_env.h"
+#include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/dlgodlb.h"
+
+namespace dlgtest {
+namespace {
+
+xtfix::Database database(int number) {
+  xtfix::Database db;
+  db.number = number;
+  db.name = "Adatbázis " + std::to_string(number);
+  db.short_name = "DB" + std::to_string(number);
+  db.type = 60;
+  db.areas.push_back({1, 0, "TV", "Törvény", "Törvények"});
+  db.areas.push_back({2, 0, "KR", "Kormányrendelet", "Rendeletek"});
+  db.areas.push_back({3, 0, "OV", "Országgyűlési", "Határozatok"});
+  xtfix::Document d;
+  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
+  d.title = "Jogszabály ";
+  d.paragraphs.push_back({"Szöveg"});
+  db.documents.push_back(d);
+  return db;
+}
+
+int g_active = -1;
+int fake_active() { return g_active; }
+
+class FtSubDialogs : public DialogGui {
+ protected:
+  void SetUp() override {
+    DialogGui::SetUp();
+    if (IsSkipped()) return;
+    snprintf(saved_, sizeof saved_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    saved_active_ = engwin_calls.active;
+    engwin_calls.active = fake_active;
+    xtfix::Installation i;
+    i.databases.push_back(database(1));
+    i.databases.push_back(database(11));
+    inst_.reset(new xtopen::Installed(i));
+    ASSERT_TRUE(inst_->ok()) << inst_->error();
+    xtfix::WordIndex34 ix;
+    xtfix::WordOcc o;
+    ix.words.push_back({xtfix::to_cwi2("adó"), {o}});
+    ix.words.push_back({xtfix::to_cwi2("hitel"), {o}});
+    ix.words.push_back({xtfix::to_cwi2("törvény"), {o}});
+    std::string err;
+    ASSERT_TRUE(xtfix::write_words34(ix, inst_->db().dir, "01tszo", &err)) << err;
+    ASSERT_EQ(0, inst_->start());
+    dt_ = xl_dbase_no2dt(1);
+    list_ = xl_cimmut_open(dt_, 0);
+    ASSERT_GE(list_, 0);
+    g_active = mt_to_handle(list_, HK_CIMMUTATO);
+    memset(&retstru_dlg_keres_fulltext, 0, sizeof retstru_dlg_keres_fulltext);
+    xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
+    retstru_dlg_keres_fulltext.subdbase = -1;
+  }
+  void TearDown() override {
+    DialogGui::TearDown();
+    if (!inst_) return;
+    xl_jogter_close();
+    xl_szotar_close();
+    if (list_ >= 0) xl_list_close(list_);
+    inst_.reset();
+    dtlist_count = 0;
+    snprintf(rfn, sizeof rfn, "%s", saved_);
+    engwin_calls.active = saved_active_;
+  }
+  static Widget button(int dlg, int id) {
+    DialogData_tag* d = dlg_find(dlg);
+    for (int i = 0; d && i < d->nbuttons; i++)
+      if (d->buttons[i].id == id) return d->buttons[i].w;
+    return nullptr;
+  }
+  std::unique_ptr<xtopen::Installed> inst_;
+  int list_ = -1, dt_ = -1;
+  char saved_[RESNAME_LEN] = "";
+  int (*saved_active_)() = nullptr;
+};
+
+std::wstring wide(const wchar_t* w) {
+  wchar_t copy[XL_TOPIC_WIDE];
+  memcpy(copy, w, sizeof copy);
+  return copy;
+}
+
+beallitstru& topic() { return retstru_dlg_keres_fulltext.topic; }
+
+TEST_F(FtSubDialogs, IssuersStartMarkedAndAreAddedOncePerName) {
+  ftsub_add_issuer("Rendeletek", 'K', 1, L"Rendeletek", dt_);
+  ASSERT_EQ(3, xl_jogter_open(list_));
+  retstru_dlg_keres_fulltext.subdbase = dt_;
+  ASSERT_EQ(DLG_FT_KIADO, CreateDialogBox("SZUKITDLG_KIADO", fgv_keres_fulltext_kiado, 0, DLG_FT_KIADO));
+  SetODLBParams(DLG_FT_KIADO, 200, jogtersepa, 3, kibocsatofgv);
+  int marked = -1, current = -1, jumped = -1;
+  Script s;
+  s.then([&] {
+     marked = ODLB_GetSelItemCount(DLG_FT_KIADO, 200);
+     current = ODLB_GetSelIndex(DLG_FT_KIADO, 200);
+     // "h" after "Rendeletek" jumps to "Határozatok".
+     fgv_keres_fulltext_kiado(DLG_MSG_COMMAND, 200, ((unsigned long)DLG_N_CHAR << 16) | 'h');
+     jumped = ODLB_GetSelIndex(DLG_FT_KIADO, 200);
+     int rows[] = {0};
+     ODLB_SetSelIndexes(DLG_FT_KIADO, 200, rows, 1, 1);
+   })
+      .then([&] { click(button(DLG_FT_KIADO, 1)); })
+      .start();
+  EXPECT_EQ(1, app_exec_dialog(DLG_FT_KIADO));
+  EXPECT_EQ(1, marked);
+  EXPECT_EQ(1, current);
+  EXPECT_EQ(2, jumped);
+  beallitstru& t = topic();
+  ASSERT_EQ(2, (int)t.kibszam);  // Rendeletek kept once, Törvények added
+  EXPECT_EQ(L"Rendeletek", wide(t.kibszoveg[0]));
+  EXPECT_EQ(L"T\u00f6rv\u00e9nyek", wide(t.kibszoveg[1]));
+  EXPECT_STREQ(xtfix::to_cwi2("Törvények").c_str(), t.kibnev[1][0]);
+  EXPECT_EQ('T', t.kibtipus[1][0]);
+  EXPECT_EQ(0, (int)t.kibpos[1][0]);
+  EXPECT_EQ(dt_, (int)t.kibdb[1]);
+  EXPECT_EQ(L"", wide(t.kibszoveg[2]));  // the slot freed by the duplicate
+}
+
+TEST_F(FtSubDialogs, AreasStartMarkedAndAreAddedOncePerName) {
+  ftsub_add_area(L"hitel", dt_);
+  ASSERT_EQ(0, xl_szotartszo_open(dt_));
+  ASSERT_EQ(DLG_FT_JOGTER, CreateDialogBox("SZUKITDLG_JOGTER", fgv_keres_fulltext_jogter, 0, DLG_FT_JOGTER));
+  SetODLBParams(DLG_FT_JOGTER, 200, jogtersepa, 3, jogterfgv);
+  int marked = -1, current = -1, jumped = -1;
+  Script s;
+  s.then([&] {
+     marked = ODLB_GetSelItemCount(DLG_FT_JOGTER, 200);
+     current = ODLB_GetSelIndex(DLG_FT_JOGTER, 200);
+     fgv_keres_fulltext_jogter(DLG_MSG_COMMAND, 200, ((unsigned long)DLG_N_CHAR << 16) | 'T');
+     jumped = ODLB_GetSelIndex(DLG_FT_JOGTER, 200);
+     int rows[] = {2};
+     ODLB_SetSelIndexes(DLG_FT_JOGTER, 200, rows, 1, 1);
+   })
+      .then([&] { fgv_keres_fulltext_jogter(DLG_MSG_COMMAND, 200, (unsigned long)DLG_N_DBLCLK << 16); })
+      .start();
+  EXPECT_EQ(1, app_exec_dialog(DLG_FT_JOGTER));
+  EXPECT_EQ(1, marked);
+  EXPECT_EQ(1, current);
+  EXPECT_EQ(2, jumped);
+  beallitstru& t = topic();
+  ASSERT_EQ(2, (int)t.tszoszam);
+  EXPECT_EQ(L"hitel", wide(t.tszo[0]));
+  EXPECT_EQ(L"t\u00f6rv\u00e9ny", wide(t.tszo[1]));
+}
+
+TEST_F(FtSubDialogs, FullGroupsTakeNothingMore) {
+  for (int k = 0; k < XL_TOPIC_AREAWORDS; k++) EXPECT_EQ(1, ftsub_add_area(L"x", 0));
+  EXPECT_EQ(0, ftsub_add_area(L"y", 0));
+  EXPECT_EQ(XL_TOPIC_AREAWORDS, (int)topic().tszoszam);
+  EXPECT_EQ(1, ftsub_unique(FT_JOGTER));
+  for (int k = 0; k < XL_TOPIC_ISSUERS; k++) ftsub_add_issuer("n", 'T', k, std::to_wstring(k).c_str(), 0);
+  EXPECT_EQ(0, ftsub_add_issuer("m", 'T', 0, L"m", 0));
+  EXPECT_EQ(XL_TOPIC_ISSUERS, ftsub_unique(FT_KIADO));
+}
+
+TEST_F(FtSubDialogs, PickerRowsGiveDatabases) {
+  int dt11 = xl_dbase_no2dt(11);
+  ASSERT_GE(dt11, 0);
+  dtlist[0] = -1, dtlist[1] = dt_, dtlist[2] = -3, dtlist[3] = dt11, dtlist[4] = -1;
+  dtlist_count = 4;
+  struct Case {
+    int row, want;
+  } cases[] = {{-1, -1}, {0, -1}, {1, dt_}, {2, -3}, {3, -1}, {4, -1}};
+  for (const Case& c : cases) EXPECT_EQ(c.want, ftsub_picked(c.row)) << c.row;
+
+  struct Run {
+    int button, result, subdbase;
+  } runs[] = {{1, 1, dt_}, {2, 0, 77}};
+  for (const Run& r : runs) {
+    retstru_dlg_keres_fulltext.subdbase = 77;
+    ASSERT_EQ(DLG_FT_DBASESEL,
+              CreateDialogBox("SZUKITDLG_DBASESEL", fgv_keres_fulltext_dbaseselect, 0, DLG_FT_DBASESEL));
+    SetODLBParams(DLG_FT_DBASESEL, 200, dbaseopensepa, dtlist_count, dbaseopenfgv);
+    Script s;
+    s.then([&] { ODLB_SetSelIndex(DLG_FT_DBASESEL, 200, 1); })
+        .then([&] { click(button(DLG_FT_DBASESEL, r.button)); })
+        .start();
+    EXPECT_EQ(r.result, app_exec_dialog(DLG_FT_DBASESEL));
+    EXPECT_EQ(r.subdbase, retstru_dlg_keres_fulltext.subdbase);
+  }
+}
+
+// Add with the issuer kind chosen opens the issuer sub-dialog; its entry
+// shows in the condition list as a heading and one row.
+TEST_F(FtSubDialogs, FullTextDialogOpensTheIssuerSubDialog) {
+  int rows = -1;
+  bool sub = false;
+  Script s;
+  s.then([&] {
+     LB_SetSelIndex(1009, 203, FT_KIADO);
+     click(button(1009, 1));  // runs the sub-dialog inside this step
+   })
+      .then([&] {
+        sub = dlg_find(DLG_FT_KIADO) != nullptr;
+        int r[] = {2};
+        ODLB_SetSelIndexes(DLG_FT_KIADO, 200, r, 1, 1);
+        click(button(DLG_FT_KIADO, 1));
+      })
+      .then([&] {
+        rows = fulltext_beallitstru_getcount();
+        click(button(1009, 2));
+      })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("SZUKITDLG", fgv_keres_fulltext1db, 1009));
+  EXPECT_TRUE(sub);
+  EXPECT_EQ(2, rows);
+  ASSERT_EQ(1, (int)topic().kibszam);
+  EXPECT_EQ(L"Hat\u00e1rozatok", wide(topic().kibszoveg[0]));
+  EXPECT_EQ(dt_, (int)topic().kibdb[0]);
+}
+
+}  // namespace
+}  // namespace dlgtest
