@@ -4,7 +4,7 @@
 // option; a tip file that is missing or empty abandons the dialog; the
 // start message with show-again cleared writes the registry file back with
 // no start message; the narrowing notice shows its issue and stores its
-// option.
+// option; the EU source note shows the active text's source.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,10 +14,13 @@
 
 #include "app/appoptions.h"
 #include "app/dlgbox.h"
+#include "app/engwin.h"
 #include "app/funcreg.h"
+#include "app/messages.h"
 #include "app/resource.h"
 #include "app/startup.h"
 #include "dialogs/noticedlg.h"
+#include "engine/xl_lookup.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/files.h"
 #include "tests/support/textenv.h"
@@ -249,6 +252,44 @@ TEST_F(Notices, SampleNoticeStoresItsOption) {
   EXPECT_EQ(1, jogerosmasodfok_show());
   EXPECT_NE(std::string::npos, text.find("Figyelem!")) << text;
   EXPECT_EQ(0, opciorendszer_MorlamessageBox);
+}
+
+int g_active = -1;
+int fake_active() { return g_active; }
+
+// The EU source note shows the active law text's source text (wrapped as
+// euforras_wrap does) and ends with 1 on each of its buttons.
+TEST_F(Notices, EuSourceNoteShowsTheActiveTextsSource) {
+  xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+  ASSERT_TRUE(env.ok) << env.error;
+  int text = env.open(0, 0);
+  ASSERT_GE(text, 0);
+  char source[EUFORRAS_MAX + 1] = "";
+  xl_text_forrasstr(text, source, sizeof source);
+  ASSERT_NE('\0', source[0]);
+  g_active = mt_to_handle(text, HK_JOGSZAB);
+  engwin_calls.active = fake_active;
+  for (unsigned id : {1u, 2u, 702u}) {
+    std::string shown;
+    Script s;
+    s.then([&] {
+       shown = edit(DLG_NOTICE, 220);
+       click(button(DLG_NOTICE, id));
+     }).start();
+    EXPECT_EQ(1, app_run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE)) << id;
+    EXPECT_EQ(euforras_wrap(source), shown) << id;
+  }
+  // Without a law text the note is empty.
+  g_active = -1;
+  Script s;
+  std::string shown = "?";
+  s.then([&] {
+     shown = edit(DLG_NOTICE, 220);
+     fgv_euforrasmessagebox(DLG_MSG_COMMAND, 2, 0);
+   }).start();
+  EXPECT_EQ(1, app_run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE));
+  EXPECT_EQ("", shown);
+  engwin_default_calls();
 }
 
 }  // namespace
