@@ -44,9 +44,11 @@ void upper_name(const char* in, char* out, size_t size) {
   out[n] = 0;
 }
 
-// Scans one publication's files; -1 on a read failure, else the lines added.
-int scan(IO_FILE* beg, IO_FILE* idx, const char* pubname, const char* wanted, char* out, int length,
-         bool* full) {
+}  // namespace
+
+int xl_kzlinfo_scan(IO_FILE* beg, IO_FILE* idx, const char* pubname, const char* wanted, char* out,
+                    int length, bool* full) {
+  if (!beg || !idx || !pubname || !wanted || !out || !full || length <= 0) return -1;
   long idxsize = io_filelen(idx);
   if (idxsize < 0) return -1;
   int added = 0;
@@ -80,8 +82,6 @@ int scan(IO_FILE* beg, IO_FILE* idx, const char* pubname, const char* wanted, ch
   return io_ferror(beg) > 0 ? -1 : added;
 }
 
-}  // namespace
-
 int xl_text_kzlinfo(int list, const char* name, char* out, int length) {
   liststru* l = xl_list_rec(list);
   if (!l || !name || !out || length <= 0) return -1;
@@ -106,7 +106,7 @@ int xl_text_kzlinfo(int list, const char* name, char* out, int length) {
     snprintf(idx, sizeof idx, "%s%s", dir, xl_dbase_kzlszidxname(dbase, p + 1, iname));
     IO_FILE* fb = open_existing(beg);
     IO_FILE* fi = fb ? open_existing(idx) : nullptr;
-    int r = fb && fi ? scan(fb, fi, pub.name, wanted, out, length, &full) : -1;
+    int r = fb && fi ? xl_kzlinfo_scan(fb, fi, pub.name, wanted, out, length, &full) : -1;
     if (fb) io_fclose(fb);
     if (fi) io_fclose(fi);
     total = r < 0 ? -1 : total + r;

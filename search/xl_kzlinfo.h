@@ -14,4 +14,13 @@
 // lines found before).
 int xl_text_kzlinfo(int list, const char* name, char* out, int length);
 
+struct IO_FILE;
+// One publication's part, for the tests and the fuzz target: the lines of
+// the issues of begin file `beg` whose lines in index file `idx` name
+// `wanted` (already upper-cased), appended to out as above; *full is set
+// when a line did not fit. The lines added, or -1 when a file cannot be
+// read or a begin line points outside the index file.
+int xl_kzlinfo_scan(IO_FILE* beg, IO_FILE* idx, const char* pubname, const char* wanted, char* out,
+                    int length, bool* full);
+
 #endif
