@@ -341,3 +341,119 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
   }
   return 0;
 }
+
+// ---- Notices of the same form that no command opens ----
+
+namespace {
+
+struct NoticeForm {
+  const char* text;  // UTF-8
+  int* option;       // null: none
+  bool end1;         // button 1 ends it (button 2 always does)
+  bool hide1;
+};
+
+const char kMorlaText[] =
+    "A jogszabály megjegyzéseiben hivatkozott szabálysértési kommentár a Tavorin "
+    "Kodrix önkormányzati kiegészítő adatbázisában található.";
+const char kOnkormText[] =
+    "Az önkormányzati kiegészítő adatbázis ehhez a jogszabályhoz feldolgozást, "
+    "kulcsfogalmakat, kommentárt, irat- és rendeletmintákat is kínál.";
+
+const NoticeForm kForms[] = {
+    {kMorlaText, &opciorendszer_MorlamessageBox, true, false},   // 0
+    {kOnkormText, &opciorendszer_MorlamessageBox, true, false},  // 1
+    {"Az illetékrendeletet egy későbbi rendelet hatályon kívül helyezte.",
+     &opciorendszer_QUIBTBMessage, false, false},                // 2
+    {"", &opciorendszer_QUIBTBMessage, false, false},            // 3
+    {"A kommentár a jogszabály későbbi módosítását is feldolgozza.", &opciorendszer_QUIBTBMessage,
+     true, false},                                               // 4
+    {"A szakképzési hozzájárulásról szóló törvényt hatályon kívül helyezték.",
+     &opciorendszer_startmessage, true, true},                   // 5
+    {"Az idegen nyelvű Munka Törvénykönyve a fordítás időpontjának állapotát tükrözi.",
+     &opciorendszer_FenroMessage, true, true},                   // 6
+    {"Megújult az iratminta-adatbázis tartalma.", &opciorendszer_KelmoMessage, false, false},  // 7
+    {"Egyes bírósági határozatok erről a lemezről hiányoznak.", &opciorendszer_VorlaboxMessage,
+     false, false},                                              // 8
+    {"A gyűjtemény szerzői jogai a kiadót illetik.", nullptr, true, false},  // 9
+};
+
+long notice_form(const NoticeForm& f, unsigned msg, unsigned wParam) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    ST_SetText(id, 603, cwi(f.text).c_str());
+    CB_SetCheck(id, 602, 1);
+    if (f.hide1) CT_Show(id, 1, 0);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 2 || (wParam == 1 && f.end1))) {
+    if (f.option) *f.option = CB_GetCheck(id, 602) ? 1 : 0;
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int notice_show(long (*proc)(unsigned, unsigned, unsigned long)) {
+  if (argv_test || !FirstWin || !proc) return 0;
+  const int id = DLG_NOTICE;
+  if (IsDlgCreated(id)) return 0;
+  CreateDialogInd(60, 40, 260, 140, proc, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14, "Arial", 0,
+                  id);
+  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90, 250, 12, 0, 0);
+  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  return ExecDialog(id);
+}
+
+#define XT_NOTICE(name, form) \
+  long name(unsigned msg, unsigned wParam, unsigned long) { return notice_form(kForms[form], msg, wParam); }
+XT_NOTICE(fgv_99900069TVmessagebox, 0)
+XT_NOTICE(fgv_99900218KORmessagebox, 0)
+XT_NOTICE(fgv_99000065TVmessagebox, 1)
+XT_NOTICE(fgv_95700004TVmessagebox, 1)
+XT_NOTICE(fgv_99400064TVmessagebox, 1)
+XT_NOTICE(fgv_99700135TVmessagebox, 1)
+XT_NOTICE(fgv_99600025TVmessagebox, 1)
+XT_NOTICE(fgv_99200170KORmessagebox, 1)
+XT_NOTICE(fgv_99200023KORmessagebox, 1)
+XT_NOTICE(fgv_99200033KORmessagebox, 1)
+XT_NOTICE(fgv_00000011ADOmessagebox, 2)
+XT_NOTICE(fgv_00000012ADOmessagebox, 3)
+XT_NOTICE(fgv_00000019ADOmessagebox, 4)
+XT_NOTICE(fgv_99000077INFMessagebox, 5)
+XT_NOTICE(fgv_99200022TVAMessagebox, 6)
+XT_NOTICE(fgv_kelmomessagebox, 7)
+XT_NOTICE(fgv_dtmessagebox, 8)
+XT_NOTICE(fgv_prameMessagebox, 9)
+#undef XT_NOTICE
+
+long fgv_qormessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    char date[32] = "";
+    xl_dbase_date(xl_dbase_no2dt(66), date);
+    // The date is database text (CWI-2): it joins the converted format.
+    std::string text = cwi("Az idegen nyelvű adatbázis lezárásának dátuma: ") + date;
+    ST_SetText(id, 603, text.c_str());
+    SetCtrlCaption(id, 602, cwi("Többet ne jelenjen meg ez az üzenet.").c_str());
+    CB_SetCheck(id, 602, opciorendszer_qorszovegmessage == 0 ? 1 : 0);
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 0 || wParam == 601 || wParam == 1 || wParam == 2)) {
+    // Its form has no close button 601 of its own: OK and the window's
+    // close (1, 2) end it as 0 and 601 do.
+    opciorendszer_qorszovegmessage = CB_GetCheck(id, 602) ? 0 : 1;
+    DestroyDialog(id, 0);
+    return 1;
+  }
+  return 0;
+}
+
+long fgv_nerbistartmessagebox(unsigned, unsigned, unsigned long) { return 0; }
+long fgv_startmessagebox(unsigned, unsigned, unsigned long) { return 0; }
+long fgv_logomessagebox(unsigned, unsigned, unsigned long) { return 0; }
+long fgv_ndim_hatalyosit(unsigned, unsigned, unsigned long) { return 0; }

@@ -72,4 +72,43 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long lParam)
 // holds a line end is given back unchanged.
 std::string euforras_wrap(const std::string& text);
 
+// ---- Notices of the same form that no command opens ----
+// Text in static 603, show-again box 602 set on 272, the option taking the
+// box's state on the ending buttons. notice_show builds the form (static
+// 603, box 602, buttons 1 and 2) and runs it with proc; 0 and no dialog in
+// the self-test run or without a frame.
+int notice_show(long (*proc)(unsigned, unsigned, unsigned long));
+// Where the commentary on administrative offences is found.
+long fgv_99900069TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99900218KORmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// What the local-government add-on database offers for the law.
+long fgv_99000065TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_95700004TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99400064TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99700135TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99600025TVmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99200170KORmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99200023KORmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99200033KORmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// Tax notices (option opciorendszer_QUIBTBMessage).
+long fgv_00000011ADOmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_00000012ADOmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_00000019ADOmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// A repealed act and a translated code's state; button 1 hidden.
+long fgv_99000077INFMessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_99200022TVAMessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// The closing date of the foreign-language database (66); the box reads
+// "do not show again" and the option is stored inverted; ends on 601.
+long fgv_qormessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// New content of the template database; decisions missing from a disc.
+long fgv_kelmomessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_dtmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// An authorship notice (no option).
+long fgv_prameMessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// Procedures that answer 0 to every message.
+long fgv_nerbistartmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_startmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_logomessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_ndim_hatalyosit(unsigned msg, unsigned wParam, unsigned long lParam);
+
 #endif

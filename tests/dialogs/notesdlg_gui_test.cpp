@@ -59,6 +59,13 @@ class Notes : public DialogGui {
       if (d->buttons[i].id == id) return d->buttons[i].w;
     return nullptr;
   }
+  // Whether the dialog is still on the screen (an ended one stays in the
+  // chain until its modal loop returns).
+  static bool on_screen(int dlg) {
+    for (int i = 0; i < DLG_STACK_SLOTS; i++)
+      if (DialogOnList[i] == dlg) return true;
+    return false;
+  }
   static std::string edit(int dlg) {
     char buf[1100] = "";
     ET_GetText(dlg, 220, buf, nullptr, sizeof buf);
@@ -160,7 +167,7 @@ TEST_F(Notes, FailedWriteKeepsTheOldNotesAndTheDialog) {
        fgv_szoveg_megjegyzes(DLG_MSG_COMMAND, c.button, 0);
        io_fault_clear();
        argv_test = 0;
-       open_after = IsDlgCreated(DLG_COMMENT) != 0;
+       open_after = on_screen(DLG_COMMENT);
        kept = edit(DLG_COMMENT);
        fgv_szoveg_megjegyzes(DLG_MSG_COMMAND, 2, 0);
      }).start();

@@ -4,7 +4,8 @@
 // option; a tip file that is missing or empty abandons the dialog; the
 // start message with show-again cleared writes the registry file back with
 // no start message; the narrowing notice shows its issue and stores its
-// option; the EU source note shows the active text's source.
+// option; the EU source note shows the active text's source; the notices
+// that nothing opens keep to their form.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,6 +51,13 @@ class Notices : public DialogGui {
     for (int i = 0; d && i < d->nbuttons; i++)
       if (d->buttons[i].id == id) return d->buttons[i].w;
     return nullptr;
+  }
+  // Whether the dialog is still on the screen (an ended one stays in the
+  // chain until its modal loop returns).
+  static bool on_screen(int dlg) {
+    for (int i = 0; i < DLG_STACK_SLOTS; i++)
+      if (DialogOnList[i] == dlg) return true;
+    return false;
   }
   static std::string edit(int dlg, int id) {
     char buf[1100] = "";
@@ -231,7 +239,7 @@ TEST_F(Notices, NarrowingNoticeStaysWhenTheDocumentIsMissing) {
      argv_test = 1;
      fgv_szukitmessage(DLG_MSG_COMMAND, 600, 0);
      argv_test = 0;
-     open_after = IsDlgCreated(DLG_NOTICE) != 0;
+     open_after = on_screen(DLG_NOTICE);
      fgv_szukitmessage(DLG_MSG_COMMAND, 601, 0);
    }).start();
   EXPECT_EQ(0, app_run_dialog("SZUKITESMESSAGEDLG", fgv_szukitmessage, DLG_NOTICE));
@@ -256,6 +264,82 @@ TEST_F(Notices, SampleNoticeStoresItsOption) {
 
 int g_active = -1;
 int fake_active() { return g_active; }
+
+// The notices of one form that no command opens: each shows its text with
+// the show-again box set, ends on its buttons and stores the box in its
+// option; button 1 is hidden or does not end where the form says so.
+TEST_F(Notices, NoticesOfOneFormStoreTheirOption) {
+  struct Case {
+    const char* name;
+    long (*proc)(unsigned, unsigned, unsigned long);
+    int* option;
+    bool end1, hidden1;
+  } cases[] = {
+      {"99900069TV", fgv_99900069TVmessagebox, &opciorendszer_MorlamessageBox, true, false},
+      {"99200033KOR", fgv_99200033KORmessagebox, &opciorendszer_MorlamessageBox, true, false},
+      {"00000011ADO", fgv_00000011ADOmessagebox, &opciorendszer_QUIBTBMessage, false, false},
+      {"00000012ADO", fgv_00000012ADOmessagebox, &opciorendszer_QUIBTBMessage, false, false},
+      {"00000019ADO", fgv_00000019ADOmessagebox, &opciorendszer_QUIBTBMessage, true, false},
+      {"99000077INF", fgv_99000077INFMessagebox, &opciorendszer_startmessage, true, true},
+      {"99200022TVA", fgv_99200022TVAMessagebox, &opciorendszer_FenroMessage, true, true},
+      {"kelmo", fgv_kelmomessagebox, &opciorendszer_KelmoMessage, false, false},
+      {"dt", fgv_dtmessagebox, &opciorendszer_VorlaboxMessage, false, false},
+      {"prame", fgv_prameMessagebox, nullptr, true, false},
+  };
+  for (const Case& c : cases) {
+    int saved = c.option ? *c.option : 0;
+    if (c.option) *c.option = 1;
+    bool checked = false, shown1 = true, open_after_1 = false;
+    Script s;
+    s.then([&] {
+       checked = CB_GetCheck(DLG_NOTICE, 602) != 0;
+       shown1 = XtIsManaged(button(DLG_NOTICE, 1));
+       CB_SetCheck(DLG_NOTICE, 602, 0);
+       c.proc(DLG_MSG_COMMAND, 1, 0);
+       open_after_1 = on_screen(DLG_NOTICE);
+       if (open_after_1) c.proc(DLG_MSG_COMMAND, 2, 0);
+     }).start();
+    EXPECT_EQ(1, notice_show(c.proc)) << c.name;
+    EXPECT_TRUE(checked) << c.name;
+    EXPECT_EQ(!c.hidden1, shown1) << c.name;
+    EXPECT_EQ(!c.end1, open_after_1) << c.name;
+    if (c.option) EXPECT_EQ(0, *c.option) << c.name;
+    if (c.option) *c.option = saved;
+  }
+  for (auto proc : {fgv_nerbistartmessagebox, fgv_startmessagebox, fgv_logomessagebox,
+                    fgv_ndim_hatalyosit})
+    for (unsigned msg : {272u, 273u, 2u}) EXPECT_EQ(0, proc(msg, 1, 0));
+}
+
+// The foreign-language database's notice: its box means "do not show
+// again", so it is set when the option is 0 and stored inverted.
+TEST_F(Notices, ForeignDatabaseNoticeStoresTheOptionInverted) {
+  struct Case {
+    int before;
+    bool tick;
+    bool checked;
+    int after;
+  } cases[] = {{1, true, false, 0}, {0, false, true, 1}};
+  for (const Case& c : cases) {
+    opciorendszer_qorszovegmessage = c.before;
+    bool checked = !c.checked;
+    std::string text;
+    Script s;
+    s.then([&] {
+       char buf[300] = "";
+       ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
+       text = buf;
+       checked = CB_GetCheck(DLG_NOTICE, 602) != 0;
+       CB_SetCheck(DLG_NOTICE, 602, c.tick ? 1 : 0);
+       fgv_qormessagebox(DLG_MSG_COMMAND, 601, 0);
+     }).start();
+    EXPECT_EQ(0, notice_show(fgv_qormessagebox));
+    EXPECT_EQ(c.checked, checked);
+    EXPECT_EQ(c.after, opciorendszer_qorszovegmessage);
+    EXPECT_EQ(0u, text.find("Az idegen nyelv")) << text;
+  }
+  opciorendszer_qorszovegmessage = 1;
+}
 
 // The EU source note shows the active law text's source text (wrapped as
 // euforras_wrap does) and ends with 1 on each of its buttons.
