@@ -127,6 +127,9 @@ struct ODListRegister_tag {
   int sep[DLG_MAX_SEPARATORS];
   int nsep;
   int current;
+  // Row chosen while the list was not on the screen (-1: none); mapping
+  // starts there instead of row 0, so a dialog can preselect at its start.
+  int pending;
   int style;  // bit 0 notify, bit 3 multiple selection
   WndProcType procedure;
   Time lastpress;

@@ -224,6 +224,17 @@ void odlb_init(ODListRegister_tag* o) {
                   std::max(1, h), XmNpageIncrement, visible, XmNvalue, 0, NULL);
   o->current = 0;
   o->lastvalue = 0;
+  if (o->pending >= 0 && o->pending < o->rows) {
+    o->current = o->pending;
+    // Scrolled in the way ODLB_SetSelIndex scrolls a list on the screen.
+    int n = std::max(1, std::min(o->rows, visible));
+    if (o->current >= n) {
+      int top = std::min(o->rows - n, o->current);
+      XtVaSetValues(o->vbar, XmNvalue, top, NULL);
+      o->lastvalue = top;
+    }
+  }
+  o->pending = -1;
   XtVaSetValues(o->hbar, XmNminimum, 0, XmNmaximum, kHMax, XmNsliderSize, std::max(1, w),
                 XmNpageIncrement, std::max(1, w), XmNincrement, w < 8 ? 1 : w / 8, XmNvalue, 0,
                 NULL);
@@ -539,6 +550,7 @@ void AddODListBox(int dlg, int id, int x, int y, int width, int height, int styl
   o.provider = provider;
   o.procedure = d->procedure;
   o.firstexpose = 1;
+  o.pending = -1;
   o.client = dlg_new_client(d, d->procedure, (short)id, style, &o);
   dlg_claim_focus(d, sw);
   XtAddCallback(draw, XmNexposeCallback, expose_cb, (XtPointer)o.client);
@@ -577,6 +589,7 @@ void ODLB_SetSelIndex(int dlg, int id, int row) {
   if (row < 0 || row >= o->rows) return;
   if (!o->initialised) {
     o->current = row;
+    o->pending = row;
     return;
   }
   move_current(o, row, false);

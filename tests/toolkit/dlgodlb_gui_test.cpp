@@ -131,6 +131,32 @@ TEST_F(OwnerDrawn, KeysClicksAndScrolling) {
   EXPECT_TRUE(pair);
 }
 
+// A row chosen before the dialog is on the screen is the current row once
+// it shows, scrolled into view; rows beyond the count are ignored.
+TEST_F(OwnerDrawn, RowChosenBeforeTheDialogShowsStaysCurrent) {
+  struct Case { int rows, chosen, expect; bool scrolled; } cases[] = {
+      {30, 1, 1, false}, {30, 25, 25, true}, {30, 40, 0, false}};
+  int id = 655;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    CreateDialogInd(10, 10, 200, 120, proc<655>, "", 0, "", 0, "", 0, id);
+    AddODListBox(id, 200, 5, 5, 150, 80, 1, nullptr, c.rows, provider);
+    ODLB_SetSelIndex(id, 200, c.chosen);
+    ODListRegister_tag& o = dlg_find(id)->odlists[0];
+    int current = -1, value = -1, slider = 0;
+    Script s;
+    s.then([&] {
+       current = ODLB_GetSelIndex(id, 200);
+       XtVaGetValues(o.vbar, XmNvalue, &value, XmNsliderSize, &slider, NULL);
+       DestroyDialog(id, 0);
+     }).start();
+    ExecDialog(id);
+    EXPECT_EQ(c.expect, current);
+    EXPECT_EQ(c.scrolled, value > 0);
+    EXPECT_TRUE(current >= value && current < value + slider);
+  }
+}
+
 TEST_F(OwnerDrawn, MarksOfTheMultipleStyle) {
   CreateDialogInd(10, 10, 200, 120, proc<653>, "", 0, "", 0, "", 0, 653);
   AddODListBox(653, 200, 5, 5, 150, 80, 8 | 1, nullptr, 12, provider);
