@@ -25,12 +25,14 @@
 #include "app/messages.h"
 #include "app/resource.h"
 #include "dialogs/comparedlg.h"
+#include "dialogs/topictreedlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "engine/platform/xl_appservices.h"
 #include "search/xl_topiclist.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -463,6 +465,40 @@ TEST_F(CompareWizard, NoSavedTopicsAndACancelledPickerKeepThePath) {
   EXPECT_STREQ("/elobb/valasztott.tvk", rec().path2);
   EXPECT_EQ(2, rec().kind2);  // the radio button's kind, as chosen
   EXPECT_EQ(-1, rec().mt2);
+}
+
+// A topic of the topic tree as the first operand: LOADSZUKITDLGEX over
+// page 2 hands back the topic's file in the temporary directory.
+TEST_F(CompareWizard, TreeTopicAsFirstOperand) {
+  std::string dir = gettmpdir();
+  FILE* f = fopen((dir + "szukites.mn1").c_str(), "wb");
+  ASSERT_NE(nullptr, f);
+  fputs("0 FEJLEC # A\r\n0.0 TVK b.tvk # @l150~B\r\n", f);
+  fclose(f);
+  bool next2 = false;
+  Walker w;
+  w.next(DLG_COMPARE01)
+      .pick(DLG_COMPARE02, COMPARE_RB_TREE)
+      .on(DLG_COMPARE_TREESELECT,
+          [] {
+            // The user chooses row 1, topic B under folder A.
+            LB_SetSelIndex(DLG_COMPARE_TREESELECT, TOPICTREE_CONTROL, 1);
+            fgv_cimmutato_topicloadex(DLG_MSG_COMMAND, TOPICTREE_CONTROL,
+                                      (unsigned long)DLG_N_SELCHANGE << 16);
+            click(button(DLG_COMPARE_TREESELECT, 1));
+          })
+      .on(DLG_COMPARE02,
+          [&] {
+            next2 = sensitive(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            click(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+          })
+      .cancel(DLG_COMPARE03);
+  ASSERT_TRUE(w.run());
+  remove((dir + "szukites.mn1").c_str());
+  EXPECT_TRUE(next2);
+  EXPECT_EQ(1, rec().kind1);
+  EXPECT_EQ(dir + "b.tvk", rec().path1);
+  EXPECT_EQ(-1, rec().mt1);
 }
 
 }  // namespace
