@@ -24,6 +24,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ long fgv_keres_fulltext_kiado(unsigned msg, unsigned wParam, unsigned long lPara
     DestroyDialog(dlg, 0);
     return 1;
   }
+  if (wParam == 8) ShowHelp(dlg);
   return 0;
 }
 
@@ -307,6 +309,7 @@ long fgv_keres_fulltext_jogter(unsigned msg, unsigned wParam, unsigned long lPar
     DestroyDialog(dlg, 0);
     return 1;
   }
+  if (wParam == 8) ShowHelp(dlg);
   return 0;
 }
 
@@ -334,6 +337,7 @@ long fgv_keres_fulltext_dbaseselect(unsigned msg, unsigned wParam, unsigned long
     DestroyDialog(dlg, 0);
     return 1;
   }
+  if (wParam == 8) ShowHelp(dlg);
   return 0;
 }
 

@@ -27,6 +27,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
 
 namespace {
 
@@ -500,7 +501,7 @@ long fgv_keres_oldfulltext(unsigned msg, unsigned wParam, unsigned long lParam) 
     case 1:
     case 104: search(id == 1 ? 0 : 1); return 1;
     case 2: DestroyDialog(kDlg, 0); return 1;
-    case 8: return 1;  // no help file on this platform
+    case 8: ShowHelp(kDlg); return 1;
     default: break;
   }
   if (g_mirroring) return 0;
