@@ -25,6 +25,8 @@
 #include "app/messages.h"
 #include "app/resource.h"
 #include "dialogs/comparedlg.h"
+#include "dialogs/rowprov.h"
+#include "dialogs/topicdlg.h"
 #include "dialogs/topictreedlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -499,6 +501,49 @@ TEST_F(CompareWizard, TreeTopicAsFirstOperand) {
   EXPECT_EQ(1, rec().kind1);
   EXPECT_EQ(dir + "b.tvk", rec().path1);
   EXPECT_EQ(-1, rec().mt1);
+}
+
+// The saved-topic picker: Enter and a double click on the list act as OK
+// (the picked path is the topic's file); the combine modes are offered as
+// in the load dialog; a plain selection change ends nothing.
+TEST_F(CompareWizard, TopicPickerTakesEnterAndDoubleClick) {
+  std::string topic = t_.save_topic();
+  ASSERT_FALSE(topic.empty());
+  const struct {
+    const char* what;
+    unsigned long notification;
+  } cases[] = {
+      {"Enter", (unsigned long)DLG_N_VKEY << 16 | 13},
+      {"double click", (unsigned long)DLG_N_DBLCLK << 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec().picked[0] = 0;
+    ASSERT_EQ(1, xl_topic_open(t_.list, 0));
+    int id = CreateDialogBox("LOADSZUKITDLG", fgv_cimmutato_topicselect, 0,
+                             DLG_COMPARE_TOPICSELECT);
+    ASSERT_TRUE(IsDlgCreated(id));
+    SetODLBParams(id, 200, topicloadsepa, xl_topic_count(), topicloadfgv);
+    int modes = 0, row = -1;
+    bool open_after_selchange = false;
+    Script s;
+    s.then([&] {
+       char buf[200];
+       while (CBB_GetItemData(id, 230, modes, buf, nullptr, sizeof buf) >= 0 && modes < 9) modes++;
+       row = ODLB_GetSelIndex(id, 200);
+       fgv_cimmutato_topicselect(DLG_MSG_COMMAND, 200, (unsigned long)DLG_N_SELCHANGE << 16);
+       open_after_selchange = IsDlgCreated(id) != 0;
+       fgv_cimmutato_topicselect(DLG_MSG_COMMAND, 200, c.notification);
+     }).start();
+    EXPECT_EQ(1, app_exec_dialog(id));
+    xl_topic_close();
+    EXPECT_EQ(5, modes);
+    EXPECT_EQ(0, row);
+    EXPECT_TRUE(open_after_selchange);
+    EXPECT_EQ(topic, rec().picked);
+    EXPECT_STREQ("Kedvenc", szukitdata.title);
+  }
+  EXPECT_TRUE(boxes().empty());
 }
 
 }  // namespace
