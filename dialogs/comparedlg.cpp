@@ -22,6 +22,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
+#include "toolkit/stubs.h"
 
 int (*comparedlg_messagebox)(const char*, const char*, int) = app_messagebox;
 
@@ -156,6 +157,7 @@ long operand_page(int page, Operand o, bool recheck, unsigned msg, unsigned wPar
       DestroyDialog(page, wParam == COMPARE_BTN_NEXT ? COMPARE_NEXT : COMPARE_BACK);
       return 0;
     case 2: DestroyDialog(page, COMPARE_CANCEL); return 0;
+    case 8: ShowHelp(page); return 0;
   }
   return 0;
 }
@@ -178,6 +180,7 @@ long choice_page(int page, const Choice (&table)[N], int* field, int forward, un
   if (wParam == COMPARE_BTN_BACK) DestroyDialog(page, COMPARE_BACK);
   if (wParam == COMPARE_BTN_NEXT) DestroyDialog(page, forward);
   if (wParam == 2) DestroyDialog(page, COMPARE_CANCEL);
+  if (wParam == 8) ShowHelp(page);
   return 0;
 }
 
@@ -203,6 +206,7 @@ long fgv_cimmutato_compare01(unsigned msg, unsigned wParam, unsigned long) {
   if (msg != DLG_MSG_COMMAND) return 0;
   if (wParam == COMPARE_BTN_NEXT) DestroyDialog(page, COMPARE_NEXT);
   if (wParam == 2) DestroyDialog(page, COMPARE_CANCEL);
+  if (wParam == 8) ShowHelp(page);
   return 0;
 }
 
@@ -249,5 +253,6 @@ long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lPar
     return 0;
   }
   if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == 8) ShowHelp(id);
   return 0;
 }
