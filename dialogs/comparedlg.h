@@ -42,8 +42,8 @@ enum {
 };
 
 // The wizard's start: clears the record, takes `slot` (the active title
-// index) as the first operand and presets operation 2 and target 2. The
-// start command calls it before it opens the first page.
+// index) as the first operand and presets operation 2 and target 2: what
+// the start command does before it opens the first page.
 void cimmutato_compare_reset(int slot);
 
 long fgv_cimmutato_compare01(unsigned msg, unsigned wParam, unsigned long lParam);
