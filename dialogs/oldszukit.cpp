@@ -284,6 +284,7 @@ int row_by_name(int id, const wchar_t* name) {
 // the current one.
 std::vector<int> g_pending[2];
 unsigned g_run = 0;  // the dialog run the pending marks belong to
+int g_tries = 0;     // polls left before the marks are set regardless
 
 bool list_ready(int id) {
   DialogData_tag* d = dlg_find(kDlg);
@@ -293,13 +294,11 @@ bool list_ready(int id) {
 }
 
 void apply_marks(XtPointer run, XtIntervalId*) {
-  static int tries = 0;
   if ((unsigned)(unsigned long)run != g_run || !dlg_find(kDlg)) return;
-  if (!(list_ready(LS_KIADO) && list_ready(LS_TSZO)) && ++tries < 200) {
+  if (!(list_ready(LS_KIADO) && list_ready(LS_TSZO)) && --g_tries > 0) {
     XtAppAddTimeOut(GlobalAppContext, 20, apply_marks, run);
     return;
   }
-  tries = 0;
   const int ids[2] = {LS_KIADO, LS_TSZO};
   for (int k = 0; k < 2; k++) {
     for (int r : g_pending[k]) {
@@ -385,6 +384,7 @@ void start() {
     int r = row_by_name(LS_TSZO, w);
     if (r >= 0) g_pending[1].push_back(r);
   }
+  g_tries = 200;
   XtAppAddTimeOut(GlobalAppContext, 0, apply_marks, (XtPointer)(unsigned long)++g_run);
 
   set_combo(CB_FOCIM, oldszukit_join(edit_text(ED_FOCIM)));

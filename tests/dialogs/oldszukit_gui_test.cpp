@@ -15,6 +15,7 @@
 
 #include "app/app_standins.h"
 #include "app/appoptions.h"
+#include "app/cmdhandlers.h"
 #include "app/dlgbox.h"
 #include "app/engwin.h"
 #include "app/inifile.h"
@@ -373,6 +374,36 @@ TEST_F(OldSzukitDialog, StartShowsTheTopicCentreListLocks) {
     EXPECT_EQ(!c.locked, box) << c.kind;
     EXPECT_EQ(!c.locked, search2) << c.kind;
   }
+}
+
+// The search command: it opens the issuer list and the keyword dictionary
+// for the active title index, runs the dialog and, on the search button,
+// narrows that title index in place; both lists are closed afterwards.
+TEST_F(OldSzukitDialog, CommandRunsTheSearchOnTheActiveTitleIndex) {
+  opciorendszer_szukitesujablakba = 0;
+  CmdHandlerCalls saved = cmdhandler_calls;
+  static int reloads, boxes;
+  reloads = boxes = 0;
+  cmdhandler_calls.reload = [](int) { reloads++; };
+  cmdhandler_calls.menus = [](int, int) {};
+  cmdhandler_calls.box = [](const char*, const char*, int) { return boxes++, 10; };
+  cmdhandler_calls.abort_begin = [](const char*) {};
+  cmdhandler_calls.abort_end = [] {};
+  Script s;
+  s.then([&] {
+     ET_SetText(D, 415, "2001-2010", nullptr);
+     int rows[] = {0};
+     ODLB_SetSelIndexes(D, 413, rows, 1, 1);
+   })
+      .then([&] { click(button(1)); })
+      .start();
+  EXPECT_EQ(1, oldszukit_command());
+  cmdhandler_calls = saved;
+  EXPECT_EQ(1, reloads);
+  EXPECT_EQ(0, boxes);
+  EXPECT_EQ(3, xl_cimmut_paracount(list_));  // 2001, 2004 and 2010 laws of "Törvények"
+  EXPECT_EQ(-1, xl_szotar_count());          // the dictionary was closed
+  EXPECT_FALSE(IsDlgCreated(D));
 }
 
 }  // namespace
