@@ -203,7 +203,10 @@ long command(unsigned id, unsigned long lParam) {
       return 1;
     case 10245: app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex, 1063); return 1;
     case 10244: return 1;  // needs the engine's topic save of a title index
-    case 10202: PostWndMessage(WM_COMMAND, 10204, 0); return 1;
+    case 10202:
+      cimmutato_compare_reset(active_slot());
+      PostWndMessage(WM_COMMAND, 10204, 0);
+      return 1;
     case 10203: fgv_wintrel(WM_COMMAND, 10132, 10203); return 1;
     case 10204:
       wizard_step(app_run_dialog("CIMMUTCOMPARE_01", fgv_cimmutato_compare01, 1056), 10205, 0);
