@@ -247,11 +247,7 @@ long command(unsigned id, unsigned long lParam) {
       // Opening one needs the law-text windows.
       return 1;
     case 1201: return 1;  // counts need open law texts
-    case 1046: {
-      int kind = active_kind();
-      if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB) return -2;
-      return 1;  // the gazette information needs the engine's publication index
-    }
+    case 1046: return kzlinfo_command();
 
     // Law texts and their side windows.
     case 1030: fgv_idm_szoveg_alcimek(); return 1;
@@ -354,7 +350,7 @@ long command(unsigned id, unsigned long lParam) {
         box("Ehhez a kereséshez meg kell nyitnia egy adatbázist.");
         return 1;
       }
-      return 1;  // needs a title index or centre window and the word dictionary
+      return oldszukit_command();
     case 1052:
       if (app_run_dialog("SZUKITDLG", dvd ? fgv_keres_fulltextalldb : fgv_keres_fulltext1db,
                          1009) == 1) {
