@@ -1,6 +1,6 @@
 // GUI tests of the topic tree dialogs built from the program's own template
 // file under Xvfb, with the tree file in a private temporary directory and
-// rows chosen by clicks on list 7000: the load dialog shows the tree and
+// rows chosen in list 7000: the load dialog shows the tree and
 // enables OK for topics only and hands back the topic's path and combine
 // mode; the save dialog makes folders and topics, exports the current title
 // index into the chosen topic (asking before it overwrites one), rewrites
@@ -81,18 +81,22 @@ bool enabled(int dlg, int id) {
   }
   return w && XtIsSensitive(w);
 }
-// The user clicks row `row` of the tree.
-void click_row(int dlg, int row) {
+// Time between the steps of a script.
+const int kStep = 400;
+
+// Waits until the last script's time-outs have passed: its watchdog would
+// end the next dialog.
+void settle() { xttest::run_events(3500); }
+
+// The user chooses row `row` of the tree: the list selects it and calls its
+// selection callback as a click does (a click's callback can come late on
+// a busy display, which made a pointer-driven test flaky).
+void choose_row(int dlg, int row) {
   Widget l = tree_list(dlg);
   ASSERT_NE(nullptr, l);
   XmListSetPos(l, row + 1);
-  XSync(XtDisplay(l), False);
+  XmListSelectPos(l, row + 1, True);
   xttest::run_events(50);
-  Position x = 0, y = 0;
-  Dimension w = 0, h = 0;
-  ASSERT_TRUE(XmListPosToBounds(l, row + 1, &x, &y, &w, &h)) << "row " << row;
-  click(l, x + 20, y + h / 2);
-  xttest::run_events(100);
 }
 std::vector<std::string> rows(int dlg) {
   std::vector<std::string> out;
@@ -153,19 +157,19 @@ TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {
   std::vector<std::string> shown;
   bool ok_at_start = true, ok_on_topic = false, ok_on_folder = true;
   int mode_row = -1;
-  Script s;
+  Script s(kStep);
   s.then([&] {
      shown = rows(DLG_TOPICLOADEX);
      ok_at_start = enabled(DLG_TOPICLOADEX, 1);
-     click_row(DLG_TOPICLOADEX, 1);
+     choose_row(DLG_TOPICLOADEX, 1);
    })
       .then([&] {
         ok_on_topic = enabled(DLG_TOPICLOADEX, 1);
-        click_row(DLG_TOPICLOADEX, 2);
+        choose_row(DLG_TOPICLOADEX, 2);
       })
       .then([&] {
         ok_on_folder = enabled(DLG_TOPICLOADEX, 1);
-        click_row(DLG_TOPICLOADEX, 1);
+        choose_row(DLG_TOPICLOADEX, 1);
       })
       .then([&] {
         CBB_SetSelIndex(DLG_TOPICLOADEX, 230, 3);
@@ -174,6 +178,7 @@ TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {
       .then([] { click(button(DLG_TOPICLOADEX, 1)); })
       .start();
   EXPECT_EQ(1, app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX));
+  settle();
   EXPECT_EQ((std::vector<std::string>{"+ A", "    - B", "+ C"}), shown);
   EXPECT_FALSE(ok_at_start);
   EXPECT_TRUE(ok_on_topic);
@@ -185,9 +190,32 @@ TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {
   EXPECT_EQ(kTree, tree_file());                          // loading writes nothing
 }
 
+TEST_F(TopicTreeDialogs, LoadOfATopicWithoutAUsableFileNamesNoPath) {
+  struct Case {
+    const char* what;
+    const char* tree;
+  } cases[] = {
+      {"no file name", "0 TVK  # X\r\n"},
+      {"a name outside the temporary directory", "0 TVK ../x.tvk # X\r\n"},
+      {"a full path", "0 TVK /etc/passwd # X\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_tree(c.tree);
+    snprintf(retstru_dlg_cimmutato_topicimport.path, 8, "stale");
+    Script s(kStep);
+    s.then([] { choose_row(DLG_TOPICLOADEX, 0); })
+        .then([] { click(button(DLG_TOPICLOADEX, 1)); })
+        .start();
+    EXPECT_EQ(1, app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX));
+    settle();
+    EXPECT_STREQ("", retstru_dlg_cimmutato_topicimport.path);
+  }
+}
+
 TEST_F(TopicTreeDialogs, LoadWithoutTreeFileShowsNothingAndCancels) {
   std::vector<std::string> shown{"x"};
-  Script s;
+  Script s(kStep);
   s.then([&] {
      shown = rows(DLG_TOPICLOADEX);
      fgv_cimmutato_topicloadex(DLG_MSG_COMMAND, 1, 0);  // OK with nothing chosen: stays
@@ -195,6 +223,7 @@ TEST_F(TopicTreeDialogs, LoadWithoutTreeFileShowsNothingAndCancels) {
       .then([] { click(button(DLG_TOPICLOADEX, 2)); })
       .start();
   EXPECT_EQ(0, app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX));
+  settle();
   EXPECT_TRUE(shown.empty());
   struct stat st;
   EXPECT_NE(0, stat(tmp("szukites.mn1").c_str(), &st));
@@ -233,10 +262,10 @@ TEST_F(TopicTreeDialogs, SaveMakesATopicInAFolderAndExportsTheIndex) {
     states.push_back({enabled(d, 1), enabled(d, 222), enabled(d, 221), enabled(d, 223)});
   };
   std::vector<std::string> shown;
-  Script s;
+  Script s(kStep);
   s.then([&] {
      note();                          // nothing chosen
-     click_row(DLG_TOPICSAVEEX, 0);   // folder A
+     choose_row(DLG_TOPICSAVEEX, 0);   // folder A
      note();
    })
       .then([] { click(button(DLG_TOPICSAVEEX, 223)); })  // new topic in A
@@ -247,6 +276,7 @@ TEST_F(TopicTreeDialogs, SaveMakesATopicInAFolderAndExportsTheIndex) {
       .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
       .start();
   EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
   ASSERT_EQ(3u, states.size());
   EXPECT_FALSE(states[0].ok);
   EXPECT_FALSE(states[0].del);
@@ -291,17 +321,18 @@ TEST_F(TopicTreeDialogs, SaveAsksBeforeOverwritingAndCancelKeepsTheFile) {
   // and the empty file of a topic made meanwhile goes again.
   g_answers = {12};
   bool open_after_no = false;
-  Script s;
-  s.then([] { click_row(DLG_TOPICSAVEEX, 1); })
+  Script s(kStep);
+  s.then([] { choose_row(DLG_TOPICSAVEEX, 1); })
       .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
       .then([&] {
         open_after_no = IsDlgCreated(DLG_TOPICSAVEEX);
-        click_row(DLG_TOPICSAVEEX, 2);  // folder C
+        choose_row(DLG_TOPICSAVEEX, 2);  // folder C
       })
       .then([] { click(button(DLG_TOPICSAVEEX, 223)); })
       .then([] { click(button(DLG_TOPICSAVEEX, 2)); })
       .start();
   EXPECT_EQ(0, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
   EXPECT_TRUE(open_after_no);
   ASSERT_EQ(1u, boxes().size());
   EXPECT_EQ("A kiválasztott szűkítést felülírjuk?", boxes()[0]);
@@ -310,24 +341,46 @@ TEST_F(TopicTreeDialogs, SaveAsksBeforeOverwritingAndCancelKeepsTheFile) {
   std::vector<std::string> files = xttest::list_dir(dir_.path());
   EXPECT_EQ(2u, files.size()) << "a new topic's file was left behind";
 
-  // Yes overwrites the topic with the whole index.
-  boxes().clear();
-  Script y;
-  y.then([] { click_row(DLG_TOPICSAVEEX, 1); })
-      .then([] { click(button(DLG_TOPICSAVEEX, 1)); })
-      .start();
-  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
-  EXPECT_EQ(1u, boxes().size());
-  std::string exported = xttest::file_text(tmp("b.tvk"));
-  EXPECT_NE(std::string::npos, exported.find("A10T0006")) << exported;
-  EXPECT_EQ(kTree, tree_file());
+  // When the topic is overwritten and whether it is asked first: with box
+  // 240 set the file is imported as the check, and a topic of the same
+  // database, or a file that does not import, is overwritten unasked.
+  struct Case {
+    const char* what;
+    std::string content;
+    int check;
+    bool asked;
+  } cases[] = {
+      {"existing topic", "# topic=1\r\n# 1\r\n# B\r\nA10T0001.TV\r\n", 0, true},
+      {"existing topic, checked by import", "# topic=1\r\n# 1\r\n# B\r\nA10T0001.TV\r\n", 1,
+       false},
+      {"a file that does not import", "rubbish\r\n", 1, false},
+      {"an empty file", "", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(xttest::write_file(tmp("b.tvk"), c.content));
+    boxes().clear();
+    Script y(kStep);
+    y.then([] { choose_row(DLG_TOPICSAVEEX, 1); })
+        .then([&] {
+          CB_SetCheck(DLG_TOPICSAVEEX, 240, c.check);
+          click(button(DLG_TOPICSAVEEX, 1));
+        })
+        .start();
+    EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+    settle();
+    EXPECT_EQ(c.asked ? 1u : 0u, boxes().size());
+    std::string exported = xttest::file_text(tmp("b.tvk"));
+    EXPECT_NE(std::string::npos, exported.find("A10T0006")) << exported;  // the whole index
+    EXPECT_EQ(kTree, tree_file());
+  }
 }
 
 TEST_F(TopicTreeDialogs, SaveWithoutSelectionKeepsNewFoldersAndExportsNothing) {
   write_tree(kTree);
   // The new folder is chosen, which disables OK: the command OK sends is
   // given to the procedure with nothing chosen.
-  Script s;
+  Script s(kStep);
   s.then([] { click(button(DLG_TOPICSAVEEX, 221)); })  // at the top
       .then([] {
         LB_SetSelIndex(DLG_TOPICSAVEEX, TOPICTREE_CONTROL, -1);
@@ -335,6 +388,7 @@ TEST_F(TopicTreeDialogs, SaveWithoutSelectionKeepsNewFoldersAndExportsNothing) {
       })
       .start();
   EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
   EXPECT_EQ(std::string(kTree) + "0 FEJLEC # Mappa\r\n", tree_file());
   EXPECT_EQ(1u, xttest::list_dir(dir_.path()).size());  // nothing exported
 }
@@ -342,7 +396,7 @@ TEST_F(TopicTreeDialogs, SaveWithoutSelectionKeepsNewFoldersAndExportsNothing) {
 TEST_F(TopicTreeDialogs, EmptyTreeOffersFoldersOnly) {
   bool topic = true, folder = false;
   int count = -1;
-  Script s;
+  Script s(kStep);
   s.then([&] {
      topic = enabled(DLG_TOPICSAVEEX, 223);
      folder = enabled(DLG_TOPICSAVEEX, 221);
@@ -354,6 +408,7 @@ TEST_F(TopicTreeDialogs, EmptyTreeOffersFoldersOnly) {
       })
       .start();
   EXPECT_EQ(0, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
   EXPECT_FALSE(topic);
   EXPECT_TRUE(folder);
   EXPECT_EQ(1, count);
@@ -366,14 +421,15 @@ TEST_F(TopicTreeDialogs, DeleteAsksRemovesTheNodeAndKeepsItsFile) {
   ASSERT_TRUE(xttest::write_file(tmp("b.tvk"), "# topic=01\r\n"));
   g_answers = {12, 11};
   bool open_after_no = false;
-  Script s;
-  s.then([] { click_row(DLG_TOPICDELETEEX, 1); })
+  Script s(kStep);
+  s.then([] { choose_row(DLG_TOPICDELETEEX, 1); })
       .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
       .then([&] { open_after_no = IsDlgCreated(DLG_TOPICDELETEEX); })
       .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
       .start();
   EXPECT_EQ(1, app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex,
                               DLG_TOPICDELETEEX));
+  settle();
   EXPECT_TRUE(open_after_no);
   ASSERT_EQ(2u, boxes().size());
   EXPECT_EQ("Valóban töröljük ezt a szűkítést?", boxes()[1]);
@@ -383,23 +439,25 @@ TEST_F(TopicTreeDialogs, DeleteAsksRemovesTheNodeAndKeepsItsFile) {
   // A folder goes with what it holds.
   write_tree(kTree);
   boxes().clear();
-  Script f;
-  f.then([] { click_row(DLG_TOPICDELETEEX, 0); })
+  Script f(kStep);
+  f.then([] { choose_row(DLG_TOPICDELETEEX, 0); })
       .then([] { click(button(DLG_TOPICDELETEEX, 1)); })
       .start();
   EXPECT_EQ(1, app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex,
                               DLG_TOPICDELETEEX));
+  settle();
   EXPECT_EQ("0 FEJLEC # C\r\n", tree_file());
 }
 
 TEST_F(TopicTreeDialogs, AnUnreadableTreeFileIsNotReplaced) {
   // A directory where the file should be cannot be read as one.
   ASSERT_EQ(0, mkdir(tmp("szukites.mn1").c_str(), 0700));
-  Script s;
+  Script s(kStep);
   s.then([] { click(button(DLG_TOPICSAVEEX, 221)); })
       .then([] { fgv_cimmutato_topicsaveex(DLG_MSG_COMMAND, 1, 0); })
       .start();
   EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
   struct stat st;
   ASSERT_EQ(0, stat(tmp("szukites.mn1").c_str(), &st));
   EXPECT_TRUE(S_ISDIR(st.st_mode));
