@@ -176,7 +176,9 @@ TEST_F(GuiStart, WindowManagerCloseEndsWithStatusZero) {
 
 TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   // A plain start (the exit command asks only then) opens the database
-  // dialog, which is modal: Escape closes it first.
+  // dialog, which is modal: Escape closes it first. The tip of the day would
+  // come before it (the sample has no tip file): tips are off here.
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   start({});
   Window w = find(title_);
   ASSERT_NE(w, 0u) << output();
