@@ -1,0 +1,495 @@
+// Tests of the automatic-download settings: the connection values round
+// trip through "qiro.inix" (the passwords never reach the file), the
+// defaults for an empty server and port, unreadable settings files (an
+// empty store, the file kept until the user saves), the online load state
+// of the options dialog, the watch commands on a database and a law text
+// of a fixture installation, and the centre window of the watcher.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/appoptions.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
+#include "online/qiro.h"
+#include "tests/fixture/fixture_centre.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+const std::string kBom = "\xEF\xBB\xBF";
+
+struct Settings {
+  xttest::TempDir dir{"xtqiro_"};
+  std::string conn() const { return dir.slashed() + "qiro.inix"; }
+  std::string watch() const { return dir.slashed() + "qirowatch.inix"; }
+  void bind() { qiro_bind(conn().c_str(), watch().c_str()); }
+};
+
+tag_retstru_dlg_qiro_settings record(const char* user, const char* password) {
+  tag_retstru_dlg_qiro_settings r;
+  memset(&r, 0, sizeof r);
+  r.frequency = 1;
+  strcpy(r.hour, "07");
+  strcpy(r.minute, "45");
+  snprintf(r.user, sizeof r.user, "%s", user);
+  snprintf(r.password, sizeof r.password, "%s", password);
+  strcpy(r.proxy, "10.1.2.3:8080");
+  strcpy(r.proxyuser, "proxy<&>user");
+  strcpy(r.proxypassword, "proxy-secret");
+  strcpy(r.host, "192.168.7.7");
+  strcpy(r.port, "8081");
+  return r;
+}
+
+tag_retstru_dlg_qiro_settings loaded() {
+  tag_retstru_dlg_qiro_settings r;
+  memset(&r, 0x55, sizeof r);
+  qiro_get_connection_values(&r);
+  return r;
+}
+
+// The database entries of a store, as "dno fullload idxflag dvd".
+std::vector<std::string> dbase_entries(TvkAutodlInix& s) {
+  std::vector<std::string> out;
+  int n, f, i, d;
+  CStringA path;
+  for (bool ok = s.GetFirstDbase2Watch(n, f, i, d, path); ok; ok = s.GetNextDbase2Watch(n, f, i, d, path))
+    out.push_back(std::to_string(n) + " " + std::to_string(f) + " " + std::to_string(i) + " " +
+                  std::to_string(d));
+  return out;
+}
+
+TEST(QiroConnection, RoundTripKeepsThePasswordsOutOfTheFile) {
+  Settings s;
+  ASSERT_TRUE(s.dir.ok());
+  s.bind();
+  tag_retstru_dlg_qiro_settings in = record("felhasználó & <társa>", "titkos-jelszo");
+  ASSERT_EQ(0, qiro_set_connection_values(&in));
+
+  tag_retstru_dlg_qiro_settings out = loaded();
+  EXPECT_EQ(1, out.frequency);
+  EXPECT_STREQ("07", out.hour);
+  EXPECT_STREQ("45", out.minute);
+  EXPECT_STREQ(in.user, out.user);
+  EXPECT_STREQ("titkos-jelszo", out.password);
+  EXPECT_STREQ("10.1.2.3:8080", out.proxy);
+  EXPECT_STREQ("proxy<&>user", out.proxyuser);
+  EXPECT_STREQ("proxy-secret", out.proxypassword);
+  EXPECT_STREQ("192.168.7.7", out.host);
+  EXPECT_STREQ("8081", out.port);
+
+  std::string file = xttest::file_text(s.conn());
+  ASSERT_EQ(0u, file.find(kBom + "<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor>"));
+  EXPECT_NE(std::string::npos, file.find("<Parameter Name=\"Freq\">1</Parameter>"));
+  EXPECT_NE(std::string::npos, file.find("<Parameter Name=\"ProxyUser\">proxy&lt;&amp;&gt;user</Parameter>"));
+  EXPECT_EQ(std::string::npos, file.find("titkos")) << file;
+  EXPECT_EQ(std::string::npos, file.find("proxy-secret")) << file;
+  EXPECT_EQ(std::string::npos, file.find("Password")) << file;
+
+  // A new run reads every value but the passwords.
+  s.bind();
+  out = loaded();
+  EXPECT_STREQ(in.user, out.user);
+  EXPECT_STREQ("proxy<&>user", out.proxyuser);
+  EXPECT_STREQ("8081", out.port);
+  EXPECT_STREQ("", out.password);
+  EXPECT_STREQ("", out.proxypassword);
+}
+
+TEST(QiroConnection, EmptyServerAndPortTakeTheirDefaults) {
+  Settings s;
+  s.bind();
+  tag_retstru_dlg_qiro_settings in = record("u", "p");
+  in.host[0] = 0;
+  in.port[0] = 0;
+  in.frequency = 0;
+  qiro_set_connection_values(&in);
+  s.bind();
+  tag_retstru_dlg_qiro_settings out = loaded();
+  EXPECT_STREQ(qiro_default_host(), out.host);
+  EXPECT_STREQ("80", out.port);
+  EXPECT_EQ(0, out.frequency);
+}
+
+// Texts longer than their fields are cut to the record's widths, whether
+// they come from the dialog or from a file.
+TEST(QiroConnection, TextsAreCutToTheirFields) {
+  Settings s;
+  std::string longtext(300, 'x');
+  std::string body = kBom +
+                     "<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection>"
+                     "<Parameter Name=\"Freq\">12abc</Parameter>"
+                     "<Parameter Name=\"Hour\">123</Parameter>"
+                     "<Parameter Name=\"Minute\">4567</Parameter>"
+                     "<Parameter Name=\"TavorinUser\">" + longtext + "</Parameter>"
+                     "<Parameter Name=\"Proxy\">" + longtext + "</Parameter>"
+                     "<Parameter Name=\"ProxyUser\">" + longtext + "</Parameter>"
+                     "<Parameter Name=\"HostName\">" + longtext + "</Parameter>"
+                     "<Parameter Name=\"Port\">" + longtext + "</Parameter>"
+                     "</Connection><File2Watch></File2Watch><TVK2Watch></TVK2Watch>"
+                     "<DBASE2Watch></DBASE2Watch></AutodlDescriptor>";
+  ASSERT_TRUE(xttest::write_file(s.conn(), body));
+  s.bind();
+  tag_retstru_dlg_qiro_settings out = loaded();
+  EXPECT_EQ(12, out.frequency);
+  EXPECT_STREQ("12", out.hour);
+  EXPECT_STREQ("45", out.minute);
+  EXPECT_EQ(127u, strlen(out.user));
+  EXPECT_EQ(31u, strlen(out.proxy));
+  EXPECT_EQ(127u, strlen(out.proxyuser));
+  EXPECT_EQ(127u, strlen(out.host));
+  EXPECT_EQ(31u, strlen(out.port));
+
+  tag_retstru_dlg_qiro_settings in = record("u", "p");
+  strcpy(in.proxy, std::string(31, 'p').c_str());
+  qiro_set_connection_values(&in);
+  EXPECT_EQ(31u, strlen(loaded().proxy));
+}
+
+// A key is its whole name: "Proxy" does not take the value of "ProxyUser".
+TEST(QiroConnection, AKeyIsNotTheBeginningOfAnother) {
+  Settings s;
+  std::string body = kBom +
+                     "<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection>"
+                     "<Parameter Name=\"ProxyUser\">pu</Parameter>"
+                     "<Parameter Name=\"HostNameOld\">1.1.1.1</Parameter>"
+                     "</Connection><File2Watch/><TVK2Watch/><DBASE2Watch/></AutodlDescriptor>";
+  ASSERT_TRUE(xttest::write_file(s.conn(), body));
+  s.bind();
+  tag_retstru_dlg_qiro_settings out = loaded();
+  EXPECT_STREQ("", out.proxy);
+  EXPECT_STREQ("pu", out.proxyuser);
+  EXPECT_STREQ("", out.host);
+}
+
+// A file written elsewhere with the passwords in the clear: they are used
+// in memory, and the next save leaves them out.
+TEST(QiroConnection, PasswordsOfAnOlderFileMoveToMemory) {
+  Settings s;
+  std::string body = kBom +
+                     "<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection>"
+                     "<Parameter Name=\"TavorinUser\">anna</Parameter>"
+                     "<Parameter Name=\"TavorinPassword\">regi-jelszo</Parameter>"
+                     "<Parameter Name=\"ProxyPassword\">regi-proxy</Parameter>"
+                     "</Connection><File2Watch></File2Watch><TVK2Watch></TVK2Watch>"
+                     "<DBASE2Watch></DBASE2Watch></AutodlDescriptor>";
+  ASSERT_TRUE(xttest::write_file(s.conn(), body));
+  s.bind();
+  tag_retstru_dlg_qiro_settings out = loaded();
+  EXPECT_STREQ("anna", out.user);
+  EXPECT_STREQ("regi-jelszo", out.password);
+  EXPECT_STREQ("regi-proxy", out.proxypassword);
+  ASSERT_EQ(0, qiro_flush());
+  std::string file = xttest::file_text(s.conn());
+  EXPECT_NE(std::string::npos, file.find("anna"));
+  EXPECT_EQ(std::string::npos, file.find("regi-")) << file;
+}
+
+// Files that cannot be read as settings: the stores start empty, the
+// shut-down leaves the files as they were, and a save by the user replaces
+// them with readable ones.
+TEST(QiroConnection, UnreadableFilesAreKeptUntilTheUserSaves) {
+  const std::string head = kBom + "<?xml version=\"1.0\" encoding=\"UTF8\"?>";
+  struct Case {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"not xml", "Freq=1\nHour=07\n"},
+      {"binary", std::string("\x00\x01\xFF\xFE\x80", 5)},
+      {"no root", head},
+      {"missing section",
+       head + "<AutodlDescriptor><Connection><Parameter Name=\"Freq\">1</Parameter></Connection>"
+              "</AutodlDescriptor>"},
+      {"truncated", head + "<AutodlDescriptor><Connection><Parameter Name=\"Fr"},
+      {"deep", head + std::string(2000, '<') + "a>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    ASSERT_TRUE(xttest::write_file(s.conn(), c.bytes));
+    ASSERT_TRUE(xttest::write_file(s.watch(), c.bytes));
+    s.bind();
+    EXPECT_EQ(1, m_TvkAutodlInixConnection.Unreadable());
+    tag_retstru_dlg_qiro_settings out = loaded();
+    EXPECT_EQ(0, out.frequency);
+    EXPECT_STREQ("", out.user);
+    int f = 5, i = 5;
+    qiro_get_onlinewatchstate(16, &f, &i);
+    EXPECT_EQ(-1, f);
+    EXPECT_EQ(-1, i);
+    EXPECT_EQ(0, qiro_text_ischecked("A10T0001.TV"));
+    qiro_flush();
+    EXPECT_EQ(c.bytes, xttest::file_text(s.conn()));
+    EXPECT_EQ(c.bytes, xttest::file_text(s.watch()));
+
+    tag_retstru_dlg_qiro_settings in = record("uj", "p");
+    qiro_set_connection_values(&in);
+    s.bind();
+    EXPECT_EQ(0, m_TvkAutodlInixConnection.Unreadable());
+    EXPECT_STREQ("uj", loaded().user);
+    EXPECT_EQ(c.bytes, xttest::file_text(s.watch()));
+  }
+}
+
+// The load state the options dialog sets for databases 16 and 18.
+TEST(QiroWatchState, SetReplacesAndOthersGiveMinusOne) {
+  Settings s;
+  s.bind();
+  FuncRegStruct saved = FuncReg;
+  FuncReg.dvd = 1;
+  int f = 0, i = 0;
+  qiro_get_onlinewatchstate(16, &f, &i);
+  EXPECT_EQ(-1, f);
+  EXPECT_EQ(-1, i);
+
+  qiro_set_onlinewatchstate(16, 1, 0);
+  qiro_set_onlinewatchstate(18, 0, 1);
+  qiro_set_onlinewatchstate(16, -1, 1);
+  struct Case {
+    int dno, fullload, idxflag;
+  } cases[] = {{16, -1, 1}, {18, 0, 1}, {17, -1, -1}, {3, -1, -1}};
+  s.bind();  // as the next run reads them
+  for (const Case& c : cases) {
+    qiro_get_onlinewatchstate(c.dno, &f, &i);
+    EXPECT_EQ(c.fullload, f) << c.dno;
+    EXPECT_EQ(c.idxflag, i) << c.dno;
+  }
+  EXPECT_EQ((std::vector<std::string>{"18 0 1 1", "16 -1 1 1"}), dbase_entries(m_TvkAutodlInixConnection));
+  // The watch store is another file.
+  EXPECT_TRUE(dbase_entries(m_TvkAutodlInixWatch).empty());
+  FuncReg = saved;
+}
+
+// The store's own walks: text entries without "dno" give -1; a database
+// entry lacking an attribute ends the walk; deleting takes the exact key.
+TEST(QiroStore, WalksAndDeletes) {
+  Settings s;
+  std::string body = kBom +
+                     "<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection/>"
+                     "<File2Watch>"
+                     "<Parameter Name=\"A10T0001.TV\" dno=\"003\">Első</Parameter>"
+                     "<Parameter Name=\"A10T0002.TV\">Második</Parameter>"
+                     "</File2Watch><TVK2Watch/>"
+                     "<DBASE2Watch>"
+                     "<Parameter Name=\"003\" fullload=\"1\" idxflag=\"0\" dno=\"003\" dvd=\"0\" "
+                     "dbaseini=\"/x/database.ini\" watchflag=\"1\">/x/database.ini</Parameter>"
+                     "<Parameter Name=\"004\" fullload=\"1\" dno=\"004\">/x</Parameter>"
+                     "<Parameter Name=\"005\" fullload=\"0\" idxflag=\"0\" dno=\"005\" dvd=\"0\" "
+                     "dbaseini=\"/x\" watchflag=\"1\">/x</Parameter>"
+                     "</DBASE2Watch></AutodlDescriptor>";
+  ASSERT_TRUE(xttest::write_file(s.watch(), body));
+  s.bind();
+  TvkAutodlInix& w = m_TvkAutodlInixWatch;
+  CStringA n, v;
+  int dno = 0;
+  ASSERT_TRUE(w.GetFirstFile2Watch(n, v, dno));
+  EXPECT_EQ("A10T0001.TV", n);
+  EXPECT_EQ(3, dno);
+  ASSERT_TRUE(w.GetNextFile2Watch(n, v, dno));
+  EXPECT_EQ("A10T0002.TV", n);
+  EXPECT_EQ(-1, dno);
+  EXPECT_FALSE(w.GetNextFile2Watch(n, v, dno));
+  EXPECT_EQ((std::vector<std::string>{"3 1 0 0"}), dbase_entries(w));
+
+  EXPECT_EQ(0, w.DelFile2Watch("A10T0001"));
+  EXPECT_EQ(1, w.DelFile2Watch("A10T0001.TV"));
+  EXPECT_EQ(1, w.DelDbase2Watch(4));
+  EXPECT_EQ((std::vector<std::string>{"3 1 0 0", "5 0 0 0"}), dbase_entries(w));
+  EXPECT_FALSE(w.GetFirstTvk2Watch(n, v, dno));
+  EXPECT_TRUE(w.AddTvk2Watch("P", "program", 7));
+  ASSERT_TRUE(w.GetFirstTvk2Watch(n, v, dno));
+  EXPECT_EQ(7, dno);
+  // A path the file could not hold gives no half entry.
+  EXPECT_FALSE(w.AddDbase2Watch(9, 0, 0, 0, "a\"b'c"));
+  EXPECT_EQ(2u, dbase_entries(w).size());
+  w.Clean();
+  EXPECT_TRUE(dbase_entries(w).empty());
+}
+
+// ---------------------------------------------------------------- commands
+
+int g_active = -1;
+int fake_active() { return g_active; }
+
+class QiroCommands : public ::testing::Test {
+ protected:
+  static xtfix::Installation make() {
+    xtfix::Installation i;
+    xtfix::Database db = xtopen::laws_db(2);
+    db.number = 3;
+    db.documents[0].extra = "kivonat @A1~ő és <más>";
+    i.databases.push_back(db);
+    i.databases.push_back(xtopen::laws_db(1));  // the engine wants database 1 as well
+    return i;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(inst_.ok()) << inst_.error();
+    ASSERT_EQ(0, inst_.start());
+    saved_active_ = engwin_calls.active;
+    engwin_calls.active = fake_active;
+    saved_reg_ = FuncReg;
+    saved_loadf2_ = opcioonline_loadf2;
+    FuncReg.dvd = 0;
+    opcioonline_loadf2 = 1;
+    settings_.bind();
+    cim_ = xl_cimmut_open(xl_dbase_no2dt(3), 0);
+    ASSERT_GE(cim_, 0);
+  }
+  void TearDown() override {
+    if (text_ >= 0) xl_list_close(text_);
+    if (cim_ >= 0) xl_list_close(cim_);
+    engwin_calls.active = saved_active_;
+    FuncReg = saved_reg_;
+    opcioonline_loadf2 = saved_loadf2_;
+    g_active = -1;
+  }
+  void activate(int slot, int kind) { g_active = mt_to_handle(slot, kind); }
+  int open_text() {
+    text_ = xl_text_opencimmut(cim_, 0, 0xFFF2, 0xFFF2);
+    return text_;
+  }
+
+  xtopen::Installed inst_{make()};
+  Settings settings_;
+  int cim_ = -1, text_ = -1;
+  int (*saved_active_)() = nullptr;
+  FuncRegStruct saved_reg_;
+  int saved_loadf2_ = 0;
+};
+
+TEST_F(QiroCommands, DatabaseMarksLeaveOneEntryOfTheLastKind) {
+  activate(cim_, HK_CIMMUTATO);
+  qiro_check_cimmut();
+  qiro_check_cimmut();
+  EXPECT_EQ((std::vector<std::string>{"3 0 1 0"}), dbase_entries(m_TvkAutodlInixWatch));
+  std::string file = xttest::file_text(settings_.watch());
+  std::string path = xl_dbase_databasename();
+  EXPECT_NE(std::string::npos,
+            file.find("<Parameter Name=\"003\" fullload=\"0\" idxflag=\"1\" dno=\"003\" dvd=\"0\" dbaseini=\"" +
+                      path + "\" watchflag=\"1\">" + path + "</Parameter>"))
+      << file;
+
+  qiro_check_alldb();
+  EXPECT_EQ((std::vector<std::string>{"3 1 1 0"}), dbase_entries(m_TvkAutodlInixWatch));
+  // Written at once: the next run reads the same.
+  settings_.bind();
+  EXPECT_EQ((std::vector<std::string>{"3 1 1 0"}), dbase_entries(m_TvkAutodlInixWatch));
+  // The connection store is not touched by the watch commands.
+  int f = 0, i = 0;
+  qiro_get_onlinewatchstate(3, &f, &i);
+  EXPECT_EQ(-1, f);
+}
+
+TEST_F(QiroCommands, NoActiveWindowMarksNothing) {
+  g_active = -1;
+  qiro_check_cimmut();
+  qiro_check_alldb();
+  qiro_check_text();
+  EXPECT_TRUE(dbase_entries(m_TvkAutodlInixWatch).empty());
+  std::string bytes;
+  EXPECT_FALSE(xttest::read_file(settings_.watch(), &bytes));
+}
+
+TEST_F(QiroCommands, TextMarkTogglesOnALawTextOnly) {
+  // On the title index the text command does nothing.
+  activate(cim_, HK_CIMMUTATO);
+  qiro_check_text();
+  CStringA n, v;
+  int dno = 0;
+  EXPECT_FALSE(m_TvkAutodlInixWatch.GetFirstFile2Watch(n, v, dno));
+
+  ASSERT_GE(open_text(), 0);
+  activate(text_, HK_JOGSZAB);
+  std::string name = xl_text_textname(text_);
+  qiro_check_text();
+  ASSERT_TRUE(m_TvkAutodlInixWatch.GetFirstFile2Watch(n, v, dno));
+  EXPECT_EQ(name, n);
+  EXPECT_EQ(3, dno);
+  EXPECT_EQ(1, qiro_text_ischecked(name.c_str()));
+  // The title without its fields, in the engine's ANSI page.
+  std::string title = v;
+  EXPECT_EQ(std::string::npos, title.find('@')) << title;
+  EXPECT_EQ(0u, title.find("kivonat ")) << title;
+  std::vector<int> wide(title.size() + 1);
+  xl_convert_ansi2unicode(&title[0], wide.data(), -1);
+  EXPECT_EQ(0x151, wide[8]) << title;
+  EXPECT_NE(std::string::npos, title.find("<m\xE1s>")) << title;
+
+  settings_.bind();
+  EXPECT_EQ(1, qiro_text_ischecked(name.c_str()));
+  qiro_check_text();
+  EXPECT_EQ(0, qiro_text_ischecked(name.c_str()));
+  settings_.bind();
+  EXPECT_EQ(0, qiro_text_ischecked(name.c_str()));
+}
+
+// The menu texts of the marks need a frame; without one the refresh only
+// reads the stores and must not fail on any window kind.
+TEST_F(QiroCommands, MenuRefreshWithoutAFrame) {
+  activate(cim_, HK_CIMMUTATO);
+  qiro_check_cimmut();
+  EXPECT_EQ(0, qiro_menulst_frissit(HK_CIMMUTATO, cim_));
+  EXPECT_EQ(0, qiro_menulst_frissit(HK_JOGSZAB, -1));
+}
+
+// ---------------------------------------------------------------- centre window
+
+struct Made {
+  int kind = -1, handle = -1, slot = -1;
+};
+Made g_made;
+int record_create(int kind, int handle, int slot, char*, WndProcType, tag_MenuStr*) {
+  g_made = {kind, handle, slot};
+  return handle;
+}
+int created(int handle) { return g_made.handle == handle ? 1 : 0; }
+int not_created(int) { return 0; }
+
+TEST_F(QiroCommands, WatcherCentreFileOpensInACentreWindow) {
+  EngWinCalls saved = engwin_calls;
+  engwin_calls.create = record_create;
+  engwin_calls.is_created = created;
+  std::string file = inst_.written().write_dir + "autodl.mn1";
+  std::string error;
+  ASSERT_TRUE(xtfix::write_centre_file(file, {"1 FEJLEC # Letöltött", "1.1 CIMMUTATO 3, 03cimmut.mn1 # Jog"},
+                                       &error))
+      << error;
+  g_made = Made();
+  int h = show_autodl_center(&file[0]);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(HK_CENTER, g_made.kind);
+  EXPECT_EQ(h, g_made.handle);
+  EXPECT_STREQ("autoDL", engwin_tag(h));
+  xl_list_close(g_made.slot);
+
+  // No window: the list goes again; a missing file opens nothing.
+  engwin_calls.is_created = not_created;
+  g_made = Made();
+  EXPECT_EQ(-1, show_autodl_center(&file[0]));
+  ASSERT_GE(g_made.slot, 0);
+  ASSERT_NE(nullptr, xl_list_rec(g_made.slot));
+  EXPECT_EQ(XL_LIST_FREE, xl_list_rec(g_made.slot)->kind);
+  g_made = Made();
+  std::string missing = inst_.written().write_dir + "nincs.mn1";
+  EXPECT_EQ(-1, show_autodl_center(&missing[0]));
+  EXPECT_EQ(-1, g_made.handle);
+  char empty[1] = "";
+  EXPECT_EQ(-1, show_autodl_center(empty));
+  engwin_calls = saved;
+}
+
+}  // namespace
