@@ -25,6 +25,7 @@
 #include "dialogs/notesdlg.h"   // notes and database information
 #include "dialogs/noticedlg.h"  // tips, start message and notices
 #include "dialogs/kzlinfodlg.h"  // gazette information
+#include "dialogs/onlineopt.h"  // online options
 #include "dialogs/oldszukit.h"   // older full-text search
 #include "dialogs/optdlg.h"     // option dialogs and their result records
 #include "dialogs/searchdlg.h"  // find, paragraph, online search, jump, relations
@@ -32,14 +33,15 @@
 #include "dialogs/topictreedlg.h"  // topic tree dialogs
 #include "engine/xl_select.h"   // title-index export and import, openers by name
 #include "online/online_client.h"  // online client
+#include "online/qiro.h"           // automatic-download settings
 #include "online/update.h"         // update step machines
 
 // Dialog procedures not built yet (stand-ins answer 0; the dialog engine
 // makes no dialog for them, since they would never end one).
-#define XT_APP_DIALOG_PROCS(X) X(fgv_online_options)
+#define XT_APP_DIALOG_PROCS(X)
 
 // Command handlers not built yet (stand-ins do nothing and answer 0).
-#define XT_APP_HANDLERS(X) X(qiro_check_cimmut) X(qiro_check_alldb) X(qiro_check_text)
+#define XT_APP_HANDLERS(X)
 
 #define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
 #define XT_DECLARE_HANDLER(name) int name();
@@ -48,12 +50,6 @@ XT_APP_HANDLERS(XT_DECLARE_HANDLER)
 #undef XT_DECLARE_DLGPROC
 #undef XT_DECLARE_HANDLER
 
-// Automatic-download settings.
-int qiro_init();
-int qiro_flush();
-
-// Shows the centre file the watcher named (caller tag "autoDL").
-int show_autodl_center(char* file);
 int ret_xl_begin(int result);
 
 #endif
