@@ -17,10 +17,6 @@ XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
 XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
 XT_WEAK int fgv_idm_keres_online(int) { return 0; }
 
-XT_WEAK int qiro_init() { return 0; }
-XT_WEAK int qiro_flush() { return 0; }
-
-XT_WEAK int show_autodl_center(char*) { return -1; }
 // 1 and 2 stop the start (2 would offer the disc's setup program, which this
 // platform has none of); any other result lets it go on.
 XT_WEAK int ret_xl_begin(int result) { return result == 1 || result == 2 ? -1 : 0; }
