@@ -21,6 +21,8 @@
 #include "tests/fixture/fixture_io.h"
 #include "tests/fixture/fixture_kerhiv.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/fixture/fixture_lists.h"
+#include "tests/fixture/fixture_words.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -405,6 +407,94 @@ TEST_F(DraftTest, MissingCommandFileGivesMinusOne) {
   EXPECT_EQ(xl_ndim_hatalyosit_init((env.w.write_dir + "nincs.txt").c_str()), -1);
   EXPECT_EQ(xl_ndim_hatalyosit_hatalyosit(slot), -1);
   EXPECT_EQ(xl_ndim_hatalyosit_init(nullptr), -1);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Subject keywords of database 1
+// ---------------------------------------------------------------------------
+
+namespace {
+
+xtfix::WordOcc occ(std::uint32_t doc) {
+  xtfix::WordOcc o;
+  o.doc = doc;
+  return o;
+}
+
+class KeywordTest : public DraftTest {
+ protected:
+  void SetUp() override {
+    DraftTest::SetUp();
+    const std::vector<std::string> lines = {
+        "ADÓZÁS#A10T0001.TV,12|Adónem#A10T0002.TV,3|Illeték",
+        "BÍRÓSÁG#A10T0009.TV|Szervezet",
+        "CSALÁD",
+        "ADÓZÁS#A10T0004.TV|Másik",
+    };
+    std::string err;
+    ASSERT_TRUE(xtfix::write_keyword_list(env.w.databases[0].dir, "01mutato", lines, &err)) << err;
+    xtfix::WordIndex34 kw;
+    kw.words.push_back({to_cwi2("adó"), {occ(0), occ(3)}});
+    kw.words.push_back({to_cwi2("bíróság"), {occ(1)}});
+    ASSERT_TRUE(xtfix::write_words34(kw, env.w.databases[0].dir, "01mutato", &err)) << err;
+  }
+  void TearDown() override {
+    xl_tvalkotas_tszoend();
+    DraftTest::TearDown();
+  }
+};
+
+TEST_F(KeywordTest, NarrowsAndListsTheKeywords) {
+  ASSERT_EQ(xl_tvalkotas_tszoinit(), 4);
+  char buf[256];
+  ASSERT_EQ(xl_tvalkotas_tszostr(0, 4, buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), to_cwi2("ADÓZÁS#BÍRÓSÁG#CSALÁD#ADÓZÁS#"));
+  char small[10];
+  EXPECT_EQ(xl_tvalkotas_tszostr(0, 2, small, sizeof small), -1);  // the second does not fit
+
+  struct Case {
+    const char* text;
+    long kept;
+    const char* list;
+  } cases[] = {
+      {"bíróság", 1, "BÍRÓSÁG#"},
+      {"adó", 2, "ADÓZÁS#ADÓZÁS#"},
+      {"*", 4, "ADÓZÁS#BÍRÓSÁG#CSALÁD#ADÓZÁS#"},
+      {"", 4, "ADÓZÁS#BÍRÓSÁG#CSALÁD#ADÓZÁS#"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(xl_tvalkotas_tszosearch(to_cwi2(c.text).c_str()), c.kept);
+    ASSERT_EQ(xl_tvalkotas_tszostr(0, c.kept, buf, sizeof buf), 0);
+    EXPECT_EQ(std::string(buf), to_cwi2(c.list));
+  }
+}
+
+TEST_F(KeywordTest, ChildrenOnlyForExactlyOneMatch) {
+  ASSERT_EQ(xl_tvalkotas_tszoinit(), 4);
+  char buf[256] = "x";
+  ASSERT_EQ(xl_tvalkotas_tszochild(to_cwi2("BÍRÓSÁG").c_str(), buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), "Szervezet#");
+  ASSERT_EQ(xl_tvalkotas_tszochild(to_cwi2("ADÓZÁS").c_str(), buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), "");  // two keywords of that text
+  ASSERT_EQ(xl_tvalkotas_tszosearch(to_cwi2("bíróság").c_str()), 1);
+  ASSERT_EQ(xl_tvalkotas_tszochild(to_cwi2("ADÓZÁS").c_str(), buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), "");  // not kept
+  ASSERT_EQ(xl_tvalkotas_tszosearch("*"), 4);
+  ASSERT_EQ(xl_tvalkotas_tszochild(to_cwi2("CSALÁD").c_str(), buf, sizeof buf), 0);
+  EXPECT_EQ(std::string(buf), "");
+  char small[5];
+  EXPECT_EQ(xl_tvalkotas_tszochild(to_cwi2("BÍRÓSÁG").c_str(), small, sizeof small), -1);
+  xl_tvalkotas_tszoend();
+  EXPECT_EQ(xl_tvalkotas_tszostr(0, 1, buf, sizeof buf), -1);
+  EXPECT_EQ(xl_tvalkotas_tszosearch("*"), -1);
+}
+
+TEST_F(DraftTest, KeywordTreeMissingGivesMinusOne) {
+  EXPECT_EQ(xl_tvalkotas_tszoinit(), -1);
+  EXPECT_EQ(xl_tvalkotas_tszosearch("x"), -1);
 }
 
 }  // namespace
