@@ -1,0 +1,116 @@
+// GUI test of the watch commands' menu items under Xvfb: a frame built in
+// this process with items 10131, 10132 and 10133; the title-index and
+// whole-database commands check their own item and clear the other, the
+// text command toggles its check, and the menu texts of the marks rename
+// the item of the command that made each mark.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "online/qiro.h"
+#include "tests/support/frame_in_process.h"
+#include "tests/support/menu_items.h"
+#include "tests/support/open_env.h"
+#include "tests/support/tempdir.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/menu.h"
+#include "toolkit/tkwin.h"
+
+namespace {
+
+long frame_proc(unsigned, unsigned, unsigned long) { return 0; }
+
+void build_frame() {
+  if (FirstWin) return;
+  xttest::frame_xt_init("xt_qiro_menu_gui_test");
+  constexpr auto M = xttest::menu_item;
+  static std::vector<tag_MenuStr> menu = {
+      M("&Online", -1, 0, 3),        M("Címmutató kijelölése", 10131, 0, 0),
+      M("Teljes adatbázis", 10132, 0, 0), M("Szöveg kijelölése", 10133, 0, 0),
+      M("", -1, -1, 0)};
+  create_window(nullptr, frame_proc, menu.data(), nullptr, 0, nullptr, 0, 0, 400, 300, 0, 0,
+                "qiro menu test");
+  xttest::run_events(200);
+}
+
+Widget item(int command) {
+  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+}
+bool checked(int command) { return (MyGetMenuState(command) & MF_TK_CHECKED) != 0; }
+std::string label(int command) {
+  Widget w = item(command);
+  return w ? xttest::label_of(w) : "";
+}
+
+int g_active = -1;
+int fake_active() { return g_active; }
+
+class QiroMenu : public ::testing::Test {
+ protected:
+  static xtfix::Installation make() {
+    xtfix::Installation i;
+    i.databases.push_back(xtopen::laws_db(2));
+    return i;
+  }
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    build_frame();
+    ASSERT_TRUE(inst_.ok()) << inst_.error();
+    ASSERT_EQ(0, inst_.start());
+    saved_active_ = engwin_calls.active;
+    engwin_calls.active = fake_active;
+    qiro_bind((dir_.slashed() + "qiro.inix").c_str(), (dir_.slashed() + "qirowatch.inix").c_str());
+    cim_ = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    ASSERT_GE(cim_, 0);
+    for (int c : {10131, 10132, 10133}) MyCheckMenuItem(c, 0);
+  }
+  void TearDown() override {
+    if (text_ >= 0) xl_list_close(text_);
+    if (cim_ >= 0) xl_list_close(cim_);
+    if (saved_active_) engwin_calls.active = saved_active_;
+    g_active = -1;
+  }
+
+  xtopen::Installed inst_{make()};
+  xttest::TempDir dir_{"xtqiromenu_"};
+  int cim_ = -1, text_ = -1;
+  int (*saved_active_)() = nullptr;
+};
+
+TEST_F(QiroMenu, DatabaseCommandsCheckTheirOwnItem) {
+  g_active = mt_to_handle(cim_, HK_CIMMUTATO);
+  qiro_check_cimmut();
+  EXPECT_TRUE(checked(10131));
+  EXPECT_FALSE(checked(10132));
+  qiro_menulst_frissit(HK_CIMMUTATO, cim_);
+  EXPECT_NE(std::string::npos, label(10131).find("visszavon")) << label(10131);
+  EXPECT_EQ(std::string::npos, label(10132).find("visszavon")) << label(10132);
+
+  qiro_check_alldb();
+  EXPECT_FALSE(checked(10131));
+  EXPECT_TRUE(checked(10132));
+  qiro_menulst_frissit(HK_CIMMUTATO, cim_);
+  EXPECT_NE(std::string::npos, label(10132).find("visszavon")) << label(10132);
+}
+
+TEST_F(QiroMenu, TextCommandTogglesItsCheck) {
+  text_ = xl_text_opencimmut(cim_, 0, 0xFFF2, 0xFFF2);
+  ASSERT_GE(text_, 0);
+  g_active = mt_to_handle(text_, HK_JOGSZAB);
+  qiro_check_text();
+  EXPECT_TRUE(checked(10133));
+  qiro_menulst_frissit(HK_JOGSZAB, text_);
+  EXPECT_NE(std::string::npos, label(10133).find("visszavon")) << label(10133);
+  qiro_check_text();
+  EXPECT_FALSE(checked(10133));
+}
+
+}  // namespace
