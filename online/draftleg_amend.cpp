@@ -237,6 +237,39 @@ bool close_ok(IO_FILE*& f) {
   return r == 0;
 }
 
+// Copies the heading or keyword work file `which` to a new temporary file
+// with the paragraph number (i32 at `at` of each of `count` records of
+// `size` bytes) moved by map. The temporary path, "" when the list has no
+// such file, or "!" on failure (nothing is left behind).
+template <class Map>
+std::string remap_copy(const liststru* l, int which, int size, int at, long count, Map map) {
+  if (!l->work[which][0] || count <= 0) return "";
+  std::string path = workpath(l, which);
+  char name[IO_NAMELEN];
+  if (io_tmpnam(WRITEPATH, name) != 0) return "!";
+  std::string tmp = std::string(WRITEPATH) + name;
+  IO_FILE* f = nullptr;
+  bool ok = io_filecopy(path.c_str(), tmp.c_str()) == 0 && (f = io_fopen(tmp.c_str(), "r+b", 0));
+  std::vector<unsigned char> r((size_t)size);
+  for (long k = 0; ok && k < count; k++) {
+    long pos = XL_WORKHEADER + k * size;
+    ok = io_fseek(f, pos, SEEK_SET) == 0 && io_fread(r.data(), 1, (unsigned)size, f) == (unsigned)size;
+    if (!ok) break;
+    long para = (long)(int)(r[at] | r[at + 1] << 8 | r[at + 2] << 16 | (unsigned)r[at + 3] << 24);
+    long moved = map(para);
+    if (moved == para) continue;
+    for (int b = 0; b < 4; b++) r[at + b] = (unsigned char)((unsigned long)moved >> (8 * b));
+    ok = io_fseek(f, pos, SEEK_SET) == 0 && io_fwrite(r.data(), 1, (unsigned)size, f) == (unsigned)size;
+  }
+  ok = ok && io_fflush(f) == 0 && fsync(io_fileno(f)) == 0;
+  if (f && io_fclose(f) != 0) ok = false;
+  if (!ok) {
+    io_remove(tmp.c_str());
+    return "!";
+  }
+  return tmp;
+}
+
 // Replaces paragraphs [first, last] (replace) or inserts after `last`
 // (otherwise) by texts. 0 or -1; the work files stay as they were on failure.
 int apply(int list, bool replace, long first, long last, const std::vector<std::string>& texts) {
@@ -282,6 +315,24 @@ int apply(int list, bool replace, long first, long last, const std::vector<std::
   // The paragraph file keeps no records beyond the count.
   ok = ok && io_fflush(pf) == 0 && ftruncate(io_fileno(pf), XL_WORKHEADER + n * XL_PARASIZE) == 0;
   ok = ok && fsync(io_fileno(pf)) == 0 && fsync(io_fileno(lf)) == 0 && fsync(io_fileno(df)) == 0;
+  // Headings and keyword entries keep pointing at their paragraphs: those
+  // after the change move with it, those within a replaced range go to its
+  // first paragraph.
+  long added = (long)texts.size();
+  auto map = [&](long k) -> long {
+    if (replace) {
+      if (k < first) return k;
+      if (k <= last) return first;
+      return k - (last - first + 1) + added;
+    }
+    return k <= last ? k : k + added;
+  };
+  std::string ctmp, ttmp;
+  if (ok) {
+    ctmp = remap_copy(l, XL_WF_CIM, XL_CIMSIZE, 10, l->cimcount, map);
+    ttmp = remap_copy(l, XL_WF_TSZ, XL_TSZSIZE, 8, l->tszcount, map);
+    if (ctmp == "!" || ttmp == "!") ok = false;
+  }
   bool closed = close_ok(pf) & close_ok(lf);
   if (df && !ok) {
     io_fflush(df);
@@ -289,9 +340,11 @@ int apply(int list, bool replace, long first, long last, const std::vector<std::
   }
   closed = close_ok(df) & closed;
   ok = ok && closed && io_rename(ptmp.c_str(), para.c_str()) == 0;
-  if (ok && io_rename(ltmp.c_str(), lbj.c_str()) != 0) ok = false;  // footnotes reread below
-  if (!ptmp.empty()) io_remove(ptmp.c_str());
-  if (!ltmp.empty()) io_remove(ltmp.c_str());
+  if (ok && io_rename(ltmp.c_str(), lbj.c_str()) != 0) ok = false;
+  if (ok && !ctmp.empty() && io_rename(ctmp.c_str(), workpath(l, XL_WF_CIM).c_str()) != 0) ok = false;
+  if (ok && !ttmp.empty() && io_rename(ttmp.c_str(), workpath(l, XL_WF_TSZ).c_str()) != 0) ok = false;
+  for (const std::string* t : {&ptmp, &ltmp, &ctmp, &ttmp})
+    if (!t->empty() && *t != "!") io_remove(t->c_str());
   if (ok) {
     l->paracount = n;
     l->lbjcount = lbjcount;
@@ -333,6 +386,27 @@ std::string next_label(const std::string& s) {
   if ((c >= 'a' && c < 'z') || (c >= 'A' && c < 'Z')) c++;
   else r += "a";
   return r;
+}
+
+// Insertion form of a label whose successor is taken: "12" -> "12/A" for a
+// section, "2" -> "2a" for a subparagraph, "b" -> "ba" for a point.
+std::string inserted_label(const std::string& s, int level) {
+  if (level == 1) return s + "/A";
+  return s + "a";
+}
+
+// Label of a unit inserted after the unit `label` at `level` (1 section,
+// 2 subparagraph, 3 point): its successor when no unit of the same parent
+// has it, else the insertion form.
+std::string new_label(int list, const dl_command* c, int level) {
+  std::string label = level == 1 ? c->section : level == 2 ? c->subpara : c->point;
+  std::string next = next_label(label);
+  std::string sec = level == 1 ? next : std::string(c->section);
+  std::string sub = level == 2 ? next : level == 3 ? std::string(c->subpara) : std::string();
+  std::string pt = level == 3 ? next : std::string();
+  long f, l;
+  if (xl_tvalkotas_searchpara(list, sec.c_str(), sub.c_str(), pt.c_str(), &f, &l) != 0) return next;
+  return inserted_label(label, level);
 }
 
 }  // namespace
@@ -379,11 +453,11 @@ int xl_tvalkotas_reopen(int list, const char* command) {
   } else if (strcmp(c->cmd, "BE") == 0 && c->text[0]) {
     char label[96];
     if (c->point[0])
-      snprintf(label, sizeof label, "@i36~@G2~%s)", next_label(c->point).c_str());
+      snprintf(label, sizeof label, "@i36~@G2~%s)", new_label(list, c, 3).c_str());
     else if (c->subpara[0])
-      snprintf(label, sizeof label, "@i36~(%s)", next_label(c->subpara).c_str());
+      snprintf(label, sizeof label, "@i36~(%s)", new_label(list, c, 2).c_str());
     else
-      snprintf(label, sizeof label, "@i36~@G2~%s. \x15", next_label(c->section).c_str());
+      snprintf(label, sizeof label, "@i36~@G2~%s. \x15", new_label(list, c, 1).c_str());
     std::vector<std::string> parts = split_text(c->text);
     for (size_t i = 0; i < parts.size(); i++) {
       // Every new paragraph carries the footnote; the first also the label.

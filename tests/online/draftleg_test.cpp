@@ -498,3 +498,35 @@ TEST_F(DraftTest, KeywordTreeMissingGivesMinusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DraftHeadings, HeadingsFollowTheirParagraphs) {
+  xtfix::Installation inst;
+  inst.databases.push_back(xtfix::findpara_db(
+      {"@A1~Első fejezet", "1. § Szöveg.", "@A1~Második fejezet", "2. § Szöveg.", "3. § Vége."}));
+  xtenv::TextEnv env(inst);
+  ASSERT_TRUE(env.ok) << env.error;
+  int slot = env.open(0, 0);
+  ASSERT_GE(slot, 0);
+  ASSERT_EQ(xl_text_alcimcount(slot), 2);
+  ASSERT_EQ(xl_text_alcimpara(slot, 1), 2);
+  ASSERT_EQ(xl_tvalkotas_init(slot), 0);
+  // Two paragraphs after section 1: the second heading moves by two.
+  ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#BE:x;y;1;;;z;egy#kettő").c_str()), 0);
+  EXPECT_EQ(xl_text_alcimpara(slot, 0), 0);
+  EXPECT_EQ(xl_text_alcimpara(slot, 1), 4);
+  // The section ends at the heading: the insertion went before it. Section
+  // 2 exists, so the new one is "1/A".
+  EXPECT_NE(std::string(xl_text_para(slot, 4)).find(to_cwi2("Második fejezet")), std::string::npos);
+  EXPECT_NE(std::string(xl_text_para(slot, 2)).find(to_cwi2("@i36~@G2~1/A. §@B")), std::string::npos);
+  // Replacing the section after the heading keeps the heading in place;
+  // replacing section 1 by three paragraphs moves it by two.
+  ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#HK:x;y;2;;;z;").c_str()), 0);
+  EXPECT_EQ(xl_text_alcimpara(slot, 1), 4);
+  ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#MO:x;y;1;;;z;1. § Új#második#harmadik").c_str()), 0);
+  EXPECT_EQ(xl_text_paracount(slot), 8);
+  EXPECT_EQ(xl_text_alcimpara(slot, 1), 6);
+}
+
+}  // namespace
