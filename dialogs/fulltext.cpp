@@ -320,7 +320,7 @@ void words_radio(int dlg, int radio) {
   CT_Enable(dlg, 240, radio == 252);
 }
 
-long words_proc(int group, unsigned msg, unsigned wParam) {
+long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) {
   const int dlg = DLG_SZAVAK;
   if (msg == DLG_MSG_INIT) {
     WaitCursor wait;
@@ -348,7 +348,7 @@ long words_proc(int group, unsigned msg, unsigned wParam) {
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  unsigned id = wParam & 0xFFFF, code = wParam >> 16;
+  unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
   if (id >= 251 && id <= 254 && code == DLG_N_CLICK) {
     words_radio(dlg, (int)id);
     return 1;
@@ -392,14 +392,14 @@ long words_proc(int group, unsigned msg, unsigned wParam) {
 
 }  // namespace
 
-long fgv_keres_fulltext_szavak_focim(unsigned msg, unsigned wParam, unsigned long) {
-  return words_proc(FT_FOCIM, msg, wParam);
+long fgv_keres_fulltext_szavak_focim(unsigned msg, unsigned wParam, unsigned long lParam) {
+  return words_proc(FT_FOCIM, msg, wParam, lParam);
 }
-long fgv_keres_fulltext_szavak_alcim(unsigned msg, unsigned wParam, unsigned long) {
-  return words_proc(FT_ALCIM, msg, wParam);
+long fgv_keres_fulltext_szavak_alcim(unsigned msg, unsigned wParam, unsigned long lParam) {
+  return words_proc(FT_ALCIM, msg, wParam, lParam);
 }
-long fgv_keres_fulltext_szavak_szoveg(unsigned msg, unsigned wParam, unsigned long) {
-  return words_proc(FT_TELJES, msg, wParam);
+long fgv_keres_fulltext_szavak_szoveg(unsigned msg, unsigned wParam, unsigned long lParam) {
+  return words_proc(FT_TELJES, msg, wParam, lParam);
 }
 
 long fgv_keres_fulltext_ev(unsigned msg, unsigned wParam, unsigned long) {
@@ -444,7 +444,7 @@ int fulltext_store_dbases(const int* rows, int n) {
   return count;
 }
 
-long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long) {
+long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long lParam) {
   const int dlg = DLG_DBASE;
   if (msg == DLG_MSG_INIT) {
     CT_SetFocus(dlg, 200);
@@ -463,7 +463,7 @@ long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long) {
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  unsigned id = wParam & 0xFFFF, code = wParam >> 16;
+  unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
   if (id == 1 || (id == 200 && code == DLG_N_DBLCLK)) {
     int rows[FULLTEXT_MAXDB];
     int n = ODLB_GetSelIndexes(dlg, 200, rows, FULLTEXT_MAXDB);
@@ -517,7 +517,7 @@ void run_kind(int kind) {
   }
 }
 
-long main_proc(bool all, unsigned msg, unsigned wParam) {
+long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
   const int dlg = DLG_MAIN;
   tag_retstru_dlg_keres_fulltext& d = R();
   if (msg == DLG_MSG_INIT) {
@@ -548,7 +548,7 @@ long main_proc(bool all, unsigned msg, unsigned wParam) {
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  unsigned id = wParam & 0xFFFF, code = wParam >> 16;
+  unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
   if (id == 1 || (id == 203 && code == DLG_N_DBLCLK)) {
     keresflag = 0;
     int kind = LB_GetSelIndex(dlg, 203);
@@ -612,9 +612,9 @@ long main_proc(bool all, unsigned msg, unsigned wParam) {
 
 }  // namespace
 
-long fgv_keres_fulltext1db(unsigned msg, unsigned wParam, unsigned long) {
-  return main_proc(false, msg, wParam);
+long fgv_keres_fulltext1db(unsigned msg, unsigned wParam, unsigned long lParam) {
+  return main_proc(false, msg, wParam, lParam);
 }
-long fgv_keres_fulltextalldb(unsigned msg, unsigned wParam, unsigned long) {
-  return main_proc(true, msg, wParam);
+long fgv_keres_fulltextalldb(unsigned msg, unsigned wParam, unsigned long lParam) {
+  return main_proc(true, msg, wParam, lParam);
 }

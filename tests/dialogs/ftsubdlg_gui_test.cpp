@@ -5,6 +5,7 @@
 // more, the picker's rows map to databases; and the full-text dialog opens
 // the issuer sub-dialog from its Add button.
 #include <gtest/gtest.h>
+#include <Xm/List.h>
 
 #include <cstdio>
 #include <cstring>
@@ -241,6 +242,43 @@ TEST_F(FtSubDialogs, FullTextDialogOpensTheIssuerSubDialog) {
   ASSERT_EQ(1, (int)topic().kibszam);
   EXPECT_EQ(L"Hat\u00e1rozatok", wide(topic().kibszoveg[0]));
   EXPECT_EQ(dt_, (int)topic().kibdb[0]);
+}
+
+}  // namespace
+}  // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+// A double click on a kind in the condition kinds acts as Add: the issuer
+// row opens the issuer sub-dialog.
+TEST_F(FtSubDialogs, DoubleClickOnAKindActsAsAdd) {
+  bool sub = false;
+  Script s;
+  s.then([&] {
+     LB_SetSelIndex(1009, 203, FT_KIADO);
+     DialogData_tag* d = dlg_find(1009);
+     Widget list = nullptr;
+     for (int i = 0; d && i < d->nlists; i++)
+       if (d->lists[i].id == 203) list = d->lists[i].w;
+     ASSERT_NE(nullptr, list);
+     Position x = 0, y = 0;
+     Dimension w = 0, h = 0;
+     ASSERT_TRUE(XmListPosToBounds(list, FT_KIADO + 1, &x, &y, &w, &h));
+     XSync(XtDisplay(list), False);
+     gui::PointerLock lock;
+     gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(list)) + " " +
+             std::to_string(x + 5) + " " + std::to_string(y + h / 2) +
+             " click --repeat 2 --delay 80 1");
+   })
+      .then([&] {
+        sub = dlg_find(DLG_FT_KIADO) != nullptr;
+        if (sub) click(button(DLG_FT_KIADO, 2));
+      })
+      .then([&] { click(button(1009, 2)); })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("SZUKITDLG", fgv_keres_fulltext1db, 1009));
+  EXPECT_TRUE(sub);
 }
 
 }  // namespace
