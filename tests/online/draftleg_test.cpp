@@ -530,3 +530,39 @@ TEST(DraftHeadings, HeadingsFollowTheirParagraphs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DraftTimeStates, AmendsTheNewestStateAndExportsItsDays) {
+  xtfix::Database db = xtfix::findpara_db({"1. § Régi szöveg.", "1. § Új szöveg.", "2. § Más."});
+  db.documents[0].paragraphs[0].from = xtfix::day(2000, 1, 1);
+  db.documents[0].paragraphs[0].to = xtfix::day(2005, 1, 1);
+  db.documents[0].paragraphs[1].from = xtfix::day(2005, 1, 1);
+  db.documents[0].paragraphs[1].to = xtfix::kDayNoEnd;
+  db.documents[0].paragraphs[2].from = xtfix::day(2000, 1, 1);
+  db.documents[0].paragraphs[2].to = xtfix::kDayNoEnd;
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtenv::TextEnv env(inst);
+  ASSERT_TRUE(env.ok) << env.error;
+  int slot = env.open(0, 0);
+  ASSERT_GE(slot, 0);
+  // An older state is shown first; the draft works on the newest one.
+  ASSERT_EQ(xl_hatalyos_time(slot, xtfix::day(2001, 1, 1)), 0);
+  ASSERT_EQ(xl_text_reopen(slot), 0);
+  ASSERT_NE(std::string(xl_text_para(slot, 0)).find(to_cwi2("Régi")), std::string::npos);
+  ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#MO:x;y;1;;;z;1. § Módosított.").c_str()), 0);
+  ASSERT_EQ(xl_text_paracount(slot), 2);
+  EXPECT_EQ(std::string(xl_text_para(slot, 0)),
+            to_cwi2("1. § Módosított.@BJogszabálytervezet módosította.~@1000000~"));
+  EXPECT_EQ(xl_text_lbjcount(slot), 1);
+  char out[IO_NAMELEN];
+  ASSERT_NE(xl_ndim_hatalyosit_export(slot, out), nullptr);
+  // 8-bit page; a paragraph with days starts with its "@0" and "@1" values.
+  EXPECT_EQ(read_all(out),
+            "1. \xA7 M\xF3" "dos\xEDtott.@BJogszab\xE1lytervezet m\xF3" "dos\xEDtotta.~@1000000~\r\n"
+            "@0000002~@1000000~@24e78fff1~@02~2. \xA7 M\xE1s.\r\n");
+  io_remove(out);
+}
+
+}  // namespace
