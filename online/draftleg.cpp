@@ -226,7 +226,6 @@ bool kh_search_one(IO_FILE** files, int src, const char* key,
     if (c < 0) continue;
     if (c > 0) break;  // the key is passed
     if (io_fseek(files[1], offset, SEEK_SET) != 0) return false;
-    long pos_after = -1;
     for (long i = 0; i < count && i < KH_MAXLINES; i++) {
       char r[KH_LINEMAX];
       if (!kh_line(files[1], r, sizeof r)) break;
@@ -239,7 +238,6 @@ bool kh_search_one(IO_FILE** files, int src, const char* key,
           break;
         }
     }
-    (void)pos_after;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -563,6 +564,55 @@ TEST(DraftTimeStates, AmendsTheNewestStateAndExportsItsDays) {
             "1. \xA7 M\xF3" "dos\xEDtott.@BJogszab\xE1lytervezet m\xF3" "dos\xEDtotta.~@1000000~\r\n"
             "@0000002~@1000000~@24e78fff1~@02~2. \xA7 M\xE1s.\r\n");
   io_remove(out);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DraftFiles, CommandFileBlocks) {
+  xtenv::TempDir dir;
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<int> results;  // dl_read_block results until 0
+    const char* name;          // of the first good block
+    const char* text;
+  } cases[] = {
+      {"two text lines", "a10t0001.tv x\n#MO:a;b;1;;;c;\naddr\none\ntwo\n##\n", {1, 0}, "A10T0001.TV",
+       "one#two"},
+      {"empty lines between blocks", "\r\n\r\nA;1\r\n#HK:a;b;1;;;c;\r\naddr\r\n##\r\n\r\n", {1, 0}, "A", ""},
+      {"block ends early", "A\n#MO:a;b;1;;;c;\n##\nB\n#HK:a;b;1;;;c;\nx\n##\n", {-1, 1, 0}, "B", ""},
+      {"no end line", "A\n#MO:a;b;1;;;c;\naddr\ntext\n", {-1, 0}, "", ""},
+      {"stray end line", "##\nA\n#HK:a;b;1;;;c;\nx\n##\n", {-1, 1, 0}, "A", ""},
+      {"over-long text line", "A\n#MO:a;b;1;;;c;\nx\n" + std::string(5000, 'y') + "\n##\nB\nc\nx\n##\n",
+       {-1, 1, 0}, "B", ""},
+      {"name cut to 13", "ABCDEFGHIJKLMNOP\nc\nx\n##\n", {1, 0}, "ABCDEFGHIJKLM", ""},
+      {"empty file", "", {0}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string path = dir.path() + "cmd.txt";
+    std::string err;
+    ASSERT_TRUE(xtfix::io::write_file(path, c.file, &err)) << err;
+    IO_FILE* f = io_fopen(path.c_str(), "rb", 0);
+    ASSERT_NE(f, nullptr);
+    std::unique_ptr<dl_block> b(new dl_block);
+    std::vector<int> got;
+    std::string name, text;
+    for (int r = -2; r != 0 && got.size() < 10;) {
+      r = dl_read_block(f, b.get());
+      got.push_back(r);
+      if (r == 1 && name.empty()) {
+        name = b->name;
+        text = b->text;
+      }
+    }
+    io_fclose(f);
+    EXPECT_EQ(got, c.results);
+    EXPECT_EQ(name, c.name);
+    EXPECT_EQ(text, c.text);
+  }
 }
 
 }  // namespace
