@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
 
 #include "app/app_standins.h"
 #include "app/dlgbox.h"
@@ -24,6 +26,9 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_log.h"
+#include "engine/xl_select.h"
+#include "engine/xl_switch.h"
+#include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
 #include "toolkit/extprog.h"
 #include "toolkit/forward.h"
@@ -153,6 +158,71 @@ void topic_load(int id) {
   xl_topic_close();
 }
 
+// Opens a topic file as a new title index in its own window, combined by
+// mode. 0, or -1 (the message was shown).
+int topic_import(const char* path, int mode) {
+  if (io_stat(path) != 0) {
+    char text[4200];
+    snprintf(text, sizeof text, "%s file megnyitása sikertelen.", path);
+    app_messagebox("Kritikus hiba", text, 1);
+    return -1;
+  }
+  int slot = xl_cimmut_import((char*)path, mode);
+  if (ret_xl_cimmut_open(slot) != 0) return -1;
+  int dt = xl_dbase_no2dt(xl_dbase_no(slot));
+  if (EngineCreateCimmutWindow(dt, slot, mt_to_handle(slot, HK_CIMMUTATO), "fgv_idm_dbase_open") < 0)
+    return -1;
+  return 0;
+}
+
+// Exports the active title index (its selected rows only when asked) to the
+// file the export dialog names, and hands it to the mail program when the
+// dialog asked for that. Without a name the file gets a unique name in the
+// temporary directory; a name without ".tvk" gets it (the name keeps its
+// case: on this system case tells files apart).
+void topic_export(int only_selected) {
+  int slot = active_slot();
+  if (active_kind() != HK_CIMMUTATO) return;
+  if (only_selected && xl_cimmut_selecount(slot) <= 0) {
+    box(kNoSelection);
+    return;
+  }
+  tag_retstru_dlg_cimmutato_topicexport& r = retstru_dlg_cimmutato_topicexport;
+  if (app_run_dialog("EXPORTSZUKIT", fgv_cimmutato_topicexport, 1051) != 1) return;
+  char file[sizeof r.path + 8];
+  if (!r.path[0]) {
+    const char* tmp = gettmpdir();
+    char name[IO_NAMELEN];
+    if (io_uniquenam(tmp, name, "tvk") != 0) return;
+    snprintf(file, sizeof file, "%s%s", tmp, name);
+  } else {
+    snprintf(file, sizeof file, "%s", r.path);
+    bool has_ext = false;
+    for (const char* p = file; *p && !has_ext; p++)
+      has_ext = strncasecmp(p, ".tvk", 4) == 0;
+    if (!has_ext) strcat(file, ".tvk");
+  }
+  char title[XL_SZKTITLE];
+  snprintf(title, sizeof title, "%s", r.name);
+  if (xl_cimmut_export(slot, title, only_selected, file) != 0) return;
+  if (r.sendmail) SendMail(r.mail, "szűkített címmutató", file);
+}
+
+// Saves the active title index back under the topic it was loaded from,
+// without its selected rows.
+void topic_resave() {
+  if (active_kind() != HK_CIMMUTATO) return;
+  int slot = active_slot();
+  char name[XL_PATHMAX + 1] = "", title[XL_CAPTIONLEN] = "";
+  if (xl_cimmut_szukitname(slot, name, title) != 0 || !name[0]) return;
+  xl_cimmut_delete(slot);
+  char stitle[XL_SZKTITLE];
+  hl_strncpy(stitle, title, sizeof stitle - 1);
+  xl_cimmut_save(slot, stitle, 0, name, 1);
+  fgv_idm_tavorin_killsele();
+  st_cimmut_ujratolt(active_handle());
+}
+
 // The wizard's steps: result 3 goes on, 4 goes back.
 void wizard_step(int result, int next, int back) {
   if (result == 3 && next) PostWndMessage(WM_COMMAND, next, 0);
@@ -171,13 +241,16 @@ long command(unsigned id, unsigned long lParam) {
   switch (id) {
     // Titles, topics and title-index lists.
     case 101:
-    case 102:
-      if (id == 102 && active_kind() != HK_CIMMUTATO) return 1;
-      // The export itself needs the title-index export of the engine.
-      app_run_dialog("EXPORTSZUKIT", fgv_cimmutato_topicexport, 1051);
+    case 102: topic_export(id == 102 ? 1 : 0); return 1;
+    case 103:
+      if (app_run_dialog("IMPORTSZUKIT", fgv_cimmutato_topicimport, 1052) == 1)
+        topic_import(retstru_dlg_cimmutato_topicimport.path, 1);
       return 1;
-    case 103: app_run_dialog("IMPORTSZUKIT", fgv_cimmutato_topicimport, 1052); return 1;
-    case 10231: app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, 1054); return 1;
+    case 10231:
+      if (app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, 1054) == 1 &&
+          retstru_dlg_cimmutato_topicimport.path[0])
+        topic_import(retstru_dlg_cimmutato_topicimport.path, retstru_dlg_cimmutato_topicimport.mode);
+      return 1;
     case 1020:
     case 1021: {
       if (active_kind() == 0) return 1;
@@ -191,6 +264,11 @@ long command(unsigned id, unsigned long lParam) {
     case 10201:
     case 10211:
       if (id == 10211 && active_kind() != HK_CIMMUTATO) return 1;
+      if (id == 10211 && xl_cimmut_selecount(active_slot()) <= 0) {
+        box(kNoSelection);
+        return 1;
+      }
+      retstru_dlg_cimmutato_topicexport.selectedonly = id == 10211 ? 1 : 0;
       app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, 1053);
       return 1;
     case 1022:
@@ -202,7 +280,7 @@ long command(unsigned id, unsigned long lParam) {
       }
       return 1;
     case 10245: app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex, 1063); return 1;
-    case 10244: return 1;  // needs the engine's topic save of a title index
+    case 10244: topic_resave(); return 1;
     case 10202:
       cimmutato_compare_reset(active_slot());
       PostWndMessage(WM_COMMAND, 10204, 0);
