@@ -209,23 +209,21 @@ int prepare_list(int list, unsigned day) {
 }
 
 // Gives the list a text file of its own in the write directory, so that
-// appended paragraphs never touch a database file.
+// appended paragraphs never touch a database file. A temporary text the
+// list already owns (removed when the list closes) is used in place; any
+// other is copied under a temporary name, which the close removes as well.
 bool own_text(liststru* l) {
-  const char* spare = l->work[XL_WF_SPARE6];
-  if (spare[0] && strcmp(l->src[XL_SRC_TEXT], (std::string(WRITEPATH) + spare).c_str()) == 0)
+  if (strstr(l->src[XL_SRC_TEXT], "$$$")) return true;
+  if (l->kind == XL_LIST_TEXTDEL &&
+      strncmp(l->src[XL_SRC_TEXT], WRITEPATH, strlen(WRITEPATH)) == 0)
     return true;
-  if (l->kind == XL_LIST_TEXTDEL) {
-    size_t w = strlen(WRITEPATH);
-    if (strncmp(l->src[XL_SRC_TEXT], WRITEPATH, w) == 0) return true;
-  }
   char name[IO_NAMELEN];
-  if (io_tmpnam(WRITEPATH, name) != 0 || strlen(name) >= XL_WORKNAMELEN) return false;
+  if (io_tmpnam(WRITEPATH, name) != 0) return false;
   std::string path = std::string(WRITEPATH) + name;
   if (path.size() > XL_PATHMAX || io_filecopy(l->src[XL_SRC_TEXT], path.c_str()) != 0) {
     io_remove(path.c_str());
     return false;
   }
-  memcpy(l->work[XL_WF_SPARE6], name, strlen(name) + 1);
   memcpy(l->src[XL_SRC_TEXT], path.c_str(), path.size() + 1);
   return true;
 }

@@ -354,9 +354,38 @@ TEST_F(DraftTest, BadCommandsLeaveTheTextAlone) {
 TEST_F(DraftTest, DatabaseTextFileIsNeverWritten) {
   std::string store = read_all(env.w.databases[0].data_file);
   ASSERT_FALSE(store.empty());
+  // A text read straight from a database directory (as stored kinds 0 and 1
+  // are) gets a copy of its own before anything is appended.
+  liststru* l = xl_list_rec(slot);
+  std::string plain = env.w.databases[0].data_dir + "/A10T0001.TV";
+  ASSERT_EQ(io_filecopy(l->src[XL_SRC_TEXT], plain.c_str()), 0);
+  std::string before = read_all(plain);
+  xl_list_select(-1);
+  snprintf(l->src[XL_SRC_TEXT], sizeof l->src[XL_SRC_TEXT], "%s", plain.c_str());
   ASSERT_EQ(xl_tvalkotas_init(slot), 0);
   ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#MO:x;y;2;;;z;más").c_str()), 0);
+  EXPECT_NE(std::string(l->src[XL_SRC_TEXT]), plain);
+  EXPECT_NE(para(5).find(to_cwi2("más@B")), std::string::npos) << para(5);
+  EXPECT_NE(para(1).find(to_cwi2("Első bekezdés")), std::string::npos) << para(1);
+  EXPECT_EQ(read_all(plain), before);
   EXPECT_EQ(read_all(env.w.databases[0].data_file), store);
+  // The copy goes with the list.
+  std::string copy = l->src[XL_SRC_TEXT];
+  ASSERT_EQ(io_stat(copy.c_str()), 0);
+  ASSERT_EQ(xl_list_close(slot), 0);
+  EXPECT_NE(io_stat(copy.c_str()), 0);
+  slot = -1;
+}
+
+TEST_F(DraftTest, UnpackedTextIsAmendedInPlaceAndRemovedAtClose) {
+  liststru* l = xl_list_rec(slot);
+  std::string text = l->src[XL_SRC_TEXT];
+  ASSERT_NE(text.find("$$$"), std::string::npos);
+  ASSERT_EQ(xl_tvalkotas_reopen(slot, to_cwi2("#MO:x;y;2;;;z;más").c_str()), 0);
+  EXPECT_EQ(std::string(l->src[XL_SRC_TEXT]), text);
+  ASSERT_EQ(xl_list_close(slot), 0);
+  EXPECT_NE(io_stat(text.c_str()), 0);
+  slot = -1;
 }
 
 // ---------------------------------------------------------------------------
