@@ -23,12 +23,14 @@ fi
 
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXT_SANITIZE=ON >/dev/null
 cmake --build build-test -j "$jobs"
+echo "built in ${SECONDS}s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Tests that drive windows share one X server and read back its pixels: they
 # run one at a time, so no window covers another.
 ctest --test-dir build-test -j "$jobs" -LE GUI --output-on-failure --timeout 600
 ctest --test-dir build-test -j 1 -L GUI --output-on-failure --timeout 600
+echo "tests done at ${SECONDS}s"
 
 if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON \
@@ -45,3 +47,4 @@ if command -v clang++ >/dev/null; then
     tail -n 1 "$log"
   done
 fi
+echo "finished in ${SECONDS}s"
