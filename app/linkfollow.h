@@ -5,6 +5,9 @@
 #ifndef XT_APP_LINKFOLLOW_H
 #define XT_APP_LINKFOLLOW_H
 
+// The list links, definitions and data-file links of a line.
+#include "app/linkfollow_lists.h"
+
 // The calls into the law-text windows and the abort box; the defaults are
 // the toolkit's, tests put recorders here.
 struct LinkFollowCalls {
