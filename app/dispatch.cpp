@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "app/app_standins.h"
+#include "app/dispatch_more.h"
 #include "app/dlgbox.h"
 #include "app/engwin.h"
 #include "app/funcreg.h"
@@ -307,7 +308,7 @@ long command(unsigned id, unsigned long lParam) {
       wizard_step(r, 0, 10207);
       return 1;
     }
-    case 10595: return 1;  // needs the search subsystem's title-index matching
+    case 10595: return dispatch_related_titles();
     case 1025: fgv_idm_cimmutato_aktsele(); return 1;
     case 1026: fgv_idm_cimmutato_fullsele(); return 1;
     case 1027:
@@ -321,10 +322,10 @@ long command(unsigned id, unsigned long lParam) {
         xl_text_close(handle_to_mt(quickview_handle));
         quickview_handle = -1;
         MyCheckMenuItem(1029, 0);
+        return 1;
       }
-      // Opening one needs the law-text windows.
-      return 1;
-    case 1201: return 1;  // counts need open law texts
+      return dispatch_quickview_open();
+    case 1201: return dispatch_counts();
     case 1046: return kzlinfo_command();
 
     // Law texts and their side windows.
@@ -369,14 +370,10 @@ long command(unsigned id, unsigned long lParam) {
       if (kind == HK_JOGSZAB || kind == HK_COMPARAL) st_jogszab_clipboard2(active_handle(), 2);
       return 1;
     }
-    case 1017: return 1;  // the hit export needs the search subsystem
-    case 10593: {
-      int kind = active_kind();
-      if (kind < HK_JOGSZAB || kind > HK_LBJ) return 0;
-      return 1;  // the referred-texts list needs the engine's link index
-    }
+    case 1017: return dispatch_hit_index();
+    case 10593: return dispatch_referred_texts();
     case 10591: fgv_idm_keres_linkback(); return 1;
-    case 12011: return 1;  // shows the active law text's name; no law texts yet
+    case 12011: return dispatch_text_name();
 
     // Databases, printing, export and leaving.
     case 1013:
@@ -384,7 +381,7 @@ long command(unsigned id, unsigned long lParam) {
         retstru_dlg_dbase_open = xl_dbase_no2dt(FuncReg.opendno);
         fgv_idm_dbase_open();
       } else if (FuncReg.portalstem[0]) {
-        // The portal list opens as a centre window, which needs the list windows.
+        dispatch_portal();
       } else if (app_run_dialog("SELECTDATABASEDLG", fgv_dbase_open, 1001) == 1) {
         fgv_idm_dbase_open();
       }
@@ -479,7 +476,7 @@ long command(unsigned id, unsigned long lParam) {
       if (app_run_dialog("DIRECTDLGDB", fgv_keres_ugrasdb, 1007) == 1)
         fgv_idm_keres_ugrasdb(dt_ugras);
       return 1;
-    case 1007: return 1;  // opening every centre line needs the centre windows
+    case 1007: return dispatch_open_centre_lines();
 
     // Options.
     case 1060: dialog_then("FONTDLG", 1026, fgv_opcio_font, fgv_idm_opcio_font); return 1;

@@ -1,0 +1,366 @@
+// Application core: the dispatcher's window commands (see dispatch_more.h).
+// Engine work runs inside an engine pass: progress steps and message boxes
+// run event loops, and the window procedures must not touch the engine
+// meanwhile.
+#include "app/dispatch_more.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/appdirs.h"
+#include "app/appoptions.h"
+#include "app/apptext.h"
+#include "app/engresult.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/menurefresh.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/startup.h"
+#include "app/szotar.h"
+#include "app/winproc.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_indexall.h"
+#include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
+#include "toolkit/forward.h"
+#include "toolkit/menu.h"
+#include "toolkit/statusline.h"
+#include "toolkit/tkwin.h"
+
+namespace {
+
+struct Pass {
+  Pass() { engwin_pass_begin(); }
+  ~Pass() { engwin_pass_end(); }
+  Pass(const Pass&) = delete;
+  Pass& operator=(const Pass&) = delete;
+};
+
+// The active child window when it is one of the document kinds, else -1.
+int active_handle() {
+  int h = engwin_calls.active();
+  return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
+}
+int kind_of(int handle) { return handle < 0 ? 0 : handle_to_tipus(handle); }
+
+// The translation of a UTF-8 literal, as CWI-2 (never null).
+std::string translated(const char* text) {
+  char cwi[1024];
+  apptext_cwi(text, cwi, sizeof cwi);
+  const char* t = szotar_fgv(cwi);
+  return t ? t : cwi;
+}
+
+// 1 when fmt holds exactly `n` conversions, each of them `conv` ("ld",
+// "s"): only such a translated text is used as a format.
+bool format_holds(const std::string& fmt, const char* conv, int n) {
+  size_t len = strlen(conv);
+  int seen = 0;
+  for (size_t p = fmt.find('%'); p != std::string::npos; p = fmt.find('%', p + 1 + len)) {
+    if (fmt.compare(p + 1, len, conv) != 0) return false;
+    seen++;
+  }
+  return seen == n;
+}
+
+// Characters (plain paragraph texts) and paragraphs of an open text. The
+// first two paragraphs (the text's head) are not counted as paragraphs.
+void count_text(int slot, long* chars, long* paras) {
+  long n = xl_text_paracount(slot);
+  for (long p = 0; p < n; p++) *chars += (long)strlen(xl_text_str(slot, p));
+  if (n > 2) *paras += n - 2;
+}
+
+// The first hit of the text's search topic becomes its current paragraph;
+// a text without a topic goes to the paragraph of the owner's first subject
+// word, when there is one.
+void goto_first_hit(int slot, int handle, int owner) {
+  int topic;
+  {
+    Pass p;
+    topic = xl_find_istopic(slot);
+  }
+  if (topic) {
+    AbortDialog("Találat helyének keresése");
+    SetStatusBarTextMode(0);
+    long hit;
+    {
+      Pass p;
+      hit = xl_find_nextindex(slot, 0, xl_text_paracount(slot), 0, 1, 1);
+    }
+    SetStatusBarTextMode(1);
+    DestroyAbortDialog();
+    if (hit != -1 && ret_xl_find_nextindex(hit) == 0) {
+      st_jogszab_gotoline(handle, (int)hit);
+      st_jogszab_frissit(handle);
+    }
+    return;
+  }
+  long para;
+  {
+    Pass p;
+    para = xl_find_jogter(slot, owner < 0 ? -1 : handle_to_mt(owner), 1, 1);
+  }
+  if (para > 0) st_jogszab_gotoline(handle, (int)para);
+}
+
+// The centre window showing a list made from `file`, or -1.
+int portal_window(const char* file) {
+  int listmax = xl_list_get_listmax();
+  for (int slot = 0; slot < listmax; slot++) {
+    int h = mt_to_handle(slot, HK_CENTER);
+    if (h < 0 || !engwin_calls.is_created(h)) continue;
+    liststru* l = xl_list_rec(slot);
+    if (l && strcmp(l->centersrc, file) == 0) return h;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag) {
+  char name[256], title[600], caption[1200];
+  snprintf(name, sizeof name, "%s", translated(xl_list_get_dbase(slot)).c_str());
+  snprintf(title, sizeof title, "%s", translated(xl_list_get_title(slot)).c_str());
+  std::string fmt = translated("Előnézet - %s - %s");
+  if (!format_holds(fmt, "s", 2)) fmt = "%s - %s";
+  snprintf(caption, sizeof caption, fmt.c_str(), name, title);
+  tag_MenuStr* menu = nullptr;
+  switch (opciorendszer_language) {
+    case 0: menu = MenuJogszabHun; break;
+    case 1: menu = MenuJogszabEn; break;
+    case 2: menu = MenuJogszabDe; break;
+  }
+  (void)tag;
+  engwin_calls.create(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu);
+  if (!engwin_calls.is_created(handle)) {
+    engwin_testlog("nowindow %d", handle);
+    return -1;
+  }
+  MenuLstAddMenuWindowName(handle, caption);
+  engwin_testlog("window %d %d", handle, slot);
+  if (owner != -1) {
+    beallitstru* topic = new beallitstru;
+    {
+      Pass p;
+      if (xl_find_gettopic(handle_to_mt(owner), topic) == 0) xl_find_settopic(slot, topic);
+    }
+    delete topic;
+    menulst_frissit(HK_JOGSZAB, slot);
+  }
+  goto_first_hit(slot, handle, owner);
+  return slot;
+}
+
+int dispatch_related_titles() {
+  int h = active_handle();
+  if (kind_of(h) != HK_CIMMUTATO) return 1;
+  {
+    Pass p;
+    xl_cimmut_segilbekur(handle_to_mt(h));
+  }
+  st_cimmut_ujratolt(h);
+  return 1;
+}
+
+int dispatch_quickview_open() {
+  int h = active_handle();
+  if (kind_of(h) != HK_CIMMUTATO || quickview_handle != -1) return 1;
+  int slot = handle_to_mt(h);
+  int row = 0;
+  st_cimmut_kerdezaktiv(h, &row);
+  // The topic record carries no days: the engine takes the time state from
+  // the list's window, as a double click on the row does.
+  int text;
+  {
+    Pass p;
+    text = xl_text_opencimmut(slot, row, 0, 0);
+  }
+  if (ret_xl_text_opencimmut(text) != 0) return 1;
+  // Set before the window exists: the law-text procedure treats a quick
+  // view differently from its first show on.
+  quickview_handle = mt_to_handle(text, HK_JOGSZAB);
+  if (EngineCreateQuickViewWindow(text, quickview_handle, h, "IDM_CIMMUTATO_PREVIEW") < 0) {
+    quickview_handle = -1;
+    Pass p;
+    xl_text_close(text);
+    return 1;
+  }
+  engwin_calls.show2(h, quickview_handle);
+  MyCheckMenuItem(1029, MF_TK_CHECKED);
+  menulst_frissit(HK_CIMMUTATO, slot);
+  return 1;
+}
+
+int dispatch_counts() {
+  int h = active_handle();
+  int kind = kind_of(h);
+  if (kind != HK_JOGSZAB && kind != HK_CIMMUTATO) return 1;
+  int slot = handle_to_mt(h);
+  long chars = 0, paras = 0;
+  const char* text;
+  if (kind == HK_JOGSZAB) {
+    Pass p;
+    count_text(slot, &chars, &paras);
+    text = "A szöveg %ld karaktert és %ld bekezdést tartalmaz.";
+  } else {
+    Pass p;
+    long rows = xl_cimmut_paracount(slot);
+    for (long r = 0; r < rows; r++) {
+      int t = xl_text_opencimmut(slot, r, 0, 0);
+      if (t < 0) break;
+      count_text(t, &chars, &paras);
+      xl_text_close(t);
+    }
+    xl_list_select(slot);
+    text = "A szövegek %ld karaktert és %ld bekezdést tartalmaznak.";
+  }
+  std::string fmt = translated(text);
+  if (!format_holds(fmt, "ld", 2)) {
+    char cwi[256];
+    fmt = apptext_cwi(text, cwi, sizeof cwi);
+  }
+  char shown[512];
+  snprintf(shown, sizeof shown, fmt.c_str(), chars, paras);
+  app_messagebox("Információ", shown, 1);
+  return 1;
+}
+
+int dispatch_hit_index() {
+  // The index gathers the hits of a narrowed title index's texts: only a
+  // title index gives the engine the list it builds it from.
+  int h = active_handle();
+  if (extraflag != 1 || kind_of(h) != HK_CIMMUTATO) return 1;
+  AbortDialog("A találatok mentése...");
+  SetStatusBarTextMode(0);
+  int text;
+  {
+    Pass p;
+    text = xl_text_openindexall(handle_to_mt(h), 1, 1);
+  }
+  SetStatusBarTextMode(1);
+  DestroyAbortDialog();
+  if (text == -1) return 1;
+  if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "IDM_EXTRAFUNC", 1, 1,
+                                1) < 0) {
+    Pass p;
+    xl_text_close(text);
+  }
+  return 1;
+}
+
+int dispatch_referred_texts() {
+  int h = active_handle();
+  int kind = kind_of(h);
+  if (kind < HK_JOGSZAB || kind > HK_LBJ) return 0;
+  int slot = handle_to_mt(h);
+  int list;
+  {
+    Pass p;
+    list = xl_text_hivatkozas(slot);
+  }
+  if (ret_xl_cimmut_open(list) != 0) return 0;
+  long rows;
+  int dbase;
+  {
+    Pass p;
+    rows = xl_cimmut_paracount(list);
+    liststru* l = xl_list_rec(list);
+    dbase = l ? l->dbase : -1;
+  }
+  if (rows <= 0) {
+    app_messagebox("Figyelem", "A szöveg nem tartalmaz hivatkozásokat!", 1);
+    Pass p;
+    xl_cimmut_close(list);
+    return 1;
+  }
+  if (EngineCreateCimmutWindow(dbase, list, mt_to_handle(list, HK_CIMMUTATO),
+                               "fgv_idm_keres_kapcsolatok") < 0) {
+    Pass p;
+    xl_cimmut_close(list);
+  }
+  return 1;
+}
+
+int dispatch_text_name() {
+  int h = active_handle();
+  if (kind_of(h) != HK_JOGSZAB) return 1;
+  char name[600];
+  {
+    Pass p;
+    snprintf(name, sizeof name, "%s", xl_text_textname(handle_to_mt(h)));
+  }
+  app_messagebox("Kerhiv", name, 1);
+  return 1;
+}
+
+int dispatch_portal() {
+  static const char* const kExt[] = {"%s%s.mn1", "%s%s.mn2", "%s%s.mn3"};
+  if (!FuncReg.portalstem[0]) return 1;
+  int lang = opciorendszer_language >= 0 && opciorendszer_language <= 2 ? opciorendszer_language : 0;
+  char file[APPDIR_LEN + 160];
+  char stem[sizeof FuncReg.portalstem + 1];
+  snprintf(stem, sizeof stem, "%.*s", (int)sizeof FuncReg.portalstem, FuncReg.portalstem);
+  snprintf(file, sizeof file, kExt[lang], getprogdir(), stem);
+  int open = is_center(file);
+  if (open < 0) open = portal_window(file);
+  if (open >= 0) {
+    engwin_calls.activate(open);
+    return 1;
+  }
+  char title[4200] = "";
+  int slot, dbase = 0;
+  {
+    Pass p;
+    slot = xl_center_opendatabase(2, file, title, "Adatbázisok");
+    liststru* l = slot >= 0 ? xl_list_rec(slot) : nullptr;
+    if (l) dbase = l->dbase;
+  }
+  if (slot < 0) return 1;
+  if (EngineCreateCenterWindow(dbase, slot, mt_to_handle(slot, HK_CENTER), "dbaseopen") < 0) {
+    Pass p;
+    xl_center_close(slot);
+  }
+  return 1;
+}
+
+int dispatch_open_centre_lines() {
+  int h = active_handle();
+  if (kind_of(h) != HK_CENTER) return 1;
+  int slot = handle_to_mt(h);
+  int current = 0;
+  st_center_kerdezaktiv(h, &current);
+  for (long row = current < 0 ? 0 : current;; row++) {
+    // Read again each time: an opened heading shows its lines below it.
+    long rows;
+    int type, expanded = 0;
+    {
+      Pass p;
+      rows = xl_center_paracount(slot);
+      type = row < rows ? xl_center_type(slot, row, &expanded) : -1;
+    }
+    if (row >= rows) break;
+    st_center_gotoline(h, (int)row);
+    // Opening an expanded heading would fold its lines away again.
+    if (type == XL_CENTER_FEJLEC && expanded) continue;
+    fgv_center(WM_LST_OPENROW, (unsigned)h, (unsigned long)row);
+    int now = engwin_calls.active();
+    if (now > 0 && now != h) {
+      engwin_calls.destroy(now);
+      engwin_calls.activate(h);
+    }
+    // The window may have gone with its list meanwhile.
+    if (!engwin_calls.is_created(h)) break;
+  }
+  return 1;
+}
