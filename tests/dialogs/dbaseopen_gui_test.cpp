@@ -117,7 +117,8 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   ASSERT_NE(dlg, 0u) << log_text() << output();
   ASSERT_EQ(1, opened()) << log_text();
   // Rows: the product heading, then databases 1, 2 and 3 indented under
-  // it. Home, then two Downs, make database 2 (catalogue index 1) current.
+  // it. The list has no Home key: Ups up to the heading, then two Downs,
+  // make database 2 (catalogue index 1) current.
   // The list shows text rows: its top area differs from a blank list.
   // Another test's window may cover the dialog: raise it and shoot again.
   int text_rows = 0;
@@ -131,10 +132,10 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
                    img.foreground(20, y, img.width / 2, 1) < img.width / 2 - 10;
   }
   EXPECT_GT(text_rows, 20) << "pixel lines with text in the list";
-  // Home, Down, Down, Return lands on database 2 from any row, so the keys
-  // are sent again while a busy display loses them.
+  // Up to the heading, Down, Down, Return lands on database 2 from any row,
+  // so the keys are sent again while a busy display loses them.
   for (int attempt = 0; attempt < 3 && opened() < 2 && shown(dlg); attempt++) {
-    keys(dlg, {XK_Home, XK_Down, XK_Down, XK_Return});
+    keys(dlg, {XK_Up, XK_Up, XK_Up, XK_Up, XK_Down, XK_Down, XK_Return});
     for (int t = 0; t < 8000 && opened() < 2; t += 100) sleep_ms(100);
   }
   std::string line;
@@ -149,10 +150,28 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   EXPECT_FALSE(shown(dlg));
 }
 
+// The dialog starts on the first database, not on the heading above it:
+// Return at once opens database 1.
+TEST_F(GuiDbaseOpen, ReturnAtOnceOpensTheFirstDatabase) {
+  Window dlg = open_dialog();
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  for (int attempt = 0; attempt < 3 && opened() < 2 && shown(dlg); attempt++) {
+    keys(dlg, {XK_Return});
+    for (int t = 0; t < 8000 && opened() < 2; t += 100) sleep_ms(100);
+  }
+  ASSERT_EQ(2, opened()) << log_text();
+  std::string line;
+  for (const std::string& l : log())
+    if (l.rfind("cimmut_open ", 0) == 0) line = l;
+  int dt = -1, slot = -1;
+  ASSERT_EQ(2, sscanf(line.c_str(), "cimmut_open %d %d", &dt, &slot)) << line;
+  EXPECT_EQ(0, dt) << "the catalogue index of database 1";
+}
+
 TEST_F(GuiDbaseOpen, AcceptingTheHeadingRowKeepsTheDialogOpen) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << log_text() << output();
-  keys(dlg, {XK_Home, XK_Return});
+  keys(dlg, {XK_Up, XK_Up, XK_Up, XK_Up, XK_Return});
   sleep_ms(1000);
   EXPECT_TRUE(shown(dlg));
   EXPECT_EQ(1, opened()) << log_text();
