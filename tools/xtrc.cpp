@@ -640,11 +640,48 @@ int compile_registry(const std::string& in, const std::string& out) {
   return 0;
 }
 
+// A plain list file the program reads line by line (the tips): the UTF-8
+// lines of the source in CWI-2, each ended by CR LF; lines starting with
+// "#" stay comments in the output too, as the reader skips them.
+int compile_lines(const std::string& out, const std::string& in) {
+  FILE* f = fopen(in.c_str(), "rb");
+  if (!f)
+    throw Error(in + ": " + strerror(errno));
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+    text.append(buf, n);
+  fclose(f);
+  Output o(out);
+  size_t at = 0, line = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    std::string l = text.substr(at, end - at);
+    line++;
+    if (!l.empty() && l.back() == '\r')
+      l.pop_back();
+    std::string cwi;
+    try {
+      cwi = to_cwi(l);
+    } catch (const Error& e) {
+      throw Error(in + ":" + std::to_string(line) + ": " + e.what());
+    }
+    o.check(fprintf(o.file(), "%s\r\n", cwi.c_str()));
+    at = end + 1;
+  }
+  o.commit();
+  return 0;
+}
+
 int usage() {
   fprintf(stderr,
           "usage: xtrc registry <registry.txt> <out.rg>\n"
           "       xtrc menus <out.mnu> <menu.txt>...\n"
-          "       xtrc dialogs <out.rs> <dialog.txt>...\n");
+          "       xtrc dialogs <out.rs> <dialog.txt>...\n"
+          "       xtrc lines <out> <lines.txt>\n");
   return 2;
 }
 
@@ -657,6 +694,8 @@ int main(int argc, char** argv) {
   try {
     if (cmd == "registry" && argc == 4)
       return compile_registry(argv[2], argv[3]);
+    if (cmd == "lines" && argc == 4)
+      return compile_lines(argv[2], argv[3]);
     std::vector<std::string> inputs(argv + 3, argv + argc);
     if (cmd == "menus")
       return compile_menus(argv[2], inputs);

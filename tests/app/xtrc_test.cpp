@@ -242,6 +242,21 @@ TEST_F(Xtrc, AFailedRunKeepsThePreviousOutput) {
   EXPECT_EQ(read_file(dir.file("out.mnu")), before);
 }
 
+// Line files (the tips): CWI-2 lines ended by CR LF whatever the source's
+// line ends; a character without a CWI-2 form is refused with its line, and
+// no output is left.
+TEST_F(Xtrc, LinesAreWrittenInCwi2WithCrLf) {
+  write_file(dir.file("tips.txt"), "# megjegyz\xc3\xa9s\nTipp \xc5\x91\xc5\xb1\r\nM\xc3\xa1sik");
+  ASSERT_EQ(run({"lines", dir.file("tips.dat"), dir.file("tips.txt")}), 0);
+  EXPECT_EQ(read_file(dir.file("tips.dat")),
+            "# megjegyz\x82s\r\nTipp \x93\x96\r\nM\xa0sik\r\n");
+  write_file(dir.file("bad.txt"), "j\xc3\xb3\n\xe2\x82\xac\n");
+  std::string err;
+  EXPECT_EQ(run({"lines", dir.file("bad.dat"), dir.file("bad.txt")}, &err), 1);
+  EXPECT_NE(err.find("bad.txt:2"), std::string::npos) << err;
+  EXPECT_FALSE(file_exists(dir.file("bad.dat")));
+}
+
 TEST_F(Xtrc, ProgramRegistryIsTheFullProgram) {
   std::string file = std::string(XT_BINARY_DIR) + "/program/xtavorin.rg";
   static FuncRegStruct r;
