@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/xl_io.h"
 #include "engine/xl_codepage.h"
 
 FuncRegStruct FuncReg;
@@ -149,14 +150,10 @@ long funcreg_read(const char* file, FuncRegStruct* reg) {
   return (long)n;
 }
 
+// Written beside the old file and renamed over it, so a failed write (a full
+// disk) leaves the registry the program starts from as it was.
 int funcreg_write(const char* file, const FuncRegStruct* reg) {
-  FILE* f = fopen(file, "wb");
-  if (!f)
-    return -1;
-  bool ok = fwrite(reg, 1, sizeof *reg, f) == sizeof *reg;
-  if (fclose(f) != 0)
-    ok = false;
-  return ok ? 0 : -1;
+  return io_atomic_write(file, reg, sizeof *reg);
 }
 
 void InitFuncReg() {

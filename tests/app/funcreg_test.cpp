@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -220,6 +223,16 @@ TEST_F(FuncRegFile, LastNoticeIndexStaysWithinTheWholeRecords) {
   }
 }
 
+// The names in a directory, one per line.
+std::string xttest_listing(const std::string& path) {
+  std::string out;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d)) out += std::string(e->d_name) + "\n";
+    closedir(d);
+  }
+  return out;
+}
+
 TEST_F(FuncRegFile, WriteBackKeepsTheWholeRecord) {
   std::string rec(FUNCREG_SIZE, '\0');
   put16(rec, 76, 0x111);
@@ -231,7 +244,14 @@ TEST_F(FuncRegFile, WriteBackKeepsTheWholeRecord) {
   path.push_back(0);
   LoadFuncreg(path.data());
   FuncReg.startmsgflags = 0;
+  chmod((prog + ".rg").c_str(), 0640);
   ASSERT_EQ(SaveFuncreg(), 0);
+  // Replaced in one step: the file keeps its mode, no temporary is left.
+  struct stat st;
+  ASSERT_EQ(stat((prog + ".rg").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  std::string left = xttest_listing(dir.path());
+  EXPECT_EQ(left.find('~'), std::string::npos) << left;
   std::string back = read_file(prog + ".rg");
   ASSERT_EQ(back.size(), (size_t)FUNCREG_SIZE);
   rec[76] = rec[77] = 0;
