@@ -462,7 +462,7 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   int row = 0;
   if (choice == 1) {
     row = choose_row(fgv_keres_hatarido, count);
-    if (row < 0) {
+    if (row < 0 || !engwin_calls.is_created(w)) {
       Pass p;
       xl_kapocs_close();
       return 0;
