@@ -24,6 +24,7 @@
 #include "app/testlog.h"
 #include "app/xmlexport.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_log.h"
@@ -338,10 +339,22 @@ long command(unsigned id, unsigned long lParam) {
     case 1037: fgv_idm_szoveg_valtozas(); return 1;
     case 10371: fgv_idm_szoveg_valtozo(); return 1;
     case 10333: fgv_idm_szoveg_grviz(); return 1;
-    case 1038:
-      if (active_kind() == HK_JOGSZAB)
-        app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, 1036);
+    case 1038: {
+      if (active_kind() != HK_JOGSZAB) return 1;
+      int h = active_handle(), slot = active_slot(), para = 0;
+      st_jogszab_kerdezaktiv(h, &para);
+      if (para == 0) para = 1;
+      // Notes belong to text paragraphs; the dialog itself checks the
+      // text's technical name.
+      if (xl_text_paraisinclude(slot, para) || xl_text_paraistbl(slot, para) ||
+          xl_text_paraisBMP(slot, para, nullptr) || xl_text_paraisWMF(slot, para, nullptr)) {
+        box("Ehhez a szöveghez technikai okok miatt nem fűzhető megjegyzés!");
+        return 1;
+      }
+      app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, 1036);
+      if (active_handle() > 0) st_jogszab_frissit(active_handle());
       return 1;
+    }
     case 1039: {
       int r = app_run_dialog("ALLCOMMENT", fgv_szoveg_allmegjegyzes, 1036);
       if (r == 1 && active_handle() > 0) st_jogszab_frissit(active_handle());
