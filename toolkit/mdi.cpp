@@ -192,7 +192,9 @@ void focus_timer(XtPointer client, XtIntervalId*) {
     int W, H;
     mdi_available(f, &W, &H);
     mdiChildSetSize(c, 0, 0, W, H);
-    set_sensitive_others(f, c, true);
+    // The child itself was made insensitive while another was maximised,
+    // and an insensitive child never gets the keyboard.
+    set_sensitive_others(f, nullptr, true);
     c->state = 2;
     // The place is taken before the wait so that a request arriving inside
     // it (the wait runs the event loop) sees who is maximised.
