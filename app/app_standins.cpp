@@ -13,10 +13,3 @@
 XT_APP_DIALOG_PROCS(XT_DEFINE_DLGPROC)
 XT_APP_HANDLERS(XT_DEFINE_HANDLER)
 
-XT_WEAK int fgv_idm_keres_ugras(int) { return 0; }
-XT_WEAK int fgv_idm_keres_ugrasdb(int) { return 0; }
-XT_WEAK int fgv_idm_keres_online(int) { return 0; }
-
-// 1 and 2 stop the start (2 would offer the disc's setup program, which this
-// platform has none of); any other result lets it go on.
-XT_WEAK int ret_xl_begin(int result) { return result == 1 || result == 2 ? -1 : 0; }
