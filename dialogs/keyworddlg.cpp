@@ -372,9 +372,8 @@ int targyszo_command() {
     xl_tszo_texttszo(slot, tszopufi, tszocountall);
   }
   xl_tszo_inite(tszopufi, tszocountall);
-  CreateDialogBox("TARGYSZODLG", fgv_keres_targyszavak, 0, dlg);
-  SetODLBParams(dlg, 201, tszosepa, xl_tszo_num(), tszofgv);
-  int result = app_exec_dialog(dlg);
+  // The dialog sets up its keyword list itself when it starts.
+  int result = app_run_dialog("TARGYSZODLG", fgv_keres_targyszavak, dlg);
   if (result == 1) fgv_idm_keres_targyszavak();
   return result;
 }
