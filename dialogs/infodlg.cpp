@@ -113,9 +113,13 @@ char** infodlg_bookmark_rows(long row) {
   int dt = xl_dbase_no2dt(xl_dbase_no(slot));
   const char* s = dt >= 0 ? xl_dbase_shortname(dt) : nullptr;
   snprintf(db, sizeof db, "%.63s", s ? s : "");
-  const char* t = slot >= 0 ? xl_text_textname(slot) : nullptr;
-  snprintf(name, sizeof name, "%.63s", t ? t : "");
-  snprintf(para, sizeof para, "%ld", p);
+  // The window's title and the paragraph's own words tell the bookmarks
+  // apart; a file name and a paragraph index would not.
+  char caption[300] = "";
+  GetChildCaption(handle, caption, sizeof caption);
+  snprintf(name, sizeof name, "%.63s", caption);
+  const char* t = slot >= 0 ? xl_text_str(slot, p) : nullptr;
+  snprintf(para, sizeof para, "%.63s", t ? t : "");
   return cols;
 }
 
