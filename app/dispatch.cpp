@@ -452,9 +452,7 @@ long command(unsigned id, unsigned long lParam) {
       return 1;
     case 1053: dialog_then("KOZLONYSZUKITDLG", 1010, fgv_keres_kozlony, fgv_idm_keres_kozlony); return 1;
     case 1054: dialog_then("FINDPARADLG", 1014, fgv_keres_para, fgv_idm_keres_para); return 1;
-    case 1055:
-      if (active_slot() < 0) box("Az adatbázis nem tartalmaz tárgyszavakat.");
-      return 1;  // the keyword tree needs the search subsystem
+    case 1055: targyszo_command(); return 1;
     case 1056: dialog_then("FINDDLG", 1013, fgv_keres_szoveg, fgv_idm_keres_szoveg); return 1;
     case 1057: fgv_idm_keres_kovetkezo(); return 1;
     case 1058: fgv_idm_keres_elozo(); return 1;
