@@ -4,6 +4,7 @@
 // registry, the translation table and the start-up's state.
 #include "app/appoptions.h"
 #include "app/winproc.h"
+#include "app/winproc_icons.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -289,30 +290,7 @@ long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
   long para = pc[0];
   unsigned index = (unsigned)pc[1];
   engwin_testlog("click %u %ld %u", handle, para, index);
-  if (index >= 0xFFD7 && index <= 0xFFFE) {
-    // Include icons, in index order from 0xFFDB.
-    static const int kIncludeBits[] = {0x8000000, 0x2000000, 0x4000000, 0x400000,
-                                       0x800000,  0x100000,  0x200000,  0x80000};
-    int line = (int)para;
-    switch (index) {
-      case 0xFFE7: fgv_jogszab_enter_xlslnk(line, 1); break;
-      case 0xFFE8: fgv_jogszab_enter_pptlnk(line, 1); break;
-      case 0xFFEA: fgv_jogszab_enter_senvijegyzettomb(line, 1); break;
-      case 0xFFEB: fgv_jogszab_enter_senvikonyvecske(line, 1); break;
-      case 0xFFEE: fgv_jogszab_enter_papir(line, 1); break;
-      case 0xFFEF: fgv_jogszab_enter_cikk(line, 1); break;
-      case 0xFFF9: fgv_jogszab_enter_kapocs(line, 1); break;
-      case 0xFFFA: fgv_jogszab_enter_pelda(line, 1); break;
-      case 0xFFFB: fgv_jogszab_enter_wmfpic(line, 1); break;
-      case 0xFFFD: fgv_jogszab_enter_hatarido(line, 1); break;
-      default:
-        if (index >= 0xFFDB && index <= 0xFFE2)
-          fgv_jogszab_enter_ikon(line, kIncludeBits[index - 0xFFDB]);
-        // The other icons' handlers are not in the tree yet: nothing.
-        break;
-    }
-    return 1;
-  }
+  if (winproc_icon_click(handle, slot, para, index)) return 1;
   char target[XL_CLICKTARGET + 1] = "", section[XL_CLICKTARGET + 1] = "";
   int item = 0, r;
   {
