@@ -72,28 +72,35 @@ inline std::vector<Msg> received(int dialog, unsigned msg) {
 class Script {
  public:
   explicit Script(int interval = 300) : interval_(interval) {}
+  // A script that goes out of scope takes its pending time-out with it, so
+  // its watchdog cannot end a later test's dialog or touch freed memory.
+  ~Script() {
+    if (pending_) XtRemoveTimeOut(pending_);
+  }
   Script& then(std::function<void()> f) {
     steps_.push_back(std::move(f));
     return *this;
   }
   void start(int delay = 150) {
-    XtAppAddTimeOut(GlobalAppContext, (unsigned long)delay, tick, this);
+    pending_ = XtAppAddTimeOut(GlobalAppContext, (unsigned long)delay, tick, this);
   }
 
  private:
   static void tick(XtPointer p, XtIntervalId*) {
     Script* s = (Script*)p;
+    s->pending_ = 0;
     if (s->next_ < s->steps_.size()) {
       size_t i = s->next_++;
-      XtAppAddTimeOut(GlobalAppContext, (unsigned long)s->interval_, tick, p);
+      s->pending_ = XtAppAddTimeOut(GlobalAppContext, (unsigned long)s->interval_, tick, p);
       s->steps_[i]();
       return;
     }
     if (s->closed_) return;
     s->closed_ = true;
-    XtAppAddTimeOut(GlobalAppContext, 3000, watchdog, p);
+    s->pending_ = XtAppAddTimeOut(GlobalAppContext, 3000, watchdog, p);
   }
-  static void watchdog(XtPointer, XtIntervalId*) {
+  static void watchdog(XtPointer p, XtIntervalId*) {
+    ((Script*)p)->pending_ = 0;
     for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
       if (DialogOnList[i] != -1) {
         ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the script";
@@ -102,6 +109,7 @@ class Script {
       }
   }
   std::vector<std::function<void()>> steps_;
+  XtIntervalId pending_ = 0;
   size_t next_ = 0;
   int interval_;
   bool closed_ = false;
