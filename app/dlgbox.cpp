@@ -11,6 +11,7 @@
 
 #include "app/app_standins.h"
 #include "app/appdirs.h"
+#include "app/apptext.h"
 #include "app/resource.h"
 #include "app/startup.h"
 #include "app/szotar.h"
@@ -18,7 +19,17 @@
 
 namespace {
 
-const char* translate(const char* text) { return szotar_fgv((char*)text); }
+// Dialog texts are CWI-2; the program's own literals (list items, choices
+// set by the dialog procedures) are UTF-8 source text and are brought to
+// CWI-2 first, or their accented letters would show as two garbage bytes.
+const char* translate(const char* text) {
+  static char cwi[1024];
+  if (text && apptext_is_utf8(text)) {
+    apptext_cwi(text, cwi, sizeof cwi);
+    text = cwi;
+  }
+  return szotar_fgv((char*)text);
+}
 
 // Template texts are fixed fields; a record may fill its field without a
 // terminator.
