@@ -1,0 +1,325 @@
+// Tests of the margin icons of a law text that do not follow a link list,
+// clicked through the law-text window's procedure on a fixture of several
+// databases holding texts of the same name (translations, versions, the
+// justification), with the window calls, dialogs, outside programs and
+// message boxes recorded: the target text opens with its caller tag or an
+// open window of it is activated, a missing target shows the engine's
+// message only where the icon reports it, the EU site opens at the
+// configured address, and the dialogs run with their templates.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/engresult.h"
+#include "app/inifile.h"
+#include "app/linkfollow.h"
+#include "app/winproc.h"
+#include "app/winproc_icons.h"
+#include "dialogs/infodlg.h"
+#include "dialogs/noticedlg.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_timestate.h"
+#include "tests/app/engwin_test_util.h"
+#include "tests/fixture/fixture_links.h"
+#include "tests/support/textenv.h"
+
+namespace {
+
+using ewtest::rec;
+
+struct Recorded {
+  std::vector<std::string> dialogs;  // "<template> <id>"
+  std::vector<std::string> started;  // "<program> <file>"
+  int start_ok = 1;
+  std::vector<std::string> boxes;
+  std::vector<std::pair<int, int>> repaints;
+};
+Recorded& got() {
+  static Recorded r;
+  return r;
+}
+
+int rec_dialog(const char* name, WndProcFn, int id) {
+  got().dialogs.push_back(std::string(name) + " " + std::to_string(id));
+  return 1;
+}
+int rec_fetch(int, const char*, char*) { return -1; }
+int start(const std::string& what, const char* file) {
+  got().started.push_back(what + " " + (file ? file : ""));
+  return got().start_ok;
+}
+int rec_excel(const char* f) { return start("excel", f); }
+int rec_ww(const char* f, int rename) { return start(rename ? "word1" : "word0", f); }
+int rec_ppt(const char* f) { return start("ppt", f); }
+int rec_browser(const char* t, const char*, const char*, int) { return start("browser", t); }
+int rec_shell(const char* f, int) { return start("shell", f); }
+int rec_sample(const char* f) { return start("sample", f); }
+int rec_box(const char*, const char* text, int) {
+  got().boxes.push_back(text);
+  return 10;
+}
+int rec_engbox(int, const char*, const char* text, int) {
+  got().boxes.push_back(text);
+  return 10;
+}
+int rec_reload_picture(int) { return 0; }
+
+long rec_curline(int) { return 0; }
+void rec_gotoline(int, long) {}
+void rec_abort(const char*) {}
+void rec_abort_end() {}
+long rec_paragraf(int, const char*, int, int) { return 0; }
+long rec_firstline(int) { return 0; }
+void rec_reload(int, int) {}
+void rec_repaint(int a, int b) { got().repaints.push_back({a, b}); }
+
+// Databases by catalogue order: 1, 4, 14, 50, 51, 53.
+enum { kDb1, kDb4, kDb14, kDb50, kDb51, kDb53 };
+
+xtfix::Installation icons_installation() {
+  xtfix::Installation inst;
+  inst.databases.push_back(xtfix::companion_db(1, {"A10T0001.TV", "A10T0002.TV"}));
+  inst.databases.push_back(xtfix::companion_db(4, {"A10T0001.TV"}));
+  inst.databases.push_back(xtfix::companion_db(14, {"A10T0001.TV"}));
+  inst.databases.push_back(xtfix::companion_db(50, {"A10T0001.TV", "A10T0002.TV"}));
+  inst.databases.push_back(xtfix::companion_db(51, {"A10T0001.TV", "A10T0003.TV"}));
+  inst.databases.push_back(xtfix::companion_db(53, {"A10T0001.TV"}));
+  return inst;
+}
+
+const char kTextFailedMsg[] = "Szöveg megnyitása sikertelen!";
+
+class Icons : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    got() = Recorded();
+    env_ = std::make_unique<xtenv::TextEnv>(icons_installation());
+    ASSERT_TRUE(env_->ok) << env_->error;
+    ewtest::install_recorders();
+    FuncReg.progtype = 100;
+    linkfollow_calls = {rec_curline,  rec_gotoline,  rec_abort,  rec_abort_end,
+                        rec_paragraf, rec_firstline, rec_reload, rec_repaint};
+    linklist_calls = {rec_dialog,  rec_fetch, rec_excel,  rec_ww,  rec_ppt,
+                      rec_browser, rec_shell, rec_sample, rec_box, rec_reload_picture};
+    saved_box_ = engresult_box;
+    engresult_box = rec_engbox;
+  }
+  void TearDown() override {
+    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    engwin_default_calls();
+    linkfollow_default_calls();
+    linklist_default_calls();
+    engresult_box = saved_box_;
+    ini_clear();
+    env_.reset();
+  }
+
+  // Document i of written database db in a law-text window, made active.
+  int open_text(int db, int i) {
+    int slot = env_->open(db, i);
+    if (slot < 0) return -1;
+    int h = mt_to_handle(slot, HK_JOGSZAB);
+    if (EngineCreateJogszabWindow(slot, h, -1, "test", 1, 1, 1) < 0) return -1;
+    rec().active = h;
+    return h;
+  }
+  static long click(int h, unsigned index, int para = 0) {
+    int pc[2] = {para, (int)index};
+    return fgv_jogszab(WM_TXT_CLICK, (unsigned)h, (unsigned long)pc);
+  }
+  static int texts() {
+    int n = 0;
+    for (auto& [h, w] : rec().windows)
+      if (w.kind == HK_JOGSZAB) n++;
+    return n;
+  }
+  // Database number and text name shown in the active window.
+  static std::string active_text() {
+    int h = rec().active;
+    if (h < 0) return "";
+    int slot = handle_to_mt(h);
+    return std::to_string(xl_dbase_no(slot)) + " " + xl_text_textname(slot);
+  }
+
+  std::unique_ptr<xtenv::TextEnv> env_;
+  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+};
+
+struct OpenCase {
+  const char* name;
+  int db, doc;        // the text clicked
+  unsigned index;
+  const char* shown;  // "<number> <name>" active afterwards; null: no new window
+  const char* tag;    // the new window's caller tag
+  const char* box;    // the message shown, null: none
+};
+
+TEST_F(Icons, SameNameInAnotherDatabaseOpensWithItsTag) {
+  const OpenCase cases[] = {
+      {"justification from database 1", kDb1, 0, 0xFFF3, "4 A10T0001.TV",
+       "WM_JOGSZAB_ENTER|INDOKOLAS", nullptr},
+      {"justification missing: nothing, no message", kDb1, 1, 0xFFF3, nullptr, nullptr, nullptr},
+      {"English of database 1 goes to 14 without 62", kDb1, 0, 0xFFF4, "14 A10T0001.TV",
+       "WM_JOGSZAB_ENTER|ANGOLSZOVEG", nullptr},
+      {"German of database 1: 13 is missing, quietly nothing", kDb1, 0, 0xFFF5, nullptr, nullptr,
+       nullptr},
+      {"Hungarian of database 1: no target database", kDb1, 0, 0xFFF6, nullptr, nullptr, nullptr},
+      {"English of an EU text goes to 51", kDb50, 0, 0xFFF4, "51 A10T0001.TV",
+       "WM_JOGSZAB_ENTER|ANGOLSZOVEG", nullptr},
+      {"German of an EU text: 52 is missing, quietly nothing", kDb50, 0, 0xFFF5, nullptr, nullptr,
+       nullptr},
+      {"Hungarian version of an English text goes to 50", kDb51, 0, 0xFFF6, "50 A10T0001.TV",
+       "WM_JOGSZAB_ENTER|MAGYARSZOVEG", nullptr},
+      {"Hungarian version missing: the engine's message", kDb51, 1, 0xFFF6, nullptr, nullptr,
+       kTextFailedMsg},
+      {"Hungarian text of a translation in 53", kDb50, 0, 0xFFED, "53 A10T0001.TV",
+       "WM_JOGSZAB_ENTER|MAGYARSZOVEG", nullptr},
+      {"Hungarian text missing in 53: the engine's message", kDb50, 1, 0xFFED, nullptr, nullptr,
+       kTextFailedMsg},
+      {"Hungarian text of database 1 is its own: the open window", kDb1, 0, 0xFFED,
+       "1 A10T0001.TV", nullptr, nullptr},
+  };
+  for (const OpenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    got() = Recorded();
+    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    int h = open_text(c.db, c.doc);
+    ASSERT_GE(h, 0);
+    std::string before = active_text();
+    EXPECT_EQ(1, click(h, c.index, 1));
+    if (c.shown && c.tag) {
+      EXPECT_EQ(2, texts());
+      EXPECT_EQ(c.shown, active_text());
+      EXPECT_STREQ(c.tag, engwin_tag(rec().active));
+    } else {
+      EXPECT_EQ(1, texts());
+      if (c.shown) {
+        EXPECT_EQ(c.shown, active_text());
+      }
+      EXPECT_EQ(h, rec().active);
+    }
+    if (c.box) {
+      ASSERT_EQ(1u, got().boxes.size());
+      EXPECT_EQ(c.box, got().boxes[0]);
+    } else {
+      EXPECT_TRUE(got().boxes.empty());
+    }
+  }
+}
+
+TEST_F(Icons, AnOpenTargetIsActivatedNotOpenedAgain) {
+  int h = open_text(kDb51, 0);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(1, click(h, 0xFFF6));
+  int hungarian = rec().active;
+  ASSERT_NE(h, hungarian);
+  rec().active = h;
+  EXPECT_EQ(1, click(h, 0xFFF6));
+  EXPECT_EQ(2, texts());
+  EXPECT_EQ(hungarian, rec().active);
+}
+
+TEST_F(Icons, EuLawSiteOpensTheConfiguredAddress) {
+  struct Case {
+    const char* name;
+    const char* setting;  // null: none stored
+    int start_ok;
+    const char* started;
+    bool box;
+  } cases[] = {
+      {"default address", nullptr, 1, "browser " WINPROC_EULAW_DEFAULT, false},
+      {"address from the settings", "http://eu.example/jog", 1, "browser http://eu.example/jog",
+       false},
+      {"an option-like setting falls back to the default", "-remote", 1,
+       "browser " WINPROC_EULAW_DEFAULT, false},
+      {"no browser: the message", nullptr, 0, "browser " WINPROC_EULAW_DEFAULT, true},
+  };
+  int h = open_text(kDb1, 0);
+  ASSERT_GE(h, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    got() = Recorded();
+    got().start_ok = c.start_ok;
+    ini_clear();
+    if (c.setting) WriteIniFile(WINPROC_EULAW_SECTION, WINPROC_EULAW_KEY, c.setting);
+    EXPECT_EQ(1, click(h, 0xFFEC));
+    ASSERT_EQ(1u, got().started.size());
+    EXPECT_EQ(c.started, got().started[0]);
+    if (c.box) {
+      ASSERT_EQ(1u, got().boxes.size());
+      EXPECT_EQ("A Web böngésző elindítása nem sikerült, a Tavorin Kodrix nem találta meg!",
+                got().boxes[0]);
+    } else {
+      EXPECT_TRUE(got().boxes.empty());
+    }
+  }
+}
+
+TEST_F(Icons, DialogIconsRunTheirTemplates) {
+  struct Case {
+    const char* name;
+    int db;
+    unsigned index;
+    const char* dialog;  // null: a box instead
+  } cases[] = {
+      {"CELEX number", kDb1, 0xFFE6, "CELEXNUMBER 1055"},
+      {"sources of an EU text", kDb50, 0xFFFC, "EUFORRASMESSAGE 1044"},
+      {"sources of another text: a box", kDb1, 0xFFFC, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    got() = Recorded();
+    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    int h = open_text(c.db, 0);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(1, click(h, c.index));
+    if (c.dialog) {
+      ASSERT_EQ(1u, got().dialogs.size());
+      EXPECT_EQ(c.dialog, got().dialogs[0]);
+      EXPECT_TRUE(got().boxes.empty());
+    } else {
+      EXPECT_TRUE(got().dialogs.empty());
+      EXPECT_EQ(1u, got().boxes.size());
+    }
+  }
+}
+
+TEST_F(Icons, IconsWithNothingToShowDoNothing) {
+  // Marks without an action, an online-picture click on a text that is not
+  // online and has no picture paragraph, and an attachment click on a text
+  // without an attached document.
+  int h = open_text(kDb1, 0);
+  ASSERT_GE(h, 0);
+  for (unsigned index : {0xFFD9u, 0xFFDAu, 0xFFE3u, 0xFFE4u, 0xFFE9u, 0xFFF2u, 0xFFF7u, 0xFFE5u,
+                         0xFFF8u, 0xFFFEu}) {
+    SCOPED_TRACE(index);
+    got() = Recorded();
+    EXPECT_EQ(1, click(h, index));
+    EXPECT_EQ(1, texts());
+    EXPECT_EQ(h, rec().active);
+    EXPECT_TRUE(got().boxes.empty());
+    EXPECT_TRUE(got().started.empty());
+    EXPECT_TRUE(got().dialogs.empty());
+  }
+}
+
+TEST_F(Icons, DownloadWatchRedrawsTheActiveWindow) {
+  int h = open_text(kDb1, 0);
+  ASSERT_GE(h, 0);
+  for (unsigned index : {0xFFD7u, 0xFFD8u}) {
+    got() = Recorded();
+    EXPECT_EQ(1, click(h, index));
+    ASSERT_EQ(1u, got().repaints.size());
+    EXPECT_EQ(std::make_pair(h, h), got().repaints[0]);
+  }
+}
+
+TEST_F(Icons, OtherIndexesAreNotIcons) {
+  EXPECT_EQ(0, winproc_icon_click(0, 0, 0, 0xFFD6));
+  EXPECT_EQ(0, winproc_icon_click(0, 0, 0, 0xFFFF));
+  EXPECT_EQ(0, winproc_icon_click(0, 0, 0, 'a'));
+}
+
+}  // namespace
