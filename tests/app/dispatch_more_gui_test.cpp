@@ -229,6 +229,26 @@ TEST_F(DispatchMore, QuickViewOpensAndCloses) {
   EXPECT_FALSE(mrtest::checked(1029));
 }
 
+TEST_F(DispatchMore, QuickViewOfANarrowedTitleIndexShowsTheFirstHit) {
+  int h = open_index();
+  ASSERT_GT(h, 0);
+  std::unique_ptr<beallitstru> topic(new beallitstru);
+  xl_topic_torol(topic.get());
+  static const wchar_t word[] = L"harmadik";
+  memcpy(topic->teljes[0], word, sizeof word);
+  topic->teljesszam = 1;
+  topic->teljesmode[0] = 3;
+  ASSERT_EQ(xl_find_settopic(handle_to_mt(h), topic.get()), 0);
+  EXPECT_EQ(run(1029), 1);
+  ASSERT_NE(quickview_handle, -1);
+  int text = handle_to_mt(quickview_handle);
+  EXPECT_EQ(xl_find_istopic(text), 1) << "the title index's topic goes to the text";
+  int current = -1;
+  st_jogszab_kerdezaktiv(quickview_handle, &current);
+  ASSERT_GE(current, 0);
+  EXPECT_EQ(std::string(xl_text_str(text, current)), cwi("Harmadik bekezdés"));
+}
+
 TEST_F(DispatchMore, QuickViewNeedsATitleIndex) {
   ASSERT_GT(open_text(0), 0);
   size_t texts = windows_of(HK_JOGSZAB).size();
