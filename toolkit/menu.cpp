@@ -703,6 +703,8 @@ ToolRegistration* tool_of(WindowData_tag* frame, Widget w) {
 void show_tip(WindowData_tag* frame, Widget button) {
   ToolRegistration* r = tool_of(frame, button);
   if (!r || !frame->tipshell) return;
+  // A greyed button gets no crossing events, so its tip would never go.
+  if (!XtIsSensitive(button)) return;
   XmString xs = make_xms(r->tip);
   XtVaSetValues(frame->tiplabel, XmNlabelString, xs, NULL);
   XmStringFree(xs);
@@ -728,10 +730,12 @@ void tip_timer(XtPointer client, XtIntervalId*) {
 void tool_crossing(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   WindowData_tag* frame = (WindowData_tag*)client;
   XCrossingEvent* ce = &ev->xcrossing;
-  if (ce->mode != NotifyNormal) return;
-  if (ce->detail != NotifyAncestor && ce->detail != NotifyInferior &&
-      ce->detail != NotifyNonlinear)
-    return;
+  if (ev->type != ButtonPress) {
+    if (ce->mode != NotifyNormal) return;
+    if (ce->detail != NotifyAncestor && ce->detail != NotifyInferior &&
+        ce->detail != NotifyNonlinear)
+      return;
+  }
   if (ev->type == EnterNotify) {
     frame->tipbutton = w;
     if (ce->time - frame->tiphiddenat < (Time)kTipQuick && frame->tiphiddenat != 0) {
@@ -741,14 +745,16 @@ void tool_crossing(Widget w, XtPointer client, XEvent* ev, Boolean*) {
       frame->tiptimer = XtAppAddTimeOut(GlobalAppContext, kTipDelay, tip_timer, frame);
       frame->tippending = 1;
     }
-  } else if (ev->type == LeaveNotify) {
+  } else if (ev->type == LeaveNotify || ev->type == ButtonPress) {
+    // A press hides the tip too: the command may grey the button, and a
+    // greyed button hears no leaving.
     if (frame->tippending && frame->tiptimer) XtRemoveTimeOut(frame->tiptimer);
     frame->tippending = 0;
     frame->tiptimer = 0;
     if (frame->tipshown) {
       XtPopdown(frame->tipshell);
       frame->tipshown = 0;
-      frame->tiphiddenat = ce->time;
+      frame->tiphiddenat = ev->type == ButtonPress ? ev->xbutton.time : ce->time;
     }
     frame->tipbutton = nullptr;
   }
@@ -799,7 +805,8 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
     if (r && e->text && *e->text) {
       snprintf(r->tip, 51, "%s", e->text);
       ConvStr(r->tip);
-      XtAddEventHandler(button, EnterWindowMask | LeaveWindowMask, False, tool_crossing, frame);
+      XtAddEventHandler(button, EnterWindowMask | LeaveWindowMask | ButtonPressMask, False,
+                        tool_crossing, frame);
     }
   }
   KbdPopupMenu(tb);
