@@ -316,6 +316,34 @@ TEST_F(Icons, DownloadWatchRedrawsTheActiveWindow) {
   }
 }
 
+TEST_F(Icons, MorvelaTextOpensWithItsTag) {
+  // Database 1 names database 4 as its morvela database: the engine is
+  // started again on the changed catalogue.
+  xl_end();
+  std::string ini = env_->w.root + "database.ini";
+  ASSERT_EQ(0, xtinst::run("LC_ALL=C sed -i -e 's/^DATABASENO = 1\\r$/&\\nMORVELA = 4\\r/' '" +
+                           ini + "'"));
+  xl_constructor();
+  std::string root = env_->w.root;
+  ASSERT_EQ(0, xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"),
+                            const_cast<char*>(root.c_str()), const_cast<char*>(root.c_str()), 0));
+  int h = open_text(kDb1, 0);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(1, click(h, 0xFFFE));
+  EXPECT_EQ(2, texts());
+  EXPECT_EQ("4 A10T0001.TV", active_text());
+  EXPECT_STREQ("WM_JOGSZAB_ENTER|MORVELA", engwin_tag(rec().active));
+
+  // A text the morvela database lacks: nothing, no message.
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  h = open_text(kDb1, 1);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(1, click(h, 0xFFFE));
+  EXPECT_EQ(1, texts());
+  EXPECT_EQ(h, rec().active);
+  EXPECT_TRUE(got().boxes.empty());
+}
+
 TEST_F(Icons, OtherIndexesAreNotIcons) {
   EXPECT_EQ(0, winproc_icon_click(0, 0, 0, 0xFFD6));
   EXPECT_EQ(0, winproc_icon_click(0, 0, 0, 0xFFFF));
