@@ -18,6 +18,7 @@
 #include "app/winproc.h"
 #include "app/winproc_icons.h"
 #include "dialogs/infodlg.h"
+#include "dialogs/keyworddlg.h"
 #include "dialogs/noticedlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_timestate.h"
@@ -342,6 +343,21 @@ TEST_F(Icons, MorvelaTextOpensWithItsTag) {
   EXPECT_EQ(1, texts());
   EXPECT_EQ(h, rec().active);
   EXPECT_TRUE(got().boxes.empty());
+}
+
+TEST_F(Icons, KeywordsOfTheParagraphActivateTheTextAndRestoreTheFlag) {
+  // The keyword command runs for the clicked window (here without a frame,
+  // so its dialog is not made); the keyword flag is back on afterwards.
+  int h = open_text(kDb1, 0);
+  int other = open_text(kDb1, 1);
+  ASSERT_GE(h, 0);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(other, rec().active);
+  tszoflag = 1;
+  EXPECT_EQ(1, click(h, 0xFFF0));
+  EXPECT_EQ(h, rec().active);
+  EXPECT_EQ(1, tszoflag);
+  EXPECT_EQ(2, texts());
 }
 
 TEST_F(Icons, OtherIndexesAreNotIcons) {
