@@ -8,6 +8,7 @@
 // configured address, and the dialogs run with their templates.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "dialogs/keyworddlg.h"
 #include "dialogs/noticedlg.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
@@ -358,6 +360,78 @@ TEST_F(Icons, KeywordsOfTheParagraphActivateTheTextAndRestoreTheFlag) {
   EXPECT_EQ(h, rec().active);
   EXPECT_EQ(1, tszoflag);
   EXPECT_EQ(2, texts());
+}
+
+// A text whose list carries an attached document (as the opener leaves it:
+// the unpacked copy in the write directory and the attachment's name).
+std::string attach_document(int h, const char* bytes) {
+  liststru* l = xl_list_rec(handle_to_mt(h));
+  snprintf(l->attachsuffix, sizeof l->attachsuffix, "LEVEL.DOC");
+  snprintf(l->src[XL_SRC_ATTACH], XL_PATHMAX, "%s12345678.$$$", WRITEPATH);
+  std::string path = std::string(WRITEPATH) + "12345678.$$$";
+  if (bytes) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (f) {
+      fputs(bytes, f);
+      fclose(f);
+    }
+  }
+  return path;
+}
+
+std::string file_text(const std::string& path) {
+  std::string s;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return "<missing>";
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
+  fclose(f);
+  return s;
+}
+
+TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
+  struct Case {
+    const char* name;
+    const char* bytes;  // the unpacked attachment, null: missing
+    int start_ok;
+    bool started, box;
+  } cases[] = {
+      {"started", "dokumentum", 1, true, false},
+      {"no word processor: the message", "dokumentum", 0, true, true},
+      {"the unpacked copy is missing: nothing started", nullptr, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    got() = Recorded();
+    got().start_ok = c.start_ok;
+    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    int h = open_text(kDb1, 0);
+    ASSERT_GE(h, 0);
+    std::string source = attach_document(h, c.bytes);
+    EXPECT_EQ(1, click(h, 0xFFF8));
+    if (!c.started) {
+      EXPECT_TRUE(got().started.empty());
+    } else {
+      ASSERT_EQ(1u, got().started.size());
+      std::string s = got().started[0];
+      ASSERT_EQ(0u, s.rfind("word0 ", 0)) << s;
+      std::string copy = s.substr(6);
+      EXPECT_EQ(std::string(xl_dbase_tmpdir()), copy.substr(0, copy.rfind('/') + 1));
+      EXPECT_EQ(".doc", copy.substr(copy.size() - 4));
+      EXPECT_NE(source, copy);
+      EXPECT_EQ(c.bytes, file_text(copy));
+      EXPECT_EQ(c.bytes, file_text(source));  // the engine's copy stays
+      remove(copy.c_str());
+    }
+    if (c.box) {
+      ASSERT_EQ(1u, got().boxes.size());
+      EXPECT_EQ("A WinWord elindítása nem sikerült!", got().boxes[0]);
+    } else {
+      EXPECT_TRUE(got().boxes.empty());
+    }
+    remove(source.c_str());
+  }
 }
 
 TEST_F(Icons, OtherIndexesAreNotIcons) {
