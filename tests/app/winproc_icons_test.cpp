@@ -83,7 +83,16 @@ enum { kDb1, kDb4, kDb14, kDb50, kDb51, kDb53 };
 
 xtfix::Installation icons_installation() {
   xtfix::Installation inst;
-  inst.databases.push_back(xtfix::companion_db(1, {"A10T0001.TV", "A10T0002.TV"}));
+  xtfix::Database one = xtfix::companion_db(1, {"A10T0001.TV", "A10T0002.TV"});
+  // A text with a picture paragraph (1) after a plain one (0).
+  xtfix::Document pic;
+  pic.file_name = "A10T0005.TV";
+  pic.title = "Rajzos ";
+  pic.extra = "kivonat 5";
+  pic.kind = 1;
+  pic.paragraphs = {{"@0e0~Szöveg"}, {"@0e1~@Prajz.wmf~"}};
+  one.documents.push_back(pic);
+  inst.databases.push_back(one);
   inst.databases.push_back(xtfix::companion_db(4, {"A10T0001.TV"}));
   inst.databases.push_back(xtfix::companion_db(14, {"A10T0001.TV"}));
   inst.databases.push_back(xtfix::companion_db(50, {"A10T0001.TV", "A10T0002.TV"}));
@@ -432,6 +441,19 @@ TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
     }
     remove(source.c_str());
   }
+}
+
+TEST_F(Icons, PictureParagraphGetsAPictureWindow) {
+  int h = open_text(kDb1, 2);
+  ASSERT_GE(h, 0);
+  int slot = handle_to_mt(h);
+  EXPECT_EQ(1, click(h, 0xFFE5, 0));  // plain paragraph: nothing
+  EXPECT_EQ(1u, rec().windows.size());
+  EXPECT_EQ(1, click(h, 0xFFE5, 1));
+  int pic = mt_to_handle(slot, HK_WMF);
+  ASSERT_EQ(1u, rec().windows.count(pic));
+  EXPECT_EQ(HK_WMF, rec().windows[pic].kind);
+  EXPECT_EQ(slot, rec().windows[pic].slot);
 }
 
 TEST_F(Icons, OtherIndexesAreNotIcons) {
