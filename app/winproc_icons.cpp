@@ -180,7 +180,7 @@ void online_picture_name(int slot, long para, char* out, size_t size) {
   out[n] = 0;
 }
 
-int paragraph_picture(unsigned handle, int slot, long para) {
+int paragraph_picture(int slot, long para) {
   int online;
   {
     Pass p;
@@ -216,7 +216,7 @@ int paragraph_picture(unsigned handle, int slot, long para) {
       onlineload_dtno = xl_dbase_no(slot);
     }
     snprintf(onlineloadbmpfn, sizeof onlineloadbmpfn, "%s", name);
-    xl_get_online_bmp(slot, (int)handle, onlineloadbmpfn);
+    xl_get_online_bmp(slot, onlineload_handle, onlineloadbmpfn);
     return 0;
   }
   char name[512] = "";
@@ -306,7 +306,7 @@ int winproc_icon_click(unsigned handle, int slot, long para, unsigned index) {
       if (a >= 0) linkfollow_calls.repaint(a, a);
       break;
     }
-    case 0xFFE5: paragraph_picture(handle, slot, para); break;
+    case 0xFFE5: paragraph_picture(slot, para); break;
     case 0xFFE6: linklist_calls.run_dialog("CELEXNUMBER", fgv_celexdialog, DLG_CELEX); break;
     case 0xFFE7: fgv_jogszab_enter_xlslnk(line, 1); break;
     case 0xFFE8: fgv_jogszab_enter_pptlnk(line, 1); break;
