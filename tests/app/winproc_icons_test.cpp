@@ -6,6 +6,7 @@
 // open window of it is activated, a missing target shows the engine's
 // message only where the icon reports it, the EU site opens at the
 // configured address, and the dialogs run with their templates.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "online/online_client.h"
+#include "online/update.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/textenv.h"
@@ -78,8 +81,8 @@ long rec_firstline(int) { return 0; }
 void rec_reload(int, int) {}
 void rec_repaint(int a, int b) { got().repaints.push_back({a, b}); }
 
-// Databases by catalogue order: 1, 4, 14, 50, 51, 53.
-enum { kDb1, kDb4, kDb14, kDb50, kDb51, kDb53 };
+// Databases by catalogue order: 1, 4, 14, 50, 51, 53, 70 (online).
+enum { kDb1, kDb4, kDb14, kDb50, kDb51, kDb53, kDb70 };
 
 xtfix::Installation icons_installation() {
   xtfix::Installation inst;
@@ -98,6 +101,18 @@ xtfix::Installation icons_installation() {
   inst.databases.push_back(xtfix::companion_db(50, {"A10T0001.TV", "A10T0002.TV"}));
   inst.databases.push_back(xtfix::companion_db(51, {"A10T0001.TV", "A10T0003.TV"}));
   inst.databases.push_back(xtfix::companion_db(53, {"A10T0001.TV"}));
+  // An online database whose text's picture is in the local store.
+  xtfix::Database online = xtfix::companion_db(70, {});
+  online.online = true;
+  xtfix::Document opic;
+  opic.file_name = "A10T0006.TV";
+  opic.title = "Online rajzos ";
+  opic.extra = "kivonat 6";
+  opic.kind = 1;
+  opic.paragraphs = {{"@0f0~Szöveg"}, {"@0f1~@Pabra1.bmp~"}};
+  online.documents.push_back(opic);
+  online.pictures.push_back({"abra1.bml", "BMkep"});
+  inst.databases.push_back(online);
   return inst;
 }
 
@@ -454,6 +469,34 @@ TEST_F(Icons, PictureParagraphGetsAPictureWindow) {
   ASSERT_EQ(1u, rec().windows.count(pic));
   EXPECT_EQ(HK_WMF, rec().windows[pic].kind);
   EXPECT_EQ(slot, rec().windows[pic].slot);
+}
+
+size_t files_in(const std::string& dir) {
+  size_t n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') n++;
+    closedir(d);
+  }
+  return n;
+}
+
+TEST_F(Icons, OnlinePictureHereAlreadyNeedsNoDownload) {
+  int h = open_text(kDb70, 0);
+  ASSERT_GE(h, 0);
+  ASSERT_EQ(1, xl_dbase_isonline(handle_to_mt(h)));
+  snprintf(onlineloadbmpfn, sizeof onlineloadbmpfn, "unchanged");
+  std::string dir = env_->w.root + "kuka/";
+  size_t files = files_in(dir);
+  for (int para : {0, 1}) {
+    SCOPED_TRACE(para);
+    EXPECT_EQ(1, click(h, 0xFFE5, para));
+    EXPECT_STREQ("unchanged", onlineloadbmpfn);
+    EXPECT_EQ(0, Online_IsInit());
+    EXPECT_EQ(1u, rec().windows.size());
+  }
+  // The copy fetched to look is not left behind.
+  EXPECT_EQ(files, files_in(dir));
 }
 
 TEST_F(Icons, OtherIndexesAreNotIcons) {
