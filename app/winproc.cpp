@@ -35,6 +35,10 @@
 #include "toolkit/statusline.h"
 
 int jumpFromLbjLst = 0;
+// Set while the law text moves its side lists to its caret: their own row
+// change reports must not move the text back to their row (a heading),
+// which would undo a find or a find-next.
+int followingText = 0;
 
 namespace {
 
@@ -217,7 +221,7 @@ long side_proc(int kind, const char* name, WndProcType self, unsigned message, u
       show_dates(slot);
       return 1;
     case WM_LST_CURCHANGE:
-      if (opcioszoveg_egyuttmozgas == 1) {
+      if (opcioszoveg_egyuttmozgas == 1 && !followingText) {
         if (kind == HK_LBJLST) jumpFromLbjLst = 1;
         goto_text_para(slot, side_para(kind, slot, (long)lParam));
       }
@@ -503,7 +507,11 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
           Pass p;
           n = xl_text_paraalcim(slot, para);
         }
-        if (n >= 0) st_alcim_gotoline(alcim, (int)n);
+        if (n >= 0) {
+          followingText = 1;
+          st_alcim_gotoline(alcim, (int)n);
+          followingText = 0;
+        }
       }
       int lbjlst = mt_to_handle(slot, HK_LBJLST);
       if (jumpFromLbjLst) {
@@ -514,7 +522,11 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
           Pass p;
           n = xl_text_paralbj(slot, para);
         }
-        if (n >= 0) st_lbjlst_gotoline(lbjlst, (int)n);
+        if (n >= 0) {
+          followingText = 1;
+          st_lbjlst_gotoline(lbjlst, (int)n);
+          followingText = 0;
+        }
       }
       return 1;
     }

@@ -28,5 +28,8 @@ int winproc_open_row(int handle, long row);
 // Set by the footnote list before it moves its law text; the law text's
 // caret notification clears it instead of following.
 extern int jumpFromLbjLst;
+// Set while a law text moves its side lists to its caret; their row-change
+// reports then move nothing back.
+extern int followingText;
 
 #endif

@@ -115,6 +115,13 @@ TEST(WinProcNotify, SideWindowRowBringsItsLawTextForward) {
   EXPECT_EQ(jumpFromLbjLst, 1);
   EXPECT_EQ(fgv_jogszab(WM_TXT_CARETPARA, (unsigned)text, 0), 1);
   EXPECT_EQ(jumpFromLbjLst, 0) << "the law text takes the mark back";
+  // A row change the law text itself caused, following its caret, moves
+  // nothing back (the text would land on the list row's heading).
+  followingText = 1;
+  EXPECT_EQ(fgv_lbjlst(WM_LST_CURCHANGE, (unsigned)lbjlst, 0), 1);
+  EXPECT_EQ(fgv_alcim(WM_LST_CURCHANGE, (unsigned)alcim, 0), 1);
+  followingText = 0;
+  EXPECT_EQ(jumpFromLbjLst, 0);
 }
 
 struct Type118Case {
