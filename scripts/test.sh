@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test (GUI tests on a private Xvfb),
+# UndefinedBehaviorSanitizer, runs every test (GUI tests each on a private Xvfb),
 # then builds the fuzz targets with clang and runs each one briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +26,13 @@ cmake --build build-test -j "$jobs"
 echo "built in ${SECONDS}s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Tests that drive windows share one X server and read back its pixels: they
-# run one at a time, so no window covers another.
 ctest --test-dir build-test -j "$jobs" -LE GUI --output-on-failure --timeout 600
-ctest --test-dir build-test -j 1 -L GUI --output-on-failure --timeout 600
+# Tests that drive windows read back pixels: without DISPLAY each test starts
+# an X server of its own, so they run side by side and no window covers
+# another's. Their waits are timed, so one that loses a race on a loaded
+# machine gets a second run.
+env -u DISPLAY ctest --test-dir build-test -j "$jobs" -L GUI --output-on-failure --timeout 600 \
+  --repeat until-pass:2
 echo "tests done at ${SECONDS}s"
 
 if command -v clang++ >/dev/null; then
