@@ -319,6 +319,13 @@ bool parse3(const char* p, long v[3], int base3, const char** after) {
   return true;
 }
 
+// A table size from the markup, bounded so that scaling it cannot overflow:
+// no real cell or gap comes near a million units.
+long table_units(long v) {
+  const long kMax = 1000000;
+  return v > kMax ? kMax : v < -kMax ? -kMax : v;
+}
+
 bool is_cell_code(const char* p, int kind) {
   if (p[0] != '@') return false;
   if (kind == PARA_TABLE_L) return p[1] == 'L';
@@ -372,7 +379,7 @@ int print_table_ps(std::string* out, const char* text, const tagScanResults& sr,
     const char* after = nullptr;
     if (!parse3(p + 2, v, 10, &after)) return 1;
     limit = v[1];
-    gap = v[2] / 10 * st->fontpercent / 100;
+    gap = table_units(v[2]) / 10 * st->fontpercent / 100;
     p = after;
     // Row codes up to the first cell: the default alignment, or the state.
     while (*p && !is_cell_code(p, kind)) {
@@ -404,8 +411,9 @@ int print_table_ps(std::string* out, const char* text, const tagScanResults& sr,
     if (!parse3(p + 2, v, kind == PARA_TABLE_L ? 10 : 16, &after)) break;
     const char* end = cell_end(after);
     std::string cell(after, end);
-    int width = kind == PARA_TABLE_L ? (int)(v[0] / 20 * st->fontpercent / 100)
-                                     : (int)(v[0] / 10 * st->fontpercent / 100);
+    long w = table_units(v[0]);
+    int width = kind == PARA_TABLE_L ? (int)(w / 20 * st->fontpercent / 100)
+                                     : (int)(w / 10 * st->fontpercent / 100);
     int align = rowalign;
     if (kind == PARA_TABLE_L) align = v[1] == 1 ? 1 : v[1] == 2 ? 0 : v[1] == 3 ? 2 : 3;
     put_PSarray(&cells, cell.c_str(), PS_PARA_STRMAX, st);

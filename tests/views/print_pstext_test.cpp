@@ -220,6 +220,11 @@ TEST(PrintPsTable, RowsOfBothForms) {
       {"@u row code without commas", "@u0~@v100,0,0~a", 100, 1, ""},
       {"@u alignment without ~", "@u0,1,0~@M1", 100, 1, ""},
       {"@u without a cell", "@u0,1,0~abc", 100, 1, ""},
+      {"@L a damaged huge width is bounded", "@L99999999999999999999,1,0~a", 100, 0,
+       "(a){} \n2 array astore\n[0 50003 0 1 0] 1 false 2 0 0 ptbl\n"},
+      {"@u damaged huge widths and gap are bounded",
+       "@u0,1,99999999999999999999~@v99999999999999999999,0,0~a", 100, 0,
+       "(a){} \n2 array astore\n [0 100003 0 3 0] 1 false 2 0 0 ptbl\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
