@@ -9,7 +9,12 @@
 #include <vector>
 
 int tmm_to_point(int tmm) { return (int)(tmm / 3.5277777777777777); }
-int tmm_to_tp(int tmm) { return (int)(tmm / 0.35277777777777775); }
+// Printer units are finer than the markup's, so a damaged size from the
+// markup is bounded to what an int holds.
+int tmm_to_tp(int tmm) {
+  double d = tmm / 0.35277777777777775;
+  return d >= 2147483647.0 ? 2147483647 : d <= -2147483648.0 ? -2147483647 - 1 : (int)d;
+}
 
 namespace {
 
@@ -23,6 +28,14 @@ std::string fmt(const char* f, long a) {
   return buf;
 }
 
+// A size from the markup scaled by the font percentage and rounded; damaged
+// markup can ask for any size, so the result is bounded instead of
+// overflowing.
+long ps_scaled(int percent, long v) {
+  double d = percent * (double)v / 100.0 + 0.5;
+  return d > 1e6 ? 1000000L : d < -1e6 ? -1000000L : (long)d;
+}
+
 // Writes the difference between the asked and the sent state as one
 // procedure; a font change hides a shift change made at the same time.
 void ps_setsdata(PsTextState* st, std::vector<std::string>* out) {
@@ -32,7 +45,7 @@ void ps_setsdata(PsTextState* st, std::vector<std::string>* out) {
   bool shift = s.shift != p.shift;
   if (out && font) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "{%d g%d", (int)(st->fontpercent * s.size / 100.0 + 0.5),
+    std::snprintf(buf, sizeof buf, "{%ld g%d", ps_scaled(st->fontpercent, s.size),
                   ps_font_number(s));
     std::string proc = buf;
     if ((s.flags & CSTOR_UNDERLINE) && !(p.flags & CSTOR_UNDERLINE)) proc += " u1 pop";
@@ -40,7 +53,7 @@ void ps_setsdata(PsTextState* st, std::vector<std::string>* out) {
     proc += "}";
     out->push_back(proc);
   } else if (out && shift) {
-    out->push_back(fmt("{%ld JN}", (long)(st->fontpercent * s.shift / 100.0 + 0.5)));
+    out->push_back(fmt("{%ld JN}", ps_scaled(st->fontpercent, s.shift)));
   }
   if (out) p = s;
 }
@@ -135,6 +148,9 @@ char* DoControlPS(char* field, PsTextState* st, std::vector<std::string>* out) {
     case '#': {
       long n = read_long(field + 3);
       if (field[2] == 'H' && !st->note) {
+        // Tenths of a point; a damaged size is bounded before it is rounded.
+        if (n > 100000000) n = 100000000;
+        if (n < -100000000) n = -100000000;
         s.size = (int)(n / 10.0 + 0.5);
         change = true;
       } else if (field[2] == 'J' && n >= -120 && n <= 120) {

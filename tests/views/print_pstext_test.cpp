@@ -95,6 +95,10 @@ TEST(PrintPsArray, WordsGapsAndControlProcedures) {
        "(a){} \n2 array astore\n"},
       {"nested field skipped whole", "@G4@X1~~a", 100, 1, 0, "{9 g1} (a){} \n3 array astore\n"},
       {"escapes inside words", "(a)", 100, 1, 0, "(\\050a\\051){} \n2 array astore\n"},
+      {"a damaged huge size is bounded", "@H2222222222222~x", 114, 1, 0,
+       "{1000000 g0} (x){} \n3 array astore\n"},
+      {"a damaged huge print size is bounded", "@#H99999999999999999999~x", 100, 1, 0,
+       "{1000000 g0} (x){} \n3 array astore\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +192,9 @@ TEST(PrintPsScan, ParagraphCodesInPrinterUnits) {
   }
   EXPECT_EQ(28, tmm_to_point(100));
   EXPECT_EQ(283, tmm_to_tp(100));
+  // Damaged markup sizes are bounded, not overflowed.
+  EXPECT_EQ(2147483647, tmm_to_tp(2147483647));
+  EXPECT_EQ(-2147483647 - 1, tmm_to_tp(-2147483647 - 1));
 }
 
 TEST(PrintPsTable, RowsOfBothForms) {
