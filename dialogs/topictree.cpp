@@ -123,7 +123,9 @@ void topictree_parse(const std::string& text, TopicTree& tree) {
       if (!file.empty() && file.back() == ' ') file.pop_back();
       file = file.c_str();  // nothing after a stray terminator
     }
-    bool folder = head.find(" FEJLEC ") != std::string::npos;
+    // The kind word stands before the file: a file named like it is no folder.
+    std::string kinds = tvk == std::string::npos ? head : head.substr(0, tvk + 1);
+    bool folder = kinds.find(" FEJLEC ") != std::string::npos;
     // A node goes under the last node of the level above; a level whose
     // parent level has no node yet is lifted to the deepest one that has.
     int d = line_level(line.substr(hash));

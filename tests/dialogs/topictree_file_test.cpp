@@ -106,6 +106,18 @@ TEST(TopicTreeFile, WrittenBackUnchanged) {
   EXPECT_EQ(text, topictree_format(t));
 }
 
+// A topic whose file is named like the folder word stays a topic when it is
+// written and read again (the fuzzer's round trip found it).
+TEST(TopicTreeFile, FileNamedLikeTheFolderWordStaysATopic) {
+  TopicTree t;
+  topictree_parse(std::string("x '\0 TVK  FEJLEC#t", 19), t);
+  std::string once = topictree_format(t);
+  EXPECT_EQ("0 TVK  FEJLEC # t\r\n", once);
+  TopicTree again;
+  topictree_parse(once, again);
+  EXPECT_EQ(once, topictree_format(again));
+}
+
 TEST(TopicTreeFile, TreeOperations) {
   TopicTree t;
   int a = t.add(-1, "A", "", true);
