@@ -5,9 +5,13 @@
 #include "engine/xl_catalog.h"
 
 #include <ctype.h>
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+
+#include <string>
 
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
@@ -412,6 +416,95 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   return result;
 }
 
+namespace {
+
+bool is_dir(const std::string& unixpath) {
+  struct stat st;
+  return !unixpath.empty() && stat(unixpath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_folded(const char* a, const char* b) {
+  for (; *a && *b; a++, b++)
+    if (chrlwrhun((unsigned char)*a) != chrlwrhun((unsigned char)*b)) return false;
+  return *a == *b;
+}
+
+// The Unix form of path with every component that does not exist as written
+// replaced by an existing entry of its directory that differs only in case
+// (the first in byte order when several do). Empty when a component has no
+// such entry.
+std::string match_components(const std::string& path) {
+  std::string out = path[0] == '/' ? "/" : "";
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string::npos) j = path.size();
+    std::string part = path.substr(i, j - i);
+    i = j + 1;
+    if (part.empty()) continue;
+    std::string parent = out.empty() ? "." : out;
+    std::string exact = out + part;
+    struct stat st;
+    if (part == "." || part == ".." || lstat(exact.c_str(), &st) == 0) {
+      out = exact + "/";
+      continue;
+    }
+    DIR* d = opendir(parent.c_str());
+    if (!d) return "";
+    std::string best;
+    while (dirent* e = readdir(d))
+      if (same_folded(e->d_name, part.c_str()) && (best.empty() || strcmp(e->d_name, best.c_str()) < 0))
+        best = e->d_name;
+    closedir(d);
+    if (best.empty()) return "";
+    out += best + "/";
+  }
+  return out;
+}
+
+// The disc directory of a CIMDIR value (its leading "\" removed), DOS form
+// with a separator: CDDRIVE + the value as written when that exists; else
+// in lower case (environment references keep their case); else with each
+// path component matched regardless of case; the first that exists wins.
+// None existing: the value as written, so the database is dropped as before.
+bool disc_dir(const char* value, char* out) {
+  char low[kValueMax + 2];
+  hl_strncpy(low, value, kValueMax);
+  for (char* p = low; *p;) {
+    if (*p == '$') {  // a $VAR$ reference names a variable: keep its case
+      char* end = strchr(p + 1, '$');
+      p = end ? end + 1 : p + strlen(p);
+      continue;
+    }
+    *p = (char)chrlwrhun((unsigned char)*p);
+    p++;
+  }
+  char cand[2][XL_PATHMAX + 2];
+  const char* src[2] = {value, low};
+  for (int k = 0; k < 2; k++) {
+    int n = snprintf(cand[k], XL_PATHMAX + 1, "%s%s", CDDRIVE, src[k]);
+    if (n < 0 || n > XL_PATHMAX) return false;
+    io_envpath(cand[k], XL_PATHMAX + 1);
+    if (strlen(cand[k]) < XL_PATHMAX) io_path(cand[k]);
+  }
+  char unixform[IO_NAMELEN + 1];
+  for (int k = 0; k < 2; k++) {
+    if (is_dir(dosptounix(cand[k], unixform))) {
+      memcpy(out, cand[k], strlen(cand[k]) + 1);
+      return true;
+    }
+  }
+  std::string found = match_components(dosptounix(cand[0], unixform));
+  if (!found.empty() && found.size() <= XL_PATHMAX && is_dir(found)) {
+    memcpy(out, found.c_str(), found.size() + 1);
+    return true;
+  }
+  memcpy(out, cand[0], strlen(cand[0]) + 1);
+  return true;
+}
+
+}  // namespace
+
 int xl_dbase_scan_home(char* file) {
   if (!file || io_stat(file) != 0) return 0;
   if (!dbaset) return -1;
@@ -438,12 +531,8 @@ int xl_dbase_scan_home(char* file) {
       if (value[0] != '\\' || number < 0) continue;
       int i = find(number);
       if (i < 0 || dbaset[i]->cddir) continue;
-      // The directory keeps its case; only the disc prefix is put before it.
       char dir[XL_PATHMAX + 2];
-      int n = snprintf(dir, XL_PATHMAX + 1, "%s%s", CDDRIVE, value + 1);
-      if (n < 0 || n > XL_PATHMAX) continue;
-      io_envpath(dir, XL_PATHMAX + 1);
-      if (strlen(dir) < XL_PATHMAX) io_path(dir);
+      if (!disc_dir(value + 1, dir)) continue;
       xl_dbase_setdir(&dbaset[i]->cddir, dir);
     }
   }

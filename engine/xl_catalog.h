@@ -16,7 +16,9 @@ int xl_dbase_clear();
 // when it exists but cannot be opened or closed.
 int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, int nocddrive,
                       int noselect, int unused, int* missing);
-// Reads the disc's database.ini for the disc directories. 0 or -1 as above.
+// Reads the disc's database.ini for the disc directories; each is resolved
+// on the disc as written, in lower case, or component by component
+// regardless of case, the first that exists. 0 or -1 as above.
 int xl_dbase_scan_home(char* file);
 // Appends a placeholder entry (a not-installed edition). 0, also when full.
 int xl_dbase_add_ini(char* name, int number);

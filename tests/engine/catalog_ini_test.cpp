@@ -333,11 +333,73 @@ TEST(CatalogIni, DiscDatabaseIni) {
                                 "CIMDIR = relative/ignored", "DATABASENO = 3", "CIMDIR = \\x",
                                 "; DATABASENO = 9", "DATABASENO = 9", "CIMDIR = \\nine"}));
   ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
-  // The directory keeps its case.
+  // No such directory on the disc in any case: the value as written.
   EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/Tavorin\\Adat01\\");
   EXPECT_EQ(dbaset[1]->cddir, nullptr);
   EXPECT_STREQ(dbaset[2]->cddir, "/already/");
   EXPECT_EQ(xl_dbase_no2dt(9), -1);
+}
+
+// The disc's directory names need not have the case of its database.ini:
+// the directory as written wins, then its lower-case form, then a match of
+// each path component regardless of case.
+TEST(CatalogIni, DiscDirectoryResolvedByCase) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> on_disc;  // directories made under the disc root
+    const char* value;                 // CIMDIR value
+    const char* want;                  // disc directory, relative to the disc root
+  };
+  const Case cases[] = {
+      {"as written", {"Tavorin/Adat01"}, "\\Tavorin\\Adat01", "Tavorin\\Adat01\\"},
+      {"upper-case value, lower-case disc", {"tavorin/adat01"}, "\\TAVORIN\\ADAT01",
+       "tavorin\\adat01\\"},
+      {"mixed-case disc", {"Tavorin/Adat01"}, "\\TAVORIN\\ADAT01", "Tavorin/Adat01/"},
+      {"as written before lower case", {"TAVORIN/ADAT01", "tavorin/adat01"}, "\\TAVORIN\\ADAT01",
+       "TAVORIN\\ADAT01\\"},
+      {"lower case before a component match", {"Tavorin/Adat01", "tavorin/adat01"},
+       "\\TaVoRiN\\AdAt01", "tavorin\\adat01\\"},
+      {"only a file of that name: as written", {}, "\\TAVORIN\\ADAT01", "TAVORIN\\ADAT01\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    Engine e;
+    snprintf(CDDRIVE, XL_PATHMAX, "%s", (t / "cd/").c_str());
+    for (const std::string& d : c.on_disc) xtenv::mkdirs(t / "cd/" + d);
+    if (c.on_disc.empty()) xtenv::write_file(t / "cd/tavorin", "not a directory");
+    std::string ini = t / "a.ini";
+    xtenv::write_file(ini, crlf({"DATABASENO = 1"}));
+    ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(ini.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+    std::string disc = t / "cd/database.ini";
+    xtenv::write_file(disc, crlf({"DATABASENO = 1", std::string("CIMDIR = ") + c.value}));
+    ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
+    ASSERT_NE(dbaset[0]->cddir, nullptr);
+    EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/" + c.want);
+  }
+}
+
+// A disc whose database.ini names its directories in upper case while the
+// disc is mounted with lower-case names keeps its database.
+TEST(CatalogIni, UpperCaseDiscIniOverLowerCaseDisc) {
+  TempDir t;
+  Engine e;
+  MAX_TIK = 166;
+  snprintf(CDDRIVE, XL_PATHMAX, "%s", (t / "cd/").c_str());
+  xtenv::Db d;
+  d.number = 1;
+  d.type = 60;
+  xtenv::write_db(t / "cd/tavorin/adat01/", d);
+  std::string ini = t / "a.ini";
+  xtenv::write_file(ini, crlf({"DATABASENO = 1", "CDROM = YES"}));
+  ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(ini.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+  std::string disc = t / "cd/database.ini";
+  xtenv::write_file(disc, crlf({"DATABASENO = 1", "CIMDIR = \\TAVORIN\\ADAT01"}));
+  ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
+  ASSERT_EQ(xl_dbase_setname(0, 0, 0), 0);
+  ASSERT_EQ(xl_dbase_count(), 1);
+  EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
+  EXPECT_EQ(xl_dbase_type(0), 60);
 }
 
 TEST(CatalogIni, Placeholder) {
