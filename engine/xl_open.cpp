@@ -310,9 +310,10 @@ unsigned first_mark_day(int slot) {
   xlYc_seek(p.offset);
   xlYc_block(sgdpara, p.length);
   sgdpara[p.length] = 0;
+  // "@#", a letter, then the day in four hexadecimal digits.
   const char* f = strstr(sgdpara, "@#");
   unsigned day;
-  if (!f || sscanf(f + 2, "%4x", &day) != 1) return kDayNoEnd;
+  if (!f || !f[2] || sscanf(f + 3, "%4x", &day) != 1) return kDayNoEnd;
   return day;
 }
 

@@ -11,9 +11,11 @@
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/textenv.h"
@@ -172,6 +174,52 @@ TEST(Access, AmendmentMarks) {
     EXPECT_EQ(xl_text_paraismodify(e.text, c.para), c.want);
   }
   xl_text_showmodify(0);
+}
+
+// The "#" day of a text comes from the first "@#" field of paragraph 0: a
+// letter, then four hexadecimal digits. A paragraph that ends on that day is
+// not marked as changing at the next state.
+TEST(Access, HashDayOfParagraphZeroSuppressesTheNextStateMark) {
+  const std::uint16_t d05 = xtfix::day(2005, 1, 1), d06 = xtfix::day(2006, 1, 1),
+                      d08 = xtfix::day(2008, 1, 1);
+  auto field = [](char letter, unsigned day) {
+    char f[16];
+    snprintf(f, sizeof f, "@#%c%04x~", letter, day);
+    return std::string(f);
+  };
+  struct Case {
+    const char* what;
+    std::string field;  // in paragraph 0
+    unsigned day;       // the "#" day read
+    int next_mark;      // bit 2 of the change mark of the paragraph ending on 2008-01-01
+  } cases[] = {
+      {"a hex letter before the day", field('D', d08), d08, 0},
+      {"a plain letter before the day", field('k', d08), d08, 0},
+      {"another day", field('k', d05), d05, 2},
+      {"no field", "", xtfix::kDayNoEnd, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xtfix::Database db = xtfix::click_db();
+    db.documents[0].paragraphs = {
+        {"@0a0~" + c.field + "Fej"},
+        {"Szoveg", d05, d08},
+        {"Uj", d08, xtfix::kDayNoEnd},
+    };
+    Env e(db);
+    ASSERT_GE(e.text, 0) << e.env.error;
+    liststru* l = xl_list_rec(e.text);
+    EXPECT_EQ(l->firstmarkday, c.day);
+    ASSERT_EQ(xl_hatalyos_time(e.text, d06), 0);
+    ASSERT_EQ(xl_text_reopen(e.text), 0);
+    ASSERT_EQ(l->nextday, d08);
+    EXPECT_EQ(l->firstmarkday, c.day);
+    xl_text_showmodify(1);
+    l->modifymark = 1;
+    ASSERT_NE(std::string(xl_text_para(e.text, 1)).find("Szoveg"), std::string::npos);
+    EXPECT_EQ(xl_text_paraismodify(e.text, 1) & 2, c.next_mark);
+    xl_text_showmodify(0);
+  }
 }
 
 TEST(Access, IncludeIconsByWindow) {
