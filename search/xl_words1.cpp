@@ -90,11 +90,12 @@ int xl_old_merge(IO_FILE** files, int n, int mode, int distance, int option, int
       for (int i = 0; i < n; i++)
         if (!xl_hitfile_next(files[i], &cur[(size_t)i])) return 0;
     } else {
+      // The last of the words on the smallest record moves on: when words
+      // repeat they share records, and a later word can only pair with a
+      // record after an earlier word's, so its copy of that record is spent.
       int least = 0;
-      for (int i = 1; i < n; i++) {
-        int c = xl_hitrec_cmp(&cur[(size_t)i], &cur[(size_t)least]);
-        if (c < 0 || (c == 0 && gen == 1)) least = i;
-      }
+      for (int i = 1; i < n; i++)
+        if (xl_hitrec_cmp(&cur[(size_t)i], &cur[(size_t)least]) <= 0) least = i;
       if (!xl_hitfile_next(files[least], &cur[(size_t)least])) return 0;
     }
     if (Megszakitas()) return 9;

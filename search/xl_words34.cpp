@@ -519,9 +519,11 @@ int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned
         if (lumindex3_ReadTmpObject(words[i].hits, &cur[i], sizeof(xl_hitrec)) != (long)sizeof(xl_hitrec))
           return 0;
     } else {
+      // The last of the words on the smallest record moves on (see
+      // xl_old_merge): repeated words share records.
       size_t least = 0;
       for (size_t i = 1; i < n; i++)
-        if (xl_hitrec_cmp(&cur[i], &cur[least]) < 0) least = i;
+        if (xl_hitrec_cmp(&cur[i], &cur[least]) <= 0) least = i;
       if (lumindex3_ReadTmpObject(words[least].hits, &cur[least], sizeof(xl_hitrec)) !=
           (long)sizeof(xl_hitrec))
         return 0;

@@ -139,6 +139,37 @@ TEST_P(Words2, QueriesFindTheirDocuments) {
 
 INSTANTIATE_TEST_SUITE_P(PrefixLengths, Words2, ::testing::Values(0, 1, 2, 3));
 
+// A phrase or distance query whose words repeat (or overlap through a
+// wildcard) finds the text that holds it; the controls hold the words, but
+// not as the query places them.
+TEST(Words2Merge, RepeatedWordsMatchTheTextThatHoldsThem) {
+  Env env;
+  env.write({{"díj", {at(0, 1, 2), at(0, 1, 5), at(1, 1, 4), at(6, 1, 1), at(6, 1, 2)}},
+             {"fél", {at(2, 1, 0), at(2, 1, 2), at(3, 1, 0), at(3, 1, 5)}},
+             {"másik", {at(2, 1, 1), at(3, 1, 1)}},
+             {"8321", {at(4, 1, 3), at(5, 1, 7)}},
+             {"cikk", {at(4, 1, 4), at(5, 2, 0)}}},
+            2);
+  struct Case {
+    const char* query;
+    int mode, distance;
+    std::vector<int> docs;
+  } cases[] = {
+      {"díj díj", 2, 3, {0, 6}},   // 2 and 5; 1 and 2; one occurrence (1) is no pair
+      {"díj díj", 2, 2, {6}},
+      {"díj díj", 1, 0, {6}},
+      {"fél másik fél", 1, 0, {2}},  // 3 has "fél másik" and a later "fél"
+      {"fél fél", 1, 0, {}},
+      {"8321 *", 1, 0, {4}},         // 5: "8321" ends its unit
+      {"* 8321", 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> docs;
+    EXPECT_EQ(env.search(c.query, c.mode, &docs, c.distance), 0) << c.query;
+    EXPECT_EQ(docs, c.docs) << c.query << " mode " << c.mode << " distance " << c.distance;
+  }
+}
+
 TEST(Words2Keyword, KeywordPhraseIsOneWordOfTheLongDictionary) {
   Env env;
   env.write({{"munkajog", {at(3, 1, 0)}}, {"munkaügy", {at(4, 1, 0)}},

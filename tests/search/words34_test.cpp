@@ -136,6 +136,50 @@ TEST_P(Words34, NoTemporaryFilesRemain) {
   EXPECT_EQ(files, 4);
 }
 
+// A phrase or distance query whose words repeat (or overlap through a
+// wildcard) finds the text that holds it; the controls hold the words, but
+// not as the query places them.
+TEST_P(Words34, RepeatedWordsMatchTheTextThatHoldsThem) {
+  xttest::TempDir dir;
+  xtfix::WordIndex34 ix;
+  ix.generation = GetParam().first;
+  ix.compress = GetParam().second;
+  ix.words = {
+      {"díj", {at(0, 1, 2), at(0, 1, 5), at(1, 1, 4), at(6, 1, 1), at(6, 1, 2)}},
+      {"fél", {at(2, 1, 0), at(2, 1, 2), at(3, 1, 0), at(3, 1, 5)}},
+      {"másik", {at(2, 1, 1), at(3, 1, 1)}},
+      {"8321", {at(4, 1, 3), at(5, 1, 7)}},
+      {"cikk", {at(4, 1, 4), at(5, 2, 0)}},
+  };
+  for (auto& w : ix.words) w.word = xtfix::to_cwi2(w.word);
+  ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "01teljes", nullptr));
+  struct Case {
+    const char* query;
+    int mode, distance;
+    std::vector<int> docs;
+  } cases[] = {
+      {"díj díj", 2, 3, {0, 6}},   // 2 and 5; 1 and 2; one occurrence (1) is no pair
+      {"díj díj", 2, 2, {6}},
+      {"díj díj", 1, 0, {6}},
+      {"fél másik fél", 1, 0, {2}},  // 3 has "fél másik" and a later "fél"
+      {"fél fél", 1, 0, {}},
+      {"8321 *", 1, 0, {4}},         // 5: "8321" ends its unit
+      {"* 8321", 1, 0, {}},          // both stand first in their units' text
+  };
+  for (const Case& c : cases) {
+    std::string q = xtfix::to_cwi2(c.query);
+    std::vector<unsigned char> result(kDocs, 0);
+    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "01teljes", 0, q.c_str(), c.mode, c.distance, 0, 0,
+                                    0xFFF2, result.data(), kDocs, nullptr, dir.slashed().c_str(), 0),
+              0)
+        << c.query;
+    std::vector<int> docs;
+    for (long k = 0; k < kDocs; k++)
+      if (result[(size_t)k]) docs.push_back((int)k);
+    EXPECT_EQ(docs, c.docs) << c.query << " mode " << c.mode << " distance " << c.distance;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, Words34,
                          ::testing::Values(std::make_pair(3, false), std::make_pair(4, false),
                                            std::make_pair(4, true)));
