@@ -182,9 +182,14 @@ int word34(long k, char* word, long* count) {
 // Letter case of the plain Latin letters only.
 unsigned char xl_lower_cwi(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
 
+// ANSI to wide text through the engine's table (ô and õ are ő, û is ű).
 void to_wide(const char* ansi, wchar_t* out) {
+  char text[256];
+  hl_strncpy(text, ansi, 255);
+  int code[256];
+  xl_convert_ansi2unicode(text, code, -1);
   int n = 0;
-  for (; ansi[n] && n < 255; n++) out[n] = (wchar_t)(unsigned char)ansi[n];
+  for (; code[n] && n < 255; n++) out[n] = (wchar_t)code[n];
   out[n] = 0;
 }
 

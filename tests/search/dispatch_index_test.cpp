@@ -424,4 +424,39 @@ TEST_F(DispatchSearch, WeightedPageListsScoresInOrder) {
   EXPECT_EQ(xl_generate_ratedlist_page(none, list_, 6), -1);
 }
 
+// The weighted page is shown in ISO-8859-2: every Hungarian accented letter
+// of a title, in both cases, is written as its ISO-8859-2 byte (ő 0xF5, not
+// the ANSI stand-in ô 0xF4).
+TEST(DispatchPage, AccentedLettersInTheDisplayCodePage) {
+  struct Letter {
+    const char* utf8;
+    unsigned char latin2;
+  } letters[] = {
+      {"á", 0xE1}, {"é", 0xE9}, {"í", 0xED}, {"ó", 0xF3}, {"ö", 0xF6}, {"ő", 0xF5},
+      {"ú", 0xFA}, {"ü", 0xFC}, {"ű", 0xFB}, {"Á", 0xC1}, {"É", 0xC9}, {"Í", 0xCD},
+      {"Ó", 0xD3}, {"Ö", 0xD6}, {"Ő", 0xD5}, {"Ú", 0xDA}, {"Ü", 0xDC}, {"Ű", 0xDB},
+  };
+  std::string lower, upper, want_lower, want_upper;
+  for (size_t i = 0; i < sizeof letters / sizeof letters[0]; i++) {
+    (i < 9 ? lower : upper) += letters[i].utf8;
+    (i < 9 ? want_lower : want_upper) += (char)letters[i].latin2;
+  }
+  xtfix::Installation inst;
+  xtfix::Database db = xtopen::laws_db(1);
+  db.documents[0].title = lower + " ";
+  db.documents[0].extra = upper;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ASSERT_EQ(in.start(), 0);
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  unsigned char scores[1] = {50};
+  char path[IO_NAMELEN];
+  ASSERT_EQ(xl_generate_ratedlist_page(scores, list, 1, path), 0);
+  std::string page = xttest::file_text(path);
+  std::remove(path);
+  EXPECT_NE(page.find("\" >" + want_lower + " </A></TD><TD>" + want_upper + "</TD>"), std::string::npos) << page;
+}
+
 }  // namespace

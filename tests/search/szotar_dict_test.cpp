@@ -133,6 +133,8 @@ TEST_F(Dictionary, RecordDictionaries) {
       {"second generation, 148 bytes", 30, ".beg", 148, -1},  {"phrase index", 5, ".dix", 4 * 35 * 1225, 0},
   };
   for (const Case& c : cases) {
+    // Records of 32 bytes, not the default 40: the size must come from the
+    // header of the index's own kind ("Dalmiro" for the phrase index).
     xtfix::RecordDictionary d;
     d.record_size = 32;
     d.words = {"ado", "szerv", "torveny"};
@@ -157,6 +159,55 @@ TEST_F(Dictionary, RecordDictionaries) {
       EXPECT_EQ(xl_szotar_search(none, 0), -1) << c.what;
     }
     std::remove((in_->db().dir + "01teljes" + c.ext).c_str());
+  }
+}
+
+// Every Hungarian accented letter, in both cases, reaches the wide word as
+// its own code point (ő U+0151, not the ANSI stand-in ô U+00F4), whichever
+// engine serves the dictionary.
+TEST_F(Dictionary, AccentedLettersAsCodePoints) {
+  struct Letter {
+    const char* utf8;
+    wchar_t code;
+  } letters[] = {
+      {"á", 0xE1}, {"é", 0xE9}, {"í", 0xED}, {"ó", 0xF3}, {"ö", 0xF6}, {"ő", 0x151},
+      {"ú", 0xFA}, {"ü", 0xFC}, {"ű", 0x171}, {"Á", 0xC1}, {"É", 0xC9}, {"Í", 0xCD},
+      {"Ó", 0xD3}, {"Ö", 0xD6}, {"Ő", 0x150}, {"Ú", 0xDA}, {"Ü", 0xDC}, {"Ű", 0x170},
+  };
+  std::string word;
+  std::wstring want;
+  for (const Letter& l : letters) {
+    word += l.utf8;
+    want += l.code;
+  }
+  struct Road {
+    const char* what;
+    int type;
+  } roads[] = {{"phrase index", 5}, {"first generation", 20}, {"second generation", 30},
+               {"third generation", 53}, {"fourth generation", 80}};
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    std::string err;
+    if (r.type <= 40) {
+      xtfix::RecordDictionary d;
+      d.words = {xtfix::to_cwi2(word)};
+      d.start_ext = r.type <= 11 ? ".dix" : ".beg";
+      d.start_size = r.type <= 11 ? 4 * 35 * 1225 : r.type <= 25 ? 148 : 8;
+      ASSERT_TRUE(xtfix::write_record_dictionary(d, in_->db().dir, "01tszo", &err)) << err;
+    } else {
+      xtfix::WordIndex34 ix;
+      ix.generation = r.type < 74 ? 3 : 4;
+      ix.words.push_back({xtfix::to_cwi2(word), {at(0, 0)}});
+      ASSERT_TRUE(xtfix::write_words34(ix, in_->db().dir, "01tszo", &err)) << err;
+    }
+    dbaset[dbase_]->type = r.type;
+    ASSERT_EQ(xl_szotartszo_open(dbase_), 0);
+    ASSERT_EQ(xl_szotar_count(), 1);
+    xl_szotarstru rec;
+    ASSERT_EQ(xl_szotar_data(0, &rec), 0);
+    EXPECT_EQ(std::wstring(rec.wtext), want);
+    xl_szotar_close();
+    for (const char* ext : {".dic", ".dix", ".beg", ".bex", ".idx"}) std::remove((in_->db().dir + "01tszo" + ext).c_str());
   }
 }
 
