@@ -5,7 +5,8 @@
 // the third and fourth generation through the word index's dictionary
 // stepping, with the occurrence count read from the same ".dix" record.
 // Relies on the catalogue, file names, code pages, the platform layer, the
-// dispatcher's record size and the third/fourth-generation word index.
+// record size read by the phrase index or the dispatcher, and the
+// third/fourth-generation word index.
 #include "search/xl_szotar.h"
 
 #include <stdint.h>
@@ -22,6 +23,7 @@
 #include "engine/xl_fnames.h"
 #include "engine/xl_state.h"
 #include "search/xl_index.h"
+#include "search/xl_phrase.h"
 #include "search/xl_words34.h"
 
 namespace {
@@ -119,7 +121,13 @@ bool valid_beg_size(int type, long size) {
 int open_records(const char* stem) {
   const char* dicdir = xl_dbase_dicdir(g.dbase);
   char path[IO_NAMELEN];
-  xl_lumi_names(xl_dbase_idxdir(g.dbase), stem, &g.recsize);
+  // The phrase index's header says "Dalmiro", the word indexes' "TavoRIN".
+  if (g.type <= 11) {
+    pindex1_set_names(xl_dbase_idxdir(g.dbase), stem);
+    g.recsize = pindex1_record();
+  } else {
+    xl_lumi_names(xl_dbase_idxdir(g.dbase), stem, &g.recsize);
+  }
   if (g.recsize <= 0) g.recsize = 40;
   snprintf(path, sizeof path, "%s%s.dic", dicdir, stem);
   if (io_stat(path) == 0) g.dic = io_fopen(path, "rb", 0);
