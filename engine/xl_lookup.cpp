@@ -18,6 +18,7 @@
 #include "engine/xl_click.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_fnames.h"
+#include "engine/xl_kibo.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
@@ -260,7 +261,7 @@ void parse_fname(const char* name, int* year, long* number, char* ext, int* kind
   if (ext) strcpy(ext, e);
   if (kind) *kind = k ? k : '0';
   if (order) {
-    *order = orderdb >= 0 ? xl_kibo_row(orderdb, e, k ? k : '0') : -1;
+    *order = orderdb >= 0 ? xl_kibo2sorrend_in(orderdb, e, k ? k : '0') : -1;
     if (*order < 0) *order = -1;
   }
 }

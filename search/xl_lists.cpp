@@ -309,6 +309,7 @@ int xl_jogter_data(int i, jogterstru* rec) {
   return 0;
 }
 int xl_jogter_close() { return famclose(jogter); }
+int xl_jogter_isopen() { return jogter.f ? 1 : 0; }
 
 // ---------------------------------------------------------------------------
 // Tips

@@ -67,6 +67,7 @@ int xl_jogter_count();
 char* xl_jogter_str(int i, char* out, int size);
 int xl_jogter_data(int i, jogterstru* rec);  // 0, or -1 (no such line, does not parse)
 int xl_jogter_close();
+int xl_jogter_isopen();  // 1 while a list of the family is open
 
 // ---- Tips ----
 int xl_tipp_open(int ignored, char* name);

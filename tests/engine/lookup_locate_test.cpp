@@ -9,9 +9,11 @@
 #include <string>
 
 #include "engine/xl_catalog.h"
+#include "engine/xl_kibo.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "search/xl_lists.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/open_env.h"
 #include "tests/support/textenv.h"
@@ -193,6 +195,66 @@ TEST(Locate, IdentifierAndTitleLineNames) {
   EXPECT_EQ(number, 9999);
   EXPECT_EQ(order, 0);
   EXPECT_EQ(xl_text_nummer(list, &year, &number, ext, &kind, &order), -1);
+}
+
+// Issuer rows by abbreviation and kind letter, and by the issuer code of an
+// extension; "X" is no letter and is looked up as "0".
+TEST(Issuers, RowsByAbbreviationAndKindLetter) {
+  xtenv::TextEnv env(xtenv::one_db(numbers_db()));
+  ASSERT_TRUE(env.ok) << env.error;
+  int list = xl_cimmut_open(env.dbase(1), 0);
+  ASSERT_GE(list, 0);
+  ASSERT_EQ(xl_DT, env.dbase(1));
+  struct Case {
+    const char* abbr;
+    int kind;
+    int row;
+    const char* name;  // UTF-8, of the row found
+  } cases[] = {
+      {"TV", 'T', 0, "Törvények"},  {"tv", 'T', 0, "Törvények"}, {"TV", '0', 2, "Számozott"},
+      {"TV", 'X', 2, "Számozott"},  {"TV", 0, 2, "Számozott"},    {"KR", 'K', 1, "Rendeletek"},
+      {"KR", 'X', -1, ""},          {"ZZ", 'T', -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.abbr) + " " + (char)(c.kind ? c.kind : '-'));
+    char abbr[8];
+    std::strcpy(abbr, c.abbr);
+    EXPECT_EQ(xl_kibo2sorrend(abbr, c.kind), c.row);
+    EXPECT_STREQ(abbr, std::string(c.abbr) == "tv" ? "TV" : c.abbr);  // upper-cased in place
+    char name[64] = "x", out[64] = "x", letter = 'x';
+    EXPECT_EQ(xl_kibo_keres(c.abbr, c.kind, name, out, &letter, 63), c.row);
+    EXPECT_STREQ(name, xtfix::to_cwi2(c.name).c_str());
+    EXPECT_STREQ(out, c.row < 0 ? "" : c.abbr[0] == 'K' ? "KR" : "TV");
+    EXPECT_EQ(letter, c.row < 0 ? 0 : c.row == 2 ? '0' : c.abbr[0] == 'K' ? 'K' : 'T');
+  }
+  // The names are cut to the length.
+  char name[8], out[8], letter;
+  EXPECT_EQ(xl_kibo_keres("KR", 'K', name, out, &letter, 4), 1);
+  EXPECT_STREQ(name, "Rend");
+
+  // The issuer order of a file name uses the same rule.
+  struct Name {
+    const char* name;
+    int order;
+  } names[] = {{"A05T0001.TV", 0}, {"A05X0001.TV", 2}, {"A0510000.TV", 2}, {"A05K0001.KR", 1},
+               {"A05X0001.KR", -1}};
+  for (const Name& n : names) {
+    int year, kind, order = -5;
+    long number;
+    char ext[XL_EXTLEN];
+    EXPECT_EQ(xl_fname2nummer(n.name, &year, &number, ext, &kind, &order), 0);
+    EXPECT_EQ(order, n.order) << n.name;
+  }
+
+  // A list the caller keeps open stays open; one opened for the look-up is
+  // closed again.
+  char tv[] = "TV";
+  EXPECT_EQ(xl_kibo2sorrend(tv, 'T'), 0);
+  EXPECT_EQ(xl_jogter_isopen(), 0);
+  ASSERT_EQ(xl_jogter_openfgv(env.dbase(1)), 3);
+  EXPECT_EQ(xl_kibo2sorrend(tv, 'K'), -1);
+  EXPECT_EQ(xl_jogter_isopen(), 1);
+  xl_jogter_close();
 }
 
 TEST(HeaderFields, SourceNoteAndIdentifier) {
