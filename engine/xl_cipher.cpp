@@ -16,6 +16,8 @@ int yc_selector = 0;
 unsigned char yc_key[kMaxKey];
 int yc_keylen = 0;
 long yc_position = 0;
+int yc_initkey = 0;  // the arguments of the last xlYc_init
+int yc_initsel = 0;
 
 // Key pieces of the current database's title file (selectors 24 and 25).
 unsigned char yc_piece[2][32];
@@ -52,6 +54,8 @@ void xlYc_setkeypieces(const char* p27, const char* p28) {
 }
 
 int xlYc_init(int keyindex, int selector) {
+  yc_initkey = keyindex;
+  yc_initsel = selector < 0 ? 0 : selector;
   yc_position = 0;
   yc_keylen = 0;
   yc_selector = selector < 0 ? 0 : selector;
@@ -94,6 +98,11 @@ int xlYc_init(int keyindex, int selector) {
     yc_keylen = 1;
   }
   return 0;
+}
+
+int xlYc_current(int* keyindex) {
+  if (keyindex) *keyindex = yc_initkey;
+  return yc_initsel;
 }
 
 void xlYc_seek(long position) { yc_position = position; }

@@ -12,6 +12,10 @@
 // first. A negative selector counts as 0. Returns 0.
 int xlYc_init(int keyindex, int selector);
 
+// The selector and key index (into *keyindex, may be null) of the last
+// xlYc_init: what reinitialises the cipher as it stands.
+int xlYc_current(int* keyindex);
+
 // Sets the position: the offset in the stored text of the next byte.
 void xlYc_seek(long position);
 

@@ -373,7 +373,7 @@ int xl_list_select2(int slot) {
     return -1;
   }
   xl_MT = slot;
-  xlYc_init(l->keyindex, l->generation);
+  xlYc_init(l->keyindex, l->cipher);
   if (xl_DT != l->dbase && xl_object_init(l->dbase) != 0) {
     close_current();
     xl_MT = -1;
@@ -399,7 +399,7 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   static TitleLine t;
   t = TitleLine();
   if (parse_title_line(line, &t) < 5) return -2;
-  if (t.generation > MAX_TIK || t.generation < 0) return -2;
+  if (t.generation < 0) return -2;
 
   if (xl_list[slot]->kind != XL_LIST_FREE && xl_list_close(slot) != 0) return -2;
   if (xl_MT == slot && xl_list_select2(-1) != 0) return -2;
@@ -449,8 +449,15 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
       xl_dbase_setdir(&d->datdir, d->cddir);
   }
 
-  l->keyindex = key_index(t.generation, stem);
-  xlYc_init(l->keyindex, l->generation);
+  // A generation newer than this program knows keeps the cipher as it
+  // stands; the list reads with that state from here on.
+  if (t.generation <= MAX_TIK) {
+    l->keyindex = key_index(t.generation, stem);
+    l->cipher = t.generation;
+    xlYc_init(l->keyindex, l->cipher);
+  } else {
+    l->cipher = xlYc_current(&l->keyindex);
+  }
   unsigned close = closedate(dbase);
   l->fromday = l->today = close;
 
@@ -622,7 +629,7 @@ int xl_list_openkzl(int list) {
           rc = 1;
         }
         strcpy(l->src[XL_SRC_CONT], cont);
-        xlYc_init(l->keyindex, l->generation);
+        xlYc_init(l->keyindex, l->cipher);
       }
     }
   }

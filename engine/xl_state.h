@@ -202,6 +202,8 @@ struct liststru {
   int storekind;        // storage kind of the text store
   int generation;       // text generation (cipher selector)
   int keyindex;         // cipher key index
+  int cipher;           // cipher selector: the generation, or the one in force at
+                        // opening when the generation is newer than MAX_TIK
   int cimfileno;        // title file number the line came from (1 or 2)
   long storeindex;      // index of the text in the text store
   int dockind;          // document kind

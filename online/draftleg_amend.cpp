@@ -100,7 +100,7 @@ int xl_tvalkotas_createpara(int list, IO_FILE* parafile, IO_FILE* datafile, long
   long pos = io_ftell(datafile);
   if (pos < 0) return -2;
   std::vector<char> buf(text, text + len);
-  xlYc_init(l->keyindex, l->generation);
+  xlYc_init(l->keyindex, l->cipher);
   xlYc_seek(pos);
   xlYc_block(buf.data(), (long)len);
   if (io_fwrite(buf.data(), 1, (unsigned)len, datafile) != len || io_fflush(datafile) != 0)
@@ -164,7 +164,7 @@ long xl_tvalkotas_createlbj(int list, IO_FILE* parafile, IO_FILE* datafile, long
           (p.length && io_fread(text.data(), 1, p.length, datafile) != p.length))
         return -2;
       text[p.length] = 0;
-      xlYc_init(l->keyindex, l->generation);
+      xlYc_init(l->keyindex, l->cipher);
       xlYc_seek(p.offset);
       xlYc_block(text.data(), (long)p.length);
       int fields = footnote_fields(text.data());

@@ -1,7 +1,7 @@
 // Tests of the document openers: texts of the fixture's kind-8 store open
 // from their title lines with their time state and visible paragraphs,
 // plain files, references, title-line edge cases, failures (missing store,
-// bad lines, too new a generation, full slot table) and the list swap.
+// bad lines, full slot table), too new a generation and the list swap.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -111,7 +111,6 @@ TEST_F(OpenText, FailuresGiveMinusTwo) {
       {"no numbers", "zz # A10T0001.TV x"},
       {"three numbers", "1 8 30 # A10T0001.TV x"},
       {"no file name", "1 8 30 1 fff2 fff2 0 1 #"},
-      {"generation too new", "1 8 200 1 fff2 fff2 0 1 # A10T0001.TV x"},
       {"store index beyond the store", "7f 8 30 1 fff2 fff2 0 1 # A10T0001.TV x"},
       {"unknown reader kind text missing", "1 0 0 1 fff2 fff2 0 1 # NINCS.TXT x"},
   };
@@ -126,6 +125,47 @@ TEST_F(OpenText, FailuresGiveMinusTwo) {
   io_remove(inst.db().data_file.c_str());
   EXPECT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, good.c_str(), dbase, 0xFFF2, 0xFFF2, 1), -2);
   xl_list_close(slot);
+}
+
+// A title line whose generation is newer than the program knows opens with
+// the text cipher as the previous list left it, and keeps reading with that
+// state after the lists are swapped.
+TEST_F(OpenText, GenerationNewerThanSupportedKeepsTheCipher) {
+  std::string newer = line(0);
+  size_t a = newer.find(' '), b = newer.find(' ', a + 1), c = newer.find(' ', b + 1);
+  ASSERT_EQ(newer.substr(b + 1, c - b - 1), "30");
+  newer.replace(b + 1, c - b - 1, "200");
+  const xtfix::ExpectedDocument& e = inst.db().documents[0];
+  struct Case {
+    const char* what;
+    bool text_before;  // a text of generation 30 is current before, else the title index
+    int cipher;
+  } cases[] = {{"after a text of generation 30", true, 30}, {"after the title index", false, 0}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    int before = -1;
+    if (k.text_before) {
+      before = xl_list_freemt();
+      ASSERT_EQ(xl_list_open(cim, before, XL_OPEN_TEXT, line(1).c_str(), dbase, 0xFFF2, 0xFFF2, 1), before);
+    } else {
+      ASSERT_EQ(xl_list_select(cim), 0);
+    }
+    int slot = xl_list_freemt();
+    ASSERT_GE(slot, 0);
+    ASSERT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, newer.c_str(), dbase, 0xFFF2, 0xFFF2, 1), slot);
+    liststru* l = xl_list_rec(slot);
+    EXPECT_EQ(l->generation, 200);
+    EXPECT_EQ(l->cipher, k.cipher);
+    if (k.text_before) {
+      ASSERT_EQ(l->paracount, e.visible_opened);
+      EXPECT_EQ(para_text(slot, 1), e.paragraph_text[1]);
+      ASSERT_EQ(xl_list_select(cim), 0);
+      ASSERT_EQ(xl_list_select(slot), 0);
+      EXPECT_EQ(para_text(slot, 1), e.paragraph_text[1]);
+      EXPECT_EQ(xl_list_close(before), 0);
+    }
+    EXPECT_EQ(xl_list_close(slot), 0);
+  }
 }
 
 TEST_F(OpenText, StorageKind30IsNotUnpacked) {
