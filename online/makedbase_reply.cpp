@@ -101,6 +101,8 @@ int xl_makedbase_bit2bori(const char* replyfile, const char* outfile, char* msg,
     set_msg(msg, msgsize, chomp(line));
     return -20;
   }
+  // No marker: an authorisation failure page, named as such when its last
+  // line is HTML; otherwise it reads as data with no lines, still -20.
   if (m == M_NONE && upper(last).find("<HTML>") != std::string::npos) {
     fclose(in);
     set_msg(msg, msgsize, "Jogosultság ellenőrzési hiba.");
@@ -113,7 +115,6 @@ int xl_makedbase_bit2bori(const char* replyfile, const char* outfile, char* msg,
   }
   int result = 0;
   std::string line;
-  // Without a marker the reply counts as data with no lines.
   while (m == M_OKE && next_line(in, &line)) {
     std::string bytes;
     size_t end = line.find_first_of("\r\n");
@@ -131,6 +132,7 @@ int xl_makedbase_bit2bori(const char* replyfile, const char* outfile, char* msg,
   }
   if (fclose(out) != 0 && result == 0) result = -24;
   if (fclose(in) != 0 && result == 0) result = -24;
+  if (m == M_NONE && result == 0) result = -20;
   return result;
 }
 

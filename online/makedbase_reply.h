@@ -10,8 +10,10 @@
 #define XT_ONLINE_MAKEDBASE_REPLY_H
 
 // Finds the marker and writes the decoded data bytes to outfile (created or
-// emptied). 0, -20 (server message / authorisation page, text in msg), -21
-// (open), -22 (empty reply, nothing after "<!ERR>"), -23 (short write), -24 (close).
+// emptied). 0, -20 (server message, text in msg; or no marker: an
+// authorisation page, named in msg when its last line holds "<HTML>", else
+// msg empty and outfile empty), -21 (open), -22 (empty reply, nothing after
+// "<!ERR>"), -23 (short write), -24 (close).
 int xl_makedbase_bit2bori(const char* replyfile, const char* outfile, char* msg, int msgsize);
 
 // Checks the package and inflates its one entry over outfile. 0, -17 (no

@@ -57,7 +57,10 @@ TEST_F(Replies, DataDecoderCases) {
       {"ErrWithoutMessage", "HTTP/1.0 200 OK\r\n\r\n<!ERR>\r\n", -22, "", ""},
       {"AuthorisationPage", "HTTP/1.0 401 Unauthorized\r\n\r\n<html><body>no</body></html>\r\n", -20,
        "", "Jogosultság ellenőrzési hiba."},
-      {"NoMarkerNoHtml", "HTTP/1.0 200 OK\r\n\r\nsomething\r\n", 0, "", ""},
+      // Without a marker the page is an authorisation failure whatever its
+      // last line; only an HTML last line names it.
+      {"NoMarkerNoHtml", "HTTP/1.0 200 OK\r\n\r\nsomething\r\n", -20, "", ""},
+      {"HtmlPageEndingWithoutHtml", "HTTP/1.0 401\r\n\r\n<html>\r\n<body>no</body>\r\n", -20, "", ""},
       {"Empty", "", -22, "", ""},
   };
   for (const DataCase& c : cases) {
@@ -70,6 +73,10 @@ TEST_F(Replies, DataDecoderCases) {
     EXPECT_EQ(std::string(msg), c.msg);
     if (c.result == 0) {
       EXPECT_EQ(read(out), c.bytes);
+    }
+    // A page without a marker counts as data with no lines.
+    if (c.result == -20 && c.msg.empty()) {
+      EXPECT_EQ(read(out), "");
     }
   }
 }
