@@ -179,3 +179,12 @@ Widget KbdPopupMenu(Widget parent) {
   XtAddCallback(menu, XmNdestroyCallback, kbd_free_cb, (XtPointer)kbd_items);
   return menu;
 }
+
+XFontStruct* tk_load_latin2_fixed(Display* dpy) {
+  static const char* const kNames[] = {TK_LATIN2_FONT,
+                                       "-*-fixed-medium-r-*--13-*-*-*-c-*-iso8859-2",
+                                       "-*-fixed-*-*-*--*-*-*-*-c-*-iso8859-2", "fixed"};
+  for (const char* n : kNames)
+    if (XFontStruct* f = XLoadQueryFont(dpy, n)) return f;
+  return nullptr;
+}
