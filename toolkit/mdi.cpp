@@ -1061,7 +1061,33 @@ void MDIFrameStopCursorBlinking(WindowData_tag* f) {
   f->blink.id = 0;
 }
 
+namespace {
+
+bool is_inside(Widget w, Widget ancestor) {
+  for (; w; w = XtParent(w))
+    if (w == ancestor) return true;
+  return false;
+}
+
+// The client area's clip window grabs the paging keys (Page Up, Page Down,
+// End) for scrolling itself; they belong to the child window that has the
+// keyboard, so they are handed on to it and the clip window does not scroll.
+void clip_key_handler(Widget clip, XtPointer client, XEvent* ev, Boolean* cont) {
+  WindowData_tag* f = (WindowData_tag*)client;
+  if (ev->type != KeyPress || !f) return;
+  Widget focus = XmGetFocusWidget(f->w[FW_SHELL]);
+  if (!focus || focus == clip || !is_inside(focus, clip) || !XtIsRealized(focus)) return;
+  XEvent copy = *ev;
+  copy.xkey.window = XtWindow(focus);
+  *cont = False;
+  XtDispatchEventToWidget(focus, &copy);
+}
+
+}  // namespace
+
 void mdi_install_frame_handlers(WindowData_tag* f) {
+  if (f->w[FW_CLIP])
+    XtInsertEventHandler(f->w[FW_CLIP], KeyPressMask, False, clip_key_handler, f, XtListHead);
   XtAddCallback(f->w[FW_CLIENT], XmNresizeCallback, client_resize_cb, f);
   XtAddCallback(f->w[FW_SCROLLED], XmNtraverseObscuredCallback, obscured_cb, f);
   XtAddEventHandler(f->w[FW_SCROLLED], StructureNotifyMask, False, scrolled_structure, f);

@@ -3,7 +3,8 @@
 // keyboard (the pointer is put over it: the test display has no window
 // manager, so the keyboard follows the pointer). Letters typed into the
 // title index neither open its popup menu nor run any of its items; the
-// third mouse button and the menu key open it, Escape closes it. Escape
+// third mouse button and the menu key open it, Escape closes it. The paging
+// keys of the editing block page the law text. Escape
 // closes the "Figyelem" question box of the exit command ("Igen", "Nem") as
 // the window manager's close does: the program goes on.
 // The program is run by tests/support/program.h.
@@ -13,6 +14,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,8 +76,12 @@ TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
   point_at(a.x + a.w / 2, a.y + a.h / 2);
   // The keys reach the list: Down moves its row.
   std::string moved = "cimmutato 1027 " + std::to_string(a.handle) + " 1";
-  for (int attempt = 0; attempt < 5 && !log_has(moved, 1000); attempt++) real_key("Down");
-  ASSERT_TRUE(log_has(moved)) << log_text();
+  bool down = false;
+  for (int attempt = 0; attempt < 5 && !down; attempt++) {
+    real_key("Down");
+    down = log_has(moved, 2000);
+  }
+  ASSERT_TRUE(down) << log_text();
   int base = popups();
   ASSERT_GE(base, 0);
   // The letters that were the popup items' mnemonics ("e" "i" a gazette
@@ -108,6 +115,55 @@ TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
   real_key("Escape");
   EXPECT_TRUE(popups_become(base));
   EXPECT_TRUE(lines_from(before, "273 ").empty()) << "nothing ran\n" << log_text();
+}
+
+// The editing block's Page Down, Page Up, End and Home page the law text
+// (the frame's client area took them for itself), as the keypad's do.
+TEST_F(GuiRealKeys, PagingKeysReachTheLawText) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  xttest::LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  raise(frame);
+  point_at(list.x + list.w / 2, list.y + list.h / 2);
+  // Row 22 of the sample's title index is the law of 3,000 paragraphs.
+  std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+  for (int r = 1; r <= 22; r++) {
+    bool moved = false;
+    for (int attempt = 0; attempt < 5 && !moved; attempt++) {
+      real_key("Down");
+      moved = log_has(h + std::to_string(r), 2000);
+    }
+    ASSERT_TRUE(moved) << log_text();
+  }
+  real_key("Return");
+  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 22 ", 15000);
+  int hd = 0, row = 0, slot = -1, paras = 0;
+  ASSERT_EQ(sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras), 4)
+      << log_text();
+  ASSERT_EQ(paras, 3000);
+  xttest::LogArea a =
+      xttest::parse_area(wait_line("textarea " + std::to_string(4000 + slot) + " "), "textarea");
+  ASSERT_NE(a.window, 0u) << log_text();
+  std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+  ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
+  point_at(a.x + a.w / 2, a.y + a.h / 2);
+  auto page = [&](const char* key) {
+    size_t before = log().size();
+    real_key(key);
+    std::string l = wait_line(caret, 5000, before);
+    return l.empty() ? -1 : atoi(l.c_str() + caret.size());
+  };
+  int first = page("Next");
+  EXPECT_GT(first, 0) << log_text();
+  int second = page("Next");
+  EXPECT_GT(second, first);
+  EXPECT_EQ(page("Prior"), first);
+  EXPECT_EQ(page("KP_Next"), second) << "the keypad's Page Down";
+  EXPECT_EQ(page("End"), paras - 1);
+  EXPECT_EQ(page("Home"), 0);
+  screenshot(0, "lawtext");
 }
 
 TEST_F(GuiRealKeys, EscapeClosesTheExitQuestionAndTheProgramGoesOn) {
