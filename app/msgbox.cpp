@@ -11,6 +11,7 @@
 #include <Xm/Label.h>
 #include <Xm/Protocols.h>
 #include <Xm/PushB.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,16 @@ struct ButtonData {
 void button_cb(Widget, XtPointer client, XtPointer) {
   ButtonData* b = (ButtonData*)client;
   if (b->run->done) return;
+  b->run->result = b->id;
+  b->run->done = true;
+}
+
+// Escape closes the box with the answer in the record, wherever in the box
+// the keyboard is (a box without a cancel button has no Motif cancel action).
+void escape_handler(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  ButtonData* b = (ButtonData*)client;
+  if (ev->type != KeyPress || b->run->done) return;
+  if (XLookupKeysym(&ev->xkey, 0) != XK_Escape) return;
   b->run->result = b->id;
   b->run->done = true;
 }
@@ -128,6 +139,10 @@ int box_on_motif(const char* title, const char* text, int type) {
   XmStringFree(s);
 
   ButtonData data[3];
+  // Escape answers as the window manager's close (14) does, and as
+  // "Rendben" where that is the box's only button.
+  ButtonData escape = {&run, 14};
+  std::vector<Widget> buttons;
   Widget first = nullptr, back = nullptr;
   for (int i = 0; i < lay.nbuttons; i++) {
     const MsgBoxButton& b = lay.button[i];
@@ -142,9 +157,13 @@ int box_on_motif(const char* title, const char* text, int type) {
     XtAddCallback(w, XmNactivateCallback, button_cb, (XtPointer)&data[i]);
     if (!first) first = w;
     if (b.id == 14) back = w;
+    buttons.push_back(w);
   }
   // The first button is the default; Escape answers "Vissza" where the box
-  // has that button.
+  // has that button, and "Rendben" where that is its only one.
+  if (!back && lay.nbuttons == 1) back = first, escape.id = lay.button[0].id;
+  XtAddEventHandler(board, KeyPressMask, False, escape_handler, (XtPointer)&escape);
+  for (Widget w : buttons) XtAddEventHandler(w, KeyPressMask, False, escape_handler, (XtPointer)&escape);
   XtVaSetValues(board, XmNdefaultButton, first, XmNcancelButton, back, NULL);
   XtManageChild(board);
   if (first) XmProcessTraversal(first, XmTRAVERSE_CURRENT);

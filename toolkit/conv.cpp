@@ -100,10 +100,12 @@ int tk_keysym_to_vk(KeySym sym) {
     case XK_Up: case XK_KP_8: return 38;
     case XK_Right: case XK_KP_6: return 39;
     case XK_Down: case XK_KP_2: return 40;
-    case XK_KP_1: return 35;
-    case XK_KP_3: return 34;
-    case XK_KP_7: return 36;
-    case XK_KP_9: return 33;
+    // The editing block's and the keypad's paging keys page as well (the
+    // keypad's keysyms without Num Lock are KP_Home and the like).
+    case XK_KP_1: case XK_End: case XK_KP_End: return 35;
+    case XK_KP_3: case XK_Next: case XK_KP_Next: return 34;
+    case XK_KP_7: case XK_Home: case XK_KP_Home: return 36;
+    case XK_KP_9: case XK_Prior: case XK_KP_Prior: return 33;
     case XK_Delete: case XK_KP_Delete: return 46;
     default: return -1;
   }
@@ -178,4 +180,13 @@ Widget KbdPopupMenu(Widget parent) {
   XtAddCallback(menu, XmNmapCallback, kbd_map_cb, (XtPointer)kbd_items);
   XtAddCallback(menu, XmNdestroyCallback, kbd_free_cb, (XtPointer)kbd_items);
   return menu;
+}
+
+XFontStruct* tk_load_latin2_fixed(Display* dpy) {
+  static const char* const kNames[] = {TK_LATIN2_FONT,
+                                       "-*-fixed-medium-r-*--13-*-*-*-c-*-iso8859-2",
+                                       "-*-fixed-*-*-*--*-*-*-*-c-*-iso8859-2", "fixed"};
+  for (const char* n : kNames)
+    if (XFontStruct* f = XLoadQueryFont(dpy, n)) return f;
+  return nullptr;
 }

@@ -31,6 +31,13 @@ int xkey_to_vk(XKeyEvent* ev);
 int tk_keysym_to_ascii(KeySym sym, int layout);
 int tk_keysym_to_vk(KeySym sym);
 
+// The widgets' font: the server's "fixed" in its ISO-8859-2 form, so that
+// the converted texts show ő and ű.
+#define TK_LATIN2_FONT "-misc-fixed-medium-r-semicondensed--13-120-75-75-c-60-iso8859-2"
+// The fixed font in its ISO-8859-2 form (a near one when that is missing,
+// "fixed" as the last resort); null when none loads.
+XFontStruct* tk_load_latin2_fixed(Display* dpy);
+
 // The layout-switch popup menu attached to parent (posted by the menu button).
 Widget KbdPopupMenu(Widget parent);
 void kbdCB(Widget w, XtPointer client, XtPointer call);

@@ -207,7 +207,7 @@ void odlb_init(ODListRegister_tag* o) {
   o->window_id = XtWindow(o->draw);
   o->screen = XScreenNumberOfScreen(XtScreen(o->draw));
   o->gc = XCreateGC(o->display, o->window_id, 0, nullptr);
-  o->font = XLoadQueryFont(o->display, "fixed");
+  o->font = tk_load_latin2_fixed(o->display);
   if (!o->font) FatalErr("dialogCB: 'fixed' font not found");
   XSetFont(o->display, o->gc, o->font->fid);
   XSetLineAttributes(o->display, o->gc, 1, LineSolid, CapButt, JoinMiter);
@@ -447,7 +447,7 @@ void colorbox_init(ColorBoxRegister_tag* c) {
     f = g;
     n--;
   }
-  if (!f) f = XLoadQueryFont(c->display, "fixed");
+  if (!f) f = tk_load_latin2_fixed(c->display);
   c->font = f;
   c->fontsize = n;
   if (f) XSetFont(c->display, c->gc, f->fid);

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <strings.h>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -48,10 +50,10 @@ ToolkitHooks tk_hooks = {};
 const char* tk_fallback_resources[] = {
     "*background: lightgray",
     "*drawingarea.background: white",
-    "*fontList: fixed",
-    "*buttonFontList: fixed",
-    "*labelFontList: fixed",
-    "*textFontList: fixed",
+    "*fontList: " TK_LATIN2_FONT,
+    "*buttonFontList: " TK_LATIN2_FONT,
+    "*labelFontList: " TK_LATIN2_FONT,
+    "*textFontList: " TK_LATIN2_FONT,
     "*uidev.title: X Developer's Test",
     "*mdichild.borderColor: black",
     "*mdichild.background: DarkBlue",
@@ -109,6 +111,48 @@ void send_close_once(WindowData_tag* f) {
 }
 
 }  // namespace
+
+namespace {
+
+bool names_latin2(const char* value) {
+  if (!value) return false;
+  size_t n = strlen(value);
+  // A font list entry may end in "=tag" or ":" (a font set); look at the name.
+  while (n > 0 && (value[n - 1] == ':' || value[n - 1] == ' ')) n--;
+  const char* end = value + n;
+  const char* eq = (const char*)memchr(value, '=', n);
+  if (eq) end = eq;
+  static const char kSuffix[] = "iso8859-2";
+  size_t len = (size_t)(end - value), sl = sizeof kSuffix - 1;
+  return len >= sl && strncasecmp(end - sl, kSuffix, sl) == 0;
+}
+
+}  // namespace
+
+int tk_font_is_latin2(const char* value) { return names_latin2(value) ? 1 : 0; }
+
+void tk_force_latin2_fonts(Display* dpy) {
+  XrmDatabase db = XtDatabase(dpy);
+  if (!db) return;
+  // The widgets get ISO-8859-2 bytes: a font list from the user's or the
+  // server's resources that names another charset (the server's "fixed" is
+  // ISO-8859-1) would draw ű as û and ő as õ.
+  static const char* const kResources[][2] = {
+      {"XTavorin.fontList", "XTavorin.FontList"},
+      {"XTavorin.buttonFontList", "XTavorin.ButtonFontList"},
+      {"XTavorin.labelFontList", "XTavorin.LabelFontList"},
+      {"XTavorin.textFontList", "XTavorin.TextFontList"},
+  };
+  for (const auto& r : kResources) {
+    char* type = nullptr;
+    XrmValue v = {0, nullptr};
+    bool found = XrmGetResource(db, r[0], r[1], &type, &v) && v.addr;
+    std::string value = found ? std::string((const char*)v.addr, v.size ? v.size - 1 : 0) : "";
+    if (found && names_latin2(value.c_str())) continue;
+    std::string spec = std::string("*") + (strchr(r[0], '.') + 1);
+    XrmPutStringResource(&db, spec.c_str(), TK_LATIN2_FONT);
+  }
+}
 
 const char* tk_srcdir() {
   const char* d = tk_hooks.getsrcdir ? tk_hooks.getsrcdir() : nullptr;
@@ -347,6 +391,7 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
   mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
                                  glob_argv, (String*)tk_fallback_resources, NULL);
   GlobalDisplay = XtDisplay(mainparent);
+  tk_force_latin2_fonts(GlobalDisplay);
   GlobalScreen = DefaultScreen(GlobalDisplay);
   GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
   XtVaGetValues(mainparent, XmNcolormap, &GlobalColormap, NULL);

@@ -35,6 +35,11 @@ void wxCloseFrameCallback(Widget w, XtPointer client, XtPointer call);
 void tk_main_frame_size(int screenw, int screenh, int* w, int* h);
 // Shell decoration flags for a window style (MWM_DECOR_* bits).
 int tk_style_decorations(long style);
+// True when a font-list value names an ISO-8859-2 font.
+int tk_font_is_latin2(const char* value);
+// Puts the Latin-2 font into the display's resources for every widget font
+// list whose value names another charset (or none).
+void tk_force_latin2_fonts(Display* dpy);
 // The built-in X resources of application class "XTavorin".
 extern const char* tk_fallback_resources[];
 

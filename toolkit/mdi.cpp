@@ -13,6 +13,7 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/ScrolledW.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -989,13 +990,59 @@ void MDIChildGetCaption(MDIChild_tag* c, char* dest, int size) {
 void MDIChildPreviousFocus(WindowData_tag* f) { step_focus(f, -1); }
 void MDIChildNextFocus(WindowData_tag* f) { step_focus(f, 1); }
 
+int tk_is_popup_key(unsigned long sym, unsigned state) {
+  if (sym == XK_Menu) return 1;
+  return sym == XK_F10 && (state & ShiftMask) && !(state & (ControlMask | Mod1Mask));
+}
+
+namespace {
+
+// The child's popup opens from the third mouse button and from the menu key
+// (Shift+F10) only. Motif's automatic popups also take the items'
+// mnemonics as plain letters typed into the window: "x" would run the
+// export. The items' own accelerators are the frame's, in its menu bar.
+void popup_post_handler(Widget w, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!c || !c->popup || !ev) return;
+  XButtonPressedEvent at = {};
+  if (ev->type == ButtonPress) {
+    if (ev->xbutton.button != Button3) return;
+    at = ev->xbutton;
+  } else if (ev->type == KeyPress) {
+    if (!tk_is_popup_key(XLookupKeysym(&ev->xkey, 0), ev->xkey.state)) return;
+    // From the keyboard the menu opens at the window's top-left corner.
+    Window child;
+    int rx = 0, ry = 0;
+    XTranslateCoordinates(XtDisplay(w), XtWindow(w), RootWindowOfScreen(XtScreen(w)), 8, 8, &rx,
+                          &ry, &child);
+    at.type = ButtonPress;
+    at.display = ev->xkey.display;
+    at.window = ev->xkey.window;
+    at.root = ev->xkey.root;
+    at.time = ev->xkey.time;
+    at.x = at.y = 8;
+    at.x_root = rx;
+    at.y_root = ry;
+    at.button = Button3;
+    at.same_screen = True;
+  } else {
+    return;
+  }
+  XmMenuPosition(c->popup, &at);
+  XtManageChild(c->popup);
+}
+
+}  // namespace
+
 void MDIChild_MakePopupMenu(MDIChild_tag* c, tag_MenuStr* table) {
   if (!is_open(c)) return;
   Arg args[1];
-  XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_AUTOMATIC_RECURSIVE);
+  XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_DISABLED);
   c->popup = XmCreatePopupMenu(c->draw, (char*)"menupane", args, 1);
   c->popupregcount = 0;
   tk_build_popup(c, c->popup, table);
+  XtAddEventHandler(c->draw, ButtonPressMask | KeyPressMask, False, popup_post_handler,
+                    (XtPointer)c);
 }
 
 void MDIFrameStartCursorBlinking(WindowData_tag* f) {
@@ -1014,7 +1061,33 @@ void MDIFrameStopCursorBlinking(WindowData_tag* f) {
   f->blink.id = 0;
 }
 
+namespace {
+
+bool is_inside(Widget w, Widget ancestor) {
+  for (; w; w = XtParent(w))
+    if (w == ancestor) return true;
+  return false;
+}
+
+// The client area's clip window grabs the paging keys (Page Up, Page Down,
+// End) for scrolling itself; they belong to the child window that has the
+// keyboard, so they are handed on to it and the clip window does not scroll.
+void clip_key_handler(Widget clip, XtPointer client, XEvent* ev, Boolean* cont) {
+  WindowData_tag* f = (WindowData_tag*)client;
+  if (ev->type != KeyPress || !f) return;
+  Widget focus = XmGetFocusWidget(f->w[FW_SHELL]);
+  if (!focus || focus == clip || !is_inside(focus, clip) || !XtIsRealized(focus)) return;
+  XEvent copy = *ev;
+  copy.xkey.window = XtWindow(focus);
+  *cont = False;
+  XtDispatchEventToWidget(focus, &copy);
+}
+
+}  // namespace
+
 void mdi_install_frame_handlers(WindowData_tag* f) {
+  if (f->w[FW_CLIP])
+    XtInsertEventHandler(f->w[FW_CLIP], KeyPressMask, False, clip_key_handler, f, XtListHead);
   XtAddCallback(f->w[FW_CLIENT], XmNresizeCallback, client_resize_cb, f);
   XtAddCallback(f->w[FW_SCROLLED], XmNtraverseObscuredCallback, obscured_cb, f);
   XtAddEventHandler(f->w[FW_SCROLLED], StructureNotifyMask, False, scrolled_structure, f);

@@ -29,6 +29,8 @@ void MDIChildSetCaption(MDIChild_tag* child, const char* text);
 void MDIChildGetCaption(MDIChild_tag* child, char* dest, int size);
 void MDIChildPreviousFocus(WindowData_tag* frame);
 void MDIChildNextFocus(WindowData_tag* frame);
+// True for the keys that open a window's popup menu: Menu and Shift+F10.
+int tk_is_popup_key(unsigned long sym, unsigned state);
 void MDIChild_MakePopupMenu(MDIChild_tag* child, tag_MenuStr* table);
 void MDIFrameStartCursorBlinking(WindowData_tag* frame);
 void MDIFrameStopCursorBlinking(WindowData_tag* frame);

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <string>
 
+#include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
 
 tagFontEntry FixedFonts_Latin1[2][FONTCAT_LIST_MAX + 1];
@@ -72,7 +73,7 @@ const int kPathLineMax = 4096;
 const int kHeightMax = 10000;
 
 char g_names[FONTCAT_LISTS * FONTCAT_LIST_MAX][FONTCAT_NAME_SLOT];
-char g_fixed_name[] = "fixed";
+char g_fixed_name[96] = "fixed";
 std::string g_tmpdir;
 std::string g_cache_path;
 
@@ -315,7 +316,11 @@ void fontcat_list_server(Display* display) {
 
 void InitFontServer(Display* display) {
   DefaultFont = {nullptr, 0, nullptr};
-  XFontStruct* fixed = XLoadQueryFont(display, "fixed");
+  // The texts are ISO-8859-2: the Latin-2 form of "fixed" where the server
+  // has it.
+  XFontStruct* fixed = XLoadQueryFont(display, TK_LATIN2_FONT);
+  snprintf(g_fixed_name, sizeof g_fixed_name, "%s", fixed ? TK_LATIN2_FONT : "fixed");
+  if (!fixed) fixed = XLoadQueryFont(display, "fixed");
   if (fixed) {
     DefaultFont.name = g_fixed_name;
     DefaultFont.height = fixed->ascent + fixed->descent;

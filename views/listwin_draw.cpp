@@ -388,7 +388,7 @@ void listwin_stop_autoscroll(tagListWinData* w) {
 
 void listwin_load_fonts(tagListWinData* w) {
   w->font = load(w->display, w->fontentry);
-  if (!w->font) w->font = XLoadQueryFont(w->display, "fixed");
+  if (!w->font) w->font = tk_load_latin2_fixed(w->display);
   if (w->kind == LWKIND_CIMMUT) {
     w->boldfont = load(w->display, w->boldfontentry);
     w->italicfont = load(w->display, w->italicfontentry);

@@ -101,8 +101,11 @@ TEST(KeyToVk, Table) {
       {XK_Return, 13}, {XK_KP_Enter, 13}, {XK_Left, 37},   {XK_KP_4, 37},   {XK_Up, 38},
       {XK_KP_8, 38},   {XK_Right, 39},    {XK_KP_6, 39},   {XK_Down, 40},   {XK_KP_2, 40},
       {XK_KP_1, 35},   {XK_KP_3, 34},     {XK_KP_7, 36},   {XK_KP_9, 33},   {XK_Delete, 46},
-      {XK_KP_Delete, 46}, {XK_KP_5, -1},  {XK_Home, -1},   {XK_End, -1},    {XK_Prior, -1},
-      {XK_Next, -1},   {XK_KP_Home, -1},  {XK_a, -1},
+      {XK_KP_Delete, 46}, {XK_KP_5, -1},  {XK_a, -1},
+      // The paging keys of the editing block and the keypad's navigation
+      // keysyms page like the keypad's digits.
+      {XK_Home, 36},   {XK_KP_Home, 36},  {XK_End, 35},    {XK_KP_End, 35}, {XK_Prior, 33},
+      {XK_KP_Prior, 33}, {XK_Next, 34},   {XK_KP_Next, 34},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "keysym 0x" << std::hex << c.sym);

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "toolkit/conv.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 
@@ -45,8 +46,8 @@ TEST(Frame, DecorationsByStyle) {
 TEST(Frame, FallbackResourcesInOrder) {
   const char* expect[] = {
       "*background: lightgray",          "*drawingarea.background: white",
-      "*fontList: fixed",                "*buttonFontList: fixed",
-      "*labelFontList: fixed",           "*textFontList: fixed",
+      "*fontList: " TK_LATIN2_FONT,      "*buttonFontList: " TK_LATIN2_FONT,
+      "*labelFontList: " TK_LATIN2_FONT, "*textFontList: " TK_LATIN2_FONT,
       "*uidev.title: X Developer's Test", "*mdichild.borderColor: black",
       "*mdichild.background: DarkBlue",  "*mdirow.background: lightgray",
       "*closebut.background: lightgray", "*logoframe.background: lightgray",

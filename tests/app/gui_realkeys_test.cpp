@@ -1,0 +1,216 @@
+// GUI tests of the keyboard with keys as a user presses them: xdotool key
+// without --window, through the X server to the window that has the
+// keyboard (the pointer is put over it: the test display has no window
+// manager, so the keyboard follows the pointer). Letters typed into the
+// title index neither open its popup menu nor run any of its items; the
+// third mouse button and the menu key open it, Escape closes it. The paging
+// keys of the editing block page the law text. Escape
+// closes the "Figyelem" question box of the exit command ("Igen", "Nem") as
+// the window manager's close does: the program goes on.
+// The program is run by tests/support/program.h.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::lines_of;
+using xttest::output_of;
+using xttest::sleep_ms;
+
+class GuiRealKeys : public xttest::ProgramTest {
+ protected:
+  // Mapped override-redirect windows at the top of the screen: the posted
+  // popup menus (the test display has no other such windows of ours).
+  int popups() {
+    Window root = DefaultRootWindow(dpy_), parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    int count = 0;
+    if (!XQueryTree(dpy_, root, &root, &parent, &kids, &n)) return -1;
+    for (unsigned i = 0; i < n; i++) {
+      XWindowAttributes a = {};
+      if (XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable &&
+          a.override_redirect && a.width > 50 && a.height > 50)
+        count++;
+    }
+    if (kids) XFree(kids);
+    return count;
+  }
+  bool popups_become(int n, int ms = 3000) {
+    for (int t = 0; t < ms; t += 50) {
+      if (popups() == n) return true;
+      sleep_ms(50);
+    }
+    return false;
+  }
+  // A key through the X server to whatever window is under the pointer.
+  void real_key(const std::string& keys) { output_of("xdotool key --delay 80 " + keys); }
+  void point_at(int x, int y) {
+    output_of("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+  }
+  // Log lines from line `from` on that start with prefix.
+  std::vector<std::string> lines_from(size_t from, const std::string& prefix) {
+    std::vector<std::string> out, l = log();
+    for (size_t i = from; i < l.size(); i++)
+      if (l[i].rfind(prefix, 0) == 0) out.push_back(l[i]);
+    return out;
+  }
+};
+
+TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  xttest::LogArea a = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(a.window, 0u) << log_text();
+  raise(frame);
+  point_at(a.x + a.w / 2, a.y + a.h / 2);
+  // The keys reach the list: Down moves its row.
+  std::string moved = "cimmutato 1027 " + std::to_string(a.handle) + " 1";
+  bool down = false;
+  for (int attempt = 0; attempt < 5 && !down; attempt++) {
+    real_key("Down");
+    down = log_has(moved, 2000);
+  }
+  ASSERT_TRUE(down) << log_text();
+  int base = popups();
+  ASSERT_GE(base, 0);
+  // The letters that were the popup items' mnemonics ("e" "i" a gazette
+  // message, "m" "n" printing, "s" "t" the full-text search, "x" the export).
+  size_t before = log().size();
+  real_key("e i m n s t x k");
+  // Down after the letters: once its answer is in, the letters were seen.
+  std::string again = "cimmutato 1027 " + std::to_string(a.handle) + " 2";
+  real_key("Down");
+  ASSERT_TRUE(log_has(again)) << log_text();
+  EXPECT_EQ(popups(), base) << "no popup menu from letters";
+  EXPECT_TRUE(lines_from(before, "273 ").empty()) << log_text();
+  xttest::Image shot = screenshot(0, "letters");
+  EXPECT_TRUE(shot.ok());
+
+  // The third button opens the popup menu, Escape closes it; so does the
+  // menu key.
+  bool opened = false;
+  for (int attempt = 0; attempt < 5 && !opened; attempt++) {
+    output_of("xdotool mousemove " + std::to_string(a.x + 100) + " " + std::to_string(a.y + 40) +
+              " click 3");
+    opened = popups_become(base + 1);
+  }
+  ASSERT_TRUE(opened);
+  screenshot(0, "popup");
+  real_key("Escape");
+  EXPECT_TRUE(popups_become(base));
+  point_at(a.x + a.w / 2, a.y + a.h / 2);
+  real_key("Menu");
+  EXPECT_TRUE(popups_become(base + 1)) << "the menu key";
+  real_key("Escape");
+  EXPECT_TRUE(popups_become(base));
+  EXPECT_TRUE(lines_from(before, "273 ").empty()) << "nothing ran\n" << log_text();
+}
+
+// The editing block's Page Down, Page Up, End and Home page the law text
+// (the frame's client area took them for itself), as the keypad's do.
+TEST_F(GuiRealKeys, PagingKeysReachTheLawText) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  xttest::LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  raise(frame);
+  point_at(list.x + list.w / 2, list.y + list.h / 2);
+  // Row 22 of the sample's title index is the law of 3,000 paragraphs.
+  std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+  for (int r = 1; r <= 22; r++) {
+    bool moved = false;
+    for (int attempt = 0; attempt < 5 && !moved; attempt++) {
+      real_key("Down");
+      moved = log_has(h + std::to_string(r), 2000);
+    }
+    ASSERT_TRUE(moved) << log_text();
+  }
+  real_key("Return");
+  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 22 ", 15000);
+  int hd = 0, row = 0, slot = -1, paras = 0;
+  ASSERT_EQ(sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras), 4)
+      << log_text();
+  ASSERT_EQ(paras, 3000);
+  xttest::LogArea a =
+      xttest::parse_area(wait_line("textarea " + std::to_string(4000 + slot) + " "), "textarea");
+  ASSERT_NE(a.window, 0u) << log_text();
+  std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+  ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
+  point_at(a.x + a.w / 2, a.y + a.h / 2);
+  auto page = [&](const char* key) {
+    size_t before = log().size();
+    real_key(key);
+    std::string l = wait_line(caret, 5000, before);
+    return l.empty() ? -1 : atoi(l.c_str() + caret.size());
+  };
+  int first = page("Next");
+  EXPECT_GT(first, 0) << log_text();
+  int second = page("Next");
+  EXPECT_GT(second, first);
+  EXPECT_EQ(page("Prior"), first);
+  EXPECT_EQ(page("KP_Next"), second) << "the keypad's Page Down";
+  EXPECT_EQ(page("End"), paras - 1);
+  EXPECT_EQ(page("Home"), 0);
+  screenshot(0, "lawtext");
+}
+
+TEST_F(GuiRealKeys, EscapeClosesTheExitQuestionAndTheProgramGoesOn) {
+  // A plain start (the exit command asks only then) opens the database
+  // dialog; Escape closes it. Tips are off.
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  bool seen = false, closed = false;
+  for (int t = 0; t < 20000 && !closed; t += 200) {
+    std::vector<std::string> ids = lines_of(output_of("xdotool search --name '^Adatb.*megnyit'"));
+    seen = seen || !ids.empty();
+    if (seen && ids.empty()) closed = true;
+    for (const std::string& id : ids) {
+      int x = 0, y = 0;
+      screen_pos((Window)strtoul(id.c_str(), nullptr, 10), &x, &y);
+      point_at(x + 30, y + 30);
+      real_key("Escape");
+    }
+    sleep_ms(200);
+  }
+  ASSERT_TRUE(closed) << "the database dialog of the start";
+  ASSERT_TRUE(wait_started());
+  // The exit command asks in a "Figyelem" box with "Igen" and "Nem".
+  ASSERT_TRUE(key_until(frame, XK_F4, Mod1Mask, "273 1009"));
+  Window box = 0;
+  for (int t = 0; t < 10000 && !box; t += 100) {
+    for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
+      Window b = (Window)strtoul(id.c_str(), nullptr, 10);
+      Window owner = 0;
+      if (b && XGetTransientForHint(dpy_, b, &owner) && owner == frame) box = b;
+    }
+    if (!box) sleep_ms(100);
+  }
+  ASSERT_NE(box, 0u) << "the question box of the exit command";
+  int bx = 0, by = 0;
+  screen_pos(box, &bx, &by);
+  screenshot(0, "box");
+  for (int attempt = 0; attempt < 5 && shown(box); attempt++) {
+    raise(box);
+    point_at(bx + 20, by + 20);
+    real_key("Escape");
+    for (int t = 0; t < 2000 && shown(box); t += 100) sleep_ms(100);
+  }
+  EXPECT_FALSE(shown(box)) << "Escape closed the box";
+  EXPECT_EQ(wait_exit(500), -1) << "the program keeps running";
+}
+
+}  // namespace
