@@ -1,0 +1,169 @@
+// Tests of the comparison text of two time states: on laws whose paragraphs
+// are new, changed, removed, moved, without chain number or sharing one, the
+// file xl_text_compare writes equals, byte for byte, the one the plain
+// algorithm writes (each paragraph's chain looked for by scanning the older
+// state from after the last match, reading both states paragraph by
+// paragraph), for every paragraph and for a selection.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_click.h"
+#include "engine/xl_records.h"
+#include "engine/xl_compare.h"
+#include "engine/xl_markup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "engine/xl_textcompare.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+#include "search/xl_lists.h"
+#include "tests/support/open_env.h"
+
+namespace {
+
+const std::uint16_t d0 = xtfix::day(2005, 1, 1), d1 = xtfix::day(2008, 1, 1);
+
+// The comparison text as the plain algorithm writes it.
+std::string plain_compare(int older, int newer, long first, long end, int all) {
+  std::string out = "\r\n";
+  std::vector<char> result(XL_PARACOMPARAL_RESULTSIZE);
+  auto markup = [](int slot, long p) {
+    const char* m = xl_text_para(slot, p);
+    return std::string(m ? m : "");
+  };
+  long last = -1;
+  bool run = false;
+  for (long j = first; j < end; j++) {
+    if (xl_text_paraisinclude(newer, j) > 0) continue;
+    if (all != 1 && xl_text_parasele(newer, j) <= 0) {
+      if (run) out += "@N~\r\n";
+      run = false;
+      continue;
+    }
+    std::string now = markup(newer, j);
+    long chain = xl_text_lancolasiname(newer, j);
+    long found = chain >= 0 ? xl_find_lancnocomparal(older, chain, last + 1, 0, 0) : -1;
+    if (found < 0) {
+      xl_paracomparal_insert(now.c_str(), result.data(), (int)result.size());
+      out += std::string(result.data()) + "\r\n";
+    } else {
+      if (run && last >= 0)
+        for (long k = last + 1; k < found; k++) {
+          if (xl_text_paraisinclude(older, k) > 0) continue;
+          std::string gone = markup(older, k);
+          xl_paracomparal_delete(gone.c_str(), result.data(), (int)result.size());
+          out += std::string(result.data()) + "\r\n";
+        }
+      std::string then = markup(older, found);
+      xl_paracomparal(then.c_str(), now.c_str(), result.data(), (int)result.size());
+      out += std::string(result.data()) + "\r\n";
+      last = found;
+    }
+    run = true;
+  }
+  if (run) out += "@N~\r\n";
+  return out;
+}
+
+std::string read_file(const char* path) {
+  std::string out;
+  if (FILE* f = std::fopen(path, "rb")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+xtfix::Paragraph older_only(const std::string& m) { return {m, d0, d1}; }
+xtfix::Paragraph newer_only(const std::string& m) { return {m, d1, xtfix::kDayNoEnd}; }
+xtfix::Paragraph both(const std::string& m) { return {m}; }
+
+struct Case {
+  const char* name;
+  std::vector<xtfix::Paragraph> paras;
+};
+
+std::vector<Case> cases() {
+  std::vector<Case> out;
+  out.push_back({"changed, new and removed paragraphs",
+                 {both("@A1~I. Fejezet"), older_only("@11~1. § A régi szöveg marad."),
+                  newer_only("@11~1. § A új szöveg marad."), older_only("@12~2. § Hatályát vesztette."),
+                  newer_only("@13~3. § Egészen új bekezdés."), both("@14~4. § Változatlan.")}});
+  out.push_back({"moved paragraphs put the skipped ones out as removed",
+                 {older_only("@1a~A első."), older_only("@1b~B második."),
+                  older_only("@1c~C harmadik."), newer_only("@1c~C harmadik, most elöl."),
+                  newer_only("@1a~A első."), newer_only("@1b~B második.")}});
+  out.push_back({"shared chain numbers and paragraphs without one",
+                 {older_only("@17~Egy."), older_only("@17~Kettő."), older_only("Lánc nélkül."),
+                  newer_only("@17~Egy, új."), newer_only("@17~Kettő, új."),
+                  newer_only("@17~Három, új."), newer_only("Lánc nélkül, új.")}});
+  Case many{"a long text with every third paragraph new", {}};
+  for (int k = 0; k < 120; k++) {
+    char chain[16];
+    std::snprintf(chain, sizeof chain, "@1%x~", k + 1);
+    std::string text = std::string(chain) + std::to_string(k) + ". § A bekezdés szövege";
+    if (k % 3 == 0) {
+      many.paras.push_back(newer_only(text + " új."));
+    } else if (k % 7 == 0) {
+      many.paras.push_back(older_only(text + " régi."));
+    } else {
+      many.paras.push_back(older_only(text + " régi, hosszabb."));
+      many.paras.push_back(newer_only(text + " mai."));
+    }
+  }
+  out.push_back(many);
+  return out;
+}
+
+TEST(TextCompare, WritesWhatThePlainAlgorithmWrites) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    xtfix::Database db = xtopen::laws_db(0);
+    xtfix::Document d = xtopen::law(0);
+    d.paragraphs = c.paras;
+    db.documents.push_back(d);
+    xtfix::Installation in;
+    in.databases.push_back(db);
+    xtopen::Installed inst(in);
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    ASSERT_EQ(0, inst.start());
+    int newer = xl_list_freemt();
+    ASSERT_GE(newer, 0);
+    ASSERT_GE(xl_list_open(-1, newer, 1, inst.db().documents[0].title_line.c_str(),
+                           xl_dbase_no2dt(1), 0, 0, 1),
+              0);
+    int older = xl_text_openreference(newer, d.file_name.c_str());
+    ASSERT_GE(older, 0);
+    idostru t;
+    ASSERT_GE(xl_time_open(older), 2);
+    ASSERT_EQ(0, xl_time_data(0, &t));
+    xl_time_close();
+    ASSERT_EQ(0, xl_text_setdate(older, t.from, t.to, 0));
+    ASSERT_EQ(0, xl_text_reopen(older));
+    long count = xl_text_paracount(newer);
+    ASSERT_GT(count, 0);
+    for (int all : {1, 0}) {
+      SCOPED_TRACE(all ? "every paragraph" : "every second paragraph selected");
+      xl_text_paraseleall(newer, 0);
+      if (!all)
+        for (long p = 0; p < count; p += 2) xl_text_paraseleset(newer, p, 1);
+      std::string want = plain_compare(older, newer, 0, count, all);
+      char file[4096] = "";
+      ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, all, 0));
+      std::string got = read_file(file);
+      std::remove(file);
+      EXPECT_EQ(want, got);
+      EXPECT_NE(std::string::npos, got.find("@V~@G")) << "the text holds change marks";
+    }
+    xl_text_close(older);
+    xl_text_close(newer);
+  }
+}
+
+}  // namespace
