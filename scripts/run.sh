@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, writes the sample installation into
-# ./sample, puts the program directory's files (xtavorin, xtavorin.rg,
+# ./sample (scripts/sample.sh: the databases only when they are missing or
+# out of date; the settings and the write directory of the last run are
+# kept), puts the program directory's files (xtavorin, xtavorin.rg,
 # source/def.mnu, source/def.rs) beside its database.ini, and starts the
 # program there. Extra arguments go to the program (for instance /S to open
 # database 1 at start, /TEST for the self-test without windows).
@@ -9,11 +11,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_TESTS=OFF -DXT_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
-rm -rf sample
-build/tools/mksample sample
-# The installation directory is the program directory: the program reads
-# database.ini, its registry and its resources from the directory it lies in.
-cp -r build/program/. sample/
+bash scripts/sample.sh build sample
 if [ -x sample/xtavorin ] && [ -n "${DISPLAY:-}" ]; then
   cd sample && exec ./xtavorin "$@"
 fi
