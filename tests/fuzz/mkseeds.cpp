@@ -186,6 +186,18 @@ void database_files(const Install& in) {
   seed("store_fuzz", "install-kind8", byte(6) + byte(0) + u16(ptr.size()) + ptr + dat);
   seed("store_fuzz", "install-kind8-2", byte(6) + byte(2) + u16(ptr.size()) + ptr + dat);
 
+  // Title look-ups: title text, records and areas of law behind the type
+  // and the two cut bytes (type 60 is the third the target offers).
+  {
+    const auto& db2w = w.databases[1];
+    std::string t2 = slurp(db2w.title_file), r2 = slurp(db2w.record_file);
+    std::string areas = slurp(db2w.dir + xtfix::areas_name(2));
+    size_t body = t2.size() + r2.size() + areas.size();
+    unsigned a = cut_byte(t2.size(), body, 256);
+    size_t at = body * a / 256;
+    seed("title_lookup_fuzz", "click", byte(2) + byte(a) + byte(cut_byte(r2.size(), body - at, 256)) + t2 + r2 + areas);
+  }
+
   // The picture archive of the click database.
   const auto& db2 = w.databases[1];
   std::error_code ec;
@@ -284,6 +296,15 @@ void centre_and_selections() {
     seed("savedsel_fuzz", "z01-mode" + std::to_string(mode), byte(1 + 3 * mode) + xtfix::user_file_bytes(s));
   }
   seed("savedsel_fuzz", "export", byte(2) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", s.names));
+  // An opened title index: an export file to import; topics of years,
+  // issuers and words (the laws the target installs are of 1995-2010).
+  for (unsigned mode : {0u, 2u})
+    seed("opened_titles_fuzz", "import" + std::to_string(mode),
+         byte(1 | mode << 1) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", {"A10T0008.TV", "095T0001.TV", "A04K0004.KR"}));
+  seed("opened_titles_fuzz", "years", byte(0) + byte(2 | 4 << 2) + byte(0x35) + byte(0) + byte(3));
+  seed("opened_titles_fuzz", "issuer", byte(0) + byte(0) + byte(0) + byte('T') + byte(3) + xtfix::to_cwi2("T\xC3\xB6rv\xC3\xA9ny"));
+  seed("opened_titles_fuzz", "words", byte(0) + byte(1 | 8 << 2) + byte(0x10) + byte(0x80) + byte(3 | 1 << 3) +
+                                          "\njogszab\xA0ly\nsz\x94veg\nt\x94rv\x82ny");
 
   // Renumbering tables, 16-bit and 32-bit.
   std::vector<long> entries;
