@@ -10,7 +10,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <new>
 #include <string>
+#include <vector>
 
 #include "engine/platform/xl_io.h"
 
@@ -150,16 +152,20 @@ int optimize(char* text, size_t limit, bool konv) {
     text[0] = 0;
     return -1;
   }
-  char* work = (char*)malloc(limit);
-  char* cell = (char*)malloc(limit);
-  char* outbuf = (char*)malloc(limit);
-  if (!work || !cell || !outbuf) {
-    free(work);
-    free(cell);
-    free(outbuf);
+  // Three work buffers of the limit, kept for the next paragraph: a text
+  // runs every paragraph through here, and buffers this size cost more to
+  // get than the work done in them. One set per limit.
+  static std::vector<char> buffers[2][3];
+  std::vector<char>* set = buffers[konv ? 1 : 0];
+  try {
+    for (int k = 0; k < 3; k++) set[k].resize(limit);
+  } catch (const std::bad_alloc&) {
     text[0] = 0;
     return -1;
   }
+  char* work = set[0].data();
+  char* cell = set[1].data();
+  char* outbuf = set[2].data();
   strcpy(work, text);
   static const char* const kRemove[] = {"@#H", "@H", "@f", "@A0", "@#A",
                                         "@F1", "@F2", "@*"};
@@ -250,9 +256,6 @@ int optimize(char* text, size_t limit, bool konv) {
     memcpy(text, outbuf, out.pos + 1);
   else
     text[0] = 0;
-  free(work);
-  free(cell);
-  free(outbuf);
   return result;
 }
 

@@ -39,15 +39,25 @@ if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build-fuzz -j "$jobs"
-  for f in build-fuzz/tests/fuzz/*_fuzz; do
-    [ -x "$f" ] || continue
-    corpus="build-fuzz/corpus/$(basename "$f")"; mkdir -p "$corpus"
-    echo "fuzzing $(basename "$f") for ${XT_FUZZ_SECONDS:-10}s"
-    log="build-fuzz/$(basename "$f").log"
-    if ! "$f" -max_total_time="${XT_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 "$corpus" >"$log" 2>&1; then
-      cat "$log"; exit 1
+  # Each target runs briefly from the seeds the fixture writer wrote at build
+  # time (build-fuzz/seeds/), the inputs kept under tests/fuzz/corpus/ and
+  # what it kept earlier, nproc of them at once;
+  # scripts/fuzz.sh TARGET MINUTES runs one longer.
+  fuzz_one() {
+    local f=$1 name log kept=()
+    name=$(basename "$f")
+    # Inputs that once crashed a reader are replayed first.
+    [ -d "tests/fuzz/corpus/$name" ] && kept=("tests/fuzz/corpus/$name")
+    log="build-fuzz/$name.log"
+    mkdir -p "build-fuzz/corpus/$name" "build-fuzz/seeds/$name" "build-fuzz/artifacts/$name"
+    if ! "$f" -max_total_time="${XT_FUZZ_SECONDS:-10}" -rss_limit_mb=2048 \
+        -artifact_prefix="build-fuzz/artifacts/$name/" \
+        "build-fuzz/corpus/$name" "build-fuzz/seeds/$name" "${kept[@]}" >"$log" 2>&1; then
+      echo "FAILED: $name"; cat "$log"; return 1
     fi
-    tail -n 1 "$log"
-  done
+    echo "$name: $(grep -E '^#[0-9]+' "$log" | tail -n 1)"
+  }
+  export -f fuzz_one
+  ls build-fuzz/tests/fuzz/*_fuzz | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
 fi
 echo "finished in ${SECONDS}s"

@@ -27,6 +27,11 @@ const std::string& setup() {
     xl_constructor();
     if (d.empty() || xl_list_init(0) != 0) abort();
     snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", d.c_str());
+    // Bit vectors of a list are made, counted and written for every open;
+    // at the full 256,000 titles that is most of a run. A centre file of
+    // more lines than these 16,000 still meets the limit.
+    NUM_BITS = 16000;
+    NUM_BYTE = NUM_BITS / 8;
     dbasecount = 0;
     dbaset[0]->no = 1;
     dbaset[0]->type = 60;

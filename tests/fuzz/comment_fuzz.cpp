@@ -1,5 +1,5 @@
-// Fuzz target: the user comment files. The input is split into an index file
-// and a data file of the write directory's comment folder; the comment list
+// Fuzz target: the user comment files. The first byte gives the cut point,
+// the rest is split there into an index file and a data file of the write directory's comment folder; the comment list
 // of a text is built from them and asked. Comment files are the user's own
 // and may be truncated or damaged; every input must be handled without a
 // crash.
@@ -38,8 +38,11 @@ int setup() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static int ready = setup();
-  if (ready != 0 || size > 200000) return 0;
-  size_t cut = size ? data[0] * size / 256 : 0;
+  if (ready != 0 || size < 1 || size > 200000) return 0;
+  // A cut byte of its own: the index's first byte is a database number.
+  size_t cut = data[0] * (size - 1) / 256;
+  data++;
+  size--;
   xttest::put_input(g_dir + "comment/comment.idx", data, cut);
   xttest::put_input(g_dir + "comment/comment.dat", data + cut, size - cut);
   xl_comment_create(0, nullptr);

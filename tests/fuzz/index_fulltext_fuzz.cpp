@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "SearchEngine/IndexReader/FullTextIndexReader.h"
@@ -24,7 +25,14 @@ bool put(const std::string& path, const uint8_t* data, size_t size) {
 
 template <class R>
 void exercise(const std::string& dir, const std::string& tmp, bool withDict, const wchar_t* condition) {
-  std::unique_ptr<R> r(new R);
+  // A reader object is large (its file objects hold whole paths); one made
+  // on the heap per input costs more than the search. It lives in storage
+  // kept for the process, constructed and destroyed for every input.
+  alignas(R) static unsigned char storage[sizeof(R)];
+  struct Destroy {
+    void operator()(R* p) const { p->~R(); }
+  };
+  std::unique_ptr<R, Destroy> r(new (storage) R);
   r->SetTempFolder(tmp.c_str());
   try {
     r->Init(dir.c_str(), "07teljes", 64, nullptr, nullptr);

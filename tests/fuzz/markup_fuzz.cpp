@@ -19,13 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<char> b(text);
   xl_makedbase_killboriall(b.data());
 
-  // The optimisers work in place inside a buffer of their stated limit.
-  std::vector<char> c(64000, 0);
-  std::memcpy(c.data(), text.data(), size + 1);
-  xl_makedbase_optimizebori(c.data());
-  std::vector<char> d(256000, 0);
-  std::memcpy(d.data(), text.data(), size + 1);
-  xl_makedbase_optimizeborikonv(d.data());
+  // The optimisers work in place inside a buffer of their stated limit. The
+  // buffers are kept between inputs (fresh ones cost more than the work),
+  // and cleared so that no byte of an earlier input remains.
+  static char c[64000];
+  std::memset(c, 0, sizeof c);
+  std::memcpy(c, text.data(), size + 1);
+  xl_makedbase_optimizebori(c);
+  static char d[256000];
+  std::memset(d, 0, sizeof d);
+  std::memcpy(d, text.data(), size + 1);
+  xl_makedbase_optimizeborikonv(d);
 
   std::vector<int> wide(size + 2);
   xl_convert_bori2unicode(text.data(), wide.data());

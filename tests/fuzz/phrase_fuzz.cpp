@@ -4,11 +4,15 @@
 // from small offsets taken from the input so that lookups reach the files.
 // Relies on the phrase index module and the fuzz work directory helper.
 #include <stddef.h>
+#include <fcntl.h>
 #include <stdint.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "search/xl_phrase.h"
 #include "tests/support/fuzz_workdir.h"
@@ -20,17 +24,33 @@ void save(const std::string& path, const std::string& data) {
 }
 
 // A full cell table whose entries are 16-bit values read around the input.
-std::string cell_table(const std::string& from) {
-  std::string t;
+// The table always has the same size, so it is written over the last one in
+// place: a file truncated and grown again for every input costs more than
+// the search. Filling it is the target's own work, kept out of the
+// coverage the fuzzer follows.
+__attribute__((no_sanitize("coverage", "address"))) void cell_table(const std::string& path,
+                                                         const std::string& from) {
   const size_t cells = 35u * 35u * 35u;
-  t.reserve(cells * 4);
-  for (size_t c = 0; c < cells; c++) {
-    unsigned v = from.empty() ? 16 : (unsigned char)from[(2 * c) % from.size()] |
-                                         (unsigned char)from[(2 * c + 1) % from.size()] << 8;
-    v %= 1024;
-    for (int i = 0; i < 4; i++) t.push_back((char)((v >> (8 * i)) & 0xFF));
+  static std::vector<unsigned char> table(cells * 4);
+  unsigned char* t = table.data();
+  const unsigned char* f = reinterpret_cast<const unsigned char*>(from.data());
+  const size_t n = from.size();
+  for (size_t c = 0, at = 0; c < cells; c++) {
+    unsigned v = 16;
+    if (n) {
+      unsigned lo = f[at];
+      at = at + 1 == n ? 0 : at + 1;
+      v = (lo | f[at] << 8) % 1024;
+      at = at + 1 == n ? 0 : at + 1;
+    }
+    t[4 * c] = (unsigned char)(v & 0xFF);
+    t[4 * c + 1] = (unsigned char)(v >> 8);
+    t[4 * c + 2] = t[4 * c + 3] = 0;
   }
-  return t;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+  if (fd < 0) return;
+  if (pwrite(fd, t, table.size(), 0) != (ssize_t)table.size()) abort();
+  close(fd);
 }
 
 }  // namespace
@@ -44,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   save(dir + "f.idx", in.substr(0, a));
   save(dir + "f.dic", in.substr(a, b - a));
   save(dir + "f.dir", in.substr(b));
-  save(dir + "f.beg", cell_table(in.substr(0, a)));
-  save(dir + "f.dix", cell_table(in.substr(a, b - a)));
+  cell_table(dir + "f.beg", in.substr(0, a));
+  cell_table(dir + "f.dix", in.substr(a, b - a));
   static const char* const kWords[] = {"ad\xA2", "adó*", "*zás", "*d\xA2z*", "ad\xA2z?s", "abc", "zzzzzzzz", "ab"};
   const char* further[4] = {kWords[data[3] % 8], kWords[(data[3] >> 3) % 8], nullptr, nullptr};
   if (data[4] & 1) further[1] = nullptr;
