@@ -159,6 +159,13 @@ void database_files(const Install& in) {
   seed("workfiles_fuzz", "law-include", byte(2 | 8) + xtfix::enciphered_text(law.paragraph_text));
   seed("localdb_text_fuzz", "law", byte(2) + plain);
   seed("localdb_text_fuzz", "law-open", byte(3) + plain);
+  seed("localdb_text_fuzz", "includes", byte(2) + join_lines({"@A1~C\xA1m", "El\x94tte @j1,2005,1,0~", "@j2,7,2,12~"}) +
+                                            "\n@@INC\n" + join_lines({"Els\x94 be@!~emelt", "M\xA0sodik"}));
+  {
+    std::string list = "0 0 60 0 fff2 fff2 0 1 #2\r\n1 8 30 1 fff2 fff2 0 1 # A.TV a\r\n2 8 30 1 fff2 fff2 0 1 # B.TV;A.TV b\r\n";
+    std::string both = list + plain;
+    seed("optimize_fuzz", "list", byte(cut_byte(list.size(), both.size(), 256)) + both);
+  }
   seed("localdb_script_fuzz", "new-lines", "1 @qKep1.BMP~#@qKep1.BMP~ k\xA0p\r\n1#@qmasik~\r\n");
   seed("localdb_script_fuzz", "base-lines", std::string("0#0\r\n1#\xE9j sor @Pabra.bmp~\r\n0#16\r\n0#0\r\n7#kimarad\r\n"));
 
@@ -305,6 +312,17 @@ void centre_and_selections() {
   seed("opened_titles_fuzz", "issuer", byte(0) + byte(0) + byte(0) + byte('T') + byte(3) + xtfix::to_cwi2("T\xC3\xB6rv\xC3\xA9ny"));
   seed("opened_titles_fuzz", "words", byte(0) + byte(1 | 8 << 2) + byte(0x10) + byte(0x80) + byte(3 | 1 << 3) +
                                           "\njogszab\xA0ly\nsz\x94veg\nt\x94rv\x82ny");
+
+  // The saved-topic list: system list and a saved selection behind the kind
+  // and cut bytes.
+  {
+    std::string lst = xtfix::system_topic_list({{"rendszer.s01", "Rendszer t\xC3\xA9ma", "2011.03.04"},
+                                                {"MASIK.S01", "M\xC3\xA1sodik", "2012.01.01"}});
+    std::string sel = xtfix::saved_selection_bytes(s);
+    for (unsigned kind = 0; kind < 3; kind++)
+      seed("topiclist_fuzz", "kind" + std::to_string(kind),
+           byte(kind) + byte(cut_byte(lst.size(), lst.size() + sel.size(), 256)) + lst + sel);
+  }
 
   // Renumbering tables, 16-bit and 32-bit.
   std::vector<long> entries;
