@@ -305,10 +305,15 @@ void centre_and_selections() {
   seed("savedsel_fuzz", "export", byte(2) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", s.names));
   // An opened title index: an export file to import; topics of years,
   // issuers and words (the laws the target installs are of 1995-2010).
-  for (unsigned mode : {0u, 2u})
+  for (unsigned mode : {0u, 2u}) {
     seed("opened_titles_fuzz", "import" + std::to_string(mode),
-         byte(1 | mode << 1) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", {"A10T0008.TV", "095T0001.TV", "A04K0004.KR"}));
-  seed("opened_titles_fuzz", "years", byte(0) + byte(2 | 4 << 2) + byte(0x35) + byte(0) + byte(3));
+         byte(1 + 3 * mode) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", {"A10T0008.TV", "095T0001.TV", "A04K0004.KR"}));
+    seed("opened_titles_fuzz", "online" + std::to_string(mode),
+         byte(2 + 3 * mode) + xtfix::online_data_reply(xtfix::online_package("A10T0008.TV\r\nA04K0004.KR\r\n", "talalat.txt")));
+    seed("opened_titles_fuzz", "online-plain" + std::to_string(mode),
+         byte(2 + 3 * mode) + xtfix::online_http("<!OKE>\r\nA10T0008.TV\r\nA04K0004.KR\r\n"));
+  }
+  seed("opened_titles_fuzz", "years", byte(3) + byte(2 | 4 << 2) + byte(0x35) + byte(0) + byte(3));
   seed("opened_titles_fuzz", "issuer", byte(0) + byte(0) + byte(0) + byte('T') + byte(3) + xtfix::to_cwi2("T\xC3\xB6rv\xC3\xA9ny"));
   seed("opened_titles_fuzz", "words", byte(0) + byte(1 | 8 << 2) + byte(0x10) + byte(0x80) + byte(3 | 1 << 3) +
                                           "\njogszab\xA0ly\nsz\x94veg\nt\x94rv\x82ny");
@@ -320,7 +325,7 @@ void centre_and_selections() {
                                                 {"MASIK.S01", "M\xC3\xA1sodik", "2012.01.01"}});
     std::string sel = xtfix::saved_selection_bytes(s);
     for (unsigned kind = 0; kind < 3; kind++)
-      seed("topiclist_fuzz", "kind" + std::to_string(kind),
+      seed("opened_topics_fuzz", "kind" + std::to_string(kind),
            byte(kind) + byte(cut_byte(lst.size(), lst.size() + sel.size(), 256)) + lst + sel);
   }
 
@@ -601,6 +606,9 @@ void online_replies() {
   seed("loaders_reply_fuzz", "kerhiv", byte(0) + xtfix::online_data_reply(package_cal));
   seed("loaders_reply_fuzz", "bitmap", byte(1) + xtfix::online_data_reply(package_bmp));
   seed("loaders_reply_fuzz", "titles", byte(2) + xtfix::online_data_reply(package_title));
+  const std::string script = "1#@A1~C\xA1m@qkep.bmp~\r\n1#Els\x94 sor\r\n1#M\xA0sodik sor@y3,0~\r\n";
+  seed("loaders_reply_fuzz", "text", byte(3) + xtfix::online_data_reply(xtfix::online_package(script, "A10T0001.TV")));
+  seed("loaders_reply_fuzz", "text-plain", byte(3) + xtfix::online_data_reply(script));
   seed("online_reply_fuzz", "package", xtfix::online_data_reply(package_title));
   seed("online_reply_fuzz", "version", xtfix::online_http("<!OKE>\r\n1002\r\n"));
   seed("online_reply_fuzz", "error", xtfix::online_http("<!ERR>\r\nNincs jogosults\xA0g\r\n"));
