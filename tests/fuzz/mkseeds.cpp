@@ -205,6 +205,12 @@ void database_files(const Install& in) {
     seed("title_lookup_fuzz", "click", byte(2) + byte(a) + byte(cut_byte(r2.size(), body - at, 256)) + t2 + r2 + areas);
   }
 
+  // A refreshed title index: title text, records and version file of the
+  // first database (the target installs laws of its own; these replace them).
+  seed("opened_refresh_fuzz", "titles", byte(0) + titles);
+  seed("opened_refresh_fuzz", "records", byte(1) + slurp(db1.record_file));
+  seed("opened_refresh_fuzz", "versions", byte(2) + slurp(db1.dir + xtfix::version_name(1)));
+
   // The picture archive of the click database.
   const auto& db2 = w.databases[1];
   std::error_code ec;
