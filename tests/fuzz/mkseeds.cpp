@@ -223,6 +223,11 @@ void database_files(const Install& in) {
     }
   }
 
+  // A plain file opened as a document: the click law's paragraphs (links,
+  // multi-target links, pictures, footnotes).
+  seed("opened_textfile_fuzz", "click", byte(0) + join_lines(w.databases[1].documents[0].paragraph_text));
+  seed("opened_textfile_fuzz", "markup", byte(1) + plain);
+
   // Link lists and click targets.
   std::vector<xtfix::LinkEntry> entries(3);
   entries[1].kind = 4;
