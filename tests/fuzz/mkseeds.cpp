@@ -129,6 +129,12 @@ void database_files(const Install& in) {
   const xtfix::Written& w = in.written;
   std::string ini = slurp(w.ini_path);
   seed("catalog_fuzz", "database.ini", ini);
+  // The same with a disc database, an online one with links and a
+  // placeholder edition.
+  seed("catalog_fuzz", "more.ini",
+       ini + "\r\nDATABASENO = 16\r\nDATABASENAME = Online\r\nONLINE = YES\r\nREFERENCE = 1, 2\r\n"
+             "LINK = 3\r\nCLOSEDAT = 5a3c\r\nCDROM = YES\r\nCDDIR = cd\\tavorin\\\r\nSELECT = NO\r\n"
+             "\r\nDATABASENO = 57\r\nMISSING = YES\r\n");
   seed("platform_paths_fuzz", "ini", byte(12) + ini);
   seed("classlib_codepage_fuzz", "ini", ini);
 
@@ -651,7 +657,9 @@ void pictures() {
 
 void settings() {
   seed("inifile_fuzz", "settings",
-       "[Beallitasok]\r\nNyelv=1\r\nUtolsoAdatbazis=01\r\n\r\n[Nyomtatas]\r\nMargo=20,20,15,15\r\nBetu=Courier\r\n");
+       "[Rendszer]\r\nNyelv=1\r\nk1=regi\r\n\r\n[Nagyitas]\r\nCimmutato=135\r\n\r\n"
+       "[Egyedi]\r\ncimmut_text=1f3a\r\n; megjegyz\xE9s\r\n");
+  seed("inifile_fuzz", "values", "[Nagyitas]\r\nCimmutato=-7x\r\n[Egyedi]\r\ncimmut_text=zz\r\n[Rendszer]\r\nNyelv\r\n");
   std::string qiro =
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection>"
       "<Parameter Name=\"Freq\">1</Parameter><Parameter Name=\"Hour\">12</Parameter>"
