@@ -647,9 +647,10 @@ void online_replies() {
 }
 
 void pictures() {
-  const std::string bmps[] = {xtfix::make_bmp(5, 3, 1), xtfix::make_bmp8(7, 4, 2), xtfix::make_bmp(16, 16, 3),
-                              xtfix::make_bmp8(1, 1, 0)};
-  for (size_t i = 0; i < 4; i++) {
+  const std::string bmps[] = {xtfix::make_bmp(5, 3, 1),           xtfix::make_bmp8(7, 4, 2),
+                              xtfix::make_bmp(16, 16, 3),         xtfix::make_bmp8(1, 1, 0),
+                              xtfix::make_bmp_packed(9, 5, 1, 4), xtfix::make_bmp_packed(13, 3, 2, 1)};
+  for (size_t i = 0; i < sizeof bmps / sizeof bmps[0]; i++) {
     seed("bmp_fuzz", "bmp" + std::to_string(i), bmps[i]);
     seed("print_bmp_fuzz", "bmp" + std::to_string(i), bmps[i]);
   }
