@@ -597,7 +597,9 @@ int xl_makedbase_optimizecreate(const char* list, const char* srcdir,
     while (fgets(buf, sizeof buf, lf)) {
       got = true;
       line += buf;
-      if (line.back() == '\n') break;
+      // A line that begins with a zero byte adds nothing: it is damage, and
+      // the reading goes on with the next line.
+      if (!line.empty() && line.back() == '\n') break;
     }
     if (!got) break;
     if (line.size() > kOptimizeLimit) {

@@ -1,6 +1,6 @@
 // Fuzz target of the online loaders: random bytes as a downloaded reply for
-// a data file, a picture and a whole title index of a small database in the
-// work directory. A loader must fail cleanly or load; when it fails, the
+// a data file, a picture, a text and a whole title index of a small
+// database in the work directory. A loader must fail cleanly or load; when it fails, the
 // files it would replace keep their old bytes; the reply is always deleted.
 // Relies on the loaders (online/loaders.h), the reply decoders and the
 // online writer.
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 0; k < 6; k++) before[k] = get(files[k]);
 
   char msg[64];
-  int which = data[0] % 3;
+  int which = data[0] % 4;
   if (!put(reply, data + 1, size - 1)) return 0;
   int rc = 0;
   if (which == 0) {
@@ -73,6 +73,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string ptr = get(dir + "pictbml1.ptr");
     rc = xl_kodrixonline_loadbitmap(&r, reply.c_str(), "kep.bmp", msg, sizeof msg);
     if (rc != 0 && get(dir + "pictbml1.ptr") != ptr) abort();
+  } else if (which == 3) {
+    // A text: its pictures' names stay inside the buffer given, and are
+    // a terminated list once it loaded.
+    char pictures[40];
+    memset(pictures, 'x', sizeof pictures);
+    rc = xl_kodrixonline_loadtext(&r, reply.c_str(), "A10T0001.TV", nullptr, 30, 0, pictures, 32, msg,
+                                  sizeof msg);
+    if (pictures[32] != 'x' || (rc == 0 && memchr(pictures, 0, 32) == nullptr)) abort();
   } else {
     rc = xl_kodrixonline_loadcimmut(&r, reply.c_str(), msg, sizeof msg);
     if (rc != 0)

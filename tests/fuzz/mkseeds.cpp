@@ -129,6 +129,12 @@ void database_files(const Install& in) {
   const xtfix::Written& w = in.written;
   std::string ini = slurp(w.ini_path);
   seed("catalog_fuzz", "database.ini", ini);
+  // The same with a disc database, an online one with links and a
+  // placeholder edition.
+  seed("catalog_fuzz", "more.ini",
+       ini + "\r\nDATABASENO = 16\r\nDATABASENAME = Online\r\nONLINE = YES\r\nREFERENCE = 1, 2\r\n"
+             "LINK = 3\r\nCLOSEDAT = 5a3c\r\nCDROM = YES\r\nCDDIR = cd\\tavorin\\\r\nSELECT = NO\r\n"
+             "\r\nDATABASENO = 57\r\nMISSING = YES\r\n");
   seed("platform_paths_fuzz", "ini", byte(12) + ini);
   seed("classlib_codepage_fuzz", "ini", ini);
 
@@ -159,6 +165,13 @@ void database_files(const Install& in) {
   seed("workfiles_fuzz", "law-include", byte(2 | 8) + xtfix::enciphered_text(law.paragraph_text));
   seed("localdb_text_fuzz", "law", byte(2) + plain);
   seed("localdb_text_fuzz", "law-open", byte(3) + plain);
+  seed("localdb_text_fuzz", "includes", byte(2) + join_lines({"@A1~C\xA1m", "El\x94tte @j1,2005,1,0~", "@j2,7,2,12~"}) +
+                                            "\n@@INC\n" + join_lines({"Els\x94 be@!~emelt", "M\xA0sodik"}));
+  {
+    std::string list = "0 0 60 0 fff2 fff2 0 1 #2\r\n1 8 30 1 fff2 fff2 0 1 # A.TV a\r\n2 8 30 1 fff2 fff2 0 1 # B.TV;A.TV b\r\n";
+    std::string both = list + plain;
+    seed("optimize_fuzz", "list", byte(cut_byte(list.size(), both.size(), 256)) + both);
+  }
   seed("localdb_script_fuzz", "new-lines", "1 @qKep1.BMP~#@qKep1.BMP~ k\xA0p\r\n1#@qmasik~\r\n");
   seed("localdb_script_fuzz", "base-lines", std::string("0#0\r\n1#\xE9j sor @Pabra.bmp~\r\n0#16\r\n0#0\r\n7#kimarad\r\n"));
 
@@ -198,6 +211,12 @@ void database_files(const Install& in) {
     seed("title_lookup_fuzz", "click", byte(2) + byte(a) + byte(cut_byte(r2.size(), body - at, 256)) + t2 + r2 + areas);
   }
 
+  // A refreshed title index: title text, records and version file of the
+  // first database (the target installs laws of its own; these replace them).
+  seed("opened_refresh_fuzz", "titles", byte(0) + titles);
+  seed("opened_refresh_fuzz", "records", byte(1) + slurp(db1.record_file));
+  seed("opened_refresh_fuzz", "versions", byte(2) + slurp(db1.dir + xtfix::version_name(1)));
+
   // The picture archive of the click database.
   const auto& db2 = w.databases[1];
   std::error_code ec;
@@ -209,6 +228,11 @@ void database_files(const Install& in) {
       seed("store_fuzz", "pictures-" + name, byte(0) + byte(1) + u16(pptr.size()) + pptr + pdat);
     }
   }
+
+  // A plain file opened as a document: the click law's paragraphs (links,
+  // multi-target links, pictures, footnotes).
+  seed("opened_textfile_fuzz", "click", byte(0) + join_lines(w.databases[1].documents[0].paragraph_text));
+  seed("opened_textfile_fuzz", "markup", byte(1) + plain);
 
   // Link lists and click targets.
   std::vector<xtfix::LinkEntry> entries(3);
@@ -298,13 +322,29 @@ void centre_and_selections() {
   seed("savedsel_fuzz", "export", byte(2) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", s.names));
   // An opened title index: an export file to import; topics of years,
   // issuers and words (the laws the target installs are of 1995-2010).
-  for (unsigned mode : {0u, 2u})
+  for (unsigned mode : {0u, 2u}) {
     seed("opened_titles_fuzz", "import" + std::to_string(mode),
-         byte(1 | mode << 1) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", {"A10T0008.TV", "095T0001.TV", "A04K0004.KR"}));
-  seed("opened_titles_fuzz", "years", byte(0) + byte(2 | 4 << 2) + byte(0x35) + byte(0) + byte(3));
+         byte(1 + 3 * mode) + xtfix::export_file_bytes(1, "T\xC3\xA9ma", {"A10T0008.TV", "095T0001.TV", "A04K0004.KR"}));
+    seed("opened_titles_fuzz", "online" + std::to_string(mode),
+         byte(2 + 3 * mode) + xtfix::online_data_reply(xtfix::online_package("A10T0008.TV\r\nA04K0004.KR\r\n", "talalat.txt")));
+    seed("opened_titles_fuzz", "online-plain" + std::to_string(mode),
+         byte(2 + 3 * mode) + xtfix::online_http("<!OKE>\r\nA10T0008.TV\r\nA04K0004.KR\r\n"));
+  }
+  seed("opened_titles_fuzz", "years", byte(3) + byte(2 | 4 << 2) + byte(0x35) + byte(0) + byte(3));
   seed("opened_titles_fuzz", "issuer", byte(0) + byte(0) + byte(0) + byte('T') + byte(3) + xtfix::to_cwi2("T\xC3\xB6rv\xC3\xA9ny"));
   seed("opened_titles_fuzz", "words", byte(0) + byte(1 | 8 << 2) + byte(0x10) + byte(0x80) + byte(3 | 1 << 3) +
                                           "\njogszab\xA0ly\nsz\x94veg\nt\x94rv\x82ny");
+
+  // The saved-topic list: system list and a saved selection behind the kind
+  // and cut bytes.
+  {
+    std::string lst = xtfix::system_topic_list({{"rendszer.s01", "Rendszer t\xC3\xA9ma", "2011.03.04"},
+                                                {"MASIK.S01", "M\xC3\xA1sodik", "2012.01.01"}});
+    std::string sel = xtfix::saved_selection_bytes(s);
+    for (unsigned kind = 0; kind < 3; kind++)
+      seed("opened_topics_fuzz", "kind" + std::to_string(kind),
+           byte(kind) + byte(cut_byte(lst.size(), lst.size() + sel.size(), 256)) + lst + sel);
+  }
 
   // Renumbering tables, 16-bit and 32-bit.
   std::vector<long> entries;
@@ -583,6 +623,9 @@ void online_replies() {
   seed("loaders_reply_fuzz", "kerhiv", byte(0) + xtfix::online_data_reply(package_cal));
   seed("loaders_reply_fuzz", "bitmap", byte(1) + xtfix::online_data_reply(package_bmp));
   seed("loaders_reply_fuzz", "titles", byte(2) + xtfix::online_data_reply(package_title));
+  const std::string script = "1#@A1~C\xA1m@qkep.bmp~\r\n1#Els\x94 sor\r\n1#M\xA0sodik sor@y3,0~\r\n";
+  seed("loaders_reply_fuzz", "text", byte(3) + xtfix::online_data_reply(xtfix::online_package(script, "A10T0001.TV")));
+  seed("loaders_reply_fuzz", "text-plain", byte(3) + xtfix::online_data_reply(script));
   seed("online_reply_fuzz", "package", xtfix::online_data_reply(package_title));
   seed("online_reply_fuzz", "version", xtfix::online_http("<!OKE>\r\n1002\r\n"));
   seed("online_reply_fuzz", "error", xtfix::online_http("<!ERR>\r\nNincs jogosults\xA0g\r\n"));
@@ -604,9 +647,10 @@ void online_replies() {
 }
 
 void pictures() {
-  const std::string bmps[] = {xtfix::make_bmp(5, 3, 1), xtfix::make_bmp8(7, 4, 2), xtfix::make_bmp(16, 16, 3),
-                              xtfix::make_bmp8(1, 1, 0)};
-  for (size_t i = 0; i < 4; i++) {
+  const std::string bmps[] = {xtfix::make_bmp(5, 3, 1),           xtfix::make_bmp8(7, 4, 2),
+                              xtfix::make_bmp(16, 16, 3),         xtfix::make_bmp8(1, 1, 0),
+                              xtfix::make_bmp_packed(9, 5, 1, 4), xtfix::make_bmp_packed(13, 3, 2, 1)};
+  for (size_t i = 0; i < sizeof bmps / sizeof bmps[0]; i++) {
     seed("bmp_fuzz", "bmp" + std::to_string(i), bmps[i]);
     seed("print_bmp_fuzz", "bmp" + std::to_string(i), bmps[i]);
   }
@@ -614,7 +658,9 @@ void pictures() {
 
 void settings() {
   seed("inifile_fuzz", "settings",
-       "[Beallitasok]\r\nNyelv=1\r\nUtolsoAdatbazis=01\r\n\r\n[Nyomtatas]\r\nMargo=20,20,15,15\r\nBetu=Courier\r\n");
+       "[Rendszer]\r\nNyelv=1\r\nk1=regi\r\n\r\n[Nagyitas]\r\nCimmutato=135\r\n\r\n"
+       "[Egyedi]\r\ncimmut_text=1f3a\r\n; megjegyz\xE9s\r\n");
+  seed("inifile_fuzz", "values", "[Nagyitas]\r\nCimmutato=-7x\r\n[Egyedi]\r\ncimmut_text=zz\r\n[Rendszer]\r\nNyelv\r\n");
   std::string qiro =
       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF8\"?><AutodlDescriptor><Connection>"
       "<Parameter Name=\"Freq\">1</Parameter><Parameter Name=\"Hour\">12</Parameter>"

@@ -3,11 +3,13 @@
 // areas of law, through the search dispatcher and the database's word
 // indexes) and the import of an export file. An installation of eight laws
 // with their word indexes is written by the fixture writer and opened once.
-// Byte 0 picks: even, a topic made from the input (bytes 1-4: year ranges,
-// issuer kind, exclusion and search modes; then issuer name, main-title
-// word, text word and area-of-law word, one a line), narrowed and undone;
-// odd, the rest as an export file, imported and closed. Relies on the
-// engine, the topic module and the fixture writer.
+// Byte 0 modulo 3 picks: 0, a topic made from the input (bytes 1-4: year
+// ranges, issuer kind, exclusion and search modes; then issuer name,
+// main-title word, text word and area-of-law word, one a line), narrowed
+// and undone; 1, the rest as an export file, imported and closed; 2, the
+// rest as the online search's reply (a list of text names) loaded into the
+// selection, then cleared. Relies on the engine, the topic module, the
+// online loaders and the fixture writer.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +22,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "online/loaders.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
 #include "tests/fixture/fixture_sample_index.h"
@@ -35,16 +38,20 @@ bool setup() {
   xtfix::Installation inst;
   inst.databases.push_back(xtopen::laws_db(8));
   g_in = new xtopen::Installed(inst);
+  // The installation's directory goes when the fuzzer ends.
+  atexit([] { delete g_in; });
   std::string err;
   if (!g_in->ok() || !xtfix::write_sample_indexes(g_in->written(), &err) || g_in->start() != 0) return false;
   g_list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
   return g_list >= 0;
 }
 
-void wide(wchar_t* out, const std::string& s) {
+// The record is packed: its wide texts are filled through a copy.
+void wide(void* out, const std::string& s) {
+  wchar_t w[XL_TOPIC_WIDE] = {0};
   size_t n = s.size() < XL_TOPIC_WIDE - 1 ? s.size() : XL_TOPIC_WIDE - 1;
-  for (size_t i = 0; i < n; i++) out[i] = (unsigned char)s[i];
-  out[n] = 0;
+  for (size_t i = 0; i < n; i++) w[i] = (unsigned char)s[i];
+  memcpy(out, w, sizeof w);
 }
 
 void narrow(const uint8_t* data, size_t size) {
@@ -104,13 +111,27 @@ void import(const uint8_t* data, size_t size, int mode) {
   }
 }
 
+void online_selection(const uint8_t* data, size_t size, int mode) {
+  const std::string& dir = xttest::fuzz_workdir("xt_opened_fuzz_");
+  std::string path = dir + "reply.$$$";
+  if (!xttest::put_input(path, data, size)) return;
+  char msg[64];
+  xl_kodrixonline_addcimmuttopic(g_list, path.c_str(), mode, msg, sizeof msg);
+  if (strnlen(msg, sizeof msg) == sizeof msg) abort();
+  remove(path.c_str());
+  xl_cimmut_oldnotopic(g_list);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool ready = setup();
   if (!ready || size < 1 || size > 20000) return 0;
-  if (data[0] & 1)
-    import(data + 1, size - 1, 1 + (data[0] >> 1) % 5);
+  int mode = 1 + (data[0] / 3) % 5;
+  if (data[0] % 3 == 1)
+    import(data + 1, size - 1, mode);
+  else if (data[0] % 3 == 2)
+    online_selection(data + 1, size - 1, mode);
   else
     narrow(data + 1, size - 1);
   return 0;

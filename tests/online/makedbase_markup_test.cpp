@@ -363,6 +363,20 @@ TEST_F(OptimizeCreateTest, BadValidityFieldFailsAndLeavesNoTarget) {
   EXPECT_TRUE(list(dst_).empty());
 }
 
+TEST_F(OptimizeCreateTest, LineStartingWithZeroByteIsSkipped) {
+  // The line before is long, so the emptied line keeps its heap storage.
+  std::string text = "1 2 3 #A.TXT a first line longer than a short string\r\n";
+  text += std::string("\0 #GONE.TXT\r\n", 13) + "4 #B.TXT\r\n" + std::string(1, '\0');
+  write(dir_ + "/list.txt", text);
+  write(src_ + "A.TXT", "@G1~plain\r\n");
+  write(src_ + "B.TXT", "@G2~plain\r\n");
+  EXPECT_EQ(0, xl_makedbase_optimizecreate((dir_ + "/list.txt").c_str(), src_.c_str(),
+                                           dst_.c_str(), nullptr));
+  EXPECT_EQ("@G1~plain\r\n", read(dst_ + "A.TXT"));
+  EXPECT_EQ("@G2~plain\r\n", read(dst_ + "B.TXT"));
+  EXPECT_EQ("<missing>", read(dst_ + "GONE.TXT"));
+}
+
 TEST_F(OptimizeCreateTest, MissingFilesAndNamesLeavingTheFolderFail) {
   EXPECT_EQ(-1, xl_makedbase_optimizecreate((dir_ + "/nolist.txt").c_str(), src_.c_str(),
                                             dst_.c_str(), nullptr));
