@@ -96,7 +96,7 @@ int writeinifile(const char* path, int count) {
     const char* line = ini[i];
     if (!line) continue;
     if (line[0] == '[' && i > 0 && io_fwrite("\r\n", 1, 2, a.f) != 2) {
-      io_atomic_cancel(&a);
+      io_atomic_fail(&a);
       return -1;
     }
     // An entry without value is left out: it reads as its default.
@@ -104,7 +104,7 @@ int writeinifile(const char* path, int count) {
     if (eq && !eq[1]) continue;
     unsigned len = (unsigned)strlen(line);
     if (io_fwrite(line, 1, len, a.f) != len || io_fwrite("\r\n", 1, 2, a.f) != 2) {
-      io_atomic_cancel(&a);
+      io_atomic_fail(&a);
       return -1;
     }
   }
