@@ -286,24 +286,12 @@ void read_settings() {
   fclose(f);
 }
 
-// The user name and the proxy, never the password. Replaced through a
-// temporary file so that a failed write keeps nothing half-written; a file
-// that cannot be written completely is removed.
+// The user name and the proxy, never the password. Replaced atomically: a
+// failed write keeps the old settings and tells the user.
 void write_settings() {
-  std::string path = settings_path();
-  std::string tmp = path + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "w");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = fprintf(f, "User=%s\n", szUsername) > 0 && fprintf(f, "ProxyAddress=%s\n", proxyaddr) > 0 &&
-         fprintf(f, "ProxyPort=%s\n", proxyport) > 0;
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-  }
-  if (ok && rename(tmp.c_str(), path.c_str()) == 0) return;
-  unlink(tmp.c_str());
-  unlink(path.c_str());
+  std::string text = std::string("User=") + szUsername + "\n" + "ProxyAddress=" + proxyaddr + "\n" +
+                     "ProxyPort=" + proxyport + "\n";
+  io_atomic_write(settings_path().c_str(), text.data(), (unsigned long)text.size());
 }
 
 int login_dialog_id = 0;

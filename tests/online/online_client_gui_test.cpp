@@ -361,6 +361,11 @@ TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   serve(server);
   std::ofstream(ini_) << "User=regi\nProxyAddress=\nProxyPort=\n";
+  // A link planted at the old fixed temporary name is neither followed nor
+  // removed.
+  std::string victim = dir_ / "victim";
+  std::ofstream(victim) << "keep";
+  ASSERT_EQ(symlink(victim.c_str(), (ini_ + ".tmp").c_str()), 0);
   std::string shown_user, shown_password = "?";
   int r = request_with_login([&](int id) {
     shown_user = field(id, 102);
@@ -374,6 +379,8 @@ TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
   EXPECT_EQ(shown_user, "regi");
   EXPECT_EQ(shown_password, "");
   EXPECT_EQ(slurp(ini_), "User=ujnev\nProxyAddress=\nProxyPort=\n");
+  EXPECT_EQ(slurp(victim), "keep");
+  unlink((ini_ + ".tmp").c_str());
   ASSERT_EQ(server.requests().size(), 1u);
   // "ujnev:jelszo"
   EXPECT_NE(server.requests()[0].find("Authorization: Basic dWpuZXY6amVsc3pv\n"), std::string::npos);
