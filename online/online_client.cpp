@@ -447,8 +447,16 @@ const char* online_errortext(int code) {
       "nem definiált", "hosszu felhasználói név vagy jelszó", "'socket'",
       "nem tud összekapcsolódni a kiszolgálóval", "időkifutás küldéskor", "'select'",
       "megszakadt kapcsolat", "küldési hiba", "file nyitás", "file írás", "file olvasás",
-      "file pozicionálás", "időkifutás fogadáskor"};
-  if (code >= 1 && code <= 13) return texts[code - 1];
+      "file pozicionálás", "időkifutás fogadáskor", "túl hosszú válasz", "hibás válaszfejléc",
+      "a letöltés határideje lejárt"};
+  if (code >= 1 && code <= 16) return texts[code - 1];
+  if (code >= 100 && code <= 599) {
+    // The helper reports a status other than 2xx (a redirect, an error) as
+    // its number.
+    static char status[64];
+    snprintf(status, sizeof status, "a kiszolgáló válasza: HTTP %d", code);
+    return status;
+  }
   return "nem definiált 2";
 }
 
