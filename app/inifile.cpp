@@ -11,6 +11,9 @@
 #include <string.h>
 #include <strings.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 
@@ -52,6 +55,88 @@ bool entry_matches(const char* line, const char* key) {
   return strncasecmp(line, key, len) == 0 && line[len] == '=';
 }
 
+// The entries this run changed, in the order of their first change, each
+// as the whole line the store holds ("key=value"). A save applies only
+// these to the file as it is on disk then, so that a second copy of the
+// program sharing the file loses none of its changes, and lines the store
+// could not hold stay.
+struct IniChange {
+  std::string section, key, line;
+};
+std::vector<IniChange> changes;
+
+void note_change(const char* section, const char* key, const char* line) {
+  for (IniChange& c : changes)
+    if (strcasecmp(c.section.c_str(), section) == 0 && strcasecmp(c.key.c_str(), key) == 0) {
+      c.line = line;
+      return;
+    }
+  changes.push_back(IniChange{section, key, line});
+}
+
+// Reads every line of path whole (any length, no limit of lines), without
+// line ends or empty lines, as the store would. 1 when there is no file,
+// 0 read, -1 when it cannot be read.
+int read_all_lines(const char* path, std::vector<std::string>* out) {
+  if (io_stat(path) != 0) return 1;
+  IO_FILE* f = io_fopen(path, "rb", 0);
+  if (!f) return -1;
+  std::string cur;
+  char buf[4096];
+  while (io_fgets(buf, sizeof buf, f)) {
+    cur += buf;
+    if (cur.empty() || cur.back() != '\n') continue;
+    while (!cur.empty() && (cur.back() == '\n' || cur.back() == '\r')) cur.pop_back();
+    size_t cr = cur.find('\r');
+    if (cr != std::string::npos) cur.resize(cr);
+    if (!cur.empty()) out->push_back(cur);
+    cur.clear();
+  }
+  bool failed = io_ferror(f) || !feof(f->stream);
+  io_fclose(f);
+  if (failed) return -1;
+  size_t cr = cur.find('\r');
+  if (cr != std::string::npos) cur.resize(cr);
+  if (!cur.empty()) out->push_back(cur);
+  return 0;
+}
+
+// Applies one change to the lines, placing it where the store places it.
+void apply_change(std::vector<std::string>* lines, const IniChange& c) {
+  size_t n = lines->size(), s = n;
+  for (size_t i = 0; i < n; i++)
+    if (header_matches((*lines)[i].c_str(), c.section.c_str())) {
+      s = i;
+      break;
+    }
+  if (s == n) {
+    lines->push_back("[" + c.section + "]");
+    lines->push_back(c.line);
+    return;
+  }
+  size_t i = s + 1;
+  for (; i < n && (*lines)[i][0] != '['; i++)
+    if (entry_matches((*lines)[i].c_str(), c.key.c_str())) {
+      (*lines)[i] = c.line;
+      return;
+    }
+  lines->insert(lines->begin() + (long)i, c.line);
+}
+
+// Writes lines to path atomically in the store's file form.
+int write_lines(const char* path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size(); i++) {
+    const std::string& line = lines[i];
+    if (line[0] == '[' && i > 0) text += "\r\n";
+    size_t eq = line.find('=');
+    if (eq != std::string::npos && eq + 1 == line.size()) continue;  // reads as its default
+    text += line;
+    text += "\r\n";
+  }
+  return io_atomic_write(path, text.data(), (unsigned long)text.size());
+}
+
 }  // namespace
 
 void ini_clear() {
@@ -60,6 +145,7 @@ void ini_clear() {
     ini[i] = nullptr;
   }
   inicount = 0;
+  changes.clear();
 }
 
 int readinifile(const char* path, int* count) {
@@ -96,7 +182,7 @@ int writeinifile(const char* path, int count) {
     const char* line = ini[i];
     if (!line) continue;
     if (line[0] == '[' && i > 0 && io_fwrite("\r\n", 1, 2, a.f) != 2) {
-      io_atomic_cancel(&a);
+      io_atomic_fail(&a);
       return -1;
     }
     // An entry without value is left out: it reads as its default.
@@ -104,7 +190,7 @@ int writeinifile(const char* path, int count) {
     if (eq && !eq[1]) continue;
     unsigned len = (unsigned)strlen(line);
     if (io_fwrite(line, 1, len, a.f) != len || io_fwrite("\r\n", 1, 2, a.f) != 2) {
-      io_atomic_cancel(&a);
+      io_atomic_fail(&a);
       return -1;
     }
   }
@@ -184,7 +270,20 @@ int newentry(const char* key, int count, int index) {
   return 0;
 }
 
-int SaveIniFile() { return writeinifile(inifilepath, inicount); }
+int SaveIniFile() {
+  std::vector<std::string> lines;
+  int r = read_all_lines(inifilepath, &lines);
+  if (r < 0) return -1;  // what is there cannot be read: never overwrite it
+  if (r == 1) {
+    // No file (any more): the whole store.
+    r = writeinifile(inifilepath, inicount);
+  } else {
+    for (const IniChange& c : changes) apply_change(&lines, c);
+    r = write_lines(inifilepath, lines);
+  }
+  if (r == 0) changes.clear();
+  return r;
+}
 
 int ReadIniFile(const char* section, const char* key, const char* def, char* dest, int n) {
   if (!dest || n <= 0) return 0;
@@ -209,7 +308,15 @@ int WriteIniFile(const char* section, const char* key, const char* value) {
     if (inicount >= INI_MAXLINES || newentry(key, inicount, e) != 0) return 0;
     inicount++;
   }
-  setentry(e, key, value);
+  std::string before = ini[e] ? ini[e] : "";
+  if (setentry(e, key, value) == 0 && ini[e]) {
+    bool noted = false;
+    for (const IniChange& c : changes)
+      noted = noted || (strcasecmp(c.section.c_str(), section) == 0 && strcasecmp(c.key.c_str(), key) == 0);
+    // A write of the value already there is no change of this run (the
+    // options are all written back at the end).
+    if (noted || before != ini[e]) note_change(section, key, ini[e]);
+  }
   return 0;
 }
 

@@ -1,9 +1,9 @@
 // Application core: the settings store. The settings file (wintrel2.ini in
 // the engine's settings directory) is read whole into an array of at most
 // 600 lines at start; every setting is read and written in memory, and the
-// whole store is written back on the save command and at the close. Lines
-// are section headers ("[name]"), entries ("key=value") or anything else,
-// which is kept and written back unchanged. Relies on the engine's settings
+// entries this run changed are written back on the save command and at the
+// close. Lines are section headers ("[name]"), entries ("key=value") or
+// anything else, which is kept and written back unchanged. Relies on the engine's settings
 // directory, memory functions and file layer (atomic replacement).
 // Not re-entrant: one process-wide store, used from the user-interface
 // thread only.
@@ -28,8 +28,12 @@ extern char inifilepath[4096];
 // (the store stays empty); -1 when it exists but cannot be read (the lines
 // read so far stay).
 int OpenIniFile(char* name);
-// Writes the whole store to the file it was opened from, atomically: on any
-// failure the old file is kept. 0, or -1.
+// Saves to the file the store was opened from, atomically (on any failure
+// the old file is kept): the file as it is now, read again whole, with the
+// entries this run changed applied, so that what another copy of the
+// program saved meanwhile and lines the store could not hold stay. Without
+// a file, the whole store is written. 0, or -1 (also when the file there
+// cannot be read).
 int SaveIniFile();
 // At the end of the run: -1 when the store holds no line; 0 without writing
 // when the options were never loaded in this run (a start that stopped

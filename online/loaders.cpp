@@ -1,10 +1,11 @@
 // Online update: the loaders of downloaded replies (see loaders.h). New
 // files are staged under unique names in their target's directory, synced,
 // and renamed over their targets only when every file of the load is
-// complete; the two append-only data files are cut back when a load fails.
+// complete (the old files linked aside first, for putting back); the two append-only data files are cut back when a load fails.
 #include "online/loaders.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,6 +76,28 @@ void sync_dir(const char* dir) {
   }
 }
 
+// A second name (or, where the file system has no links, a copy) of target
+// under a unique name in dir, so that a failed load can put it back with a
+// rename while target itself stays in place. True with its name in out.
+bool keep_copy(const char* dir, const char* target, char* out) {
+  char ut[IO_NAMELEN + 1], ub[IO_NAMELEN + 1];
+  dosptounix(target, ut);
+  for (int tries = 0; tries < 10; tries++) {
+    // The unique name is taken exclusively first; the link then replaces
+    // the empty file under the same name.
+    if (xl_makedbase_tmpfile(dir, "$$$", out) != 0) return false;
+    dosptounix(out, ub);
+    unlink(ub);
+    if (link(ut, ub) == 0) return true;
+    if (errno == EEXIST) continue;
+    break;
+  }
+  if (xl_makedbase_tmpfile(dir, "$$$", out) != 0) return false;
+  if (io_filecopy(target, out) == 0 && sync_file(out)) return true;
+  drop(out);
+  return false;
+}
+
 // Files built under temporary names beside their targets.
 struct Staged {
   std::string target;
@@ -113,15 +136,16 @@ class StagedSet {
       std::string backup;
       if (io_stat(s.target.c_str()) == 0) {
         char b[XL_ONLINE_PATH];
-        if (xl_makedbase_tmpfile(dir, "$$$", b) != 0 || io_rename(s.target.c_str(), b) != 0) {
-          if (b[0]) drop(b);
+        if (!keep_copy(dir, s.target.c_str(), b)) {
           ok = false;
           break;
         }
         backup = b;
       }
+      // Renamed over the target: the old file stays in place until the new
+      // one takes its name, never a moment without either.
       if (io_rename(s.temp, s.target.c_str()) != 0) {
-        if (!backup.empty()) io_rename(backup.c_str(), s.target.c_str());
+        drop(backup.c_str());
         ok = false;
         break;
       }

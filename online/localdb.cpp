@@ -599,6 +599,10 @@ int xl_makedbase_ptrpakol(const char* oldtitle, const char* oldptr, const char* 
       if (name.size() > 12) name.resize(12);
       auto it = old_index.find(name);
       if (it == old_index.end()) continue;
+      // A carried-over text's index is bounded by the files at hand: the new
+      // store holds at most the old records and one per new title line. A
+      // larger one is a damaged line, not a reason to allocate its size.
+      if (idx >= records + oldcount) return -18;
       unsigned long from = it->second;
       size_t need = (size_t)(idx + 1);
       if (ptr.size() < need * XL_BKZ8_SIZE) ptr.resize(need * XL_BKZ8_SIZE, '\0');

@@ -286,8 +286,14 @@ bool plain_name(const std::string& name) {
 struct AtomicFile {
   std::string path, tmp;
   FILE* f = nullptr;
-  explicit AtomicFile(const std::string& p) : path(p), tmp(p + ".$$$") {
-    f = fopen(tmp.c_str(), "wb");
+  // The temporary name is made and created exclusively (never a planted
+  // link, never a second run's file).
+  explicit AtomicFile(const std::string& p) : path(p), tmp(p + ".XXXXXX") {
+    int fd = mkstemp(&tmp[0]);
+    if (fd >= 0 && !(f = fdopen(fd, "wb"))) {
+      close(fd);
+      remove(tmp.c_str());
+    }
   }
   bool commit() {
     if (!f) return false;

@@ -168,9 +168,15 @@ int xl_makedbase_csomagbkgz(const char* package, const char* outfile) {
   }
   // The content goes to a temporary file beside the output and replaces it
   // only when it inflated whole: a broken package keeps the old file.
-  std::string tmp = std::string(outfile) + ".new";
-  FILE* out = fopen(tmp.c_str(), "wb");
+  // Made and created exclusively: never a planted link or a second run's file.
+  std::string tmp = std::string(outfile) + ".XXXXXX";
+  int tmpfd = mkstemp(&tmp[0]);
+  FILE* out = tmpfd >= 0 ? fdopen(tmpfd, "wb") : nullptr;
   if (!out) {
+    if (tmpfd >= 0) {
+      close(tmpfd);
+      unlink(tmp.c_str());
+    }
     free(ibuf);
     free(obuf);
     return done(-21);

@@ -286,24 +286,12 @@ void read_settings() {
   fclose(f);
 }
 
-// The user name and the proxy, never the password. Replaced through a
-// temporary file so that a failed write keeps nothing half-written; a file
-// that cannot be written completely is removed.
+// The user name and the proxy, never the password. Replaced atomically: a
+// failed write keeps the old settings and tells the user.
 void write_settings() {
-  std::string path = settings_path();
-  std::string tmp = path + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "w");
-  bool ok = f != nullptr;
-  if (f) {
-    ok = fprintf(f, "User=%s\n", szUsername) > 0 && fprintf(f, "ProxyAddress=%s\n", proxyaddr) > 0 &&
-         fprintf(f, "ProxyPort=%s\n", proxyport) > 0;
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-  }
-  if (ok && rename(tmp.c_str(), path.c_str()) == 0) return;
-  unlink(tmp.c_str());
-  unlink(path.c_str());
+  std::string text = std::string("User=") + szUsername + "\n" + "ProxyAddress=" + proxyaddr + "\n" +
+                     "ProxyPort=" + proxyport + "\n";
+  io_atomic_write(settings_path().c_str(), text.data(), (unsigned long)text.size());
 }
 
 int login_dialog_id = 0;
@@ -459,8 +447,16 @@ const char* online_errortext(int code) {
       "nem definiált", "hosszu felhasználói név vagy jelszó", "'socket'",
       "nem tud összekapcsolódni a kiszolgálóval", "időkifutás küldéskor", "'select'",
       "megszakadt kapcsolat", "küldési hiba", "file nyitás", "file írás", "file olvasás",
-      "file pozicionálás", "időkifutás fogadáskor"};
-  if (code >= 1 && code <= 13) return texts[code - 1];
+      "file pozicionálás", "időkifutás fogadáskor", "túl hosszú válasz", "hibás válaszfejléc",
+      "a letöltés határideje lejárt"};
+  if (code >= 1 && code <= 16) return texts[code - 1];
+  if (code >= 100 && code <= 599) {
+    // The helper reports a status other than 2xx (a redirect, an error) as
+    // its number.
+    static char status[64];
+    snprintf(status, sizeof status, "a kiszolgáló válasza: HTTP %d", code);
+    return status;
+  }
   return "nem definiált 2";
 }
 

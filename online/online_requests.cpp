@@ -5,6 +5,7 @@
 // registry's DVD flag and the online client.
 #include "online/online_requests.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,6 +36,28 @@ bool new_reply_file(char* outfile) {
   return true;
 }
 
+// A parameter as a query value: the characters that would end it, start
+// another one or end the request line are percent-encoded. A "%" that
+// already begins an escape stays (the search dialog sends its blanks as
+// "%20"); letters beyond ASCII go as they are, as the service reads them.
+std::string query_value(const char* text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; p++) {
+    unsigned char c = *p;
+    bool escape_start = c == '%' && isxdigit(p[1]) && isxdigit(p[2]);
+    if (c <= ' ' || c == 0x7F || c == '&' || c == '#' || c == '+' || c == '=' || c == '?' ||
+        (c == '%' && !escape_start)) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += (char)c;
+    }
+  }
+  return out;
+}
+
 OnlineStruct blank(int command, int handle) {
   OnlineStruct r;
   memset(&r, 0, sizeof r);
@@ -53,7 +76,7 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
   const char* medium = xl_dbase_onlinedate(list);
   char version[6];
   put(version, sizeof version, medium ? medium : "");
-  online_request_line(r.request, path, command, version, db, param);
+  if (online_request_line(r.request, path, command, version, db, param) != 0) return -1;
   snprintf(r.params, sizeof r.params, "%s,%s", db, param);
   if (!new_reply_file(r.outfile)) return -1;
   if (outpath) put(outpath, 128, r.outfile);
@@ -63,7 +86,7 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
 int account_request(int handle, const char* path, const char* param, char* replyfile) {
   OnlineStruct r = blank(14, handle);
   r.kind = ONLINE_KIND_SYNC;
-  online_request_line(r.request, path, "GETBIL", "XXXX", "", param);
+  if (online_request_line(r.request, path, "GETBIL", "XXXX", "", param) != 0) return -1;
   if (!new_reply_file(r.outfile)) return -1;
   if (replyfile) put(replyfile, 128, r.outfile);
   return Online_Command(r);
@@ -71,13 +94,20 @@ int account_request(int handle, const char* path, const char* param, char* reply
 
 }  // namespace
 
-void online_request_line(char* out, const char* path, const char* command, const char* medium,
-                         const char* dbase, const char* param) {
-  std::string line = std::string("GET ") + path + "?COMMAND=" + command + "&CD=" + medium +
-                     "&DB=" + dbase + "&PARAMS=" + param + "&PRG=" + EngineGetPlatform();
+int online_request_line(char* out, const char* path, const char* command, const char* medium,
+                        const char* dbase, const char* param) {
+  std::string line = std::string("GET ") + path + "?COMMAND=" + query_value(command) +
+                     "&CD=" + query_value(medium) + "&DB=" + query_value(dbase) +
+                     "&PARAMS=" + query_value(param) + "&PRG=" + query_value(EngineGetPlatform());
   if (FuncReg.dvd) line += "&DVD=YES";
   line += " HTTP/1.0";
+  // Never cut: a cut line asks for something else, or loses its protocol.
+  if (line.size() > 127) {
+    out[0] = 0;
+    return -1;
+  }
   put(out, 128, line.c_str());
+  return 0;
 }
 
 int xl_get_online_cimver(int list, int handle) {

@@ -17,9 +17,11 @@ enum {
 };
 
 // Builds the request line "GET <path>?COMMAND=..&CD=..&DB=..&PARAMS=..&PRG=UNIX
-// [&DVD=YES] HTTP/1.0" into out (128 bytes; cut at 127 characters).
-void online_request_line(char* out, const char* path, const char* command, const char* medium,
-                         const char* dbase, const char* param);
+// [&DVD=YES] HTTP/1.0" into out (128 bytes), each value percent-encoded
+// where it would change the query or the line. 0; -1 (out empty) when the
+// line would not fit 127 characters: it is never cut.
+int online_request_line(char* out, const char* path, const char* command, const char* medium,
+                        const char* dbase, const char* param);
 
 // Asynchronous requests on a list's database.
 int xl_get_online_cimver(int list, int handle);

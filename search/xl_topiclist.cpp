@@ -186,7 +186,7 @@ int xl_topic_csinal(int list, const char* outfile, int kind) {
   IO_ATOMIC a;
   if (io_atomic_begin(&a, outfile) != 0) return -1;
   if (!write_side(&a, sys) || !write_side(&a, user)) {
-    io_atomic_cancel(&a);
+    io_atomic_fail(&a);
     return -1;
   }
   if (io_atomic_commit(&a) != 0) return -1;

@@ -197,11 +197,23 @@ bool all_blank(const char* s) {
   return true;
 }
 
-// The contents work file "tmp.tj" of the temporary directory.
-std::string contents_path() {
-  const char* dir = gettmpdir();
-  return std::string(dir ? dir : "") + "tmp.tj";
-}
+// The contents work file of one print job: a name of its own in the
+// temporary directory, created exclusively (two copies printing at once, or
+// a link planted under a fixed name, cannot mix or redirect it), removed
+// with the job.
+struct ContentsFile {
+  std::string path;
+  ContentsFile() {
+    const char* dir = gettmpdir();
+    char name[IO_FINDNAMELEN];
+    if (io_uniquenam(dir ? dir : "", name, "tj") == 0) path = std::string(dir ? dir : "") + name;
+  }
+  ~ContentsFile() {
+    if (!path.empty()) io_remove(path.c_str());
+  }
+  ContentsFile(const ContentsFile&) = delete;
+  ContentsFile& operator=(const ContentsFile&) = delete;
+};
 
 int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanResults* sr,
                IO_FILE* tj, int* tjdarab) {
@@ -269,8 +281,8 @@ int print_pict(Job* job, tagListWinData* w, const char* text, const tagScanResul
   return r;
 }
 
-int display_TJdata(Job* job) {
-  IO_FILE* f = io_fopen(contents_path().c_str(), "rb", 0);
+int display_TJdata(Job* job, const std::string& path) {
+  IO_FILE* f = path.empty() ? nullptr : io_fopen(path.c_str(), "rb", 0);
   if (!f) return 1;
   long len = io_filelen(f);
   std::vector<unsigned char> d(len > 0 ? (size_t)len : 0);
@@ -456,7 +468,8 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
     if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
   }
   job.buf += "beginpg\n";
-  IO_FILE* tj = io_fopen(contents_path().c_str(), "wb", 0);
+  ContentsFile contents;
+  IO_FILE* tj = contents.path.empty() ? nullptr : io_fopen(contents.path.c_str(), "wb", 0);
   int tjdarab = 0;
   int result = 0;
   for (int para = 0; para < w->count && result == 0; para++) {
@@ -488,7 +501,7 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
   bool tjok = tj && io_fclose(tj) == 0;
   if (result != 0) return job.close(1);
   if (settings().contents) {
-    if (!tjok || display_TJdata(&job) != 0) return job.close(1);
+    if (!tjok || display_TJdata(&job, contents.path) != 0) return job.close(1);
   }
   job.buf += "endpg\n%%EOF\n";
   return job.close(0);

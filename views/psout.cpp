@@ -22,7 +22,9 @@ void on_sigpipe(int) { g_brokenpipe = 1; }
 [[noreturn]] void exec_child(const PsCommand& c, int in, int errfd) {
   if (in >= 0 && dup2(in, 0) < 0) _exit(127);
   if (!c.redirect.empty()) {
-    int out = open(c.redirect.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // A link planted under the output name (the preview command writes a
+    // fixed name in the temporary directory) is refused, not followed.
+    int out = open(c.redirect.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
     if (out < 0 || dup2(out, 1) < 0) {
       int err = errno;
       ssize_t w = write(errfd, &err, sizeof err);

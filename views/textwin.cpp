@@ -13,7 +13,11 @@
 #include <Xm/Xm.h>
 #include <X11/keysym.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -471,8 +475,15 @@ int jogwin_GotoLine(tagListWinData* w, long para) {
 int jogwin_Clipboard(tagListWinData* w, int which, int append) {
   char path[XL_PATHMAX + 32];
   snprintf(path, sizeof path, "%stavorin.exp", gettmpdir());
-  IO_FILE* f = io_fopen(path, append ? "ab" : "wb", 0);
-  if (!f) return 0;
+  // The name is fixed (other programs take the text from it), so a link
+  // planted under it is refused rather than followed.
+  int fd = open(dosptounix(path, nullptr), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (append ? O_APPEND : O_TRUNC),
+                0600);
+  FILE* f = fd >= 0 ? fdopen(fd, append ? "ab" : "wb") : nullptr;
+  if (!f) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
   static char copy[JOG_PARATEXT];
   static char out[JOG_PARATEXT + 1];
   for (int p = 0; p < w->count; p++) {
@@ -489,9 +500,11 @@ int jogwin_Clipboard(tagListWinData* w, int which, int append) {
       out[o++] = *s++;
     }
     out[o++] = '\n';
-    if (io_fwrite(out, 1, (unsigned)o, f) != (unsigned)o) break;
+    if (fwrite(out, 1, (size_t)o, f) != (size_t)o) break;
   }
-  return io_fclose(f);
+  bool ok = !ferror(f);
+  if (fclose(f) != 0) ok = false;
+  return ok ? 0 : -1;
 }
 
 int jogwin_GetParaToPrint(tagListWinData* w, int para, char** text, char** attrs) {

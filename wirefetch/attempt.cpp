@@ -50,6 +50,16 @@ struct Attempt {
   int sock = -1;
   FILE* reply = nullptr;
   long long last_report = 0;
+  long long started = now_ms();
+
+  bool past_deadline() const { return now_ms() - started >= s->deadline_ms; }
+  // The wait of one select(): the protocol's slice, cut to what is left of
+  // the attempt's deadline.
+  int slice_ms() const {
+    long long left = s->deadline_ms - (now_ms() - started);
+    if (left < 0) left = 0;
+    return left < s->socket_wait_ms ? (int)left : s->socket_wait_ms;
+  }
 
   ~Attempt() {
     if (reply) fclose(reply);
@@ -107,7 +117,8 @@ struct Attempt {
     for (size_t i = 0; i < n; i++) {
       int waits = 0;
       for (;;) {
-        int w = wait_socket(sock, true, s->socket_wait_ms);
+        if (past_deadline()) return WF_E_DEADLINE;
+        int w = wait_socket(sock, true, slice_ms());
         if (w < 0) return WF_E_SELECT;
         if (w > 0) break;
         if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
@@ -124,32 +135,53 @@ struct Attempt {
 
   int receive() {
     WfScan scan;
+    scan.cap = s->max_reply;
     std::vector<char> buf(WF_CHUNK);
+    long long written = 0;
+    long long last_data = now_ms();
     for (;;) {
       int waits = 0;
       for (;;) {
-        int w = wait_socket(sock, false, s->socket_wait_ms);
+        if (past_deadline()) return WF_E_DEADLINE;
+        int w = wait_socket(sock, false, slice_ms());
         if (w < 0) return WF_E_SELECT;
         if (w > 0) break;
+        if (past_deadline()) return WF_E_DEADLINE;
         if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
-        if (++waits >= s->recv_waits) return WF_E_RECVTIMEOUT;
+        if (++waits >= s->recv_waits || now_ms() - last_data >= s->idle_ms) return WF_E_RECVTIMEOUT;
       }
       ssize_t m = recv(sock, buf.data(), buf.size(), 0);
       if (m == 0) return WF_E_CLOSED;
       if (m < 0) {
         if (errno == EPIPE || errno == ECONNRESET) return WF_E_CLOSED;
         fprintf(stderr, "Socket olvasasi hiba, jellege: %s\n", strerror(errno));
-      } else if (fwrite(buf.data(), 1, (size_t)m, reply) != (size_t)m) {
-        return WF_E_FWRITE;
+      } else {
+        last_data = now_ms();
+        if (written + m > s->max_reply) return WF_E_REPLYLONG;
+        if (fwrite(buf.data(), 1, (size_t)m, reply) != (size_t)m) return WF_E_FWRITE;
+        written += m;
       }
       if (fflush(reply) != 0) return WF_E_FWRITE;
       int32_t progress = 0;
       int sc = wf_scan_reply(reply, &scan, &progress);
       if (sc == WF_SCAN_READERR) return WF_E_FREAD;
       if (sc == WF_SCAN_SEEKERR) return WF_E_FSEEK;
+      if (sc == WF_SCAN_STATUS) {
+        fprintf(stderr, "wirefetch: the server answered with status %d\n", scan.status);
+        return scan.status;
+      }
+      if (sc == WF_SCAN_HEADERLONG || sc == WF_SCAN_BADLENGTH) return WF_E_BADHEADER;
+      if (sc == WF_SCAN_TOOLONG) return WF_E_REPLYLONG;
       last_report = now_ms();
       if (wf_report(s, WF_ST_PROGRESS, &progress, 4)) return WF_E_PARENT;
-      if (sc == WF_SCAN_COMPLETE) return 0;
+      if (sc == WF_SCAN_COMPLETE) {
+        // Bytes after the declared body are no part of the reply.
+        if (scan.body_end >= 0 && scan.body_end < written &&
+            ftruncate(fileno(reply), (off_t)scan.body_end) != 0)
+          return WF_E_FWRITE;
+        return 0;
+      }
+      if (past_deadline()) return WF_E_DEADLINE;
     }
   }
 };
@@ -166,12 +198,39 @@ int wf_attempt(WfSession* s) {
   return a.run();
 }
 
+namespace {
+
+// A failure that a new attempt would only repeat: the server's own answer.
+bool final_failure(int code) { return code == WF_E_REPLYLONG || code == WF_E_BADHEADER || code >= 100; }
+
+// A whole number of 1..max from text, or fallback.
+long long setting(const char* name, long long max, long long fallback) {
+  const char* v = getenv(name);
+  if (!v || !*v) return fallback;
+  char* end;
+  errno = 0;
+  long long n = strtoll(v, &end, 10);
+  if (errno || *end || n < 1 || n > max) {
+    fprintf(stderr, "wirefetch: %s=%s is no valid setting; %lld is used\n", name, v, fallback);
+    return fallback;
+  }
+  return n;
+}
+
+}  // namespace
+
+void wf_limits_from_env(WfSession* s) {
+  s->max_reply = setting("WIREFETCH_MAX_REPLY", 1LL << 40, WF_DEFAULT_MAXREPLY);
+  s->idle_ms = (int)setting("WIREFETCH_IDLE_SECONDS", 86400, WF_DEFAULT_IDLE_S) * 1000;
+  s->deadline_ms = (int)setting("WIREFETCH_DEADLINE_SECONDS", 86400, WF_DEFAULT_DEADLINE_S) * 1000;
+}
+
 int wf_run_request(WfSession* s) {
   int code = 0;
   for (int i = 0; i < WF_ATTEMPTS; i++) {
     code = wf_attempt(s);
     if (code == WF_E_PARENT) return 1;
-    if (code == 0) break;
+    if (code == 0 || final_failure(code)) break;
   }
   if (code == 0) {
     char data[4 + 256];
@@ -190,6 +249,7 @@ int wf_main(int in_fd, int out_fd) {
   s.in_fd = in_fd;
   s.out_fd = out_fd;
   snprintf(s.server, sizeof s.server, "%s", wf_default_server());
+  wf_limits_from_env(&s);
   if (wf_receive_parameters(&s)) return 1;
   return wf_run_request(&s);
 }

@@ -1,7 +1,8 @@
 // Download helper: the reply scan. After every chunk the reply file is read
 // line by line from the resume offset to tell how much has arrived and
 // whether the reply is complete: its body reached the declared length, or a
-// line carried the HTML end tag.
+// line carried the HTML end tag. The status line, the header's size and the
+// declared length are checked on the way.
 #include "wirefetch/wirefetch.h"
 
 #include <strings.h>
@@ -25,25 +26,42 @@ bool has_end_tag(const char* p, size_t n) {
   return find_bytes(p, n, "</HTML>") || find_bytes(p, n, "</html>");
 }
 
-// The decimal number after "content-length:"; false when there is none or it
-// is negative. Bounded, so the percentage arithmetic cannot overflow.
-bool content_length(const char* line, size_t n, long long* out) {
+// The decimal number after "content-length:"; -1 when the value is not a
+// plain non-negative number, -2 when it is larger than 2^40 (bounded, so
+// that the percentage arithmetic cannot overflow).
+int content_length(const char* line, size_t n, long long* out) {
   std::string t(line + 15, n - 15);
   const char* p = t.c_str();
   while (*p == ' ' || *p == '\t') p++;
-  if (*p < '0' || *p > '9') return false;
+  if (*p < '0' || *p > '9') return -1;
   long long v = 0;
   for (; *p >= '0' && *p <= '9'; p++) {
     v = v * 10 + (*p - '0');
-    if (v > (1LL << 40)) return false;
+    if (v > (1LL << 40)) return -2;
   }
+  while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n') p++;
+  if (*p) return -1;
   *out = v;
-  return true;
+  return 0;
+}
+
+// The number of a status line "HTTP/x.y NNN ..."; 0 when the line is none.
+int status_of(const char* line, size_t n) {
+  if (n < 12 || strncmp(line, "HTTP/", 5) != 0) return 0;
+  const char* sp = static_cast<const char*>(memchr(line, ' ', n));
+  if (!sp || sp + 4 > line + n) return 0;
+  int v = 0;
+  for (int k = 1; k <= 3; k++) {
+    if (sp[k] < '0' || sp[k] > '9') return 0;
+    v = v * 10 + (sp[k] - '0');
+  }
+  return v;
 }
 
 }  // namespace
 
 int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
+  *progress = 0;
   long here = ftell(f);
   if (here < 0) return WF_SCAN_SEEKERR;
   long long start;
@@ -51,6 +69,8 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     s->in_header = true;
     s->total = 0;
     s->carry_len = 0;
+    s->status = 0;
+    s->body_end = -1;
     start = 0;
   } else {
     start = s->resume;
@@ -62,6 +82,9 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
   bool end_tag = false;
   bool unfinished = false;  // the last line read had no line feed
   size_t last_len = 0;
+  long long off = start;      // where the next line begins
+  long long resume_at = -1;   // an unfinished header line: read it again later
+  int verdict = WF_SCAN_MORE;
   for (;;) {
     size_t n = 0;
     int c = EOF;
@@ -71,16 +94,51 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     }
     if (n == 0) break;
     unfinished = line[n - 1] != '\n';
+    if (s->in_header) {
+      if (off + (long long)n > WF_MAXHEADER) {
+        verdict = WF_SCAN_HEADERLONG;
+        break;
+      }
+      if (unfinished && n < (size_t)WF_MAXLINE) {
+        // Its fields are read once it has ended.
+        resume_at = off;
+        break;
+      }
+    }
+    long long line_start = off;
+    off += (long long)n;
     last_len = n;
     s->total += (long long)n;
     if (!s->in_header) s->remaining -= (long long)n;
-    long long len;
-    if (n >= 15 && strncasecmp(line.data(), "content-length:", 15) == 0 &&
-        content_length(line.data(), n, &len)) {
-      s->remaining = len;
-      s->declared = len;
+    if (s->in_header) {
+      if (line_start == 0) {
+        s->status = status_of(line.data(), n);
+        if (s->status && (s->status < 200 || s->status > 299)) {
+          verdict = WF_SCAN_STATUS;
+          break;
+        }
+      }
+      long long len;
+      int cl = n >= 15 && strncasecmp(line.data(), "content-length:", 15) == 0
+                   ? content_length(line.data(), n, &len)
+                   : 1;
+      if (cl == -1) {
+        verdict = WF_SCAN_BADLENGTH;
+        break;
+      }
+      if (cl == -2 || (cl == 0 && s->cap >= 0 && len > s->cap)) {
+        verdict = WF_SCAN_TOOLONG;
+        break;
+      }
+      if (cl == 0) {
+        s->remaining = len;
+        s->declared = len;
+      }
+      if ((n == 2 && line[0] == '\r' && line[1] == '\n') || (n == 1 && line[0] == '\n')) {
+        s->in_header = false;
+        if (s->declared >= 0) s->body_end = off + s->declared;
+      }
     }
-    if (n == 2 && line[0] == '\r' && line[1] == '\n' && s->in_header) s->in_header = false;
     bool tag = has_end_tag(line.data(), n);
     if (!tag && s->carry_len > 0) {
       // The previous scan ended inside this line: look across the seam.
@@ -91,33 +149,39 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     s->carry_len = 0;
     if (tag) {
       s->remaining = 0;
+      s->body_end = -1;
       end_tag = true;
       break;
     }
+    if (!s->in_header && s->declared >= 0 && s->remaining <= 0) break;  // the body is whole
+  }
+  if (verdict != WF_SCAN_MORE) {
+    clearerr(f);
+    fseek(f, here, SEEK_SET);
+    return verdict;
   }
   if (!end_tag && ferror(f)) return WF_SCAN_READERR;
-  if (!end_tag && unfinished) {
+  if (!end_tag && unfinished && resume_at < 0) {
     size_t keep = last_len < 6 ? last_len : 6;
     memcpy(s->carry, line.data() + last_len - keep, keep);
     s->carry_len = (int)keep;
   }
-  if (!s->in_header) {
-    long pos = ftell(f);
-    if (pos < 0) return WF_SCAN_SEEKERR;
-    s->resume = pos;
-  }
+  // The next scan starts after the last line read whole (or at the
+  // unfinished header line); the header is never read twice.
+  s->resume = resume_at >= 0 ? resume_at : off;
   int32_t value;
   if (s->declared == -1) {
     value = (int32_t)(s->total / 1024) << 1 | 1;
   } else {
     long long pct = 100;
-    if (s->remaining >= 0 && s->declared > 0) pct = (s->declared - s->remaining) * 100 / s->declared;
+    long long left = s->remaining < 0 ? 0 : s->remaining;
+    if (s->remaining >= 0 && s->declared > 0) pct = (s->declared - left) * 100 / s->declared;
     value = (int32_t)pct << 1;
   }
   *progress = value;
   // A declared length counts only once the header has ended; before that a
   // "Content-Length: 0" would end the reply in the middle of its header.
-  bool complete = s->remaining == 0 && (end_tag || !s->in_header);
+  bool complete = end_tag || (!s->in_header && s->declared >= 0 && s->remaining <= 0);
   if (complete) {
     s->resume = -1;
     s->declared = -1;

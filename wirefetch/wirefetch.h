@@ -39,6 +39,11 @@ enum {
   WF_E_SENDTIMEOUT = 5, WF_E_SELECT = 6, WF_E_CLOSED = 7, WF_E_SEND = 8,
   WF_E_FOPEN = 9, WF_E_FWRITE = 10, WF_E_FREAD = 11, WF_E_FSEEK = 12,
   WF_E_RECVTIMEOUT = 13,
+  WF_E_REPLYLONG = 14,   // the reply (or its declared length) passed the reply cap
+  WF_E_BADHEADER = 15,   // header past its cap, or a length that is no length
+  WF_E_DEADLINE = 16,    // the attempt passed its overall deadline
+  // A status other than 2xx (a redirect, an error) is reported as its number,
+  // 100-599; such a failure and 14-15 are not attempted again.
   WF_E_PARENT = -1  // writing to the parent failed: the run ends with exit 1
 };
 
@@ -46,6 +51,11 @@ enum {
 enum { WF_USER_LEN = 200, WF_PASS_LEN = 80, WF_PROXYADDR_LEN = 160, WF_PROXYPORT_LEN = 160 };
 
 enum { WF_ATTEMPTS = 10, WF_REQBUF = 1069, WF_MAXCRED = 36, WF_CHUNK = 32000, WF_MAXLINE = 61999 };
+// The reply header may not pass this many bytes.
+enum { WF_MAXHEADER = 65536 };
+// Defaults of the limits a run takes from its environment (wf_limits_from_env).
+constexpr long long WF_DEFAULT_MAXREPLY = 512LL << 20;  // bytes
+enum { WF_DEFAULT_IDLE_S = 60, WF_DEFAULT_DEADLINE_S = 900 };
 
 // --- Timed pipe input and output: one byte per read or write, each after a
 // select() of at most `seconds` (0 = poll). 0 when every byte moved, 1 at the
@@ -80,10 +90,22 @@ struct WfScan {
   // marker split between two chunks is still seen.
   char carry[8] = {0};
   int carry_len = 0;
+  long long cap = -1;        // largest body length accepted, -1 any
+  int status = 0;            // the status line's number, 0 none seen
+  long long body_end = -1;   // where a declared body ends, once complete
 };
-enum { WF_SCAN_MORE = 0, WF_SCAN_COMPLETE = 1, WF_SCAN_READERR = -1, WF_SCAN_SEEKERR = -2 };
+enum {
+  WF_SCAN_MORE = 0, WF_SCAN_COMPLETE = 1, WF_SCAN_READERR = -1, WF_SCAN_SEEKERR = -2,
+  WF_SCAN_STATUS = -3,     // the status is not 2xx (in status)
+  WF_SCAN_HEADERLONG = -4, // the header passed WF_MAXHEADER
+  WF_SCAN_BADLENGTH = -5,  // a Content-Length that is not a length
+  WF_SCAN_TOOLONG = -6     // the declared length passes cap
+};
 // Scans the reply file from the resume offset; sets *progress to the value
-// of status 2. Answers one of the WF_SCAN_ values.
+// of status 2. Answers one of the WF_SCAN_ values. Header lines are read
+// once each: an unfinished one is read again only when it has ended. A
+// complete reply with a declared length sets body_end: bytes after it are
+// no part of the reply.
 int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress);
 
 // --- One run.
@@ -101,7 +123,15 @@ struct WfSession {
   int report_every_ms = 10000; // keep-alive while sending
   int send_waits = 21;         // time-outs on one byte before code 5
   int recv_waits = 41;         // time-outs before code 13
+  // Limits of one attempt; settings of the run (wf_limits_from_env).
+  long long max_reply = WF_DEFAULT_MAXREPLY;  // bytes written to the reply file
+  int idle_ms = WF_DEFAULT_IDLE_S * 1000;       // without a byte from the server
+  int deadline_ms = WF_DEFAULT_DEADLINE_S * 1000;  // the whole attempt
 };
+
+// Reads the limits from $WIREFETCH_MAX_REPLY (bytes), $WIREFETCH_IDLE_SECONDS
+// and $WIREFETCH_DEADLINE_SECONDS; a missing or bad value keeps the default.
+void wf_limits_from_env(WfSession* s);
 
 // The default server: $WIREFETCH_SERVER when set, else the built-in address;
 // "a.b.c.d" or "a.b.c.d:port".

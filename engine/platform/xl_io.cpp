@@ -491,9 +491,10 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
 
 int io_fclose(IO_FILE* f) {
   if (!f) return -1;
-  io_fflush(f);
+  int r = io_fflush(f);
+  if (f->werr) r = -1;
   // Never retried: after fclose the stream is gone whatever it returned.
-  int r = fclose(f->stream) == 0 ? 0 : -1;
+  if (fclose(f->stream) != 0) r = -1;
   io_free(f->buf);
   io_free(f);
   return r;
@@ -538,7 +539,11 @@ unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
           return kFailed;
         }
         put = (unsigned)fwrite(buf, size, n, f->stream);
-        return (!ferror(f->stream) || put == n) ? kDone : kFailed;
+        if (!ferror(f->stream) || put == n) return kDone;
+        // The C library drops its buffer with the failed write: a repeat that
+        // succeeds cannot bring back what was in it.
+        f->werr = 1;
+        return kFailed;
       },
       rewind);
   if (o == kFailed) {
@@ -599,7 +604,11 @@ int io_fflush(IO_FILE* f) {
           errno = fault_errno(err);
           return kFailed;
         }
-        return fflush(f->stream) == 0 ? kDone : kFailed;
+        if (fflush(f->stream) == 0) return kDone;
+        // The C library has dropped the buffer: a second fflush would report
+        // success with the data lost, so a real failure is final.
+        f->werr = 1;
+        return kEnd;
       },
       no_reset);
   if (o != kDone) return -1;
@@ -631,13 +640,17 @@ char* io_fgets(char* buf, int size, IO_FILE* f) {
 int io_fputs(const char* s, IO_FILE* f) {
   if (!f || !s) return -1;
   f->wrote = 1;
-  return fputs(s, f->stream);
+  int r = fputs(s, f->stream);
+  if (r == EOF) f->werr = 1;
+  return r;
 }
 int io_fgetc(IO_FILE* f) { return f ? fgetc(f->stream) : -1; }
 int io_fputc(int c, IO_FILE* f) {
   if (!f) return -1;
   f->wrote = 1;
-  return fputc(c, f->stream);
+  int r = fputc(c, f->stream);
+  if (r == EOF) f->werr = 1;
+  return r;
 }
 int io_fileno(IO_FILE* f) { return f ? fileno(f->stream) : -1; }
 
@@ -709,24 +722,33 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   return -1;
 }
 
+// Tells the user that the file at path (Unix form) kept its old content
+// because the new one could not be written.
+static void atomic_failed(const char* path) {
+  char text[IO_NAMELEN + 256];
+  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.", path);
+  PLATIO_HIBA(text);
+}
+
 int io_atomic_commit(IO_ATOMIC* a) {
   if (!a || !a->f) return -1;
   IO_FILE* f = a->f;
   a->f = nullptr;
+  // The first failing write, flush, fsync or close fails the commit: a
+  // later success says nothing about the bytes lost before it.
   bool ok = !f->werr && !ferror(f->stream);
   if (ok && io_fflush(f) != 0) ok = false;
+  if (ok && (f->werr || ferror(f->stream))) ok = false;
   if (ok && fsync(fileno(f->stream)) != 0) ok = false;
-  if (ok) {
-    if (io_fclose(f) != 0) ok = false;
-  } else {
-    // Already failed and already asked about: close without a second round.
-    fclose(f->stream);
-    io_free(f->buf);
-    io_free(f);
-  }
+  // Closed directly: the flush is done (or failed and was already asked
+  // about), and a close error on some file systems is the write error.
+  if (fclose(f->stream) != 0) ok = false;
+  io_free(f->buf);
+  io_free(f);
   if (ok && rename(a->tmpname, a->path) != 0) ok = false;
   if (!ok) {
     unlink(a->tmpname);
+    atomic_failed(a->path);
     return -1;
   }
   // Make the rename itself durable; a failure here loses nothing written.
@@ -749,6 +771,12 @@ void io_atomic_cancel(IO_ATOMIC* a) {
   unlink(a->tmpname);
 }
 
+void io_atomic_fail(IO_ATOMIC* a) {
+  if (!a || !a->f) return;
+  io_atomic_cancel(a);
+  atomic_failed(a->path);
+}
+
 int io_atomic_write(const char* path, const void* data, unsigned long len) {
   IO_ATOMIC a;
   if (io_atomic_begin(&a, path) != 0) return -1;
@@ -756,7 +784,7 @@ int io_atomic_write(const char* path, const void* data, unsigned long len) {
   while (len > 0) {
     unsigned n = len > 65536 ? 65536u : (unsigned)len;
     if (io_fwrite(p, 1, n, a.f) != n) {
-      io_atomic_cancel(&a);
+      io_atomic_fail(&a);
       return -1;
     }
     p += n;

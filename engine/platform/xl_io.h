@@ -105,8 +105,9 @@ int file_kerdez(IO_FILE* f, const char* op, long unused);
 
 // ---- Files the user keeps: atomic replacement ----
 // A temporary file in the target's directory, written through f; commit
-// checks every write and the close, fsyncs, renames over path. A failed
-// commit removes the temporary file and keeps the old file.
+// checks every write, the flush, the fsync and the close, renames over
+// path. The first failure fails the commit: the temporary file is removed,
+// the old file stays as it was and the user is told which file it was.
 struct IO_ATOMIC {
   IO_FILE* f;
   char tmpname[IO_NAMELEN];  // Unix form
@@ -115,6 +116,9 @@ struct IO_ATOMIC {
 int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
 int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
 void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the temporary file
+// A write through a->f failed: cancels and tells the user which file kept
+// its old content (the message a failed commit shows).
+void io_atomic_fail(IO_ATOMIC* a);
 int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
 
 // ---- Print job (one per process) ----

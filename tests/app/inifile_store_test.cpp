@@ -4,6 +4,9 @@
 // int and hexadecimal round trips, a missing against an unreadable file,
 // the file as written (CR LF, blank line before headers, empty entries
 // dropped), a failed save keeping the old file, and the close's rules.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -157,9 +160,9 @@ TEST_F(IniStore, LongFileLinesArriveIn127CharacterPieces) {
   EXPECT_EQ(strlen(ini[1]), 127u);
   EXPECT_EQ(strlen(ini[2]), 70u);
   EXPECT_EQ(read("A", "k", "DEF", 400), std::string(125, 'v'));
+  // The save leaves the line the store took in pieces whole.
   ASSERT_EQ(SaveIniFile(), 0);
-  EXPECT_EQ(read_file(path_), "[A]\r\nk=" + std::string(125, 'v') + "\r\n" +
-                                  std::string(70, 'v') + "\r\n");
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=" + value + "\r\n");
 }
 
 TEST_F(IniStore, LinesBuiltByAWriteAreCutTo1027Characters) {
@@ -185,6 +188,62 @@ TEST_F(IniStore, TheStoreHoldsAtMost600Lines) {
   ASSERT_EQ(SaveIniFile(), 0);
   ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
   EXPECT_EQ(inicount, 600);
+}
+
+TEST_F(IniStore, SaveKeepsLinesBeyondTheStoreAndTheSectionsItDoesNotOwn) {
+  // A settings file of 825 lines, as a start with /TEST met it.
+  std::string content = "; megjegyzes\r\n\r\n[Rendszer]\r\nNyelv=1\r\n";
+  for (int i = 0; i < 400; i++) content += "k" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  content += "\r\n[Idegen]\r\n";
+  for (int i = 0; i < 419; i++) content += "m" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+  content += "\r\n[Rendszer]\r\nIdo=5\r\n";
+  ASSERT_EQ(open_with(content), 0);
+  ASSERT_EQ(inicount, 600);
+  WriteIniFile("Rendszer", "Nyelv", "1");  // written back unchanged: no change
+  WriteIniFile("Rendszer", "Nyelv", "2");
+  opciofontpercent_cimmutato = 120;
+  ASSERT_EQ(CloseIniFile(), 0);
+  std::string want = content;
+  want.replace(want.find("Nyelv=1"), 7, "Nyelv=2");
+  EXPECT_TRUE(read_file(path_) == want) << "the file is not as it was with Nyelv=2";
+}
+
+// Two copies of the program share the settings file: each save writes only
+// the entries its own run changed, into the file as the other left it.
+TEST_F(IniStore, TwoCopiesKeepEachOthersChanges) {
+  ASSERT_EQ(open_with("[Rendszer]\r\nNyelv=1\r\nTipp=0\r\n"), 0);
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    // The second copy starts from the same file, changes one entry, saves
+    // and ends.
+    int ok = OpenIniFile((char*)"wintrel2.ini") == 0;
+    WriteIniFile("Rendszer", "Tipp", "1");
+    WriteIniFile("Masik", "Ablak", "3");
+    opciofontpercent_cimmutato = 120;
+    ok = ok && CloseIniFile() == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // This copy ends later: its options are all written back, one changed.
+  WriteIniFile("Rendszer", "Tipp", "0");
+  WriteIniFile("Rendszer", "Nyelv", "2");
+  opciofontpercent_cimmutato = 120;
+  ASSERT_EQ(CloseIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=2\r\nTipp=1\r\n\r\n[Masik]\r\nAblak=3\r\n");
+}
+
+TEST_F(IniStore, SaveOfAFileThatCannotBeReadFailsAndKeepsIt) {
+  ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
+  WriteIniFile("A", "k", "2");
+  io_fault_set(IO_OP_OPEN, -1, EACCES);
+  EXPECT_EQ(SaveIniFile(), -1);
+  io_fault_clear();
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=1\r\n");
+  EXPECT_EQ(SaveIniFile(), 0);  // the change is still due
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=2\r\n");
 }
 
 TEST_F(IniStore, IntegersRoundTripAndBadTextsLeaveTheTarget) {

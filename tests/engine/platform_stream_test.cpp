@@ -414,7 +414,9 @@ TEST_F(PlatformStream, AtomicFailureKeepsTheOldFileAndLeavesNoTemporary) {
     EXPECT_EQ(nullptr, a.f);
     EXPECT_EQ("regi tartalom", xttest::file_text(path));
     EXPECT_EQ(std::vector<std::string>{"topics.tvk"}, xttest::list_dir(dir.slashed()));
-    EXPECT_EQ(1, app.count_caption("Figyelem!"));  // asked once, not again at the close
+    // Asked once (not again at the close), then told which file kept its content.
+    EXPECT_EQ(2, app.count_caption("Figyelem!"));
+    EXPECT_EQ(1, app.count_text("A " + path + " állomány írása sikertelen! A korábbi tartalma megmaradt."));
     app.calls.clear();
   }
 }

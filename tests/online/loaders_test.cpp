@@ -28,7 +28,9 @@
 #include "online/localdb.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -315,6 +317,38 @@ TEST_F(Loaders, TextFailuresLeaveTheStoreAsItWas) {
   std::string r = data_reply("1#x\r\n");
   EXPECT_EQ(xl_kodrixonline_addtext(cd, r.c_str(), "A10T0001.TV", nullptr, 0, msg, sizeof msg), -1);
   EXPECT_FALSE(exists(r));
+}
+
+// A load under a real file-size limit (the kernel refuses the writes past
+// it): either the whole text is stored, or every file is as it was.
+TEST_F(Loaders, TextLoadAtTheFileSizeLimitStoresAllOrNothing) {
+  std::vector<std::string> files = {on.data_file, on.pointer_file, dir + "16versio.dat"};
+  long largest = 0;
+  for (const std::string& f : files) largest = std::max(largest, (long)text_of(f).size());
+  int failed = 0, stored = 0;
+  for (long extra : {1L, 40L, 300L, 1L << 20}) {
+    SCOPED_TRACE(extra);
+    std::vector<std::string> before = contents(files);
+    std::string r = data_reply("1#Teljesen új\r\n1#szöveg, amely hosszabb a tűréshatárnál\r\n");
+    int rc = xttest::with_fsize_limit(largest + extra, [&]() {
+      AppDouble app;
+      app.default_answer = HMB_IDNO;
+      return xl_kodrixonline_addtext(list, r.c_str(), "A10T0003.TV", nullptr, 0, msg, sizeof msg) == 0 ? 0
+                                                                                                     : 1;
+    });
+    ASSERT_TRUE(rc == 0 || rc == 1) << rc;
+    EXPECT_FALSE(exists(r));
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    if (rc == 1) {
+      failed++;
+      EXPECT_EQ(contents(files), before);
+    } else {
+      stored++;
+      EXPECT_GT(text_of(on.data_file).size(), before[0].size());
+    }
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(stored, 0);
 }
 
 // ---- Pictures, data files, selections ----

@@ -153,6 +153,12 @@ TEST_F(LocaldbTitles, StoredTextsMoveToTheirNewIndex) {
   EXPECT_EQ(xl_makedbase_ptrpakol(oldt.c_str(), oldp.c_str(), oldv.c_str(), newt.c_str(),
                                   newp.c_str(), newv.c_str()),
             -18);
+  // A short title file naming a stored text at the largest store index: the
+  // index is bounded by the files present, not by the store's format.
+  ASSERT_TRUE(xttest::write_file(newt, "0\r\n3ffffff 8 # A10T0001.TV\r\n"));
+  EXPECT_EQ(xl_makedbase_ptrpakol(oldt.c_str(), oldp.c_str(), oldv.c_str(), newt.c_str(),
+                                  newp.c_str(), newv.c_str()),
+            -18);
   EXPECT_EQ(xttest::file_text(newp), p) << "the files of the failed run are not touched";
 }
 

@@ -340,10 +340,17 @@ TEST_F(OptimizeCreateTest, OptimisesListedTexts) {
         "@200010002~kept..&x ~.&y\r\n");
   write(src_ + "B.TXT", "@G1~plain\r\n");
   write(src_ + "B.PDF", std::string("%PDF\0binary", 11));
+  // Links planted at the fixed temporary names of the targets are left
+  // alone: each temporary file gets a name of its own, made exclusively.
+  write(dir_ + "/victim", "keep");
+  for (const char* t : {"A.TXT.$$$", "B.TXT.$$$", "B.PDF.$$$"})
+    ASSERT_EQ(0, symlink((dir_ + "/victim").c_str(), (dst_ + t).c_str()));
   g_progress_calls = 0;
   g_progress_names.clear();
   ASSERT_EQ(0, xl_makedbase_optimizecreate((dir_ + "/list.txt").c_str(), src_.c_str(),
                                            dst_.c_str(), progress));
+  EXPECT_EQ("keep", read(dir_ + "/victim"));
+  for (const char* t : {"A.TXT.$$$", "B.TXT.$$$", "B.PDF.$$$"}) remove((dst_ + t).c_str());
   EXPECT_EQ(2, g_progress_calls);
   EXPECT_EQ("A.TXT,B.TXT,", g_progress_names);
   EXPECT_EQ("@G2~Line one .. more..\r\n"

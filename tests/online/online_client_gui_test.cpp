@@ -217,7 +217,10 @@ TEST_F(OnlineClientGui, ErrorTextsOfTheHelpersCodes) {
   EXPECT_STREQ(online_errortext(4), "nem tud összekapcsolódni a kiszolgálóval");
   EXPECT_STREQ(online_errortext(13), "időkifutás fogadáskor");
   EXPECT_STREQ(online_errortext(0), "nem definiált 2");
-  EXPECT_STREQ(online_errortext(14), "nem definiált 2");
+  EXPECT_STREQ(online_errortext(14), "túl hosszú válasz");
+  EXPECT_STREQ(online_errortext(16), "a letöltés határideje lejárt");
+  EXPECT_STREQ(online_errortext(302), "a kiszolgáló válasza: HTTP 302");
+  EXPECT_STREQ(online_errortext(17), "nem definiált 2");
 }
 
 struct ProgressCase {
@@ -361,6 +364,11 @@ TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   serve(server);
   std::ofstream(ini_) << "User=regi\nProxyAddress=\nProxyPort=\n";
+  // A link planted at the old fixed temporary name is neither followed nor
+  // removed.
+  std::string victim = dir_ / "victim";
+  std::ofstream(victim) << "keep";
+  ASSERT_EQ(symlink(victim.c_str(), (ini_ + ".tmp").c_str()), 0);
   std::string shown_user, shown_password = "?";
   int r = request_with_login([&](int id) {
     shown_user = field(id, 102);
@@ -374,6 +382,8 @@ TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
   EXPECT_EQ(shown_user, "regi");
   EXPECT_EQ(shown_password, "");
   EXPECT_EQ(slurp(ini_), "User=ujnev\nProxyAddress=\nProxyPort=\n");
+  EXPECT_EQ(slurp(victim), "keep");
+  unlink((ini_ + ".tmp").c_str());
   ASSERT_EQ(server.requests().size(), 1u);
   // "ujnev:jelszo"
   EXPECT_NE(server.requests()[0].find("Authorization: Basic dWpuZXY6amVsc3pv\n"), std::string::npos);

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "online/makedbase_reply.h"
 #include "tests/fixture/fixture_online.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -157,9 +160,17 @@ TEST_F(Replies, PackageInflatesItsEntryOverTheOutput) {
   for (int i = 0; i < 50000; i++) content += (char)('a' + i % 23);
   std::string pkg = file("p.bin", xtfix::online_package(content, "03cimmut.mn1"));
   std::string out = file("03cimmut.mn1", "old title file");
+  // A link planted at the name a fixed temporary name would take is left
+  // alone: the temporary file has a name of its own, made exclusively.
+  std::string victim = file("victim", "keep");
+  ASSERT_EQ(symlink(victim.c_str(), (out + ".new").c_str()), 0);
   EXPECT_EQ(xl_makedbase_csomagbkgz(pkg.c_str(), out.c_str()), 0);
   EXPECT_EQ(read(out), content);
-  EXPECT_FALSE(exists(out + ".new"));
+  EXPECT_EQ(read(victim), "keep");
+  unlink((out + ".new").c_str());
+  std::vector<std::string> left = xttest::list_dir(dir_);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"03cimmut.mn1", "p.bin", "victim"}));
 }
 
 TEST_F(Replies, BadPackagesKeepTheOldFile) {

@@ -1,5 +1,6 @@
 // Request lines of the online service: the fields in order, the DVD
-// edition's mark, and the cut at 127 characters.
+// edition's mark, the encoding of the parameters, and lines too long for
+// the request record refused rather than cut.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,13 +41,42 @@ TEST(OnlineRequestLine, FieldsInOrderWithAndWithoutDvd) {
   FuncReg.dvd = 0;
 }
 
-TEST(OnlineRequestLine, LongLinesAreCutAt127) {
+TEST(OnlineRequestLine, ParametersAreEncodedWhereTheyWouldChangeTheQuery) {
+  const struct {
+    const char* param;
+    const char* sent;
+  } cases[] = {
+      {"adó törvény", "adó%20törvény"},
+      {"a&DB=99", "a%26DB%3D99"},
+      {"x#y?z+w", "x%23y%3Fz%2Bw"},
+      {"50% 100%", "50%25%20100%25"},
+      {"a\r\nHost: x", "a%0D%0AHost:%20x"},
+      {"adó%20törvény", "adó%20törvény"},  // the search dialog's own blanks stay
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.param);
+    char out[128];
+    ASSERT_EQ(online_request_line(out, "/p", "GETDAT", "2401", "03", c.param), 0);
+    EXPECT_EQ(std::string(out), std::string("GET /p?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=") + c.sent +
+                                    "&PRG=UNIX HTTP/1.0");
+  }
+}
+
+TEST(OnlineRequestLine, LinesThatWouldNotFitAreRefusedNotCut) {
   char out[128];
+  // The longest parameter that fits, and one more character.
+  std::string head = "GET /ostrel/nph-ostrel?COMMAND=VALTSEARCH&CD=2401&DB=03&PARAMS=";
+  std::string tail = "&PRG=UNIX HTTP/1.0";
+  std::string words(127 - head.size() - tail.size(), 'w');
+  ASSERT_EQ(online_request_line(out, "/ostrel/nph-ostrel", "VALTSEARCH", "2401", "03", words.c_str()), 0);
+  EXPECT_EQ(std::string(out), head + words + tail);
+  words += "w";
   memset(out, 'Z', sizeof out);
-  std::string words(200, 'w');
-  online_request_line(out, "/ostrel/nph-ostrel", "VALTSEARCH", "2401", "03", words.c_str());
-  EXPECT_EQ(strlen(out), 127u);
-  EXPECT_EQ(std::string(out).rfind("GET /ostrel/nph-ostrel?COMMAND=VALTSEARCH&CD=2401&DB=03&PARAMS=www", 0), 0u);
+  EXPECT_EQ(online_request_line(out, "/ostrel/nph-ostrel", "VALTSEARCH", "2401", "03", words.c_str()), -1);
+  EXPECT_STREQ(out, "");
+  // Encoding counts: three characters for each blank.
+  std::string blanks(words.size() / 3 + 1, ' ');
+  EXPECT_EQ(online_request_line(out, "/ostrel/nph-ostrel", "VALTSEARCH", "2401", "03", blanks.c_str()), -1);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/files.h"
+#include <unistd.h>
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 #include "toolkit/options.h"
@@ -190,7 +191,14 @@ TEST_F(PrintDoc, LawTextCallsInTheFile) {
   settings(1, 1, 1);
   tagListWinData w = text_window();
   ASSERT_GT(w.count, 140);
+  // The contents work file has a name of its own: a link planted under the
+  // old fixed name is left alone, and nothing stays behind after the job.
+  ASSERT_TRUE(xttest::write_file(services.dir + "victim", "keep"));
+  ASSERT_EQ(0, symlink((services.dir + "victim").c_str(), (services.dir + "tmp.tj").c_str()));
   ASSERT_EQ(0, jogwin_Nyomtat(&w, 1, 1, -1, -1, 1));
+  EXPECT_EQ("keep", xttest::file_text(services.dir + "victim"));
+  for (const std::string& name : xttest::list_dir(services.dir))
+    EXPECT_TRUE(name == "tmp.tj" || name.size() < 3 || name.compare(name.size() - 3, 3, ".tj") != 0) << name;
   std::string ps = xttest::file_text(out);
   EXPECT_EQ(0u, ps.find("%!PS-Adobe-3.0\n%%BoundingBox: 56 85 538 785\n"));
   EXPECT_NE(std::string::npos, ps.find("%%EndComments\n%%BeginProlog"));

@@ -105,11 +105,14 @@ TEST_F(PrintStream, CommandsAndFiles) {
       {"a command that is not there", 1, dir / "nothere", &small, 11, ""},
       {"an empty command line", 1, "", &small, 11, ""},
       {"a redirect that cannot be opened", 1, "cat >" + dir / "no/such/dir.ps", &small, 11, ""},
+      {"a redirect onto a planted link is refused", 1, "cat >" + dir / "link.ps", &small, 11, ""},
       {"a command that exits at once", 1, dir / "quit.sh", &big, 21, ""},
       {"a file", 0, dir / "out4.ps", &small, 0, dir / "out4.ps"},
       {"a file that cannot be made", 0, dir / "no/such/file.ps", &small, 11, ""},
       {"no target at all", 7, "", &small, 0, ""},
   };
+  ASSERT_TRUE(xttest::write_file(dir / "victim", "keep"));
+  ASSERT_EQ(0, symlink((dir / "victim").c_str(), (dir / "link.ps").c_str()));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(c.want, run(c.kind, c.target, *c.bytes));
@@ -117,6 +120,7 @@ TEST_F(PrintStream, CommandsAndFiles) {
       EXPECT_EQ(*c.bytes, xttest::file_text(c.copy));
     }
   }
+  EXPECT_EQ("keep", xttest::file_text(dir / "victim"));
   // SIGPIPE is back as it was: still the default here.
   struct sigaction now;
   ASSERT_EQ(0, sigaction(SIGPIPE, nullptr, &now));

@@ -8,6 +8,8 @@
 
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -339,6 +341,18 @@ TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
   xl_text_paraseleset(t.slot, 2, 1);
   EXPECT_EQ(jogwin_Clipboard(t.w, 2, 1), 0);
   EXPECT_EQ(read_file(path), expect + "plain\n");
+
+  // A link planted under the fixed name is refused, for a new text and an
+  // appended one alike; the file it names is left alone.
+  std::string victim = std::string(gettmpdir()) + "victim.txt";
+  std::ofstream(victim) << "keep";
+  unlink(path.c_str());
+  ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+  jogwin_Clipboard(t.w, 1, 0);
+  jogwin_Clipboard(t.w, 1, 1);
+  EXPECT_EQ(read_file(victim), "keep");
+  unlink(path.c_str());
+  unlink(victim.c_str());
 }
 
 TEST(TextDrawFootnote, OneFootnoteWindowScrollsByRowsAndReportsClicks) {

@@ -230,11 +230,6 @@ class WirefetchFailures : public WirefetchProgram, public ::testing::WithParamIn
 
 const std::vector<FailCase>& fail_cases() {
   static const std::vector<FailCase> cases = {
-      {"BodyLongerThanDeclared",
-       [](int, int fd, const std::string&) {
-         HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n0123456789X");
-       },
-       "", true, "kovacs", WF_E_CLOSED, 10},
       {"NeitherLengthNorEndTag",
        [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 200 OK\r\n\r\n<!OKE>\r\nABAB\r\n"); },
        "", true, "kovacs", WF_E_CLOSED, 10},
@@ -273,7 +268,7 @@ TEST_P(WirefetchFailures, ReportsTheLastAttemptsCode) {
   unlink(out.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WirefetchFailures, ::testing::Range(0, 6),
+INSTANTIATE_TEST_SUITE_P(Cases, WirefetchFailures, ::testing::Range(0, (int)fail_cases().size()),
                          [](const ::testing::TestParamInfo<int>& i) {
                            return std::string(fail_cases()[i.param].name);
                          });

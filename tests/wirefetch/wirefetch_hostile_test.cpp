@@ -1,0 +1,206 @@
+// Tests of the download helper against a hostile server on 127.0.0.1: a
+// reply without end, a header without end, a server that drips or stays
+// silent, redirects and error statuses, lengths that are no lengths. Each
+// attempt ends with its own failure code within its limits, and a failure
+// that a repeat would only repeat is not attempted again.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/wirefetch/http_stub.h"
+#include "wirefetch/wirefetch.h"
+
+namespace {
+
+using xttest::HttpStub;
+
+// Sends text again and again until the helper hangs up (bounded).
+void flood(int fd, const std::string& text, int times) {
+  for (int i = 0; i < times; i++) {
+    ssize_t n = send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;
+  }
+}
+
+// One byte at a time with a pause between them, until the helper hangs up.
+void drip(int fd, const std::string& head, int bytes, int pause_ms) {
+  HttpStub::put(fd, head);
+  for (int i = 0; i < bytes; i++) {
+    if (send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
+    HttpStub::pause_ms(pause_ms);
+  }
+}
+
+long file_size(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? (long)st.st_size : -1;
+}
+
+class WirefetchHostile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(status_), 0);
+    // The status pipe is never read: keep it from filling up.
+    fcntl(status_[1], F_SETPIPE_SZ, 1 << 20);
+    fcntl(status_[0], F_SETFL, O_NONBLOCK);
+    s_.out_fd = status_[1];
+    snprintf(s_.server, sizeof s_.server, "127.0.0.1");
+    snprintf(s_.user, sizeof s_.user, "u");
+    snprintf(s_.req.request, sizeof s_.req.request, "GET /x HTTP/1.0");
+    snprintf(s_.req.outfile, sizeof s_.req.outfile, "/tmp/wf_hostile_%d.$$$", (int)getpid());
+    s_.socket_wait_ms = 50;
+    s_.recv_waits = 1000000;  // the limits under test end the waits
+    s_.max_reply = 1 << 20;
+    s_.idle_ms = 60000;
+    s_.deadline_ms = 60000;
+  }
+  void TearDown() override {
+    close(status_[0]);
+    close(status_[1]);
+    unlink(s_.req.outfile);
+  }
+  // Drains the status pipe now and then, so the helper never blocks on it.
+  void drain() {
+    char buf[4096];
+    while (read(status_[0], buf, sizeof buf) > 0) {
+    }
+  }
+  int status_[2];
+  WfSession s_;
+};
+
+struct HostileCase {
+  const char* what;
+  HttpStub::Handler serve;
+  int idle_ms, deadline_ms;
+  int code;
+};
+
+TEST_F(WirefetchHostile, EachAttackEndsWithItsOwnFailure) {
+  const std::string ok_head = "HTTP/1.0 200 OK\r\n\r\n";
+  const HostileCase cases[] = {
+      {"reply without end passes the reply cap",
+       [&](int, int fd, const std::string&) { flood(fd, ok_head + std::string(65536, 'b'), 1); flood(fd, std::string(65536, 'b'), 2000); },
+       60000, 60000, WF_E_REPLYLONG},
+      {"header without end passes the header cap",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.0 200 OK\r\n");
+         flood(fd, "X-Filler: " + std::string(1000, 'h') + "\r\n", 20000);
+       },
+       60000, 60000, WF_E_BADHEADER},
+      {"header line without end passes the header cap",
+       [](int, int fd, const std::string&) { flood(fd, std::string(32768, 'h'), 400); }, 60000, 60000,
+       WF_E_BADHEADER},
+      {"one byte at a time meets the deadline",
+       [](int, int fd, const std::string&) { drip(fd, "HTTP/1.0 200 OK\r\n\r\n", 400, 50); }, 60000, 700,
+       WF_E_DEADLINE},
+      {"silent server meets the inactivity time-out",
+       [](int, int fd, const std::string&) {
+         char b;
+         recv(fd, &b, 1, 0);  // returns when the helper hangs up (or after the stub's request read)
+         HttpStub::pause_ms(10);
+       },
+       300, 60000, WF_E_RECVTIMEOUT},
+      {"redirect", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 302 Found\r\nLocation: http://x/\r\n\r\n<!OKE>\r\n"); },
+       60000, 60000, 302},
+      {"error status", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 500 Hiba\r\n\r\n</HTML>\r\n"); },
+       60000, 60000, 500},
+      {"declared length past the reply cap",
+       [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 5000000000\r\n\r\nab"); },
+       60000, 60000, WF_E_REPLYLONG},
+      {"negative length", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nab"); },
+       60000, 60000, WF_E_BADHEADER},
+  };
+  for (const HostileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpStub server(c.serve);
+    snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+    s_.idle_ms = c.idle_ms;
+    s_.deadline_ms = c.deadline_ms;
+    EXPECT_EQ(wf_attempt(&s_), c.code);
+    drain();
+    EXPECT_LE(file_size(s_.req.outfile), s_.max_reply);
+  }
+}
+
+TEST_F(WirefetchHostile, ServersOwnAnswerIsNotAttemptedAgain) {
+  const struct {
+    const char* reply;
+    int connections;  // attempts made
+  } cases[] = {
+      {"HTTP/1.0 301 Moved\r\nLocation: http://x/\r\n\r\n", 1},
+      {"HTTP/1.0 404 Not Found\r\n\r\n", 1},
+      {"HTTP/1.0 200 OK\r\nContent-Length: nincs\r\n\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    std::string reply = c.reply;
+    HttpStub server([&](int, int fd, const std::string&) { HttpStub::put(fd, reply); });
+    snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+    EXPECT_EQ(wf_run_request(&s_), 0);
+    EXPECT_EQ(server.connections(), c.connections);
+    // Status 1 (failed) and its code follow the progress reports.
+    std::string st;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(status_[0], buf, sizeof buf)) > 0) st.append(buf, (size_t)n);
+    ASSERT_GE(st.size(), 5u);
+    EXPECT_EQ(st[st.size() - 5], '\1');
+  }
+}
+
+TEST_F(WirefetchHostile, DeclaredLengthIsHonoured) {
+  HttpStub server([](int, int fd, const std::string&) {
+    HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n<!OKE>\r\nmore than declared");
+  });
+  snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+  EXPECT_EQ(wf_attempt(&s_), 0);
+  FILE* f = fopen(s_.req.outfile, "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[256];
+  size_t n = fread(buf, 1, sizeof buf, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, n), "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n<!OKE>\r\n");
+}
+
+TEST(WirefetchLimits, SettingsComeFromTheEnvironmentAndBadOnesKeepTheDefault) {
+  const struct {
+    const char* reply;
+    const char* idle;
+    const char* deadline;
+    long long max_reply;
+    int idle_ms, deadline_ms;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
+      {"1000", "5", "30", 1000, 5000, 30000},
+      {"-1", "0", "x", WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
+      {"12k", "99999999", "", WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
+  };
+  for (const auto& c : cases) {
+    auto set = [](const char* name, const char* v) {
+      if (v)
+        setenv(name, v, 1);
+      else
+        unsetenv(name);
+    };
+    set("WIREFETCH_MAX_REPLY", c.reply);
+    set("WIREFETCH_IDLE_SECONDS", c.idle);
+    set("WIREFETCH_DEADLINE_SECONDS", c.deadline);
+    WfSession s;
+    wf_limits_from_env(&s);
+    EXPECT_EQ(s.max_reply, c.max_reply);
+    EXPECT_EQ(s.idle_ms, c.idle_ms);
+    EXPECT_EQ(s.deadline_ms, c.deadline_ms);
+  }
+  unsetenv("WIREFETCH_MAX_REPLY");
+  unsetenv("WIREFETCH_IDLE_SECONDS");
+  unsetenv("WIREFETCH_DEADLINE_SECONDS");
+}
+
+}  // namespace
