@@ -122,16 +122,27 @@ int step(bool forward) {
   long n = unit_count(kind, slot);
   if (n < 0) return 0;
   long cur = cmdhandler_calls.curline(h);
+  if (forward ? cur + 1 >= n : cur - 1 < 0) {
+    // Nothing is left to scan beyond the last (before the first) line: the
+    // user hears so, as after a scan that found nothing, unless the window
+    // has nothing to look for.
+    if (kind == HK_JOGSZAB) {
+      Pass p;
+      if (xl_find_issearchword(slot) <= 0 && xl_find_istopic(slot) <= 0) return 0;
+    }
+    if (forward)
+      ret_xl_find_nextword(-1);
+    else
+      ret_xl_find_prevword(-1);
+    return 0;
+  }
   long r;
   {
     cmdh::LongOp op(nullptr);
-    if (forward) {
-      if (cur + 1 >= n) return 0;
+    if (forward)
       r = scan(kind, slot, cur + 1, n, true, 0);
-    } else {
-      if (cur - 1 < 0) return 0;
+    else
       r = scan(kind, slot, cur - 1, 0, false, 0);
-    }
   }
   if (r >= 0 && r != cur) cmdhandler_calls.gotoline(h, r);
   return 0;

@@ -13,6 +13,8 @@
 
 #include "app/app_standins.h"
 #include "app/apptext.h"
+#include "app/dispatch_more.h"
+#include "app/engresult.h"
 #include "app/engwin.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
@@ -167,6 +169,35 @@ void drop_quickview() {
     xl_text_close(handle_to_mt(h));
   }
   MyCheckMenuItem(1029, 0);
+}
+
+// With a quick view open, the view follows the title index's current row:
+// the row's text replaces the one it shows; an empty list or a text that
+// cannot be opened ends the view.
+void follow_quickview(int handle, int slot, long row) {
+  if (quickview_handle == -1) return;
+  long rows;
+  {
+    Pass p;
+    rows = xl_cimmut_paracount(slot);
+  }
+  if (rows <= 0 || row < 0 || row >= rows) {
+    drop_quickview();
+    return;
+  }
+  // The text opens before the old one closes: a failed open leaves a whole
+  // window to be destroyed, not one whose list is gone.
+  int text;
+  {
+    Pass p;
+    text = xl_text_opencimmut(slot, row, 0, 0);
+  }
+  if (ret_xl_text_opencimmut(text) != 0) {
+    drop_quickview();
+    return;
+  }
+  EngineChangeQuckViewWindow(slot, text, handle);
+  engwin_calls.activate(handle);
 }
 
 // Notifications that reach a procedure while an engine operation runs are
@@ -398,6 +429,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     }
     case WM_LST_CURCHANGE:
+      follow_quickview((int)wParam, slot, (long)lParam);
       menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     case WM_LST_CLOSE:
