@@ -22,6 +22,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "engine/xl_switch.h"
 #include "search/xl_dbase_topic.h"
 #include "search/xl_findnext.h"
 #include "search/xl_findpara.h"
@@ -164,6 +165,11 @@ int fgv_idm_keres_szoveg() {
   wmemcpy(words[0], d.text, len < XL_HITWORDLEN - 1 ? len : XL_HITWORDLEN - 1);
   {
     Pass p;
+    // Word mode 0 is the dialog's "Egymás mellett" (the words as a phrase),
+    // 1 its "Bárhol" (every word, anywhere in the paragraph): the engine's
+    // search type with the same values. The patterns compile when the words
+    // are set, so the type goes first.
+    xl_text_searchtype(d.wordmode ? 1 : 0);
     xl_find_setword(slot, words);
   }
   long start = d.fromstart ? 0 : cmdhandler_calls.curline(h);
