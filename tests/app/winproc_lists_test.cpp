@@ -16,6 +16,7 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/support/open_env.h"
 
 namespace {
 
@@ -117,6 +118,63 @@ TEST_F(SideLists, SubtitleAndFootnoteRowsGoToTheirParagraphs) {
     ASSERT_GT(want, 0);
     EXPECT_EQ(open_row(c.kind, c.proc, c.row), want);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture window's anchor message (1064): the law text of the same slot
+// goes to the paragraph carrying the identifier; an identifier no
+// paragraph carries, or text that is none, moves nothing.
+TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
+  xtfix::Database db = xtopen::laws_db(1);
+  db.documents[0].paragraphs.push_back({"@-1a2~Horgony bekezdése"});
+  db.documents[0].paragraphs.push_back({"Utolsó bekezdés"});
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  int pic = mt_to_handle(slot, HK_WMF);
+  ASSERT_GE(EngineCreateWMFWindow(slot, pic, 0, "Kép", ""), 0);
+  long anchor = -1;
+  for (long p = 0; p < xl_text_paracount(slot); p++)
+    if (std::string(xl_text_str(slot, p)).compare(0, 7, "Horgony") == 0) anchor = p;
+  ASSERT_GT(anchor, 0);
+  struct Case {
+    const char* what;
+    const char* text;
+    long to;  // -1: no move
+  } cases[] = {
+      {"the paragraph's identifier", "1a2", anchor},
+      {"an identifier no paragraph has", "fff", -1},
+      {"no identifier at all", "zz", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gotos().clear();
+    EXPECT_EQ(fgv_wmf(WM_PIC_ANCHOR, (unsigned)pic, (unsigned long)c.text), 1);
+    if (c.to < 0) {
+      EXPECT_TRUE(gotos().empty());
+    } else {
+      ASSERT_EQ(gotos().size(), 1u);
+      EXPECT_EQ(gotos()[0], std::make_pair(law, c.to));
+    }
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
+  cmdhandler_default_calls();
 }
 
 }  // namespace
