@@ -16,6 +16,7 @@
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "dialogs/bookmark.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
@@ -417,6 +418,9 @@ int opcio_mindenjogszab_ujratolt() {
     side = mt_to_handle(slot, HK_LBJ);
     if (engwin_calls.is_created(side)) st_lbj_ujratolt(side);
     st_jogszab_ujratolt(handle, 0);
+    // The reopened text numbers its paragraphs anew: a bookmark would now
+    // point at another paragraph.
+    delbookmarkhandle(handle);
     if (chain < 0) continue;
     long count = xl_text_paracount(slot);
     for (long p = 0; p < count; p++) {

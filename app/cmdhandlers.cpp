@@ -12,6 +12,7 @@
 #include "app/dispatch.h"
 #include "app/dlgbox.h"
 #include "app/engresult.h"
+#include "app/engwin.h"
 #include "app/funcreg.h"
 #include "app/msgbox.h"
 #include "dialogs/dlgresults.h"
@@ -46,6 +47,7 @@ long tk_curline(int h) {
 
 void tk_gotoline(int h, long line) {
   int l = (int)line;
+  engwin_testlog("gotoline %d %ld", h, line);
   switch (handle_to_tipus(h)) {
     case HK_CIMMUTATO: st_cimmut_gotoline(h, l); break;
     case HK_CENTER: st_center_gotoline(h, l); break;

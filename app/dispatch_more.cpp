@@ -81,39 +81,6 @@ void count_text(int slot, long* chars, long* paras) {
   if (n > 2) *paras += n - 2;
 }
 
-// The first hit of the text's search topic becomes its current paragraph;
-// a text without a topic goes to the paragraph of the owner's first subject
-// word, when there is one.
-void goto_first_hit(int slot, int handle, int owner) {
-  int topic;
-  {
-    Pass p;
-    topic = xl_find_istopic(slot);
-  }
-  if (topic) {
-    AbortDialog("Találat helyének keresése");
-    SetStatusBarTextMode(0);
-    long hit;
-    {
-      Pass p;
-      hit = xl_find_nextindex(slot, 0, xl_text_paracount(slot), 0, 1, 1);
-    }
-    SetStatusBarTextMode(1);
-    DestroyAbortDialog();
-    if (hit != -1 && ret_xl_find_nextindex(hit) == 0) {
-      st_jogszab_gotoline(handle, (int)hit);
-      st_jogszab_frissit(handle);
-    }
-    return;
-  }
-  long para;
-  {
-    Pass p;
-    para = xl_find_jogter(slot, owner < 0 ? -1 : handle_to_mt(owner), 1, 1);
-  }
-  if (para > 0) st_jogszab_gotoline(handle, (int)para);
-}
-
 // The centre window showing a list made from `file`, or -1.
 int portal_window(const char* file) {
   int listmax = xl_list_get_listmax();
@@ -126,15 +93,52 @@ int portal_window(const char* file) {
   return -1;
 }
 
-}  // namespace
 
-int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag) {
-  char name[256], title[600], caption[1200];
+// "Előnézet - <database> - <title>" (translated) of a quick view's text.
+void quickview_caption(int slot, char* caption, size_t size) {
+  char name[256], title[600];
   snprintf(name, sizeof name, "%s", translated(xl_list_get_dbase(slot)).c_str());
   snprintf(title, sizeof title, "%s", translated(xl_list_get_title(slot)).c_str());
   std::string fmt = translated("Előnézet - %s - %s");
   if (!format_holds(fmt, "s", 2)) fmt = "%s - %s";
-  snprintf(caption, sizeof caption, fmt.c_str(), name, title);
+  snprintf(caption, size, fmt.c_str(), name, title);
+}
+
+}  // namespace
+
+int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner) {
+  (void)owner_slot;
+  int oldh = quickview_handle;
+  if (oldh == -1) return -1;
+  int oldslot = handle_to_mt(oldh);
+  int newh = mt_to_handle(slot, HK_JOGSZAB);
+  // The old text's window state goes as on closing; the window itself stays
+  // and remains the quick view.
+  EngineCloseJogszabWindow(oldslot, oldh);
+  quickview_handle = oldh;
+  MyCheckMenuItem(1029, MF_TK_CHECKED);
+  st_jogszab_changemt(oldh, slot, newh);
+  quickview_handle = newh;
+  if (oldslot != slot) {
+    Pass p;
+    xl_text_close(oldslot);
+  }
+  char caption[1200];
+  quickview_caption(slot, caption, sizeof caption);
+  engwin_calls.set_caption(newh, caption);
+  MenuLstAddMenuWindowName(newh, caption);
+  engwin_testlog("quickview %d %d", newh, slot);
+  if (owner != -1) {
+    engwin_copy_topic(owner, slot);
+    menulst_frissit(HK_JOGSZAB, slot);
+  }
+  engwin_first_hit(slot, newh, owner);
+  return 0;
+}
+
+int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag) {
+  char caption[1200];
+  quickview_caption(slot, caption, sizeof caption);
   tag_MenuStr* menu = nullptr;
   switch (opciorendszer_language) {
     case 0: menu = MenuJogszabHun; break;
@@ -150,15 +154,10 @@ int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag
   MenuLstAddMenuWindowName(handle, caption);
   engwin_testlog("window %d %d", handle, slot);
   if (owner != -1) {
-    beallitstru* topic = new beallitstru;
-    {
-      Pass p;
-      if (xl_find_gettopic(handle_to_mt(owner), topic) == 0) xl_find_settopic(slot, topic);
-    }
-    delete topic;
+    engwin_copy_topic(owner, slot);
     menulst_frissit(HK_JOGSZAB, slot);
   }
-  goto_first_hit(slot, handle, owner);
+  engwin_first_hit(slot, handle, owner);
   return slot;
 }
 

@@ -42,5 +42,12 @@ int dispatch_open_centre_lines();
 // topic and its first hit. The slot, or -1 when no window came about (the
 // list is then left to the caller).
 int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag);
+// The open quick view (quickview_handle) takes the text of `slot`, opened
+// from row of title index `owner` (its handle, or -1; `owner_slot` its
+// slot): the old text's window state ends (side windows, undo entries,
+// bookmarks), the window shows the new text under its new handle, which
+// becomes quickview_handle, with the new caption, the owner's topic and its
+// first hit. The old text is closed. 0, or -1 without a quick view.
+int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner);
 
 #endif

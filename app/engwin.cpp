@@ -19,7 +19,11 @@
 #include "app/app_standins.h"
 #include "app/appoptions.h"
 #include "app/apptext.h"
+#include "app/cmdhandlers.h"
+#include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
+#include "app/engresult.h"
+#include "app/menurefresh.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/startup.h"
@@ -34,6 +38,9 @@
 #include "engine/xl_search_standins3.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
+#include "search/xl_hitmatch.h"
 #include "toolkit/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
@@ -273,7 +280,8 @@ int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
   return make_window(HK_CENTER, handle, slot, caption, fgv_center, nullptr, tag);
 }
 
-int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int, int, int) {
+int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit, int,
+                              int) {
   char name[256], plain[600], caption[900];
   translated(xl_list_get_dbase(slot), name, sizeof name);
   strip_markup(xl_list_get_title(slot), plain, sizeof plain);
@@ -282,13 +290,54 @@ int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, 
   tag_MenuStr* menu = states ? menu_of_language(MenuJogszabIHun, MenuJogszabIEn, MenuJogszabIDe)
                              : menu_of_language(MenuJogszabHun, MenuJogszabEn, MenuJogszabDe);
   if (make_window(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu, tag) < 0) return -1;
-  if (owner != -1) menulst_frissit(HK_JOGSZAB, slot);
+  if (owner != -1) {
+    engwin_copy_topic(owner, slot);
+    menulst_frissit(HK_JOGSZAB, slot);
+  }
   char textname[64];
   snprintf(textname, sizeof textname, "%s", xl_text_textname(slot));
   if ((opciorendszer_alcim && xl_text_alcimcount(slot) > 0) ||
       strcasecmp(textname, "9920000.ktx") == 0)
     EngineCreateAlcimWindow(slot, mt_to_handle(slot, HK_ALCIM), "");
+  if (firsthit) engwin_first_hit(slot, handle, owner);
   return slot;
+}
+
+void engwin_copy_topic(int owner, int slot) {
+  int from = handle_to_mt(owner);
+  if (from < 0) return;
+  engwin_pass_begin();
+  // The owner's topic narrowed the list the text came from: its hits are
+  // the ones the text marks and find-next walks.
+  beallitstru* topic = new beallitstru;
+  if (xl_find_gettopic(from, topic) != -1) xl_find_settopic(slot, topic);
+  delete topic;
+  engwin_pass_end();
+}
+
+void engwin_first_hit(int slot, int handle, int owner) {
+  engwin_pass_begin();
+  int topic = xl_find_istopic(slot);
+  engwin_pass_end();
+  if (topic > 0) {
+    long hit;
+    {
+      cmdh::LongOp op("Találat helyének keresése");
+      engwin_pass_begin();
+      hit = xl_find_nextindex(slot, 0, xl_text_paracount(slot), 0, 1, 1);
+      engwin_pass_end();
+    }
+    engwin_testlog("firsthit %d %ld", handle, hit);
+    if (hit != -1 && ret_xl_find_nextindex(hit) == 0) {
+      cmdhandler_calls.gotoline(handle, hit);
+      cmdhandler_calls.refresh(handle);
+    }
+    return;
+  }
+  engwin_pass_begin();
+  long para = xl_find_jogter(slot, owner < 0 ? -1 : handle_to_mt(owner), 1, 1);
+  engwin_pass_end();
+  if (para > 0) cmdhandler_calls.gotoline(handle, para);
 }
 
 int EngineCreateAlcimWindow(int slot, int handle, const char* tag) {

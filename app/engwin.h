@@ -55,6 +55,13 @@ int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag);
 // slot shown, or -1 (no window).
 int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit,
                               int unused1, int unused2);
+// The owner window's search topic (when it has one) goes to the text of
+// `slot`, so that the text marks the hits of the list it came from.
+void engwin_copy_topic(int owner, int slot);
+// Moves the law-text window to the first hit of its slot's topic (under the
+// abort box); a text without a topic goes to the owner's legal-area
+// paragraph, when there is one.
+void engwin_first_hit(int slot, int handle, int owner);
 int EngineCreateAlcimWindow(int slot, int handle, const char* tag);
 int EngineCreateTargyszoWindow(int slot, int handle, const char* tag);
 int EngineCreateLbjLstWindow(int slot, int handle, const char* tag);

@@ -22,6 +22,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "engine/xl_switch.h"
 #include "search/xl_dbase_topic.h"
 #include "search/xl_findnext.h"
 #include "search/xl_findpara.h"
@@ -122,16 +123,27 @@ int step(bool forward) {
   long n = unit_count(kind, slot);
   if (n < 0) return 0;
   long cur = cmdhandler_calls.curline(h);
+  if (forward ? cur + 1 >= n : cur - 1 < 0) {
+    // Nothing is left to scan beyond the last (before the first) line: the
+    // user hears so, as after a scan that found nothing, unless the window
+    // has nothing to look for.
+    if (kind == HK_JOGSZAB) {
+      Pass p;
+      if (xl_find_issearchword(slot) <= 0 && xl_find_istopic(slot) <= 0) return 0;
+    }
+    if (forward)
+      ret_xl_find_nextword(-1);
+    else
+      ret_xl_find_prevword(-1);
+    return 0;
+  }
   long r;
   {
     cmdh::LongOp op(nullptr);
-    if (forward) {
-      if (cur + 1 >= n) return 0;
+    if (forward)
       r = scan(kind, slot, cur + 1, n, true, 0);
-    } else {
-      if (cur - 1 < 0) return 0;
+    else
       r = scan(kind, slot, cur - 1, 0, false, 0);
-    }
   }
   if (r >= 0 && r != cur) cmdhandler_calls.gotoline(h, r);
   return 0;
@@ -153,6 +165,11 @@ int fgv_idm_keres_szoveg() {
   wmemcpy(words[0], d.text, len < XL_HITWORDLEN - 1 ? len : XL_HITWORDLEN - 1);
   {
     Pass p;
+    // Word mode 0 is the dialog's "Egymás mellett" (the words as a phrase),
+    // 1 its "Bárhol" (every word, anywhere in the paragraph): the engine's
+    // search type with the same values. The patterns compile when the words
+    // are set, so the type goes first.
+    xl_text_searchtype(d.wordmode ? 1 : 0);
     xl_find_setword(slot, words);
   }
   long start = d.fromstart ? 0 : cmdhandler_calls.curline(h);

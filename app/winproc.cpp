@@ -13,6 +13,9 @@
 
 #include "app/app_standins.h"
 #include "app/apptext.h"
+#include "app/cmdhandlers.h"
+#include "app/dispatch_more.h"
+#include "app/engresult.h"
 #include "app/engwin.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
@@ -24,9 +27,11 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_search_standins3.h"
+#include "engine/xl_records.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
 #include "toolkit/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
@@ -169,6 +174,35 @@ void drop_quickview() {
   MyCheckMenuItem(1029, 0);
 }
 
+// With a quick view open, the view follows the title index's current row:
+// the row's text replaces the one it shows; an empty list or a text that
+// cannot be opened ends the view.
+void follow_quickview(int handle, int slot, long row) {
+  if (quickview_handle == -1) return;
+  long rows;
+  {
+    Pass p;
+    rows = xl_cimmut_paracount(slot);
+  }
+  if (rows <= 0 || row < 0 || row >= rows) {
+    drop_quickview();
+    return;
+  }
+  // The text opens before the old one closes: a failed open leaves a whole
+  // window to be destroyed, not one whose list is gone.
+  int text;
+  {
+    Pass p;
+    text = xl_text_opencimmut(slot, row, 0, 0);
+  }
+  if (ret_xl_text_opencimmut(text) != 0) {
+    drop_quickview();
+    return;
+  }
+  EngineChangeQuckViewWindow(slot, text, handle);
+  engwin_calls.activate(handle);
+}
+
 // Notifications that reach a procedure while an engine operation runs are
 // not handled: the engine is not re-entrant. A closing window's list is
 // closed once the operation is over.
@@ -192,13 +226,27 @@ long side_para(int kind, int slot, long row) {
   Pass p;
   if (kind == HK_ALCIM) return xl_text_alcimpara(slot, row);
   if (kind == HK_LBJLST) return xl_text_lbjpara(slot, row);
+  if (kind == HK_TARGYSZO) {
+    // A keyword row names the keyword and which of its occurrences it is.
+    long word = -1;
+    int ordinal = 0;
+    if (xl_text_tszopara(slot, row, &word, &ordinal) != 0) return -1;
+    long para = xl_find_targyszo(slot, word, ordinal, 0, 0);
+    if (para > 0) return para;
+    // The text's keyword records hold one line per occurrence, with the
+    // occurrence's own paragraph: a keyword met once has no further line
+    // to count to, and its row goes to that paragraph.
+    long own = -1;
+    if (xl_text_tszdata(slot, row, nullptr, &own, nullptr) != 0) return -1;
+    return own >= 0 ? own : -1;
+  }
   return -1;
 }
 
 void goto_text_para(int slot, long para) {
   if (para < 0) return;
   int h = mt_to_handle(slot, HK_JOGSZAB);
-  if (engwin_calls.is_created(h)) st_jogszab_gotoline(h, (int)para);
+  if (engwin_calls.is_created(h)) cmdhandler_calls.gotoline(h, para);
 }
 
 long side_proc(int kind, const char* name, WndProcType self, unsigned message, unsigned wParam,
@@ -398,6 +446,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     }
     case WM_LST_CURCHANGE:
+      follow_quickview((int)wParam, slot, (long)lParam);
       menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     case WM_LST_CLOSE:
@@ -556,12 +605,6 @@ long fgv_alcim(unsigned message, unsigned wParam, unsigned long lParam) {
 }
 
 long fgv_targyszo(unsigned message, unsigned wParam, unsigned long lParam) {
-  // A keyword's paragraph comes from the search subsystem, which is not in
-  // the tree yet: opening and following rows do nothing.
-  if (message == WM_LST_OPENROW || message == WM_LST_CURCHANGE) {
-    log_message("targyszo", message, wParam, lParam);
-    return 1;
-  }
   return side_proc(HK_TARGYSZO, "targyszo", fgv_targyszo, message, wParam, lParam);
 }
 
@@ -645,7 +688,19 @@ long fgv_wmf(unsigned message, unsigned wParam, unsigned long lParam) {
     }
     case WM_PIC_CLOSE: EngineCloseWMFWindow(slot, (int)wParam); return 1;
     case WM_PIC_CREATE: AddHandle((int)wParam); return 1;
-    case WM_PIC_ANCHOR:
+    case WM_PIC_ANCHOR: {
+      // The anchor is a paragraph identifier, written in hexadecimal.
+      const char* text = (const char*)lParam;
+      unsigned long id = 0;
+      if (!text || sscanf(text, "%lx", &id) != 1) return 1;
+      long para;
+      {
+        Pass p;
+        para = xl_find_id(slot, id, 1, 1);
+      }
+      goto_text_para(slot, para);
+      return 1;
+    }
     case WM_PIC_LINK:
     case WM_PIC_RELOAD:
     case WM_PIC_SHOW: return 1;

@@ -17,8 +17,10 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_fnames.h"
+#include "engine/xl_gazette.h"
 #include "engine/xl_records.h"
 #include "search/xl_hitmatch.h"
+#include "search/xl_lists.h"
 #include "search/xl_topic.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
@@ -779,43 +781,50 @@ int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, co
   l->selecount = 0;
   const char* num = number ? number : "";
   const char* lab = label ? label : "";
-  long issue = atol(num);
   int type = xl_dbase_type(l->dbase);
-  char combined[32];
-  snprintf(combined, sizeof combined, "%d%.4ld%.2d", kind, issue, year > 1900 ? year - 1900 : year);
-  long pub = atol(combined);
-
-  unsigned char* bits = (unsigned char*)io_calloc(1, (size_t)NUM_BYTE);
-  IO_FILE* f = open_existing(l->src[XL_SRC_ATTACH], "rb");
+  // An issue's contents are what its issue files list (old databases: the
+  // issue code of the title records), not the titles that merely carry the
+  // issue's number.
   long kept = 0;
-  bool ok = bits && f;
-  for (long k = 0; ok && k < l->cimmutcount && k < NUM_BITS; k++) {
-    xlststru r;
-    if (xl_cimmut_data(-1, f, k, l->dbase, &r) != 0) {
-      ok = false;
-      break;
-    }
-    bool match = r.kind == kind && r.year == year && r.number == issue;
-    if (type <= 33 && r.pubno == pub && pub != 0) match = true;
-    if (match) {
-      bits[k / 8] |= (unsigned char)(1u << (k % 8));
-      kept++;
-    }
+  int rc = -1;
+  if (type <= 33) {
+    char combined[32], name[64];
+    snprintf(combined, sizeof combined, "%d%.4ld%.2d", kind, atol(num),
+             year > 1900 ? year - 1900 : year);
+    rc = xl_cimmut_kiadvany_00_33(list, atol(combined), xl_dbase_cimmutname(l->dbase, 1, name),
+                                  l->cimmutcount, &kept);
+    if (rc != 0 || kept == 0) rc = xl_cimmut_kiadvany_34_145(list, kind, year, num, l->cimmutcount, &kept);
+  } else if (type > 145) {
+    rc = xl_cimmut_kiadvany_146_XX(list, kind, year, num, l->cimmutcount, &kept);
+  } else {
+    rc = xl_cimmut_kiadvany_34_145(list, kind, year, num, l->cimmutcount, &kept);
   }
-  if (f) io_fclose(f);
-  if (ok) ok = workpath(path, l, XL_WF_BIT) && io_atomic_write(path, bits, (unsigned long)NUM_BYTE) == 0;
-  io_free(bits);
-  if (!ok) return -1;
+  if (rc != 0) {
+    l->visiblecount = 0;
+    xl_cache_del(list);
+    xl_list_select2(list);
+    return -1;
+  }
   l->visiblecount = kept;
-  // The publication's own name comes from the publication list of the
-  // search module; without it the title starts with the year.
+  // The title names the publication as the publication list gives it.
+  char pubname[256] = "";
+  if (xl_kiadvany_open(list) >= 0) {
+    for (int i = 0; i < xl_kiadvany_count(); i++) {
+      kiadvanystru rec;
+      if (xl_kiadvany_data(i, &rec) == 0 && rec.pubno == kind) {
+        hl_strncpy(pubname, rec.name, sizeof pubname - 1);
+        break;
+      }
+    }
+    xl_kiadvany_close();
+  }
   char yeartext[16] = "", issuetext[XL_CAPTIONLEN] = "";
   if (year) snprintf(yeartext, sizeof yeartext, "%d", year);
   if (num[0]) snprintf(issuetext, sizeof issuetext, "/%.64s.", num);
   char whole[2 * XL_CAPTIONLEN + 64];
-  snprintf(whole, sizeof whole, "Kiadv\xA0ny: %.64s %s%s %s", "", yeartext, issuetext, lab);
+  snprintf(whole, sizeof whole, "Kiadv\xA0ny: %.64s %s%s %s", pubname, yeartext, issuetext, lab);
   hl_strncpy(l->title, whole, XL_CAPTIONLEN - 1);
-  snprintf(whole, sizeof whole, "%.64s %s%s %s", "", yeartext, issuetext, lab);
+  snprintf(whole, sizeof whole, "%.64s %s%s %s", pubname, yeartext, issuetext, lab);
   hl_strncpy(l->tabtitle2, whole, XL_CAPTIONLEN - 1);
   xl_cache_del(list);
   return xl_list_select2(list) == 0 ? list : -1;

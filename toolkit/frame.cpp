@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <strings.h>
 
@@ -97,10 +98,23 @@ struct Posted {
   unsigned long lParam;
 };
 
-void deliver_posted(XtPointer client, XtIntervalId*) {
-  Posted* p = (Posted*)client;
-  Posted m = *p;
-  delete p;
+// Posted messages wait in one queue served by a single zero time-out: Xt
+// runs back-to-back time-outs of the same instant in no promised order, so a
+// time-out per message could deliver two posts in reverse.
+std::deque<Posted> posted_queue;
+XtAppContext posted_armed = nullptr;
+
+void deliver_posted(XtPointer, XtIntervalId*) {
+  posted_armed = nullptr;
+  if (posted_queue.empty()) return;
+  Posted m = posted_queue.front();
+  posted_queue.pop_front();
+  // Re-arm before delivering, so that X events still interleave with a long
+  // queue and a handler's own posts line up behind the waiting ones.
+  if (!posted_queue.empty() && GlobalAppContext) {
+    posted_armed = GlobalAppContext;
+    XtAppAddTimeOut(GlobalAppContext, 0, deliver_posted, nullptr);
+  }
   if (FirstWin && FirstWin->procedure) FirstWin->procedure(m.msg, m.wParam, m.lParam);
 }
 
@@ -199,7 +213,11 @@ void buttonCB(Widget, XtPointer client, XtPointer) {
 
 void PostWndMessage(unsigned msg, unsigned wParam, unsigned long lParam) {
   if (!GlobalAppContext) return;
-  XtAppAddTimeOut(GlobalAppContext, 0, deliver_posted, new Posted{msg, wParam, lParam});
+  posted_queue.push_back(Posted{msg, wParam, lParam});
+  if (posted_armed != GlobalAppContext) {
+    posted_armed = GlobalAppContext;
+    XtAppAddTimeOut(GlobalAppContext, 0, deliver_posted, nullptr);
+  }
 }
 
 WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag_MenuStr* menu,

@@ -12,6 +12,7 @@
 
 #include "app/appoptions.h"
 #include "app/inifile.h"
+#include "dialogs/bookmark.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
@@ -148,6 +149,31 @@ TEST(SavedWindows, ASettingsFileCannotNameAFileToDelete) {
   EXPECT_EQ(restoresavedwindows(), 0);
   EXPECT_TRUE(file_exists(victim));
   ini_clear();
+}
+
+}  // namespace
+
+namespace {
+
+// The combined include command reopens the open law texts, whose
+// paragraphs may then be numbered otherwise: their bookmarks go, those of
+// the windows it does not reopen stay.
+TEST(IncludeReload, ReopenedTextsLoseTheirBookmarks) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  initbookmark();
+  int a = open_db(1);
+  ASSERT_NE(a, -1);
+  rec().active = a;
+  int text = open_text(a, 0);
+  ASSERT_NE(text, -1);
+  ASSERT_EQ(addbookmark(text, 3), 0);
+  ASSERT_EQ(addbookmark(a, 2), 0);
+  ASSERT_EQ(isbookmark(text, 3), 1);
+  EXPECT_EQ(opcio_mindenjogszab_ujratolt(), 0);
+  EXPECT_EQ(isbookmark(text, 3), 0) << "the reopened text's bookmark";
+  EXPECT_EQ(isbookmark(a, 2), 1) << "the title index was not reopened";
+  initbookmark();
 }
 
 }  // namespace

@@ -249,6 +249,52 @@ TEST_F(DispatchMore, QuickViewOfANarrowedTitleIndexShowsTheFirstHit) {
   EXPECT_EQ(std::string(xl_text_str(text, current)), cwi("Harmadik bekezdés"));
 }
 
+// The quick view follows the title index's current row: each row's text
+// replaces the last one in the same window, with the index's topic and its
+// first hit; the old texts are closed.
+TEST_F(DispatchMore, QuickViewFollowsTheTitleIndexRow) {
+  int h = open_index();
+  ASSERT_GT(h, 0);
+  std::unique_ptr<beallitstru> topic(new beallitstru);
+  xl_topic_torol(topic.get());
+  static const wchar_t word[] = L"harmadik";
+  memcpy(topic->teljes[0], word, sizeof word);
+  topic->teljesszam = 1;
+  topic->teljesmode[0] = 3;
+  ASSERT_EQ(xl_find_settopic(handle_to_mt(h), topic.get()), 0);
+  EXPECT_EQ(run(1029), 1);
+  ASSERT_NE(quickview_handle, -1);
+  int lists = 0;
+  for (int s = 0; s < xl_list_get_listmax(); s++)
+    if (xl_list_rec(s) && xl_list_rec(s)->kind != XL_LIST_FREE) lists++;
+  const char* const names[] = {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV", "A10T0002.TV"};
+  for (int row : {1, 2, 1}) {
+    SCOPED_TRACE(row);
+    SetActiveChild(h);
+    xttest::run_events(100);
+    st_cimmut_gotoline(h, row);
+    xttest::run_events(150);
+    ASSERT_NE(quickview_handle, -1);
+    ASSERT_TRUE(IsCreated(quickview_handle));
+    int text = handle_to_mt(quickview_handle);
+    EXPECT_STREQ(xl_text_textname(text), names[row]);
+    char caption[512] = "";
+    GetChildCaption(quickview_handle, caption, sizeof caption);
+    EXPECT_EQ(std::string(caption).find("El"), 0u) << caption;
+    EXPECT_EQ(xl_find_istopic(text), 1) << "the index's topic goes with the row";
+    int current = -1;
+    st_jogszab_kerdezaktiv(quickview_handle, &current);
+    ASSERT_GE(current, 0);
+    EXPECT_EQ(std::string(xl_text_str(text, current)), cwi("Harmadik bekezdés"));
+    EXPECT_EQ(windows_of(HK_JOGSZAB).size(), 1u) << "one quick view";
+    int now = 0;
+    for (int s = 0; s < xl_list_get_listmax(); s++)
+      if (xl_list_rec(s) && xl_list_rec(s)->kind != XL_LIST_FREE) now++;
+    EXPECT_EQ(now, lists) << "the old text is closed";
+  }
+  EXPECT_EQ(GetActiveChild(), h) << "the title index keeps the focus";
+}
+
 TEST_F(DispatchMore, QuickViewNeedsATitleIndex) {
   ASSERT_GT(open_text(0), 0);
   size_t texts = windows_of(HK_JOGSZAB).size();

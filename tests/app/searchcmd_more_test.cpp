@@ -40,6 +40,8 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/fixture/fixture_gazette.h"
+#include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 
@@ -233,34 +235,63 @@ class SearchCmdMore : public ::testing::Test {
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
 };
 
-TEST_F(SearchCmdMore, GazetteIssueNarrowsANewTitleIndex) {
+// The issue's contents come from the publication's issue files, which need
+// not follow the titles' own numbers: issue 2 of 2010 holds the first and
+// the fourth law, not the second law numbered 2.
+TEST_F(SearchCmdMore, GazetteIssueShowsTheContentsOfItsIssueFiles) {
+  std::string err;
+  ASSERT_TRUE(xtfix::write_gazette(in_->db(0).dir, 1, 3,
+                                   {{2010, "2", "2010.01.05.", {0, 3}},
+                                    {2010, "5", "2010.02.01.", {2}},
+                                    {2011, "2", "2011.01.07.", {1}}},
+                                   &err))
+      << err;
+  ASSERT_TRUE(xtfix::write_list_file(in_->db(0).dir + "01kiado.dat",
+                                     {"2 Magyar Közlöny", "4 Hivatalos Értesítő"}, &err))
+      << err;
   struct Case {
     const char* what;
-    int kind, year;
+    int pub, year;
     const char* number;
+    bool window;
     std::vector<std::string> titles;
   } cases[] = {
-      // Kinds of the laws cycle 1, 2, 3, 1; the number is the serial.
-      {"the issue of the second law", 2, 2010, "2", {"A10T0002.TV"}},
-      {"an issue no law belongs to", 1, 2010, "2", {}},
-      {"another year", 2, 2011, "2", {}},
+      {"the issue's own contents", 2, 2010, "2", true, {"A10T0001.TV", "A10T0004.TV"}},
+      {"the same number in another year", 2, 2011, "2", true, {"A10T0002.TV"}},
+      {"an issue the files do not list", 2, 2010, "7", true, {}},
+      {"a publication without issue files", 4, 2010, "2", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    got() = Recorded();
     int ti = open_index(1);
     ASSERT_GT(ti, 0);
     int lists = ewtest::Env::lists();
+    size_t made_before = rec().created.size();
     tag_retstru_dlg_keres_kozlony& d = retstru_dlg_keres_kozlony;
-    d.kiadvany = c.kind;
+    d.kiadvany = c.pub;
     d.ev = c.year;
     snprintf(d.szam, sizeof d.szam, "%s", c.number);
     snprintf(d.leiras, sizeof d.leiras, "%s", "K");
+    if (!c.window) {
+      EXPECT_EQ(fgv_idm_keres_kozlony(), -1);
+      EXPECT_EQ(rec().created.size(), made_before);
+      EXPECT_EQ(ewtest::Env::lists(), lists) << "the title index opened for it is closed";
+      EXPECT_EQ(got().checks, std::vector<std::string>{"Kiadványok keresése sikertelen!"});
+      ewtest::fake_destroy(ti);
+      continue;
+    }
     ASSERT_EQ(fgv_idm_keres_kozlony(), 0);
     int made = rec().created.back();
     ASSERT_NE(made, ti);
     EXPECT_EQ(handle_to_tipus(made), HK_CIMMUTATO);
     EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_kozlony");
     EXPECT_EQ(titles(handle_to_mt(made)), c.titles);
+    // The caption names the publication and the issue.
+    const std::string& caption = rec().windows[made].caption;
+    EXPECT_NE(caption.find(ewtest::cwi("Magyar Közlöny")), std::string::npos) << caption;
+    EXPECT_NE(caption.find(std::to_string(c.year) + "/" + c.number + "."), std::string::npos)
+        << caption;
     EXPECT_EQ(titles(handle_to_mt(ti)).size(), 4u);  // the active index stays whole
     EXPECT_EQ(ewtest::Env::lists(), lists + 1);
     EXPECT_TRUE(got().checks.empty());

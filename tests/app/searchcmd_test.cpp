@@ -369,10 +369,21 @@ TEST_F(SearchCmd, FindNextAndPreviousMoveToTheNeighbouringHit) {
     EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
     if (c.to < 0) {
       EXPECT_TRUE(got().gotos.empty());
+      // Past the last hit (the first, backwards) the user is told so.
+      EXPECT_EQ(got().checks, std::vector<std::string>{"Nincs több találat!"});
     } else {
       ASSERT_EQ(got().gotos.size(), 1u);
       EXPECT_EQ(got().gotos[0], std::make_pair(law, c.to));
     }
+  }
+  // At the last paragraph, and at the first going back, the same.
+  for (bool forward : {true, false}) {
+    SCOPED_TRACE(forward ? "next from the last paragraph" : "previous from the first");
+    got() = Recorded();
+    got().current = forward ? n - 1 : 0;
+    EXPECT_EQ(forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    EXPECT_TRUE(got().gotos.empty());
+    EXPECT_EQ(got().checks, std::vector<std::string>{"Nincs több találat!"});
   }
   // A find next while one runs does nothing.
   got() = Recorded();

@@ -13,7 +13,9 @@
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
 #include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_gazette.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -386,12 +388,23 @@ TEST(OpenTitleIndex, PublicationIssueRestriction) {
   int dbase = xl_dbase_no2dt(1);
   int cim = xl_cimmut_open(dbase, 0);
   ASSERT_GE(cim, 0);
-  // Kind 2, year 2010, number 5: the fifth law (kinds cycle 1, 2, 3).
+  // Issue 5 of 2010 of publication 2 holds the third and the tenth law
+  // (its issue files say so), not the fifth law that carries number 5.
+  std::string err;
+  ASSERT_TRUE(xtfix::write_gazette(inst.db().dir, 1, 3, {{2010, "5", "2010.02.01.", {2, 9}}}, &err))
+      << err;
   ASSERT_EQ(xl_cimmut_kiadvanytopic(cim, 2, 2010, "5", "K"), cim);
-  EXPECT_EQ(xl_list_rec(cim)->visiblecount, 1);
+  EXPECT_EQ(xl_list_rec(cim)->visiblecount, 2);
   const char* l = xl_cimmut_para(cim, 0);
   ASSERT_NE(l, nullptr);
-  EXPECT_NE(std::string(l).find("A10T0005.TV"), std::string::npos);
+  EXPECT_NE(std::string(l).find("A10T0003.TV"), std::string::npos) << l;
+  l = xl_cimmut_para(cim, 1);
+  ASSERT_NE(l, nullptr);
+  EXPECT_NE(std::string(l).find("A10T0010.TV"), std::string::npos) << l;
+  EXPECT_STREQ(xl_list_get_title(cim), "Kiadv\xA0ny:  2010/5. K");
+  // A publication without issue files: a failure, and no title left shown.
+  EXPECT_EQ(xl_cimmut_kiadvanytopic(cim, 4, 2010, "5", "K"), -1);
+  EXPECT_EQ(xl_list_rec(cim)->visiblecount, 0);
   ASSERT_EQ(xl_cimmut_notopic(cim), 0);
   EXPECT_EQ(xl_list_rec(cim)->visiblecount, 12);
   ASSERT_EQ(xl_cimmut_refresh(cim), 0);

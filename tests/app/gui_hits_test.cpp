@@ -1,0 +1,259 @@
+// Whole-program GUI test of the road from a search to the text: xtavorin /S
+// on the sample installation, Ctrl+T, a text-word condition on
+// "gondoskodik" (every law of database 1 has it twice: in the definition of
+// the keeper and in the closing section), the title index narrowed; Return
+// on the first row opens the law at its first hit, drawn in the hit colour
+// (the registry's yellow background); F3 walks on to the next hit and says
+// "Nincs több találat!" after the last one, Shift+F3 walks back; a link
+// followed from the text and "Vissza a hivatkozásról" bring the text back
+// with its hits still to be walked. Checked through the test log and
+// screenshots (tests/support/program.h).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/apptext.h"
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::Image;
+using xttest::output_of;
+using xttest::parse_area;
+using xttest::sleep_ms;
+using Area = xttest::LogArea;
+
+// The hit colours of the registry's colour table (entries 14 and 15).
+constexpr std::uint32_t kHitBackground = 0xFFFF00;
+
+std::string iso(const char* utf8) {
+  char buf[512];
+  apptext_display(utf8, buf, sizeof buf);
+  return buf;
+}
+
+class GuiHits : public xttest::ProgramTest {
+ protected:
+  // Clicks the point (x, y), in dialog units, of a dialog whose template is
+  // w x h units.
+  void click_units(Window dlg, int x, int y, int w, int h) {
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, dlg, &a);
+    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
+  }
+  // Waits until window w is gone from the screen.
+  bool gone(Window w, int ms = 8000) {
+    for (int t = 0; t < ms; t += 100) {
+      if (!shown(w)) return true;
+      sleep_ms(100);
+    }
+    return false;
+  }
+  // Screenshots until the area shows pixels of colour c; their number.
+  long colour_in(const Area& a, std::uint32_t c, const std::string& keep) {
+    long n = 0;
+    for (int attempt = 0; attempt < 10 && n == 0; attempt++) {
+      raise(frame_);
+      Image img = screenshot(0, keep);
+      if (img.ok()) n = img.count(c, a.x, a.y, a.w, a.h);
+      if (n == 0) sleep_ms(300);
+    }
+    return n;
+  }
+  // The middle of the longest run of a colour other than the background,
+  // the body text's and the hit colour: a link's underline; the glyphs just
+  // above it.
+  bool find_link(const Image& img, const Area& a, int* x, int* y) {
+    std::uint32_t bg = img.background(a.x, a.y, a.w, a.h);
+    std::map<std::uint32_t, long> n;
+    for (int j = a.y; j < a.y + a.h; j++)
+      for (int i = a.x; i < a.x + a.w - 30; i++)
+        if (img.at(i, j) != bg) n[img.at(i, j)]++;
+    std::uint32_t text = 0;
+    long most = 0;
+    for (auto& [c, k] : n)
+      if (k > most && c != kHitBackground) most = k, text = c;
+    std::uint32_t link = 0;
+    int best = 0, bx = 0, by = 0;
+    for (int j = a.y; j < a.y + a.h; j++) {
+      int run = 0;
+      for (int i = a.x; i < a.x + a.w - 30; i++) {
+        std::uint32_t c = img.at(i, j);
+        bool other = c != bg && c != text && c != kHitBackground;
+        run = other && (run == 0 || img.at(i - 1, j) == c) ? run + 1 : other ? 1 : 0;
+        if (run > best) best = run, link = c, bx = i - run / 2, by = j;
+      }
+    }
+    if (best < 20) return false;
+    for (int j = by - 1; j > by - 12; j--)
+      if (img.at(bx, j) == link || img.at(bx + 1, j) == link || img.at(bx - 1, j) == link) {
+        *x = bx;
+        *y = j;
+        return true;
+      }
+    *x = bx;
+    *y = by - 3;
+    return true;
+  }
+  // Sends a key to the frame and waits for its command in the log; the
+  // log's size before the key, or 0 when the command never came.
+  size_t command(KeySym sym, unsigned state, const std::string& cmd) {
+    for (int attempt = 0; attempt < 5; attempt++) {
+      size_t before = log().size();
+      send_key(frame_, sym, state);
+      if (!wait_line(cmd, 2000, before).empty()) return before == 0 ? 1 : before;
+    }
+    return 0;
+  }
+
+  Window frame_ = 0;
+};
+
+TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
+  start({"/S"});
+  frame_ = find_frame();
+  ASSERT_NE(frame_, 0u) << output();
+  Area list = parse_area(wait_line("listarea ", 15000), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"), 15000)) << log_text();
+
+  // Ctrl+T; in the condition list the third kind (words of the text), then
+  // its words dialog.
+  ASSERT_TRUE(key_until(frame_, XK_t, ControlMask, "273 1052")) << log_text();
+  Window dlg = find("Keres[^ ]*s", 10000);
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  // The condition list has the focus: two rows down, then "Hozzáad"
+  // (button 1 at 5,110, 58 x 18 of 330 x 220).
+  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
+  send_key(dlg, XK_Down);
+  send_key(dlg, XK_Down);
+  Window words = 0;
+  for (int attempt = 0; attempt < 5 && !words; attempt++) {
+    raise(dlg);
+    click_units(dlg, 34, 119, 330, 220);
+    words = find("Keres[^ ]*s szavakra", 3000);
+  }
+  ASSERT_NE(words, 0u) << log_text() << output();
+  output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
+  send_key(words, XK_Return);
+  ASSERT_TRUE(gone(words));
+
+  // "Keresés a címmutatóban" (button 103 at 5,195, 80 x 18 of 330 x 220):
+  // every law, none of the court decisions' titles, stays.
+  const std::string count = "statusbar 1 " + iso("Sorok száma: ");
+  size_t sent_at = log().size();
+  for (int attempt = 0; attempt < 5 && shown(dlg); attempt++) {
+    raise(dlg);
+    click_units(dlg, 45, 204, 330, 220);
+    gone(dlg, 3000);
+  }
+  ASSERT_TRUE(gone(dlg));
+  // The row count of the narrowed index (the index reports its old count
+  // as well, when the dialog gives it back the focus).
+  int rows = 23;
+  for (int t = 0; t < 8000 && rows == 23; t += 100) {
+    std::vector<std::string> l = log();
+    for (size_t i = sent_at; i < l.size(); i++)
+      if (l[i].rfind(count, 0) == 0 && atoi(l[i].c_str() + count.size()) != 23)
+        rows = atoi(l[i].c_str() + count.size());
+    if (rows == 23) sleep_ms(100);
+  }
+  EXPECT_GE(rows, 20) << log_text();
+  EXPECT_LT(rows, 23) << log_text();
+
+  // Return on the first row: the law opens at its first hit.
+  size_t before = log().size();
+  ASSERT_TRUE(key_until(list.window, XK_Return, 0,
+                        "cimmutato 1025 " + std::to_string(list.handle) + " 0"))
+      << log_text();
+  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 0 ", 8000, before);
+  int hd = 0, row = 0, slot = -1, paras = 0;
+  ASSERT_EQ(4, sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras))
+      << log_text();
+  const std::string text = std::to_string(4000 + slot);
+  std::string first = wait_line("firsthit " + text + " ", 8000, before);
+  ASSERT_FALSE(first.empty()) << "the text got the title index's topic\n" << log_text();
+  long hit1 = atol(first.c_str() + std::string("firsthit " + text + " ").size());
+  EXPECT_GT(hit1, 1) << "the first hit lies in the body, not in the head";
+  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 8000, before).empty())
+      << log_text();
+  Area area = parse_area(wait_line("textarea " + text + " ", 8000, before), "textarea");
+  ASSERT_NE(area.window, 0u) << log_text();
+  EXPECT_GT(colour_in(area, kHitBackground, "firsthit"), 20) << "the hit in the hit colour";
+
+  // F3: the next hit further on; after the last, the box and no move.
+  size_t sent = command(XK_F3, 0, "273 1057");
+  ASSERT_NE(sent, 0u) << log_text();
+  std::string next = wait_line("gotoline " + text + " ", 5000, sent);
+  ASSERT_FALSE(next.empty()) << log_text();
+  long hit2 = atol(next.c_str() + std::string("gotoline " + text + " ").size());
+  EXPECT_GT(hit2, hit1);
+  EXPECT_LT(hit2, paras);
+  ASSERT_FALSE(wait_line("jogszab 1036 " + text + " " + std::to_string(hit2), 5000, sent).empty())
+      << "the caret on the second hit\n" << log_text();
+  sent = command(XK_F3, 0, "273 1057");
+  ASSERT_NE(sent, 0u);
+  Window box = find("Figyelem", 8000);
+  ASSERT_NE(box, 0u) << "Nincs több találat!\n" << log_text();
+  EXPECT_TRUE(wait_line("gotoline " + text + " ", 500, sent).empty()) << log_text();
+  for (int attempt = 0; attempt < 5 && shown(box); attempt++) {
+    send_key(box, XK_Return);
+    gone(box, 2000);
+  }
+  ASSERT_FALSE(shown(box));
+  // Shift+F3: back to the first hit.
+  sent = command(XK_F3, ShiftMask, "273 1058");
+  ASSERT_NE(sent, 0u);
+  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 5000, sent).empty())
+      << log_text();
+
+  // A link of the text followed, then back: the text again, whose hits
+  // find-previous still walks.
+  Image img;
+  int x = 0, y = 0;
+  bool link = false;
+  for (int attempt = 0; attempt < 10 && !link; attempt++) {
+    raise(frame_);
+    img = screenshot(0, "link");
+    link = img.ok() && find_link(img, area, &x, &y);
+    if (!link) sleep_ms(300);
+  }
+  ASSERT_TRUE(link) << "a link on the screen";
+  std::string clicked, target;
+  before = log().size();
+  for (int attempt = 0; attempt < 5 && target.empty(); attempt++) {
+    raise(frame_);
+    click(0, x, y, 2);
+    clicked = wait_line("click " + text + " ", 2000, before);
+    target = wait_line("window 40", 3000, before);
+  }
+  ASSERT_FALSE(target.empty()) << "the linked law's window\n" << log_text();
+  int para = -1;
+  sscanf(clicked.c_str() + std::string("click " + text + " ").size(), "%d", &para);
+  ASSERT_GT(para, hit1) << clicked;
+  bool back = false;
+  for (int attempt = 0; attempt < 5 && !back; attempt++) {
+    before = log().size();
+    raise(frame_);
+    send_key(frame_, XK_k, Mod1Mask);
+    sleep_ms(400);
+    send_key(frame_, XK_v);
+    back = !wait_line("273 10591", 2000, before).empty();
+  }
+  ASSERT_TRUE(back) << log_text();
+  ASSERT_FALSE(wait_line("jogszab 1036 " + text + " " + std::to_string(para), 5000, before).empty())
+      << log_text();
+  sent = command(XK_F3, ShiftMask, "273 1058");
+  ASSERT_NE(sent, 0u);
+  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 5000, sent).empty())
+      << "the text's hits after coming back\n" << log_text();
+  EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// Tests of the side lists of a law text reaching their targets, on the
+// sample installation with the engine started here: a row of the keyword
+// window opens the paragraph of that keyword occurrence, a row of the
+// subtitle window its heading, a footnote-list row the footnote's
+// paragraph; the picture window's anchor message (1064) moves the text to
+// the paragraph with that identifier. The window calls are recorded.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/cmdhandlers.h"
+#include "app/messages.h"
+#include "engine/xl_access.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+#include "tests/app/engwin_test_util.h"
+#include "tests/support/open_env.h"
+
+namespace {
+
+using ewtest::Env;
+using ewtest::rec;
+
+std::vector<std::pair<int, long>>& gotos() {
+  static std::vector<std::pair<int, long>> v;
+  return v;
+}
+int r_box(const char*, const char*, int) { return 10; }
+long r_curline(int) { return 0; }
+void r_gotoline(int h, long l) { gotos().push_back({h, l}); }
+void r_refresh(int) {}
+void r_reload(int) {}
+void r_abort(const char*) {}
+void r_abort_end() {}
+void r_mode(int) {}
+int r_print(int, int, int, int, int, int, int, int) { return 0; }
+int r_clip(int, int) { return 0; }
+int r_dialog(const char*, WndProcFn, int) { return 0; }
+void r_menus(int, int) {}
+void r_command(unsigned) {}
+
+class SideLists : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(env_.ok());
+    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
+    retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+    ASSERT_EQ(fgv_idm_dbase_open(), 0);
+    int ti = rec().created.back();
+    rec().active = ti;
+    fgv_cimmutato(WM_LST_OPENROW, (unsigned)ti, 0);
+    law_ = rec().active;
+    ASSERT_NE(law_, ti);
+    slot_ = handle_to_mt(law_);
+    gotos().clear();
+  }
+  void TearDown() override { cmdhandler_default_calls(); }
+
+  // The first paragraph whose plain text starts with `start`, or -1.
+  long para_of(const char* start) const {
+    std::string want = ewtest::cwi(start);
+    for (long p = 0; p < xl_text_paracount(slot_); p++)
+      if (std::string(xl_text_str(slot_, p)).compare(0, want.size(), want) == 0) return p;
+    return -1;
+  }
+  // Activates row `row` of the side window (kind, its procedure); the
+  // paragraph the law text was sent to, or -1.
+  long open_row(int kind, WndProcType proc, long row) {
+    gotos().clear();
+    proc(WM_LST_OPENROW, (unsigned)mt_to_handle(slot_, kind), (unsigned long)row);
+    if (gotos().size() != 1 || gotos()[0].first != law_) return -1;
+    return gotos()[0].second;
+  }
+
+  Env env_;
+  int law_ = -1, slot_ = -1;
+};
+
+TEST_F(SideLists, KeywordRowsGoToTheirOccurrence) {
+  ASSERT_GT(xl_text_tszcount(slot_), 0) << "the sample law carries a keyword";
+  ASSERT_GE(EngineCreateTargyszoWindow(slot_, mt_to_handle(slot_, HK_TARGYSZO), ""), 0);
+  // The keyword stands in the closing section ("@y" field of 4. §): its own
+  // line and its occurrence line lead there.
+  long closing = para_of("4. ");
+  ASSERT_GT(closing, 0);
+  for (long row = 0; row < xl_text_tszcount(slot_); row++) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(open_row(HK_TARGYSZO, fgv_targyszo, row), closing);
+    EXPECT_EQ(rec().active, law_) << "the law text is activated";
+  }
+  // A row beyond the list moves nothing.
+  EXPECT_EQ(open_row(HK_TARGYSZO, fgv_targyszo, xl_text_tszcount(slot_) + 5), -1);
+}
+
+TEST_F(SideLists, SubtitleAndFootnoteRowsGoToTheirParagraphs) {
+  ASSERT_GE(EngineCreateLbjLstWindow(slot_, mt_to_handle(slot_, HK_LBJLST), ""), 0);
+  if (rec().windows.count(mt_to_handle(slot_, HK_ALCIM)) == 0) {
+    ASSERT_GE(EngineCreateAlcimWindow(slot_, mt_to_handle(slot_, HK_ALCIM), ""), 0);
+  }
+  ASSERT_GT(xl_text_alcimcount(slot_), 1);
+  struct Case {
+    const char* what;
+    int kind;
+    WndProcType proc;
+    long row;
+    const char* start;
+  } cases[] = {
+      {"a heading of the text (row 0 is its title)", HK_ALCIM, fgv_alcim, 2,
+       "Általános rendelkezések"},
+      {"first footnote", HK_LBJLST, fgv_lbjlst, 0, "1. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long want = para_of(c.start);
+    ASSERT_GT(want, 0);
+    EXPECT_EQ(open_row(c.kind, c.proc, c.row), want);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The picture window's anchor message (1064): the law text of the same slot
+// goes to the paragraph carrying the identifier; an identifier no
+// paragraph carries, or text that is none, moves nothing.
+TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
+  xtfix::Database db = xtopen::laws_db(1);
+  db.documents[0].paragraphs.push_back({"@-1a2~Horgony bekezdése"});
+  db.documents[0].paragraphs.push_back({"Utolsó bekezdés"});
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  int pic = mt_to_handle(slot, HK_WMF);
+  ASSERT_GE(EngineCreateWMFWindow(slot, pic, 0, "Kép", ""), 0);
+  long anchor = -1;
+  for (long p = 0; p < xl_text_paracount(slot); p++)
+    if (std::string(xl_text_str(slot, p)).compare(0, 7, "Horgony") == 0) anchor = p;
+  ASSERT_GT(anchor, 0);
+  struct Case {
+    const char* what;
+    const char* text;
+    long to;  // -1: no move
+  } cases[] = {
+      {"the paragraph's identifier", "1a2", anchor},
+      {"an identifier no paragraph has", "fff", -1},
+      {"no identifier at all", "zz", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gotos().clear();
+    EXPECT_EQ(fgv_wmf(WM_PIC_ANCHOR, (unsigned)pic, (unsigned long)c.text), 1);
+    if (c.to < 0) {
+      EXPECT_TRUE(gotos().empty());
+    } else {
+      ASSERT_EQ(gotos().size(), 1u);
+      EXPECT_EQ(gotos()[0], std::make_pair(law, c.to));
+    }
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
+  cmdhandler_default_calls();
+}
+
+}  // namespace
