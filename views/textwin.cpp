@@ -31,6 +31,7 @@
 #include "views/metrics_x.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
+#include "views/textexport.h"
 
 TextMetrics* jogwin_metrics = nullptr;
 
@@ -491,7 +492,9 @@ int jogwin_Clipboard(tagListWinData* w, int which, int append) {
     out[o++] = '\n';
     if (io_fwrite(out, 1, (unsigned)o, f) != (unsigned)o) break;
   }
-  return io_fclose(f);
+  int r = io_fclose(f);
+  textexport_announce(path, r == 0);
+  return r;
 }
 
 int jogwin_GetParaToPrint(tagListWinData* w, int para, char** text, char** attrs) {
