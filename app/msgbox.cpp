@@ -23,6 +23,7 @@
 #include "app/startup.h"
 #include "app/szotar.h"
 #include "engine/xl_catalog.h"
+#include "toolkit/conv.h"
 #include "toolkit/tkwin.h"
 
 int msgboxID = 499;
@@ -119,6 +120,7 @@ int box_on_motif(const char* title, const char* text, int type) {
   XtSetArg(args[n], XmNtitle, caption.c_str()); n++;
   XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); n++;
   Widget shell = XmCreateDialogShell(parent, (char*)"msgbox", args, n);
+  tk_set_utf8_names(shell, caption.c_str(), nullptr);
   Atom del = XmInternAtom(XtDisplay(shell), (char*)"WM_DELETE_WINDOW", False);
   XmAddWMProtocolCallback(shell, del, close_cb, (XtPointer)&run);
 

@@ -11,6 +11,8 @@
 #include <X11/keysym.h>
 
 #include <cstring>
+#include <iconv.h>
+#include <string>
 
 #include "toolkit/menu.h"
 
@@ -189,4 +191,62 @@ XFontStruct* tk_load_latin2_fixed(Display* dpy) {
   for (const char* n : kNames)
     if (XFontStruct* f = XLoadQueryFont(dpy, n)) return f;
   return nullptr;
+}
+
+std::string tk_latin2_to_utf8(const char* text) {
+  std::string out;
+  if (!text) return out;
+  iconv_t cd = iconv_open("UTF-8", "ISO-8859-2");
+  if (cd == (iconv_t)-1) {
+    // Without the converter the ASCII part is still right.
+    for (const char* p = text; *p; p++) out += (*p & 0x80) ? '?' : *p;
+    return out;
+  }
+  size_t inleft = strlen(text);
+  std::string buf(inleft * 3 + 4, '\0');
+  char* in = (char*)text;
+  char* o = &buf[0];
+  size_t outleft = buf.size();
+  // Every ISO-8859-2 byte has a character, so nothing is left over.
+  if (iconv(cd, &in, &inleft, &o, &outleft) != (size_t)-1) out.assign(&buf[0], buf.size() - outleft);
+  iconv_close(cd);
+  return out;
+}
+
+namespace {
+
+void put_utf8(Display* dpy, Window w, const char* property, const std::string& value) {
+  Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+  XChangeProperty(dpy, w, XInternAtom(dpy, property, False), utf8, 8, PropModeReplace,
+                  (const unsigned char*)value.data(), (int)value.size());
+}
+
+struct PendingNames {
+  std::string title, icon;
+  bool has_icon;
+};
+
+void names_free_cb(Widget, XtPointer client, XtPointer) { delete (PendingNames*)client; }
+
+void names_map_handler(Widget shell, XtPointer client, XEvent* ev, Boolean*) {
+  if (ev->type != MapNotify || !XtIsRealized(shell)) return;
+  PendingNames* n = (PendingNames*)client;
+  put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_NAME", n->title);
+  if (n->has_icon) put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_ICON_NAME", n->icon);
+}
+
+}  // namespace
+
+void tk_set_utf8_names(Widget shell, const char* title, const char* icon) {
+  if (!shell) return;
+  std::string t = tk_latin2_to_utf8(title), i = tk_latin2_to_utf8(icon ? icon : title);
+  if (XtIsRealized(shell)) {
+    put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_NAME", t);
+    if (icon) put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_ICON_NAME", i);
+    return;
+  }
+  // A shell not yet made gets its names when it is first mapped.
+  PendingNames* n = new PendingNames{t, i, icon != nullptr};
+  XtAddEventHandler(shell, StructureNotifyMask, False, names_map_handler, (XtPointer)n);
+  XtAddCallback(shell, XmNdestroyCallback, names_free_cb, (XtPointer)n);
 }

@@ -8,6 +8,8 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
+#include <string>
+
 // Keyboard layout switch: 0 keys as the X server maps them, 1 a US key map
 // read as the Hungarian layout.
 extern int GlobalKeyboard;
@@ -37,6 +39,14 @@ int tk_keysym_to_vk(KeySym sym);
 // The fixed font in its ISO-8859-2 form (a near one when that is missing,
 // "fixed" as the last resort); null when none loads.
 XFontStruct* tk_load_latin2_fixed(Display* dpy);
+
+// The UTF-8 form of an ISO-8859-2 text.
+std::string tk_latin2_to_utf8(const char* text);
+// Gives a shell its title (and icon name, when not null) in UTF-8 as well,
+// as _NET_WM_NAME and _NET_WM_ICON_NAME (the texts are ISO-8859-2), so a
+// window manager under a UTF-8 locale shows them right; a shell not yet
+// realized gets them when it is mapped.
+void tk_set_utf8_names(Widget shell, const char* title, const char* icon);
 
 // The layout-switch popup menu attached to parent (posted by the menu button).
 Widget KbdPopupMenu(Widget parent);

@@ -172,6 +172,7 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
   Widget board = XmCreateBulletinBoardDialog(parentw, (char*)"board", args, n);
   XmStringFree(xtitle);
   Widget shell = XtParent(board);
+  if (flags & 0x80) tk_set_utf8_names(shell, caption.c_str(), nullptr);
 
   // Dialog units follow the board's label font.
   float hs = 2.0f, vs = 2.0f;

@@ -309,6 +309,13 @@ WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag
     XtVaSetValues(shell, XmNoverrideRedirect, True, NULL);
 
   XtRealizeWidget(shell);
+  if (!parent) {
+    char iconname[64] = "TavoRIN CD-kodrix";
+    ConvStr(iconname);
+    tk_set_utf8_names(shell, title, iconname);
+  } else {
+    tk_set_utf8_names(shell, title, nullptr);
+  }
   f->clientdisplay = XtDisplay(client);
   f->clientwindow = XtWindow(client);
   if (!parent) XtVaSetValues(shell, XmNallowShellResize, False, NULL);
@@ -356,6 +363,7 @@ void SetCaptionText(const char* text) {
   snprintf(title, sizeof title, "%s", text ? text : "");
   ConvStr(title);
   XtVaSetValues(FirstWin->w[FW_SHELL], XmNtitle, title, NULL);
+  tk_set_utf8_names(FirstWin->w[FW_SHELL], title, nullptr);
 }
 
 void free_resources() {

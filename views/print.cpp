@@ -98,6 +98,7 @@ class Job {
       std::snprintf(target, 4097, "%s", PrintFileName ? PrintFileName : "");
     }
     if (ps_open(&out_, PrintMode, target) != 0) return 1;
+    target_ = target;
     opened_ = true;
     MySetCursor(2);
     if (GlobalDisplay) XSync(GlobalDisplay, False);
@@ -120,14 +121,39 @@ class Job {
     SetStatusBarInc(0);
     if (ps_close(&out_) != 0) result = 1;
     opened_ = false;
+    // Printing to a file: the user is told which file (it lies in the
+    // temporary directory) or that it failed.
+    if (PrintMode == 0)
+      SetStatusBarText(translated(result == 0 ? "Nyomtatás állományba: %s"
+                                              : "A nyomtatás sikertelen: %s",
+                                  target_.c_str())
+                           .c_str());
     return result;
   }
   std::string buf;
 
  private:
+  std::string target_;
   OutStream_tag out_;
   bool opened_ = false;
 };
+
+}  // namespace
+
+std::string print_header_title(const char* title, size_t n) {
+  std::string t = title ? title : "";
+  if (t.size() <= n) return t;
+  // Cut mid-word, the header read as another word ("a közösségi ker").
+  static const char kMore[] = "...";
+  size_t room = n - (sizeof kMore - 1);
+  size_t end = room;
+  while (end > 0 && t[end] != ' ') end--;
+  if (end < room / 2) end = room;  // one long word: cut it
+  while (end > 0 && t[end - 1] == ' ') end--;
+  return t.substr(0, end) + kMore;
+}
+
+namespace {
 
 PrintHeaderInfo header_info(tagListWinData* w) {
   PrintHeaderInfo info;
@@ -148,7 +174,8 @@ PrintHeaderInfo header_info(tagListWinData* w) {
   YConv(title.data());
   const char* label = xl_list_get_dbase(w->mt);
   char hdb[128];
-  std::snprintf(hdb, sizeof hdb, "%.20s - %.40s ", label ? label : "", title.data());
+  std::snprintf(hdb, sizeof hdb, "%.20s - %s ", label ? label : "",
+                print_header_title(title.data(), 40).c_str());
   info.hdb = display(cut(hdb, kHeaderTextMax));
   info.log = "TavoRIN Kodrix";
   info.un = display(settings().username);

@@ -43,6 +43,9 @@ struct PrintHeaderInfo {
 };
 // Appends the document header up to and including the prolog and the page
 // and header definitions. 1 when the prolog cannot be read.
+// The list's title as the page header shows it: at most n characters; a
+// longer one is shortened at a word boundary and ends in "...".
+std::string print_header_title(const char* title, size_t n);
 int make_header(std::string* out, const PrintHeaderInfo& info, const tag_PrinterSettingsStr& ps,
                 int parity, int from, int to, int startnum);
 

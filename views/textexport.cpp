@@ -11,7 +11,9 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
+#include "app/szotar.h"
 #include "toolkit/conv.h"
+#include "toolkit/statusline.h"
 #include "toolkit/tkwin.h"
 #include "views/listwin.h"
 #include "views/listwin_rules.h"
@@ -125,16 +127,30 @@ int textexport_list(tagListWinData* w, int scope, int append) {
   if (!f) return -1;
   static char line[kLineMax];
   int written = 0;
+  bool ok = true;
   for (int row = 0; row < w->count; row++) {
     int n = 0;
     int r = row_line(w, row, scope, line, &n);
     if (r < 0) break;
     if (r == 0) continue;
-    if (io_fwrite(line, 1, (unsigned)n, f) != (unsigned)n) break;
+    if (io_fwrite(line, 1, (unsigned)n, f) != (unsigned)n) {
+      ok = false;
+      break;
+    }
     written++;
   }
-  io_fclose(f);
+  if (io_fclose(f) != 0) ok = false;
+  textexport_announce(path, ok);
   return written;
+}
+
+void textexport_announce(const char* path, bool ok) {
+  // The file lies in the temporary directory: the user is told which.
+  const char* format = ok ? "Export\xa0l\xa0s \xa0llom\xa0nyba: %s"
+                          : "Az export\xa0l\xa0s sikertelen: %s";
+  char text[XL_PATHMAX + 160];
+  snprintf(text, sizeof text, szotar_fgv((char*)format), path ? path : "");
+  SetStatusBarText(text);
 }
 
 void textexport_register() {

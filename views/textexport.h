@@ -19,6 +19,10 @@ void InitClipboard();
 // written stays. Returns the number of rows written, -1 when not opened.
 int textexport_list(tagListWinData* w, int scope, int append);
 
+// Tells the user in the status line which file an export wrote (ok) or
+// failed to write.
+void textexport_announce(const char* path, bool ok);
+
 // Installs textexport_list as the list windows' export and InitClipboard as
 // the frame's start-up hook (when none is set). Idempotent.
 void textexport_register();

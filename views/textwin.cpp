@@ -35,6 +35,7 @@
 #include "views/metrics_x.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
+#include "views/textexport.h"
 
 TextMetrics* jogwin_metrics = nullptr;
 
@@ -504,6 +505,7 @@ int jogwin_Clipboard(tagListWinData* w, int which, int append) {
   }
   bool ok = !ferror(f);
   if (fclose(f) != 0) ok = false;
+  textexport_announce(path, ok);
   return ok ? 0 : -1;
 }
 

@@ -178,6 +178,11 @@ const LookupCase kLookups[] = {
     {"Vissza", "Cancel", "Zurück"},
     {"Mégse", "Cancel", "Zurück"},
     {"&Mégse", "&Cancel", "&Zurück"},
+    // The dialog templates' cancel buttons say "Mégsem".
+    {"Mégsem", "Cancel", "Abbrechen"},
+    // Where printing to a file and text export went.
+    {"Nyomtatás állományba: %s", "Printed to the file: %s", "In die Datei gedruckt: %s"},
+    {"Exportálás állományba: %s", "Exported to the file: %s", "In die Datei exportiert: %s"},
     {"Újra", "Repeat", "Erneut"},
     {"Angol", "English", "Englisch"},
     {"Megjelenés éve", "Date of publication", "Jahr des Erscheinens"},

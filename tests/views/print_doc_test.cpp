@@ -118,6 +118,42 @@ GsRun ghostscript(const std::string& ps, const std::string& dir) {
   return r;
 }
 
+// The prolog's encoding: the ASCII hyphen and the soft hyphen print as
+// hyphens (PostScript's ISOLatin1Encoding has /minus on 0x2D), and the
+// Hungarian letters have their Latin-2 glyphs.
+TEST(PrintProlog, EncodingOfHyphensAndHungarianLetters) {
+  std::string prolog = std::string(XT_SOURCE_DIR) + "/resources/prolog.ps";
+  std::string out = run_output("gs -q -dNODISPLAY -dBATCH -dNOPAUSE -dSAFER '" + prolog +
+                               "' -c 'TVdict begin [16#2D 16#AD 16#F5 16#FB 16#D5 16#DB] "
+                               "{ L2Enc exch get == } forall end' 2>&1");
+  if (out.find("command not found") != std::string::npos || out.empty())
+    GTEST_SKIP() << "no ghostscript";
+  EXPECT_EQ(out, "/hyphen\n/hyphen\n/ohungarumlaut\n/uhungarumlaut\n/Ohungarumlaut\n"
+                 "/Uhungarumlaut\n");
+}
+
+// The page header's title: kept when it fits, else shortened at a word
+// boundary with "..." and never longer than the room.
+TEST(PrintHeader, TitleShortenedAtAWordBoundary) {
+  const struct {
+    const char* title;
+    size_t room;
+    const char* shown;
+  } cases[] = {
+      {"2010. \x82vi XLIII. t\x94rv\x82ny", 40, "2010. \x82vi XLIII. t\x94rv\x82ny"},
+      {"2010. \x82vi XLIII. t\x94rv\x82ny a k\x94z\x94ss\x82gi kertekr\x93l", 40,
+       "2010. \x82vi XLIII. t\x94rv\x82ny a k\x94z\x94ss\x82gi..."},
+      {"abcdefghij klmnopqrst", 20, "abcdefghij..."},
+      {"abcdefghijklmnopqrstuvwxyz", 20, "abcdefghijklmnopq..."},  // one long word
+      {"", 40, ""},
+  };
+  for (const auto& c : cases) {
+    std::string got = print_header_title(c.title, c.room);
+    EXPECT_EQ(got, c.shown) << c.title;
+    EXPECT_LE(got.size(), c.room);
+  }
+}
+
 class PrintDoc : public ::testing::Test {
  protected:
   void SetUp() override {

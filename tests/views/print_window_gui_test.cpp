@@ -2,7 +2,8 @@
 // title-index window under X printed through M_nyomtat and the print
 // forwarders, the window's caption in the document's title, the cursor put
 // back, a picture window printing nothing, and a missing prolog reported as
-// a failure. Relies on a toolkit frame on the test display, an engine
+// a failure; the status line names the file printed to, or says that the
+// printing failed. Relies on a toolkit frame on the test display, an engine
 // started on a fixture installation and the list-window helpers.
 #include <gtest/gtest.h>
 
@@ -78,6 +79,9 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
   InitPrinting();
   const std::string out = tmp / "tavorin.ps";
+  // The status line tells where printing to a file went.
+  if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
+  ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0]);
 
   int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
   ASSERT_GE(cim, 0);
@@ -112,6 +116,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
     EXPECT_NE(std::string::npos, ps.substr(title, ps.find('\n', title) - title).find(c.caption)) << ps.substr(title, 80);
     EXPECT_NE(std::string::npos, ps.find(c.marker));
     EXPECT_EQ(0, GetLastCursor());
+    EXPECT_EQ(" Nyomtat\xe1s \xe1llom\xe1nyba: " + out, xttest::label_of(FirstWin->w[FW_STATUS0]));
   }
   // The forwarders print too (and answer -2 whatever happened).
   std::remove(out.c_str());
@@ -123,6 +128,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ(1, M_nyomtat(textid, 1, 1, -1, -1, 1));
   EXPECT_EQ(1, M_nyomtat(titleid, 1, 1, -1, -1, 1));
   EXPECT_EQ(0, GetLastCursor());
+  EXPECT_EQ(" A nyomtat\xe1s sikertelen: " + out, xttest::label_of(FirstWin->w[FW_STATUS0]));
   // A window id that no window has prints nothing.
   std::remove(out.c_str());
   EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));

@@ -1,0 +1,77 @@
+// In-process GUI tests of the window names the window manager reads: the
+// frame's caption and icon name and a dialog's title reach it in UTF-8
+// (_NET_WM_NAME, _NET_WM_ICON_NAME) besides the classic properties, so a
+// window manager under a UTF-8 locale shows "Szűkítés" and not garbage.
+#include <gtest/gtest.h>
+#include <Xm/Xm.h>
+#include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
+
+#include <string>
+
+#include "tests/support/frame_in_process.h"
+#include "tests/support/motif_leaks.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/conv.h"
+#include "toolkit/frame.h"
+
+namespace {
+
+using xttest::run_events;
+
+long proc(unsigned, unsigned, unsigned long) { return 0; }
+
+// A UTF8_STRING property of window w; "<none>" when it is missing.
+std::string utf8_property(Display* d, Window w, const char* name) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False,
+                         XInternAtom(d, "UTF8_STRING", False), &type, &format, &n, &after,
+                         &data) != Success || !data)
+    return "<none>";
+  std::string s((const char*)data, n);
+  XFree(data);
+  return s;
+}
+
+TEST(Latin2ToUtf8, HungarianLettersAndAscii) {
+  EXPECT_EQ(tk_latin2_to_utf8("Sz\xfbk\xedt\xe9s \xd5r \xdb"), "Szűkítés Őr Ű");
+  EXPECT_EQ(tk_latin2_to_utf8("abc"), "abc");
+  EXPECT_EQ(tk_latin2_to_utf8(""), "");
+}
+
+TEST(WmNames, FrameAndDialogTitlesInUtf8) {
+  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  xttest::frame_xt_init("xttk_wm_names_gui_test");
+  // CWI-2 caption: "Szűkítés – Őr".
+  create_window(nullptr, proc, nullptr, nullptr, 0, nullptr, 0, 0, 300, 200, 0xCF0000, 0,
+                "Sz\x96k\xa1t\x82s \xa7r");
+  ASSERT_NE(nullptr, FirstWin);
+  Widget shell = FirstWin->w[FW_SHELL];
+  EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), "Szűkítés Őr");
+  EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_ICON_NAME"),
+            "TavoRIN CD-kodrix");
+  SetCaptionText("Bet\x96t\xa1pus");
+  EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), "Betűtípus");
+
+  // A dialog shell gets its name when it is mapped.
+  Widget dlg = XmCreateDialogShell(FirstWin->w[FW_MAIN], (char*)"dlg", nullptr, 0);
+  tk_set_utf8_names(dlg, "Id\xf5" "adatok", nullptr);
+  Widget board = XtVaCreateWidget("board", xmBulletinBoardWidgetClass, dlg, XmNwidth, 100,
+                                  XmNheight, 50, NULL);
+  XtManageChild(board);
+  std::string name;
+  for (int i = 0; i < 100 && name != "Időadatok"; i++) {
+    run_events(20);
+    if (XtIsRealized(dlg)) name = utf8_property(GlobalDisplay, XtWindow(dlg), "_NET_WM_NAME");
+  }
+  EXPECT_EQ(name, "Időadatok");
+  WindowData_tag* f = FirstWin;
+  XtDestroyWidget(f->w[FW_SHELL]);
+  FirstWin = nullptr;
+  XtFree((char*)f);
+}
+
+}  // namespace
