@@ -64,7 +64,7 @@ long count_bits(const unsigned char* bits) {
 // current again when it was. 0 or `fail`.
 int finish(int list, bool wascurrent, const char* path, unsigned char* bits, bool ok, long* out,
            int fail) {
-  if (ok) ok = io_atomic_write(path, bits, (unsigned long)NUM_BYTE) == 0;
+  if (ok) ok = io_scratch_write(path, bits, (unsigned long)NUM_BYTE) == 0;
   if (ok && out) *out = count_bits(bits);
   io_free(bits);
   xl_cache_del(list);
@@ -84,7 +84,7 @@ int kiadvany_new(int list, int pub, int year, const char* text, long size, long*
   bool ok = bits && scratch;
   io_free(scratch);
   // Empty first, so that a failure leaves no title selected.
-  if (ok) ok = io_atomic_write(bit, bits, (unsigned long)NUM_BYTE) == 0;
+  if (ok) ok = io_scratch_write(bit, bits, (unsigned long)NUM_BYTE) == 0;
   long from = 0, to = 0;
   char suffix[kLabelLen + 1] = "";
   if (ok && !exact) ok = xl_kzl_issue(text ? text : "", &from, &to, suffix) == 0;
@@ -214,7 +214,7 @@ int xl_cimmut_kiadvany_00_33(int list, long code, const char* recfile, long coun
   if (xl_list_select2(-1) != 0) return -2;
   IO_FILE* f = open_existing(path);
   unsigned char* bits = f ? (unsigned char*)io_calloc(1, (size_t)NUM_BYTE) : nullptr;
-  bool ok = bits && io_atomic_write(bit, bits, (unsigned long)NUM_BYTE) == 0;
+  bool ok = bits && io_scratch_write(bit, bits, (unsigned long)NUM_BYTE) == 0;
   // Only records the file holds and the bit buffer can take are read.
   int type = xl_dbase_type(l->dbase);
   long size = f ? io_filelen(f) : -1, head = xl_xlst_headsize(type), rec = xl_xlst_recsize(type);

@@ -656,10 +656,12 @@ bool copy_in(char* path) {
   return true;
 }
 
+// A scratch work file of zeros; work files go at close, so nothing is forced
+// to disk.
 bool zero_file(const char* path, long bytes) {
   void* zeros = io_calloc(1, (size_t)(bytes > 0 ? bytes : 1));
   if (!zeros) return false;
-  bool ok = io_atomic_write(path, zeros, (unsigned long)bytes) == 0;
+  bool ok = io_scratch_write(path, zeros, (unsigned long)bytes) == 0;
   io_free(zeros);
   return ok;
 }

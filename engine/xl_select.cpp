@@ -691,7 +691,7 @@ int xl_text_hivatkozas(int list) {
     return -2;
   }
   int slot = -1;
-  bool ok = io_atomic_write(tmpnames, names.data(), (unsigned long)names.size()) == 0;
+  bool ok = io_scratch_write(tmpnames, names.data(), (unsigned long)names.size()) == 0;
   if (ok) ok = (slot = xl_cimmut_open(dbase, 0)) >= 0;
   if (ok) ok = xl_cimmut_convert2(slot, tmpnames, tmpsel) == 0;
   if (ok) ok = xl_cimmut_load(slot, tmpsel, 1) == 0;

@@ -396,7 +396,7 @@ int xl_cimmut_oldnotopic(int list) {
   xl_bit_setplace(old);
   xl_cimmut_clearsele(list, 0);
   char path[XL_PATHMAX + 1];
-  int rc = bitpath(path, l) ? io_atomic_write(path, bits, (unsigned long)NUM_BYTE) : -1;
+  int rc = bitpath(path, l) ? io_scratch_write(path, bits, (unsigned long)NUM_BYTE) : -1;
   if (rc == 0 && xl_MT == list && i_bit) {
     memcpy(i_bit, bits, (size_t)NUM_BYTE);
     xl_bit_setplace(i_bit);

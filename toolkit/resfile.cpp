@@ -140,7 +140,13 @@ int writeMenuStr(FILE* f, const tag_MenuStr* m) {
 }
 
 namespace {
-FILE* stream_of(IO_FILE* f) { return f ? f->stream : nullptr; }
+// The readers move the stream behind the guarded calls' backs: the position
+// those keep is forgotten.
+FILE* stream_of(IO_FILE* f) {
+  if (!f) return nullptr;
+  if (f->pos >= 0) f->pos = -1;
+  return f->stream;
+}
 } // namespace
 
 int read_short(IO_FILE* f, short* value) { return read_short(stream_of(f), value); }

@@ -135,6 +135,7 @@ IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
   f->buf = nullptr;
   f->werr = 0;
   f->wrote = 0;
+  f->pos = -1;
   if (buffered) {
     f->buf = (char*)io_malloc(IO_BUFSIZE);
     if (!f->buf) {
@@ -158,6 +159,22 @@ struct Rewind {
 };
 
 int no_reset() { return 0; }
+
+// The stream position without asking the system when it is kept: ftell
+// costs an lseek per call on a stream that has not been seeked or has been
+// written, and the guarded reads and writes need the position before every
+// call for a retry.
+long here(IO_FILE* f) { return f->pos >= 0 ? f->pos : ftell(f->stream); }
+
+// Keeps the position after an operation from `start` that moved `bytes`
+// (or forgets it: done false, start unknown, or append mode).
+void keep_pos(IO_FILE* f, long start, bool done, unsigned long bytes) {
+  if (f->pos == -2) return;
+  f->pos = (done && start >= 0) ? start + (long)bytes : -1;
+}
+void forget_pos(IO_FILE* f) {
+  if (f->pos != -2) f->pos = -1;
+}
 
 void join_dir(char* out, size_t size, const char* dir, const char* name) {
   snprintf(out, size, "%s%s", dir ? dir : "", name);
@@ -485,7 +502,12 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
       no_reset);
   if (o != kDone) return nullptr;
   IO_FILE* f = new_iofile(stream, u, true);
-  if (!f) fclose(stream);
+  if (!f) {
+    fclose(stream);
+    return nullptr;
+  }
+  // Appended writes land at the end wherever the stream stood.
+  if (strchr(mode, 'a')) f->pos = -2;
   return f;
 }
 
@@ -504,7 +526,7 @@ unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f) {
   if (!f || !buf) return 0;
   if (size == 0 || n == 0) return 0;
   unsigned got = 0;
-  Rewind rewind{f, ftell(f->stream)};
+  Rewind rewind{f, here(f)};
   Outcome o = guarded(
       f->name, "olvasásakor", 7, 2, "A %s állomány olvasása sikertelen!",
       [&]() {
@@ -520,6 +542,8 @@ unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f) {
         return ferror(f->stream) ? kFailed : kEnd;
       },
       rewind);
+  // At an end of file a part of an item may have been read: unknown.
+  keep_pos(f, rewind.pos, o == kDone, (unsigned long)size * n);
   return o == kFailed ? 0 : got;
 }
 
@@ -528,7 +552,7 @@ unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
   if (size == 0 || n == 0) return 0;
   f->wrote = 1;
   unsigned put = 0;
-  Rewind rewind{f, ftell(f->stream)};
+  Rewind rewind{f, here(f)};
   Outcome o = guarded(
       f->name, "irasakor", 2, 2, "A %s állomány írása sikertelen!",
       [&]() {
@@ -546,6 +570,7 @@ unsigned io_fwrite(const void* buf, unsigned size, unsigned n, IO_FILE* f) {
         return kFailed;
       },
       rewind);
+  keep_pos(f, rewind.pos, o == kDone && put == n, (unsigned long)size * n);
   if (o == kFailed) {
     f->werr = 1;
     return 0;
@@ -559,9 +584,10 @@ int io_fseek(IO_FILE* f, long offset, int whence) {
   // Not at the end of the file: a seek there also clears the end indicator.
   // Not after a write: a read may follow a write only through a real seek.
   if (whence == SEEK_SET && !f->wrote && !ferror(f->stream) && !feof(f->stream) &&
-      ftell(f->stream) == offset)
+      here(f) == offset)
     return 0;
   f->wrote = 0;
+  forget_pos(f);
   Outcome o = guarded(
       f->name, "pozicionálásakor", 7, 2, "A %s állomány pozicionálása sikertelen!",
       [&]() {
@@ -573,6 +599,7 @@ int io_fseek(IO_FILE* f, long offset, int whence) {
         return fseek(f->stream, offset, whence) == 0 ? kDone : kFailed;
       },
       no_reset);
+  if (whence == SEEK_SET) keep_pos(f, offset, o == kDone, 0);
   return o == kDone ? 0 : -1;
 }
 
@@ -591,6 +618,7 @@ long io_ftell(IO_FILE* f) {
         return pos >= 0 ? kDone : kFailed;
       },
       no_reset);
+  keep_pos(f, pos, o == kDone, 0);
   return o == kDone ? pos : -1;
 }
 
@@ -620,6 +648,7 @@ char* io_fgets(char* buf, int size, IO_FILE* f) {
   if (!f || !buf || size <= 0) return nullptr;
   char* r = nullptr;
   Rewind rewind{f, ftell(f->stream)};
+  forget_pos(f);
   Outcome o = guarded(
       f->name, "olvasásakor", 7, -1, nullptr,
       [&]() {
@@ -640,19 +669,30 @@ char* io_fgets(char* buf, int size, IO_FILE* f) {
 int io_fputs(const char* s, IO_FILE* f) {
   if (!f || !s) return -1;
   f->wrote = 1;
+  forget_pos(f);
   int r = fputs(s, f->stream);
   if (r == EOF) f->werr = 1;
   return r;
 }
-int io_fgetc(IO_FILE* f) { return f ? fgetc(f->stream) : -1; }
+int io_fgetc(IO_FILE* f) {
+  if (!f) return -1;
+  forget_pos(f);
+  return fgetc(f->stream);
+}
 int io_fputc(int c, IO_FILE* f) {
   if (!f) return -1;
   f->wrote = 1;
+  forget_pos(f);
   int r = fputc(c, f->stream);
   if (r == EOF) f->werr = 1;
   return r;
 }
-int io_fileno(IO_FILE* f) { return f ? fileno(f->stream) : -1; }
+// Whoever works on the descriptor may move the position.
+int io_fileno(IO_FILE* f) {
+  if (!f) return -1;
+  forget_pos(f);
+  return fileno(f->stream);
+}
 
 void io_clearerr(IO_FILE* f) {
   if (f) clearerr(f->stream);
@@ -791,6 +831,30 @@ int io_atomic_write(const char* path, const void* data, unsigned long len) {
     len -= n;
   }
   return io_atomic_commit(&a);
+}
+
+int io_scratch_write(const char* path, const void* data, unsigned long len) {
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, path) != 0) return -1;
+  const char* p = (const char*)data;
+  while (len > 0) {
+    unsigned n = len > 65536 ? 65536u : (unsigned)len;
+    if (io_fwrite(p, 1, n, a.f) != n) {
+      io_atomic_cancel(&a);
+      return -1;
+    }
+    p += n;
+    len -= n;
+  }
+  IO_FILE* f = a.f;
+  a.f = nullptr;
+  bool ok = !f->werr && !ferror(f->stream) && fflush(f->stream) == 0;
+  if (fclose(f->stream) != 0) ok = false;
+  io_free(f->buf);
+  io_free(f);
+  if (ok && rename(a.tmpname, a.path) != 0) ok = false;
+  if (!ok) unlink(a.tmpname);
+  return ok ? 0 : -1;
 }
 
 // --------------------------------------------------------------- print job

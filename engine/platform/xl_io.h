@@ -21,6 +21,8 @@ struct IO_FILE {
   char* buf;              // IO_BUFSIZE bytes, the stream's buffer; null for io_tmpfile
   int werr;               // a guarded write failed for good (kept for io_atomic_commit)
   int wrote;              // last operation wrote: the next seek must reach the system
+  long pos;               // position after the last read, write or seek made here;
+                          // -1 unknown, -2 never kept (append mode)
 };
 
 // State of one directory listing (the pattern is process-wide).
@@ -120,6 +122,10 @@ void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the 
 // its old content (the message a failed commit shows).
 void io_atomic_fail(IO_ATOMIC* a);
 int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
+// The same replacement for the engine's scratch work files, which are
+// deleted at close and never outlive a crash: every write and the close are
+// checked and a failure keeps the old file, but nothing is forced to disk.
+int io_scratch_write(const char* path, const void* data, unsigned long len);  // 0 or -1
 
 // ---- Print job (one per process) ----
 // The write directory of spool files and engine temporary names; set by the
