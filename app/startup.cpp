@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "toolkit/options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_damage.h"
 #include "engine/xl_click.h"
 #include "engine/xl_log.h"
 #include "engine/xl_codepage.h"
@@ -106,7 +108,17 @@ void load_menus() {
                          dvd ? "DEMENUX" : "DEMENU", "HUNMENUCIMMUT", "GBMENUCIMMUT",
                          "DEMENUCIMMUT", "HUNMENUJOGSZAB", "GBMENUJOGSZAB", "DEMENUJOGSZAB",
                          "HUNMENUJOGSZABI", "GBMENUJOGSZABI", "DEMENUJOGSZABI"};
-  for (int i = 0; i < 12; i++) *all_menus[i] = LoadOwnMenuFromFile((char*)names[i]);
+  int missing = -1;
+  for (int i = 0; i < 12; i++) {
+    *all_menus[i] = LoadOwnMenuFromFile((char*)names[i]);
+    if (!*all_menus[i] && missing < 0) missing = i;
+  }
+  // Without its menus the frame has no menu bar: the user learns why.
+  if (missing >= 0) {
+    char what[128];
+    snprintf(what, sizeof what, "a(z) %s menü hiányzik belőle vagy hibás", names[missing]);
+    xl_damaged(mfn, what);
+  }
 }
 
 void free_menus() {
@@ -325,7 +337,12 @@ long fgv_wm_appl_create() {
     DestroyLogoWindow();
     if (cursor != 2) MySetCursor(cursor);
     char text[4608];
-    if (FuncReg.progtype == 0)
+    // A registry cut short or garbled names no program type the engine
+    // knows; that, not the databases, is the cause to show.
+    struct stat rg;
+    bool registry_bad = FuncReg.progtype < 100 || FuncReg.progtype > 121 ||
+                        stat(funcregfn, &rg) != 0 || rg.st_size != FUNCREG_SIZE;
+    if (registry_bad)
       snprintf(text, sizeof text,
                "A program leíró állománya (%s) hiányzik vagy hibás, a program nem indítható.",
                funcregfn);

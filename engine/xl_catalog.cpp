@@ -16,6 +16,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
+#include "engine/xl_damage.h"
 #include "engine/xl_dates.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_start.h"
@@ -202,7 +203,21 @@ bool read_dates(int i) {
   if (io_fgets(line, sizeof line, f)) {
     char* hash = strchr(line, '#');
     if (hash) *hash = 0;
-    xl_dbase_setdate(i, line);
+    // The date is shown as it stands: a zeroed or garbled line (control
+    // bytes, no digit of a year or day) is reported and shown as no date.
+    bool digit = false, text = false, control = line[0] == 0 && io_filesize(path) > 0;
+    for (const char* p = line; *p; p++) {
+      unsigned char c = static_cast<unsigned char>(*p);
+      if (c >= '0' && c <= '9') digit = true;
+      if (c > ' ') text = true;
+      if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') control = true;
+    }
+    if (control || (text && !digit)) {
+      xl_damaged(path, "a dátuma olvashatatlan");
+      xl_dbase_setdate(i, g_empty);
+    } else {
+      xl_dbase_setdate(i, line);
+    }
   } else {
     xl_dbase_setdate(i, g_empty);
   }
@@ -412,6 +427,22 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       d->linkcount = parse_numbers(uvalue, d->link);
     }
   }
+  // Every line of the file ends with a line end: a file that stops inside a
+  // line was cut short, and the databases after the cut are missing.
+  long size = io_filesize(file);
+  char lastbyte = '\n';
+  if (result == 0 && size > 0 && io_fseek(f, size - 1, SEEK_SET) == 0 &&
+      io_fread(&lastbyte, 1, 1, f) == 1 && lastbyte != '\n') {
+    char what[160];
+    int no = dbaset[cur] ? dbaset[cur]->no : -1;
+    if (no >= 0)
+      snprintf(what, sizeof what,
+               "egy sor közepén ér véget, csonka: a(z) %d. adatbázis leírása hiányos, "
+               "az utána következők hiányozhatnak", no);
+    else
+      snprintf(what, sizeof what, "egy sor közepén ér véget, csonka");
+    xl_damaged(file, what);
+  }
   if (io_fclose(f) != 0) result = -1;
   return result;
 }
@@ -595,6 +626,9 @@ int xl_dbase_setname(int, int keep66, int headersfromdisc) {
       if (read_header(path, &hex, &second, &third) >= 3) {
         if (second >= 20) d->exthead = 1;
         d->type = third;
+      } else if (io_stat(path) == 0) {
+        // The database is left out; the user learns why.
+        xl_damaged(path, "az első sora (a fejléc) hibás, az adatbázis kimarad");
       }
     }
     if (!d->additional && d->type > MAX_TIK) return 1;

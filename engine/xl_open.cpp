@@ -23,6 +23,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_topic.h"
 #include "engine/xl_click.h"
+#include "engine/xl_damage.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
@@ -666,8 +667,57 @@ bool zero_file(const char* path, long bytes) {
   return ok;
 }
 
-int count_titles(liststru* l) {
+// The title records of a database with one record per title line (types 43
+// to 103) must cover the title file line for line: a whole number of
+// records, as many as the record file's header counts, the first starting
+// after the title file's header line and the last ending where the title
+// file ends. A record file cut short, zeroed or emptied is reported (the
+// shown file names are the installation's, not a work copy's) and the
+// title index is not opened, rather than shown with missing or blank titles.
+bool records_fit(int dbase, const char* recs, const char* text, const char* shown) {
+  int type = xl_dbase_type(dbase);
+  long head = xl_xlst_headsize(type), rec = xl_xlst_recsize(type);
+  long size = io_filesize(recs), textsize = io_filesize(text);
+  if (size < 0 || textsize < 0 || rec <= 0) return true;  // missing files fail elsewhere
+  if (size < head || (size - head) % rec != 0)
+    return xl_damaged(shown, "a rekordfájl csonka") == 0;
+  if (type < 43 || type > 103 || head < 4) return true;
+  long count = (size - head) / rec;
+  unsigned char header[4] = {0}, first[13] = {0}, last[13] = {0};
+  char line[256] = "";
+  IO_FILE* f = io_fopen(recs, "rb", 0);
+  if (!f) return true;
+  bool read = io_fread(header, 1, 4, f) == 4;
+  if (read && count > 0) {
+    read = io_fseek(f, head, SEEK_SET) == 0 && io_fread(first, 1, 13, f) == 13 &&
+           io_fseek(f, head + (count - 1) * rec, SEEK_SET) == 0 && io_fread(last, 1, 13, f) == 13;
+  }
+  io_fclose(f);
+  IO_FILE* t = io_fopen(text, "rb", 0);
+  if (!t) return true;
+  if (!io_fgets(line, sizeof line, t)) line[0] = 0;
+  io_fclose(t);
+  if (!read) return xl_damaged(shown, "a rekordfájl nem olvasható") == 0;
+  long headline = (long)strlen(line);
+  unsigned long counted = header[0] | (unsigned long)header[1] << 8 |
+                          (unsigned long)header[2] << 16 | (unsigned long)header[3] << 24;
+  if (counted != (unsigned long)count)
+    return xl_damaged(shown, "a rekordok száma nem egyezik a fejlécben megadottal") == 0;
+  if (count == 0) {
+    if (textsize > headline) return xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok") == 0;
+    return true;
+  }
+  xlststru a, b;
+  xl_xlst_decode(first, type, 0, &a);
+  xl_xlst_decode(last, type, count - 1, &b);
+  if (a.offset != headline || b.offset + (long)b.length + 1 != textsize)
+    return xl_damaged(shown, "a rekordok nem illeszkednek a címfájl soraihoz") == 0;
+  return true;
+}
+
+int count_titles(liststru* l, const char* shown) {
   int dbase = l->dbase;
+  if (!records_fit(dbase, l->src[XL_SRC_ATTACH], l->src[XL_SRC_TEXT], shown)) return -1;
   long all = xl_cimmut_xlstdb(dbase, l->src[XL_SRC_ATTACH]);
   if (all < 0) return -1;
   l->cimmutcount = all;
@@ -718,6 +768,8 @@ int xl_cimmut_open(int dbase, int) {
   if (!new_work(l, XL_WF_CIMCACHE)) return cimmut_fail(slot);
 
   // Databases that change under the running program are read from copies.
+  char shown[XL_PATHMAX + 1];
+  hl_strncpy(shown, l->src[XL_SRC_ATTACH], XL_PATHMAX);
   dbasestru* d = dbaset[dbase];
   if (d->online || d->own) {
     l->src[XL_SRC_CONT][0] = d->online ? 0 : l->src[XL_SRC_CONT][0];
@@ -727,7 +779,7 @@ int xl_cimmut_open(int dbase, int) {
   }
 
   xlYc_init(0, 0);
-  if (count_titles(l) != 0) return cimmut_fail(slot);
+  if (count_titles(l, shown) != 0) return cimmut_fail(slot);
   char path[XL_PATHMAX + 1];
   if (!new_work(l, XL_WF_BIT) || !new_work(l, XL_WF_SELE) || !workpath(path, l, XL_WF_SELE) ||
       !zero_file(path, NUM_BYTE) || !workpath(path, l, XL_WF_BIT) || !zero_file(path, NUM_BYTE))
@@ -767,7 +819,11 @@ int xl_cimmut_refresh(int list) {
         io_filecopy(src, l->src[XL_SRC_KZL]) != 0)
       return -1;
   }
-  if (count_titles(l) != 0) return -1;
+  char shown[XL_PATHMAX + 1], name[64], ext[32];
+  if (!join3(shown, xl_dbase_cimdir(l->dbase), xl_dbase_cimmutname(l->dbase, 1, name),
+             xl_dbase_cimmutext(l->dbase, ext)))
+    return -1;
+  if (count_titles(l, shown) != 0) return -1;
   if (xl_cimmut_oldnotopic(list) != 0) return -1;
   return xl_list_select2(list) == 0 ? 0 : -1;
 }

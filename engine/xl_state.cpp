@@ -18,6 +18,7 @@
 #include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
+#include "engine/xl_damage.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_open.h"
 #include "search/xl_tszo.h"
@@ -298,6 +299,7 @@ void make_file_if_missing(const char* path) {
 // Life cycle
 // ---------------------------------------------------------------------------
 int xl_constructor() {
+  xl_damaged_reset();
   xl_language = 1;
   xl_isdvd = 0;
   xl_prgtype = 100;

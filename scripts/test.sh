@@ -2,6 +2,12 @@
 # Installs what is missing, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (GUI tests each on a private Xvfb),
 # then builds the fuzz targets with clang and runs each one briefly.
+#
+# Options (environment): XT_HOG=1 runs the GUI tests while twice as many
+# busy processes as cores keep the machine loaded, with no second run for a
+# failing test; XT_GUI_RUNS=N runs the GUI suite N times, each run on its
+# own (every run must pass); XT_GUI_ONLY=1 skips the other tests and the
+# fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,7 +16,11 @@ jobs=$(nproc)
 df -h . /tmp 2>/dev/null || true
 
 xvfb_pid=
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+hogs=()
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  for p in "${hogs[@]}"; do kill "$p" 2>/dev/null || true; done
+}
 trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   # -displayfd picks a free display number and tells it to us.
@@ -26,14 +36,33 @@ cmake --build build-test -j "$jobs"
 echo "built in ${SECONDS}s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test -j "$jobs" -LE GUI --output-on-failure --timeout 600
+if [ -z "${XT_GUI_ONLY:-}" ]; then
+  ctest --test-dir build-test -j "$jobs" -LE GUI --output-on-failure --timeout 600
+fi
 # Tests that drive windows read back pixels: without DISPLAY each test starts
 # an X server of its own, so they run side by side and no window covers
-# another's. Their waits are timed, so one that loses a race on a loaded
-# machine gets a second run.
-env -u DISPLAY ctest --test-dir build-test -j "$jobs" -L GUI --output-on-failure --timeout 600 \
-  --repeat until-pass:2
+# another's. Their waits are bounded, so one that loses a race on a loaded
+# machine gets a second run, except under the hog, which is there to show
+# that no second run is needed.
+repeat=(--repeat until-pass:2)
+if [ -n "${XT_HOG:-}" ]; then
+  repeat=()
+  for _ in $(seq $((2 * jobs))); do
+    (while :; do :; done) &
+    hogs+=($!)
+  done
+  echo "running the GUI tests beside ${#hogs[@]} busy processes"
+fi
+for run in $(seq "${XT_GUI_RUNS:-1}"); do
+  start=$SECONDS
+  env -u DISPLAY ctest --test-dir build-test -j "$jobs" -L GUI --output-on-failure --timeout 600 \
+    "${repeat[@]}"
+  echo "GUI run $run passed in $((SECONDS - start))s"
+done
+for p in "${hogs[@]}"; do kill "$p" 2>/dev/null || true; done
+hogs=()
 echo "tests done at ${SECONDS}s"
+[ -n "${XT_GUI_ONLY:-}" ] && { echo "finished in ${SECONDS}s"; exit 0; }
 
 if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON \

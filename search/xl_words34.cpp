@@ -7,11 +7,14 @@
 #include <string.h>
 
 #include <algorithm>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_compress.h"
+#include "engine/xl_damage.h"
 #include "search/xl_wordcommon.h"
 
 int err_cdio;
@@ -273,6 +276,60 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
     return 0;
   }
   return -1;
+}
+
+// Checks what the format lets the ".beg" and ".dix" say about each other:
+// the four-letter table is a whole number of entries, strictly ascending in
+// prefix, ".dix" offset and word number, closed by the FF FF FF FF entry
+// that holds the ".dix" length; the two-letter table points into it in
+// ascending order; and the word at each entry's ".dix" offset begins with
+// the entry's prefix. A damaged pair is reported once (naming the file at
+// fault where it can be told) and gives false; the search then fails
+// instead of finding nothing. A sound pair is remembered for the run.
+bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
+  static std::set<std::string> sound;
+  long dixsize = lumindex3_cd_size(d.dix);
+  std::string key = std::string(begpath) + "|" + std::to_string(d.begsize) + "|" +
+                    std::to_string(dixsize);
+  if (sound.count(key)) return true;
+  if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
+    return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
+  long entries = (d.begsize - kTwoTable) / kFourEntry;
+  std::vector<unsigned char> beg((size_t)d.begsize);
+  if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(beg.data(), d.begsize, d.beg) != d.begsize)
+    return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
+  const unsigned char* four = beg.data() + kTwoTable;
+  const unsigned char* close = four + (entries - 1) * kFourEntry;
+  static const unsigned char kClose[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  if (memcmp(close, kClose, 4) != 0 || (long)le32(close + 4) != dixsize)
+    return xl_damaged(begpath, "a szóindex kezdőtáblájának záró bejegyzése hibás") == 0;
+  for (long k = 0; k < 2304; k++) {
+    uint32_t n = le32(beg.data() + 6 * k + 2);
+    if ((long)n > entries || (k > 0 && n < le32(beg.data() + 6 * (k - 1) + 2)))
+      return xl_damaged(begpath, "a szóindex kétbetűs táblája hibás") == 0;
+  }
+  for (long k = 0; k + 1 < entries; k++) {
+    const unsigned char* e = four + k * kFourEntry;
+    const unsigned char* next = e + kFourEntry;
+    // The closing entry repeats the number of the last word.
+    bool closing = k + 2 == entries;
+    if (cmp_letters(e, next, 4) >= 0 || le32(e + 4) >= le32(next + 4) ||
+        le32(e + 8) > le32(next + 8) || (!closing && le32(e + 8) == le32(next + 8)))
+      return xl_damaged(begpath, "a szóindex négybetűs táblája nincs rendezve") == 0;
+  }
+  for (long k = 0; k + 1 < entries; k++) {
+    const unsigned char* e = four + k * kFourEntry;
+    unsigned char word[4] = {0};
+    long n = std::min(4L, dixsize - (long)le32(e + 4));
+    if (lumindex3_cd_seek(d.dix, (long)le32(e + 4)) != 0 || lumindex3_cd_read(word, n, d.dix) != n)
+      return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
+    for (int i = 0; i < 4; i++) {
+      if (word[i] != e[i]) return xl_damaged(dixpath, "a szótár szavai nem egyeznek a kezdőtáblával") == 0;
+      if (e[i] == 0) break;
+    }
+  }
+  sound.insert(key);
+  return true;
 }
 
 // Reads the next ".dix" record. 1, 0 at the end of the dictionary, -4 for a
@@ -561,15 +618,16 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   }
   if (words.empty()) return -16;
 
-  char path[IO_NAMELEN + 1], idxpath[IO_NAMELEN + 1];
-  snprintf(path, sizeof path, "%s%s.beg", dir, name);
-  d.beg = lumindex3_cd_open(path);
+  char begpath[IO_NAMELEN + 1], path[IO_NAMELEN + 1], idxpath[IO_NAMELEN + 1];
+  snprintf(begpath, sizeof begpath, "%s%s.beg", dir, name);
+  d.beg = lumindex3_cd_open(begpath);
   snprintf(path, sizeof path, "%s%s.dix", dir, name);
   d.dix = lumindex3_cd_open(path);
   snprintf(idxpath, sizeof idxpath, "%s%s.idx", dir, name);
   d.idx = lumindex3_cd_open(idxpath);
   if (d.beg < 0 || d.dix < 0 || d.idx < 0) return -3;
   d.begsize = lumindex3_cd_size(d.beg);
+  if (!index_sound(d, begpath, path)) return -4;
   unsigned char head[16];
   if (lumindex3_cd_read(head, 16, d.idx) != 16) return -4;
   bool gen4;

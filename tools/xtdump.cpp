@@ -23,6 +23,7 @@
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "search/xl_words34.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ void usage() {
           "  --toc N FILE  the table of contents (headings with levels) of a text\n"
           "  --footnotes N FILE\n"
           "                the footnotes of a text with their paragraphs\n"
-          "  --status N    the title index of database N with status classes and dates\n");
+          "  --status N    the title index of database N with status classes and dates\n"
+          "  --search N INDEX WORDS\n"
+          "                the titles of database N whose word index INDEX (focim,\n"
+          "                alcim, teljes) holds all of the words (lower-case ASCII)\n");
 }
 
 void put_utf8(std::string* out, unsigned c) {
@@ -253,6 +257,37 @@ int dump_status(int number) {
 
 }  // namespace
 
+// ---- --search: a word index of a database, as the title-word search uses it ----
+int dump_search(int number, const char* index, const char* words, const std::string& work) {
+  int dbase = xl_dbase_no2dt(number);
+  if (dbase < 0) {
+    fprintf(stderr, "xtdump: database %d is not in the catalogue\n", number);
+    return 1;
+  }
+  int slot = xl_cimmut_open(dbase, 0);
+  if (slot < 0) {
+    fprintf(stderr, "xtdump: the title index of database %d cannot be opened (%d)\n", number, slot);
+    return 1;
+  }
+  long docs = xl_list_rec(slot)->cimmutcount;
+  xl_list_close(slot);
+  char name[64];
+  snprintf(name, sizeof name, "%02d%s", number, index);
+  std::vector<unsigned char> hits(static_cast<size_t>(docs > 0 ? docs : 1), 0);
+  int rc = lumindex3_Best_Search(xl_dbase_idxdir(dbase), name, 0, words, 1, 0, 0, 0, 0xFFF2,
+                                 hits.data(), docs, nullptr, work.c_str(), 0);
+  if (rc != 0) {
+    fprintf(stderr, "xtdump: the search in %s failed (%d)\n", name, rc);
+    return 1;
+  }
+  long n = 0;
+  for (long k = 0; k < docs; k++) n += hits[static_cast<size_t>(k)] != 0;
+  printf("%ld hits\n", n);
+  for (long k = 0; k < docs; k++)
+    if (hits[static_cast<size_t>(k)]) printf("%6ld\n", k);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2 || argv[1][0] == '-') {
     usage();
@@ -267,11 +302,20 @@ int main(int argc, char** argv) {
   int listdb = -1;               // --toc, --footnotes, --status
   const char* listfile = nullptr;
   int (*listdump)(int, const char*) = nullptr;
+  int searchdb = -1;             // --search
+  const char* searchindex = nullptr;
+  const char* searchwords = nullptr;
   for (int k = 2; k < argc; k++) {
     if ((strcmp(argv[k], "--toc") == 0 || strcmp(argv[k], "--footnotes") == 0) && k + 2 < argc) {
       listdump = strcmp(argv[k], "--toc") == 0 ? dump_toc : dump_footnotes;
       listdb = atoi(argv[++k]);
       listfile = argv[++k];
+      continue;
+    }
+    if (strcmp(argv[k], "--search") == 0 && k + 3 < argc) {
+      searchdb = atoi(argv[++k]);
+      searchindex = argv[++k];
+      searchwords = argv[++k];
       continue;
     }
     if (strcmp(argv[k], "--status") == 0 && k + 1 < argc) {
@@ -305,7 +349,8 @@ int main(int argc, char** argv) {
     xl_end();
     return 1;
   }
-  int result = listdump ? listdump(listdb, listfile)
+  int result = searchindex ? dump_search(searchdb, searchindex, searchwords, work)
+               : listdump ? listdump(listdb, listfile)
                : listdb >= 0 ? dump_status(listdb)
                : textfile ? dump_text(textdb, textfile, textday)
                : titles >= 0 ? dump_titles(titles) : dump_catalogue();

@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# monkey.sh [SECONDS [SEED]]: a monkey run. The program of an AddressSanitizer
+# and UndefinedBehaviorSanitizer build (BUILD, default build/, configured
+# with -DXT_SANITIZE=ON) runs on a fresh sample installation under a private
+# Xvfb with mwm as window manager and gets random real key presses (typed
+# through the X server with xdotool, as a user types), clicks and menu keys
+# for SECONDS (default 600). The seed (default random) and every action go to
+# the log, so a failure is reproduced with the same seed. At the end the
+# program is closed as a user closes it. The run fails on a crash, a
+# sanitizer report, a program that stops answering, a program that ended
+# without being asked or did not end when asked, or settings not written.
+# Not part of CI's default run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secs=${1:-600}
+seed=${2:-$(( (RANDOM << 15) | RANDOM ))}
+build=${BUILD:-build}
+RANDOM=$seed
+work=$(mktemp -d /tmp/xtmonkeyXXXXXX)
+log=$work/monkey.log
+say() { echo "$(date +%T) $*" | tee -a "$log"; }
+say "seed $seed, $secs s, build $build, files in $work"
+
+xvfb_pid= wm_pid= prog_pid=
+cleanup() {
+  for p in $prog_pid $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+fifo=$work/fifo
+mkfifo "$fifo"
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r dispno <"$fifo"
+export DISPLAY=":$dispno"
+mwm >/dev/null 2>&1 &
+wm_pid=$!
+
+bash scripts/sample.sh "$build" "$work/sample"
+inst=$work/sample
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export XT_TESTLOG=$work/testlog
+
+start_program() {
+  (cd "$inst" && exec ./xtavorin "$@" >>"$work/program.out" 2>&1) &
+  prog_pid=$!
+  say "started pid $prog_pid with $*"
+  # The frame is up once the program's window exists (bounded wait).
+  for _ in $(seq 600); do
+    frame=$(xdotool search --onlyvisible --class XTavorin 2>/dev/null | head -n 1 || true)
+    [ -n "$frame" ] && return 0
+    kill -0 "$prog_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  say "FAIL: no window of the program appeared"
+  exit 1
+}
+
+# Whether the program still answers, kept simple: it must not spin at full
+# load for a minute.
+busy_since=
+last_ticks=0
+check_alive() {
+  if ! kill -0 "$prog_pid" 2>/dev/null; then
+    wait "$prog_pid" && rc=0 || rc=$?
+    say "FAIL: the program ended by itself (status $rc)"
+    tail -n 40 "$work/program.out" | tee -a "$log"
+    exit 1
+  fi
+  if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$work/program.out"; then
+    say "FAIL: sanitizer report"
+    exit 1
+  fi
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$prog_pid/stat" 2>/dev/null || echo 0)
+  if [ $((ticks - last_ticks)) -ge 95 ]; then   # a whole second of CPU in about one
+    [ -z "$busy_since" ] && busy_since=$SECONDS
+    if [ $((SECONDS - busy_since)) -ge 60 ]; then
+      say "FAIL: the program has been busy for a minute (hang?)"
+      exit 1
+    fi
+  else
+    busy_since=
+  fi
+  last_ticks=$ticks
+}
+
+keys=(Up Down Left Right Prior Next Home End Return Escape Tab shift+Tab space BackSpace Delete
+      F1 F2 F3 F5 F6 F7 F8 F9 F10 F11 F12 ctrl+o ctrl+t ctrl+f ctrl+p ctrl+n ctrl+g ctrl+s
+      ctrl+Tab ctrl+F6 alt+f alt+s alt+k alt+n alt+a alt+b alt+e alt+t alt+o alt+j
+      a b k o s t 1 2 0 Insert ctrl+c ctrl+a shift+Down shift+Up)
+# Keys that end the program are kept for the end of the run.
+start_program /S
+end=$((SECONDS + secs))
+actions=0
+while [ $SECONDS -lt $end ]; do
+  check_alive
+  win=$(xdotool getactivewindow 2>/dev/null || echo "$frame")
+  case $((RANDOM % 10)) in
+    0|1)
+      x=$((RANDOM % 1200 + 20)); y=$((RANDOM % 950 + 20)); b=$((RANDOM % 3 == 0 ? 3 : 1))
+      n=$((RANDOM % 4 == 0 ? 2 : 1))
+      say "click $b x$n at $x $y"
+      xdotool mousemove "$x" "$y" click --repeat "$n" "$b" 2>/dev/null || true ;;
+    2)
+      text=$(printf '%s' "adó törvény 2010 kert" | cut -d' ' -f$((RANDOM % 4 + 1)))
+      say "type '$text' into $win"
+      xdotool type --delay 20 "$text" 2>/dev/null || true ;;
+    *)
+      k=${keys[$((RANDOM % ${#keys[@]}))]}
+      say "key $k into $win"
+      xdotool key "$k" 2>/dev/null || true ;;
+  esac
+  actions=$((actions + 1))
+  # A step of input at a user's pace.
+  sleep 0.$((RANDOM % 3 + 1))
+done
+check_alive
+say "$actions actions; closing the program"
+# Open dialogs are closed first, then the frame as the window manager closes it.
+for _ in 1 2 3 4 5; do xdotool key Escape 2>/dev/null || true; sleep 0.2; done
+xdotool windowactivate --sync "$frame" 2>/dev/null || true
+xdotool key alt+F4 2>/dev/null || true
+for _ in $(seq 600); do
+  kill -0 "$prog_pid" 2>/dev/null || break
+  # A question on closing (save?) is answered with its default button.
+  xdotool key Return 2>/dev/null || true
+  sleep 0.1
+done
+if kill -0 "$prog_pid" 2>/dev/null; then
+  say "FAIL: the program did not end when closed"
+  exit 1
+fi
+wait "$prog_pid" && rc=0 || rc=$?
+prog_pid=
+check_file() { [ -s "$1" ] || { say "FAIL: $1 missing after the close"; exit 1; }; }
+if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$work/program.out"; then
+  say "FAIL: sanitizer report"
+  exit 1
+fi
+check_file "$inst/wintrel2.ini"
+say "PASS: $actions actions in $secs s, status $rc, seed $seed"
