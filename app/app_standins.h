@@ -1,10 +1,6 @@
-// Application core: the functions the start-up, the shut-down and the
-// dispatcher call whose own modules are not in the tree yet: the dialog
-// procedures and command handlers listed below, the automatic-download
-// settings and the engine-start check. Each carries the real name with the
-// least behaviour (nothing done, "nothing there") and is a weak definition;
-// the stand-in is deleted from here when the real module lands. This header
-// also gathers the real modules' headers for the dispatcher.
+// Application core: the headers of the modules the start-up, the
+// shut-down, the dispatcher and the command handlers call (options, command
+// handlers, dialogs, online update), gathered in one place.
 #ifndef XT_APP_APP_STANDINS_H
 #define XT_APP_APP_STANDINS_H
 
@@ -35,21 +31,6 @@
 #include "online/online_client.h"  // online client
 #include "online/qiro.h"           // automatic-download settings
 #include "online/update.h"         // update step machines
-
-// Dialog procedures not built yet (stand-ins answer 0; the dialog engine
-// makes no dialog for them, since they would never end one).
-#define XT_APP_DIALOG_PROCS(X)
-
-// Command handlers not built yet (stand-ins do nothing and answer 0).
-#define XT_APP_HANDLERS(X)
-
-#define XT_DECLARE_DLGPROC(name) long name(unsigned msg, unsigned wParam, unsigned long lParam);
-#define XT_DECLARE_HANDLER(name) int name();
-XT_APP_DIALOG_PROCS(XT_DECLARE_DLGPROC)
-XT_APP_HANDLERS(XT_DECLARE_HANDLER)
-#undef XT_DECLARE_DLGPROC
-#undef XT_DECLARE_HANDLER
-
-int ret_xl_begin(int result);
+#include "app/engresult.h"       // engine-result checks
 
 #endif

@@ -130,8 +130,8 @@ using cmdh::Pass;
 
 }  // namespace
 
-// While weak stand-ins of the handlers sit in the same library, a link that
-// takes this file must take the other handler files too.
+// A link that takes this file takes the other handler files too (the
+// handler table names functions of all of them).
 extern const int cmdhandlers_text_unit, cmdhandlers_compare_unit, cmdhandlers_online_unit;
 extern const int* const cmdhandlers_units[] = {&cmdhandlers_text_unit, &cmdhandlers_compare_unit,
                                                &cmdhandlers_online_unit};

@@ -1,9 +1,9 @@
-// Application core: the dispatcher (see dispatch.h). Commands whose work
-// needs modules not in the tree yet reach their stand-ins; dialogs that the
-// dialog engine cannot build yet answer "no dialog" and their handlers are
-// skipped, so every command id is routed and none can crash. Relies on the
-// start-up, the message box, the dialog layer, the engine's catalogue and
-// list table, the toolkit's window and menu calls and the stand-ins.
+// Application core: the dispatcher (see dispatch.h). A dialog whose template
+// is missing answers "no dialog" and its handler is skipped, so every
+// command id is routed and none can crash. Relies on the start-up, the
+// message box, the dialog layer, the engine's catalogue and list table, the
+// toolkit's window and menu calls, the external-document commands and the
+// modules of the commands.
 #include "app/dispatch.h"
 
 #include <cstdio>
@@ -15,6 +15,8 @@
 #include "app/dispatch_more.h"
 #include "app/dlgbox.h"
 #include "app/engwin.h"
+#include "app/extdocs.h"
+#include "app/usagelog.h"
 #include "app/funcreg.h"
 #include "app/htmlexport.h"
 #include "app/messages.h"
@@ -32,6 +34,7 @@
 #include "engine/xl_switch.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
+#include "online/online_requests.h"
 #include "toolkit/extprog.h"
 #include "toolkit/forward.h"
 #include "toolkit/frame.h"
@@ -46,11 +49,6 @@ int onlineflag = 0;
 
 namespace {
 
-const char kBrowserFailed[] =
-    "A Web böngésző elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
-const char kWordFailed[] = "A WinWord elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
-const char kDemoFailed[] =
-    "A bemutato elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
 const char kNoSelection[] =
     "Nincs kijelölve egyetlen sor sem. A kijelölés a Shift+nyilak billentyűkkel, vagy az "
     "egérrel lehetséges.";
@@ -73,13 +71,6 @@ void box(const char* text) { app_messagebox("Figyelem", text, 1); }
 // Runs a dialog; its handler only on result 1.
 void dialog_then(const char* name, int id, WndProcFn proc, int (*handler)()) {
   if (app_run_dialog(name, proc, id) == 1 && handler) handler();
-}
-
-// The external viewers are not in the tree yet: starting one fails, and the
-// command shows its failure text when it has one.
-int start_external() { return -1; }
-void external(const char* failtext) {
-  if (start_external() != 0 && failtext) box(failtext);
 }
 
 void online_prologue() {
@@ -155,8 +146,10 @@ void topic_load(int id) {
     return;
   }
   if (n < 0) return;
-  if (app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, 1005) == 1)
+  if (app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, 1005) == 1) {
+    usagelog_dialog("DLG_CIMMUTATO_TOPICLOAD", nullptr);
     fgv_idm_cimmutato_topicload();
+  }
   xl_topic_close();
 }
 
@@ -396,6 +389,7 @@ long command(unsigned id, unsigned long lParam) {
       } else if (FuncReg.portalstem[0]) {
         dispatch_portal();
       } else if (app_run_dialog("SELECTDATABASEDLG", fgv_dbase_open, 1001) == 1) {
+        usagelog_dialog("DLG_DBASE_OPEN", "%d", xl_dbase_dt2no(retstru_dlg_dbase_open));
         fgv_idm_dbase_open();
       }
       return 1;
@@ -442,6 +436,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1052:
       if (app_run_dialog("SZUKITDLG", dvd ? fgv_keres_fulltextalldb : fgv_keres_fulltext1db,
                          1009) == 1) {
+        usagelog_fulltext("DLG_KERES_FULLTEXT");
         if (dvd) {
           fgv_idm_keres_fulltext_mind();
           if (active_handle() > 0) st_frissit_mind(active_handle(), active_handle());
@@ -450,14 +445,40 @@ long command(unsigned id, unsigned long lParam) {
         }
       }
       return 1;
-    case 1053: dialog_then("KOZLONYSZUKITDLG", 1010, fgv_keres_kozlony, fgv_idm_keres_kozlony); return 1;
-    case 1054: dialog_then("FINDPARADLG", 1014, fgv_keres_para, fgv_idm_keres_para); return 1;
+    case 1053:
+      if (app_run_dialog("KOZLONYSZUKITDLG", fgv_keres_kozlony, 1010) == 1) {
+        const tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
+        usagelog_dialog("DLG_KERES_KOZLONY", "%d@%d@%.16s@%.16s", r.kiadvany, r.ev, r.szam,
+                        r.leiras);
+        fgv_idm_keres_kozlony();
+      }
+      return 1;
+    case 1054:
+      if (app_run_dialog("FINDPARADLG", fgv_keres_para, 1014) == 1) {
+        usagelog_dialog("DLG_KERES_PARA", "%.32s", retstru_dlg_keres_para.text);
+        fgv_idm_keres_para();
+      }
+      return 1;
     case 1055: targyszo_command(); return 1;
-    case 1056: dialog_then("FINDDLG", 1013, fgv_keres_szoveg, fgv_idm_keres_szoveg); return 1;
+    case 1056:
+      if (app_run_dialog("FINDDLG", fgv_keres_szoveg, 1013) == 1) {
+        const tag_retstru_dlg_keres_szoveg& r = retstru_dlg_keres_szoveg;
+        char text[64];
+        usagelog_narrow(r.text, text, sizeof text);
+        usagelog_dialog("DLG_KERES_SZOVEG", "%s@%d@%d@%d", text, r.scope, r.fromstart,
+                        r.wordmode);
+        fgv_idm_keres_szoveg();
+      }
+      return 1;
     case 1057: fgv_idm_keres_kovetkezo(); return 1;
     case 1058: fgv_idm_keres_elozo(); return 1;
     case 1059:
-      dialog_then("KAPCSOLATDLG", 1008, fgv_keres_kapcsolatok, fgv_idm_keres_kapcsolatok);
+      if (app_run_dialog("KAPCSOLATDLG", fgv_keres_kapcsolatok, 1008) == 1) {
+        const tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;
+        usagelog_dialog("DLG_KERES_KAPCSOLATOK", "%d@%d@%.4s@%c@%.16s", r.ev, r.szam, r.kiterj,
+                        r.betu, r.para);
+        fgv_idm_keres_kapcsolatok();
+      }
       return 1;
     case 10594:
       dialog_then("KAPCSOLATDLG", 1008, fgv_keres_kapcsolatok, fgv_idm_keres_kapcsolatokfull);
@@ -480,6 +501,9 @@ long command(unsigned id, unsigned long lParam) {
       if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, 1007) == 1) {
         RefreshToolBar();
         st_frissit_mind(2000, 4799);
+        const tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
+        usagelog_dialog("DLG_KERES_UGRAS", "%d@%d@%.4s@%c@%.16s", r.ev, r.sorszam, r.kiterj,
+                        r.betu, r.rovid);
         fgv_idm_keres_ugras(dt_ugras);
       }
       return 1;
@@ -563,12 +587,20 @@ long command(unsigned id, unsigned long lParam) {
       return 1;
     case 1014:
       online_prologue();
+      // The unattended update logs in with the command line's credentials
+      // instead of asking.
+      if (argv_a) {
+        xl_online_nopassword(0, username, password);
+        xl_online_retrycount(0);
+      }
       onlineloadtype = 2;
       if (is_db_16_or_18()) {
         // The machine goes on by itself for these two; the command only
         // starts it.
         onlineloadconttype = 2;
-        fgv_online_dbaseload(1, (char*)"", (char*)"", 1);
+        // A machine that could not start sends no completion: an unattended
+        // run would wait for it for ever.
+        if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0 && argv_a) CloseAppl();
         return 1;
       }
       if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0) {
@@ -621,28 +653,12 @@ long command(unsigned id, unsigned long lParam) {
     }
     case 1083: app_run_dialog("PROGRAMINFO", fgv_sugo_program, 1037); return 1;
     case 1089: app_run_dialog("ADATBAZISINFO", fgv_sugo_adatbazis, 1038); return 1;
-    case 1111: external(nullptr); return 1;
+    case 1111: open_startpage(); return 1;
     case 1200: fgv_idm_kedvenc_hozzad(); return 1;
 
     // External documents and web pages.
-    case 1005: case 1087: case 1095: case 1901: case 11013: case 1310: case 1109: case 1092:
-      external(kBrowserFailed);
-      return 1;
-    case 1311: case 1312: case 1313: case 1314: case 1315: case 1316: case 10966:
-    case 1104: case 1903: case 10968: case 1118: case 1119: case 1091: case 1099:
-    case 1096: case 10967:
-      external(nullptr);
-      return 1;
-    case 1085: case 1086: case 1900: case 1902: case 11014: external(kWordFailed); return 1;
-    case 11009: external("A WinWord elindítása nem sikerült!"); return 1;
     case 1100: ShowHelpFile("", 0); return 1;
     case 1101: ShowHelpFile("", 0); return 1;
-    case 1106: case 1107: case 1108: external(kDemoFailed); return 1;
-    case 11001: case 11002: case 11003: case 11004: case 11005: case 11006: case 11007:
-    case 11008:
-      external("A bemutato elindítása nem sikerült!");
-      return 1;
-    case 1103: external("A program nem található a gépen, telepítse a kiegészítő lemezről!"); return 1;
     case 1098: box("Ez a funkció csak a 32 bites Windows-os programból érhető el."); return 1;
     case 1102: box("A program csak Windows 95/98/NT/2000 operációs rendszereken működik!"); return 1;
     case 1105: box("Telepítse fel a szótárat a Tavorin Kodrix kiegészítő lemezről!"); return 1;
@@ -650,6 +666,7 @@ long command(unsigned id, unsigned long lParam) {
     // Accepted without action.
     case 0: case 1018: case 1047: case 1093: case 10031: case 10592: return 1;
   }
+  if (extdoc_command(id)) return 1;
   return -1;
 }
 

@@ -3,8 +3,8 @@
 // completion of an online transfer (1055) and message 273 with the command
 // id of every menu item, toolbar button and accelerator, and routes each
 // command to its dialog and handler. Relies on the start-up, the message
-// box, the dialog layer, the toolkit's window calls and the stand-ins of the
-// modules not in the tree yet.
+// box, the dialog layer, the toolkit's window calls and the modules of the
+// commands.
 #ifndef XT_APP_DISPATCH_H
 #define XT_APP_DISPATCH_H
 

@@ -102,15 +102,6 @@ void add_control(const tag_Control* c, void* ctx) {
 
 }  // namespace
 
-int app_dlgproc_is_standin(WndProcFn proc) {
-#define XT_STANDIN_ADDRESS(name) &name,
-  static const WndProcFn standins[] = {XT_APP_DIALOG_PROCS(XT_STANDIN_ADDRESS)};
-#undef XT_STANDIN_ADDRESS
-  for (WndProcFn s : standins)
-    if (s == proc) return 1;
-  return 0;
-}
-
 int app_has_template(const char* name) {
   tag_DlgHeader h;
   return FindDialog((char*)name, &h, rfn);
@@ -125,7 +116,7 @@ int CreateDialogBox(const char* name, WndProcFn proc, int parent, int id) {
   if (IsDlgCreated(id)) return -1;
   // The self-test run (/TEST) is unattended, as its message boxes are: it
   // shows no dialog that would wait for a user.
-  if (!FirstWin || app_dlgproc_is_standin(proc) || argv_test) return id;
+  if (!FirstWin || argv_test) return id;
   tag_DlgHeader h;
   if (!FindDialog((char*)name, &h, rfn)) return id;
   if (!dialog_text_hooks.translate) dialog_text_hooks.translate = translate;

@@ -16,8 +16,7 @@ enum { DLG_NONE = -1 };
 // Creates dialog `id` from template `name` with procedure proc over the
 // dialog `parent` (0: the frame); returns the id, -1 when a dialog of that
 // id exists already. Nothing is created (the id is still returned) when the
-// template or the frame is missing, or when proc is one of the procedures
-// still listed as stand-ins (their dialogs could never be ended).
+// template or the frame is missing, or in the unattended self-test run.
 int CreateDialogBox(const char* name, WndProcFn proc, int parent, int id);
 // Adds the controls of the template whose controls start at offset in file
 // to the created dialog `dlg`; nothing when the file cannot be read.
@@ -31,7 +30,5 @@ int app_exec_dialog(int id);
 int app_run_dialog(const char* name, WndProcFn proc, int id);
 // 1 when the dialog-template file holds a template of that name.
 int app_has_template(const char* name);
-// 1 when proc is one of the dialog procedures still stood in for.
-int app_dlgproc_is_standin(WndProcFn proc);
 
 #endif

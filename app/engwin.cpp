@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <strings.h>
@@ -37,6 +38,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_search_standins3.h"
 #include "engine/xl_state.h"
+#include "engine/platform/xl_io.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "search/xl_findpara.h"
@@ -46,9 +48,8 @@
 #include "toolkit/stubs.h"
 #include "views/textwin.h"
 #include "toolkit/tkwin.h"
-// The toolkit's status line replaces the application's stand-in once it is
-// in the tree.
 #include "toolkit/statusline.h"
+#include "app/usagelog.h"
 
 
 int retstru_dlg_dbase_open = -1;
@@ -87,6 +88,12 @@ void tk_status(int field, const char* text) {
 
 int tk_append(int* path, const char* text, int flags, int command) {
   return Append_Menu(path, text, flags, command);
+}
+
+// When each window was made (for the usage log).
+std::map<int, time_t>& opened() {
+  static std::map<int, time_t> m;
+  return m;
 }
 
 std::map<int, std::string>& tags() {
@@ -173,6 +180,7 @@ int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
     return -1;
   }
   MenuLstAddMenuWindowName(handle, caption);
+  opened()[handle] = time(nullptr);
   engwin_testlog("window %d %d", handle, slot);
   return handle;
 }
@@ -203,6 +211,7 @@ int side_window(int kind, int slot, int handle, const char* tag, WndProcType pro
 
 int close_window(int handle) {
   tags().erase(handle);
+  opened().erase(handle);
   MenuLstDeleteMenuWindowName(handle);
   return 0;
 }
@@ -255,6 +264,13 @@ void engwin_testlog(const char* fmt, ...) {
   fclose(f);
 }
 
+long engwin_opened_seconds(int handle) {
+  auto it = opened().find(handle);
+  if (it == opened().end()) return 0;
+  time_t now = time(nullptr);
+  return now > it->second ? (long)(now - it->second) : 0;
+}
+
 const char* engwin_tag(int handle) {
   auto it = tags().find(handle);
   return it == tags().end() ? "" : it->second.c_str();
@@ -262,7 +278,16 @@ const char* engwin_tag(int handle) {
 
 // ---- Creation ----
 
+int ShowDatabaseOpenMessage(int dbase, const char* name) {
+  if (!dbaset || dbase < 0 || dbase >= DBASEMAX || !dbaset[dbase] || !dbaset[dbase]->cimdir)
+    return 0;
+  char path[XL_PATHMAX + 64];
+  snprintf(path, sizeof path, "%s%02d%s", dbaset[dbase]->cimdir, dbaset[dbase]->no, name);
+  return io_stat(path) == 0 ? 1 : 0;
+}
+
 int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
+  ShowDatabaseOpenMessage(dbase, "cimmut.dll");
   char caption[900];
   list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
   tag_MenuStr* menu = menu_of_language(MenuCimmutHun, MenuCimmutEn, MenuCimmutDe);
@@ -275,6 +300,7 @@ int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
 }
 
 int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
+  ShowDatabaseOpenMessage(dbase, "center.dll");
   char caption[900];
   list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
   return make_window(HK_CENTER, handle, slot, caption, fgv_center, nullptr, tag);
@@ -364,15 +390,23 @@ int EngineCreateWMFWindow(int slot, int handle, int, const char* title, const ch
 // ---- Closing ----
 
 int EngineCloseCimmutWindow(int, int handle) { return close_window(handle); }
-int EngineCloseCenterWindow(int, int handle) { return close_window(handle); }
+int EngineCloseCenterWindow(int slot, int handle) {
+  // Windows closed with the whole frame are not the user's doing.
+  if (!exitprg) usagelog_window_closed(HK_CENTER, slot, handle);
+  return close_window(handle);
+}
 int EngineCloseAlcimWindow(int, int handle) { return close_window(handle); }
 int EngineCloseTargyszoWindow(int, int handle) { return close_window(handle); }
 int EngineCloseLbjLstWindow(int, int handle) { return close_window(handle); }
 int EngineCloseLbjWindow(int, int handle) { return close_window(handle); }
-int EngineCloseComparalWindow(int, int handle) { return close_window(handle); }
+int EngineCloseComparalWindow(int slot, int handle) {
+  if (!exitprg) usagelog_window_closed(HK_COMPARAL, slot, handle);
+  return close_window(handle);
+}
 int EngineCloseWMFWindow(int, int handle) { return close_window(handle); }
 
 int EngineCloseJogszabWindow(int slot, int handle) {
+  usagelog_window_closed(HK_JOGSZAB, slot, handle);
   close_window(handle);
   // The way back into this window goes with it (its handle comes again
   // with the next text of the slot).

@@ -84,6 +84,12 @@ int EngineCloseWMFWindow(int slot, int handle);
 
 // The caller tag a window was created with ("" for none or no window).
 const char* engwin_tag(int handle);
+// Whether the database of catalogue index `dbase` has the notice file
+// `name` ("cimmut.dll", "center.dll"), prefixed with its two-digit number,
+// in its title-index directory: 1 when it exists, 0 otherwise.
+int ShowDatabaseOpenMessage(int dbase, const char* name);
+// Whole seconds since the window of `handle` was made; 0 for an unknown one.
+long engwin_opened_seconds(int handle);
 
 // ---- Databases ----
 // Opens the database retstru_dlg_dbase_open: its title index (or its

@@ -10,6 +10,7 @@
 #include "app/messages.h"
 #include "app/undostack.h"
 #include "engine/xl_access.h"
+#include "app/searchcmd_more.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
@@ -70,6 +71,14 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   int source = engwin_calls.active();
   if (handle_to_tipus(source) != HK_JOGSZAB || !engwin_calls.is_created(source)) return -1;
   int slot = handle_to_mt(source);
+  // A newer version on the online service is offered first; its download
+  // takes over.
+  int online;
+  {
+    Pass p;
+    online = xl_dbase_isonline(slot);
+  }
+  if (online == 1 && loadfromserver(target, para ? para : (char*)"", slot, 1) != 0) return 0;
   long line = linkfollow_calls.curline(source);
   long name;
   int refs;

@@ -2,7 +2,7 @@
 // of the start (1052, 1056, 1051) and of the close (1053, 1054). Relies on
 // the engine's life cycle and start, the function registry, the resource
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
-// and the stand-ins of the modules not in the tree yet.
+// the settings and the outside-program launchers.
 #include "app/startup.h"
 #include "toolkit/options.h"
 
@@ -20,6 +20,7 @@
 #include "app/apptext.h"
 #include "app/dispatch.h"
 #include "app/engresult.h"
+#include "app/extdocs.h"
 #include "app/funcreg.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
@@ -360,6 +361,7 @@ long fgv_wm_appl_create() {
   if (FuncReg.logswitch) openlogfile();
   OpenIniFile(inifilename);
   loadoptions();
+  load_external_programs();
   if (opciorendszer_language == 1 && MenuEn) MyCreateMenu(MenuEn);
   if (opciorendszer_language == 2 && MenuDe) MyCreateMenu(MenuDe);
   SetCP852(opciorendszer_keyboard == 0 ? 1 : 0);
@@ -409,6 +411,10 @@ long fgv_wm_appl_started() {
     if (flags & FR_STARTMSG_DIALOG) {
       dynamicstartmessage();
     } else if (flags & FR_STARTMSG_PAGE) {
+      char page[APPDIR_LEN + sizeof FuncReg.startmsg];
+      snprintf(page, sizeof page, "%s%.*s", progdir, (int)sizeof FuncReg.startmsg,
+               FuncReg.startmsg);
+      StartBrowser(page, nullptr, nullptr, 0);
       if (app_messagebox("Figyelem", "Az üzenet a következő indításkor is megjelenjen?", 2) ==
           12) {
         FuncReg.startmsgflags = 0;
@@ -481,6 +487,7 @@ long fgv_wm_appl_closerequest() {
 }
 
 long fgv_wm_appl_destroy() {
+  Kedvencek[0].dno = -1;
   CloseIniFile();
   log_event("appl_close");
   return 1;

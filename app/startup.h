@@ -3,8 +3,8 @@
 // resource names and the twelve menus and hands the dispatcher to the frame;
 // the frame's messages 1052, 1056, 1051 and 1053/1054 run the rest of the
 // start and the close. Relies on the engine's start, the registry, the
-// resource readers, the toolkit's frame and menus, and the stand-ins of the
-// modules not in the tree yet (app/app_standins.h).
+// resource readers, the toolkit's frame and menus, and the modules gathered
+// in app/app_standins.h.
 #ifndef XT_APP_STARTUP_H
 #define XT_APP_STARTUP_H
 

@@ -24,7 +24,9 @@
 #include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
+#include "app/searchcmd_more.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_click.h"
 #include "engine/xl_search_standins3.h"
 #include "engine/xl_records.h"
@@ -355,11 +357,25 @@ long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
   return 1;
 }
 
+// An online database offers the newer version of the row's text first: a
+// download that took over (the text opens when it ends), or a text that
+// cannot be loaded, ends the opening here.
+bool offer_newer_online(int slot, long row) {
+  char name[64] = "";
+  {
+    Pass p;
+    if (xl_dbase_isonline(slot) != 1) return false;
+    xl_cimmut_textname(slot, row, name);
+  }
+  return loadfromserver(name, (char*)"", slot, 1) != 0;
+}
+
 }  // namespace
 
 int winproc_open_row(int handle, long row) {
   int slot = handle_to_mt(handle);
   if (slot < 0) return -1;
+  if (offer_newer_online(slot, row)) return 0;
   // The engine picks the time state from the list's window (0: its
   // closing date) while no search topic narrows the list.
   unsigned from = 0, to = 0;

@@ -10,6 +10,7 @@
 
 #include "app/dlgbox.h"
 #include "app/engresult.h"
+#include "app/usagelog.h"
 #include "app/engwin.h"
 #include "app/messages.h"
 #include "app/msgbox.h"
@@ -374,6 +375,10 @@ int targyszo_command() {
   xl_tszo_inite(tszopufi, tszocountall);
   // The dialog sets up its keyword list itself when it starts.
   int result = app_run_dialog("TARGYSZODLG", fgv_keres_targyszavak, dlg);
-  if (result == 1) fgv_idm_keres_targyszavak();
+  if (result == 1) {
+    usagelog_dialog("DLG_KERES_TARGYSZAVAK", "%.32s@%.32s", retstru_dlg_keres_targyszavak.fname,
+                    retstru_dlg_keres_targyszavak.line);
+    fgv_idm_keres_targyszavak();
+  }
   return result;
 }

@@ -14,6 +14,7 @@
 #include "app/messages.h"
 #include "app/searchcmd.h"
 #include "app/szotar.h"
+#include "app/usagelog.h"
 #include "dialogs/fulltext.h"
 #include "dialogs/rowprov.h"
 #include "engine/platform/xl_string.h"
@@ -570,7 +571,10 @@ int oldszukit_command() {
     oldszukit_set_rows(issuers, (int)keywords);
     SetODLBParams(kDlg, LS_KIADO, jogtersepa, issuers, kibocsatofgv);
     SetODLBParams(kDlg, LS_TSZO, jogtersepa, keywords, jogterfgv);
-    if (app_exec_dialog(kDlg) == 1) fgv_idm_keres_fulltext();
+    if (app_exec_dialog(kDlg) == 1) {
+      usagelog_fulltext("DLG_KERES_OLDFULLTEXT");
+      fgv_idm_keres_fulltext();
+    }
   }
   xl_szotar_close();
   xl_jogter_close();

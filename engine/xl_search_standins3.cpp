@@ -1,5 +1,5 @@
-// Document engine: weak stand-ins for the engines the search dispatcher
-// calls, and the chaining-number search; see xl_search_standins3.h. Relies
+// Document engine: the low-memory buffer pair and the browser of a build
+// without the windowing toolkit; see xl_search_standins3.h. Relies
 // on the engine state, the catalogue, the openers, the record readers, the
 // bit vectors and the platform layer.
 #include "engine/xl_search_standins3.h"
@@ -20,10 +20,8 @@
 
 #define XL_WEAK __attribute__((weak))
 
-// Engines of the dispatcher.
-// The phrase index and the first and second word-index generations are
-// their own modules (search/xl_phrase, search/xl_words1, search/xl_words2).
-XL_WEAK int xl_list_freebuffers() { return 0; }
-XL_WEAK int xl_list_allocbuffers() { return 0; }
+int xl_list_freebuffers() { return 0; }
+int xl_list_allocbuffers() { return 0; }
+// The toolkit's launcher replaces this one where the toolkit is linked.
 XL_WEAK int StartBrowser(const char*, const char*, const char*, int) { return 0; }
 

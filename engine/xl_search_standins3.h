@@ -1,10 +1,7 @@
 // Document engine: the search side as the engine's callers see it (in-text
 // matching, the dispatcher and its index engines, find next and previous,
-// the title-list texts and openers, centre lists), and the weak stand-ins
-// for the few calls whose modules are not in the tree yet (the low-memory
-// buffer pair, the browser): each carries the real name with
-// the least behaviour its callers need and is deleted when the real module
-// lands.
+// the title-list texts and openers, centre lists), the low-memory buffer
+// pair and the browser the ranked-hit page is shown in.
 #ifndef XT_ENGINE_XL_SEARCH_STANDINS3_H
 #define XT_ENGINE_XL_SEARCH_STANDINS3_H
 
@@ -22,12 +19,14 @@
 // First and second generation word indexes.
 #include "search/xl_words1.h"
 #include "search/xl_words2.h"
-// ---- Stand-ins for what is not in the tree yet ----
 // Low-memory mode: the engine's record buffers given up for a word-index
 // search and allocated again after it (0, or non-zero when they cannot be).
+// This engine's buffers are small and stay: both answer 0.
 int xl_list_freebuffers();
 int xl_list_allocbuffers();
-// The web browser of the windowing toolkit.
+// The web browser of the windowing toolkit. A build without the toolkit
+// (the engine's own tests and tools) has none: the start answers 0, not
+// started.
 int StartBrowser(const char* target, const char* second, const char* title, int z);
 
 // ---- Find: its own module now ----

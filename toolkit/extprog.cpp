@@ -170,7 +170,16 @@ void InitExternalApplications() {
         break;
       }
     }
+    if (slot != kPs && strcmp(ExtApps[slot], k.placeholder) == 0 && on_path("xdg-open"))
+      snprintf(ExtApps[slot], sizeof ExtApps[slot], "%s", "xdg-open");
   }
+}
+
+int extprog_set(int kind, const char* program) {
+  if (kind < 0 || kind >= EXTPROG_KINDS || !program || !program[0]) return -1;
+  if (strlen(program) >= sizeof ExtApps[kind]) return -1;
+  snprintf(ExtApps[kind], sizeof ExtApps[kind], "%s", program);
+  return 0;
 }
 
 pid_t extprog_spawn(char* const argv[]) {

@@ -15,10 +15,17 @@
 // 6 compiled-help viewer. A kind without a program holds a placeholder
 // name ("default_PDFreader" and the like) that no search finds.
 extern char ExtApps[7][160];
+enum { EXTPROG_KINDS = 7 };
 
 // Probes the candidates of every kind on $PATH; the first one found is
-// stored by its bare name.
+// stored by its bare name. A kind none of whose candidates exists takes the
+// desktop's opener "xdg-open" when that is on the path (the PostScript
+// viewer excepted: the print preview hands it viewer options).
 void InitExternalApplications();
+// The user's choice for a kind (a program name or path, used as one word):
+// replaces what the probe found. An empty name or a bad kind changes
+// nothing; 0 when stored, -1 otherwise.
+int extprog_set(int kind, const char* program);
 
 // Launchers: 1 when the program was started, 0 when it could not be (not on
 // the path, not executable, fork failed). Backslashes of the file name

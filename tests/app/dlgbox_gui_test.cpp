@@ -199,21 +199,8 @@ TEST_F(Templates, RunsModallyAndTheProcedureEndsIt) {
 }
 
 TEST_F(Templates, NoDialogAnswersNone) {
-  std::vector<WndProcFn> standins;
-#define XT_COLLECT(name) standins.push_back(&name);
-  XT_APP_DIALOG_PROCS(XT_COLLECT)
-#undef XT_COLLECT
-  struct Case {
-    const char* what;
-    const char* name;
-    WndProcFn proc;
-  };
-  std::vector<Case> cases = {{"missing template", "NINCSILYEN", proc<702>}};
-  if (!standins.empty()) cases.push_back({"stand-in procedure", "URES", standins.front()});
-  for (const Case& c : cases) {
-    EXPECT_EQ(DLG_NONE, app_run_dialog(c.name, c.proc, 702)) << c.what;
-    EXPECT_EQ(0, IsDlgCreated(702)) << c.what;
-  }
+  EXPECT_EQ(DLG_NONE, app_run_dialog("NINCSILYEN", proc<702>, 702)) << "missing template";
+  EXPECT_EQ(0, IsDlgCreated(702));
   // A template file that is missing altogether.
   snprintf(rfn, sizeof rfn, "%s/nincs.rs", dir_.path().c_str());
   EXPECT_EQ(DLG_NONE, app_run_dialog("MINDEN", proc<702>, 702));

@@ -8,8 +8,12 @@
 // carried out afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "app/dispatch.h"
 #include "engine/xl_access.h"
+#include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "tests/app/engwin_test_util.h"
 
@@ -212,6 +216,30 @@ TEST(EngWinSlots, NothingReachesTheEngineDuringAnEngineOperation) {
   EXPECT_EQ(engwin_inpass(), 0);
   EXPECT_FALSE(Env::is_open(slot));
   EXPECT_EQ(Env::lists(), lists - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The per-database notice file looked for when a title index or a centre
+// list opens: the two-digit database number before the name, in the
+// database's title-index directory.
+TEST(EngWinSlots, DatabaseOpenMessageLooksForTheNumberedFile) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int dt = xl_dbase_no2dt(1);
+  ASSERT_GE(dt, 0);
+  std::string file = std::string(dbaset[dt]->cimdir) + "01cimmut.dll";
+  EXPECT_EQ(ShowDatabaseOpenMessage(dt, "cimmut.dll"), 0);
+  FILE* f = fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fclose(f);
+  EXPECT_EQ(ShowDatabaseOpenMessage(dt, "cimmut.dll"), 1);
+  EXPECT_EQ(ShowDatabaseOpenMessage(dt, "center.dll"), 0);
+  EXPECT_EQ(ShowDatabaseOpenMessage(-1, "cimmut.dll"), 0);
+  EXPECT_EQ(ShowDatabaseOpenMessage(DBASEMAX, "cimmut.dll"), 0);
+  remove(file.c_str());
 }
 
 }  // namespace

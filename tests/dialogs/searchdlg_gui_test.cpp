@@ -91,9 +91,6 @@ class SearchDialogs : public DialogGui {
 TEST_F(SearchDialogs, TemplatesArePresent) {
   for (const char* name : {"FINDDLG", "FINDPARADLG", "ONLINESEARCH"})
     EXPECT_EQ(1, app_has_template(name)) << name;
-  EXPECT_EQ(0, app_dlgproc_is_standin(fgv_keres_szoveg));
-  EXPECT_EQ(0, app_dlgproc_is_standin(fgv_keres_para));
-  EXPECT_EQ(0, app_dlgproc_is_standin(fgv_keres_online));
 }
 
 // ---- FINDDLG ----

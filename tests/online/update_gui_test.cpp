@@ -65,6 +65,8 @@ long frame_proc(unsigned msg, unsigned wParam, unsigned long lParam) {
     case 1: r = fgv_online_cimmutload(static_cast<int>(wParam), params, file); break;
     case 2: r = fgv_online_dbaseload(static_cast<int>(wParam), params, file, 1); break;
     case 3: r = fgv_online_dbaseload(static_cast<int>(wParam), params, file, 0); break;
+    case 6: r = fgv_online_search(static_cast<int>(wParam), params, file); break;
+    case 7: r = fgv_online_bmp(static_cast<int>(wParam), params, file); break;
     default: break;
   }
   answers.push_back(r);
@@ -480,6 +482,71 @@ TEST_F(Update, PicturesOfANewTextAreFetchedOneAfterTheOther) {
   std::string ptr = xttest::file_text(dir + "pictbml1.ptr");
   EXPECT_NE(ptr.find("kep1.bml"), std::string::npos);
   EXPECT_NE(ptr.find("kep2.bml"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The online search (load type 6) and the picture machine (type 7, which
+// hands over to the search after its first request): the title index is
+// checked, the search goes out with the query, and its reply narrows the
+// title index to the texts it names. A server error or a cut transfer ends
+// the chain with the title index and every file as they were.
+struct SearchCase {
+  const char* what;
+  int type;
+  const char* reply;  // of VALTSEARCH: "list", "error" or "" (connection cut)
+  long visible;       // rows of the title index afterwards
+  bool critical;      // a critical-error box
+};
+
+TEST_F(Update, OnlineSearchAndPictureMachines) {
+  const SearchCase cases[] = {
+      {"search", 6, "list", 2, false},
+      {"picture machine", 7, "list", 2, false},
+      {"server error", 6, "error", 3, true},
+      {"cut transfer", 6, "", 3, false},
+      {"picture machine, cut transfer", 7, "", 3, false},
+  };
+  snprintf(retstru_dlg_keres_online.query, sizeof retstru_dlg_keres_online.query, "szerzodes");
+  snprintf(retstru_dlg_keres_online.last, sizeof retstru_dlg_keres_online.last, "szerzodes");
+  std::vector<std::string> before = files();
+  for (const SearchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Service s;
+    s.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+    if (std::string(c.reply) == "list")
+      s.replies["VALTSEARCH szerzodes"] = {data("A10T0001.TV\r\nA10T0003.TV\r\n")};
+    if (std::string(c.reply) == "error")
+      s.replies["VALTSEARCH szerzodes"] = {xtfix::online_http("<!ERR>\r\nHiba\r\n")};
+    HttpStub server([&s](int, int fd, const std::string& r) { s.handle(fd, r); });
+    serve(server);
+    boxes.texts.clear();
+    answers.clear();
+    ended = false;
+    onlineloadtype = c.type;
+    int first = c.type == 6 ? fgv_online_search(1, const_cast<char*>(""), const_cast<char*>(""))
+                            : fgv_online_bmp(1, const_cast<char*>(""), const_cast<char*>(""));
+    ASSERT_EQ(first, 1);
+    ASSERT_TRUE(pump_until([] { return ended; }));
+    xttest::run_events(50);
+    std::vector<std::string> asked = s.requests();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "VERCIM 16cimmut.mn1");
+    for (size_t k = 1; k < asked.size(); k++) EXPECT_EQ(asked[k], "VALTSEARCH szerzodes") << k;
+    EXPECT_EQ(xl_list_rec(list)->visiblecount, c.visible);
+    bool critical = false;
+    for (const std::string& t : boxes.texts) critical |= t.find("Kritikus") != std::string::npos;
+    EXPECT_EQ(critical, c.critical) << testing::PrintToString(boxes.texts);
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
+    // The next case starts from the whole title index.
+    xl_cimmut_close(list);
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+    list_for_calls = list;
+  }
 }
 
 }  // namespace

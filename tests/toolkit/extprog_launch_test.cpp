@@ -114,6 +114,33 @@ TEST_F(ExtProgTest, NothingInstalledLeavesPlaceholdersAndStartsFail) {
   EXPECT_EQ(StartWW("/tmp/a.rtf", 0), 0);
 }
 
+// Kinds without a candidate fall back to the desktop's opener; the
+// PostScript viewer does not (the print preview gives it viewer options).
+// A kind the user names is started with that program.
+TEST_F(ExtProgTest, DesktopOpenerAndTheUsersChoice) {
+  fake("xdg-open");
+  fake("soffice");
+  fake("my-browser");
+  InitExternalApplications();
+  struct Expect { int slot; const char* name; };
+  const Expect probed[] = {
+      {0, "xdg-open"}, {1, "default_POSTSCRIPTviewer"}, {2, "soffice"}, {3, "xdg-open"},
+      {4, "soffice"},  {5, "soffice"},                  {6, "xdg-open"},
+  };
+  for (const Expect& e : probed) EXPECT_STREQ(ExtApps[e.slot], e.name) << e.slot;
+
+  EXPECT_EQ(extprog_set(3, "my-browser"), 0);
+  EXPECT_EQ(extprog_set(3, ""), -1);
+  EXPECT_EQ(extprog_set(7, "x"), -1);
+  EXPECT_EQ(extprog_set(-1, "x"), -1);
+  EXPECT_EQ(extprog_set(2, std::string(200, 'a').c_str()), -1);
+  EXPECT_STREQ(ExtApps[2], "soffice");
+  EXPECT_EQ(StartBrowser("http://127.0.0.1/", nullptr, nullptr, 0), 1);
+  EXPECT_EQ(args_of("my-browser"), std::vector<std::string>{"http://127.0.0.1/"});
+  EXPECT_EQ(ShellExec((dir_ + "/a.pdf").c_str(), 0), 1);
+  EXPECT_EQ(args_of("xdg-open"), std::vector<std::string>{dir_ + "/a.pdf"});
+}
+
 TEST_F(ExtProgTest, BrowserGetsTheTargetAsOneUntouchedArgument) {
   fake("firefox");
   InitExternalApplications();

@@ -1,0 +1,209 @@
+// Opening a text of an online database whose title index names a newer
+// version than the stored one, in process on the test display: the
+// title-index row and the cross reference offer the newer version first.
+// Declined, the stored text opens as before; accepted, nothing opens now and
+// the download goes out to the stand-in online service (on 127.0.0.1)
+// through the built download helper, starting with the title-index version
+// request of the text update.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/cmdhandlers.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/linkfollow.h"
+#include "app/messages.h"
+#include "app/winproc.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
+#include "online/online_client.h"
+#include "tests/app/menurefresh_test_util.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_online.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/wirefetch/http_stub.h"
+#include "toolkit/forward.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+using xttest::HttpStub;
+
+xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint32_t version) {
+  xtfix::Document d;
+  d.file_name = name;
+  d.title = std::string("Törvény ") + name;
+  d.kind = 1;
+  d.version = version;
+  d.paragraphs = std::move(paras);
+  return d;
+}
+
+// Database 1 with the base text; database 16, online, its third text stored
+// at `third`.
+xtfix::Installation installation(uint32_t third) {
+  xtfix::Installation inst;
+  xtfix::Database cd = xtopen::laws_db(0);
+  cd.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 1));
+  inst.databases.push_back(cd);
+  xtfix::Database on = xtopen::laws_db(0);
+  on.number = 16;
+  on.name = "Online";
+  on.online = true;
+  on.title_version = 42;
+  on.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Lásd @D#A10T0003.TV#~ is."}}, 3));
+  on.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 5));
+  on.documents.push_back(law("A10T0003.TV", {{"Harmadik törvény"}, {"Szöveg"}}, third));
+  inst.databases.push_back(on);
+  return inst;
+}
+
+std::vector<std::string> asked_boxes;
+int answer = 12;
+
+int record_box(const char*, const char* text, int) {
+  asked_boxes.push_back(text);
+  return answer;
+}
+
+class OnlineOffer : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    mrtest::build_frame("app_online_offer_gui_test");
+    ASSERT_TRUE(in_.ok()) << in_.error();
+    // The title index names version 8 of the third text; 7 is stored.
+    std::string error;
+    ASSERT_TRUE(xtfix::write_title_index(installation(8).databases[1], other_.path(), nullptr,
+                                         &error))
+        << error;
+    std::string dir = in_.db(1).dir;
+    for (const char* f : {"16cimmut.mn1", "16cimmut.lq1"})
+      ASSERT_EQ(system(("cp '" + other_.path() + "/" + f + "' '" + dir + f + "'").c_str()), 0);
+    ASSERT_EQ(in_.start(), 0);
+    FuncReg.progtype = 100;
+    engwin_default_calls();
+    cmdhandler_default_calls();
+    cmdhandler_calls.box = record_box;
+    asked_boxes.clear();
+    snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);
+    snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
+    online_set_helper_path(nullptr);
+    online_set_poll(50, 600);
+    Online_Init(0, const_cast<char*>(in_.written().write_dir.c_str()));
+    OnlineStruct login{};
+    login.command = 7;
+    snprintf(login.request, sizeof login.request, "kovacs");
+    snprintf(login.params, sizeof login.params, "titok");
+    ASSERT_EQ(Online_Command(login), 0);
+    list_ = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list_, 0);
+    index_ = mt_to_handle(list_, HK_CIMMUTATO);
+    ASSERT_EQ(EngineCreateCimmutWindow(xl_dbase_no2dt(16), list_, index_, "test"), index_);
+    xttest::run_events(150);
+  }
+  void TearDown() override {
+    for (int slot = 0; slot < xl_list_get_listmax(); slot++)
+      for (int kind : {HK_JOGSZAB, HK_CIMMUTATO}) {
+        int h = mt_to_handle(slot, kind);
+        if (h > 0 && IsCreated(h)) MyDestroyWindow(h);
+      }
+    xttest::run_events(150);
+    Online_Close();
+    cmdhandler_default_calls();
+    unsetenv("WIREFETCH_SERVER");
+    snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
+  }
+  // The law-text windows that exist.
+  static int texts_open() {
+    int n = 0;
+    for (int slot = 0; slot < xl_list_get_listmax(); slot++) {
+      int h = mt_to_handle(slot, HK_JOGSZAB);
+      if (h > 0 && IsCreated(h)) n++;
+    }
+    return n;
+  }
+  // Waits (bounded) until the server has seen a request.
+  static bool pump_until(const std::function<bool()>& cond) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end && !cond()) xttest::run_events(20);
+    return cond();
+  }
+
+  xtopen::Installed in_{installation(7)};
+  xtenv::TempDir other_;
+  int list_ = -1, index_ = -1;
+  char saved_progdir_[APPDIR_LEN] = "";
+};
+
+const char kOffer[] = "A joganyagból van frissebb változat! Letölthető?";
+
+TEST_F(OnlineOffer, RowOfAnOutdatedTextOffersTheNewerVersion) {
+  HttpStub server([](int, int, const std::string&) {});
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+
+  // A current text opens without a question.
+  answer = 12;
+  EXPECT_GT(winproc_open_row(index_, 1), 0);
+  EXPECT_TRUE(asked_boxes.empty()) << testing::PrintToString(asked_boxes);
+  EXPECT_EQ(texts_open(), 1);
+
+  // Declined: the stored text opens.
+  EXPECT_GT(winproc_open_row(index_, 2), 0);
+  EXPECT_EQ(asked_boxes, std::vector<std::string>{kOffer});
+  EXPECT_EQ(texts_open(), 2);
+  EXPECT_EQ(server.connections(), 0);
+
+  // Accepted: nothing opens now; the update asks the server.
+  asked_boxes.clear();
+  answer = 11;
+  EXPECT_EQ(winproc_open_row(index_, 2), 0);
+  EXPECT_EQ(asked_boxes, std::vector<std::string>{kOffer});
+  EXPECT_EQ(texts_open(), 2);
+  ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
+  std::string request = server.requests().at(0);
+  EXPECT_NE(request.find("COMMAND=VERCIM"), std::string::npos) << request;
+}
+
+TEST_F(OnlineOffer, CrossReferenceToAnOutdatedTextOffersTheNewerVersion) {
+  HttpStub server([](int, int, const std::string&) {});
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  answer = 12;
+  ASSERT_GT(winproc_open_row(index_, 0), 0);
+  ASSERT_EQ(texts_open(), 1);
+  // The first text's window is active; its reference names the third.
+  EXPECT_EQ(fgv_jogszab_enter_kerhiv(const_cast<char*>("A10T0003.TV"), const_cast<char*>("")),
+            0);
+  EXPECT_EQ(asked_boxes, std::vector<std::string>{kOffer});
+  EXPECT_EQ(texts_open(), 2) << "declined: the stored text opens";
+
+  asked_boxes.clear();
+  answer = 11;
+  MyDestroyWindow(mt_to_handle(handle_to_mt(GetActiveChild()), HK_JOGSZAB));
+  xttest::run_events(150);
+  ASSERT_EQ(texts_open(), 1);
+  EXPECT_EQ(fgv_jogszab_enter_kerhiv(const_cast<char*>("A10T0003.TV"), const_cast<char*>("")),
+            0);
+  EXPECT_EQ(asked_boxes, std::vector<std::string>{kOffer});
+  EXPECT_EQ(texts_open(), 1) << "accepted: the download takes over";
+  ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+// The unattended update as a user schedules it: the built program started
+// with "/A user@password" in an installation whose database 16 is online,
+// the built download helper beside it and a stand-in of the online service
+// on 127.0.0.1. The program must open database 16, update it with the
+// command line's credentials without any dialog (a dialog would wait for a
+// user and the program would never end), and end by itself. Afterwards the
+// outdated text reads new through the engine, the requests carried the
+// credentials, and no file holds the password. (Failed transfers and the
+// files they leave alone: tests/online/update_gui_test.cpp.)
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_online.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/support/xserver.h"
+#include "tests/wirefetch/http_stub.h"
+
+namespace {
+
+using xttest::HttpStub;
+
+xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint32_t version) {
+  xtfix::Document d;
+  d.file_name = name;
+  d.title = std::string("Törvény ") + name;
+  d.kind = 1;
+  d.version = version;
+  d.paragraphs = std::move(paras);
+  return d;
+}
+
+// Database 1 holds the base texts; database 16 is online.
+xtfix::Installation installation(long title_version, uint32_t third_version) {
+  xtfix::Installation inst;
+  xtfix::Database cd = xtopen::laws_db(0);
+  cd.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 1));
+  inst.databases.push_back(cd);
+  xtfix::Database on = xtopen::laws_db(0);
+  on.number = 16;
+  on.name = "Online";
+  on.online = true;
+  on.title_version = title_version;
+  on.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 3));
+  on.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 5));
+  on.documents.push_back(law("A10T0003.TV", {{"Harmadik törvény"}, {"Szöveg"}}, third_version));
+  inst.databases.push_back(on);
+  return inst;
+}
+
+std::string field(const std::string& request, const std::string& key) {
+  size_t at = request.find(key + "=");
+  if (at == std::string::npos) return "";
+  at += key.size() + 1;
+  size_t end = request.find_first_of("& \r\n", at);
+  return request.substr(at, end - at);
+}
+
+// Replies by "COMMAND PARAMS"; a missing one closes the connection at once.
+struct Service {
+  std::map<std::string, std::string> replies;
+  std::vector<std::string> seen;
+  std::vector<std::string> raw;
+  std::mutex mu;
+  void handle(int fd, const std::string& request) {
+    std::string key = field(request, "COMMAND") + " " + field(request, "PARAMS");
+    std::string reply;
+    {
+      std::lock_guard<std::mutex> l(mu);
+      seen.push_back(key);
+      raw.push_back(request);
+      auto it = replies.find(key);
+      if (it == replies.end()) return;
+      reply = it->second;
+    }
+    HttpStub::put(fd, reply);
+  }
+  std::vector<std::string> requests() {
+    std::lock_guard<std::mutex> l(mu);
+    return seen;
+  }
+};
+
+std::string data(const std::string& content) {
+  return xtfix::online_data_reply(xtfix::online_package(content, "x"));
+}
+
+class Unattended : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(inst_.ok()) << inst_.error();
+    if (display_.name().empty()) GTEST_SKIP() << "no X display";
+    root_ = inst_.written().root;
+    std::string prog = std::string(XT_BINARY_DIR) + "/program/";
+    std::string cmd = "cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +
+                      "wirefetch' '" + root_ + "' && cp -r '" + prog + "source' '" + root_ + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // Runs the program with args; its exit status, -1 when it did not end in
+  // two minutes (it waits for a user).
+  int run_program(const std::vector<std::string>& args, int port) {
+    std::string out = root_ + "out.txt";
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(root_.c_str()) != 0) _exit(126);
+      setenv("DISPLAY", display_.name().c_str(), 1);
+      setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+      FILE* f = freopen(out.c_str(), "w", stdout);
+      (void)f;
+      dup2(1, 2);
+      std::vector<char*> argv = {const_cast<char*>("./xtavorin")};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv("./xtavorin", argv.data());
+      _exit(127);
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < end) {
+      int status = 0;
+      pid_t r = waitpid(pid_, &status, WNOHANG);
+      if (r == pid_) {
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  // The title file of database 16 with version 43 and text 3 at version 8.
+  std::string newer_title_index() {
+    xtfix::Database next = installation(43, 8).databases[1];
+    std::string error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other_.path(), nullptr, &error)) << error;
+    return xttest::file_text(other_ / "16cimmut.mn1");
+  }
+
+  long paragraphs(const char* name) {
+    if (inst_.start() != 0) return -2;
+    int t = xl_text_opendbase(16, const_cast<char*>(name));
+    long n = t < 0 ? -1 : xl_list_rec(t)->paracount;
+    if (t >= 0) xl_text_close(t);
+    inst_.stop();
+    return n;
+  }
+
+  // Every file under the installation that holds text.
+  bool any_file_holds(const std::string& text) {
+    std::string cmd = "grep -rqF -- '" + text + "' '" + root_ + "'";
+    return system(cmd.c_str()) == 0;
+  }
+
+  xttest::TestDisplay display_{"1024x768x24"};
+  xtopen::Installed inst_{installation(42, 7)};
+  xtenv::TempDir other_;
+  std::string root_;
+  pid_t pid_ = -1;
+  Service service_;
+};
+
+TEST_F(Unattended, UpdatesWithTheCommandLineCredentialsAndEnds) {
+  service_.replies["VERCIM 16cimmut.mn1"] = xtfix::online_http("<!OKE>\r\nVER=43\r\n");
+  service_.replies["GETCIM 16cimmut.mn1"] = data(newer_title_index());
+  service_.replies["GETDAT 16naptar.dat"] = data("naptar");
+  service_.replies["GETDAT A10T0003.TV"] =
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"));
+  HttpStub server([this](int, int fd, const std::string& r) { service_.handle(fd, r); });
+  ASSERT_EQ(paragraphs("A10T0003.TV"), 2);
+
+  EXPECT_EQ(run_program({"/A", "kovacs@titok"}, server.port()), 0)
+      << "the program ended by itself\n"
+      << xttest::file_text(root_ + "out.txt");
+  EXPECT_EQ(service_.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
+  for (const std::string& r : service_.raw)
+    EXPECT_NE(r.find("Authorization: Basic a292YWNzOnRpdG9r"), std::string::npos) << r;
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the new text through the engine's readers";
+  EXPECT_EQ(paragraphs("A10T0001.TV"), 2) << "a current text is left alone";
+  EXPECT_FALSE(any_file_holds("titok")) << "the password is kept in memory only";
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// The usage log after a scripted session, in process on the test display:
+// with the edition's log switch on, a search confirmed in the find dialog
+// (run through the dispatcher with the program's own dialog templates, OK
+// clicked as the user clicks it) writes its "dlg" line with the search's
+// parameters, and closing a law text and a centre list writes their "wnd"
+// lines with the database, the text and the caller tag. With the switch
+// off nothing is written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/appdirs.h"
+#include "app/appoptions.h"
+#include "app/dispatch.h"
+#include "app/dlgbox.h"
+#include "app/engwin.h"
+#include "app/funcreg.h"
+#include "app/messages.h"
+#include "app/msgbox.h"
+#include "app/resource.h"
+#include "app/startup.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_log.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
+#include "tests/app/menurefresh_test_util.h"
+#include "tests/fixture/fixture_centre.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/toolkit/dialog_gui_env.h"
+#include "tests/toolkit/gui_support.h"
+#include "toolkit/dlgctrl.h"
+#include "toolkit/forward.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+Widget dialog_button(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nbuttons; i++)
+    if (d->buttons[i].id == id) return d->buttons[i].w;
+  return nullptr;
+}
+
+class SessionUsageLog : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    mrtest::build_frame("app_usagelog_gui_test");
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
+    xtfix::Installation inst;
+    inst.databases.push_back(xtopen::laws_db(2));
+    in_.reset(new xtopen::Installed(inst));
+    ASSERT_TRUE(in_->ok()) << in_->error();
+    ASSERT_EQ(in_->start(), 0);
+    xl_set_appservices(&app_services);
+    FuncReg.progtype = 100;
+    FuncReg.opendno = -1;
+    engwin_default_calls();
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);
+    log_ = std::string(gettmpdir()) + "wintrel.log";
+    remove(log_.c_str());
+  }
+  void TearDown() override {
+    for (int h : windows_)
+      if (IsCreated(h)) MyDestroyWindow(h);
+    xttest::run_events(150);
+    closelogfile();
+    FuncReg.logswitch = 0;
+    FuncReg.portalstem[0] = 0;
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+    snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
+    xl_set_appservices(nullptr);
+    in_.reset();
+  }
+
+  int dbase() const { return xl_dbase_no2dt(1); }
+  int keep(int h) {
+    if (h > 0) windows_.push_back(h);
+    xttest::run_events(150);
+    return h;
+  }
+  int open_text(int row, const char* tag) {
+    int index = xl_cimmut_open(dbase(), 0);
+    if (index < 0) return -1;
+    int slot = xl_text_opencimmut(index, row, 0, 0);
+    xl_cimmut_close(index);
+    if (slot < 0) return -1;
+    int h = mt_to_handle(slot, HK_JOGSZAB);
+    if (EngineCreateJogszabWindow(slot, h, -1, tag, 0, 0, 0) < 0) return -1;
+    return keep(h);
+  }
+  // The portal list of the program directory, opened by command 1013.
+  int open_portal() {
+    std::string err;
+    std::vector<std::string> lines = {"1 FEJLEC # Magyar", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog"};
+    if (!xtfix::write_centre_file(portal_.path() + "/portal.mn1", lines, &err)) return -1;
+    snprintf(progdir, sizeof progdir, "%s/", portal_.path().c_str());
+    snprintf(FuncReg.portalstem, sizeof FuncReg.portalstem, "%s", "portal");
+    fgv_wintrel(273, 1013, 0);
+    xttest::run_events(150);
+    int h = GetActiveChild();
+    return handle_to_tipus(h) == HK_CENTER ? keep(h) : -1;
+  }
+  // Searches `word` in the active window through the find dialog.
+  void find(const wchar_t* word) {
+    dlgtest::Script s;
+    s.then([&] {
+       CBB_SetText(1013, 230, nullptr, word);
+       dlgtest::click(dialog_button(1013, 1));
+     })
+        .start();
+    EXPECT_EQ(fgv_wintrel(273, 1056, 0), 1);
+    xttest::run_events(150);
+  }
+  std::vector<std::string> lines() {
+    std::vector<std::string> out;
+    std::string s = xttest::file_text(log_), line;
+    for (size_t at = 0, end; (end = s.find("\r\n", at)) != std::string::npos; at = end + 2)
+      out.push_back(s.substr(at, end - at));
+    return out;
+  }
+
+  std::unique_ptr<xtopen::Installed> in_;
+  xtenv::TempDir portal_;
+  std::vector<int> windows_;
+  std::string log_;
+  char saved_rfn_[RESNAME_LEN] = "";
+  char saved_progdir_[APPDIR_LEN] = "";
+};
+
+TEST_F(SessionUsageLog, SessionWritesDialogAndWindowLines) {
+  FuncReg.logswitch = 1;
+  openlogfile();
+  opcioinclude_radio = 0;
+  opcioinclude_dontvenyradio = 1;
+  opcioinclude_versenyradio = 0;
+  opcioinclude_apehradio = 2;
+  opcioinclude_szkradio = 0;
+  opcioinclude_kommradio = 1;
+  opcioinclude_bhradio = 0;
+
+  int text = open_text(0, "titlerow");
+  ASSERT_GT(text, 0);
+  ASSERT_EQ(GetActiveChild(), text);
+  find(L"bekezdés");
+  MyDestroyWindow(text);
+  xttest::run_events(150);
+
+  int centre = open_portal();
+  ASSERT_GT(centre, 0);
+  MyDestroyWindow(centre);
+  xttest::run_events(150);
+  closelogfile();
+
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 3u) << testing::PrintToString(got);
+  EXPECT_EQ(got[0], "dlg;;DLG_KERES_SZOVEG;;;;bekezd\xE9s@0@0@0;;;");
+  // The seconds the window was open: a small number on a test machine.
+  std::string text_line = got[1];
+  size_t first = text_line.find(';'), second = text_line.find(';', first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(text_line.substr(0, first), "wnd");
+  EXPECT_NE(text_line.substr(first + 1, second - first - 1).find_first_of("0123456789"),
+            std::string::npos);
+  EXPECT_EQ(text_line.substr(second),
+            ";ST_JOGSZAB;1;A10T0001.TV;titlerow;dontv=1 VH=0 APEH=2 SZK=0 KOMM=1 BH=0;;;");
+  std::string centre_line = got[2];
+  EXPECT_EQ(centre_line.substr(0, 4), "wnd;");
+  EXPECT_NE(centre_line.find(";ST_CENTER;"), std::string::npos) << centre_line;
+  EXPECT_NE(centre_line.find(";dbaseopen;"), std::string::npos) << centre_line;
+  opcioinclude_dontvenyradio = 0;
+  opcioinclude_apehradio = 0;
+}
+
+TEST_F(SessionUsageLog, SwitchOffWritesNothing) {
+  FuncReg.logswitch = 0;
+  openlogfile();
+  int text = open_text(0, "titlerow");
+  ASSERT_GT(text, 0);
+  find(L"bekezdés");
+  MyDestroyWindow(text);
+  xttest::run_events(150);
+  closelogfile();
+  EXPECT_EQ(xttest::file_text(log_), "");
+}
+
+}  // namespace
