@@ -668,20 +668,24 @@ bool zero_file(const char* path, long bytes) {
 }
 
 // The title records of a database with one record per title line (types 43
-// to 103) must cover the title file line for line: a whole number of
+// to 73) must cover the title file line for line: a whole number of
 // records, as many as the record file's header counts, the first starting
 // after the title file's header line and the last ending where the title
-// file ends. A record file cut short, zeroed or emptied is reported (the
-// shown file names are the installation's, not a work copy's) and the
-// title index is not opened, rather than shown with missing or blank titles.
+// file ends. A record or title file cut short is reported and the titles
+// still whole are shown; records that do not fit the title file (zeroed,
+// garbled) are reported and the title index is not opened, rather than
+// shown with blank or wrong titles. The record file is named as the
+// installation's, not as a work copy.
 bool records_fit(int dbase, const char* recs, const char* text, const char* shown) {
   int type = xl_dbase_type(dbase);
   long head = xl_xlst_headsize(type), rec = xl_xlst_recsize(type);
   long size = io_filesize(recs), textsize = io_filesize(text);
   if (size < 0 || textsize < 0 || rec <= 0) return true;  // missing files fail elsewhere
-  if (size < head || (size - head) % rec != 0)
-    return xl_damaged(shown, "a rekordfájl csonka") == 0;
-  if (type < 43 || type > 103 || head < 4) return true;
+  if (size < head || (size - head) % rec != 0) {
+    xl_damaged(shown, "a rekordfájl csonka");
+    return true;
+  }
+  if (type < 43 || type > 73 || head < 4) return true;
   long count = (size - head) / rec;
   unsigned char header[4] = {0}, first[13] = {0}, last[13] = {0};
   char line[256] = "";
@@ -701,16 +705,26 @@ bool records_fit(int dbase, const char* recs, const char* text, const char* show
   long headline = (long)strlen(line);
   unsigned long counted = header[0] | (unsigned long)header[1] << 8 |
                           (unsigned long)header[2] << 16 | (unsigned long)header[3] << 24;
-  if (counted != (unsigned long)count)
+  if ((unsigned long)count < counted) {
+    xl_damaged(shown, "a rekordfájl csonka");
+    return true;
+  }
+  if ((unsigned long)count > counted)
     return xl_damaged(shown, "a rekordok száma nem egyezik a fejlécben megadottal") == 0;
   if (count == 0) {
-    if (textsize > headline) return xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok") == 0;
+    if (textsize > headline) xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok");
     return true;
   }
   xlststru a, b;
   xl_xlst_decode(first, type, 0, &a);
   xl_xlst_decode(last, type, count - 1, &b);
-  if (a.offset != headline || b.offset + (long)b.length + 1 != textsize)
+  long end = b.offset + (long)b.length + 1;
+  if (a.offset == headline && end > textsize) {
+    // The title file lost its end: the lines it still holds are shown.
+    xl_damaged(text, "a címfájl csonka");
+    return true;
+  }
+  if (a.offset != headline || end != textsize)
     return xl_damaged(shown, "a rekordok nem illeszkednek a címfájl soraihoz") == 0;
   return true;
 }

@@ -292,6 +292,7 @@ bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
   std::string key = std::string(begpath) + "|" + std::to_string(d.begsize) + "|" +
                     std::to_string(dixsize);
   if (sound.count(key)) return true;
+  if (d.begsize == kTwoTable && dixsize == 0) return true;  // an index without words
   if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
     return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
   long entries = (d.begsize - kTwoTable) / kFourEntry;

@@ -83,7 +83,7 @@ class SearchDialogs : public DialogGui {
     Widget t = combo_text(dlg, id);
     ASSERT_NE(nullptr, t);
     CBB_SetText(dlg, id, "", nullptr);
-    if (!text.empty()) type_text(t, text);
+    if (!text.empty()) type_text_seen(t, text);
   }
   char saved_[RESNAME_LEN] = "";
 };

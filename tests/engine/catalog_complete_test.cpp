@@ -151,8 +151,8 @@ TEST(CatalogComplete, DatesFile) {
       {"online: version file wins", "2004. március 1.", "0312", true, "0401\r\n", true, true, marc,
        "0401"},
       {"online: empty version file", "2004. március 1.", "0312", true, "", true, true, marc, ""},
-      {"long first line cut to 31", std::string(50, 'x'), "", false, nullptr, true, true,
-       std::string(31, 'x'), ""},
+      {"long first line cut to 31", "2004" + std::string(46, 'x'), "", false, nullptr, true, true,
+       "2004" + std::string(27, 'x'), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -234,7 +234,7 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       {"wrong magic", ".idx", 100000, "TavoXXXX", -13},
       {"cut occurrences", ".idx", 20, nullptr, -14},
       {"cut beg", ".beg", 100, nullptr, -14},
-      {"cut dix", ".dix", 3, nullptr, 0},
+      {"cut dix", ".dix", 3, nullptr, -14},  // a damaged index, no longer "no hit"
   };
   for (const Case& c : cases) {
     xttest::TempDir dir;

@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/frame_in_process.h"
@@ -136,12 +140,53 @@ inline void type_key(Widget w, const std::string& keys) {
   gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 key " + keys);
 }
 
+// Handles X events only (never time-outs: a script's next step waits in
+// one) until cond holds or ms have passed; false, with a failure saying what
+// was waited for, when it never held. For steps that must see the effect of
+// input another connection sent, which reaches this process at its own pace.
+inline bool pump_until(const std::function<bool()>& cond, const std::string& what,
+                       int ms = 10000) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      ADD_FAILURE() << "waited " << ms << " ms for " << what;
+      return false;
+    }
+    if (XtAppPending(GlobalAppContext) & XtIMXEvent)
+      XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The text a text field or text widget holds ("" for any other widget).
+inline std::string text_of(Widget w) {
+  char* v = nullptr;
+  if (XmIsTextField(w))
+    v = XmTextFieldGetString(w);
+  else if (XmIsText(w))
+    v = XmTextGetString(w);
+  std::string out = v ? v : "";
+  XtFree(v);
+  return out;
+}
+
 // Text typed by the user into w after clicking into it.
 inline void type_text(Widget w, const std::string& text) {
   XSync(XtDisplay(w), False);
   gui::PointerLock lock;
   gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 4 4 click 1 type '" +
           text + "'");
+}
+
+// The same for a text widget that keeps what is typed as it is typed: it
+// returns once the widget holds the text (the steps after it check what the
+// dialog made of it), failing after a bounded wait.
+inline void type_text_seen(Widget w, const std::string& text) {
+  type_text(w, text);
+  pump_until([&] { return text_of(w).find(text) != std::string::npos; },
+             "the text '" + text + "' typed into " + XtName(w));
 }
 
 // The frame every dialog test runs over.
