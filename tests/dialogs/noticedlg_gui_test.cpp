@@ -303,8 +303,10 @@ TEST_F(Notices, NoticesOfOneFormStoreTheirOption) {
     EXPECT_TRUE(checked) << c.name;
     EXPECT_EQ(!c.hidden1, shown1) << c.name;
     EXPECT_EQ(!c.end1, open_after_1) << c.name;
-    if (c.option) EXPECT_EQ(0, *c.option) << c.name;
-    if (c.option) *c.option = saved;
+    if (c.option) {
+      EXPECT_EQ(0, *c.option) << c.name;
+      *c.option = saved;
+    }
   }
   for (auto proc : {fgv_nerbistartmessagebox, fgv_startmessagebox, fgv_logomessagebox,
                     fgv_ndim_hatalyosit})
