@@ -750,7 +750,11 @@ void jogwin_CaretDraw(tagListWinData* w) {
   if (!jogwin_candraw(w)) return;
   tagJogWinData* jd = jogwin_data(w);
   if (!jd->caretgc) return;
-  XDrawLine(w->display, w->window, jd->caretgc, jd->caretx, jd->carety - 10, jd->caretx, jd->carety);
+  // A 2-pixel line is centred between its two columns: drawn one column
+  // left of caretx it fills the two columns just before the position and
+  // leaves the first glyph there untouched (the XOR would turn '3' into 'B').
+  int x = jd->caretx - 1;
+  XDrawLine(w->display, w->window, jd->caretgc, x, jd->carety - 10, x, jd->carety);
   w->caretshown = !w->caretshown;
 }
 

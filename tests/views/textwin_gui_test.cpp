@@ -456,3 +456,48 @@ TEST_F(TextWinGui, TextWithTimeStatesOpensInTheEngineState) {
 
 }  // namespace
 
+
+// The caret is an XOR line: it must lie before the row's first glyph, not
+// over it, or "3. §" reads "B. §".
+TEST_F(TextWinGui, CaretLiesBeforeTheFirstGlyph) {
+  xtfix::Database db = law_db(3);
+  db.documents[0].paragraphs.insert(db.documents[0].paragraphs.begin(),
+                                    xtfix::Paragraph{"@M1~3. § Bekezdés a kurzor mellett."});
+  int slot = open_text(db);
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  jogwin_CaretHide(w);
+  jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+  XSync(GlobalDisplay, False);
+  jogwin_CaretHide(w);
+  int r = row_of(w, 0);
+  ASSERT_GE(r, 0);
+  jogwin_SetCaretRow(w, r);
+  ASSERT_TRUE(w->caretshown);
+  XSync(GlobalDisplay, False);
+  Shot with;
+  grab(id, &with);
+  jogwin_CaretHide(w);
+  XSync(GlobalDisplay, False);
+  Shot without;
+  grab(id, &without);
+  ASSERT_TRUE(with.img && without.img);
+  const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+  int x0 = row.x - w->hoffset;
+  int top = row_top(w, r) + row.before;
+  int glyph = 0, before = 0, changed_after = 0;
+  for (int y = top; y < top + row.height; y++) {
+    for (int x = x0; x < x0 + 12; x++) glyph += without.at(x, y) != w->normalgcv.background;
+    for (int x = 0; x < w->width; x++) {
+      if (with.at(x, y) == without.at(x, y)) continue;
+      if (x < x0) before++;
+      else changed_after++;
+    }
+  }
+  EXPECT_GT(glyph, 5) << "the digit is drawn at the row's start";
+  EXPECT_GT(before, 10) << "the caret shows left of the text";
+  EXPECT_EQ(changed_after, 0) << "no caret pixel on the digit";
+}
