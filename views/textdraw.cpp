@@ -697,7 +697,7 @@ int charindex(tagListWinData* w, int row, int x, int yinrow) {
           // The cell's text: from after its code to the next cell code.
           char* t = EndEmbeddedControls(cell);
           char* tend = next ? next : paratext + strlen(paratext);
-          int ty = 1;
+          int ty = cell_text_top();
           char* p = t;
           while (p < tend && *p) {
             int hgt, tw, base, sp;

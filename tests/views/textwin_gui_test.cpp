@@ -501,3 +501,52 @@ TEST_F(TextWinGui, CaretLiesBeforeTheFirstGlyph) {
   EXPECT_GT(before, 10) << "the caret shows left of the text";
   EXPECT_EQ(changed_after, 0) << "no caret pixel on the digit";
 }
+
+// A table cell's top border lies on the row's first line: the accent of a
+// capital taller than the font's ascent must show whole below it, or "Éves"
+// reads "Eves". The same word in a cell without a top border gives the
+// word's full height.
+TEST_F(TextWinGui, TableCellLeavesRoomForCapitalAccents) {
+  xtfix::Database db = law_db(3);
+  auto& paras = db.documents[0].paragraphs;
+  paras.insert(paras.begin(), xtfix::Paragraph{"@u0,2,10~@v1500,0,3333~Éves@v1500,0,0333~Éves"});
+  int slot = open_text(db);
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  jogwin_CaretHide(w);
+  jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+  jogwin_CaretHide(w);
+  XSync(GlobalDisplay, False);
+  int r = row_of(w, 0);
+  ASSERT_GE(r, 0);
+  const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+  ASSERT_EQ(row.kind, PARA_TABLE_U);
+  Shot s;
+  grab(id, &s);
+  ASSERT_NE(nullptr, s.img);
+  unsigned long bg = w->normalgcv.background;
+  int top = row_top(w, r) + row.before;
+  // Rows of ink from y0 on inside a column, between its side borders and
+  // above its bottom border.
+  auto ink_rows = [&](int col, int y0) {
+    int l = oszlopok[2 * col] - w->hoffset + 2;
+    int first = -1, last = -1;
+    for (int y = y0; y < top + row.height - 2; y++)
+      for (int x = l; x < l + 60 && x < w->width; x++)
+        if (s.at(x, y) != bg) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  int border = 0;
+  for (int x = oszlopok[0] - w->hoffset; x < oszlopok[1] - w->hoffset; x++) border += s.at(x, top) != bg;
+  EXPECT_GT(border, 100) << "the first cell's top border";
+  int open = ink_rows(1, top);
+  EXPECT_GT(open, 5) << "the word in the cell without a top border";
+  EXPECT_EQ(ink_rows(0, top + 1), open) << "the word whole under the top border";
+}
