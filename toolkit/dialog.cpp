@@ -177,6 +177,7 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
   // Dialog units follow the board's label font.
   float hs = 2.0f, vs = 2.0f;
   int fontwidth = -1;
+  XFontStruct* labelfont = nullptr;
   XmFontList fl = nullptr;
   XtVaGetValues(board, XmNlabelFontList, &fl, NULL);
   XmFontContext ctx;
@@ -185,6 +186,7 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
     XFontStruct* fs = nullptr;
     if (XmFontListGetNextFont(ctx, &cs, &fs) && fs) {
       fontwidth = fs->max_bounds.width;
+      labelfont = fs;
       dlg_scales(fs->ascent + fs->descent, fontwidth, &hs, &vs);
     }
     if (cs) XtFree(cs);
@@ -215,6 +217,7 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
   d->hscale = hs;
   d->vscale = vs;
   d->fontwidth = fontwidth;
+  d->labelfont = labelfont;
   d->result = -1;
   d->screen = screen;
   d->display = dpy;

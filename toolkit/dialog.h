@@ -167,6 +167,7 @@ struct DialogData_tag {
   WndProcType procedure;
   float hscale, vscale;
   int fontwidth;  // widest character of the label font, -1 without one
+  XFontStruct* labelfont;  // that font (owned by the board's font list), or null
   DlgButton buttons[DLG_MAX_BUTTONS];
   int nbuttons;
   DlgStatic statics[DLG_MAX_STATICS];

@@ -170,6 +170,18 @@ void edit_set(DlgEdit* e, const std::string& shown) {
 
 }  // namespace
 
+// A static's text in lines for a field width pixels wide. The widest glyph
+// of the font makes a cautious line length; a one-line text that fits as it
+// is measured stays whole, or a date such as "2001. december 20." in a
+// one-line field is broken into lines squeezed to a few pixels each.
+static std::string static_lines(DialogData_tag* d, const std::string& t, int width) {
+  if (d->labelfont && t.find('\n') == std::string::npos &&
+      XTextWidth(d->labelfont, t.data(), (int)t.size()) + 2 <= width)
+    return t;
+  int fw = d->fontwidth > 0 ? d->fontwidth : 6;
+  return dlg_wrap_static(t, (width - 2) / fw);
+}
+
 std::string dlg_wrap_static(const std::string& text, int linelen) {
   std::string t = text;
   size_t start = 0;
@@ -230,8 +242,7 @@ void AddStaticText(int dlg, int id, const char* text, int x, int y, int width, i
   char mn = 0;
   std::string t = dlg_label_text(text, max, &mn);
   int aw = px(d, width), ah = py(d, height);
-  int fw = d->fontwidth > 0 ? d->fontwidth : 6;
-  std::vector<std::string> lines = split_lines(dlg_wrap_static(t, (aw - 2) / fw));
+  std::vector<std::string> lines = split_lines(static_lines(d, t, aw));
   int ax = px(d, x), ay = py(d, y);
   Widget parent = dlg_place_in_group(d, &ax, &ay);
   unsigned char align = (style & 2)   ? XmALIGNMENT_END
@@ -288,11 +299,12 @@ void ST_SetText(int dlg, int id, const char* text) {
   WidgetList kids = nullptr;
   Cardinal n = 0;
   XtVaGetValues(st->column, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  // The column keeps the control's width; a static made without text has no
+  // label to take it from, and a label as wide as nothing clips the new text.
   Dimension lw = 0;
-  if (n > 0) XtVaGetValues(kids[0], XmNwidth, &lw, NULL);
-  int fw = d->fontwidth > 0 ? d->fontwidth : 6;
+  XtVaGetValues(st->column, XmNwidth, &lw, NULL);
   std::string t = dlg_label_text(text, 699, nullptr);
-  std::vector<std::string> lines = split_lines(dlg_wrap_static(t, ((int)lw - 2) / fw));
+  std::vector<std::string> lines = split_lines(static_lines(d, t, (int)lw));
   XtUnmanageChild(st->column);
   unsigned char align = XmALIGNMENT_BEGINNING;
   XtVaGetValues(st->column, XmNentryAlignment, &align, NULL);

@@ -684,6 +684,10 @@ int process_zaro(long para, int draw, int y, int store, int slot) {
   return result;
 }
 
+static int celltop = 1;
+
+int cell_text_top() { return celltop; }
+
 char* draw_cell(int form, char* cell, tag_CStor* state, int x, int y, int* width, int* height,
                 int* borders, char draw, int ymax, int align) {
   tagTextView* w = LWIN;
@@ -714,8 +718,14 @@ char* draw_cell(int form, char* cell, tag_CStor* state, int x, int y, int* width
   const char* end = next ? next : text + std::strlen(text);
 
   bool drawing = draw != 0;
-  int cy = y + 1;
-  int total = 0;
+  // The top border lies on the row's first line: room under it for the
+  // accents of capitals taller than the font's ascent, or "Éves" shows as
+  // "Eves".
+  int room = w->metrics->capaccent(curfont) - w->metrics->ascent(curfont);
+  if (room < 0) room = 0;
+  celltop = 1 + room;
+  int cy = y + celltop;
+  int total = room;
   char* p = text;
   const char* base_text = w->text ? w->text : text;
   for (;;) {
@@ -751,7 +761,7 @@ char* draw_cell(int form, char* cell, tag_CStor* state, int x, int y, int* width
       if (tw == 0 || cut) {
         int ch = cut ? ymax - cy : hgt;
         if (ch > 0 && cw > 0) {
-          w->host->clip(x + 2 - w->hoffset, cy, tw == 0 ? cw : cw + 1, ch);
+          w->host->clip(x + 2 - w->hoffset, cy - room, tw == 0 ? cw : cw + 1, ch + room);
           draw_row(r, cx - w->hoffset, cy + base);
           w->host->clip(0, 0, 0, 0);
         }

@@ -97,6 +97,9 @@ int process_zaro(long para, int draw, int y, int store, int slot);
 // content x; *width the cell width, *height its text height, *borders its
 // border bits as given. Draws when `draw` is set (rows clipped at ymax).
 // Returns the next cell code, or null at the end of the text.
+// Offset from the row's top of the first text row of the cell last laid out
+// by draw_cell (below the border, with room for capital accents).
+int cell_text_top();
 char* draw_cell(int form, char* cell, tag_CStor* state, int x, int y, int* width, int* height,
                 int* borders, char draw, int ymax, int align);
 

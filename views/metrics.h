@@ -18,6 +18,9 @@ class TextMetrics {
   virtual int descent(const void* font) = 0;
   // Width in pixels of len bytes of text (a run at a time).
   virtual int width(const void* font, const char* text, int len) = 0;
+  // Height above the baseline of the accented capitals (É, Á, Ő, Ú), which
+  // may reach past the font's ascent; the stand-in's accents stay inside it.
+  virtual int capaccent(const void* font) { return ascent(font); }
 };
 
 // Fixed-width stand-in: height h = max(1, size x zoom / 100), every byte is

@@ -23,6 +23,17 @@ int XFontMetrics::descent(const void* font) {
   return f ? f->descent : 0;
 }
 
+int XFontMetrics::capaccent(const void* font) {
+  XFontStruct* f = xfont(font);
+  if (!f) return 0;
+  // The display texts are Latin-2: É, Á, Ő, Ú.
+  static const char caps[] = "\xC9\xC1\xD5\xDA";
+  int dir, asc, desc;
+  XCharStruct all;
+  XTextExtents(f, caps, 4, &dir, &asc, &desc, &all);
+  return all.ascent > f->ascent ? all.ascent : f->ascent;
+}
+
 int XFontMetrics::width(const void* font, const char* text, int len) {
   XFontStruct* f = xfont(font);
   if (!f || !text || len <= 0) return 0;

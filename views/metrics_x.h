@@ -18,6 +18,7 @@ class XFontMetrics : public TextMetrics {
   int ascent(const void* font) override;
   int descent(const void* font) override;
   int width(const void* font, const char* text, int len) override;
+  int capaccent(const void* font) override;
   // The loaded X font of a handle (null for an entry without a name).
   XFontStruct* xfont(const void* font);
 

@@ -697,7 +697,7 @@ int charindex(tagListWinData* w, int row, int x, int yinrow) {
           // The cell's text: from after its code to the next cell code.
           char* t = EndEmbeddedControls(cell);
           char* tend = next ? next : paratext + strlen(paratext);
-          int ty = 1;
+          int ty = cell_text_top();
           char* p = t;
           while (p < tend && *p) {
             int hgt, tw, base, sp;
@@ -750,7 +750,11 @@ void jogwin_CaretDraw(tagListWinData* w) {
   if (!jogwin_candraw(w)) return;
   tagJogWinData* jd = jogwin_data(w);
   if (!jd->caretgc) return;
-  XDrawLine(w->display, w->window, jd->caretgc, jd->caretx, jd->carety - 10, jd->caretx, jd->carety);
+  // A 2-pixel line is centred between its two columns: drawn one column
+  // left of caretx it fills the two columns just before the position and
+  // leaves the first glyph there untouched (the XOR would turn '3' into 'B').
+  int x = jd->caretx - 1;
+  XDrawLine(w->display, w->window, jd->caretgc, x, jd->carety - 10, x, jd->carety);
   w->caretshown = !w->caretshown;
 }
 

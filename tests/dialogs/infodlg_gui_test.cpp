@@ -23,6 +23,7 @@
 #include "tests/fixture/fixture_lists.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
+#include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 
@@ -243,6 +244,51 @@ TEST_F(InfoDialogs, TextDialogsWithoutAText) {
      }).start();
     EXPECT_EQ(c.result, app_run_dialog(c.name, c.proc, c.id)) << c.name;
     EXPECT_EQ(c.shown, shown) << c.name;
+  }
+}
+
+// The date fields are one line high: a date that fits the field stays on
+// one line even when the font's widest glyph (a cautious measure for
+// breaking longer texts) is wide, or its words are squeezed into the one
+// line's height a few pixels each.
+TEST_F(InfoDialogs, TextTimeDataDatesStayOnOneLine) {
+  g_active = -1;
+  engwin_calls.active = fake_active;
+  const char* dates[2] = {"2001. december 20.", "2002. 01. 01."};
+  struct Seen {
+    int column = -1, label = -1, lines = -1;
+    std::string text;
+  } seen[2];
+  Script s;
+  s.then([&] {
+     DialogData_tag* d = dlg_find(DLG_TEXTINFO);
+     if (d) d->fontwidth = 40;  // a font with a wide glyph in it
+     for (int k = 0; d && k < 2; k++) {
+       ST_SetText(DLG_TEXTINFO, 211 + k, dates[k]);
+       for (int i = 0; i < d->nstatics; i++) {
+         if (d->statics[i].id != 211 + k) continue;
+         Dimension cw = 0, lw = 0;
+         WidgetList kids = nullptr;
+         Cardinal n = 0;
+         XtVaGetValues(d->statics[i].column, XmNwidth, &cw, XmNchildren, &kids, XmNnumChildren, &n,
+                       NULL);
+         if (n > 0) XtVaGetValues(kids[0], XmNwidth, &lw, NULL);
+         seen[k].column = cw;
+         seen[k].label = lw;
+         seen[k].lines = (int)n;
+       }
+       char buf[64] = "";
+       ST_GetText(DLG_TEXTINFO, 211 + k, buf, sizeof buf);
+       seen[k].text = buf;
+     }
+     click(button(DLG_TEXTINFO, 2));
+   }).start();
+  EXPECT_EQ(0, app_run_dialog("JOGINFODLG", fgv_idogep_szoveginformacio, DLG_TEXTINFO));
+  for (int k = 0; k < 2; k++) {
+    EXPECT_EQ(dates[k], seen[k].text) << 211 + k;
+    EXPECT_EQ(1, seen[k].lines) << 211 + k << ": one label, as high as the field";
+    EXPECT_GT(seen[k].column, 100) << 211 + k;
+    EXPECT_EQ(seen[k].column, seen[k].label) << 211 + k;
   }
 }
 

@@ -456,3 +456,97 @@ TEST_F(TextWinGui, TextWithTimeStatesOpensInTheEngineState) {
 
 }  // namespace
 
+
+// The caret is an XOR line: it must lie before the row's first glyph, not
+// over it, or "3. §" reads "B. §".
+TEST_F(TextWinGui, CaretLiesBeforeTheFirstGlyph) {
+  xtfix::Database db = law_db(3);
+  db.documents[0].paragraphs.insert(db.documents[0].paragraphs.begin(),
+                                    xtfix::Paragraph{"@M1~3. § Bekezdés a kurzor mellett."});
+  int slot = open_text(db);
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  jogwin_CaretHide(w);
+  jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+  XSync(GlobalDisplay, False);
+  jogwin_CaretHide(w);
+  int r = row_of(w, 0);
+  ASSERT_GE(r, 0);
+  jogwin_SetCaretRow(w, r);
+  ASSERT_TRUE(w->caretshown);
+  XSync(GlobalDisplay, False);
+  Shot with;
+  grab(id, &with);
+  jogwin_CaretHide(w);
+  XSync(GlobalDisplay, False);
+  Shot without;
+  grab(id, &without);
+  ASSERT_TRUE(with.img && without.img);
+  const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+  int x0 = row.x - w->hoffset;
+  int top = row_top(w, r) + row.before;
+  int glyph = 0, before = 0, changed_after = 0;
+  for (int y = top; y < top + row.height; y++) {
+    for (int x = x0; x < x0 + 12; x++) glyph += without.at(x, y) != w->normalgcv.background;
+    for (int x = 0; x < w->width; x++) {
+      if (with.at(x, y) == without.at(x, y)) continue;
+      if (x < x0) before++;
+      else changed_after++;
+    }
+  }
+  EXPECT_GT(glyph, 5) << "the digit is drawn at the row's start";
+  EXPECT_GT(before, 10) << "the caret shows left of the text";
+  EXPECT_EQ(changed_after, 0) << "no caret pixel on the digit";
+}
+
+// A table cell's top border lies on the row's first line: the accent of a
+// capital taller than the font's ascent must show whole below it, or "Éves"
+// reads "Eves". The same word in a cell without a top border gives the
+// word's full height.
+TEST_F(TextWinGui, TableCellLeavesRoomForCapitalAccents) {
+  xtfix::Database db = law_db(3);
+  auto& paras = db.documents[0].paragraphs;
+  paras.insert(paras.begin(), xtfix::Paragraph{"@u0,2,10~@v1500,0,3333~Éves@v1500,0,0333~Éves"});
+  int slot = open_text(db);
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  jogwin_CaretHide(w);
+  jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+  jogwin_CaretHide(w);
+  XSync(GlobalDisplay, False);
+  int r = row_of(w, 0);
+  ASSERT_GE(r, 0);
+  const tagSorKezdet& row = jogwin_data(w)->view.rows[r];
+  ASSERT_EQ(row.kind, PARA_TABLE_U);
+  Shot s;
+  grab(id, &s);
+  ASSERT_NE(nullptr, s.img);
+  unsigned long bg = w->normalgcv.background;
+  int top = row_top(w, r) + row.before;
+  // Rows of ink from y0 on inside a column, between its side borders and
+  // above its bottom border.
+  auto ink_rows = [&](int col, int y0) {
+    int l = oszlopok[2 * col] - w->hoffset + 2;
+    int first = -1, last = -1;
+    for (int y = y0; y < top + row.height - 2; y++)
+      for (int x = l; x < l + 60 && x < w->width; x++)
+        if (s.at(x, y) != bg) {
+          if (first < 0) first = y;
+          last = y;
+          break;
+        }
+    return first < 0 ? 0 : last - first + 1;
+  };
+  int border = 0;
+  for (int x = oszlopok[0] - w->hoffset; x < oszlopok[1] - w->hoffset; x++) border += s.at(x, top) != bg;
+  EXPECT_GT(border, 100) << "the first cell's top border";
+  int open = ink_rows(1, top);
+  EXPECT_GT(open, 5) << "the word in the cell without a top border";
+  EXPECT_EQ(ink_rows(0, top + 1), open) << "the word whole under the top border";
+}
