@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "app/appdirs.h"
 #include "app/appoptions.h"
@@ -831,6 +832,85 @@ long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
       return 1;
     }
     case CANCEL: DestroyDialog(d, 0); return 1;
+  }
+  return 0;
+}
+
+// The overall include mode on its own: by kind (251) or all (252). It sets
+// the mode itself, so unlike the per-kind dialogs it is never locked; a
+// stored mode it does not offer (nothing) stays when no button is chosen.
+long fgv_opcio_include(unsigned msg, unsigned w, unsigned long) {
+  const int d = 1019;
+  if (msg == WM_INITDIALOG) {
+    radio_show(d, 300, kIncludeIds, 2, opcioinclude_radio);
+    return 1;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (w == OK) {
+    retstru_dlg_opcio_include = radio_read(d, 300, kIncludeIds, 2, opcioinclude_radio);
+    DestroyDialog(d, 1);
+    return 1;
+  }
+  if (w == CANCEL) {
+    DestroyDialog(d, 0);
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// The older all-in-one include dialog: every kind a row of radio buttons
+// (values 0, 1, 2 in order), each stored in the record of its own kind.
+struct AllKind {
+  int group;
+  int ids[3];
+  int n;
+  int* option;
+  int* result;  // null: the court-decision record
+};
+
+std::vector<AllKind> all_kinds() {
+  return {
+      {3011, {227, 228, 253}, 3, &opcioinclude_dontvenyradio, nullptr},
+      {3012, {231, 232, 233}, 3, &opcioinclude_apehradio, &retstru_dlg_opcio_apeh},
+      {3013, {235, 236, 0}, 2, &opcioinclude_versenyradio, &retstru_dlg_opcio_verseny},
+      {3014, {238, 239, 0}, 2, &opcioinclude_bhradio, &retstru_dlg_opcio_bh},
+      {3015, {241, 242, 243}, 3, &opcioinclude_szkradio, &retstru_dlg_opcio_szk},
+      {3016, {245, 246, 0}, 2, &opcioinclude_kommradio, &retstru_dlg_opcio_komm},
+      {3017, {248, 249, 0}, 2, &opcioinclude_indokolradio, &retstru_dlg_opcio_indokol},
+  };
+}
+
+}  // namespace
+
+long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
+  const int d = 1050;
+  if (msg == WM_INITDIALOG) {
+    radio_show(d, 3010, kIncludeIds, 2, opcioinclude_radio);
+    for (const AllKind& k : all_kinds()) radio_show(d, k.group, k.ids, k.n, *k.option);
+    return 1;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (w == OK) {
+    retstru_dlg_opcio_include = radio_read(d, 3010, kIncludeIds, 2, opcioinclude_radio);
+    for (const AllKind& k : all_kinds()) {
+      int v = radio_read(d, k.group, k.ids, k.n, *k.option);
+      if (k.result) {
+        *k.result = v;
+      } else {
+        // This form has no year fields: the stored range stays.
+        retstru_dlg_opcio_dontveny.choice = v;
+        retstru_dlg_opcio_dontveny.from = opcioinclude_dontvenyevtol;
+        retstru_dlg_opcio_dontveny.to = opcioinclude_dontvenyevig;
+      }
+    }
+    DestroyDialog(d, 1);
+    return 1;
+  }
+  if (w == CANCEL) {
+    DestroyDialog(d, 0);
+    return 1;
   }
   return 0;
 }

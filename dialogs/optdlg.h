@@ -18,6 +18,8 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_nyomtatas_beallit(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_ujallinclude(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_opcio_include(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_opcio_allinclude(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_dontveny(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_verseny(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_apeh(unsigned msg, unsigned wParam, unsigned long lParam);

@@ -4,7 +4,9 @@
 // more; the windows of a run are recorded as type/dno/fn/title keys and the
 // title indexes come back from their export files, which are removed with
 // their directory; a settings file naming another file never gets it
-// deleted. The window calls are the recorders of engwin_test_util.h.
+// deleted; the combined include command reopens the open law texts, a
+// single one only outside the full program. The window calls are the
+// recorders of engwin_test_util.h.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -174,6 +176,45 @@ TEST(IncludeReload, ReopenedTextsLoseTheirBookmarks) {
   EXPECT_EQ(isbookmark(text, 3), 0) << "the reopened text's bookmark";
   EXPECT_EQ(isbookmark(a, 2), 1) << "the title index was not reopened";
   initbookmark();
+}
+
+// The include commands after their dialogs: the combined one always reopens
+// the open law texts; a single one (as the older include dialogs feed them)
+// only outside the full legal-database program.
+TEST(IncludeReload, CombinedCommandReopensSingleOnesOnlyOutsideTheFullProgram) {
+  struct C {
+    const char* what;
+    int progtype;
+    int (*command)();
+    bool reopened;
+  } cases[] = {
+      {"combined", 100, fgv_idm_opcio_ujinclude, true},
+      {"single, full program", 100, fgv_idm_opcio_include, false},
+      {"single, other program", 1, fgv_idm_opcio_include, true},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.what);
+    Env env;
+    ASSERT_TRUE(env.ok());
+    FuncReg.progtype = c.progtype;
+    initbookmark();
+    int a = open_db(1);
+    ASSERT_NE(a, -1);
+    rec().active = a;
+    int text = open_text(a, 0);
+    ASSERT_NE(text, -1);
+    ASSERT_EQ(addbookmark(text, 3), 0);
+    retstru_dlg_opcio_include = opcioinclude_radio;
+    retstru_dlg_opcio_ujinclude = {opcioinclude_radio,        opcioinclude_dontvenyradio,
+                                   opcioinclude_dontvenyevtol, opcioinclude_dontvenyevig,
+                                   opcioinclude_apehradio,     opcioinclude_versenyradio,
+                                   opcioinclude_bhradio,       opcioinclude_ebhradio,
+                                   opcioinclude_szkradio,      opcioinclude_kommradio,
+                                   opcioinclude_indokolradio};
+    EXPECT_EQ(c.command(), 0);
+    EXPECT_EQ(isbookmark(text, 3), c.reopened ? 0 : 1);
+    initbookmark();
+  }
 }
 
 }  // namespace

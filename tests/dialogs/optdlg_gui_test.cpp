@@ -5,7 +5,9 @@
 // it; Cancel changes nothing. Also the font defaults, zoom rows outside the
 // list, the include dialogs locked by the overall mode, the parity boxes of
 // the print dialog, the custom colours edited in place and the custom
-// toolbar's remove. OK and Cancel are clicked as the user clicks them.
+// toolbar's remove, and the two older include dialogs (the include mode
+// alone, and every kind as radio buttons, each kind into its own record).
+// OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -182,6 +184,20 @@ struct Case {
   std::string before, after;           // its value at start and after OK
   std::string line;                    // the settings file's line after OK
 };
+
+// What a caller of the older all-in-one include dialog applies: the record
+// of every kind through its own command.
+int apply_all_include() {
+  fgv_idm_opcio_include();
+  fgv_idm_opcio_dontveny();
+  fgv_idm_opcio_apeh();
+  fgv_idm_opcio_verseny();
+  fgv_idm_opcio_bh();
+  fgv_idm_opcio_szk();
+  fgv_idm_opcio_komm();
+  fgv_idm_opcio_indokol();
+  return 0;
+}
 
 std::vector<Case> cases() {
   auto num = [](int* v) { return [v] { return std::to_string(*v); }; };
@@ -497,6 +513,101 @@ TEST_F(OptionDialogs, AllIncludeDialogStoresEveryKind) {
   EXPECT_EQ(1995, r.evtol);
   EXPECT_EQ(1, r.verseny);
   EXPECT_EQ(0, r.bh);
+}
+
+// The older all-in-one include dialog shows every kind from its option and
+// stores each kind's button in that kind's record; the court decisions keep
+// their year range, which this form does not show.
+TEST_F(OptionDialogs, OlderAllIncludeDialogStoresEachKindInItsRecord) {
+  opcioinclude_radio = 0;
+  opcioinclude_dontvenyradio = 2;
+  opcioinclude_apehradio = 1;
+  opcioinclude_szkradio = 2;
+  opcioinclude_dontvenyevtol = 1980;
+  opcioinclude_dontvenyevig = 1999;
+  struct Pick {
+    int group, from, to;
+  } picks[] = {{3010, 251, 252}, {3011, 253, 228}, {3012, 232, 233}, {3013, 235, 236},
+               {3014, 238, 239}, {3015, 243, 241}, {3016, 245, 246}, {3017, 248, 249}};
+  std::vector<int> shown;
+  ASSERT_EQ(1, run("ALLINCLUDEDLG", 1050, fgv_opcio_allinclude, [&] {
+    for (const Pick& p : picks) {
+      shown.push_back(RB_GetCheck(1050, p.group, p.from));
+      RB_SetCheck(1050, p.group, p.from, 0);
+      RB_SetCheck(1050, p.group, p.to, 1);
+    }
+  }, 1));
+  EXPECT_EQ(std::vector<int>(8, 1), shown);
+  EXPECT_EQ(1, retstru_dlg_opcio_include);
+  EXPECT_EQ(1, retstru_dlg_opcio_dontveny.choice);
+  EXPECT_EQ(1980, retstru_dlg_opcio_dontveny.from);
+  EXPECT_EQ(1999, retstru_dlg_opcio_dontveny.to);
+  EXPECT_EQ(2, retstru_dlg_opcio_apeh);
+  EXPECT_EQ(1, retstru_dlg_opcio_verseny);
+  EXPECT_EQ(1, retstru_dlg_opcio_bh);
+  EXPECT_EQ(0, retstru_dlg_opcio_szk);
+  EXPECT_EQ(1, retstru_dlg_opcio_komm);
+  EXPECT_EQ(1, retstru_dlg_opcio_indokol);
+}
+
+// The include-mode dialog and the older all-in-one include dialog, each
+// from the loaded options (the table above changes them cumulatively, and a
+// mode other than by kind would lock its per-kind dialogs): OK stores the
+// change, Cancel leaves it.
+TEST_F(OptionDialogs, OlderIncludeDialogsOkAndCancel) {
+  auto mode_all = [] {
+    RB_SetCheck(1019, 300, 251, 0);
+    RB_SetCheck(1019, 300, 252, 1);
+  };
+  auto komm_out = [] {
+    RB_SetCheck(1050, 3016, 245, 0);
+    RB_SetCheck(1050, 3016, 246, 1);
+  };
+  struct C {
+    const char* name;
+    int id;
+    WndProcFn proc;
+    int (*handler)();
+    std::function<void()> change;
+    int* option;
+    int end, want;
+    const char* line;
+  } cases[] = {
+      {"INCLUDEDLG", 1019, fgv_opcio_include, fgv_idm_opcio_include, mode_all,
+       &opcioinclude_radio, 1, 1, "IncludeAll=1"},
+      {"INCLUDEDLG", 1019, fgv_opcio_include, fgv_idm_opcio_include, mode_all,
+       &opcioinclude_radio, 2, 0, "IncludeAll=0"},
+      {"ALLINCLUDEDLG", 1050, fgv_opcio_allinclude, apply_all_include, komm_out,
+       &opcioinclude_kommradio, 1, 1, "Komm=1"},
+      {"ALLINCLUDEDLG", 1050, fgv_opcio_allinclude, apply_all_include, komm_out,
+       &opcioinclude_kommradio, 2, 0, "Komm=0"},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.end == 1 ? " OK" : " Cancel"));
+    opcioinclude_radio = 0;
+    opcioinclude_kommradio = 0;
+    ASSERT_EQ(1, app_has_template(c.name));
+    ASSERT_EQ(c.end == 1 ? 1 : 0, run(c.name, c.id, c.proc, c.change, c.end));
+    if (c.end == 1) c.handler();
+    EXPECT_EQ(c.want, *c.option);
+    EXPECT_NE(std::string::npos, saved().find(std::string(c.line) + "\r\n")) << c.line;
+  }
+}
+
+// The include-mode dialog offers by kind and all only; a stored mode it
+// does not offer shows no button and stays when OK is pressed untouched.
+// It sets the mode, so a mode other than by kind does not lock it.
+TEST_F(OptionDialogs, IncludeModeDialogKeepsAModeItDoesNotOffer) {
+  opcioinclude_radio = 2;
+  retstru_dlg_opcio_include = -1;
+  bool ok_enabled = false, none_set = false;
+  ASSERT_EQ(1, run("INCLUDEDLG", 1019, fgv_opcio_include, [&] {
+    ok_enabled = XtIsSensitive(button(1019, 1));
+    none_set = !RB_GetCheck(1019, 300, 251) && !RB_GetCheck(1019, 300, 252);
+  }, 1));
+  EXPECT_TRUE(ok_enabled);
+  EXPECT_TRUE(none_set);
+  EXPECT_EQ(2, retstru_dlg_opcio_include);
 }
 
 }  // namespace
