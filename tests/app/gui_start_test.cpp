@@ -47,6 +47,19 @@ class GuiStart : public xttest::ProgramTest {
     }
     return v;
   }
+  // The "Figyelem" box that belongs to frame w, waited for up to ms; 0 when
+  // none shows.
+  Window message_box(Window w, int ms) {
+    for (int t = 0;; t += 100) {
+      for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
+        Window b = (Window)strtoul(id.c_str(), nullptr, 10);
+        Window owner = 0;
+        if (b && XGetTransientForHint(dpy_, b, &owner) && owner == w) return b;
+      }
+      if (t >= ms) return 0;
+      sleep_ms(100);
+    }
+  }
   // Takes a screenshot of window w and checks the frame's look; "" when it
   // holds, else what is wrong. The shot is kept in the build directory.
   std::string check_screenshot(Window w, int width, int height, int bary, int barh, int sy,
@@ -157,6 +170,15 @@ TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
     sent = log_has("273 1111", 1500);
   }
   EXPECT_TRUE(sent) << log_text();
+  // The sample installation has no start page, so the command says so in a
+  // box; Escape closes it before the next key goes to the frame.
+  Window box = message_box(w, 10000);
+  ASSERT_NE(box, 0u) << "the start page's message" << log_text();
+  for (int attempt = 0; attempt < 10 && shown(box); attempt++) {
+    output_of("xdotool windowfocus --sync " + std::to_string(box) + " key Escape 2>/dev/null");
+    for (int t = 0; t < 1500 && shown(box); t += 100) sleep_ms(100);
+  }
+  ASSERT_FALSE(shown(box)) << "Escape closes the start page's message";
   // Ctrl+F6: next window (command 1074).
   EXPECT_TRUE(key_until(w, XK_F6, ControlMask, "273 1074")) << log_text();
 }
@@ -198,21 +220,7 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   // Alt+F4 is the exit command; its box asks, "Nem" and the window
   // manager's close keep the program, "Igen" ends it.
   // The box is the "Figyelem" window that belongs to our frame.
-  auto find_box_now = [&]() -> Window {
-    for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
-      Window b = (Window)strtoul(id.c_str(), nullptr, 10);
-      Window owner = 0;
-      if (b && XGetTransientForHint(dpy_, b, &owner) && owner == w) return b;
-    }
-    return 0;
-  };
-  auto find_box = [&]() -> Window {
-    for (int t = 0; t < 10000; t += 100) {
-      if (Window b = find_box_now()) return b;
-      sleep_ms(100);
-    }
-    return 0;
-  };
+  auto find_box = [&]() -> Window { return message_box(w, 10000); };
   ASSERT_TRUE(key_until(w, XK_F4, Mod1Mask, "273 1009"));
   Window b = find_box();
   ASSERT_NE(b, 0u) << "the question box of the exit command";

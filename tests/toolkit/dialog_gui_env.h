@@ -119,6 +119,15 @@ class Script {
   bool closed_ = false;
 };
 
+// Input sent by xdotool has been turned into events by the server when it
+// exits (its connection closes with a round trip); one round trip of ours
+// then brings those events into this process, and they are handled here, so
+// the script's next step sees what the input did however loaded the machine.
+inline void settle(Widget w) {
+  XSync(XtDisplay(w), False);
+  while (XtAppPending(GlobalAppContext) & XtIMXEvent) XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+}
+
 // A click of the first button in the middle of w (or at x, y), as the
 // user makes it (XTest through xdotool): Motif buttons act on a release
 // only when the server's pointer is really inside them.
@@ -126,18 +135,25 @@ inline void click(Widget w, int x = -1, int y = -1) {
   Dimension width = 0, height = 0;
   XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, NULL);
   XSync(XtDisplay(w), False);
-  gui::PointerLock lock;
-  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " " +
-          std::to_string(x >= 0 ? x : width / 2) + " " + std::to_string(y >= 0 ? y : height / 2) +
-          " click 1");
+  {
+    gui::PointerLock lock;
+    gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " " +
+            std::to_string(x >= 0 ? x : width / 2) + " " + std::to_string(y >= 0 ? y : height / 2) +
+            " click 1");
+  }
+  // Outside the lock: a handler may run a nested dialog whose steps click too.
+  settle(w);
 }
 
 // A key typed by the user while the pointer rests in w (the server's focus
 // follows the pointer without a window manager); keys is xdotool's name.
 inline void type_key(Widget w, const std::string& keys) {
   XSync(XtDisplay(w), False);
-  gui::PointerLock lock;
-  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 key " + keys);
+  {
+    gui::PointerLock lock;
+    gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 2 2 key " + keys);
+  }
+  settle(w);
 }
 
 // Handles X events only (never time-outs: a script's next step waits in
@@ -175,9 +191,12 @@ inline std::string text_of(Widget w) {
 // Text typed by the user into w after clicking into it.
 inline void type_text(Widget w, const std::string& text) {
   XSync(XtDisplay(w), False);
-  gui::PointerLock lock;
-  gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 4 4 click 1 type '" +
-          text + "'");
+  {
+    gui::PointerLock lock;
+    gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " 4 4 click 1 type '" +
+            text + "'");
+  }
+  settle(w);
 }
 
 // The same for a text widget that keeps what is typed as it is typed: it
