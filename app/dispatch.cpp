@@ -30,6 +30,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_log.h"
+#include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "engine/platform/xl_io.h"
@@ -67,6 +68,17 @@ int active_slot() {
 }
 
 void box(const char* text) { app_messagebox("Figyelem", text, 1); }
+
+// Whether the title index has a row the user selected. The engine's count
+// alone does not tell: opening or narrowing an index sets it to the number
+// of visible rows while no row is marked.
+bool has_selected_row(int slot) {
+  if (xl_cimmut_selecount(slot) <= 0) return false;
+  long n = xl_cimmut_paracount(slot);
+  for (long r = 0; r < n; r++)
+    if (xl_cimmut_parasele(slot, r) > 0) return true;
+  return false;
+}
 
 // Runs a dialog; its handler only on result 1.
 void dialog_then(const char* name, int id, WndProcFn proc, int (*handler)()) {
@@ -134,23 +146,47 @@ long online_finished(unsigned step, unsigned long lParam) {
 }
 
 // Topic commands 1022 and 1023: the topics of the active list's database.
+// From a centre window the database's title index is opened first, and
+// closed again when there is no topic to load into it.
 void topic_load(int id) {
   int kind = active_kind();
   if (kind == 0) return;
   int slot = active_slot();
+  int opened = -1;
+  if (kind == HK_CENTER) {
+    int dt = xl_dbase_no2dt(xl_dbase_no(slot));
+    int list = xl_cimmut_open(dt, 0);
+    if (ret_xl_cimmut_open(list) != 0) return;
+    opened = EngineCreateCimmutWindow(dt, list, mt_to_handle(list, HK_CIMMUTATO),
+                                      "fgv_idm_dbase_open");
+    if (opened < 0) {
+      xl_cimmut_close(list);
+      return;
+    }
+    slot = list;
+  }
   int n = xl_topic_open(slot, id == 1023 ? 1 : 0);
   if ((id == 1022 && n <= 0) || (id == 1023 && n == 0)) {
     if (id == 1023)
       app_messagebox("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     if (n >= 0) xl_topic_close();
+    if (opened >= 0) MyDestroyWindow(opened);
     return;
   }
-  if (n < 0) return;
-  if (app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, 1005) == 1) {
+  if (n < 0) {
+    if (opened >= 0) MyDestroyWindow(opened);
+    return;
+  }
+  szukitdata = topicstru{};
+  int loaded = app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, 1005) == 1;
+  if (loaded) {
     usagelog_dialog("DLG_CIMMUTATO_TOPICLOAD", nullptr);
     fgv_idm_cimmutato_topicload();
   }
   xl_topic_close();
+  // Some of the publisher's topics come with a note on where their
+  // guidance is published.
+  if (loaded) szukitmessage_show(szukitdata.file);
 }
 
 // Opens a topic file as a new title index in its own window, combined by
@@ -609,7 +645,7 @@ long command(unsigned id, unsigned long lParam) {
       }
       return 1;
     case 1015:
-      if (active_kind() != HK_CIMMUTATO) {
+      if (active_kind() != HK_CIMMUTATO || !has_selected_row(active_slot())) {
         box("Nincs kijelölt sor!");
         return 1;
       }
@@ -625,7 +661,11 @@ long command(unsigned id, unsigned long lParam) {
       return 1;
     case 1204:
       if (active_slot() >= 0 && xl_dbase_isonline(active_slot()))
-        fgv_wintrel(WM_COMMAND, active_kind() == HK_CIMMUTATO ? 1015 : 1014, 0);
+        fgv_wintrel(WM_COMMAND,
+                    active_kind() == HK_CIMMUTATO && has_selected_row(active_slot())
+                        ? 1015
+                        : 1014,
+                    0);
       return 1;
     case 10131:
     case 10132:

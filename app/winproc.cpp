@@ -15,6 +15,7 @@
 #include "app/apptext.h"
 #include "app/cmdhandlers.h"
 #include "app/dispatch_more.h"
+#include "app/dlgbox.h"
 #include "app/engresult.h"
 #include "app/engwin.h"
 #include "app/funcreg.h"
@@ -26,6 +27,7 @@
 #include "engine/xl_access.h"
 #include "app/searchcmd_more.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_codepage.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_click.h"
 #include "engine/xl_search_standins3.h"
@@ -34,6 +36,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
+#include "search/xl_lists.h"
 #include "toolkit/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
@@ -370,6 +373,54 @@ bool offer_newer_online(int slot, long row) {
   return loadfromserver(name, (char*)"", slot, 1) != 0;
 }
 
+// The registry's notices for this text: the database and the text name must
+// match (database 16 shares the notices of database 1); a notice naming a
+// library is an installation entry, not a text to show.
+void document_notices(int slot) {
+  int dno;
+  char name[XL_PATHMAX + 1];
+  {
+    Pass p;
+    dno = xl_dbase_no(slot);
+    snprintf(name, sizeof name, "%s", xl_text_textname(slot));
+  }
+  if (dno == 16) dno = 1;
+  for (int i = 0; i <= FuncReg.lastnotice && i < FUNCREG_NOTICES; i++) {
+    const FuncRegNotice& n = FuncReg.notices[i];
+    if (n.dno != dno) continue;
+    char file[sizeof n.filename + 1];
+    snprintf(file, sizeof file, "%.*s", (int)sizeof n.filename, n.filename);
+    if (!file[0] || strcasecmp(file, name) != 0) continue;
+    char text[256];
+    snprintf(text, sizeof text, "%.*s", (int)sizeof text - 1, n.text);
+    if (strstr(text, ".dll")) continue;
+    xl_convert_ansi2cwi(text);
+    app_messagebox("Figyelem", text, 1);
+  }
+}
+
+// A text with time states that opened in an older one offers the choice of
+// state at once.
+void offer_time_state(unsigned handle, int slot) {
+  if (FuncReg.progtype == 119 || !opciorendszer_ido) return;
+  // A window opened to show the state in force keeps that state.
+  if (strcmp(engwin_tag((int)handle), "XL_HATALYOSIT") == 0) return;
+  int count, current;
+  {
+    Pass p;
+    if (xl_text_isidogep(slot) != 1) return;
+    count = xl_time_open(slot);
+    current = xl_list_get_idogepcount(slot);
+    if (count >= 0) xl_time_close();
+  }
+  if (count <= 1 || current == count - 1) return;
+  retstru_dlg_idogep_szovegvaltozas = {};
+  retstru_dlg_idogep_szovegvaltozas.index = current;
+  if (app_run_dialog("TIMEINTDLG", fgv_idogep_szovegvaltozas, 1015) == 1 &&
+      retstru_dlg_idogep_szovegvaltozas.index != current)
+    fgv_idm_idogep_szovegvaltozas();
+}
+
 }  // namespace
 
 int winproc_open_row(int handle, long row) {
@@ -604,8 +655,10 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
         online = xl_dbase_isonline(slot);
         inforce = xl_text_ishataly(slot);
       }
+      document_notices(slot);
       if (online != 1 && inforce != 1)
         app_messagebox("Figyelem", "A lemez zárásakor még nem hatályos.", 1);
+      offer_time_state(wParam, slot);
       return 1;
     }
     case WM_TXT_1039:

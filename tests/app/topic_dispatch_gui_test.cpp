@@ -3,7 +3,10 @@
 // selected, command 102 exports the selected title to the file the export
 // dialog names (".tvk" added); command 103 imports that file into a new
 // title-index window holding only that title; a file that is not there
-// opens nothing.
+// opens nothing. Loading a saved topic (1022, 1023) shows the narrowing
+// notice that belongs to the topic's file, opens the title index first
+// from a centre window and closes it again when there is nothing to load;
+// the update of selected rows (1015) needs a selected row.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,11 +22,15 @@
 #include "app/resource.h"
 #include "app/startup.h"
 #include "dialogs/topicdlg.h"
+#include "dialogs/noticedlg.h"
 #include "engine/xl_access.h"
+#include "engine/xl_centre.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
+#include "app/appoptions.h"
 #include "tests/app/menurefresh_test_util.h"
+#include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
@@ -56,6 +63,56 @@ void when_dialog_shows(std::function<void()> f) {
 
 int record_box(const char*, const char*, int) { return 1; }
 
+bool dialog_open(int id) {
+  for (int i = 0; i < DLG_STACK_SLOTS; i++)
+    if (DialogOnList[i] == id) return true;
+  return false;
+}
+
+// Answers the dialogs of a command while it runs: each tick looks for the
+// topic-load dialog (OK) and a notice (its text is kept, then it is closed).
+// Bounded: after about 20 s any dialog still open is ended, so a fault
+// cannot hang the test.
+struct Answerer {
+  bool load_seen = false;
+  std::string notice;
+  int ticks = 0;
+  XtIntervalId pending = 0;
+  void start() { pending = XtAppAddTimeOut(GlobalAppContext, 50, tick, this); }
+  ~Answerer() {
+    if (pending) XtRemoveTimeOut(pending);
+  }
+  static void tick(XtPointer p, XtIntervalId*) {
+    Answerer* a = (Answerer*)p;
+    a->pending = 0;
+    if (dialog_open(DLG_NOTICE)) {
+      char buf[400] = "";
+      ST_GetText(DLG_NOTICE, 655, buf, sizeof buf);
+      a->notice = buf[0] ? buf : "(empty)";
+      DestroyDialog(DLG_NOTICE, 0);
+    } else if (dialog_open(DLG_TOPICLOAD) && !a->load_seen) {
+      a->load_seen = true;
+      fgv_cimmutato_topicload(DLG_MSG_COMMAND, 1, 0);
+    } else if (++a->ticks > 400) {
+      for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
+        if (DialogOnList[i] != -1) {
+          ADD_FAILURE() << "dialog " << DialogOnList[i] << " left open";
+          DestroyDialog(DialogOnList[i], -99);
+        }
+      return;
+    }
+    a->pending = XtAppAddTimeOut(GlobalAppContext, 50, tick, p);
+  }
+};
+
+// The windows of a kind that exist.
+int count_windows(int kind) {
+  int n = 0;
+  for (int s = 0; s < 64; s++)
+    if (engwin_calls.is_created(mt_to_handle(s, kind))) n++;
+  return n;
+}
+
 class TopicCommands : public testing::Test {
  protected:
   void SetUp() override {
@@ -76,6 +133,32 @@ class TopicCommands : public testing::Test {
     if (saved_[0]) snprintf(rfn, sizeof rfn, "%s", saved_);
     if (saved_box_) topicdlg_messagebox = saved_box_;
   }
+  // A saved topic of database 1 under the write directory, holding the
+  // first title only.
+  void save_topic(const std::string& stem, long stamp) {
+    xtfix::SavedSelection sel;
+    sel.title = "Iranymutatas";
+    sel.stamp = (std::uint32_t)stamp;
+    sel.bytes.assign((size_t)titles_, 0);
+    sel.bytes[0] = 1;
+    std::string err;
+    ASSERT_TRUE(xtfix::write_saved_selection(std::string(WRITEPATH) + stem, 1, sel, false, &err))
+        << err;
+  }
+  int open_centre() {
+    std::string file = env.tmp.path() + "/01center.mn1", err;
+    if (!xtfix::write_centre_file(file, {"1 FEJLEC # Jog", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog"},
+                                  &err))
+      return -1;
+    int dbase = env.dbase(1);
+    int slot = xl_center_openfile(dbase, 1, file.c_str(), "Kozpont");
+    if (slot < 0) return -1;
+    int handle = mt_to_handle(slot, HK_CENTER);
+    if (EngineCreateCenterWindow(dbase, slot, handle, "test") != handle) return -1;
+    windows.push_back(handle);
+    xttest::run_events(200);
+    return slot;
+  }
   int open_index() {
     int dbase = env.dbase(1);
     int slot = xl_cimmut_open(dbase, 0);
@@ -84,9 +167,11 @@ class TopicCommands : public testing::Test {
     if (EngineCreateCimmutWindow(dbase, slot, handle, "test") != handle) return -1;
     windows.push_back(handle);
     xttest::run_events(200);
+    titles_ = xl_cimmut_paracount(slot);
     return slot;
   }
 
+  long titles_ = 0;
   xtenv::TextEnv env{xtenv::one_db(mrtest::laws())};
   std::vector<int> windows;
   char saved_[RESNAME_LEN] = "";
@@ -141,6 +226,100 @@ TEST_F(TopicCommands, MissingFileOpensNothing) {
   xttest::run_events(200);
   EXPECT_EQ(GetActiveChild(), mt_to_handle(slot, HK_CIMMUTATO));
   EXPECT_NE(out.find("Kritikus hiba " + file + " file megnyit"), std::string::npos) << out;
+}
+
+TEST_F(TopicCommands, LoadedTopicShowsTheNoticeOfItsFile) {
+  struct Case {
+    const char* stem;
+    int option;
+    const char* issue;  // nullptr: no notice
+  } cases[] = {
+      {"00000012", 1, "2003/07."}, {"00000013", 1, "2003/05."}, {"00000026", 1, "2003/05."},
+      {"00000014", 1, "2003/05."}, {"00000099", 1, nullptr},    {"00000012", 0, nullptr},
+  };
+  int slot = open_index();
+  ASSERT_GE(slot, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stem) + " option " + std::to_string(c.option));
+    save_topic(c.stem, xl_cimmutstamp);
+    opciorendszer_szukitmessage = c.option;
+    Answerer a;
+    a.start();
+    EXPECT_EQ(fgv_wintrel(273, 1022, 0), 1);
+    EXPECT_TRUE(a.load_seen);
+    EXPECT_EQ(1, xl_cimmut_paracount(slot)) << "the topic was loaded";
+    if (c.issue)
+      EXPECT_NE(std::string::npos, a.notice.find(c.issue)) << a.notice;
+    else
+      EXPECT_EQ("", a.notice);
+    std::string s01 = std::string(WRITEPATH) + c.stem + ".s01";
+    remove(s01.c_str());
+  }
+  opciorendszer_szukitmessage = 1;
+}
+
+// From a centre window the database's title index is opened for the topic;
+// with no topic to show 1023 says so and that window goes again.
+TEST_F(TopicCommands, CentreWindowOpensTheTitleIndexForTheTopic) {
+  ASSERT_GE(open_centre(), 0);
+  int centre = GetActiveChild();
+  ASSERT_EQ(handle_to_tipus(centre), HK_CENTER);
+  ASSERT_EQ(0, count_windows(HK_CIMMUTATO));
+
+  testing::internal::CaptureStdout();
+  argv_test = 1;
+  EXPECT_EQ(fgv_wintrel(273, 1023, 0), 1);
+  argv_test = 0;
+  std::string out = testing::internal::GetCapturedStdout();
+  xttest::run_events(200);
+  EXPECT_NE(out.find("Figyelem! Ehhez az adatbázishoz nincsen megjeleníthető szűkítés"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(0, count_windows(HK_CIMMUTATO));
+  EXPECT_EQ(GetActiveChild(), centre);
+
+  // 1022 shows nothing when there is no topic, and leaves no window either.
+  testing::internal::CaptureStdout();
+  argv_test = 1;
+  EXPECT_EQ(fgv_wintrel(273, 1022, 0), 1);
+  argv_test = 0;
+  out = testing::internal::GetCapturedStdout();
+  xttest::run_events(200);
+  EXPECT_EQ(out.find("Figyelem"), std::string::npos) << out;
+  EXPECT_EQ(0, count_windows(HK_CIMMUTATO));
+
+  // With a saved topic the title index stays, narrowed to it.
+  int probe = xl_cimmut_open(env.dbase(1), 0);
+  ASSERT_GE(probe, 0);
+  titles_ = xl_cimmut_paracount(probe);
+  long stamp = xl_cimmutstamp;
+  xl_cimmut_close(probe);
+  save_topic("00000099", stamp);
+  Answerer a;
+  a.start();
+  EXPECT_EQ(fgv_wintrel(273, 1022, 0), 1);
+  xttest::run_events(200);
+  EXPECT_TRUE(a.load_seen);
+  int active = GetActiveChild();
+  ASSERT_EQ(handle_to_tipus(active), HK_CIMMUTATO);
+  windows.push_back(active);
+  EXPECT_EQ(1, xl_cimmut_paracount(handle_to_mt(active)));
+  std::string s01 = std::string(WRITEPATH) + "00000099.s01";
+  remove(s01.c_str());
+}
+
+TEST_F(TopicCommands, SelectedRowUpdateNeedsASelectedRow) {
+  int slot = open_index();
+  ASSERT_GE(slot, 0);
+  // A freshly opened index counts its visible rows as selected while no
+  // row is marked: that is no selection to update.
+  for (long r = 0; r < titles_; r++) ASSERT_EQ(0, xl_cimmut_parasele(slot, r));
+  testing::internal::CaptureStdout();
+  argv_test = 1;
+  EXPECT_EQ(fgv_wintrel(273, 1015, 0), 1);
+  argv_test = 0;
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Figyelem Nincs kijelölt sor!"), std::string::npos) << out;
 }
 
 }  // namespace
