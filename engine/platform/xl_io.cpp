@@ -817,18 +817,25 @@ void io_atomic_fail(IO_ATOMIC* a) {
   atomic_failed(a->path);
 }
 
-int io_atomic_write(const char* path, const void* data, unsigned long len) {
-  IO_ATOMIC a;
-  if (io_atomic_begin(&a, path) != 0) return -1;
+// Writes the whole buffer into the temporary file of a; false at the first
+// short write.
+static bool atomic_put(IO_ATOMIC* a, const void* data, unsigned long len) {
   const char* p = (const char*)data;
   while (len > 0) {
     unsigned n = len > 65536 ? 65536u : (unsigned)len;
-    if (io_fwrite(p, 1, n, a.f) != n) {
-      io_atomic_fail(&a);
-      return -1;
-    }
+    if (io_fwrite(p, 1, n, a->f) != n) return false;
     p += n;
     len -= n;
+  }
+  return true;
+}
+
+int io_atomic_write(const char* path, const void* data, unsigned long len) {
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, path) != 0) return -1;
+  if (!atomic_put(&a, data, len)) {
+    io_atomic_fail(&a);
+    return -1;
   }
   return io_atomic_commit(&a);
 }
@@ -836,15 +843,9 @@ int io_atomic_write(const char* path, const void* data, unsigned long len) {
 int io_scratch_write(const char* path, const void* data, unsigned long len) {
   IO_ATOMIC a;
   if (io_atomic_begin(&a, path) != 0) return -1;
-  const char* p = (const char*)data;
-  while (len > 0) {
-    unsigned n = len > 65536 ? 65536u : (unsigned)len;
-    if (io_fwrite(p, 1, n, a.f) != n) {
-      io_atomic_cancel(&a);
-      return -1;
-    }
-    p += n;
-    len -= n;
+  if (!atomic_put(&a, data, len)) {
+    io_atomic_cancel(&a);
+    return -1;
   }
   IO_FILE* f = a.f;
   a.f = nullptr;
