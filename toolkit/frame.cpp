@@ -163,8 +163,8 @@ void tk_force_latin2_fonts(Display* dpy) {
     bool found = XrmGetResource(db, r[0], r[1], &type, &v) && v.addr;
     std::string value = found ? std::string((const char*)v.addr, v.size ? v.size - 1 : 0) : "";
     if (found && names_latin2(value.c_str())) continue;
-    std::string spec = std::string("*") + (strchr(r[0], '.') + 1);
-    XrmPutStringResource(&db, spec.c_str(), TK_LATIN2_FONT);
+    std::string resource = std::string("*") + (strchr(r[0], '.') + 1);
+    XrmPutStringResource(&db, resource.c_str(), TK_LATIN2_FONT);
   }
 }
 
