@@ -20,7 +20,7 @@
 #include "app/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"

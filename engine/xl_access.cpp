@@ -3,7 +3,7 @@
 // record cache's bit vectors, the markup fields, the work-file passes, the
 // code pages, the comment lists (xl_comment.h), the footnote readers
 // (xl_click.h), the picture names (xl_lookup.h), the keyword tree of the
-// search side and the online update's field remover.
+// search side and the markup field remover (engine/dbtext).
 #include "engine/xl_access.h"
 
 #include <stdio.h>
@@ -26,7 +26,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_workfiles.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_damage.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"

@@ -2,7 +2,7 @@
 // subject-word maps and small title-index helpers (see xl_click.h). Relies
 // on the engine state, the catalogue, file names and switches, the record
 // readers, the markup fields, the look-ups (xl_lookup.h), the code pages,
-// the work-file passes (day order) and the online update's field remover.
+// the work-file passes (day order) and the markup field remover (engine/dbtext).
 #include "engine/xl_click.h"
 
 #include <ctype.h>
@@ -24,7 +24,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Document engine: word-by-word paragraph comparison (see xl_compare.h).
-// Relies on the online update's field remover and nothing else.
+// Relies on the markup field remover (engine/dbtext) and nothing else.
 //
 // The matching fixes the longest common word-aligned piece first (by its
 // length in the second text, leftmost on ties, leftmost occurrence in the
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // words put back at their places; both are marked with "@V~@G<n>~" fields
 // (64 added, 128 removed, 0 plain; 68 and 132 for whole paragraphs), so the
 // text window draws them like any other emphasis.
-// Relies on the online update's field remover (online/makedbase_markup.h).
+// Relies on the markup field remover (engine/dbtext) (engine/dbtext/makedbase_markup.h).
 // Works on plain strings only; the comparison text's driver fetches the
 // paragraphs. Not re-entrant: the position and run arrays are global.
 #ifndef XT_ENGINE_XL_COMPARE_H

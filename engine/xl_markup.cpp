@@ -1,7 +1,7 @@
 // Document engine: display form of paragraphs and field extraction (see
 // xl_markup.h). Relies on the engine state, the record readers and open
 // files of the current list, the text cipher, the record cache, the
-// inflater, the code pages and the online update's field remover.
+// inflater, the code pages and the markup field remover (engine/dbtext).
 #include "engine/xl_markup.h"
 
 #include <stdio.h>
@@ -20,7 +20,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_state.h"
 #include "engine/xl_workfiles.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 struct xl_style {

@@ -6,8 +6,8 @@
 // next call overwrites (para_puff for paragraphs, ret_puff for fields);
 // callers copy what they keep. Relies on the engine state, the record
 // windows and open files (xl_records.h), the text cipher, the record cache,
-// the compression wrappers, the code pages and the online update's field
-// remover (online/makedbase_markup.h). Not re-entrant.
+// the compression wrappers, the code pages and the markup field
+// remover (engine/dbtext/makedbase_markup.h). Not re-entrant.
 #ifndef XT_ENGINE_XL_MARKUP_H
 #define XT_ENGINE_XL_MARKUP_H
 

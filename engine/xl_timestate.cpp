@@ -9,7 +9,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"

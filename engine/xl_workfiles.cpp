@@ -15,14 +15,14 @@
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_open.h"
 #include "search/xl_tszo.h"
 #include "engine/xl_records.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_state.h"
-#include "online/makedbase_dates.h"
+#include "engine/dbtext/makedbase_dates.h"
 
 double xl_trdl_dayorder(unsigned day) {
   return day == XL_DAY_EU ? XL_DAY_EU_AFTER + 0.5 : (double)day;

@@ -4,8 +4,8 @@
 // list of the text's time states; the second pass keeps the paragraphs in
 // force in a day window under the current display switches and writes the
 // visible tables every reader uses. Relies on the engine state, the record
-// windows and writers (xl_records.h), the text cipher, the online update's
-// time-state helpers (online/makedbase_dates.h) and the application core's
+// windows and writers (xl_records.h), the text cipher, the
+// time-state date helpers (engine/dbtext/makedbase_dates.h) and the application core's
 // progress step.
 //
 // The engine is not re-entrant. While a pass runs it calls `xl_waitfv` (when

@@ -14,7 +14,7 @@
 #include "engine/platform/xl_string.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
@@ -22,7 +22,7 @@
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
 #include "online/draftleg_internal.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 #include "search/xl_tszo.h"
 #include "search/xl_words34.h"
 

@@ -22,8 +22,8 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_compress.h"
-#include "engine/xl_dates.h"
-#include "online/makedbase_dates.h"
+#include "engine/dbtext/xl_dates.h"
+#include "engine/dbtext/makedbase_dates.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 // file back to its old length, so a failed download leaves nothing behind.
 //
 // Relies on the engine's platform layer, compressor, cipher, catalogue and
-// dates, and on the time-state and legal-area helpers (online/makedbase_dates.h).
+// dates, and on the time-state and legal-area helpers (engine/dbtext/makedbase_dates.h).
 // Single-threaded; the compressor must be started (DeflatingBegin) around
 // xl_makedbase_txtbkgz_adddat and xl_makedbase_pict_add.
 #ifndef XT_ONLINE_LOCALDB_H

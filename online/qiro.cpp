@@ -21,7 +21,7 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkwin.h"

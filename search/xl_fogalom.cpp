@@ -1,7 +1,7 @@
 // Search side: the targets of a multi-target link as a small list family
 // (see xl_fogalom.h). Relies on the engine state and catalogue, the markup
 // reader, the day order of the time states, the display switches and the
-// online update's field removers.
+// markup field removers (engine/dbtext).
 #include "search/xl_fogalom.h"
 
 #include <stdio.h>
@@ -16,7 +16,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 

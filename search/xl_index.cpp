@@ -17,7 +17,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_search_standins3.h"

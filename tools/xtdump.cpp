@@ -15,7 +15,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_open.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"

@@ -2,7 +2,7 @@
 // writer (see makedbase_dates.h). Uses the engine's day-number conversions
 // and Roman month numbers; the legal-area list is read with plain stdio from
 // a path in the engine's DOS form (converted by the platform layer).
-#include "online/makedbase_dates.h"
+#include "engine/dbtext/makedbase_dates.h"
 
 #include <ctype.h>
 #include <stdio.h>
@@ -10,7 +10,7 @@
 #include <string.h>
 
 #include "engine/platform/xl_io.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 
 namespace {
 

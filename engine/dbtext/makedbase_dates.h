@@ -1,8 +1,8 @@
-// Time-state dates and legal-area lookup of the online update's database
-// writer: the distinct boundary days of a text's time states, their order,
+// Time-state dates and legal-area lookup of the document engine and the
+// online update's database writer: the distinct boundary days of a text's time states, their order,
 // the label line of each interval, and the legal-area codes of a database.
 // The document engine calls the date helpers when it builds a text's
-// time-state list. Relies on the engine's day numbers (engine/xl_dates.h).
+// time-state list. Relies on the engine's day numbers (engine/dbtext/xl_dates.h).
 #pragma once
 
 // Room a caller gives xl_makedbase_kiveszdate: the longest line is far shorter.

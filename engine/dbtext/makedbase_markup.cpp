@@ -3,7 +3,7 @@
 // optimiser with its batch driver. Fields are "@<code><argument>~" and nest;
 // a line feed ends a field that is not closed. The batch driver takes paths
 // in the engine's DOS form (engine/platform/xl_io.h converts them).
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 #include <stdio.h>
 #include <stdlib.h>

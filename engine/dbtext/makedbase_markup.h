@@ -1,4 +1,4 @@
-// Markup utilities of the online update: removing "@...~" fields in place
+// Markup utilities of the document engine and the online update: removing "@...~" fields in place
 // (narrow and wide), single-character wildcard search and replace, the
 // alignment readers of paragraphs and table cells, and the markup optimiser
 // with its batch driver. The document engine calls the field removers.

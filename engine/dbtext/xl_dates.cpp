@@ -1,7 +1,7 @@
 // Day numbers and dates of the document engine (see xl_dates.h). Plain
 // arithmetic over the Gregorian calendar from 1945-01-01; no state. Typed
 // numbers are upper-cased with the platform layer's CWI-2 case mapping.
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 
 #include <string.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
-#include "online/makedbase_dates.h"
+#include "engine/dbtext/makedbase_dates.h"
 #include "tests/support/engine_env.h"
 
 namespace {

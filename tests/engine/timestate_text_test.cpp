@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"

@@ -3,7 +3,7 @@
 // switches of every include kind and the companion databases they need.
 #include <gtest/gtest.h>
 
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_workfiles.h"

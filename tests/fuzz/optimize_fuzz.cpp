@@ -3,13 +3,13 @@
 // after ";") and a text "A.TV" of the source directory; every named text
 // is optimised into the target directory. Names that could leave a
 // directory are refused. Relies on the online markup helpers
-// (online/makedbase_markup.h).
+// (engine/dbtext/makedbase_markup.h).
 #include <stdint.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 #include "tests/support/fuzz_workdir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

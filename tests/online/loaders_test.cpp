@@ -17,7 +17,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"

@@ -14,7 +14,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_compress.h"
-#include "engine/xl_dates.h"
+#include "engine/dbtext/xl_dates.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/xl_dates.h"
-#include "online/makedbase_dates.h"
+#include "engine/dbtext/xl_dates.h"
+#include "engine/dbtext/makedbase_dates.h"
 #include "tests/support/files.h"
 
 namespace {

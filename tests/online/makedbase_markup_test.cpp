@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 #include "tests/support/files.h"
 
 namespace {

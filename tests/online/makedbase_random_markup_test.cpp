@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/xl_codepage.h"
-#include "online/makedbase_markup.h"
+#include "engine/dbtext/makedbase_markup.h"
 
 namespace {
 
