@@ -9,19 +9,20 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/app_standins.h"
-#include "app/apptext.h"
-#include "app/engresult.h"
+#include "common/inifile.h"
+#include "app/menurefresh.h"
+#include "common/apptext.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
-#include "dialogs/bookmark.h"
+#include "common/bookmark.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/options.h"
 #include "toolkit/stubs.h"
@@ -52,7 +53,6 @@ int opciorendszer_lastdatabase_no = -1;
 int opciorendszer_lastdatabase_dt = -1;
 int opciorendszer_szukit = 1, opciorendszer_alcim = 0, opciorendszer_icon = 1;
 int opciorendszer_ido = 1;
-int opciorendszer_language = 0;
 int opciorendszer_keyboard = 1;
 int opcioszoveg_kep = 1, opcioszoveg_valtozott_bekezdes = 1, opcioszoveg_valtozo_bekezdes = 1;
 int opcioszoveg_targyszo = 1, opcioszoveg_zaszlo = 1, opcioszoveg_egyuttmozgas = 1;

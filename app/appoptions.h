@@ -5,7 +5,7 @@
 // records by the option commands, and written back (saveoptions). Also the
 // user's own toolbar, the favourites with their menu items, and the windows
 // saved at the close and reopened at the next start. Relies on the settings
-// store (app/inifile.h), the function registry, the toolkit's option
+// store (common/inifile.h), the function registry, the toolkit's option
 // records, menus and forwarders, the engine's switches and openers, the
 // engine windows and the result checks.
 #ifndef XT_APP_APPOPTIONS_H

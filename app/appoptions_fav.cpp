@@ -8,8 +8,8 @@
 
 #include "app/appoptions.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/szotar.h"
+#include "common/messages.h"
+#include "common/szotar.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_timestate.h"
 

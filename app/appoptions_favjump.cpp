@@ -2,11 +2,11 @@
 // appoptions.h). In a file of its own so that a test may put its own
 // recorder in its place. Relies on the engine's openers, the result checks
 // and the engine windows.
-#include "app/app_standins.h"
+#include "engine/xl_select.h"
 #include "app/appoptions.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

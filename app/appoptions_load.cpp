@@ -7,8 +7,8 @@
 #include <string.h>
 
 #include "app/appoptions.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
 #include "engine/xl_catalog.h"
 #include "toolkit/stubs.h"
 

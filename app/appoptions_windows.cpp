@@ -6,16 +6,16 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "app/app_standins.h"
 #include "app/appoptions.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/inifile.h"
-#include "app/messages.h"
+#include "common/inifile.h"
+#include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 

@@ -7,14 +7,15 @@
 
 #include <cstdio>
 
-#include "app/app_standins.h"
+#include "app/menurefresh.h"
+#include "common/messages.h"
 #include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/msgbox.h"
+#include "common/funcreg.h"
+#include "common/msgbox.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -25,7 +26,7 @@
 #include "engine/xl_state.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_topiclist.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 
 namespace {

@@ -5,14 +5,14 @@
 // dispatcher ran before it (dialogs/dlgresults.h), calls the engine, opens
 // windows through the engine windows (app/engwin.h) and reaches the rest of
 // the windows through the calls below; failures are reported by the
-// engine-result checks (app/engresult.h) or a message box. Every handler
+// engine-result checks (common/engresult.h) or a message box. Every handler
 // answers 0 on success or a quiet stop, -1 when an engine check failed.
 // Command ids and the dialogs run before each are the dispatcher's
 // (app/dispatch.cpp).
 #ifndef XT_APP_CMDHANDLERS_H
 #define XT_APP_CMDHANDLERS_H
 
-#include "app/messages.h"
+#include "common/messages.h"
 
 // The calls into the document windows, the status line, the abort box, the
 // message box and the dialogs. Defaults are the toolkit's (by window kind

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/app_standins.h"
+#include "app/engwin.h"
+#include "common/messages.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"

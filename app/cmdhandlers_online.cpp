@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_standins.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "online/online_requests.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern const int cmdhandlers_online_unit = 1;
 

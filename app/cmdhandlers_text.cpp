@@ -6,13 +6,14 @@
 // engine windows.
 #include <cstdio>
 
-#include "app/app_standins.h"
+#include "app/engwin.h"
+#include "common/messages.h"
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
-#include "app/engresult.h"
-#include "app/funcreg.h"
-#include "dialogs/bookmark.h"
+#include "common/engresult.h"
+#include "common/funcreg.h"
+#include "common/bookmark.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"

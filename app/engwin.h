@@ -132,10 +132,4 @@ void engwin_status(int field, const char* text);
 // Appends a line to the test log ($XT_TESTLOG), when one is named.
 void engwin_testlog(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-// Window-list entries of the window menu, and the window history; kept
-// here until their own modules are linked (weak definitions).
-int MenuLstAddMenuWindowName(int handle, char* title);
-int MenuLstDeleteMenuWindowName(int handle);
-int AddHandle(int handle);
-
 #endif

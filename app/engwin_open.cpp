@@ -4,16 +4,16 @@
 // openers, the result checks, the engine windows, the function registry,
 // the start-up's command-line state and the dispatcher.
 #include "app/appoptions.h"
-#include "app/app_standins.h"
+#include "common/engresult.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_centre.h"
 #include "engine/xl_state.h"
 #include "toolkit/stubs.h"
 

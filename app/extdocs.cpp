@@ -11,16 +11,16 @@
 #include <cstring>
 #include <string>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
 #include "app/startup.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "toolkit/extprog.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 const char kExtProgSection[] = "Programok";
 const char* const kExtProgKeys[7] = {"PDF",     "PostScript", "Szovegszerkeszto", "Bongeszo",

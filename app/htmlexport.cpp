@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "app/htmlexport_file.h"
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_codepage.h"

@@ -5,7 +5,7 @@
 #include <stdio.h>
 
 #include "app/appoptions.h"
-#include "app/inifile.h"
+#include "common/inifile.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 

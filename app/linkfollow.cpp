@@ -4,10 +4,10 @@
 // messages, the engine windows, the undo stack and the menu refresh.
 #include "app/linkfollow.h"
 
-#include "app/app_standins.h"
-#include "app/engresult.h"
+#include "app/menurefresh.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "app/undostack.h"
 #include "engine/xl_access.h"
 #include "app/searchcmd_more.h"
@@ -16,7 +16,7 @@
 #include "engine/xl_state.h"
 #include "search/xl_findnext.h"
 #include "search/xl_findpara.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
 #include "app/linkfollow.h"
 #include "app/menurefresh.h"
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 #include "app/undostack.h"
 #include "dialogs/linkdlg.h"
 #include "engine/platform/xl_io.h"
@@ -33,7 +33,7 @@
 #include "search/xl_findnext.h"
 #include "search/xl_fogalom.h"
 #include "toolkit/extprog.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/stubs.h"
 
 namespace {

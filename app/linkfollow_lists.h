@@ -11,7 +11,7 @@
 #ifndef XT_APP_LINKFOLLOW_LISTS_H
 #define XT_APP_LINKFOLLOW_LISTS_H
 
-#include "app/messages.h"
+#include "common/messages.h"
 
 // The calls that leave the application core: the link dialog, the picture
 // store, the outside programs, the message box and the picture window's

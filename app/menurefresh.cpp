@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "app/appoptions.h"
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
 #include "app/undostack.h"
 #include "engine/xl_access.h"

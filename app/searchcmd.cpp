@@ -9,12 +9,13 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/app_standins.h"
-#include "app/apptext.h"
+#include "app/engwin.h"
+#include "common/messages.h"
+#include "common/apptext.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
-#include "app/engresult.h"
-#include "app/funcreg.h"
+#include "common/engresult.h"
+#include "common/funcreg.h"
 #include "app/menurefresh.h"
 #include "dialogs/fulltext_results.h"
 #include "dialogs/searchdlg_results.h"

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "dialogs/fulltext_results.h"
 #include "dialogs/searchdlg_results.h"
 #include "engine/xl_access.h"

@@ -4,6 +4,7 @@
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
 // the settings and the outside-program launchers.
 #include "app/startup.h"
+#include "app/online_services.h"
 #include "toolkit/options.h"
 
 #include <sys/stat.h>
@@ -15,17 +16,24 @@
 #include <string>
 #include <strings.h>
 
-#include "app/app_standins.h"
-#include "app/appdirs.h"
-#include "app/apptext.h"
+#include "app/appoptions.h"
+#include "app/engwin.h"
+#include "common/inifile.h"
+#include "app/menurefresh.h"
+#include "dialogs/noticedlg.h"
+#include "engine/xl_select.h"
+#include "online/online_client.h"
+#include "online/qiro.h"
+#include "common/appdirs.h"
+#include "common/apptext.h"
 #include "app/dispatch.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/extdocs.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
-#include "app/szotar.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_damage.h"
@@ -34,18 +42,18 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
 #include "toolkit/extprog.h"
 #include "toolkit/stubs.h"
-#include "dialogs/bookmark.h"
+#include "common/bookmark.h"
 #include "views/fontcat.h"
 #include "views/printset.h"
 #include "views/textexport.h"
 
-int argv_r, argv_s, argv_a, argv_test, argv_testdno;
+int argv_r, argv_s, argv_a, argv_testdno;
 char username[256];
 char password[256];
 char inifilename[4096];
@@ -163,8 +171,6 @@ int Engine2Init() {
 int Engine1Done() { return 0; }
 int Engine2Done() { return 0; }
 
-char* getinidir() { return xl_dbase_inidir(); }
-char* getcddrive() { return xl_dbase_cddrive(); }
 
 void init_engine_globals() {
   snprintf(inifilename, sizeof inifilename, "wintrel2.ini");
@@ -280,6 +286,7 @@ void font_server_reset() { ResetFontServer(GlobalDisplay); }
 
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
+  online_set_app(&app_online_services);
   init_engine_globals();
   xl_constructor();
   LoadFuncreg(argc > 0 ? argv[0] : (char*)"");

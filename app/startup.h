@@ -3,16 +3,17 @@
 // resource names and the twelve menus and hands the dispatcher to the frame;
 // the frame's messages 1052, 1056, 1051 and 1053/1054 run the rest of the
 // start and the close. Relies on the engine's start, the registry, the
-// resource readers, the toolkit's frame and menus, and the modules gathered
-// in app/app_standins.h.
+// resource readers, the toolkit's frame and menus, the options, the window
+// list, the dialogs and the online update.
 #ifndef XT_APP_STARTUP_H
 #define XT_APP_STARTUP_H
 
+#include "common/appdirs.h"
 #include "toolkit/resfile.h"
 
 // Command-line state (all 0 at start). The user name and password of /A are
 // kept in memory only: nothing writes them to a file or a log.
-extern int argv_r, argv_s, argv_a, argv_test, argv_testdno;
+extern int argv_r, argv_s, argv_a, argv_testdno; // argv_test: common/appdirs.h
 extern char username[256];
 extern char password[256];
 
@@ -75,8 +76,5 @@ int Engine2Init();
 int Engine1Done();
 int Engine2Done();
 
-// Directories of the engine: settings and disc directory.
-char* getinidir();
-char* getcddrive();
 
 #endif

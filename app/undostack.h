@@ -1,7 +1,7 @@
 // Application core: the way back along followed links (a small undo stack of
 // law-text places) and the ring of window handles in the order the windows
 // were made. Plain globals; relies on nothing but the handle numbers of
-// app/messages.h.
+// common/messages.h.
 #ifndef XT_APP_UNDOSTACK_H
 #define XT_APP_UNDOSTACK_H
 

@@ -6,8 +6,8 @@
 
 #include "app/appoptions.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "dialogs/fulltext_results.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_log.h"

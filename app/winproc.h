@@ -4,7 +4,7 @@
 // which turns them into engine calls, new windows, status-line texts and
 // menu refreshes. Relies on the engine windows (app/engwin.h), the engine's
 // list accessors and openers, the toolkit's window calls and the message
-// numbers of app/messages.h.
+// numbers of common/messages.h.
 #ifndef XT_APP_WINPROC_H
 #define XT_APP_WINPROC_H
 

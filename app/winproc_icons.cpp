@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "app/dispatch.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/inifile.h"
+#include "common/inifile.h"
 #include "app/linkfollow.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialogs/infodlg.h"
 #include "dialogs/keyworddlg.h"
 #include "dialogs/noticedlg.h"

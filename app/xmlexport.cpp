@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/engresult.h"
+#include "common/apptext.h"
+#include "common/engresult.h"
 #include "app/htmlexport_file.h"
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_click.h"

@@ -1,12 +1,15 @@
-// Application core: storage of the program's directories and the look-up of
-// program files whatever their case. Relies on dirent.
-#include "app/appdirs.h"
+// Common module: storage of the program's directories and the look-up of
+// program files whatever their case. Relies on dirent and the engine's
+// catalogue.
+#include "common/appdirs.h"
 
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <cstdio>
+
+#include "engine/xl_catalog.h"
 
 char progdir[APPDIR_LEN];
 char srcdir[APPDIR_LEN];
@@ -15,6 +18,10 @@ char workdir[APPDIR_LEN];
 char* getprogdir() { return progdir; }
 char* getsrcdir() { return srcdir; }
 char* getworkdir() { return workdir; }
+char* getinidir() { return xl_dbase_inidir(); }
+char* getcddrive() { return xl_dbase_cddrive(); }
+
+int argv_test;
 
 int appdir_find_nocase(const char* dir, const char* name, char* out, int size) {
   int n = snprintf(out, size, "%s%s", dir, name);

@@ -1,8 +1,8 @@
-// Application core: the program, source and working directories set at
-// start from the command line, read by every subsystem through the getters.
-// Relies on nothing.
-#ifndef XT_APP_APPDIRS_H
-#define XT_APP_APPDIRS_H
+// Common module: the program, source and working directories set at start
+// from the command line, read by every subsystem through the getters, and
+// the self-test switch. Relies on the engine's catalogue.
+#ifndef XT_COMMON_APPDIRS_H
+#define XT_COMMON_APPDIRS_H
 
 enum { APPDIR_LEN = 4096 };
 
@@ -14,6 +14,13 @@ extern char workdir[APPDIR_LEN]; // current directory at start, trailing "/"
 char* getprogdir();
 char* getsrcdir();
 char* getworkdir();
+// The engine's settings and disc directories.
+char* getinidir();
+char* getcddrive();
+
+// 1 in the unattended self-test run (/TEST): no dialogs are built and
+// message boxes print their texts. Set from the command line at start.
+extern int argv_test;
 
 // out = dir + the entry of dir whose name equals name ignoring case (an
 // exact match first); dir + name when none does. out holds size bytes.

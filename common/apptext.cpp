@@ -1,7 +1,7 @@
-// Application core: UTF-8 and CWI-2 texts to the display code page and
+// Common module: UTF-8 and CWI-2 texts to the display code page and
 // UTF-8 literals to CWI-2 (see apptext.h). Relies on toolkit/conv for the
 // CWI-2 <-> ISO-8859-2 byte maps.
-#include "app/apptext.h"
+#include "common/apptext.h"
 
 #include <cstring>
 

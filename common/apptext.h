@@ -1,11 +1,11 @@
-// Application core: the code pages of the texts the program shows. Literals
+// Common module: the code pages of the texts the program shows. Literals
 // of the program and of the engine's platform layer are UTF-8 source text;
 // database and menu texts are CWI-2; widgets show ISO-8859-2. A text that is
 // valid UTF-8 with at least one multi-byte sequence is read as UTF-8, any
 // other as CWI-2 (CWI-2's Hungarian letters lie in 0x81-0xA7 and never form
 // UTF-8). Relies on toolkit/conv for the CWI-2 table.
-#ifndef XT_APP_APPTEXT_H
-#define XT_APP_APPTEXT_H
+#ifndef XT_COMMON_APPTEXT_H
+#define XT_COMMON_APPTEXT_H
 
 // 1 when text is valid UTF-8 and holds a multi-byte sequence, else 0.
 int apptext_is_utf8(const char* text);

@@ -1,5 +1,5 @@
-// Dialogs: the bookmark table (see bookmark.h). Relies on nothing.
-#include "dialogs/bookmark.h"
+// Common module: the bookmark table (see bookmark.h). Relies on nothing.
+#include "common/bookmark.h"
 
 tagBookMark BookMarkTable[BOOKMARK_MAX];
 int countbookmark = 0;

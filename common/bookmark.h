@@ -1,11 +1,11 @@
-// Dialogs: the bookmark table. Paragraphs of open law texts the user marked,
+// Common module: the bookmark table. Paragraphs of open law texts the user marked,
 // kept in memory for the run of the program only (never written to a file),
 // in the order they were added. An entry names a law-text window by its
 // handle, so it is valid only while that window exists: the application
 // removes a window's entries whenever its text is closed or reloaded.
 // Relies on nothing.
-#ifndef XT_DIALOGS_BOOKMARK_H
-#define XT_DIALOGS_BOOKMARK_H
+#ifndef XT_COMMON_BOOKMARK_H
+#define XT_COMMON_BOOKMARK_H
 
 enum { BOOKMARK_MAX = 32 };
 

@@ -1,20 +1,18 @@
-// Application core: dialogs from templates (see dlgbox.h). The template's
+// Common module: dialogs from templates (see dlgbox.h). The template's
 // header gives the dialog, each control record one control of the toolkit;
 // group boxes take the radio buttons and check boxes that follow them.
-// Relies on the template walk of app/resource.h, the source directory and
+// Relies on the template walk of common/resource.h, the source directory and
 // the translation table, and the toolkit's dialog engine.
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/app_standins.h"
-#include "app/appdirs.h"
-#include "app/apptext.h"
-#include "app/resource.h"
-#include "app/startup.h"
-#include "app/szotar.h"
+#include "common/appdirs.h"
+#include "common/apptext.h"
+#include "common/resource.h"
+#include "common/szotar.h"
 #include "toolkit/dlgctrl.h"
 
 namespace {

@@ -1,12 +1,12 @@
-// Application core: dialogs from the dialog-template file. A template is
+// Common module: dialogs from the dialog-template file. A template is
 // found by name in rfn, built by the toolkit's dialog engine (its header,
 // then its controls in file order) and run modally; the dialog procedure
-// receives its messages. Relies on app/resource.h and toolkit/dialog.h,
+// receives its messages. Relies on common/resource.h and toolkit/dialog.h,
 // dlgctrl.h, dlgodlb.h.
-#ifndef XT_APP_DLGBOX_H
-#define XT_APP_DLGBOX_H
+#ifndef XT_COMMON_DLGBOX_H
+#define XT_COMMON_DLGBOX_H
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgodlb.h"
 

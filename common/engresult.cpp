@@ -1,17 +1,16 @@
-// Application core: the engine-result checks and the program's engine
+// Common module: the engine-result checks and the program's engine
 // services (see engresult.h). Relies on the message box, the function
 // registry, the directories, the engine's path conversion and the toolkit's
 // status line, abort box and program launcher.
-#include "app/engresult.h"
+#include "common/engresult.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/appdirs.h"
-#include "app/funcreg.h"
-#include "app/startup.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/extprog.h"

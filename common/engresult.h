@@ -1,4 +1,4 @@
-// Application core: the engine-result messages (the ret_xl_* checks) and the
+// Common module: the engine-result messages (the ret_xl_* checks) and the
 // services object the application installs for the engine: its message box,
 // the progress step on the status line and the abort poll of the abort box.
 // Relies on the message box (app/msgbox), the function registry's program
@@ -10,10 +10,10 @@
 // engine itself calls (ret_xl_cimmut_open, ret_xl_text_opencimmut,
 // ret_xl_cimmut_topic) are members of the services object and reached
 // through the engine's functions of those names.
-#ifndef XT_APP_ENGRESULT_H
-#define XT_APP_ENGRESULT_H
+#ifndef XT_COMMON_ENGRESULT_H
+#define XT_COMMON_ENGRESULT_H
 
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 
 // The services of the program: AppServices with the real progress step
 // (two status-line steps, each handling only the status line's and the

@@ -1,9 +1,9 @@
-// Application core: the function registry. Reads the raw registry record
+// Common module: the function registry. Reads the raw registry record
 // found next to the program (the file name matched ignoring case, the path
 // opened as it is), prepares the two toolbar tables for the frame and loads
 // the cross-reference conversion table. Relies on the engine's ANSI to CWI-2
 // conversion and on stdio and dirent for the files.
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

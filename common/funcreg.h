@@ -1,11 +1,11 @@
-// Application core: the function registry, the installation's fixed
+// Common module: the function registry, the installation's fixed
 // description of the program edition (engine start, titles, resource file
 // names, toolbars, accelerators, notices, colours, icon files, log switch),
 // read whole from "<program>.rg" next to the program, and the cross-reference
 // conversion table it names. The record below is the file's exact byte
 // layout. Relies on toolkit/resfile.h for the toolbar and accelerator records.
-#ifndef XT_APP_FUNCREG_H
-#define XT_APP_FUNCREG_H
+#ifndef XT_COMMON_FUNCREG_H
+#define XT_COMMON_FUNCREG_H
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-// Application core: the settings store's lines, look-ups, typed reads and
+// Common module: the settings store's lines, look-ups, typed reads and
 // writes and the writing of the file (see inifile.h). Relies on the
 // engine's memory functions and file layer.
-#include "app/inifile.h"
+#include "common/inifile.h"
 
 #include <ctype.h>
 #include <errno.h>

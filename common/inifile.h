@@ -1,4 +1,4 @@
-// Application core: the settings store. The settings file (wintrel2.ini in
+// Common module: the settings store. The settings file (wintrel2.ini in
 // the engine's settings directory) is read whole into an array of at most
 // 600 lines at start; every setting is read and written in memory, and the
 // entries this run changed are written back on the save command and at the
@@ -7,8 +7,8 @@
 // directory, memory functions and file layer (atomic replacement).
 // Not re-entrant: one process-wide store, used from the user-interface
 // thread only.
-#ifndef XT_APP_INIFILE_H
-#define XT_APP_INIFILE_H
+#ifndef XT_COMMON_INIFILE_H
+#define XT_COMMON_INIFILE_H
 
 enum {
   INI_MAXLINES = 600,   // lines the store holds, read or written

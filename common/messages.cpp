@@ -1,8 +1,8 @@
-// Application core: window handles. A handle is the base of its window kind
+// Common module: window handles. A handle is the base of its window kind
 // plus the engine list slot; the ranges are tried in table order, so the
 // wide ranges of kinds 0 to 2 come before the narrow ones from 4000 on.
 // Relies on nothing.
-#include "app/messages.h"
+#include "common/messages.h"
 
 namespace {
 

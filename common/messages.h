@@ -1,9 +1,9 @@
-// Application core: message numbers of the window and dialog procedures and
+// Common module: message numbers of the window and dialog procedures and
 // the integer window handles that encode a window's kind and the engine list
 // slot it shows. Every window kind's handle is derived here and nowhere else.
 // Relies on nothing.
-#ifndef XT_APP_MESSAGES_H
-#define XT_APP_MESSAGES_H
+#ifndef XT_COMMON_MESSAGES_H
+#define XT_COMMON_MESSAGES_H
 
 // A window or dialog procedure: (message, wParam, lParam) -> answer. 0 for a
 // message it does not handle, as a rule 1 for one it handled, -2 to veto.

@@ -1,9 +1,9 @@
-// Application core: the message box on Motif (a bulletin board placed in
+// Common module: the message box on Motif (a bulletin board placed in
 // dialog units, one label and the buttons of its type) and the services the
 // engine calls back. Relies on the frame globals (toolkit/tkwin.h), the
 // self-test switch of the start-up, app/apptext, the translation table and
 // the engine's catalogue for the write directory.
-#include "app/msgbox.h"
+#include "common/msgbox.h"
 
 #include <Xm/Xm.h>
 #include <Xm/BulletinB.h>
@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/funcreg.h"
-#include "app/startup.h"
-#include "app/szotar.h"
+#include "common/appdirs.h"
+#include "common/apptext.h"
+#include "common/funcreg.h"
+#include "common/szotar.h"
 #include "engine/xl_catalog.h"
 #include "toolkit/conv.h"
+#include "toolkit/extprog.h"
 #include "toolkit/tkwin.h"
 
 int msgboxID = 499;
@@ -252,3 +253,6 @@ const char* AppServices::gettmpdir() {
 }
 
 short AppServices::funcreg_usagelog() { return FuncReg.logswitch; }
+int AppServices::start_browser(const char* target, const char* title) {
+  return StartBrowser(target, nullptr, title, 0);
+}

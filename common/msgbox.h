@@ -1,11 +1,11 @@
-// Application core: the program's modal message box and the application-core
+// Common module: the program's modal message box and the application-core
 // services the engine calls (message box, progress step, abort poll, write
 // directory, usage-log switch). The box is built on Motif under the frame and
 // runs a nested event loop until a button, Escape or the window manager ends
 // it. Relies on the toolkit's frame globals, app/apptext and the translation
 // table.
-#ifndef XT_APP_MSGBOX_H
-#define XT_APP_MSGBOX_H
+#ifndef XT_COMMON_MSGBOX_H
+#define XT_COMMON_MSGBOX_H
 
 #include "engine/platform/xl_appservices.h"
 
@@ -54,6 +54,7 @@ class AppServices : public XlAppServices {
   int xl_breakfv() override;
   const char* gettmpdir() override;
   short funcreg_usagelog() override;
+  int start_browser(const char* target, const char* title) override;
 };
 extern AppServices app_services;
 

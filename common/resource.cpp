@@ -1,10 +1,10 @@
-// Application core: resource file names and the walks over the
+// Common module: resource file names and the walks over the
 // dialog-template and menu files. Each lookup opens and closes its file;
 // nothing is cached. A missing file finds nothing, without a message. Counts
 // and offsets come from the file, so every walk is bounded by the file's
 // size and a damaged menu table is refused rather than handed to the frame.
-// Relies on toolkit/resfile.h and app/appdirs.h.
-#include "app/resource.h"
+// Relies on toolkit/resfile.h and common/appdirs.h.
+#include "common/resource.h"
 
 #include <sys/stat.h>
 
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 
 char rfn[RESNAME_LEN] = RS_DEFAULT_DLGFILE;
 char mfn[RESNAME_LEN] = RS_DEFAULT_MENUFILE;

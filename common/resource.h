@@ -1,10 +1,10 @@
-// Application core: the names of the three resource files and the walks over
+// Common module: the names of the three resource files and the walks over
 // the dialog-template and menu files: finding a template by name and reading
 // its controls, loading a menu table by name. Building the dialog from the
 // template belongs to the dialog layer. Relies on toolkit/resfile.h and the
-// source directory of app/appdirs.h.
-#ifndef XT_APP_RESOURCE_H
-#define XT_APP_RESOURCE_H
+// source directory of common/appdirs.h.
+#ifndef XT_COMMON_RESOURCE_H
+#define XT_COMMON_RESOURCE_H
 
 #include <cstdio>
 

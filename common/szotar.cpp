@@ -1,8 +1,10 @@
-// Application core: the look-up of user texts in the translation table (see
+// Common module: the look-up of user texts in the translation table (see
 // szotar.h). The table itself is generated from resources/texts/szotar.tsv.
-#include "app/szotar.h"
+#include "common/szotar.h"
 
 #include <string.h>
+
+int opciorendszer_language = 0;
 
 char* szotar_fgv(char* text) {
   if (!text || opciorendszer_language == 0) return text;

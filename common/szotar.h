@@ -1,9 +1,9 @@
-// Application core: translation of the program's Hungarian user texts into
+// Common module: translation of the program's Hungarian user texts into
 // English or German. The table is compiled at build time from
 // resources/texts/szotar.tsv (tools/xttexts); the language comes from the
 // options. Relies on nothing else.
-#ifndef XT_APP_SZOTAR_H
-#define XT_APP_SZOTAR_H
+#ifndef XT_COMMON_SZOTAR_H
+#define XT_COMMON_SZOTAR_H
 
 // One row: the Hungarian text and its German and English texts, all CWI-2.
 // A row without translation has null German and English texts.
@@ -19,7 +19,7 @@ extern const tag_SzotarRow szotar_arr[];
 extern const int szotar_count;
 
 // Language of the user interface: 0 Hungarian, 1 English, 2 (or any other
-// value) German. Owned by the options; read here on every call.
+// value) German. Set by the options; read here on every call.
 extern int opciorendszer_language;
 
 // The text to show for a Hungarian user text: the argument itself (language

@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_standins.h"
-#include "app/apptext.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "app/searchcmd.h"
+#include "dialogs/topictreedlg.h"
+#include "common/apptext.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/szotar.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/szotar.h"
 #include "dialogs/rowprov.h"
 #include "dialogs/topicdlg.h"
 #include "search/xl_topiclist.h"

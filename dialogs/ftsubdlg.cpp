@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
-#include "app/msgbox.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
+#include "common/msgbox.h"
 #include "dialogs/fulltext.h"
 #include "dialogs/oldszukit.h"
 #include "dialogs/rowprov.h"

@@ -9,11 +9,11 @@
 #include <cwchar>
 
 #include "app/appoptions.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/szotar.h"
+#include "common/messages.h"
+#include "common/szotar.h"
 #include "dialogs/ftsubdlg.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_catalog.h"

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialogs/rowprov.h"
 #include "search/xl_lists.h"
 #include "toolkit/dlgctrl.h"

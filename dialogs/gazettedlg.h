@@ -2,7 +2,7 @@
 // the active window's database, then a year and an issue number typed or
 // taken from the owner-drawn list of the publication's issues. OK stores
 // retstru_dlg_keres_kozlony (dialogs/searchdlg_results.h) for the gazette
-// command. Relies on app/dlgbox.h, the search side's publication and issue
+// command. Relies on common/dlgbox.h, the search side's publication and issue
 // lists and the row provider kozlonyfgv.
 #ifndef XT_DIALOGS_GAZETTEDLG_H
 #define XT_DIALOGS_GAZETTEDLG_H

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/szotar.h"
-#include "dialogs/bookmark.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/szotar.h"
+#include "common/bookmark.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_lookup.h"
@@ -24,7 +24,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 
 namespace {

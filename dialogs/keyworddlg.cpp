@@ -8,12 +8,12 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/usagelog.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
 #include "dialogs/rowprov.h"
 #include "dialogs/searchdlg.h"
 #include "engine/xl_catalog.h"
@@ -25,7 +25,7 @@
 #include "search/xl_tszo.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 

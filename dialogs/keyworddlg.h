@@ -3,7 +3,7 @@
 // and the keyword state the command shares with them (the flags of the
 // keywords shown, the row to show first). OK stores
 // retstru_dlg_keres_targyszavak (dialogs/searchdlg_results.h) for the
-// keyword command. Relies on app/dlgbox.h, the keyword tree of the search
+// keyword command. Relies on common/dlgbox.h, the keyword tree of the search
 // side (search/xl_tszo.h), its word search and the row provider tszofgv.
 #ifndef XT_DIALOGS_KEYWORDDLG_H
 #define XT_DIALOGS_KEYWORDDLG_H

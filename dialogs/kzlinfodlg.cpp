@@ -5,16 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_kzlinfo.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 
 bool kzlinfo_textname(int handle, char* name, int size, int* slot) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_lookup.h"
 #include "search/xl_fogalom.h"

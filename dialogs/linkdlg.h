@@ -2,7 +2,7 @@
 // current line. The link handler has opened the line's link list in the
 // engine before it runs the dialog; the dialog lists the targets, shows the
 // title of the law the selected target names, and leaves the chosen row in
-// retstru_dlg_keres_link. Relies on app/dlgbox.h, the engine's link lists
+// retstru_dlg_keres_link. Relies on common/dlgbox.h, the engine's link lists
 // and title look-up, and the engine windows' active window.
 #ifndef XT_DIALOGS_LINKDLG_H
 #define XT_DIALOGS_LINKDLG_H

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/engresult.h"
+#include "common/apptext.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/szotar.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/szotar.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -27,7 +27,7 @@
 #include "search/xl_lists.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
-#include "app/dlgbox.h"
-#include "app/apptext.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/apptext.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"

@@ -7,13 +7,13 @@
 #include <cwchar>
 
 #include "app/appoptions.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/inifile.h"
-#include "app/messages.h"
+#include "common/inifile.h"
+#include "common/messages.h"
 #include "app/searchcmd.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "app/usagelog.h"
 #include "dialogs/fulltext.h"
 #include "dialogs/rowprov.h"

@@ -6,15 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
-#include "app/apptext.h"
-#include "app/dlgbox.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/apptext.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_switch.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "views/printdlg.h"
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"

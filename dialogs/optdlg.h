@@ -3,7 +3,7 @@
 // its two sub-dialogs, the include switches). Each shows the option globals
 // at start and fills its result record (app/appoptions.h) on OK; the option
 // handlers then apply the records. The custom colours and the custom toolbar
-// are edited in place. Relies on app/dlgbox.h and the toolkit's controls.
+// are edited in place. Relies on common/dlgbox.h and the toolkit's controls.
 #ifndef XT_DIALOGS_OPTDLG_H
 #define XT_DIALOGS_OPTDLG_H
 

@@ -7,9 +7,9 @@
 #include <cwchar>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/funcreg.h"
-#include "app/szotar.h"
+#include "common/apptext.h"
+#include "common/funcreg.h"
+#include "common/szotar.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "search/xl_lists.h"

@@ -9,15 +9,15 @@
 #include <cwchar>
 #include <string>
 
-#include "app/dlgbox.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
-#include "app/messages.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 

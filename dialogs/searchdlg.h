@@ -1,7 +1,7 @@
 // Dialogs: the search dialogs other than the full-text search — find a text
 // in the active window (FINDDLG), find a paragraph (FINDPARADLG), search
 // online by words (ONLINESEARCH), jump to a law (DIRECTDLG) — and the search-word history they share
-// with the settings store. Relies on app/dlgbox.h, app/inifile.h, the
+// with the settings store. Relies on common/dlgbox.h, common/inifile.h, the
 // engine's lists and dialogs/searchdlg_results.h.
 #ifndef XT_DIALOGS_SEARCHDLG_H
 #define XT_DIALOGS_SEARCHDLG_H

@@ -10,14 +10,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
-#include "app/inifile.h"
-#include "app/messages.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
+#include "common/inifile.h"
+#include "common/messages.h"
 #include "dialogs/rowprov.h"
 #include "dialogs/searchdlg.h"
 #include "engine/xl_codepage.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/dbtext/xl_dates.h"
@@ -27,7 +27,7 @@
 #include "engine/xl_switch.h"
 #include "search/xl_lists.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 

@@ -8,8 +8,8 @@
 
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"

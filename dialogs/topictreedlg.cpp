@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialogs/topicdlg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"

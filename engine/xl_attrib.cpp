@@ -16,7 +16,8 @@
 #include "engine/xl_click.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_hitmatch.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 

@@ -22,7 +22,7 @@
 #include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_findnext.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_workfiles.h"

@@ -12,7 +12,8 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 

@@ -2,7 +2,7 @@
 // and the list swap that makes one list current (see xl_open.h). Relies on
 // the engine state, the catalogue and file names, the text store readers, the
 // text cipher, the record windows, the work-file passes, the time states, the
-// title look-up and the search stand-ins, and the platform layer.
+// title look-up and the search side, and the platform layer.
 #include "engine/xl_open.h"
 
 #include <ctype.h>

@@ -795,3 +795,6 @@ int xl_put_line_data(long index, const char* rec) {
   memcpy(xl_linerec + index * XL_LINESIZE, rec, XL_LINESIZE);
   return 0;
 }
+
+int xl_list_freebuffers() { return 0; }
+int xl_list_allocbuffers() { return 0; }

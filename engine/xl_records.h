@@ -198,4 +198,10 @@ char* ansi_franciacwi(char* text);
 int xl_get_line_data(long index, char* rec);
 int xl_put_line_data(long index, const char* rec);
 
+// Low-memory mode: the record buffers given up for a word-index search and
+// allocated again after it (0, or non-zero when they cannot be). This
+// engine's buffers are small and stay: both answer 0.
+int xl_list_freebuffers();
+int xl_list_allocbuffers();
+
 #endif

@@ -2,7 +2,7 @@
 // narrowing by cross references, plain texts and document openers (see
 // xl_select.h). Relies on the engine state, the catalogue and file names,
 // the record windows, the bit vectors, the openers, the look-ups, the
-// markup, the code pages, the search dispatcher stand-ins and the platform
+// markup, the code pages, the search dispatcher and the platform
 // layer (atomic replacement of the files the user keeps).
 #include "engine/xl_select.h"
 
@@ -28,7 +28,8 @@
 #include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_index.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 

@@ -8,7 +8,7 @@
 // replaced atomically (temporary file, fsync, rename), and a failed save
 // keeps the old files. Relies on the engine state, the catalogue and file
 // names, the record windows, the bit vectors, the openers, the look-ups, the
-// markup, the code pages and the search dispatcher (xl_search_standins3.h).
+// markup, the code pages and the search dispatcher (search/xl_index.h).
 // Not re-entrant: results live in shared engine buffers.
 #ifndef XT_ENGINE_XL_SELECT_H
 #define XT_ENGINE_XL_SELECT_H

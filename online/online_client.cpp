@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
-#include "app/dlgbox.h"
-#include "app/messages.h"
+#include "common/appdirs.h"
+#include "common/dlgbox.h"
+#include "common/messages.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/conv.h"
 #include "toolkit/dialog.h"

@@ -4,14 +4,14 @@
 // (database number, medium version, temporary directory), the function
 // registry's DVD flag and the online client.
 #include "online/online_requests.h"
+#include "online/online_app.h"
 
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "app/funcreg.h"
-#include "app/startup.h"
+#include "common/funcreg.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "toolkit/stubs.h"
@@ -165,6 +165,6 @@ int xl_online_nopassword(int handle, char* user, char* password) {
 }
 
 int xl_online_retrycount(int handle) {
-  if (argv_a) return 0;  // the unattended update sets nothing
+  if (online_app().unattended()) return 0;  // the unattended update sets nothing
   return Online_Command(blank(8, handle));
 }

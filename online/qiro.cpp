@@ -10,11 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/appoptions.h"
-#include "app/apptext.h"
-#include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/apptext.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_codepage.h"
@@ -22,6 +20,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "engine/dbtext/makedbase_markup.h"
+#include "online/online_app.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkwin.h"
@@ -37,7 +36,7 @@ const char* databasename() {
 
 // The active child window's kind and list slot; false when there is none.
 bool active_window(int* kind, int* slot) {
-  int h = engwin_calls.active ? engwin_calls.active() : -1;
+  int h = online_app().active_window();
   if (h <= 0) return false;
   *kind = handle_to_tipus(h);
   *slot = handle_to_mt(h);
@@ -65,7 +64,7 @@ int check_dbase(int fullload) {
     MyCheckMenuItem(kItemCimmut, 0);
     MyCheckMenuItem(kItemAlldb, 0);
   }
-  w.AddDbase2Watch(dno, fullload, opcioonline_loadf2, FuncReg.dvd != 0, databasename());
+  w.AddDbase2Watch(dno, fullload, online_app().option_loadf2(), FuncReg.dvd != 0, databasename());
   w.Save();
   MyCheckMenuItem(fullload == 0 ? kItemCimmut : kItemAlldb, MF_TK_CHECKED);
   return 0;
@@ -166,7 +165,7 @@ int show_autodl_center(char* file) {
   int slot = xl_center_openfile(0, 2, file, "autoDL");
   if (slot < 0) return -1;
   int handle = mt_to_handle(slot, HK_CENTER);
-  if (EngineCreateCenterWindow(xl_list_get_dbaseno(slot), slot, handle, "autoDL") < 0) {
+  if (online_app().open_centre_window(xl_list_get_dbaseno(slot), slot, handle, "autoDL") < 0) {
     xl_center_close(slot);
     return -1;
   }

@@ -5,7 +5,7 @@
 // directory.
 #include <string>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "engine/platform/xl_appservices.h"
 #include "online/qiro.h"
 

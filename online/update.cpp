@@ -5,14 +5,10 @@
 #include <string.h>
 #include <strings.h>
 
-#include "app/appoptions.h"
-#include "app/engresult.h"
-#include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/menurefresh.h"
-#include "app/messages.h"
-#include "app/startup.h"
-#include "app/szotar.h"
+#include "common/engresult.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
@@ -26,10 +22,11 @@
 #include "engine/xl_state.h"
 #include "online/loaders.h"
 #include "online/makedbase_reply.h"
+#include "online/online_app.h"
 #include "online/online_requests.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_topicrec.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
 
@@ -66,8 +63,9 @@ int default_reload_text(int handle) {
   return st_jogszab_gotoline(handle, current);
 }
 int default_open_text(int slot, int handle, int owner) {
-  return EngineCreateJogszabWindow(slot, handle, owner, "fgv_online_jogszabload", 1, 1, 1);
+  return online_app().open_text_window(slot, handle, owner);
 }
+int default_menus(int state, int slot) { return online_app().refresh_menus(state, slot); }
 void default_status(const char* text) { SetStatusBarText(text); }
 void default_toolbar() { RefreshToolBar(); }
 
@@ -158,13 +156,13 @@ void fetch_calendar() {
 }
 
 void side_files(bool crossrefs) {
-  if (crossrefs && opcioonline_loadctrlg == 1 && onlineload_dtno == 16) {
+  if (crossrefs && online_app().option_loadctrlg() == 1 && onlineload_dtno == 16) {
     char name[256];
     fetch_file(xl_dbase_kerhivptrname(onlineload_mt, name));
     fetch_file(xl_dbase_kerhivparname(onlineload_mt, name));
     fetch_file(xl_dbase_kerhivdatname(onlineload_mt, name));
   }
-  if (opcioonline_loadf2 == 1 && (onlineload_dtno == 16 || onlineload_dtno == 18))
+  if (online_app().option_loadf2() == 1 && (onlineload_dtno == 16 || onlineload_dtno == 18))
     DownloadF2();
   else
     DeleteF2();
@@ -332,7 +330,7 @@ void online_update_default_calls() {
   online_update_calls.gotoline = st_cimmut_gotoline;
   online_update_calls.open_text = default_open_text;
   online_update_calls.reload_text = default_reload_text;
-  online_update_calls.menus = menulst_frissit;
+  online_update_calls.menus = default_menus;
   online_update_calls.status = default_status;
   online_update_calls.toolbar = default_toolbar;
 }
@@ -384,7 +382,7 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all) {
       if (v == 0) return 1;
       int s = dbase_scan(all);
       if (s > 0) return 1;
-      if (s == 0 && !argv_a) box("Figyelem", "Nincs frissebb adat a központi gépen!");
+      if (s == 0 && !online_app().unattended()) box("Figyelem", "Nincs frissebb adat a központi gépen!");
       dbase_end();
       return 0;
     }
@@ -567,7 +565,7 @@ int fgv_online_search(int step, char* params, char* file) {
       goto_wanted();
       onlineload_count = 0;
       onlineload_maxcount = leading_count();
-      if (opcioonline_loadf2 == 1 && (onlineload_dtno == 16 || onlineload_dtno == 18))
+      if (online_app().option_loadf2() == 1 && (onlineload_dtno == 16 || onlineload_dtno == 18))
         DownloadF2();
       else
         DeleteF2();

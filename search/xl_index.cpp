@@ -20,7 +20,12 @@
 #include "engine/dbtext/xl_dates.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_phrase.h"
+#include "search/xl_words1.h"
+#include "search/xl_words2.h"
+#include "engine/xl_select.h"
+#include "engine/xl_records.h"
 #include "engine/xl_state.h"
 #include "search/xl_words34.h"
 
@@ -499,6 +504,6 @@ int xl_generate_ratedlist_page(const unsigned char* scores, int list, long lines
   if (io_fclose(f) != 0) ok = false;
   if (!ok) return -1;
   if (path) snprintf(path, IO_NAMELEN, "%s", full);
-  StartBrowser(full, nullptr, "S\xfalyozott Tal\xe1latok", 0);
+  xl_start_browser(full, "S\xfalyozott Tal\xe1latok");
   return 0;
 }

@@ -20,7 +20,7 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_index.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "search/xl_hitmatch.h"

@@ -5,7 +5,7 @@
 // texts in the engine's ANSI code page. Every limit the program enforces
 // fatally at run time (menu registrations, duplicate command ids,
 // accelerator table size) is an error here instead. Relies on the record
-// layouts of toolkit/resfile.h and app/funcreg.h.
+// layouts of toolkit/resfile.h and common/funcreg.h.
 //
 //   xtrc registry <registry.txt> <out.rg>
 //   xtrc menus <out.mnu> <menu.txt>...
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "toolkit/resfile.h"
 
 namespace {

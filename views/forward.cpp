@@ -1,7 +1,7 @@
-// Windowing toolkit: forwarders from the application's window calls to the
+// Document views: forwarders from the application's window calls to the
 // document windows' M_ interface, and the window-creation calls by kind.
 // Relies on the M_ functions of the document windows (views) and szinkron.
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 #include "toolkit/tkerr.h"
 

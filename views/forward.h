@@ -1,9 +1,9 @@
-// Windowing toolkit: the thin layer between the application's Windows-style
+// Document views: the thin layer between the application's Windows-style
 // window calls and the document windows' M_ interface (views). The M_
 // functions are declared here as the forwarders call them; the document
 // windows define them. Relies on toolkit/tkwin.h for the procedure type.
-#ifndef XT_TOOLKIT_FORWARD_H
-#define XT_TOOLKIT_FORWARD_H
+#ifndef XT_VIEWS_FORWARD_H
+#define XT_VIEWS_FORWARD_H
 
 #include "toolkit/tkwin.h"
 

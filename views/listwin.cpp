@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/appdirs.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/szotar.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_codepage.h"

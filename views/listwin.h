@@ -15,7 +15,7 @@
 #include <X11/Xlib.h>
 #include <wchar.h>
 
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/tkwin.h"
 
 struct tagFontEntry;

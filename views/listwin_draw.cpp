@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/bitmap.h"

@@ -8,7 +8,7 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/Xm.h>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "views/fontcat.h"
 #include "views/listwin.h"
 #include "views/listwin_rules.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "engine/platform/xl_appservices.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"

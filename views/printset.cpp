@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/szotar.h"
+#include "common/apptext.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"

@@ -14,7 +14,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "common/bookmark.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
@@ -22,7 +23,6 @@
 #include "toolkit/bitmap.h"
 #include "views/metrics.h"
 #include "views/metrics_x.h"
-#include "views/textwin_engine.h"
 
 XRectangle RCT = {0, 0, 0, 0};
 

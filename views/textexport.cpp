@@ -11,7 +11,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "toolkit/conv.h"
 #include "toolkit/statusline.h"
 #include "toolkit/tkwin.h"

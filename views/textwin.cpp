@@ -21,7 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"

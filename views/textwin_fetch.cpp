@@ -9,7 +9,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_click.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_centre.h"
 #include "engine/xl_switch.h"
 #include "toolkit/conv.h"
 #include "views/textwin.h"

@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "views/layout.h"

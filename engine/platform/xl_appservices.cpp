@@ -94,6 +94,9 @@ int xl_waitfv(int a, int b, int c) { return xl_get_appservices()->xl_waitfv(a, b
 int xl_breakfv() { return xl_get_appservices()->xl_breakfv(); }
 const char* gettmpdir() { return xl_get_appservices()->gettmpdir(); }
 short xl_funcreg_usagelog() { return xl_get_appservices()->funcreg_usagelog(); }
+int xl_start_browser(const char* target, const char* title) {
+  return xl_get_appservices()->start_browser(target, title);
+}
 int ret_xl_cimmut_open(int result) { return xl_get_appservices()->ret_xl_cimmut_open(result); }
 int ret_xl_text_opencimmut(int result) { return xl_get_appservices()->ret_xl_text_opencimmut(result); }
 int ret_xl_cimmut_topic(int code) { return xl_get_appservices()->ret_xl_cimmut_topic(code); }

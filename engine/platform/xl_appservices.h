@@ -41,6 +41,9 @@ class XlAppServices {
   virtual const char* gettmpdir() = 0;
   // FuncReg's 16-bit usage-log switch: non-zero keeps the usage log.
   virtual short funcreg_usagelog() = 0;
+  // Shows a page (a file or a web address) in the web browser under a window
+  // title; 1 when the browser was started. Headless: 0, nothing started.
+  virtual int start_browser(const char* target, const char* title) { return 0; }
 
   // Result-code checks: 0 for a result of 0 or more; otherwise one "Figyelem"
   // box (none for ret_xl_cimmut_open(-3)) and -1. Built on HMessageBox; the
@@ -74,6 +77,7 @@ int xl_waitfv(int a, int b, int c);
 int xl_breakfv();
 const char* gettmpdir();
 short xl_funcreg_usagelog();
+int xl_start_browser(const char* target, const char* title);
 int ret_xl_cimmut_open(int result);
 int ret_xl_text_opencimmut(int result);
 int ret_xl_cimmut_topic(int code);

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/appoptions.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "tests/app/app_test_util.h"

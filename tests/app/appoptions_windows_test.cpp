@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/appoptions.h"
-#include "app/inifile.h"
-#include "dialogs/bookmark.h"
+#include "common/inifile.h"
+#include "common/bookmark.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

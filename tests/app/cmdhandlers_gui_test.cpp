@@ -19,7 +19,7 @@
 #include "tests/app/engwin_test_util.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"

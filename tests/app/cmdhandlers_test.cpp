@@ -17,8 +17,8 @@
 
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
-#include "app/engresult.h"
-#include "dialogs/bookmark.h"
+#include "common/engresult.h"
+#include "common/bookmark.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"

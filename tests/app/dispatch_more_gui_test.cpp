@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -37,7 +37,7 @@
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
+#include "app/appoptions.h"
+#include "common/messages.h"
+#include "app/engwin.h"
+#include "online/online_client.h"
+#include "online/update.h"
 #include "app/dispatch.h"
-#include "app/funcreg.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
+#include "common/funcreg.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
 #include "app/startup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"

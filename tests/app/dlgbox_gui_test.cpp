@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/appdirs.h"
-#include "app/dlgbox.h"
-#include "app/resource.h"
+#include "app/searchcmd.h"
+#include "common/appdirs.h"
+#include "common/dlgbox.h"
+#include "common/resource.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/dialog_gui_env.h"

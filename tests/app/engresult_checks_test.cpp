@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
-#include "app/engresult.h"
-#include "app/funcreg.h"
+#include "common/appdirs.h"
+#include "common/engresult.h"
+#include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/menu_items.h"

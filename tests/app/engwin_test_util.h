@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/apptext.h"
+#include "app/appoptions.h"
+#include "common/inifile.h"
+#include "app/searchcmd.h"
+#include "common/apptext.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "app/startup.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "app/winproc.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_start.h"

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/extdocs.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
 #include "app/startup.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"

@@ -1,7 +1,7 @@
 // Function registry: the record's byte layout, the registry file found next
 // to the program whatever the case of its name, short and damaged files,
 // the toolbar tables and the cross-reference conversion table.
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include <map>
 #include <string>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "tests/support/program.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "tests/support/program.h"
 
 namespace {

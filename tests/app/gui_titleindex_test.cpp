@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "tests/support/program.h"
 
 namespace {

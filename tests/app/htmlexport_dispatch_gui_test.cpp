@@ -12,8 +12,8 @@
 
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
@@ -22,7 +22,7 @@
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/extprog.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"

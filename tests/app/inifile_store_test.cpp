@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
-#include "app/inifile.h"
+#include "common/inifile.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/linkfollow.h"
 #include "app/undostack.h"
 #include "engine/xl_access.h"

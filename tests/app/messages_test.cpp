@@ -1,6 +1,6 @@
 // Window handles: the kind bases, the slot ranges and the order in which the
 // ranges are tried when a handle is decoded.
-#include "app/messages.h"
+#include "common/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/cmdhandlers.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "app/linkfollow.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "app/winproc.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -35,7 +35,7 @@
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"

@@ -2,7 +2,7 @@
 // and damaged files, the dialog and menu walks, the help names, and the
 // program's own compiled resources (the twelve menus with the places the
 // start-up and the database menu rely on, the start-path dialogs).
-#include "app/resource.h"
+#include "common/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "tests/app/app_test_util.h"
 #include "toolkit/resfile.h"
 

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "tests/support/program.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
-#include "app/engresult.h"
-#include "app/funcreg.h"
+#include "common/engresult.h"
+#include "common/funcreg.h"
 #include "app/searchcmd.h"
 #include "app/winproc.h"
 #include "dialogs/fulltext_results.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/searchcmd.h"
 #include "app/winproc.h"
 #include "dialogs/fulltext_results.h"

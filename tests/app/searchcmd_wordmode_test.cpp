@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
-#include "app/engresult.h"
+#include "common/engresult.h"
 #include "app/searchcmd.h"
 #include "app/winproc.h"
 #include "dialogs/searchdlg_results.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/msgbox.h"
+#include "common/apptext.h"
+#include "common/msgbox.h"
 #include "app/startup.h"
 
 namespace {

@@ -16,10 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
+#include "app/appoptions.h"
+#include "app/engwin.h"
+#include "common/inifile.h"
+#include "online/online_client.h"
+#include "online/qiro.h"
 #include "app/dispatch.h"
-#include "app/funcreg.h"
-#include "app/msgbox.h"
+#include "common/funcreg.h"
+#include "common/msgbox.h"
 #include "app/startup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"

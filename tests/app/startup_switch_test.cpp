@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/startup.h"
 #include "tests/app/app_test_util.h"
 

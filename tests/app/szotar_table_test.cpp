@@ -1,7 +1,7 @@
 // Tests of the user-text translation: the compiled table against its source
 // file (every row translated, every text in CWI-2) and the look-up rules in
 // the three languages.
-#include "app/szotar.h"
+#include "common/szotar.h"
 
 #include <gtest/gtest.h>
 #include <stdio.h>

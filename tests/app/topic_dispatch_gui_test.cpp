@@ -16,10 +16,10 @@
 
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
 #include "app/startup.h"
 #include "dialogs/topicdlg.h"
 #include "dialogs/noticedlg.h"
@@ -36,7 +36,7 @@
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/tkwin.h"
 
 extern "C" const char* __lsan_default_suppressions() {

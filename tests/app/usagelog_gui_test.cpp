@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
+#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
 #include "app/startup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
@@ -37,7 +37,7 @@
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dlgctrl.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/engresult.h"
-#include "app/inifile.h"
+#include "common/engresult.h"
+#include "common/inifile.h"
 #include "app/linkfollow.h"
 #include "app/winproc.h"
 #include "app/winproc_icons.h"

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
+#include "engine/xl_select.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "tests/app/engwin_test_util.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/funcreg.h"
-#include "app/resource.h"
+#include "common/funcreg.h"
+#include "common/resource.h"
 #include "tests/app/app_test_util.h"
 
 namespace {

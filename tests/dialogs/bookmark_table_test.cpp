@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/bookmark.h"
+#include "common/bookmark.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "app/messages.h"
-#include "dialogs/bookmark.h"
+#include "common/messages.h"
+#include "common/bookmark.h"
 #include "dialogs/infodlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"

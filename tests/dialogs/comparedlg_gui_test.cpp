@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/apptext.h"
+#include "app/searchcmd.h"
+#include "common/apptext.h"
 #include "app/cmdhandlers.h"
 #include "app/dispatch.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/comparedlg.h"
 #include "dialogs/rowprov.h"
 #include "dialogs/topicdlg.h"

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/apptext.h"
-#include "app/dlgbox.h"
-#include "app/funcreg.h"
-#include "app/resource.h"
+#include "common/apptext.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
+#include "common/resource.h"
 #include "dialogs/infodlg.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dialog.h"

@@ -13,11 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/fulltext.h"
 #include "dialogs/ftsubdlg.h"
 #include "dialogs/rowprov.h"

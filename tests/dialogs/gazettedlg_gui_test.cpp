@@ -14,12 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/gazettedlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

@@ -9,13 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/resource.h"
-#include "dialogs/bookmark.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/resource.h"
+#include "common/bookmark.h"
 #include "dialogs/infodlg.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"

@@ -15,13 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/engwin.h"
-#include "app/inifile.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/inifile.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/keyworddlg.h"
 #include "dialogs/rowprov.h"
 #include "engine/platform/xl_mem.h"

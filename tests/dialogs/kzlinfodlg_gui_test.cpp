@@ -8,11 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/kzlinfodlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialogs/kzlinfodlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

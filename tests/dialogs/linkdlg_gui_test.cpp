@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dlgbox.h"
-#include "app/engresult.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
 #include "app/linkfollow.h"
-#include "app/resource.h"
+#include "common/resource.h"
 #include "app/undostack.h"
 #include "dialogs/linkdlg.h"
 #include "engine/xl_attrib.h"

@@ -14,12 +14,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "app/startup.h"
-#include "app/szotar.h"
+#include "common/szotar.h"
 #include "dialogs/notesdlg.h"
 #include "dialogs/rowprov.h"
 #include "engine/platform/xl_io.h"

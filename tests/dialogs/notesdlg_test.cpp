@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/engwin.h"
-#include "app/messages.h"
+#include "common/messages.h"
 #include "dialogs/notesdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/engwin_test_util.h"

@@ -14,11 +14,11 @@
 #include <string>
 
 #include "app/appoptions.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "app/startup.h"
 #include "dialogs/noticedlg.h"
 #include "engine/xl_lookup.h"

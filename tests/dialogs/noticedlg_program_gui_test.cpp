@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "tests/support/program.h"
 
 namespace {

@@ -13,14 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/inifile.h"
-#include "app/messages.h"
-#include "app/resource.h"
+#include "common/inifile.h"
+#include "common/messages.h"
+#include "common/resource.h"
 #include "dialogs/fulltext.h"
 #include "dialogs/oldszukit.h"
 #include "dialogs/rowprov.h"

@@ -12,9 +12,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
-#include "app/resource.h"
+#include "common/dlgbox.h"
+#include "common/resource.h"
 #include "dialogs/onlineopt.h"
 #include "online/qiro.h"
 #include "tests/support/files.h"

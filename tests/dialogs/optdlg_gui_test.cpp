@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
+#include "app/engwin.h"
+#include "common/messages.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
-#include "app/dlgbox.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
-#include "app/resource.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
+#include "common/resource.h"
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"

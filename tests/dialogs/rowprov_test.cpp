@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/funcreg.h"
-#include "app/szotar.h"
+#include "common/funcreg.h"
+#include "common/szotar.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_records.h"

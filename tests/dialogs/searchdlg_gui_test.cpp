@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
-#include "app/funcreg.h"
-#include "app/inifile.h"
-#include "app/resource.h"
+#include "online/update.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
+#include "common/inifile.h"
+#include "common/resource.h"
 #include "dialogs/searchdlg.h"
 #include "engine/platform/xl_mem.h"
 #include "tests/toolkit/dialog_gui_env.h"

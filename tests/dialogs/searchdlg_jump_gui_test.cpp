@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
-#include "app/dlgbox.h"
-#include "app/engresult.h"
-#include "app/inifile.h"
-#include "app/resource.h"
+#include "common/dlgbox.h"
+#include "common/engresult.h"
+#include "common/inifile.h"
+#include "common/resource.h"
 #include "dialogs/searchdlg.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"

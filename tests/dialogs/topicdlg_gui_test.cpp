@@ -11,13 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_standins.h"
 #include "app/dispatch.h"
-#include "app/dlgbox.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
 #include "dialogs/topicdlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"

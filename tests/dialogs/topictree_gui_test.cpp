@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
-#include "app/dlgbox.h"
+#include "common/apptext.h"
+#include "common/dlgbox.h"
 #include "app/engwin.h"
-#include "app/messages.h"
-#include "app/msgbox.h"
-#include "app/resource.h"
+#include "common/messages.h"
+#include "common/msgbox.h"
+#include "common/resource.h"
 #include "dialogs/topicdlg.h"
 #include "dialogs/topictreedlg.h"
 #include "engine/platform/xl_appservices.h"

@@ -13,7 +13,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_hitmatch.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "tests/fixture/fixture.h"

@@ -4,7 +4,7 @@
 // names; and the same bytes as that table read by LoadKerhivFile. The
 // toolbars must end inside their tables and hand out terminated texts; the
 // conversion table's fields stay terminated and its last row empty. Relies
-// on the application core's registry (app/funcreg.h).
+// on the application core's registry (common/funcreg.h).
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "tests/support/fuzz_workdir.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/inifile.cpp"
+#include "common/inifile.cpp"
 #include "app/inifile_open.cpp"
 #include "engine/xl_state.h"
 #include "tests/support/fuzz_workdir.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/appdirs.cpp"
-#include "app/resource.cpp"
+#include "common/appdirs.cpp"
+#include "common/resource.cpp"
 #include "toolkit/resfile.cpp"
 
 namespace {

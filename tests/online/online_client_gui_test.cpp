@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
-#include "app/funcreg.h"
-#include "app/resource.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
+#include "common/resource.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"

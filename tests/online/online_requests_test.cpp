@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "online/online_requests.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "online/qiro.h"
+#include "tests/online/online_app_double.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/open_env.h"
@@ -65,8 +65,7 @@ class QiroMenu : public ::testing::Test {
     build_frame();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     ASSERT_EQ(0, inst_.start());
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     qiro_bind((dir_.slashed() + "qiro.inix").c_str(), (dir_.slashed() + "qirowatch.inix").c_str());
     cim_ = xl_cimmut_open(xl_dbase_no2dt(1), 0);
     ASSERT_GE(cim_, 0);
@@ -75,14 +74,13 @@ class QiroMenu : public ::testing::Test {
   void TearDown() override {
     if (text_ >= 0) xl_list_close(text_);
     if (cim_ >= 0) xl_list_close(cim_);
-    if (saved_active_) engwin_calls.active = saved_active_;
     g_active = -1;
   }
 
   xtopen::Installed inst_{make()};
   xttest::TempDir dir_{"xtqiromenu_"};
   int cim_ = -1, text_ = -1;
-  int (*saved_active_)() = nullptr;
+  ScriptedOnlineApp app_;
 };
 
 TEST_F(QiroMenu, DatabaseCommandsCheckTheirOwnItem) {

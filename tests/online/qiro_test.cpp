@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appoptions.h"
-#include "app/engwin.h"
-#include "app/funcreg.h"
-#include "app/messages.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_open.h"
@@ -22,6 +20,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "online/qiro.h"
+#include "tests/online/online_app_double.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
@@ -339,12 +338,10 @@ class QiroCommands : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     ASSERT_EQ(0, inst_.start());
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     saved_reg_ = FuncReg;
-    saved_loadf2_ = opcioonline_loadf2;
     FuncReg.dvd = 0;
-    opcioonline_loadf2 = 1;
+    app_.loadf2 = 1;
     settings_.bind();
     cim_ = xl_cimmut_open(xl_dbase_no2dt(3), 0);
     ASSERT_GE(cim_, 0);
@@ -352,9 +349,7 @@ class QiroCommands : public ::testing::Test {
   void TearDown() override {
     if (text_ >= 0) xl_list_close(text_);
     if (cim_ >= 0) xl_list_close(cim_);
-    engwin_calls.active = saved_active_;
     FuncReg = saved_reg_;
-    opcioonline_loadf2 = saved_loadf2_;
     g_active = -1;
   }
   void activate(int slot, int kind) { g_active = mt_to_handle(slot, kind); }
@@ -366,9 +361,8 @@ class QiroCommands : public ::testing::Test {
   xtopen::Installed inst_{make()};
   Settings settings_;
   int cim_ = -1, text_ = -1;
-  int (*saved_active_)() = nullptr;
+  ScriptedOnlineApp app_;
   FuncRegStruct saved_reg_;
-  int saved_loadf2_ = 0;
 };
 
 TEST_F(QiroCommands, DatabaseMarksLeaveOneEntryOfTheLastKind) {
@@ -448,48 +442,33 @@ TEST_F(QiroCommands, MenuRefreshWithoutAFrame) {
 
 // ---------------------------------------------------------------- centre window
 
-struct Made {
-  int kind = -1, handle = -1, slot = -1;
-};
-Made g_made;
-int record_create(int kind, int handle, int slot, char*, WndProcType, tag_MenuStr*) {
-  g_made = {kind, handle, slot};
-  return handle;
-}
-int created(int handle) { return g_made.handle == handle ? 1 : 0; }
-int not_created(int) { return 0; }
-
 TEST_F(QiroCommands, WatcherCentreFileOpensInACentreWindow) {
-  EngWinCalls saved = engwin_calls;
-  engwin_calls.create = record_create;
-  engwin_calls.is_created = created;
   std::string file = inst_.written().write_dir + "autodl.mn1";
   std::string error;
   ASSERT_TRUE(xtfix::write_centre_file(file, {"1 FEJLEC # Letöltött", "1.1 CIMMUTATO 3, 03cimmut.mn1 # Jog"},
                                        &error))
       << error;
-  g_made = Made();
   int h = show_autodl_center(&file[0]);
   ASSERT_GE(h, 0);
-  EXPECT_EQ(HK_CENTER, g_made.kind);
-  EXPECT_EQ(h, g_made.handle);
-  EXPECT_STREQ("autoDL", engwin_tag(h));
-  xl_list_close(g_made.slot);
+  EXPECT_EQ(h, app_.centre.handle);
+  EXPECT_EQ(HK_CENTER, handle_to_tipus(h));
+  EXPECT_EQ(app_.centre.slot, handle_to_mt(h));
+  EXPECT_EQ("autoDL", app_.centre.tag);
+  xl_list_close(app_.centre.slot);
 
   // No window: the list goes again; a missing file opens nothing.
-  engwin_calls.is_created = not_created;
-  g_made = Made();
+  app_.make_windows = false;
+  app_.centre = ScriptedOnlineApp::Centre();
   EXPECT_EQ(-1, show_autodl_center(&file[0]));
-  ASSERT_GE(g_made.slot, 0);
-  ASSERT_NE(nullptr, xl_list_rec(g_made.slot));
-  EXPECT_EQ(XL_LIST_FREE, xl_list_rec(g_made.slot)->kind);
-  g_made = Made();
+  ASSERT_GE(app_.centre.slot, 0);
+  ASSERT_NE(nullptr, xl_list_rec(app_.centre.slot));
+  EXPECT_EQ(XL_LIST_FREE, xl_list_rec(app_.centre.slot)->kind);
+  app_.centre = ScriptedOnlineApp::Centre();
   std::string missing = inst_.written().write_dir + "nincs.mn1";
   EXPECT_EQ(-1, show_autodl_center(&missing[0]));
-  EXPECT_EQ(-1, g_made.handle);
+  EXPECT_EQ(-1, app_.centre.handle);
   char empty[1] = "";
   EXPECT_EQ(-1, show_autodl_center(empty));
-  engwin_calls = saved;
 }
 
 }  // namespace

@@ -18,9 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
-#include "app/appoptions.h"
-#include "app/messages.h"
+#include "common/appdirs.h"
+#include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
@@ -211,8 +210,6 @@ class Update : public ::testing::Test {
     online_update_calls.menus = [](int, int) { calls.push_back("menus"); return 0; };
     online_update_calls.status = [](const char*) {};
     online_update_calls.toolbar = [] {};
-    opcioonline_loadctrlg = 0;
-    opcioonline_loadf2 = 0;
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
     online_set_helper_path(nullptr);
     online_set_poll(50, 600);

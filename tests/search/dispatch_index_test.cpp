@@ -13,7 +13,8 @@
 
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
-#include "engine/xl_search_standins3.h"
+#include "search/xl_hitmatch.h"
+#include "search/xl_phrase.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_open.h"
@@ -26,10 +27,16 @@
 
 // The browser the weighted page is handed to: remembered here.
 static std::string g_browsed;
-int StartBrowser(const char* target, const char*, const char*, int) {
-  g_browsed = target ? target : "";
-  return 0;
-}
+// Installed for the fixture's lifetime: the engine's services with the browser
+// call recorded.
+struct BrowserRecorder : XlHeadlessServices {
+  BrowserRecorder() { xl_set_appservices(this); }
+  ~BrowserRecorder() override { xl_set_appservices(nullptr); }
+  int start_browser(const char* target, const char*) override {
+    g_browsed = target ? target : "";
+    return 0;
+  }
+};
 
 namespace {
 
@@ -405,6 +412,7 @@ TEST_F(DispatchSearch, KeywordNarrowingAndsTheCallersBytes) {
 }
 
 TEST_F(DispatchSearch, WeightedPageListsScoresInOrder) {
+  BrowserRecorder browser;
   g_browsed.clear();
   unsigned char scores[6] = {0, 40, 90, 0, 40, 0};
   char path[IO_NAMELEN];

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SearchEngine/IndexReader/ProgressControl.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_fnames.h"
@@ -25,10 +26,16 @@
 
 // The browser the weighted page is handed to: remembered here.
 static std::string g_page;
-int StartBrowser(const char* target, const char*, const char*, int) {
-  g_page = target ? target : "";
-  return 0;
-}
+// Installed for the fixture's lifetime: the engine's services with the browser
+// call recorded.
+struct BrowserRecorder : XlHeadlessServices {
+  BrowserRecorder() { xl_set_appservices(this); }
+  ~BrowserRecorder() override { xl_set_appservices(nullptr); }
+  int start_browser(const char* target, const char*) override {
+    g_page = target ? target : "";
+    return 0;
+  }
+};
 
 namespace {
 
@@ -72,6 +79,7 @@ xtfix::FtIndexPlan fulltext() {
 
 class DispatchRated : public ::testing::Test {
  protected:
+  BrowserRecorder browser_;
   void SetUp() override {
     xtfix::Installation inst;
     inst.databases.push_back(xtopen::laws_db(6));

@@ -2,7 +2,7 @@
 // private temporary directory (written by tools/mksample of the build), with
 // the program directory's files copied beside database.ini, as the run
 // script installs them; the registry can be rewritten or removed. Header-only;
-// relies on the build tree (XT_BINARY_DIR) and app/funcreg.h.
+// relies on the build tree (XT_BINARY_DIR) and common/funcreg.h.
 #ifndef XT_TESTS_SUPPORT_APP_INSTALL_H
 #define XT_TESTS_SUPPORT_APP_INSTALL_H
 
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 
 namespace xtinst {
 

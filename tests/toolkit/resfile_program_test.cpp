@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/funcreg.h"
+#include "common/funcreg.h"
 #include "toolkit/menu.h"
 #include "toolkit/resfile.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/forward.h"
+#include "views/forward.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_codepage.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_select.h"
 #include "tests/fixture/fixture_big.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/files.h"
 #include "tests/support/motif_leaks.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "app/appdirs.h"
-#include "app/funcreg.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"

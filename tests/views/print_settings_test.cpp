@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/apptext.h"
+#include "common/apptext.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "tests/support/files.h"

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/appdirs.h"
-#include "app/funcreg.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
@@ -22,7 +22,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
-#include "toolkit/forward.h"
+#include "views/forward.h"
 #include "toolkit/options.h"
 #include "toolkit/statusline.h"
 #include "views/print.h"

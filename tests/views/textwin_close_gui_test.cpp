@@ -12,7 +12,7 @@
 
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_select.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "views/textwin.h"

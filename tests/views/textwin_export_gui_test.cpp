@@ -16,7 +16,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "engine/xl_open.h"
-#include "engine/xl_search_standins3.h"
+#include "engine/xl_select.h"
 #include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"

@@ -1,0 +1,36 @@
+// Online update: what the online update asks of the application core (the
+// active document window, a law-text or centre-list window for a downloaded
+// list, the menu refresh, the download options, the unattended run). The
+// application core installs its object at start-up; until then a headless
+// one answers: no window, options off, not unattended. Tests install a
+// scripted double. Relies on nothing.
+#ifndef XT_ONLINE_ONLINE_APP_H
+#define XT_ONLINE_ONLINE_APP_H
+
+class OnlineAppServices {
+ public:
+  virtual ~OnlineAppServices() = default;
+  // Handle of the active document window; -1 when there is none.
+  virtual int active_window() { return -1; }
+  // Law-text window of the list in `slot` with `handle` over window `owner`,
+  // opened for a downloaded title list; the handle, or < 0 on failure.
+  virtual int open_text_window(int slot, int handle, int owner) { return -1; }
+  // Centre-list window of database `dno` for the list in `slot` with
+  // `handle`, tagged `tag`; the handle, or < 0 when none was made.
+  virtual int open_centre_window(int dno, int slot, int handle, const char* tag) { return -1; }
+  // Menu refresh for a menu state and list slot.
+  virtual int refresh_menus(int state, int slot) { return 0; }
+  // The options "LoadF2" (gazette full-text files) and "LoadCtrlG" (cross
+  // references) of the download settings: 1 on.
+  virtual int option_loadf2() { return 0; }
+  virtual int option_loadctrlg() { return 0; }
+  // 1 in the unattended update run (/A): no questions, no settings changed.
+  virtual int unattended() { return 0; }
+};
+
+// The installed services, or the headless ones.
+OnlineAppServices& online_app();
+// Installs services; null puts the headless ones back.
+void online_set_app(OnlineAppServices* services);
+
+#endif
