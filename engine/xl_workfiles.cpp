@@ -759,6 +759,10 @@ int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcoun
   }
   // Keyword entries: a global entry and one per paragraph-level text.
   for (long no = 0; !failed && no < bitsize; no++) {
+    if (!bits[no / 8]) {  // no keyword among these eight
+      no |= 7;
+      continue;
+    }
     if (!(bits[no / 8] & (1u << (no % 8)))) continue;
     int e = xl_tszo_numpara(no, l->textname);
     if (e < 0) {
