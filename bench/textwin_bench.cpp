@@ -1,14 +1,22 @@
-// Benchmarks of the law-text window on a 3,000-paragraph text: opening a
-// window until its first paint, a full repaint, one page step (the Next
-// key), and beside them the engine's fetch of the same paragraphs alone
-// (the paragraphs the first paint showed, and all of them). Needs an X
-// display ($DISPLAY); without one every benchmark is skipped with a message.
+// Benchmarks of the law-text window on a 3,000-paragraph text: opening the
+// text in the engine and its window until the first paint (with the paints
+// each opening makes), a full repaint, one page step (the Next key), and
+// beside them the floor of opening the text (store record read, streams
+// inflated, text deciphered and split in memory) and the engine's fetch of
+// the same paragraphs alone (the paragraphs the first paint showed, and all
+// of them). Waits run the events until their condition holds, never in
+// sleeps. Needs an X display ($DISPLAY); without one every benchmark is
+// skipped with a message.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "bench/open_floor.h"
 #include "bench/step_times.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_open.h"
@@ -91,23 +99,53 @@ Env& env() {
   return e;
 }
 
-// Opens a window and pumps until its first paint; its id or -1.
-int open_window() {
-  Env& e = env();
-  int id = 3000 + e.slot;
+// Runs the toolkit's events until cond holds, waiting on the X connection
+// (at most a millisecond, for the timers) only when none is pending. False
+// when ms pass first.
+template <class F>
+bool wait_until(F cond, int ms) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    XFlush(GlobalDisplay);
+    if (XtAppPending(GlobalAppContext)) {
+      XtAppProcessEvent(GlobalAppContext, XtIMAll);
+      continue;
+    }
+    struct pollfd p = {ConnectionNumber(GlobalDisplay), POLLIN, 0};
+    poll(&p, 1, 1);
+  }
+  return true;
+}
+
+// Handles what is left once the server has answered everything asked.
+void drain() {
+  for (;;) {
+    XSync(GlobalDisplay, False);
+    if (!XtAppPending(GlobalAppContext)) return;
+    while (XtAppPending(GlobalAppContext)) XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  }
+}
+
+// Opens a window over slot and runs the events until its first paint; its
+// id or -1.
+int open_window(int slot) {
+  int id = 3000 + slot;
   lwenv::owner_log().clear();
-  CreateListWindow(id, e.slot, const_cast<char*>("Benchmark"), lwenv::owner, nullptr,
+  CreateListWindow(id, slot, const_cast<char*>("Benchmark"), lwenv::owner, nullptr,
                    LWKIND_JOGSZAB);
   tagListWinData* w = get_child(id);
   if (!w) return -1;
-  lwenv::pump_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; }, 10000);
+  wait_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; }, 10000);
   XSync(GlobalDisplay, False);
   return w->rowhead >= 0 ? id : -1;
 }
 
+int open_window() { return open_window(env().slot); }
+
 void close_window(int id) {
   M_DestroyWindow(id);
-  lwenv::pump_until([&] { return get_child(id) == nullptr; }, 5000);
+  wait_until([&] { return get_child(id) == nullptr; }, 5000);
 }
 
 // Paragraphs in a window's ring after its first paint.
@@ -117,23 +155,81 @@ int painted_paras(tagListWinData* w) {
   return v->rows[v->rowtail].para - v->rows[v->rowhead].para + 1;
 }
 
+// The engine opens the text and its window is opened until the first
+// paint, both timed; the paints of each opening are counted once its events
+// are handled, outside the timing, as are the closes.
 void BM_OpenToFirstPaint(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
+  const std::string& line = env().inst->db().documents[0].title_line;
+  long opens = 0, whole = 0, part = 0;
   for (auto _ : state) {
-    int id = open_window();
+    int slot = xl_list_freemt();
+    if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
+      state.SkipWithError("the text did not open");
+      return;
+    }
+    JogwinPaints before = jogwin_paints;
+    int id = open_window(slot);
+    state.PauseTiming();
     if (id < 0) {
       state.SkipWithError("window did not paint");
       return;
     }
-    state.PauseTiming();
+    drain();
+    opens++;
+    whole += jogwin_paints.whole - before.whole;
+    part += jogwin_paints.part - before.part;
     close_window(id);
+    xl_text_close(slot);
     state.ResumeTiming();
+  }
+  if (opens) {
+    state.counters["whole_paints"] = (double)whole / (double)opens;
+    state.counters["part_paints"] = (double)part / (double)opens;
   }
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The engine's part of the opening alone (the close not timed).
+void BM_EngineOpen(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  const std::string& line = env().inst->db().documents[0].title_line;
+  for (auto _ : state) {
+    int slot = xl_list_freemt();
+    if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
+      state.SkipWithError("the text did not open");
+      return;
+    }
+    state.PauseTiming();
+    xl_text_close(slot);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond);
+
+// The floor of the opening, in the same binary.
+void BM_OpenFloor(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  const xtfix::ExpectedDatabase& db = env().inst->db();
+  for (auto _ : state) {
+    long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
+    if (lines < 0) {
+      state.SkipWithError("the store record did not read");
+      return;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 
 void BM_FullRepaint(benchmark::State& state) {
   if (!env().ok) {

@@ -252,6 +252,73 @@ int Inflating(IO_FILE* in, IO_FILE* out, char* inbuf, char* window, long limit, 
   return werr ? XL_INFLATE_WRITE : result;
 }
 
+int InflatingMem(const char* in, unsigned long inlen, unsigned long hint, unsigned long bound,
+                 char** out, unsigned long* outlen) {
+  if (!in || !out || !outlen) return XL_INFLATE_BAD;
+  *out = nullptr;
+  *outlen = 0;
+  z_stream s;
+  memset(&s, 0, sizeof s);
+  int r = inflateInit2(&s, -MAX_WBITS);
+  if (r != Z_OK) return r == Z_MEM_ERROR ? XL_INFLATE_NOMEM : XL_INFLATE_BAD;
+  // Room for the text and its terminator; grown by halves when the hint
+  // was short.
+  unsigned long room = hint > 0 && hint <= bound ? hint + 1 : 65536;
+  if (room > bound + 1) room = bound + 1;
+  char* buf = (char*)io_malloc(room);
+  unsigned long have = 0;
+  int result = buf ? XL_INFLATE_BAD : XL_INFLATE_NOMEM;
+  s.next_in = (Bytef*)in;
+  while (buf) {
+    // zlib counts in uInt: the input is handed over in pieces.
+    if (s.avail_in == 0) {
+      unsigned long rest = inlen - (unsigned long)((const char*)s.next_in - in);
+      if (rest == 0) break;  // the input ended before the final block
+      s.avail_in = rest > 0x40000000UL ? 0x40000000U : (uInt)rest;
+    }
+    if (have + 1 >= room) {
+      if (room > bound) {
+        result = XL_INFLATE_BOUND;
+        break;
+      }
+      unsigned long more = room + room / 2;
+      if (more > bound + 1) more = bound + 1;
+      char* grown = (char*)io_realloc(buf, more);
+      if (!grown) {
+        result = XL_INFLATE_NOMEM;
+        break;
+      }
+      buf = grown;
+      room = more;
+    }
+    unsigned long space = room - 1 - have;
+    s.next_out = (Bytef*)buf + have;
+    s.avail_out = space > 0x40000000UL ? 0x40000000U : (uInt)space;
+    uInt before = s.avail_out;
+    r = inflate(&s, Z_NO_FLUSH);
+    have += before - s.avail_out;
+    if (r == Z_STREAM_END) {
+      result = XL_INFLATE_OK;
+      break;
+    }
+    if (r == Z_MEM_ERROR) {
+      result = XL_INFLATE_NOMEM;
+      break;
+    }
+    if (r != Z_OK && r != Z_BUF_ERROR) break;  // corrupt data
+    if (r == Z_BUF_ERROR && s.avail_in > 0 && s.avail_out > 0) break;
+  }
+  inflateEnd(&s);
+  if (result != XL_INFLATE_OK) {
+    io_free(buf);
+    return result;
+  }
+  buf[have] = 0;
+  *out = buf;
+  *outlen = have;
+  return XL_INFLATE_OK;
+}
+
 int UncompressBZip2Init() {
   if (!bz) bz = (bz_stream*)io_calloc(1, sizeof(bz_stream));
   if (!bz_in) bz_in = (char*)io_calloc(kBzInBuf, 1);

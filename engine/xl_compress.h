@@ -24,6 +24,7 @@ enum {
   XL_INFLATE_NOMEM = 1,   // the decoder ran out of memory
   XL_INFLATE_BAD = 2,     // corrupt, unsupported or truncated data
   XL_INFLATE_WRITE = 5,   // writing to the output failed
+  XL_INFLATE_BOUND = 6,   // InflatingMem: the output would pass its bound
 };
 
 // Allocates and clears the compressor's buffers; 0, or -1 when memory runs
@@ -58,6 +59,15 @@ int FileCopy(IO_FILE* src, IO_FILE* dst);
 // bytes written in every case. Returns an XL_INFLATE_* result; input ending
 // before the final block counts as corrupt.
 int Inflating(IO_FILE* in, IO_FILE* out, char* inbuf, char* window, long limit, long* written);
+
+// Inflates one raw DEFLATE stream held in memory (`inlen` bytes; input after
+// the stream's end is ignored) into a buffer of io_malloc handed to *out,
+// with a NUL after its *outlen bytes. `hint` is the expected length (0 when
+// unknown). Output beyond `bound` bytes stops the decoding: XL_INFLATE_BOUND,
+// nothing handed out. Returns an XL_INFLATE_* result; only XL_INFLATE_OK
+// hands out a buffer, which the caller frees with io_free.
+int InflatingMem(const char* in, unsigned long inlen, unsigned long hint, unsigned long bound,
+                 char** out, unsigned long* outlen);
 
 // Allocates the bzip2 decoder's tables and buffers; 0, or -1 when memory
 // runs out (what was allocated stays until UncompressBZip2Close).

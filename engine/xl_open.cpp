@@ -239,13 +239,41 @@ bool store_paths(int dbase, int kind, int fileno, char* ptr, char* dat) {
          join3(dat, second ? xl_dbase_cimdir(dbase) : xl_dbase_datdir(dbase), name, ".dat");
 }
 
+long membound = XL_TEXT_MEMBOUND;
+
+// A text read into memory, freed on every way out of the opener.
+struct HeldText {
+  char* p = nullptr;
+  ~HeldText() { drop(); }
+  void drop() {
+    io_free(p);
+    p = nullptr;
+  }
+};
+
+// Writes len bytes of text to the new empty file at path (opened without
+// emptying it again, which would force it to the disk at its close on some
+// file systems). 0 or -1.
+int write_text(const char* path, const char* text, long len) {
+  IO_FILE* f = io_fopen(path, "r+b", 0);
+  if (!f) return -1;
+  bool ok = len == 0 || io_fwrite(text, 1, (unsigned)len, f) == (unsigned)len;
+  if (io_fclose(f) != 0) ok = false;
+  return ok ? 0 : -1;
+}
+
 // Unpacks text `index` of kind `kind` into a new temporary file (its path in
 // out). With an attachment suffix the item of the block kinds is split: the
-// text part goes to out, the attachment to attach. 0, -1, or -5 when a
-// picture archive's data file is missing.
+// text part goes to out, the attachment to attach. With mem given, a text of
+// the one-part kinds within the memory bound is also handed over as read
+// (*mem, io_malloc, *memlen bytes, still enciphered), so that the first pass
+// need not read the file back; *mem stays null otherwise. 0, -1, or -5 when
+// a picture archive's data file is missing.
 int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigned long index,
-           const char* filename, const char* suffix, char* out, char* attach) {
+           const char* filename, const char* suffix, char* out, char* attach, char** mem = nullptr,
+           long* memlen = nullptr) {
   attach[0] = 0;
+  if (mem) *mem = nullptr;
   store_reader rd = reader_of(kind);
   if (!rd) return -1;
   char ptr[XL_PATHMAX + 1], dat[XL_PATHMAX + 1], item[XL_PATHMAX + 1];
@@ -263,8 +291,27 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
     if (xl_bku_bmp(ptr, dat, pic, out) != 0) return -1;
     return 0;
   }
-  if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0 ||
-      rd(ptr, dat, (long)index, item) != 0) {
+  if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0) {
+    io_remove(item);
+    return -1;
+  }
+  if (mem) {
+    char* text = nullptr;
+    long len = 0;
+    int rc = xl_bku_mem(kind, ptr, dat, (long)index, membound, &text, &len);
+    if (rc == 0 && write_text(item, text, len) == 0) {
+      strcpy(out, item);
+      *mem = text;
+      *memlen = len;
+      return 0;
+    }
+    io_free(text);
+    if (rc != XL_BKU_TOOBIG) {
+      io_remove(item);
+      return -1;
+    }
+  }
+  if (rd(ptr, dat, (long)index, item) != 0) {
     io_remove(item);
     return -1;
   }
@@ -467,6 +514,8 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   long n[5] = {0, 0, 0, 0, 0};
   int k = t.storekind;
   bool built = false;
+  HeldText mem;  // the text as read, when it fits in memory
+  long memlen = 0;
   if (k == 0 || k == 1) {
     bool full = mode == XL_OPEN_TEXTDEL || mode == XL_OPEN_FILE;
     if (!join3(l->src[XL_SRC_TEXT], full ? "" : xl_dbase_datdir(dbase), t.name, "")) return -2;
@@ -474,7 +523,7 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
     built = true;
   } else if (reader_of(k) && k != 30) {
     int rc = unpack(dbase, k, fileno, t.generation, t.dockind, t.index, t.name, l->attachsuffix,
-                    l->src[XL_SRC_TEXT], l->src[XL_SRC_ATTACH]);
+                    l->src[XL_SRC_TEXT], l->src[XL_SRC_ATTACH], &mem.p, &memlen);
     if (rc != 0) return rc == -5 ? -5 : -2;
     if (k >= 9 && xl_dbase_type(dbase) > 68 && xl_dbase_dt2no(dbase) == 3 &&
         unpack_continuation(t.name, l->src[XL_SRC_CONT]) != 0)
@@ -483,10 +532,14 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   }
   if (built) {
     int passtimes = k >= 4 ? l->hastimes : 0;
-    if (xl_trdl_create_orig(slot, &n[0], &n[1], &n[2], &n[3], l->src[XL_SRC_TEXT],
-                            l->work[XL_WF_BASEPARA], l->work[XL_WF_BASELBJ],
-                            l->work[XL_WF_BASETSZ], 0, passtimes, 0) != 0)
-      return -2;
+    int rc = mem.p ? xl_trdl_create_orig_mem(slot, &n[0], &n[1], &n[2], &n[3], mem.p, memlen,
+                                             l->work[XL_WF_BASEPARA], l->work[XL_WF_BASELBJ],
+                                             l->work[XL_WF_BASETSZ], passtimes, 0)
+                   : xl_trdl_create_orig(slot, &n[0], &n[1], &n[2], &n[3], l->src[XL_SRC_TEXT],
+                                         l->work[XL_WF_BASEPARA], l->work[XL_WF_BASELBJ],
+                                         l->work[XL_WF_BASETSZ], 0, passtimes, 0);
+    mem.drop();
+    if (rc != 0) return -2;
     if (passtimes) {
       unsigned day = close;
       if (is_bzip_kind(k) && ownerto != 0) {
@@ -521,6 +574,12 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
 }
 
 }  // namespace
+
+long xl_text_setmembound(long bytes) {
+  long old = membound;
+  membound = bytes < 0 ? 0 : bytes;
+  return old;
+}
 
 int xl_list_open(int owner, int slot, int mode, const char* line, int dbase, unsigned ownerfrom,
                  unsigned ownerto, int fileno) {

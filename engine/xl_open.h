@@ -32,6 +32,13 @@ int xl_text_openreference(int list, const char* ref);
 // Opens the plain file `path` as a document list. The slot, -2 when no slot
 // is free, -1 when opening failed (the slot is freed again).
 int xl_text_openfile(int owner, const char* path, int modifymark, const char* title);
+// Texts of storage kinds 2 to 8 up to this many bytes (stored and
+// expanded) are read and split in memory when a document is opened; larger
+// ones go through a file first. The text file the list keeps is written
+// either way. 0 sends every text through a file. Returns the old bound.
+enum { XL_TEXT_MEMBOUND = 16 << 20 };
+long xl_text_setmembound(long bytes);
+
 // Opens the title index of catalogue entry `dbase` as a list of kind 2. The
 // slot, -2 when no slot is free, -1 on failure (the slot is freed again).
 int xl_cimmut_open(int dbase, int unused);

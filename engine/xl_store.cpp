@@ -57,7 +57,13 @@ IO_FILE* open_data(const char* datpath, unsigned long offset, unsigned long leng
   return f;
 }
 
-IO_FILE* create_target(const char* target) { return target ? io_fopen(target, "wb", 0) : nullptr; }
+// An empty target (the caller's new temporary file) is opened without
+// emptying it again: a file emptied on opening is forced to the disk at its
+// close on some file systems, and these are scratch files.
+IO_FILE* create_target(const char* target) {
+  if (!target) return nullptr;
+  return io_fopen(target, io_filesize(target) == 0 ? "r+b" : "wb", 0);
+}
 
 // Closes f; false when it was open and the close failed.
 bool close_ok(IO_FILE* f) { return !f || io_fclose(f) == 0; }
@@ -73,16 +79,19 @@ IO_FILE* create_temp(char* path) {
   char name[300];
   path[0] = 0;
   const char* dir = tmpdir();
-  if (io_tmpnam(dir, name) != 0) return nullptr;
-  if (strlen(dir) + strlen(name) >= (size_t)kBkuPath) return nullptr;
-  strcpy(path, dir);
-  strcat(path, name);
-  IO_FILE* f = io_fopen(path, "w+b", 0);
-  if (!f) {
-    io_remove(path);
-    path[0] = 0;
+  IO_FILE* f = io_tmpfopen(dir, name);
+  if (!f) return nullptr;
+  bool fits = strlen(dir) + strlen(name) < (size_t)kBkuPath;
+  if (fits) {
+    strcpy(path, dir);
+    strcat(path, name);
+    return f;
   }
-  return f;
+  io_fclose(f);
+  char full[IO_NAMELEN + 301];
+  snprintf(full, sizeof full, "%s%s", dir, name);
+  io_remove(full);
+  return nullptr;
 }
 
 void drop_temp(IO_FILE* f, char* path) {
@@ -310,6 +319,60 @@ int xl_bku_8(const char* ptrpath, const char* datpath, long index, const char* t
   unsigned long packed = u32_at(rec + 4);
   if (packed == 0) return XL_BKU_NOTEXT;
   return bku_stream(datpath, u32_at(rec), packed, -1, target);
+}
+
+int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
+               char** text, long* len) {
+  *text = nullptr;
+  *len = 0;
+  // Record size and whether the part is one DEFLATE stream, by kind.
+  static const int kRecSize[9] = {0, 0, 8, 16, 20, 24, 24, 28, 32};
+  if (kind < 2 || kind > 8 || bound <= 0) return XL_BKU_TOOBIG;
+  unsigned char rec[32];
+  if (!read_record(ptrpath, index, kRecSize[kind], rec)) return -1;
+  unsigned long offset = u32_at(rec), packed = u32_at(rec + 4);
+  bool deflated = kind >= 5;
+  long expanded = -1;  // the length the kind checks, or -1
+  if (kind == 5 || kind == 6) {
+    if (u32_at(rec + 8) > 0x7FFFFFFFUL) return -1;
+    expanded = (long)u32_at(rec + 8);
+  }
+  if (kind == 8 && packed == 0) return XL_BKU_NOTEXT;
+  IO_FILE* data = open_data(datpath, offset, packed);
+  if (!data) return -1;
+  if (packed > (unsigned long)bound || expanded > bound) {
+    io_fclose(data);
+    return XL_BKU_TOOBIG;
+  }
+  char* raw = (char*)io_malloc(packed + 1);
+  bool ok = raw && io_fread(raw, 1, (unsigned)packed, data) == (unsigned)packed;
+  io_fclose(data);
+  if (!ok) {
+    io_free(raw);
+    return -1;
+  }
+  if (!deflated) {
+    raw[packed] = 0;
+    *text = raw;
+    *len = (long)packed;
+    return 0;
+  }
+  // Kind 8 records the expanded length of all six streams: a bound on the
+  // text stream's, used as a first guess of its room.
+  unsigned long hint = expanded >= 0 ? (unsigned long)expanded : kind == 8 ? u32_at(rec + 28) : 0;
+  char* out = nullptr;
+  unsigned long outlen = 0;
+  int r = InflatingMem(raw, packed, hint, (unsigned long)bound, &out, &outlen);
+  io_free(raw);
+  if (r == XL_INFLATE_BOUND) return XL_BKU_TOOBIG;
+  if (r != XL_INFLATE_OK) return -1;
+  if (expanded >= 0 && (long)outlen != expanded) {
+    io_free(out);
+    return -1;
+  }
+  *text = out;
+  *len = (long)outlen;
+  return 0;
 }
 
 int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* target) {

@@ -36,6 +36,7 @@ struct IO_FILE;
 
 enum {
   XL_BKU_NOTEXT = 1,        // xl_bku_8: the document has no text
+  XL_BKU_TOOBIG = 2,        // xl_bku_mem: the text passes the bound
   XL_BMP_NOTFOUND = 1,      // xl_bku_bmp: no record carries the name
   XL_BKU_SLOT_ALONE = 255,  // the block holds one text only
   XL_PICTREC = 25,          // size of a picture archive record
@@ -59,6 +60,16 @@ int xl_bku_8(const char* ptrpath, const char* datpath, long index, const char* t
 int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* target);
 int xl_bku_10(const char* ptrpath, const char* datpath, long index, const char* target);
 int xl_bku_11(const char* ptrpath, const char* datpath, long index, const char* target);
+
+// Reads text `index` of a store of kinds 2 to 8 (the kinds of one plain
+// part or one DEFLATE stream) into memory, as the reader of its kind would
+// write it to a file: a buffer of io_malloc with a NUL after its *len bytes,
+// handed to *text, the text still enciphered. XL_BKU_TOOBIG (nothing handed
+// out) when the stored or expanded text has more than `bound` bytes or the
+// kind is another: the file reader takes it then. Otherwise the result of
+// the file reader: 0, XL_BKU_NOTEXT or -1.
+int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
+               char** text, long* len);
 
 // Copies `count` bytes from src to dst in pieces of `buflen` through `buf`.
 // 0, or -1 on a short read or write.

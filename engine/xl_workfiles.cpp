@@ -301,11 +301,17 @@ int xl_trdl_calcbori(const char* field, int dbtype, unsigned* flags, unsigned* i
 // to name (XL_WORKNAMELEN bytes). The open handle, or null.
 static IO_FILE* xl_wf_create(char* name) {
   char bare[IO_FINDNAMELEN];
-  if (io_tmpnam(WRITEPATH, bare) != 0 || strlen(bare) >= XL_WORKNAMELEN) return nullptr;
+  IO_FILE* f = io_tmpfopen(WRITEPATH, bare);
+  if (!f) return nullptr;
+  if (strlen(bare) >= XL_WORKNAMELEN) {
+    io_fclose(f);
+    char path[XL_PATHMAX + IO_FINDNAMELEN + 1];
+    snprintf(path, sizeof path, "%s%s", WRITEPATH, bare);
+    io_remove(path);
+    return nullptr;
+  }
   strcpy(name, bare);
-  char path[XL_PATHMAX + IO_FINDNAMELEN + 1];
-  snprintf(path, sizeof path, "%s%s", WRITEPATH, name);
-  return io_fopen(path, "w+b", 0);
+  return f;
 }
 
 static IO_FILE* xl_wf_open(const char* name, const char* mode) {
@@ -399,61 +405,148 @@ static int xl_trdl_fields(const char* text, long len, int dbtype, xl_orig_state*
   return 0;
 }
 
-int xl_trdl_create_orig(int slot, long* paracount, long* cimcount, long* lbjcount,
-                        long* tszcount, const char* textpath, char* baseparaname,
-                        char* baselbjname, char* basetszname, int copyflag, int hastimes,
-                        int progress) {
-  (void)copyflag;
-  liststru* l = xl_list_rec(slot);
-  if (!l || !textpath || !baseparaname || !baselbjname || !basetszname) return -2;
-  int dbtype = xl_dbase_type(l->dbase);
-  int dbno = xl_dbase_dt2no(l->dbase);
+namespace {
 
-  unsigned short* days = (unsigned short*)io_calloc(XL_TRDL_MAXDAYS, sizeof(unsigned short));
-  char* buf = (char*)io_malloc(XL_TRDL_CHUNK + 1);
-  char* cbuf = (char*)io_malloc(XL_TRDL_CHUNK + 1);
-  IO_FILE *text = nullptr, *cont = nullptr, *fpara = nullptr, *flbj = nullptr, *ftsz = nullptr;
-  int failed = !days || !buf || !cbuf;
+// What the first pass builds and counts as it goes.
+struct xl_orig_pass {
+  xl_orig_state s;
+  int dbtype = 0;
+  int hastimes = 0;
+  IO_FILE *cont = nullptr, *fpara = nullptr, *flbj = nullptr, *ftsz = nullptr;
+  char* cbuf = nullptr;
+  unsigned short* days = nullptr;
   int ndays = 0;
   long npara = 0, nhead = 0, nlbj = 0, ntsz = 0;
-  xl_orig_state s;
+  long paraoff = 0;  // offset of the paragraph being read
+};
+
+// Ends the paragraph [p->paraoff, end) and writes its base record. 0 or -1.
+int xl_orig_endpara(xl_orig_pass* p, long end) {
+  xl_orig_state& s = p->s;
+  if (xl_makedbase_elteszdate(p->days, &p->ndays, XL_TRDL_MAXDAYS, s.from, s.to) != 0) return -1;
+  parastru r;
+  memset(&r, 0, sizeof r);
+  r.fromday = s.from;
+  r.today = s.to;
+  r.offset = p->paraoff;
+  r.length = (unsigned)(end - p->paraoff) & 0xFFFF;
+  r.cimindex = p->nhead == 0 ? 0xFFFF : (unsigned)(p->nhead - 1);
+  r.lbjindex = 0xFFFF;
+  r.flags = s.flags;
+  r.inclno = s.inclno;
+  r.ordinal = p->npara;
+  if (xl_put_origpara_data(&r, &s.parafill, p->fpara) != 0) return -1;
+  p->npara++;
+  if (s.flags & XL_PF_HEADING) p->nhead++;
+  p->nlbj += s.lbjpara;
+  p->ntsz += s.tszpara;
+  s.flags = 0;
+  s.from = s.to = XL_DAY_OPEN;
+  s.lbjpara = s.tszpara = 0;
+  p->paraoff = end;
+  return 0;
+}
+
+// Scans one deciphered chunk buf[0..use) at text position pos (buf[use] is
+// 0): every line feed ends a paragraph, every "@" starts a field. Only the
+// two marks are looked at, found with memchr. 0 or -1.
+int xl_orig_scan(xl_orig_pass* p, char* buf, long use, long pos) {
+  const char* end = buf + use;
+  const char* nl = nullptr;  // the next line feed at or after q, or end
+  for (const char* q = buf; q < end;) {
+    if (!nl || nl < q) {
+      nl = (const char*)memchr(q, '\n', (size_t)(end - q));
+      if (!nl) nl = end;
+    }
+    const char* at = (const char*)memchr(q, '@', (size_t)(nl - q));
+    if (!at) {
+      if (nl == end) break;
+      if (xl_orig_endpara(p, pos + (nl - buf) + 1) != 0) return -1;
+      q = nl + 1;
+      continue;
+    }
+    xl_orig_state& s = p->s;
+    if (at[1] == '=' && p->cont) {
+      // Without a continuation text the reference is an ordinary field.
+      unsigned long off;
+      long n;
+      if (sscanf(at, "@=%lx", &off) != 1 || (n = xl_trdl_contline(p->cont, (long)off, p->cbuf)) < 0 ||
+          xl_trdl_fields(p->cbuf, n, p->dbtype, &s, p->npara, p->flbj, p->ftsz, p->hastimes) != 0)
+        return -1;
+    } else if (xl_trdl_calcbori(at, p->dbtype, &s.flags, &s.inclno, &s.from, &s.to, &s.gazday,
+                                p->npara, &s.lbjpara, &s.lbjfill, p->flbj, &s.tszpara, &s.tszfill,
+                                p->ftsz, p->hastimes) != 0) {
+      return -1;
+    }
+    q = at + 1;
+  }
+  return 0;
+}
+
+// The first pass over the text file at textpath, or over the text held in
+// memory (mem, memlen bytes, still enciphered; deciphered in place).
+int xl_orig_run(int slot, long* paracount, long* cimcount, long* lbjcount, long* tszcount,
+                const char* textpath, char* mem, long memlen, char* baseparaname,
+                char* baselbjname, char* basetszname, int hastimes, int progress) {
+  liststru* l = xl_list_rec(slot);
+  if (!l || (!textpath && !mem) || !baseparaname || !baselbjname || !basetszname) return -2;
+  xl_orig_pass p;
+  p.dbtype = xl_dbase_type(l->dbase);
+  p.hastimes = hastimes;
+  int dbno = xl_dbase_dt2no(l->dbase);
+
+  p.days = (unsigned short*)io_calloc(XL_TRDL_MAXDAYS, sizeof(unsigned short));
+  char* buf = mem ? nullptr : (char*)io_malloc(XL_TRDL_CHUNK + 1);
+  p.cbuf = (char*)io_malloc(XL_TRDL_CHUNK + 1);
+  IO_FILE* text = nullptr;
+  int failed = !p.days || (!mem && !buf) || !p.cbuf;
 
   if (!failed) {
-    text = io_fopen(textpath, "rb", 0);
-    if (l->src[XL_SRC_CONT][0]) cont = io_fopen(l->src[XL_SRC_CONT], "rb", 0);
-    fpara = xl_wf_create(baseparaname);
-    flbj = xl_wf_create(baselbjname);
-    ftsz = xl_wf_create(basetszname);
-    failed = !text || (l->src[XL_SRC_CONT][0] && !cont) || !fpara || !flbj || !ftsz ||
-             xl_put_paraheader_data(0, 0, fpara) != 0 || xl_put_lbjheader_data(0, 0, flbj) != 0 ||
-             xl_put_tszheader_data(0, 0, ftsz) != 0;
+    if (!mem) text = io_fopen(textpath, "rb", 0);
+    if (l->src[XL_SRC_CONT][0]) p.cont = io_fopen(l->src[XL_SRC_CONT], "rb", 0);
+    p.fpara = xl_wf_create(baseparaname);
+    p.flbj = xl_wf_create(baselbjname);
+    p.ftsz = xl_wf_create(basetszname);
+    failed = (!mem && !text) || (l->src[XL_SRC_CONT][0] && !p.cont) || !p.fpara || !p.flbj ||
+             !p.ftsz || xl_put_paraheader_data(0, 0, p.fpara) != 0 ||
+             xl_put_lbjheader_data(0, 0, p.flbj) != 0 || xl_put_tszheader_data(0, 0, p.ftsz) != 0;
   }
-  long textlen = failed ? -1 : io_filelen(text);
+  long textlen = failed ? -1 : mem ? memlen : io_filelen(text);
   if (textlen < 0) failed = 1;
+  if (!failed && mem) {
+    // Deciphering the whole text at 0 equals deciphering it chunk by chunk.
+    xlYc_seek(0);
+    xlYc_block(mem, textlen);
+  }
 
-  long pos = 0;         // file position of the chunk
-  long paraoff = 0;     // offset of the paragraph being read
+  // The text is taken in chunks also from memory, so that a field cut by a
+  // chunk's end is read the same way on both roads.
+  long pos = 0;  // text position of the chunk
   while (!failed && pos < textlen) {
-    if (io_fseek(text, pos, SEEK_SET) != 0) {
-      failed = 1;
-      break;
-    }
     long want = textlen - pos < (long)XL_TRDL_CHUNK ? textlen - pos : (long)XL_TRDL_CHUNK;
-    long got = (long)io_fread(buf, 1, (unsigned)want, text);
-    if (got <= 0) {
-      failed = 1;
-      break;
+    long got = want;
+    char* chunk = mem ? mem + pos : buf;
+    if (!mem) {
+      if (io_fseek(text, pos, SEEK_SET) != 0) {
+        failed = 1;
+        break;
+      }
+      got = (long)io_fread(buf, 1, (unsigned)want, text);
+      if (got <= 0) {
+        failed = 1;
+        break;
+      }
+      xlYc_seek(pos);
+      xlYc_block(buf, got);
     }
-    xlYc_seek(pos);
-    xlYc_block(buf, got);
-    // The last chunk is the one that reaches the end of the file; a chunk
+    // The last chunk is the one that reaches the end of the text; a chunk
     // that stops inside a field is shortened to start the next one with it.
     int last = pos + got >= textlen;
     long use = got;
     if (!last) {
       for (long i = got - 1; i >= 0; i--) {
-        if (buf[i] == '~') break;
-        if (buf[i] == '@') {
+        if (chunk[i] == '~') break;
+        if (chunk[i] == '@') {
           use = i;
           break;
         }
@@ -463,104 +556,61 @@ int xl_trdl_create_orig(int slot, long* paracount, long* cimcount, long* lbjcoun
         break;
       }
     }
-    buf[use] = 0;
-    for (long i = 0; i < use && !failed; i++) {
-      char c = buf[i];
-      if (c == '\n') {
-        long len = pos + i + 1 - paraoff;
-        if (xl_makedbase_elteszdate(days, &ndays, XL_TRDL_MAXDAYS, s.from, s.to) != 0) {
-          failed = 1;
-          break;
-        }
-        parastru p;
-        memset(&p, 0, sizeof p);
-        p.fromday = s.from;
-        p.today = s.to;
-        p.offset = paraoff;
-        p.length = (unsigned)len & 0xFFFF;
-        p.cimindex = nhead == 0 ? 0xFFFF : (unsigned)(nhead - 1);
-        p.lbjindex = 0xFFFF;
-        p.flags = s.flags;
-        p.inclno = s.inclno;
-        p.ordinal = npara;
-        if (xl_put_origpara_data(&p, &s.parafill, fpara) != 0) {
-          failed = 1;
-          break;
-        }
-        npara++;
-        if (s.flags & XL_PF_HEADING) nhead++;
-        nlbj += s.lbjpara;
-        ntsz += s.tszpara;
-        s.flags = 0;
-        s.from = s.to = XL_DAY_OPEN;
-        s.lbjpara = s.tszpara = 0;
-        paraoff = pos + i + 1;
-      } else if (c == '@' && buf[i + 1] == '=' && cont) {
-        // Without a continuation text the reference is an ordinary field.
-        unsigned long off;
-        long n;
-        if (sscanf(buf + i, "@=%lx", &off) != 1 ||
-            (n = xl_trdl_contline(cont, (long)off, cbuf)) < 0 ||
-            xl_trdl_fields(cbuf, n, dbtype, &s, npara, flbj, ftsz, hastimes) != 0)
-          failed = 1;
-      } else if (c == '@') {
-        if (xl_trdl_calcbori(buf + i, dbtype, &s.flags, &s.inclno, &s.from, &s.to, &s.gazday,
-                             npara, &s.lbjpara, &s.lbjfill, flbj, &s.tszpara, &s.tszfill, ftsz,
-                             hastimes) != 0)
-          failed = 1;
-      }
-    }
+    char kept = chunk[use];
+    chunk[use] = 0;
+    if (xl_orig_scan(&p, chunk, use, pos) != 0) failed = 1;
+    chunk[use] = kept;
     pos += use;
     if (!failed && progress == 1) xl_waitfv((int)textlen, (int)pos, 18);
   }
   // Bytes after the last line feed still form a paragraph: no line is lost.
-  if (!failed && paraoff < textlen) {
-    if (xl_makedbase_elteszdate(days, &ndays, XL_TRDL_MAXDAYS, s.from, s.to) != 0) {
-      failed = 1;
-    } else {
-      parastru p;
-      memset(&p, 0, sizeof p);
-      p.fromday = s.from;
-      p.today = s.to;
-      p.offset = paraoff;
-      p.length = (unsigned)(textlen - paraoff) & 0xFFFF;
-      p.cimindex = nhead == 0 ? 0xFFFF : (unsigned)(nhead - 1);
-      p.lbjindex = 0xFFFF;
-      p.flags = s.flags;
-      p.inclno = s.inclno;
-      p.ordinal = npara;
-      if (xl_put_origpara_data(&p, &s.parafill, fpara) != 0) failed = 1;
-      npara++;
-      if (s.flags & XL_PF_HEADING) nhead++;
-      nlbj += s.lbjpara;
-      ntsz += s.tszpara;
-    }
-  }
+  if (!failed && p.paraoff < textlen && xl_orig_endpara(&p, textlen) != 0) failed = 1;
   if (!failed && hastimes == 1 &&
-      xl_trdl_writetimes(l, days, ndays, s.gazday, dbtype, dbno) != 0)
+      xl_trdl_writetimes(l, p.days, p.ndays, p.s.gazday, p.dbtype, dbno) != 0)
     failed = 1;
   if (!failed) {
-    failed = xl_put_flush(XL_REC_BASEPARA, &s.parafill, fpara) != 0 ||
-             xl_put_flush(XL_REC_LBJ, &s.lbjfill, flbj) != 0 ||
-             xl_put_flush(XL_REC_TSZ, &s.tszfill, ftsz) != 0 ||
-             xl_put_paraheader_data(npara, 0, fpara) != 0 ||
-             xl_put_lbjheader_data(nlbj, 0, flbj) != 0 || xl_put_tszheader_data(ntsz, 0, ftsz) != 0;
+    failed = xl_put_flush(XL_REC_BASEPARA, &p.s.parafill, p.fpara) != 0 ||
+             xl_put_flush(XL_REC_LBJ, &p.s.lbjfill, p.flbj) != 0 ||
+             xl_put_flush(XL_REC_TSZ, &p.s.tszfill, p.ftsz) != 0 ||
+             xl_put_paraheader_data(p.npara, 0, p.fpara) != 0 ||
+             xl_put_lbjheader_data(p.nlbj, 0, p.flbj) != 0 ||
+             xl_put_tszheader_data(p.ntsz, 0, p.ftsz) != 0;
   }
   xl_wf_close(&text, nullptr);
-  xl_wf_close(&cont, nullptr);
-  xl_wf_close(&fpara, &failed);
-  xl_wf_close(&flbj, &failed);
-  xl_wf_close(&ftsz, &failed);
+  xl_wf_close(&p.cont, nullptr);
+  xl_wf_close(&p.fpara, &failed);
+  xl_wf_close(&p.flbj, &failed);
+  xl_wf_close(&p.ftsz, &failed);
   xl_list_clearbuffers(-1);
-  io_free(days);
+  io_free(p.days);
   io_free(buf);
-  io_free(cbuf);
+  io_free(p.cbuf);
   if (failed) return -2;
-  if (paracount) *paracount = npara;
-  if (cimcount) *cimcount = nhead;
-  if (lbjcount) *lbjcount = nlbj;
-  if (tszcount) *tszcount = ntsz;
+  if (paracount) *paracount = p.npara;
+  if (cimcount) *cimcount = p.nhead;
+  if (lbjcount) *lbjcount = p.nlbj;
+  if (tszcount) *tszcount = p.ntsz;
   return 0;
+}
+
+}  // namespace
+
+int xl_trdl_create_orig(int slot, long* paracount, long* cimcount, long* lbjcount,
+                        long* tszcount, const char* textpath, char* baseparaname,
+                        char* baselbjname, char* basetszname, int copyflag, int hastimes,
+                        int progress) {
+  (void)copyflag;
+  if (!textpath) return -2;
+  return xl_orig_run(slot, paracount, cimcount, lbjcount, tszcount, textpath, nullptr, 0,
+                     baseparaname, baselbjname, basetszname, hastimes, progress);
+}
+
+int xl_trdl_create_orig_mem(int slot, long* paracount, long* cimcount, long* lbjcount,
+                            long* tszcount, char* text, long textlen, char* baseparaname,
+                            char* baselbjname, char* basetszname, int hastimes, int progress) {
+  if (!text || textlen < 0) return -2;
+  return xl_orig_run(slot, paracount, cimcount, lbjcount, tszcount, nullptr, text, textlen,
+                     baseparaname, baselbjname, basetszname, hastimes, progress);
 }
 
 // ---------------------------------------------------------------------------
@@ -709,6 +759,10 @@ int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcoun
   }
   // Keyword entries: a global entry and one per paragraph-level text.
   for (long no = 0; !failed && no < bitsize; no++) {
+    if (!bits[no / 8]) {  // no keyword among these eight
+      no |= 7;
+      continue;
+    }
     if (!(bits[no / 8] & (1u << (no % 8)))) continue;
     int e = xl_tszo_numpara(no, l->textname);
     if (e < 0) {

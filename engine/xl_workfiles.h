@@ -81,6 +81,14 @@ int xl_trdl_create_orig(int slot, long* paracount, long* cimcount, long* lbjcoun
                         char* baselbjname, char* basetszname, int copyflag, int hastimes,
                         int progress);
 
+// The same first pass over the text held in memory: textlen bytes at text
+// (a NUL after them), as stored (enciphered), deciphered here in place. The
+// work files and counts are those the pass over a file with these bytes
+// gives.
+int xl_trdl_create_orig_mem(int slot, long* paracount, long* cimcount, long* lbjcount,
+                            long* tszcount, char* text, long textlen, char* baseparaname,
+                            char* baselbjname, char* basetszname, int hastimes, int progress);
+
 // Interprets one field that starts at "@" (field[0] == '@') of paragraph
 // `paraidx`: updates flags, include number, days and the gazette day, and
 // writes footnote and keyword records through the record windows (fill

@@ -177,6 +177,8 @@ void focus_timer(XtPointer client, XtIntervalId*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
   if (!is_open(c)) return;
   WindowData_tag* f = c->frame;
+  bool premax = c->premax;
+  c->premax = 0;
   if (!f->maxmode) {
     if (f->maxchild >= 0 && f->maxchild != c->slot) {
       MDIChild_tag* m = &f->children[f->maxchild];
@@ -184,12 +186,13 @@ void focus_timer(XtPointer client, XtIntervalId*) {
       if (is_open(m)) restore_saved(m);
       set_sensitive_others(f, nullptr, true);
     }
+    if (premax) restore_saved(c);
     focus_draw(c);
     return;
   }
   if (f->maxchild != c->slot) {
     if (c->state == 1) deiconise(c);
-    save_geometry(c);
+    if (!premax) save_geometry(c);
     int W, H;
     mdi_available(f, &W, &H);
     mdiChildSetSize(c, 0, 0, W, H);
@@ -826,8 +829,22 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
   MDIChildSetCaption(c, title);
   if (w < c->minwidth) w = c->minwidth;
   if (h < c->minheight) h = c->minheight;
-  mdiChildSetSize(c, x, y, w, h);
-  save_geometry(c);
+  // A child that the focus step maximises is made at that size at once, so
+  // that it is not shown (and painted) at its placement first; the
+  // placement is what restoring brings back.
+  int W, H;
+  mdi_available(f, &W, &H);
+  if ((f->maxmode || !first_child_made) && W >= c->minwidth && H >= c->minheight) {
+    mdiChildSetSize(c, 0, 0, W, H);
+    c->savex = (short)x;
+    c->savey = (short)y;
+    c->savewidth = (unsigned short)w;
+    c->saveheight = (unsigned short)h;
+    c->premax = 1;
+  } else {
+    mdiChildSetSize(c, x, y, w, h);
+    save_geometry(c);
+  }
   XtMapWidget(c->column);
   c->icontext = XtVaCreateWidget("mdiicontext", xmLabelWidgetClass, client, XmNborderWidth, 0,
                                  XmNmappedWhenManaged, False, NULL);

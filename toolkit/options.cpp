@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 #include "toolkit/tkwin.h"
 
 tag_ListColorStr* Global_Cimmut_Color = nullptr;
@@ -78,8 +80,22 @@ void put(T* out, T value) {
   if (out) *out = value;
 }
 
+// Pixels already given, one per colour and colormap: asking the server
+// again for a colour each window uses costs a round trip each time.
+struct CachedPixel {
+  Display* display;
+  Colormap colormap;
+  long color;
+  unsigned long pixel;
+};
+std::vector<CachedPixel> pixel_cache;
+
 unsigned long alloc_color(long color, bool background) {
   if (!GlobalDisplay) return background ? 0 : 1;
+  color &= 0xFFFFFF;
+  for (const CachedPixel& c : pixel_cache)
+    if (c.display == GlobalDisplay && c.colormap == GlobalColormap && c.color == color)
+      return c.pixel;
   int r, g, b;
   GetRGB(&r, &g, &b, color);
   XColor c;
@@ -88,7 +104,10 @@ unsigned long alloc_color(long color, bool background) {
   c.green = (unsigned short)(g * 256);
   c.blue = (unsigned short)(b * 256);
   c.flags = DoRed | DoGreen | DoBlue;
-  if (XAllocColor(GlobalDisplay, GlobalColormap, &c)) return c.pixel;
+  if (XAllocColor(GlobalDisplay, GlobalColormap, &c)) {
+    pixel_cache.push_back(CachedPixel{GlobalDisplay, GlobalColormap, color, c.pixel});
+    return c.pixel;
+  }
   return background ? WhitePixel(GlobalDisplay, GlobalScreen)
                     : BlackPixel(GlobalDisplay, GlobalScreen);
 }
@@ -97,6 +116,8 @@ unsigned long alloc_color(long color, bool background) {
 
 void color_init() {
   color_done();
+  // A display opened anew may sit where a closed one was.
+  pixel_cache.clear();
   alloc_record(&Global_Cimmut_Color);
   alloc_record(&Global_Alcim_Color);
   alloc_record(&Global_Targyszo_Color);

@@ -131,6 +131,8 @@ void GetRGB(int* red, int* green, int* blue, long color);
 // An X pixel for the colour in the application's colormap; the screen's
 // white (background) or black (foreground) pixel when the colormap cannot
 // give it; 0 (background) or 1 (foreground) before the display is open.
+// A colour is allocated once per display and colormap and its pixel kept for
+// the process (until color_init): callers never free these pixels.
 unsigned long AllocBackColor(long color);
 unsigned long AllocForeColor(long color);
 

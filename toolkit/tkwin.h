@@ -76,6 +76,7 @@ struct MDIChild_tag {
   WindowData_tag* frame;
   Time lasticonpress;
   unsigned char iconguard;
+  unsigned char premax;  // made at the maximised size; its placement is the saved one
   Cursor sizercursor;
   unsigned char sizermode;
   Widget column, row, toolrow, label, closebut, minbut, maxbut, draw, hbar, vbar, iconpict,

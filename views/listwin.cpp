@@ -88,13 +88,11 @@ bool iconised(tagListWinData* w) { return w->mdichild && w->mdichild->state == 1
 const long kDefaultColors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,
                                  0x000000, 0x808000, 0xFFFFFF, 0x00FFFF, 0x000000};
 
-void pair(tagListWinData* w, XGCValues* g, long bg, long fg) {
+// The toolkit keeps one pixel per colour for every window: none is the
+// window's to free.
+void pair(tagListWinData*, XGCValues* g, long bg, long fg) {
   g->background = AllocBackColor(bg);
   g->foreground = AllocForeColor(fg);
-  if (w->npixels + 2 <= (int)(sizeof w->pixels / sizeof w->pixels[0])) {
-    w->pixels[w->npixels++] = g->background;
-    w->pixels[w->npixels++] = g->foreground;
-  }
 }
 
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
@@ -442,6 +440,10 @@ void listwin_GetGlobalSettings(tagListWinData* w) {
   if (w->rowheight < 1) w->rowheight = 14;
 }
 
+namespace {
+void focus_wait_over(XtPointer client, XtIntervalId*) { *(bool*)client = true; }
+}  // namespace
+
 int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_MenuStr* menu,
                      int kind) {
   if (kind < 0 || kind > 7 || !FirstWin) return id;
@@ -554,11 +556,13 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
 
   // The new child takes the focus through the event loop; a focus that
   // never arrives must not hold the caller for ever.
-  for (int i = 0; i * 100 < mdi_focus_wait_ms; i++) {
-    MDIChild_tag* a = GetActiveMDIChild(FirstWin);
-    if (a == c || w->winindex != idx) break;
-    szinkron(100);
-  }
+  // The wait ends with the focus event itself, not at the next 100 ms step.
+  bool over = false;
+  XtIntervalId t = XtAppAddTimeOut(GlobalAppContext, (unsigned long)mdi_focus_wait_ms,
+                                   focus_wait_over, &over);
+  while (!over && w->winindex == idx && GetActiveMDIChild(FirstWin) != c)
+    XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  if (!over) XtRemoveTimeOut(t);
   return id;
 }
 

@@ -538,6 +538,8 @@ void display_zaro(tagSorKezdet* r, int y) {
   if (r->clipwidth > 0) host.line(r->x - JWIN->hoffset, y + 20, r->x - JWIN->hoffset + r->clipwidth, y + 20);
 }
 
+JogwinPaints jogwin_paints;
+
 void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole) {
   if (!w || !w->active) return;
   if (w->firstexpose) {
@@ -546,6 +548,10 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     jogwin_notify(w, WM_LST_ACTIVATE, 0);
     if (!w->active) return;
   }
+  if (whole || (x1 <= 0 && y1 <= 0 && x2 >= w->width - 1 && y2 >= w->height - 1))
+    jogwin_paints.whole++;
+  else
+    jogwin_paints.part++;
   tagJogWinData* jd = jogwin_data(w);
   tagTextView* v = jogwin_bind(w);
   curfont = nullptr;  // the next state made current loads its font again

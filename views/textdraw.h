@@ -18,6 +18,15 @@
 // Clip rectangle of a partial repaint (width 0: none).
 extern XRectangle RCT;
 
+// Repaints of the text windows that reached the drawing, whole windows and
+// parts apart (a part as large as the window counts as whole); read by tests
+// and benchmarks.
+struct JogwinPaints {
+  long whole;
+  long part;
+};
+extern JogwinPaints jogwin_paints;
+
 // Repaints (x1, y1)-(x2, y2), or the whole window when whole is set.
 void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole);
 

@@ -363,24 +363,54 @@ int io_filecopy(const char* from, const char* to) {
   return 0;
 }
 
-int io_uniquenam(const char* dir, char* name, const char* ext) {
+namespace {
+
+// Creates (exclusively, empty) a new file dir + "%.4u%.4u." + ext; its bare
+// name to name when given and its Unix path to u. The descriptor, open for
+// reading and writing, or -1 after 10,000 taken candidates.
+int unique_create(const char* dir, char* name, const char* ext, char* u) {
   if (!ext) ext = "";
   for (int tries = 0; tries < 10000; tries++) {
     char bare[300];
     snprintf(bare, sizeof bare, "%.4u%.4u.%.200s", (unsigned)io_random(10000), (unsigned)io_random(10000), ext);
-    char full[IO_NAMELEN + 301], u[IO_NAMELEN + 301];
+    char full[IO_NAMELEN + 301];
     join_dir(full, sizeof full, dir, bare);
     dosptounix(full, u);
     // Created exclusively: a name another running copy takes at the same
     // moment counts as taken instead of being shared.
-    int fd = open(u, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = open(u, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      close(fd);
       if (name) strcpy(name, bare);
-      return 0;
+      return fd;
     }
   }
   return -1;
+}
+
+}  // namespace
+
+IO_FILE* io_tmpfopen(const char* dir, char* name) {
+  char u[IO_NAMELEN + 301];
+  int fd = unique_create(dir, name, "$$$", u);
+  if (fd < 0) return nullptr;
+  FILE* stream = fdopen(fd, "w+b");
+  IO_FILE* f = stream ? new_iofile(stream, u, true) : nullptr;
+  if (!f) {
+    if (stream) fclose(stream);
+    else close(fd);
+    unlink(u);
+    return nullptr;
+  }
+  f->pos = 0;
+  return f;
+}
+
+int io_uniquenam(const char* dir, char* name, const char* ext) {
+  char u[IO_NAMELEN + 301];
+  int fd = unique_create(dir, name, ext, u);
+  if (fd < 0) return -1;
+  close(fd);
+  return 0;
 }
 
 int io_tmpnam(const char* dir, char* name) { return io_uniquenam(dir, name, "$$$"); }

@@ -65,6 +65,12 @@ int io_filecopy(const char* from, const char* to);  // 0; -1 (to removed, messag
 // 10,000 taken candidates. The caller owns (and eventually removes) the file.
 int io_uniquenam(const char* dir, char* name, const char* ext);
 int io_tmpnam(const char* dir, char* name);  // io_uniquenam(dir, name, "$$$")
+// The same new "$$$" file, handed back open for reading and writing (null
+// when no name was free or memory ran out; nothing is then left). Scratch
+// files are made this way rather than by name and a second open that
+// truncates: on some file systems a file emptied on opening is forced to
+// the disk when it is closed.
+IO_FILE* io_tmpfopen(const char* dir, char* name);
 int io_getdate(io_date* d);                  // 0, or -1
 int io_random(int n);                        // 0..n-1 (0 for n <= 0)
 

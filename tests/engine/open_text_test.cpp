@@ -16,6 +16,7 @@
 #include "engine/xl_timestate.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_gazette.h"
+#include "tests/support/files.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -126,6 +127,53 @@ TEST_F(OpenText, FailuresGiveMinusTwo) {
   // A missing data file of the store.
   io_remove(inst.db().data_file.c_str());
   EXPECT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, good.c_str(), dbase, 0xFFF2, 0xFFF2, 1), -2);
+  xl_list_close(slot);
+}
+
+// A text whose stored stream is cut short (its record promises fewer bytes
+// than the stream needs) or whose data were overwritten fails the opening
+// whether it is read in memory or through a file, and leaves no file behind.
+TEST_F(OpenText, DamagedStreamFailsOnBothRoads) {
+  const xtfix::ExpectedDocument& e = inst.db().documents[0];
+  const long rec = 32L * e.store_index;
+  std::string ptr = xttest::file_text(inst.db().pointer_file);
+  ASSERT_GE((long)ptr.size(), rec + 32);
+  auto u32 = [&](long at) {
+    return (unsigned)(unsigned char)ptr[at] | (unsigned)(unsigned char)ptr[at + 1] << 8 |
+           (unsigned)(unsigned char)ptr[at + 2] << 16 | (unsigned)(unsigned char)ptr[at + 3] << 24;
+  };
+  const unsigned offset = u32(rec), packed = u32(rec + 4);
+  const std::string dat = xttest::file_text(inst.db().data_file);
+  struct Damage {
+    const char* name;
+    std::string ptr, dat;
+  };
+  std::string cut = ptr;
+  unsigned half = packed / 2;
+  for (int b = 0; b < 4; b++) cut[rec + 4 + b] = (char)(half >> (8 * b));
+  std::string garbled = dat;
+  for (unsigned i = 0; i < 16 && offset + i < garbled.size(); i++) garbled[offset + i] = (char)0xFF;
+  const Damage damages[] = {{"stream cut short", cut, dat}, {"stream overwritten", ptr, garbled}};
+  const std::vector<std::string> before = xtopen::leftovers(inst.written().write_dir);
+  for (const Damage& d : damages) {
+    for (long bound : {(long)XL_TEXT_MEMBOUND, 0L}) {
+      SCOPED_TRACE(std::string(d.name) + (bound ? " in memory" : " through a file"));
+      ASSERT_TRUE(xttest::write_file(inst.db().pointer_file, d.ptr));
+      ASSERT_TRUE(xttest::write_file(inst.db().data_file, d.dat));
+      long old = xl_text_setmembound(bound);
+      int slot = xl_list_freemt();
+      ASSERT_GE(slot, 0);
+      EXPECT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, line(0).c_str(), dbase, 0xFFF2, 0xFFF2, 1), -2);
+      xl_list_close(slot);
+      xl_text_setmembound(old);
+      EXPECT_EQ(xtopen::leftovers(inst.written().write_dir), before);
+    }
+  }
+  // Mended again, the text opens.
+  ASSERT_TRUE(xttest::write_file(inst.db().pointer_file, ptr));
+  ASSERT_TRUE(xttest::write_file(inst.db().data_file, dat));
+  int slot = xl_list_freemt();
+  EXPECT_EQ(xl_list_open(cim, slot, XL_OPEN_TEXT, line(0).c_str(), dbase, 0xFFF2, 0xFFF2, 1), slot);
   xl_list_close(slot);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
 #include "tests/fixture/fixture_io.h"
@@ -157,7 +158,32 @@ TEST_F(StoreFailureTest, DamagedStoresFail) {
       d.apply(s);
       EXPECT_EQ(d.expected, read(s, d.index, tmp / (name + ".out"))) << d.name << ", kind " << kind;
       EXPECT_TRUE(write_dir_empty()) << d.name << ", kind " << kind;
+      if (kind <= 8) {
+        // The reader into memory fails where the file reader fails.
+        char* text = nullptr;
+        long len = -1;
+        EXPECT_EQ(d.expected, xl_bku_mem(kind, s.ptr.c_str(), s.dat.c_str(), d.index, 1 << 20,
+                                         &text, &len))
+            << d.name << ", kind " << kind << " in memory";
+        EXPECT_EQ(text == nullptr, d.expected != 0);
+        io_free(text);
+        EXPECT_TRUE(write_dir_empty()) << d.name << ", kind " << kind << " in memory";
+      }
     }
+  }
+}
+
+TEST_F(StoreFailureTest, StreamCutInsideItsBlocksFailsInMemory) {
+  // The record says the stream is shorter than it is: the input ends before
+  // the final block, which no bound hides.
+  for (int kind = 5; kind <= 8; kind++) {
+    Store s = make(kind, "cut" + std::to_string(kind));
+    patch_u32(s.ptr, 4, read_u32(s.ptr, 4) / 2);
+    char* text = nullptr;
+    long len = 0;
+    EXPECT_EQ(-1, xl_bku_mem(kind, s.ptr.c_str(), s.dat.c_str(), 0, 1 << 20, &text, &len)) << kind;
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(-1, read(s, 0, tmp / "cut.out")) << kind;
   }
 }
 

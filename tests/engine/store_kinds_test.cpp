@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_mem.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
@@ -85,6 +86,19 @@ TEST_F(StoreKindsTest, EveryKindAndGenerationGivesBackWhatWasStored) {
         xlYc_seek(0);
         if (!got.empty()) xlYc_block(&got[0], (long)got.size());
         ASSERT_EQ(plain[i], got) << "text " << i << " deciphered";
+        if (k.kind > 8) continue;
+        // In memory: the same bytes; a bound below them leaves the text to
+        // the file reader.
+        char* mem = nullptr;
+        long len = -1;
+        ASSERT_EQ(0, xl_bku_mem(k.kind, ptr.c_str(), dat.c_str(), (long)i, 1 << 20, &mem, &len));
+        EXPECT_EQ(texts[i].bytes, std::string(mem, (size_t)len)) << "text " << i << " in memory";
+        EXPECT_EQ(mem[len], 0);
+        io_free(mem);
+        const long below = (long)texts[i].bytes.size() - 1;
+        EXPECT_EQ(XL_BKU_TOOBIG, xl_bku_mem(k.kind, ptr.c_str(), dat.c_str(), (long)i, below, &mem, &len))
+            << "text " << i;
+        EXPECT_EQ(mem, nullptr);
       }
       // Temporary files of the readers would show here.
       EXPECT_TRUE(xttest::list_dir(WRITEPATH).empty()) << "temporary files left behind";

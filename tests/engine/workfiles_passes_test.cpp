@@ -20,6 +20,7 @@
 #include "engine/xl_workfiles.h"
 #include "tests/fixture/fixture_texts2.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -218,6 +219,54 @@ TEST_F(PassesTest, FieldLongerThanAChunkFailsCleanly) {
   long c[4];
   EXPECT_EQ(xl_trdl_create_orig(slot, &c[0], &c[1], &c[2], &c[3], text.c_str(), n1, n2, n3, 0, 0, 0),
             -2);
+}
+
+// What an opening built: its result, the list's counts and every work file
+// the passes wrote, byte for byte, with the text file itself.
+struct Built {
+  int rc = 0;
+  std::vector<long> counts;
+  std::vector<std::string> files;
+  bool operator==(const Built& o) const {
+    return rc == o.rc && counts == o.counts && files == o.files;
+  }
+};
+
+Built build(TextEnv& env, int doc) {
+  Built b;
+  b.rc = env.open(0, doc);
+  if (b.rc < 0) return b;
+  liststru* l = xl_list_rec(b.rc);
+  b.counts = {l->paracount, l->cimcount, l->lbjcount, l->tszcount, l->xrefcount,
+              (long)l->fromday, (long)l->today, (long)l->firstmarkday};
+  const int kept[] = {XL_WF_BASEPARA, XL_WF_BASELBJ, XL_WF_BASETSZ, XL_WF_TIMES,
+                      XL_WF_PARA,     XL_WF_CIM,     XL_WF_LBJ,     XL_WF_TSZ};
+  for (int k : kept) b.files.push_back(l->work[k][0] ? xttest::file_text(work(l->work[k])) : "-");
+  b.files.push_back(xttest::file_text(l->src[XL_SRC_TEXT]));
+  EXPECT_EQ(xl_list_close(b.rc), 0);
+  return b;
+}
+
+// The text read and split in memory, and the text read back from its file
+// (every text above the bound), build the same lists: fields, chunk
+// boundary, oversized field and time states alike.
+TEST_F(PassesTest, MemoryAndFileRoadsBuildTheSameWorkFiles) {
+  const int docs[] = {xtfix::kMarkupLaw, xtfix::kChunkText, xtfix::kHugeField};
+  for (int doc : docs) {
+    SCOPED_TRACE(doc);
+    Built mem = build(env, doc);
+    const long bounds[] = {0, 1, 64000};  // off, below every text, inside the chunk text
+    for (long bound : bounds) {
+      SCOPED_TRACE(bound);
+      long old = xl_text_setmembound(bound);
+      Built file = build(env, doc);
+      xl_text_setmembound(old);
+      EXPECT_TRUE(mem == file) << "result " << mem.rc << " against " << file.rc;
+    }
+    if (doc == xtfix::kHugeField) EXPECT_EQ(mem.rc, -2);
+    else EXPECT_GE(mem.rc, 0);
+  }
+  EXPECT_EQ(xl_text_setmembound(XL_TEXT_MEMBOUND), XL_TEXT_MEMBOUND);
 }
 
 TEST(PassesLimits, MoreThan255DistinctDaysFailTheOpening) {

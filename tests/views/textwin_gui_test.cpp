@@ -23,6 +23,7 @@
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "views/layout.h"
 #include "views/textdraw.h"
@@ -228,6 +229,49 @@ TEST_F(TextWinGui, DrawsTextTableAndPicture) {
     EXPECT_GT(colours.size(), 4u) << "picture pixels; screenshot " << png;
   }
   EXPECT_GE(atoi(lwenv::sh("convert " + png + " -format %k info:").c_str()), 5) << png;
+}
+
+// Runs the events until the new child's focus step is over (it is the
+// maximised child) and nothing is left to handle once the server has
+// answered, so that every paint the opening caused has happened.
+void settle(MDIChild_tag* c) {
+  pump_until([&] { return FirstWin->maxchild == c->slot || !FirstWin->maxmode; }, 5000);
+  for (;;) {
+    XSync(GlobalDisplay, False);
+    if (!XtAppPending(GlobalAppContext)) break;
+    while (XtAppPending(GlobalAppContext)) XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  }
+}
+
+// A law-text window is made at the size it keeps (the maximised child's)
+// and painted whole once per opening, the first window and a later one.
+TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
+  int slot = open_text(law_db(60));
+  ASSERT_GE(slot, 0);
+  int W = 0, H = 0;
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    JogwinPaints before = jogwin_paints;
+    int id = 3000 + slot;
+    CreateListWindow(id, slot, const_cast<char*>("Törvény"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    tagListWinData* w = get_child(id);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }, 5000))
+        << "waited for the window's first paint";
+    const int firstw = w->width, firsth = w->height;
+    settle(w->mdichild);
+    EXPECT_EQ(FirstWin->maxchild, w->mdichild->slot);
+    EXPECT_EQ(jogwin_paints.whole - before.whole, 1) << "whole paints of one opening";
+    EXPECT_EQ(jogwin_paints.part - before.part, 0) << "partial paints of one opening";
+    EXPECT_EQ(w->width, firstw);
+    EXPECT_EQ(w->height, firsth);
+    mdi_available(FirstWin, &W, &H);
+    EXPECT_EQ(w->mdichild->width, W);
+    EXPECT_EQ(w->mdichild->height, H);
+    M_DestroyWindow(id);
+    ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }, 5000))
+        << "waited for the window to close";
+  }
 }
 
 TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
