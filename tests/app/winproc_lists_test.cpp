@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
+#include "app/linkfollow.h"
 #include "app/messages.h"
 #include "engine/xl_access.h"
+#include "engine/xl_click.h"
+#include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/open_env.h"
 
@@ -175,6 +179,78 @@ TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
   engwin_default_calls();
   cmdhandler_default_calls();
+  linkfollow_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long lbj_curline(int) { return 1; }
+long lf_firstline(int) { return 0; }
+void lf_reload(int, int) {}
+void lf_repaint(int, int) {}
+
+// A cross reference inside the open footnote: a click on it in the
+// footnote window opens the referred law; a click elsewhere in the footnote
+// or on the window's own marks opens nothing.
+TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
+  xtfix::Database db = xtopen::laws_db(2);
+  db.documents[0].paragraphs[1].markup = "Szöveg@B1. l @Cy~@DA10T0002.TV~@d9~ itt~ vége";
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  lbj_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
+  linkfollow_calls = {lbj_curline, r_gotoline, r_abort,      r_abort_end,
+                      xl_find_paragraf, lf_firstline, lf_reload, lf_repaint};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  ASSERT_STREQ(xl_text_textname(slot), "A10T0001.TV");
+  // The footnote of paragraph 1 is the open one, in its window.
+  liststru* l = xl_list_rec(slot);
+  l->lbjpara = 1;
+  l->lbjno = 1;
+  int lbj = mt_to_handle(slot, HK_LBJ);
+  ASSERT_GE(EngineCreateLbjWindow(slot, lbj, ""), 0);
+  std::vector<char> map(XL_CLICKMAP);
+  std::string shown = xl_text_kerhiv(slot, 1, 1, map.data());
+  size_t at = shown.find("@C");
+  ASSERT_NE(at, std::string::npos) << shown;
+  auto opened = [] {
+    for (auto& [h, w] : rec().windows)
+      if (w.kind == HK_JOGSZAB && std::string(xl_text_textname(w.slot)) == "A10T0002.TV") return h;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    int index;
+    bool opens;
+  } cases[] = {
+      {"the window's own mark", 0xFFF0, false},
+      {"plain footnote text", 0, false},
+      {"the cross reference", (int)at + 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec().active = lbj;
+    int click[3] = {1, c.index, 1};
+    EXPECT_EQ(fgv_lbj(WM_TXT_CLICK, (unsigned)lbj, (unsigned long)click), 1);
+    EXPECT_EQ(opened() != -1, c.opens);
+  }
+  EXPECT_EQ(rec().active, opened()) << "the referred law is the active window";
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
+  cmdhandler_default_calls();
+  linkfollow_default_calls();
 }
 
 }  // namespace
