@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/cmdhandlers.h"
+#include "app/dispatch_more.h"
 #include "app/linkfollow.h"
 #include "app/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
@@ -251,6 +254,49 @@ TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
   engwin_default_calls();
   cmdhandler_default_calls();
   linkfollow_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long g_row = 0;
+long row_curline(int) { return g_row; }
+
+// A reloaded title index (1030) renews its caption and, with a quick view
+// open, shows the text of its current row there, as a row change does.
+TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  cmdhandler_calls = {r_box,  row_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int slot = handle_to_mt(ti);
+  ASSERT_GE(xl_cimmut_paracount(slot), 3);
+  auto name_of_row = [slot](long row) {
+    char name[64] = "";
+    xl_cimmut_textname(slot, row, name);
+    return std::string(name);
+  };
+  int text = xl_text_opencimmut(slot, 0, 0, 0);
+  ASSERT_GE(text, 0);
+  quickview_handle = mt_to_handle(text, HK_JOGSZAB);
+  ASSERT_GE(EngineCreateQuickViewWindow(text, quickview_handle, ti, "IDM_CIMMUTATO_PREVIEW"), 0);
+  rec().windows[ti].caption = "";
+  for (long row : {2L, 1L}) {
+    SCOPED_TRACE(row);
+    g_row = row;
+    EXPECT_EQ(fgv_cimmutato(WM_LST_RELOAD, (unsigned)ti, 0), 1);
+    ASSERT_NE(quickview_handle, -1);
+    EXPECT_EQ(std::string(xl_text_textname(handle_to_mt(quickview_handle))), name_of_row(row));
+    EXPECT_NE(rec().windows[ti].caption.find(" - "), std::string::npos)
+        << rec().windows[ti].caption;
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  quickview_handle = -1;
+  cmdhandler_default_calls();
 }
 
 }  // namespace
