@@ -27,6 +27,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
+#include "toolkit/tkwin.h"
 
 tag_retstru_dlg_keres_fulltext retstru_dlg_keres_fulltext;
 int keresflag = 0;
@@ -361,6 +362,16 @@ void words_typed(int dlg, char c) {
   ST_SetText(dlg, 210, frontstr);
 }
 
+// Enter on the dictionary takes a word; the list's parent then hands the
+// same key to the default button, which must not end the dialog. The mark
+// lives until the toolkit next runs its timers, after that key's actions.
+bool enter_on_dictionary = false;
+void enter_done(XtPointer, XtIntervalId*) { enter_on_dictionary = false; }
+void mark_enter_on_dictionary() {
+  enter_on_dictionary = true;
+  XtAppAddTimeOut(GlobalAppContext, 0, enter_done, nullptr);
+}
+
 void words_radio(int dlg, int radio) {
   CT_Enable(dlg, 224, radio == 253);
   CT_Enable(dlg, 119, radio == 253);
@@ -417,6 +428,8 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
     words_clear_prefix(dlg);
     return 1;
   }
+  if (id == 1 && enter_on_dictionary) return 1;
+  if (id == 200 && code == DLG_N_VKEY && key == 13) mark_enter_on_dictionary();
   if (id == 109 || (id == 200 && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)))) {
     int row = ODLB_GetSelIndex(dlg, 200);
     xl_szotarstru* rec = new xl_szotarstru();

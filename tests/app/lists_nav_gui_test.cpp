@@ -1,7 +1,7 @@
 // The lists that navigate, in process on the test display with the real
 // document windows: keys sent to a centre window open its title-index line
 // in a title-index window and its text line in a law-text window; keys
-// sent to the subtitle and footnote-list windows of that law move the law
+// sent to the subtitle, footnote-list and keyword windows of that law move the law
 // text's caret to the row's paragraph. Each step waits for its window or
 // caret, bounded, and says what it waited for.
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ xtfix::Database nav_laws() {
   xtfix::Database db = mrtest::laws();
   db.documents[0].paragraphs = {{"@A1~Lábjegyzetes törvény"}, {"@A2~I. Fejezet"},
                                 {"1. § Szöveg@B1. jegyzet~ vége."}, {"@A2~II. Fejezet"},
-                                {"2. § Tovább@B2. jegyzet~ itt."}};
+                                {"2. § Tovább@B2. jegyzet~ itt.@y100,0~"}};
   return db;
 }
 
@@ -70,7 +70,7 @@ class ListsNav : public testing::Test {
     opciorendszer_szukit = 0;
   }
   void TearDown() override {
-    for (int kind : {HK_ALCIM, HK_LBJLST, HK_JOGSZAB, HK_CIMMUTATO, HK_CENTER})
+    for (int kind : {HK_TARGYSZO, HK_ALCIM, HK_LBJLST, HK_JOGSZAB, HK_CIMMUTATO, HK_CENTER})
       for (int s = 0; s < 64; s++)
         if (engwin_calls.is_created(mt_to_handle(s, kind))) MyDestroyWindow(mt_to_handle(s, kind));
     xttest::run_events(200);
@@ -152,6 +152,19 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
   keys(lbjlst, {XK_Home, XK_Down, XK_Return});
   EXPECT_TRUE(until([&] { return caret(law) == fwant; }))
       << "the law's caret on the footnote's paragraph, at " << caret(law);
+
+  // The keyword window: the keyword's row leads to the paragraph it
+  // stands in.
+  ASSERT_GT(xl_text_tszcount(slot), 0);
+  int tszo = mt_to_handle(slot, HK_TARGYSZO);
+  ASSERT_GE(EngineCreateTargyszoWindow(slot, tszo, ""), 0);
+  ASSERT_TRUE(until([&] { return get_child(tszo) && XtIsRealized(get_child(tszo)->mdichild->draw); }))
+      << "the keyword window shown";
+  st_jogszab_gotoline(law, 0);
+  xttest::run_events(100);
+  keys(tszo, {XK_Home, XK_Return});
+  EXPECT_TRUE(until([&] { return caret(law) == 4; }))
+      << "the law's caret on the keyword's paragraph, at " << caret(law);
 }
 
 }  // namespace

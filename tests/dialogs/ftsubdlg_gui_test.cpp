@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
+#include "tests/toolkit/gui_support.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 
@@ -298,6 +300,73 @@ std::string prefix_shown(int dlg) {
   return buf;
 }
 unsigned long key(int code, int k) { return ((unsigned long)code << 16) | (unsigned)k; }
+
+// The drawing widget of owner-drawn list `id` of dialog `dlg`.
+Widget odlb_draw(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < DLG_MAX_ODLISTS; i++)
+    if (d->odlists[i].id == id && d->odlists[i].draw) return d->odlists[i].draw;
+  return nullptr;
+}
+
+// A key sent through the server to w; once a round trip has brought its
+// events in, the X events (not the script's timers) are run until cond
+// holds or none is left; whether it held.
+bool key_until(Widget w, KeySym sym, const std::function<bool()>& cond) {
+  gui::send_key(XtWindow(w), sym, 0);
+  XSync(XtDisplay(w), False);
+  for (int i = 0; i < 200 && !cond(); i++) {
+    if (!(XtAppPending(GlobalAppContext) & XtIMXEvent)) {
+      XSync(XtDisplay(w), False);
+      if (!(XtAppPending(GlobalAppContext) & XtIMXEvent)) break;
+    }
+    XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+  }
+  return cond();
+}
+
+// Keys typed on the words sub-dialog's dictionary: a letter jumps to the
+// first word it begins, a letter no word continues with moves nothing, a
+// cursor key clears the prefix, Enter takes the word into the words field.
+TEST_F(FtSubDialogs, WordsDialogTakesKeysOnTheDictionary) {
+  const int W = 1091;
+  ASSERT_EQ(0, xl_szotartszo_open(dt_));
+  kerestipus = 2;
+  keresflag = 0;
+  bool jumped = false, cleared = false, taken = false;
+  int kept = -1;
+  std::string p1, p2;
+  ASSERT_EQ(W, CreateDialogBox("SZUKITDLG_SZAVAK", fgv_keres_fulltext_szavak_szoveg, 0, W));
+  SetODLBParams(W, 200, szotarsepa, 3, szotarfgv);
+  Script s;
+  s.then([&] {
+     Widget list = odlb_draw(W, 200);
+     ASSERT_NE(nullptr, list);
+     // Keys go where the keyboard focus is, as the user's would.
+     CT_SetFocus(W, 200);
+     ODLB_SetSelIndex(W, 200, 0);
+     jumped = key_until(list, XK_h, [&] { return ODLB_GetSelIndex(W, 200) == 1; });
+     p1 = prefix_shown(W);
+     key_until(list, XK_z, [] { return false; });
+     kept = ODLB_GetSelIndex(W, 200);
+     p2 = prefix_shown(W);
+     cleared = key_until(list, XK_Up, [&] { return prefix_shown(W).empty(); });
+     taken = key_until(list, XK_Return, [&] {
+       wchar_t w[300] = {0};
+       CBB_GetText(W, 230, nullptr, w, 299);
+       return std::wstring(w) == L"ad\u00f3";
+     });
+   })
+      .then([&] { click(button(W, 2)); })
+      .start();
+  EXPECT_EQ(0, app_exec_dialog(W));
+  EXPECT_TRUE(jumped) << "\"h\" jumps to \"hitel\"";
+  EXPECT_EQ("h", p1);
+  EXPECT_EQ(1, kept) << "no word begins with \"hz\"";
+  EXPECT_EQ("h", p2);
+  EXPECT_TRUE(cleared) << "a cursor key clears the prefix";
+  EXPECT_TRUE(taken) << "Enter takes the word";
+}
 
 // The words sub-dialog: a typed prefix jumps in the dictionary (a prefix no
 // word has keeps its last letter off; a cursor key clears it), the width
