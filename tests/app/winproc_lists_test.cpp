@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "search/xl_findpara.h"
+#include "search/xl_hitmatch.h"
+#include "app/searchcmd.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/open_env.h"
 
@@ -296,6 +299,81 @@ TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
   }
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
   quickview_handle = -1;
+  cmdhandler_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long g_side_row = 0;
+long side_curline(int) { return g_side_row; }
+std::vector<std::pair<int, long>>& side_gotos() {
+  static std::vector<std::pair<int, long>> v;
+  return v;
+}
+void side_gotoline(int h, long l) { side_gotos().push_back({h, l}); }
+
+// Find next and previous in the subtitle and footnote-list windows walk the
+// subtitles and footnotes that hold the search word (the engine's subtitle
+// and footnote scans), and stay put past the last one.
+TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
+  xtfix::Database db = xtopen::laws_db(1);
+  db.documents[0].paragraphs = {{"@A1~Kertek törvénye"},   {"@A2~Első kert"},
+                                {"Szöveg@B1. kert jegyzet~."}, {"@A2~Második rész"},
+                                {"Más@B2. másik jegyzet~."},   {"@A2~Harmadik kert"},
+                                {"Vége@B3. kert vége~."}};
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  side_curline, side_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,      r_clip,        r_dialog,  r_menus,  r_command};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int law = winproc_open_row(rec().created.back(), 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  int alcim = mt_to_handle(slot, HK_ALCIM), lbjlst = mt_to_handle(slot, HK_LBJLST);
+  if (!rec().windows.count(alcim)) ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  ASSERT_GE(EngineCreateLbjLstWindow(slot, lbjlst, ""), 0);
+  wchar_t w[3][XL_HITWORDLEN] = {{0}};
+  wcscpy(w[0], L"kert");
+  ASSERT_EQ(xl_find_setword(slot, w), 0);
+  ASSERT_EQ(xl_text_alcimcount(slot), 4);
+  ASSERT_EQ(xl_text_lbjcount(slot), 3);
+  struct Case {
+    const char* what;
+    int window;
+    bool forward;
+    long from, to;  // to -1: no move
+  } cases[] = {
+      {"subtitles: next from the title", alcim, true, 0, 1},
+      {"subtitles: next skips the subtitle without the word", alcim, true, 1, 3},
+      {"subtitles: nothing after the last", alcim, true, 3, -1},
+      {"subtitles: previous", alcim, false, 3, 1},
+      {"footnotes: next skips the footnote without the word", lbjlst, true, 0, 2},
+      {"footnotes: previous", lbjlst, false, 2, 0},
+      {"footnotes: nothing before the first", lbjlst, false, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec().active = c.window;
+    g_side_row = c.from;
+    side_gotos().clear();
+    EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    if (c.to < 0) {
+      EXPECT_TRUE(side_gotos().empty());
+    } else {
+      ASSERT_EQ(side_gotos().size(), 1u);
+      EXPECT_EQ(side_gotos()[0], std::make_pair(c.window, c.to));
+    }
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
   cmdhandler_default_calls();
 }
 
