@@ -238,7 +238,7 @@ int topic_import(const char* path, int mode) {
 void topic_export(int only_selected) {
   int slot = active_slot();
   if (active_kind() != HK_CIMMUTATO) return;
-  if (only_selected && xl_cimmut_selecount(slot) <= 0) {
+  if (only_selected && !has_selected_row(slot)) {
     box(kNoSelection);
     return;
   }
@@ -309,6 +309,10 @@ long command(unsigned id, unsigned long lParam) {
     case 1020:
     case 1021: {
       if (active_kind() == 0) return 1;
+      if (id == 1021 && (active_kind() != HK_CIMMUTATO || !has_selected_row(active_slot()))) {
+        box(kNoSelection);
+        return 1;
+      }
       int n = xl_topic_open(active_slot(), 0);
       if (n < 0) return 1;
       fullflag = id == 1020 ? 1 : 0;
@@ -319,7 +323,7 @@ long command(unsigned id, unsigned long lParam) {
     case 10201:
     case 10211:
       if (id == 10211 && active_kind() != HK_CIMMUTATO) return 1;
-      if (id == 10211 && xl_cimmut_selecount(active_slot()) <= 0) {
+      if (id == 10211 && !has_selected_row(active_slot())) {
         box(kNoSelection);
         return 1;
       }

@@ -284,10 +284,14 @@ int ShowDatabaseOpenMessage(int dbase, const char* name) {
   return io_stat(path) == 0 ? 1 : 0;
 }
 
+void engwin_list_caption(int dbase, int slot, char* out, size_t size) {
+  list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), out, size);
+}
+
 int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
   ShowDatabaseOpenMessage(dbase, "cimmut.dll");
   char caption[900];
-  list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
+  engwin_list_caption(dbase, slot, caption, sizeof caption);
   tag_MenuStr* menu = menu_of_language(MenuCimmutHun, MenuCimmutEn, MenuCimmutDe);
   if (!menu && (unsigned)opciorendszer_language > 2) {
     // No menu of that language: only the window-list entry.
@@ -300,7 +304,7 @@ int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
 int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
   ShowDatabaseOpenMessage(dbase, "center.dll");
   char caption[900];
-  list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), caption, sizeof caption);
+  engwin_list_caption(dbase, slot, caption, sizeof caption);
   return make_window(HK_CENTER, handle, slot, caption, fgv_center, nullptr, tag);
 }
 

@@ -11,6 +11,8 @@
 #ifndef XT_APP_ENGWIN_H
 #define XT_APP_ENGWIN_H
 
+#include <cstddef>
+
 #include "toolkit/tkwin.h"
 
 struct tag_MenuStr;
@@ -51,6 +53,10 @@ void engwin_default_calls();
 // tag the window keeps (engwin_tag).
 int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag);
 int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag);
+// The caption of a title index or centre list: the translated short name of
+// catalogue index `dbase`, " - " and the list's title (both halves of a
+// title with ":" translated).
+void engwin_list_caption(int dbase, int slot, char* out, size_t size);
 // Law text of `slot` (handle of kind 3), owner handle or -1. Answers the
 // slot shown, or -1 (no window).
 int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit,

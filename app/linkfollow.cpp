@@ -69,6 +69,8 @@ void linkfollow_default_calls() {
 int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   if (!target || !*target) return -1;
   int source = engwin_calls.active();
+  // A reference in a footnote window is one of the footnote's law text.
+  if (handle_to_tipus(source) == HK_LBJ) source = mt_to_handle(handle_to_mt(source), HK_JOGSZAB);
   if (handle_to_tipus(source) != HK_JOGSZAB || !engwin_calls.is_created(source)) return -1;
   int slot = handle_to_mt(source);
   // A newer version on the online service is offered first; its download

@@ -4,6 +4,7 @@
 // registry, the translation table and the start-up's state.
 #include "app/appoptions.h"
 #include "app/winproc.h"
+#include "app/winproc_center.h"
 #include "app/winproc_icons.h"
 
 #include <cstdio>
@@ -345,6 +346,24 @@ int follow_kerhiv(int slot, const char* target, const char* section) {
   return fgv_jogszab_enter_kerhiv(to, text);
 }
 
+// A click in the footnote window: a cross reference of the footnote is
+// followed; the window's own marks do nothing.
+long lbj_click(int slot, unsigned long lParam) {
+  if (!lParam) return 1;
+  const int* pc = (const int*)lParam;
+  unsigned index = (unsigned)pc[1];
+  if (index >= 0xFFF0 && index <= 0xFFF2) return 1;
+  char target[XL_CLICKTARGET + 1] = "", section[XL_CLICKTARGET + 1] = "";
+  int item = 0, r;
+  {
+    Pass p;
+    r = xl_text_kattintas(slot, 1, pc[0], (long)index, target, section, &item);
+  }
+  engwin_testlog("lbjclick %d %u %d", pc[0], index, r);
+  if (r == 2) fgv_jogszab_enter_kerhiv(target, section);
+  return 1;
+}
+
 long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
   if (!lParam) return 1;
   const int* pc = (const int*)lParam;
@@ -530,10 +549,20 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       reopen_118();
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
-    case WM_LST_RELOAD:
+    case WM_LST_RELOAD: {
       if (engwin_calls.active() == (int)wParam) show_row_count(slot);
+      // A narrowed or reloaded index has a new title, and its current row
+      // may hold another text: the caption and the quick view follow.
+      char caption[900];
+      {
+        Pass p;
+        engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
+      }
+      engwin_calls.set_caption((int)wParam, caption);
+      follow_quickview((int)wParam, slot, cmdhandler_calls.curline((int)wParam));
       menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
+    }
     case WM_LST_SHOW:
       log_rows(wParam, slot);
       return 1;
@@ -547,23 +576,7 @@ long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
   ProcCursor wait;
   int slot = slot_of(wParam);
   switch (message) {
-    case WM_LST_OPENROW: {
-      // Only the line kinds that need no outside program or centre engine
-      // are acted on; the engine gives no centre lists yet.
-      int expanded = 0, type;
-      {
-        Pass p;
-        type = xl_center_type(slot, (long)lParam, &expanded);
-      }
-      if (type == 1) {
-        {
-          Pass p;
-          xl_center_bontogat(slot, (long)lParam);
-        }
-        st_center_frissit((int)wParam, 0);
-      }
-      return 1;
-    }
+    case WM_LST_OPENROW: return center_open_line(wParam, slot, (long)lParam);
     case WM_LST_ACTIVATE:
       select_list(HK_CENTER, slot);
       show_dates(slot);
@@ -697,7 +710,7 @@ long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     case WM_TXT_CLOSE: EngineCloseLbjWindow(slot, (int)wParam); return 1;
     case WM_TXT_CREATE: return 1;
-    case WM_TXT_CLICK: return 1;  // cross references follow with the link handlers
+    case WM_TXT_CLICK: return lbj_click(slot, lParam);
     case WM_TXT_RELOAD:
       if (engwin_calls.active() == (int)wParam) show_dates(slot);
       return 1;

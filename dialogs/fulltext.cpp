@@ -11,11 +11,13 @@
 #include "app/appoptions.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
+#include "common/apptext.h"
 #include "app/engwin.h"
 #include "common/messages.h"
 #include "common/szotar.h"
 #include "dialogs/ftsubdlg.h"
 #include "dialogs/rowprov.h"
+#include "dialogs/searchdlg.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "search/xl_hitmatch.h"
@@ -25,6 +27,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
+#include "toolkit/tkwin.h"
 
 tag_retstru_dlg_keres_fulltext retstru_dlg_keres_fulltext;
 int keresflag = 0;
@@ -314,6 +317,61 @@ int fulltext_store_years(int edit, const char* from, const char* to) {
 
 namespace {
 
+// A caption of the program's own (UTF-8 literal) in CWI-2, as the
+// controls take it.
+const char* cwi_text(const char* utf8, char* buf, int size) { return apptext_cwi(utf8, buf, size); }
+
+// The dictionary list's width toggle: the narrow dialog hides the list.
+enum { kWordsNarrow = 203, kWordsWide = 323 };
+void words_width_toggle(int dlg) {
+  char buf[64];
+  int x = 0, y = 0, w = 0, h = 0;
+  GetDlgPos(dlg, &x, &y, &w, &h);
+  if (w > kWordsNarrow) {
+    MoveDlgWindow(dlg, x, y, kWordsNarrow, h, 1);
+    SetCtrlCaption(dlg, 999, cwi_text("Szótár &be", buf, sizeof buf));
+    CT_SetFocus(dlg, 999);
+  } else {
+    MoveDlgWindow(dlg, x, y, kWordsWide, h, 1);
+    SetCtrlCaption(dlg, 999, cwi_text("Szótár &ki", buf, sizeof buf));
+    CT_SetFocus(dlg, 200);
+  }
+}
+
+void words_clear_prefix(int dlg) {
+  frontstr[0] = 0;
+  ST_SetText(dlg, 210, "");
+}
+
+// A character typed on the dictionary list: the prefix grows and the list
+// jumps to the first word beginning with it; a prefix no word begins with
+// keeps its last character off.
+void words_typed(int dlg, char c) {
+  size_t n = strlen(frontstr);
+  if (n + 1 >= sizeof frontstr) return;
+  frontstr[n] = c;
+  frontstr[n + 1] = 0;
+  int sel = ODLB_GetSelIndex(dlg, 200);
+  if (sel < 0) return;
+  long row = xl_szotar_search(frontstr, sel);
+  if (row < 0) {
+    frontstr[n] = 0;
+    return;
+  }
+  ODLB_SetSelIndex(dlg, 200, (int)row);
+  ST_SetText(dlg, 210, frontstr);
+}
+
+// Enter on the dictionary takes a word; the list's parent then hands the
+// same key to the default button, which must not end the dialog. The mark
+// lives until the toolkit next runs its timers, after that key's actions.
+bool enter_on_dictionary = false;
+void enter_done(XtPointer, XtIntervalId*) { enter_on_dictionary = false; }
+void mark_enter_on_dictionary() {
+  enter_on_dictionary = true;
+  XtAppAddTimeOut(GlobalAppContext, 0, enter_done, nullptr);
+}
+
 void words_radio(int dlg, int radio) {
   CT_Enable(dlg, 224, radio == 253);
   CT_Enable(dlg, 119, radio == 253);
@@ -344,6 +402,7 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
     RB_SetCheck(dlg, 250, radio, 1);
     words_radio(dlg, radio);
     if (kerestipus == 0) CT_Enable(dlg, 254, 0);
+    searchdlg_load_history(dlg, 230, "Keres");
     CT_SetFocus(dlg, 230);
     return 1;
   }
@@ -353,7 +412,25 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
     words_radio(dlg, (int)id);
     return 1;
   }
-  if (id == 109 || (id == 200 && code == DLG_N_DBLCLK)) {
+  if (id == 999) {
+    words_width_toggle(dlg);
+    return 1;
+  }
+  unsigned key = (unsigned)(lParam & 0xFFFF);
+  if (id == 200 && code == DLG_N_CHAR) {
+    if ((key & 0xFF) == 8)
+      words_clear_prefix(dlg);
+    else if ((key & 0xFF) >= 32)
+      words_typed(dlg, (char)(key & 0xFF));
+    return 1;
+  }
+  if (id == 200 && code == DLG_N_VKEY && (key == 8 || (key >= 33 && key <= 40))) {
+    words_clear_prefix(dlg);
+    return 1;
+  }
+  if (id == 1 && enter_on_dictionary) return 1;
+  if (id == 200 && code == DLG_N_VKEY && key == 13) mark_enter_on_dictionary();
+  if (id == 109 || (id == 200 && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)))) {
     int row = ODLB_GetSelIndex(dlg, 200);
     xl_szotarstru* rec = new xl_szotarstru();
     if (row >= 0 && xl_szotar_data(row, rec) == 0) {
@@ -379,8 +456,14 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
       if (RB_GetCheck(dlg, 250, r)) radio = r;
     char dist[16] = "";
     ET_GetText(dlg, 224, dist, nullptr, sizeof dist);
-    DestroyDialog(dlg, fulltext_store_words(group, keresflag == 1, text, radio, dist,
-                                            CB_GetCheck(dlg, 240)));
+    int stored = fulltext_store_words(group, keresflag == 1, text, radio, dist,
+                                      CB_GetCheck(dlg, 240));
+    if (stored == 1) {
+      char words[XL_TOPIC_WIDE] = "";
+      CBB_GetText(dlg, 230, words, nullptr, sizeof words);
+      if (words[0]) searchdlg_update_history(dlg, 230, "Keres", words);
+    }
+    DestroyDialog(dlg, stored);
     return 1;
   }
   if (id == 2) {
@@ -556,7 +639,8 @@ long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
     refill(dlg);
     return 1;
   }
-  if (id == 105 || (id == 204 && code == DLG_N_DBLCLK)) {
+  bool enter = code == DLG_N_VKEY && (lParam & 0xFFFF) == 13;
+  if (id == 105 || (id == 204 && (code == DLG_N_DBLCLK || enter))) {
     int row = ODLB_GetSelIndex(dlg, 204);
     if (row < 0) return 1;
     keresflag = 1;

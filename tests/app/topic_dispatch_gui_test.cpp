@@ -322,4 +322,41 @@ TEST_F(TopicCommands, SelectedRowUpdateNeedsASelectedRow) {
   EXPECT_NE(out.find("Figyelem Nincs kijelölt sor!"), std::string::npos) << out;
 }
 
+// The commands that work on the selected rows only (export, save as topic,
+// save as topic file) refuse a freshly opened index, whose engine count of
+// selected rows equals its visible rows although no row is marked; with a
+// row marked, their dialog comes up.
+TEST_F(TopicCommands, SelectedRowCommandsNeedAMarkedRow) {
+  int slot = open_index();
+  ASSERT_GE(slot, 0);
+  for (long r = 0; r < titles_; r++) ASSERT_EQ(0, xl_cimmut_parasele(slot, r));
+  struct Case {
+    unsigned id;
+    int dialog;
+  } cases[] = {{102, DLG_TOPICEXPORT}, {1021, 1004}, {10211, 1053}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    for (int marked = 0; marked < 2; marked++) {
+      ASSERT_GE(xl_cimmut_paraseleset(slot, 1, marked), 0);
+      bool shown = false;
+      when_dialog_shows([&] {
+        shown = dialog_open(c.dialog);
+        if (shown) DestroyDialog(c.dialog, 2);
+      });
+      testing::internal::CaptureStdout();
+      // The refusal box prints instead of waiting; a dialog is run for real.
+      argv_test = marked == 0;
+      EXPECT_EQ(fgv_wintrel(273, c.id, 0), 1);
+      argv_test = 0;
+      std::string out = testing::internal::GetCapturedStdout();
+      xttest::run_events(400);
+      bool refused = out.find("Figyelem Nincs kijel") != std::string::npos;
+      EXPECT_EQ(refused, marked == 0) << out;
+      EXPECT_EQ(shown, marked == 1) << "marked " << marked;
+      g_user = nullptr;
+    }
+  }
+  ASSERT_GE(xl_cimmut_paraseleset(slot, 1, 0), 0);
+}
+
 }  // namespace

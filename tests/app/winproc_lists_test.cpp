@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,17 @@
 #include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_select.h"
+#include "app/dispatch_more.h"
+#include "app/linkfollow.h"
+#include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
+#include "search/xl_findpara.h"
+#include "search/xl_hitmatch.h"
+#include "app/searchcmd.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/open_env.h"
 
@@ -171,6 +181,196 @@ TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
     } else {
       ASSERT_EQ(gotos().size(), 1u);
       EXPECT_EQ(gotos()[0], std::make_pair(law, c.to));
+    }
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
+  cmdhandler_default_calls();
+  linkfollow_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long lbj_curline(int) { return 1; }
+long lf_firstline(int) { return 0; }
+void lf_reload(int, int) {}
+void lf_repaint(int, int) {}
+
+// A cross reference inside the open footnote: a click on it in the
+// footnote window opens the referred law; a click elsewhere in the footnote
+// or on the window's own marks opens nothing.
+TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
+  xtfix::Database db = xtopen::laws_db(2);
+  db.documents[0].paragraphs[1].markup = "Szöveg@B1. l @Cy~@DA10T0002.TV~@d9~ itt~ vége";
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  lbj_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
+  linkfollow_calls = {lbj_curline, r_gotoline, r_abort,      r_abort_end,
+                      xl_find_paragraf, lf_firstline, lf_reload, lf_repaint};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  ASSERT_STREQ(xl_text_textname(slot), "A10T0001.TV");
+  // The footnote of paragraph 1 is the open one, in its window.
+  liststru* l = xl_list_rec(slot);
+  l->lbjpara = 1;
+  l->lbjno = 1;
+  int lbj = mt_to_handle(slot, HK_LBJ);
+  ASSERT_GE(EngineCreateLbjWindow(slot, lbj, ""), 0);
+  std::vector<char> map(XL_CLICKMAP);
+  std::string shown = xl_text_kerhiv(slot, 1, 1, map.data());
+  size_t at = shown.find("@C");
+  ASSERT_NE(at, std::string::npos) << shown;
+  auto opened = [] {
+    for (auto& [h, w] : rec().windows)
+      if (w.kind == HK_JOGSZAB && std::string(xl_text_textname(w.slot)) == "A10T0002.TV") return h;
+    return -1;
+  };
+  struct Case {
+    const char* what;
+    int index;
+    bool opens;
+  } cases[] = {
+      {"the window's own mark", 0xFFF0, false},
+      {"plain footnote text", 0, false},
+      {"the cross reference", (int)at + 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec().active = lbj;
+    int click[3] = {1, c.index, 1};
+    EXPECT_EQ(fgv_lbj(WM_TXT_CLICK, (unsigned)lbj, (unsigned long)click), 1);
+    EXPECT_EQ(opened() != -1, c.opens);
+  }
+  EXPECT_EQ(rec().active, opened()) << "the referred law is the active window";
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  engwin_default_calls();
+  cmdhandler_default_calls();
+  linkfollow_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long g_row = 0;
+long row_curline(int) { return g_row; }
+
+// A reloaded title index (1030) renews its caption and, with a quick view
+// open, shows the text of its current row there, as a row change does.
+TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  cmdhandler_calls = {r_box,  row_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int ti = rec().created.back();
+  int slot = handle_to_mt(ti);
+  ASSERT_GE(xl_cimmut_paracount(slot), 3);
+  auto name_of_row = [slot](long row) {
+    char name[64] = "";
+    xl_cimmut_textname(slot, row, name);
+    return std::string(name);
+  };
+  int text = xl_text_opencimmut(slot, 0, 0, 0);
+  ASSERT_GE(text, 0);
+  quickview_handle = mt_to_handle(text, HK_JOGSZAB);
+  ASSERT_GE(EngineCreateQuickViewWindow(text, quickview_handle, ti, "IDM_CIMMUTATO_PREVIEW"), 0);
+  rec().windows[ti].caption = "";
+  for (long row : {2L, 1L}) {
+    SCOPED_TRACE(row);
+    g_row = row;
+    EXPECT_EQ(fgv_cimmutato(WM_LST_RELOAD, (unsigned)ti, 0), 1);
+    ASSERT_NE(quickview_handle, -1);
+    EXPECT_EQ(std::string(xl_text_textname(handle_to_mt(quickview_handle))), name_of_row(row));
+    EXPECT_NE(rec().windows[ti].caption.find(" - "), std::string::npos)
+        << rec().windows[ti].caption;
+  }
+  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  quickview_handle = -1;
+  cmdhandler_default_calls();
+}
+
+}  // namespace
+
+namespace {
+
+long g_side_row = 0;
+long side_curline(int) { return g_side_row; }
+std::vector<std::pair<int, long>>& side_gotos() {
+  static std::vector<std::pair<int, long>> v;
+  return v;
+}
+void side_gotoline(int h, long l) { side_gotos().push_back({h, l}); }
+
+// Find next and previous in the subtitle and footnote-list windows walk the
+// subtitles and footnotes that hold the search word (the engine's subtitle
+// and footnote scans), and stay put past the last one.
+TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
+  xtfix::Database db = xtopen::laws_db(1);
+  db.documents[0].paragraphs = {{"@A1~Kertek törvénye"},   {"@A2~Első kert"},
+                                {"Szöveg@B1. kert jegyzet~."}, {"@A2~Második rész"},
+                                {"Más@B2. másik jegyzet~."},   {"@A2~Harmadik kert"},
+                                {"Vége@B3. kert vége~."}};
+  xtfix::Installation inst;
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  ewtest::install_recorders();
+  cmdhandler_calls = {r_box,  side_curline, side_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
+                      r_mode, r_print,      r_clip,        r_dialog,  r_menus,  r_command};
+  FuncReg.progtype = 100;
+  ASSERT_EQ(in.start(), 0);
+  retstru_dlg_dbase_open = xl_dbase_no2dt(1);
+  ASSERT_EQ(fgv_idm_dbase_open(), 0);
+  int law = winproc_open_row(rec().created.back(), 0);
+  ASSERT_GT(law, 0);
+  int slot = handle_to_mt(law);
+  int alcim = mt_to_handle(slot, HK_ALCIM), lbjlst = mt_to_handle(slot, HK_LBJLST);
+  if (!rec().windows.count(alcim)) ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  ASSERT_GE(EngineCreateLbjLstWindow(slot, lbjlst, ""), 0);
+  wchar_t w[3][XL_HITWORDLEN] = {{0}};
+  wcscpy(w[0], L"kert");
+  ASSERT_EQ(xl_find_setword(slot, w), 0);
+  ASSERT_EQ(xl_text_alcimcount(slot), 4);
+  ASSERT_EQ(xl_text_lbjcount(slot), 3);
+  struct Case {
+    const char* what;
+    int window;
+    bool forward;
+    long from, to;  // to -1: no move
+  } cases[] = {
+      {"subtitles: next from the title", alcim, true, 0, 1},
+      {"subtitles: next skips the subtitle without the word", alcim, true, 1, 3},
+      {"subtitles: nothing after the last", alcim, true, 3, -1},
+      {"subtitles: previous", alcim, false, 3, 1},
+      {"footnotes: next skips the footnote without the word", lbjlst, true, 0, 2},
+      {"footnotes: previous", lbjlst, false, 2, 0},
+      {"footnotes: nothing before the first", lbjlst, false, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rec().active = c.window;
+    g_side_row = c.from;
+    side_gotos().clear();
+    EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    if (c.to < 0) {
+      EXPECT_TRUE(side_gotos().empty());
+    } else {
+      ASSERT_EQ(side_gotos().size(), 1u);
+      EXPECT_EQ(side_gotos()[0], std::make_pair(c.window, c.to));
     }
   }
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
+#include "tests/toolkit/gui_support.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 
@@ -273,6 +275,177 @@ TEST_F(FtSubDialogs, DoubleClickOnAKindActsAsAdd) {
       .then([&] {
         sub = dlg_find(DLG_FT_KIADO) != nullptr;
         if (sub) click(button(DLG_FT_KIADO, 2));
+      })
+      .then([&] { click(button(1009, 2)); })
+      .start();
+  EXPECT_EQ(0, app_run_dialog("SZUKITDLG", fgv_keres_fulltext1db, 1009));
+  EXPECT_TRUE(sub);
+}
+
+}  // namespace
+}  // namespace dlgtest
+
+namespace dlgtest {
+namespace {
+
+std::string combo_text(int dlg) {
+  char buf[300] = "";
+  CBB_GetText(dlg, 230, buf, nullptr, sizeof buf);
+  return buf;
+}
+std::string prefix_shown(int dlg) {
+  char buf[64] = "";
+  ST_GetText(dlg, 210, buf, sizeof buf);
+  return buf;
+}
+unsigned long key(int code, int k) { return ((unsigned long)code << 16) | (unsigned)k; }
+
+// The drawing widget of owner-drawn list `id` of dialog `dlg`.
+Widget odlb_draw(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < DLG_MAX_ODLISTS; i++)
+    if (d->odlists[i].id == id && d->odlists[i].draw) return d->odlists[i].draw;
+  return nullptr;
+}
+
+// A key sent through the server to w; once a round trip has brought its
+// events in, the X events (not the script's timers) are run until cond
+// holds or none is left; whether it held.
+bool key_until(Widget w, KeySym sym, const std::function<bool()>& cond) {
+  gui::send_key(XtWindow(w), sym, 0);
+  XSync(XtDisplay(w), False);
+  for (int i = 0; i < 200 && !cond(); i++) {
+    if (!(XtAppPending(GlobalAppContext) & XtIMXEvent)) {
+      XSync(XtDisplay(w), False);
+      if (!(XtAppPending(GlobalAppContext) & XtIMXEvent)) break;
+    }
+    XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+  }
+  return cond();
+}
+
+// Keys typed on the words sub-dialog's dictionary: a letter jumps to the
+// first word it begins, a letter no word continues with moves nothing, a
+// cursor key clears the prefix, Enter takes the word into the words field.
+TEST_F(FtSubDialogs, WordsDialogTakesKeysOnTheDictionary) {
+  const int W = 1091;
+  ASSERT_EQ(0, xl_szotartszo_open(dt_));
+  kerestipus = 2;
+  keresflag = 0;
+  bool jumped = false, cleared = false, taken = false;
+  int kept = -1;
+  std::string p1, p2;
+  ASSERT_EQ(W, CreateDialogBox("SZUKITDLG_SZAVAK", fgv_keres_fulltext_szavak_szoveg, 0, W));
+  SetODLBParams(W, 200, szotarsepa, 3, szotarfgv);
+  Script s;
+  s.then([&] {
+     Widget list = odlb_draw(W, 200);
+     ASSERT_NE(nullptr, list);
+     // Keys go where the keyboard focus is, as the user's would.
+     CT_SetFocus(W, 200);
+     ODLB_SetSelIndex(W, 200, 0);
+     jumped = key_until(list, XK_h, [&] { return ODLB_GetSelIndex(W, 200) == 1; });
+     p1 = prefix_shown(W);
+     key_until(list, XK_z, [] { return false; });
+     kept = ODLB_GetSelIndex(W, 200);
+     p2 = prefix_shown(W);
+     cleared = key_until(list, XK_Up, [&] { return prefix_shown(W).empty(); });
+     taken = key_until(list, XK_Return, [&] {
+       wchar_t w[300] = {0};
+       CBB_GetText(W, 230, nullptr, w, 299);
+       return std::wstring(w) == L"ad\u00f3";
+     });
+   })
+      .then([&] { click(button(W, 2)); })
+      .start();
+  EXPECT_EQ(0, app_exec_dialog(W));
+  EXPECT_TRUE(jumped) << "\"h\" jumps to \"hitel\"";
+  EXPECT_EQ("h", p1);
+  EXPECT_EQ(1, kept) << "no word begins with \"hz\"";
+  EXPECT_EQ("h", p2);
+  EXPECT_TRUE(cleared) << "a cursor key clears the prefix";
+  EXPECT_TRUE(taken) << "Enter takes the word";
+}
+
+// The words sub-dialog: a typed prefix jumps in the dictionary (a prefix no
+// word has keeps its last letter off; a cursor key clears it), the width
+// button hides and shows the dictionary, Enter on the dictionary takes the
+// word, and the accepted words come back as the history's newest entry
+// the next time.
+TEST_F(FtSubDialogs, WordsDialogJumpsByPrefixTogglesWidthAndKeepsHistory) {
+  const int W = 1091;
+  ASSERT_EQ(0, xl_szotartszo_open(dt_));
+  ASSERT_EQ(3, xl_szotar_count());
+  kerestipus = 2;
+  keresflag = 0;
+  int jumped = -1, kept = -1, w_narrow = 0, w_wide = 0;
+  std::string p1, p2, p3, taken;
+  ASSERT_EQ(W, CreateDialogBox("SZUKITDLG_SZAVAK", fgv_keres_fulltext_szavak_szoveg, 0, W));
+  SetODLBParams(W, 200, szotarsepa, 3, szotarfgv);
+  Script s;
+  s.then([&] {
+     ODLB_SetSelIndex(W, 200, 0);
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 200, key(DLG_N_CHAR, 'h'));
+     jumped = ODLB_GetSelIndex(W, 200);
+     p1 = prefix_shown(W);
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 200, key(DLG_N_CHAR, 'z'));
+     kept = ODLB_GetSelIndex(W, 200);
+     p2 = prefix_shown(W);
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 200, key(DLG_N_VKEY, 40));
+     p3 = prefix_shown(W);
+     int x, y, h;
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 999, 0);
+     GetDlgPos(W, &x, &y, &w_narrow, &h);
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 999, 0);
+     GetDlgPos(W, &x, &y, &w_wide, &h);
+     fgv_keres_fulltext_szavak_szoveg(DLG_MSG_COMMAND, 200, key(DLG_N_VKEY, 13));
+     taken = combo_text(W);
+   })
+      .then([&] { click(button(W, 1)); })
+      .start();
+  EXPECT_EQ(1, app_exec_dialog(W));
+  EXPECT_EQ(1, jumped) << "\"h\" jumps to \"hitel\"";
+  EXPECT_EQ("h", p1);
+  EXPECT_EQ(1, kept) << "no word begins with \"hz\"";
+  EXPECT_EQ("h", p2);
+  EXPECT_EQ("", p3) << "a cursor key clears the prefix";
+  EXPECT_EQ(203, w_narrow);
+  EXPECT_EQ(323, w_wide);
+  EXPECT_EQ("hitel", taken);
+  ASSERT_EQ(1, (int)topic().teljesszam);
+
+  // The next run offers the accepted words as the history's newest entry.
+  std::string newest;
+  ASSERT_EQ(W, CreateDialogBox("SZUKITDLG_SZAVAK", fgv_keres_fulltext_szavak_szoveg, 0, W));
+  SetODLBParams(W, 200, szotarsepa, 3, szotarfgv);
+  Script s2;
+  s2.then([&] {
+      char buf[300] = "";
+      CBB_GetItemData(W, 230, 0, buf, nullptr, sizeof buf);
+      newest = buf;
+    })
+      .then([&] { click(button(W, 2)); })
+      .start();
+  EXPECT_EQ(0, app_exec_dialog(W));
+  EXPECT_EQ("hitel", newest);
+}
+
+// Enter on a condition of the full-text dialog edits it: the words
+// sub-dialog opens on that entry.
+TEST_F(FtSubDialogs, EnterOnAConditionEditsIt) {
+  bool sub = false;
+  Script s;
+  s.then([&] {
+     // The dialog starts from the title index's topic: the condition is
+     // added once it is up.
+     ftsub_add_area(L"hitel", dt_);
+     ODLB_ReFill(1009, 204, fulltext_beallitstru_getcount());
+     ODLB_SetSelIndex(1009, 204, 1);
+     fgv_keres_fulltext1db(DLG_MSG_COMMAND, 204, key(DLG_N_VKEY, 13));
+   })
+      .then([&] {
+        sub = dlg_find(DLG_FT_JOGTER) != nullptr;
+        if (sub) click(button(DLG_FT_JOGTER, 2));
       })
       .then([&] { click(button(1009, 2)); })
       .start();

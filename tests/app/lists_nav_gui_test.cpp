@@ -1,0 +1,170 @@
+// The lists that navigate, in process on the test display with the real
+// document windows: keys sent to a centre window open its title-index line
+// in a title-index window and its text line in a law-text window; keys
+// sent to the subtitle, footnote-list and keyword windows of that law move the law
+// text's caret to the row's paragraph. Each step waits for its window or
+// caret, bounded, and says what it waited for.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/appoptions.h"
+#include "app/engwin.h"
+#include "common/messages.h"
+#include "app/startup.h"
+#include "engine/xl_access.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_state.h"
+#include "engine/xl_timestate.h"
+#include "tests/app/menurefresh_test_util.h"
+#include "tests/fixture/fixture_centre.h"
+#include "tests/support/textenv.h"
+#include "tests/toolkit/gui_support.h"
+#include "views/forward.h"
+#include "toolkit/tkwin.h"
+#include "views/listwin.h"
+
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
+         "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+
+int count_windows(int kind) {
+  int n = 0;
+  for (int s = 0; s < 64; s++)
+    if (engwin_calls.is_created(mt_to_handle(s, kind))) n++;
+  return n;
+}
+
+// Runs events until cond holds, at most about 15 s.
+bool until(const std::function<bool()>& cond) {
+  for (int i = 0; i < 300; i++) {
+    if (cond()) return true;
+    xttest::run_events(50);
+  }
+  return cond();
+}
+
+xtfix::Database nav_laws() {
+  xtfix::Database db = mrtest::laws();
+  db.documents[0].paragraphs = {{"@A1~Lábjegyzetes törvény"}, {"@A2~I. Fejezet"},
+                                {"1. § Szöveg@B1. jegyzet~ vége."}, {"@A2~II. Fejezet"},
+                                {"2. § Tovább@B2. jegyzet~ itt.@y100,0~"}};
+  return db;
+}
+
+class ListsNav : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    mrtest::build_frame("app_lists_nav_gui_test");
+    ASSERT_TRUE(env.ok) << env.error;
+    engwin_default_calls();
+    szukit_ = opciorendszer_szukit;
+    opciorendszer_szukit = 0;
+  }
+  void TearDown() override {
+    for (int kind : {HK_TARGYSZO, HK_ALCIM, HK_LBJLST, HK_JOGSZAB, HK_CIMMUTATO, HK_CENTER})
+      for (int s = 0; s < 64; s++)
+        if (engwin_calls.is_created(mt_to_handle(s, kind))) MyDestroyWindow(mt_to_handle(s, kind));
+    xttest::run_events(200);
+    opciorendszer_szukit = szukit_;
+  }
+  // Sends keys to the list area of window `handle`, made active first.
+  void keys(int handle, const std::vector<KeySym>& syms) {
+    SetActiveChild(handle);
+    xttest::run_events(100);
+    tagListWinData* w = get_child(handle);
+    ASSERT_TRUE(w && w->mdichild && w->mdichild->draw) << "window " << handle;
+    for (KeySym k : syms) {
+      gui::send_key(XtWindow(w->mdichild->draw), k, 0);
+      xttest::run_events(50);
+    }
+  }
+  static int caret(int law) {
+    int cur = -1;
+    st_jogszab_kerdezaktiv(law, &cur);
+    return cur;
+  }
+
+  xtenv::TextEnv env{xtenv::one_db(nav_laws())};
+  int szukit_ = 0;
+};
+
+TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
+  std::string file = env.tmp.path() + "/01center.mn1", err;
+  ASSERT_TRUE(xtfix::write_centre_file(file,
+                                       {"1 FEJLEC # Jog", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog",
+                                        "1.2 SZOVEG 1, A10T0001.TV # Lábjegyzetes"},
+                                       &err))
+      << err;
+  int dbase = env.dbase(1);
+  int cslot = xl_center_openfile(dbase, 4, file.c_str(), "Kozpont");
+  ASSERT_GE(cslot, 0);
+  int centre = mt_to_handle(cslot, HK_CENTER);
+  ASSERT_EQ(EngineCreateCenterWindow(dbase, cslot, centre, "test"), centre);
+  ASSERT_TRUE(until([&] { return get_child(centre) && XtIsRealized(get_child(centre)->mdichild->draw); }))
+      << "the centre window shown";
+
+  // Row 1, the title-index line: a title-index window.
+  keys(centre, {XK_Down, XK_Return});
+  ASSERT_TRUE(until([] { return count_windows(HK_CIMMUTATO) == 1; }))
+      << "a title-index window from the centre's title-index line";
+
+  // Row 2, the text line: the law in a law-text window.
+  keys(centre, {XK_Down, XK_Return});
+  ASSERT_TRUE(until([] { return count_windows(HK_JOGSZAB) == 1; }))
+      << "a law-text window from the centre's text line";
+  int law = -1;
+  for (int s = 0; s < 64 && law < 0; s++)
+    if (engwin_calls.is_created(mt_to_handle(s, HK_JOGSZAB))) law = mt_to_handle(s, HK_JOGSZAB);
+  int slot = handle_to_mt(law);
+  EXPECT_STREQ(xl_text_textname(slot), "A10T0001.TV");
+
+  // The subtitle window: its third row ("II. Fejezet") moves the caret to
+  // paragraph 3.
+  int alcim = mt_to_handle(slot, HK_ALCIM);
+  if (!engwin_calls.is_created(alcim)) ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  ASSERT_TRUE(until([&] { return get_child(alcim) && XtIsRealized(get_child(alcim)->mdichild->draw); }))
+      << "the subtitle window shown";
+  ASSERT_GE(xl_text_alcimcount(slot), 3);
+  long want = xl_text_alcimpara(slot, 2);
+  ASSERT_EQ(want, 3);
+  keys(alcim, {XK_Home, XK_Down, XK_Down, XK_Return});
+  EXPECT_TRUE(until([&] { return caret(law) == want; }))
+      << "the law's caret on the subtitle's paragraph, at " << caret(law);
+
+  // The footnote list: its second row moves the caret to paragraph 4.
+  int lbjlst = mt_to_handle(slot, HK_LBJLST);
+  ASSERT_GE(EngineCreateLbjLstWindow(slot, lbjlst, ""), 0);
+  ASSERT_TRUE(until([&] { return get_child(lbjlst) && XtIsRealized(get_child(lbjlst)->mdichild->draw); }))
+      << "the footnote list shown";
+  long fwant = xl_text_lbjpara(slot, 1);
+  ASSERT_EQ(fwant, 4);
+  st_jogszab_gotoline(law, 0);
+  xttest::run_events(100);
+  keys(lbjlst, {XK_Home, XK_Down, XK_Return});
+  EXPECT_TRUE(until([&] { return caret(law) == fwant; }))
+      << "the law's caret on the footnote's paragraph, at " << caret(law);
+
+  // The keyword window: the keyword's row leads to the paragraph it
+  // stands in.
+  ASSERT_GT(xl_text_tszcount(slot), 0);
+  int tszo = mt_to_handle(slot, HK_TARGYSZO);
+  ASSERT_GE(EngineCreateTargyszoWindow(slot, tszo, ""), 0);
+  ASSERT_TRUE(until([&] { return get_child(tszo) && XtIsRealized(get_child(tszo)->mdichild->draw); }))
+      << "the keyword window shown";
+  st_jogszab_gotoline(law, 0);
+  xttest::run_events(100);
+  keys(tszo, {XK_Home, XK_Return});
+  EXPECT_TRUE(until([&] { return caret(law) == 4; }))
+      << "the law's caret on the keyword's paragraph, at " << caret(law);
+}
+
+}  // namespace
