@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -125,6 +126,8 @@ struct Road {
   const char* env;  // XTAVORIN_XFT
   bool xft;
 };
+
+void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 
 class XftRoadGui : public testing::TestWithParam<Road> {
  protected:
