@@ -17,7 +17,8 @@ class XftMetrics : public TextMetrics {
  public:
   // The provider of a display, made on first call; null while the road is
   // switched off (TK_XFT_ENV, asked on every call), or when the server lacks
-  // RENDER or fontconfig finds no face. Lives as long as the program.
+  // RENDER or fontconfig finds no face. Lives as long as the program
+  // (which opens one display; the provider is kept by its address).
   static XftMetrics* of(Display* display);
 
   // Nominal sizes are points (as the databases give them), shown at the

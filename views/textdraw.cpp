@@ -5,7 +5,7 @@
 // icons, changed paragraphs, pictures) and does its X drawing. Relies on
 // the text windows' ring and fetch (textwin.h), markup rendering, layout,
 // metrics, the engine's paragraph predicates and pictures, the list-window
-// icons and Xlib.
+// icons, Xlib and, on the Xft road, views/metrics_xft.h.
 #include "views/textdraw.h"
 
 #include <unistd.h>
