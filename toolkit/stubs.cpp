@@ -1,5 +1,5 @@
 // Windowing toolkit: platform stubs and small platform queries. Relies on
-// libc only.
+// libc and, for the font families, toolkit/fontroad.h.
 #include "toolkit/stubs.h"
 
 #include <unistd.h>
@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "toolkit/fontroad.h"
 
 int ShowHelp(int) { return 0; }
 int ShowHelpFile(const char*, int) { return 0; }
@@ -40,11 +44,15 @@ int IsDestroyed() {
 const char* EngineGetPlatform() { return "UNIX"; }
 
 char* GetFontList() {
-  char* list = (char*)calloc(1, 120);
+  // The Xft road draws with any installed family; the core road knows three.
+  std::vector<std::string> names;
+  if (tk_xft_wanted())
+    for (const std::string& n : tk_fontconfig_families())
+      if (n.size() < 30) names.push_back(n);  // a cut name would find no face
+  if (names.empty()) names = {"Courier", "Helvetica", "Times"};
+  char* list = (char*)calloc(names.size() + 1, 30);
   if (!list) return nullptr;
-  strcpy(list, "Courier");
-  strcpy(list + 30, "Helvetica");
-  strcpy(list + 60, "Times");
+  for (size_t i = 0; i < names.size(); i++) snprintf(list + 30 * i, 30, "%s", names[i].c_str());
   return list;
 }
 

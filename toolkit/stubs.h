@@ -24,8 +24,10 @@ char* GetWndParam(int x);
 int MyDestroyAllWindow();
 int IsDestroyed();
 const char* EngineGetPlatform();
-// 120 bytes from malloc: "Courier", "Helvetica", "Times" in 30-byte fields
-// (zero-filled); the caller frees it with free().
+// The font families in 30-byte fields (zero-filled), ended by an empty
+// field, from malloc; the caller frees it with free(). With the Xft road
+// wanted, fontconfig's families (toolkit/fontroad.h); without it, or when
+// fontconfig has none, "Courier", "Helvetica", "Times".
 char* GetFontList();
 // The current directory with a trailing "/" in buffer (cut to size); returns
 // buffer ("" when the directory cannot be read).

@@ -720,8 +720,8 @@ int M_frissit(int id) {
   }
   listwin_GetGlobalSettings(w);
   if (iconised(w) || !w->active) return 0;
+  listwin_load_fonts(w);  // the row height first: the icons are scaled to it
   listwin_scale_icons(w);
-  listwin_load_fonts(w);
   listwin_apply(w, w->gc, &w->normalgcv);
   if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
   w->fontstyle = 3;
@@ -751,8 +751,8 @@ int M_ujratolt(int id) {
   w->current = 0;
   w->hoffset = 0;
   if (!w->active) return 0;
+  listwin_load_fonts(w);  // the row height first: the icons are scaled to it
   listwin_scale_icons(w);
-  listwin_load_fonts(w);
   listwin_apply(w, w->gc, &w->normalgcv);
   if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
   w->fontstyle = 3;

@@ -4,7 +4,8 @@
 // shared scratch pixmap, the current row, marks, keys, clicks, drags,
 // separator dragging and drag auto-scroll. Relies on listwin.cpp for the
 // records, on the arithmetic of listwin_rules.h, the engine's list
-// accessors, the font catalogue and the toolkit's conversions and bitmaps.
+// accessors, the font catalogue or the Xft faces (metrics_xft.h) and the
+// toolkit's conversions and bitmaps.
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <Xm/DrawingA.h>
@@ -22,6 +23,7 @@
 #include "views/fontcat.h"
 #include "views/listwin.h"
 #include "views/listwin_rules.h"
+#include "views/metrics_xft.h"
 
 void listwin_lay_out(tagListWinData* w, int value);
 void listwin_load_fonts(tagListWinData* w);
@@ -42,6 +44,12 @@ struct AutoScroll {
 
 // Set by listwin_Draw1Row when it drew a grey title row.
 bool row_greyed = false;
+
+// The clips of a redraw for the Xft road, which has one clip per window
+// where the core road has one per context: the band redrawn (width 0: the
+// whole window) and the title column of the title index.
+XRectangle band_clip = {0, 0, 0, 0};
+XRectangle column_clip = {0, 0, 0, 0};
 
 long notify(tagListWinData* w, unsigned msg, unsigned long lparam) {
   return w->ownerproc ? w->ownerproc(msg, (unsigned)w->handle, lparam) : 0;
@@ -89,6 +97,23 @@ void set_font(tagListWinData* w, int style) {
   w->fontstyle = style;
 }
 
+// The Xft face of a style (1 bold, 2 italic, else regular); null on the
+// core road.
+XftFont* xft_face(tagListWinData* w, int style) {
+  XftMetrics* xm = w->display ? XftMetrics::of(w->display) : nullptr;
+  if (!xm) return nullptr;
+  return xm->face(xm->select(w->fontname, 10, w->zoom, style == 1, style == 2));
+}
+
+XRectangle meet(const XRectangle& a, const XRectangle& b) {
+  int x1 = a.x > b.x ? a.x : b.x, y1 = a.y > b.y ? a.y : b.y;
+  int x2 = a.x + a.width < b.x + b.width ? a.x + a.width : b.x + b.width;
+  int y2 = a.y + a.height < b.y + b.height ? a.y + a.height : b.y + b.height;
+  XRectangle r = {(short)x1, (short)y1, (unsigned short)(x2 > x1 ? x2 - x1 : 0),
+                  (unsigned short)(y2 > y1 ? y2 - y1 : 0)};
+  return r;
+}
+
 XFontStruct* font_of(tagListWinData* w) {
   XFontStruct* f = w->fontstyle == 1 ? w->boldfont : w->fontstyle == 2 ? w->italicfont : w->font;
   return f ? f : w->font;
@@ -96,6 +121,18 @@ XFontStruct* font_of(tagListWinData* w) {
 
 // Draws a text of at most LW_ROWTEXT bytes as an image string.
 void draw_text(tagListWinData* w, GC gc, int x, int y, const char* text) {
+  if (XftFont* xf = xft_face(w, w->fontstyle)) {
+    if (!*text) return;
+    XRectangle all = {0, 0, (unsigned short)w->width, (unsigned short)w->height};
+    XRectangle c = band_clip.width ? band_clip : all;
+    if (gc == w->columngc && column_clip.width) c = meet(c, column_clip);
+    xft_clip(w->display, w->window, &c);
+    XGCValues g;
+    XGetGCValues(w->display, gc, GCForeground | GCBackground, &g);
+    xft_draw_text(w->display, w->window, xf, g.foreground, g.background, true, x, y + xf->ascent, text,
+                  (int)strlen(text));
+    return;
+  }
   XFontStruct* f = font_of(w);
   if (!f || !*text) return;
   XDrawImageString(w->display, w->window, gc, x, y + f->ascent, text, (int)strlen(text));
@@ -393,6 +430,14 @@ void listwin_load_fonts(tagListWinData* w) {
     w->boldfont = load(w->display, w->boldfontentry);
     w->italicfont = load(w->display, w->italicfontentry);
   }
+  // On the Xft road the rows are as high as its faces.
+  if (XftFont* f = xft_face(w, 0)) {
+    int h = f->ascent + f->descent;
+    for (int style = 1; w->kind == LWKIND_CIMMUT && style <= 2; style++)
+      if (XftFont* o = xft_face(w, style))
+        if (o->ascent + o->descent > h) h = o->ascent + o->descent;
+    w->rowheight = h;
+  }
 }
 
 void listwin_scale_icons(tagListWinData* w) {
@@ -498,12 +543,14 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     XRectangle r = {(short)x0, (short)y0, (unsigned short)(x1 - x0 + 1),
                     (unsigned short)(y1 - y0 + 1)};
     XSetClipRectangles(w->display, w->gc, 0, 0, &r, 1, Unsorted);
+    band_clip = r;
     listwin_rows_of_band(y0, y1, first, w->rowheight, w->visible, w->count, &from, &to);
   }
   if (w->kind == LWKIND_CIMMUT && w->columngc) {
     XRectangle r = {(short)-w->hoffset, 0, (unsigned short)listwin_column_width(w->separator),
                     (unsigned short)w->height};
     XSetClipRectangles(w->display, w->columngc, 0, 0, &r, 1, Unsorted);
+    column_clip = r;
   }
   const XGCValues* pairs[4] = {&w->normalgcv, &w->currentgcv, &w->markedgcv, &w->curmarkedgcv};
   int prev = -1;
@@ -536,6 +583,8 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     XDrawLine(w->display, w->window, w->gc, x, 0, x, w->height);
   }
   XSetClipMask(w->display, w->gc, None);
+  if (band_clip.width || column_clip.width) xft_clip(w->display, w->window, nullptr);
+  band_clip.width = column_clip.width = 0;
 }
 
 void listwin_Draw1Row(tagListWinData* w, int row, int y, int x) {
@@ -659,6 +708,7 @@ void listwin_Destroy(tagListWinData* w) {
   }
   if (w->xorgc) XFreeGC(w->display, w->xorgc);
   w->xorgc = nullptr;
+  if (w->display && w->window) xft_release(w->display, w->window);
   if (w->gc) XFreeGC(w->display, w->gc);
   if (w->columngc) XFreeGC(w->display, w->columngc);
   w->gc = w->columngc = nullptr;

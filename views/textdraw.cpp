@@ -5,7 +5,7 @@
 // icons, changed paragraphs, pictures) and does its X drawing. Relies on
 // the text windows' ring and fetch (textwin.h), markup rendering, layout,
 // metrics, the engine's paragraph predicates and pictures, the list-window
-// icons and Xlib.
+// icons, Xlib and, on the Xft road, views/metrics_xft.h.
 #include "views/textdraw.h"
 
 #include <unistd.h>
@@ -23,6 +23,7 @@
 #include "toolkit/bitmap.h"
 #include "views/metrics.h"
 #include "views/metrics_x.h"
+#include "views/metrics_xft.h"
 
 XRectangle RCT = {0, 0, 0, 0};
 
@@ -143,12 +144,39 @@ void JogHost::gc(int link, int colour) {
 }
 
 void JogHost::font(const void* f) {
-  if (!draw || !f || !jogwin_metrics) return;
+  // Xft runs are drawn with the state's face directly (draw_run).
+  if (!draw || !f || !jogwin_metrics || dynamic_cast<XftMetrics*>(jogwin_metrics)) return;
   XFontMetrics* xm = dynamic_cast<XFontMetrics*>(jogwin_metrics);
   XFontStruct* xf = xm ? xm->xfont(f) : nullptr;
   if (!xf) return;
   XSetFont(w->display, w->gc, xf->fid);
   w->font = xf;
+}
+
+// Draws a run in the current font with the context's colours; `image`
+// fills its cell with the background first.
+void draw_run(tagListWinData* w, int x, int y, const char* text, int len, bool image) {
+  XftMetrics* xm = LWIN ? dynamic_cast<XftMetrics*>(LWIN->metrics) : nullptr;
+  if (!xm) {
+    if (image)
+      XDrawImageString(w->display, w->window, w->gc, x, y, text, len);
+    else
+      XDrawString(w->display, w->window, w->gc, x, y, text, len);
+    return;
+  }
+  XGCValues g;
+  XGetGCValues(w->display, w->gc, GCForeground | GCBackground, &g);
+  xft_draw_text(w->display, w->window, xm->face(curfont), g.foreground, g.background, image, x, y,
+                text, len);
+}
+
+// Clips the window's context, and its Xft drawing alike (null: no clip).
+void clip_to(tagListWinData* w, const XRectangle* r) {
+  if (r)
+    XSetClipRectangles(w->display, w->gc, 0, 0, const_cast<XRectangle*>(r), 1, Unsorted);
+  else
+    XSetClipMask(w->display, w->gc, None);
+  if (LWIN && dynamic_cast<XftMetrics*>(LWIN->metrics)) xft_clip(w->display, w->window, r);
 }
 
 // Fills with the background of the paragraph's drawing values.
@@ -181,10 +209,7 @@ void JogHost::icon(int index, int x, int y) {
 // a partial repaint; width 0 goes back to the repaint's clip.
 void set_clip(tagListWinData* w, int x, int y, int width, int height) {
   if (width <= 0) {
-    if (RCT.width > 0)
-      XSetClipRectangles(w->display, w->gc, 0, 0, &RCT, 1, Unsorted);
-    else
-      XSetClipMask(w->display, w->gc, None);
+    clip_to(w, RCT.width > 0 ? &RCT : nullptr);
     return;
   }
   int x2 = x + width, y2 = y + height;
@@ -199,7 +224,7 @@ void set_clip(tagListWinData* w, int x, int y, int width, int height) {
   r.y = (short)y;
   r.width = (unsigned short)(x2 > x ? x2 - x : 0);
   r.height = (unsigned short)(y2 > y ? y2 - y : 0);
-  XSetClipRectangles(w->display, w->gc, 0, 0, &r, 1, Unsorted);
+  clip_to(w, &r);
 }
 
 void JogHost::clip(int x, int y, int width, int height) {
@@ -285,7 +310,7 @@ int text_run(Walk* k, int x, int y, char* text, int len) {
         return pen + pw;
       }
     } else if (host.draw) {
-      XDrawImageString(w->display, w->window, w->gc, pen, y, text + i, n);
+      draw_run(w, pen, y, text + i, n, true);
       bool under = (stor.flags & CSTOR_UNDERLINE) || stor.link || stor.colour;
       if (under) XDrawLine(w->display, w->window, w->gc, pen, y + 2, pen + pw - 1, y + 2);
       tagJogWinData* jd = jogwin_data(w);
@@ -361,7 +386,7 @@ void walk_row(Walk* k, char* start, char* end, int x, int y) {
         XGCValues g;
         XGetGCValues(w->display, w->gc, GCForeground, &g);
         XSetForeground(w->display, w->gc, w->linkgcv.foreground);
-        XDrawString(w->display, w->window, w->gc, pen, y, "*", 1);
+        draw_run(w, pen, y, "*", 1, false);
         XSetForeground(w->display, w->gc, g.foreground);
       }
     } else if (gap) {
@@ -375,12 +400,12 @@ void walk_row(Walk* k, char* start, char* end, int x, int y) {
         st.font[sizeof st.font - 1] = 0;
         SetSData(&st, 0);
         add = width_of("#", 1);
-        if (!k->hit && host.draw) XDrawString(w->display, w->window, w->gc, pen, y, "#", 1);
+        if (!k->hit && host.draw) draw_run(w, pen, y, "#", 1, false);
         SetSData(&keep, 0);
       } else {
         char c = codepoint_char(cp);
         add = width_of(&c, 1);
-        if (!k->hit && host.draw) XDrawImageString(w->display, w->window, w->gc, pen, y, &c, 1);
+        if (!k->hit && host.draw) draw_run(w, pen, y, &c, 1, true);
       }
     }
     if (k->hit && add > 0 && k->tx >= pen && k->tx < pen + add) {
@@ -563,7 +588,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     y1 = 0;
     y2 = w->height - 1;
     RCT.width = 0;
-    if (draws) XSetClipMask(w->display, w->gc, None);
+    if (draws) clip_to(w, nullptr);
   } else {
     if (x1 > x2 || y1 > y2) return;
     RCT.x = (short)x1;
@@ -572,7 +597,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     RCT.height = (unsigned short)(y2 - y1 + 1);
     if (draws) {
       XClearArea(w->display, w->window, x1, y1, RCT.width, RCT.height, False);
-      XSetClipRectangles(w->display, w->gc, 0, 0, &RCT, 1, Unsorted);
+      clip_to(w, &RCT);
     }
   }
   bool placecaret = whole || v->ringstate == 0 || v->rowhead < 0;
@@ -622,7 +647,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     }
   }
   RCT.width = 0;
-  if (draws) XSetClipMask(w->display, w->gc, None);
+  if (draws) clip_to(w, nullptr);
   if (w->kind == LWKIND_JOGSZAB && placecaret && w->count > 0) {
     int t = TopRow(w, nullptr);
     if (t >= 0) jogwin_SetCaretRow(w, t);

@@ -33,6 +33,7 @@
 #include "views/listwin_rules.h"
 #include "views/metrics.h"
 #include "views/metrics_x.h"
+#include "views/metrics_xft.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
 #include "views/textexport.h"
@@ -219,8 +220,14 @@ tagTextView* jogwin_bind(tagListWinData* w) {
   v->text = paratext;
   v->attrs = paracolor;
   if (!jogwin_metrics && w->display) {
-    if (!x_metrics) x_metrics = new XFontMetrics(w->display);
-    jogwin_metrics = x_metrics;
+    // Anti-aliased scalable faces where the display and the user allow them;
+    // the catalogue's bitmap fonts otherwise.
+    if (XftMetrics* xm = XftMetrics::of(w->display)) {
+      jogwin_metrics = xm;
+    } else {
+      if (!x_metrics) x_metrics = new XFontMetrics(w->display);
+      jogwin_metrics = x_metrics;
+    }
   }
   v->metrics = jogwin_metrics ? jogwin_metrics : &fallback_metrics;
   v->host = jogwin_host(w);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -28,8 +29,10 @@
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/motif_leaks.h"  // fontconfig keeps what its configuration read
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/fontroad.h"
 #include "toolkit/options.h"
 
 namespace dlgtest {
@@ -293,29 +296,44 @@ TEST_F(OptionDialogs, CancelChangesNothing) {
 }
 
 TEST_F(OptionDialogs, FontDefaultsAndRowsOfStoredValues) {
-  opciofontpercent_cimmutato = 105;  // not in the list: 100 %
-  opciofontpercent_nyomtatas = 50;
-  snprintf(opciofont_szoveg, sizeof opciofont_szoveg, "Helvetica");
-  int start[3] = {}, defaults[3] = {}, font = -1, deffont = -1;
-  ASSERT_EQ(1, run("FONTDLG", 1026, fgv_opcio_font, [&] {
-    start[0] = CBB_GetSelIndex(1026, 232);
-    start[1] = CBB_GetSelIndex(1026, 234);
-    font = CBB_GetSelIndex(1026, 237);
-    fgv_opcio_font(WM_COMMAND, 235, 0);
-    defaults[0] = CBB_GetSelIndex(1026, 232);
-    defaults[1] = CBB_GetSelIndex(1026, 233);
-    defaults[2] = CBB_GetSelIndex(1026, 234);
-    deffont = CBB_GetSelIndex(1026, 237);
-  }, 1));
-  EXPECT_EQ(5, start[0]);
-  EXPECT_EQ(0, start[1]);
-  EXPECT_EQ(1, font);  // Courier, Helvetica, Times
-  EXPECT_EQ((std::vector<int>{7, 6, 3}), std::vector<int>(defaults, defaults + 3));
-  EXPECT_EQ(0, deffont);  // the font list lacks "Times New Roman"
-  EXPECT_EQ(120, retstru_dlg_opcio_font.cimmut);
-  EXPECT_EQ(110, retstru_dlg_opcio_font.szoveg);
-  EXPECT_EQ(80, retstru_dlg_opcio_font.nyomtatas);
-  EXPECT_STREQ("Courier", retstru_dlg_opcio_font.font_szoveg);
+  // The core road lists its three families; the Xft road fontconfig's, with
+  // the databases' "Times New Roman" among them.
+  struct Road {
+    const char* xft;
+    const char* stored;
+    const char* deffont;  // the default row's family, "" for row 0
+  } roads[] = {{"0", "Helvetica", ""}, {"1", "Liberation Sans", "Times New Roman"}};
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.xft);
+    setenv(TK_XFT_ENV, r.xft, 1);
+    opciofontpercent_cimmutato = 105;  // not in the list: 100 %
+    opciofontpercent_nyomtatas = 50;
+    snprintf(opciofont_szoveg, sizeof opciofont_szoveg, "%s", r.stored);
+    int start[3] = {}, defaults[3] = {}, deffont = -1;
+    std::string shown, offered_default;
+    ASSERT_EQ(1, run("FONTDLG", 1026, fgv_opcio_font, [&] {
+      start[0] = CBB_GetSelIndex(1026, 232);
+      start[1] = CBB_GetSelIndex(1026, 234);
+      char text[64] = "";
+      CBB_GetText(1026, 237, text, nullptr, sizeof text);
+      shown = text;
+      fgv_opcio_font(WM_COMMAND, 235, 0);
+      defaults[0] = CBB_GetSelIndex(1026, 232);
+      defaults[1] = CBB_GetSelIndex(1026, 233);
+      defaults[2] = CBB_GetSelIndex(1026, 234);
+      deffont = CBB_GetSelIndex(1026, 237);
+    }, 1));
+    unsetenv(TK_XFT_ENV);
+    EXPECT_EQ(5, start[0]);
+    EXPECT_EQ(0, start[1]);
+    EXPECT_EQ(r.stored, shown);
+    EXPECT_EQ((std::vector<int>{7, 6, 3}), std::vector<int>(defaults, defaults + 3));
+    if (!*r.deffont) EXPECT_EQ(0, deffont);  // the font list lacks "Times New Roman"
+    EXPECT_EQ(120, retstru_dlg_opcio_font.cimmut);
+    EXPECT_EQ(110, retstru_dlg_opcio_font.szoveg);
+    EXPECT_EQ(80, retstru_dlg_opcio_font.nyomtatas);
+    EXPECT_STREQ(*r.deffont ? r.deffont : "Courier", retstru_dlg_opcio_font.font_szoveg);
+  }
 }
 
 TEST_F(OptionDialogs, IncludeModeOtherThanByKindLocksTheSingleDialogs) {

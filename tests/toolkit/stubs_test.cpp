@@ -4,12 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "tests/support/motif_leaks.h"  // fontconfig keeps what its configuration read
 #include "tests/support/tempdir.h"
+#include "toolkit/fontroad.h"
 #include "toolkit/stubs.h"
 #include "toolkit/tkerr.h"
 
@@ -34,8 +38,10 @@ TEST(Stubs, Results) {
   EXPECT_EQ(0, IsDestroyed());
 }
 
-TEST(Stubs, FontListHasThreeFields) {
+TEST(Stubs, FontListWithoutXftHasTheThreeCoreFamilies) {
+  setenv(TK_XFT_ENV, "0", 1);
   char* list = GetFontList();
+  unsetenv(TK_XFT_ENV);
   ASSERT_NE(nullptr, list);
   EXPECT_STREQ("Courier", list);
   EXPECT_STREQ("Helvetica", list + 30);
@@ -43,6 +49,22 @@ TEST(Stubs, FontListHasThreeFields) {
   for (int i = 90; i < 120; i++) EXPECT_EQ(0, list[i]);
   EXPECT_EQ(0, list[29]);
   free(list);
+}
+
+TEST(Stubs, FontListWithXftHasFontconfigsFamiliesAndTheDatabaseNames) {
+  if (tk_fontconfig_families().empty()) GTEST_SKIP() << "fontconfig has no scalable faces";
+  char* list = GetFontList();
+  ASSERT_NE(nullptr, list);
+  std::vector<std::string> names;
+  for (int i = 0; list[30 * i]; i++) {
+    EXPECT_EQ(0, list[30 * i + 29]) << "field " << i << " ends inside its 30 bytes";
+    names.push_back(list + 30 * i);
+  }
+  free(list);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  for (const char* want : {"Liberation Serif", "Liberation Sans", "Liberation Mono", "Times New Roman",
+                           "Arial", "Courier New"})
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), want)) << want;
 }
 
 TEST(Stubs, CurrentDirEndsWithSlash) {

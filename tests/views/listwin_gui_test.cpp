@@ -609,11 +609,24 @@ TEST_F(ListWinGui, GreyTitlesAreGreyForTheirOwnRowOnly) {
     if (img) XDestroyImage(img);
     return seen;
   };
+  // Anti-aliased glyphs have edge shades between ink and background: a row
+  // is told by its darkest pixel.
+  auto darkest = [&](const std::set<unsigned long>& pixels) {
+    unsigned long best = 0;
+    long least = -1;
+    for (unsigned long p : pixels) {
+      XColor c;
+      c.pixel = p;
+      XQueryColor(GlobalDisplay, DefaultColormap(GlobalDisplay, GlobalScreen), &c);
+      long v = (long)c.red + c.green + c.blue;
+      if (least < 0 || v < least) least = v, best = p;
+    }
+    return best;
+  };
   std::set<unsigned long> grey = inks(2), next = inks(3);
   EXPECT_TRUE(grey.count(w->greygcv.foreground)) << "grey row";
-  EXPECT_FALSE(grey.count(w->normalgcv.foreground)) << "grey row";
-  EXPECT_TRUE(next.count(w->normalgcv.foreground)) << "next row";
-  EXPECT_FALSE(next.count(w->greygcv.foreground)) << "next row";
+  EXPECT_EQ(w->greygcv.foreground, darkest(grey)) << "grey row";
+  EXPECT_EQ(w->normalgcv.foreground, darkest(next)) << "next row";
 }
 
 // An opened law text with headings and footnotes.

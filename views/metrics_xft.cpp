@@ -1,0 +1,216 @@
+// Document views: Xft faces for layout and drawing. Relies on Xlib, Xft,
+// fontconfig and toolkit/fontroad.h.
+#include "views/metrics_xft.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/fontroad.h"
+
+struct XftMetrics::Face {
+  char family[40];
+  int px, bold, italic;
+  XftFont* font;
+  Face* next;
+};
+
+namespace {
+
+// A run as code points; short runs (nearly all) stay on the stack.
+class Ucs4 {
+ public:
+  Ucs4(const char* text, int len) : len_(len > 0 ? len : 0) {
+    if (len_ > (int)(sizeof small_ / sizeof small_[0])) big_.resize((size_t)len_);
+    FcChar32* out = data();
+    for (int i = 0; i < len_; i++) out[i] = tk_latin2_ucs4((unsigned char)text[i]);
+  }
+  FcChar32* data() { return big_.empty() ? small_ : big_.data(); }
+  int size() const { return len_; }
+
+ private:
+  int len_;
+  FcChar32 small_[256];
+  std::vector<FcChar32> big_;
+};
+
+int display_dpi(Display* d) {
+  const char* v = XGetDefault(d, "Xft", "dpi");
+  int dpi = v ? atoi(v) : 0;
+  return dpi >= 30 && dpi <= 600 ? dpi : 96;
+}
+
+XftFont* open_face(Display* d, const char* family, int px, int bold, int italic) {
+  // A paragraph without a named font is drawn as the catalogue draws it: Times.
+  const char* named = family && *family ? family : "Times New Roman";
+  const char* free_face = tk_free_family(named);
+  FcPattern* p = FcPatternCreate();
+  if (!p) return nullptr;
+  FcPatternAddString(p, FC_FAMILY, (const FcChar8*)free_face);
+  if (strcasecmp(free_face, named) != 0) FcPatternAddString(p, FC_FAMILY, (const FcChar8*)named);
+  FcPatternAddDouble(p, FC_PIXEL_SIZE, px);
+  FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(p, FC_ANTIALIAS, FcTrue);
+  XftResult r;
+  FcPattern* m = XftFontMatch(d, DefaultScreen(d), p, &r);
+  FcPatternDestroy(p);
+  if (!m) return nullptr;
+  XftFont* f = XftFontOpenPattern(d, m);  // owns m when it succeeds
+  if (!f) FcPatternDestroy(m);
+  return f;
+}
+
+// ---- Drawing state per window, colours per pixel ----
+
+struct WinDraw {
+  Display* display;
+  Window window;
+  XftDraw* draw;
+};
+std::vector<WinDraw> draws;
+
+XftDraw* draw_of(Display* d, Window win) {
+  for (WinDraw& w : draws)
+    if (w.display == d && w.window == win) return w.draw;
+  int s = DefaultScreen(d);
+  XftDraw* x = XftDrawCreate(d, win, DefaultVisual(d, s), DefaultColormap(d, s));
+  if (x) draws.push_back({d, win, x});
+  return x;
+}
+
+std::unordered_map<unsigned long, XRenderColor> colours;
+
+XftColor colour_of(Display* d, unsigned long pixel) {
+  XftColor c;
+  c.pixel = pixel;
+  auto it = colours.find(pixel);
+  if (it == colours.end()) {
+    XColor q;
+    q.pixel = pixel;
+    XQueryColor(d, DefaultColormap(d, DefaultScreen(d)), &q);
+    XRenderColor rc = {q.red, q.green, q.blue, 0xFFFF};
+    it = colours.emplace(pixel, rc).first;
+  }
+  c.color = it->second;
+  return c;
+}
+
+}  // namespace
+
+XftMetrics::XftMetrics(Display* display) : display_(display), dpi_(display_dpi(display)) {}
+
+XftMetrics* XftMetrics::of(Display* display) {
+  static Display* tried = nullptr;
+  static XftMetrics* made = nullptr;
+  if (!display || !tk_xft_wanted()) return nullptr;
+  if (tried == display) return made;
+  tried = display;
+  made = nullptr;
+  if (!XftDefaultHasRender(display)) return nullptr;
+  XftMetrics* m = new XftMetrics(display);
+  if (!m->face(m->select("Times New Roman", 10, 100, 0, 0))) {
+    delete m;
+    return nullptr;
+  }
+  made = m;
+  return made;
+}
+
+const void* XftMetrics::select(const char* family, int size, int zoom, int bold, int italic) {
+  char low[40];
+  size_t n = family ? strnlen(family, sizeof low - 1) : 0;
+  for (size_t i = 0; i < n; i++) low[i] = (char)((family[i] >= 'A' && family[i] <= 'Z') ? family[i] + 32 : family[i]);
+  low[n] = 0;
+  long pt100 = (long)size * zoom;  // points x 100
+  int px = (int)((pt100 * dpi_ + 3600) / 7200);
+  if (px < 4) px = 4;
+  bold = bold ? 1 : 0;
+  italic = italic ? 1 : 0;
+  for (Face* f = faces_; f; f = f->next)
+    if (f->px == px && f->bold == bold && f->italic == italic && strcmp(f->family, low) == 0) return f;
+  XftFont* x = open_face(display_, low, px, bold, italic);
+  // A face fontconfig cannot give at all falls back to the first one made.
+  if (!x) return faces_;
+  Face* f = new Face;
+  memcpy(f->family, low, sizeof f->family);
+  f->px = px;
+  f->bold = bold;
+  f->italic = italic;
+  f->font = x;
+  f->next = faces_;
+  faces_ = f;
+  return f;
+}
+
+XftFont* XftMetrics::face(const void* font) const {
+  return font ? static_cast<const Face*>(font)->font : nullptr;
+}
+
+int XftMetrics::ascent(const void* font) {
+  XftFont* f = face(font);
+  return f ? f->ascent : 0;
+}
+
+int XftMetrics::descent(const void* font) {
+  XftFont* f = face(font);
+  return f ? f->descent : 0;
+}
+
+int XftMetrics::width(const void* font, const char* text, int len) {
+  XftFont* f = face(font);
+  if (!f || !text || len <= 0) return 0;
+  Ucs4 u(text, len);
+  XGlyphInfo g;
+  XftTextExtents32(display_, f, u.data(), u.size(), &g);
+  return g.xOff;
+}
+
+int XftMetrics::capaccent(const void* font) {
+  XftFont* f = face(font);
+  if (!f) return 0;
+  static const char caps[] = "\xC9\xC1\xD5\xDA";  // É Á Ő Ú
+  Ucs4 u(caps, 4);
+  XGlyphInfo g;
+  XftTextExtents32(display_, f, u.data(), u.size(), &g);
+  return g.y > f->ascent ? g.y : f->ascent;
+}
+
+int xft_draw_text(Display* display, Window win, XftFont* f, unsigned long fg, unsigned long bg,
+                  bool image, int x, int y, const char* text, int len) {
+  if (!f || !text || len <= 0) return 0;
+  XftDraw* d = draw_of(display, win);
+  if (!d) return 0;
+  Ucs4 u(text, len);
+  XGlyphInfo g;
+  XftTextExtents32(display, f, u.data(), u.size(), &g);
+  if (image) {
+    XftColor b = colour_of(display, bg);
+    XftDrawRect(d, &b, x, y - f->ascent, (unsigned)(g.xOff > 0 ? g.xOff : 0),
+                (unsigned)(f->ascent + f->descent));
+  }
+  XftColor c = colour_of(display, fg);
+  XftDrawString32(d, &c, f, x, y, u.data(), u.size());
+  return g.xOff;
+}
+
+void xft_clip(Display* display, Window win, const XRectangle* rect) {
+  XftDraw* d = draw_of(display, win);
+  if (!d) return;
+  if (rect)
+    XftDrawSetClipRectangles(d, 0, 0, rect, 1);
+  else
+    XftDrawSetClip(d, nullptr);
+}
+
+void xft_release(Display* display, Window win) {
+  for (size_t i = 0; i < draws.size(); i++)
+    if (draws[i].display == display && draws[i].window == win) {
+      XftDrawDestroy(draws[i].draw);
+      draws.erase(draws.begin() + (long)i);
+      return;
+    }
+}
