@@ -56,6 +56,7 @@ struct Query {
   std::wstring condition; // the newer reader's condition
   std::string match;      // the FTS5 match expression
   long hits = -1;         // documents found (the same for all three)
+  long matched = 1;       // vocabulary words the query matches
 };
 
 enum { kSingle, kMiddle, kAnd, kPhrase, kPrefix, kQueries };
@@ -134,6 +135,8 @@ struct Env {
     std::string phrase = vocab[ph1] + " " + vocab[ph2];
     q[kPhrase] = {"phrase", phrase, 1, wide(phrase) + L"|text,keeporder" + timer, "\"" + phrase + "\""};
     q[kPrefix] = {"prefix", prefix + "*", 3, wide(prefix) + L"*|text" + timer, prefix + "*"};
+    q[kPrefix].matched = std::count_if(vocab.begin(), vocab.end(),
+                                     [&](const std::string& w) { return w.compare(0, 3, prefix) == 0; });
 
     // The word index of the older databases, both generations.
     for (int gen : {3, 4}) {
@@ -266,6 +269,7 @@ void run(benchmark::State& state, Run body) {
     }
   }
   state.counters["hits"] = (double)query.hits;
+  state.counters["words"] = (double)query.matched;
 }
 
 void BM_Fts5(benchmark::State& state) {
