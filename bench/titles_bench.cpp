@@ -1,7 +1,9 @@
 // Benchmarks of the title index of 100,000 titles: opening it (the working
-// files made, the titles counted) and closing it, beside the floor of one
-// memmem scan of the title file for a word that is not in it (the least any
-// look at every title costs).
+// files made, the titles counted) and closing it, and narrowing the open
+// index by a year range (every title's record read and tested, the
+// visibility file rewritten), beside the floor of one memmem scan of the
+// title file for a word that is not in it (the least any look at every title
+// costs).
 #include <benchmark/benchmark.h>
 
 #include <string.h>
@@ -12,6 +14,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "search/xl_topic.h"
 #include "tests/fixture/fixture_big.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
@@ -59,6 +62,34 @@ void BM_TitleIndexOpenClose(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TitleIndexOpenClose)->Unit(benchmark::kMillisecond);
+
+void BM_TitleIndexNarrowByYears(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  int slot = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  if (slot < 0) {
+    state.SkipWithError("the title index did not open");
+    return;
+  }
+  std::unique_ptr<beallitstru> topic(new beallitstru);
+  long kept = 0;
+  for (auto _ : state) {
+    xl_topic_torol(topic.get());
+    topic->evszam = 1;
+    topic->evtol[0] = 0;
+    topic->evig[0] = 9999;
+    if (xl_cimmut_topic(slot, topic.get(), -1, 0, 0, 0, nullptr) != 0) {
+      state.SkipWithError("the narrowing failed");
+      break;
+    }
+    kept = xl_list_rec(slot)->visiblecount;
+  }
+  xl_cimmut_close(slot);
+  state.counters["kept"] = (double)kept;
+}
+BENCHMARK(BM_TitleIndexNarrowByYears)->Unit(benchmark::kMillisecond);
 
 void BM_MemmemScanFloor(benchmark::State& state) {
   if (!env().ok) {

@@ -31,6 +31,33 @@ namespace {
 const unsigned kDayOpen = 0xFFF2;
 const unsigned kDayNoEnd = 0xFFF1;
 
+// The title records of a walk over the index, read a run of them at a time
+// rather than with a seek and a read each.
+struct RecordRun {
+  IO_FILE* f;
+  int type;
+  long size, head;
+  unsigned char* buf = nullptr;
+  long first = 0, count = 0;
+  static const long kRun = 4096;
+  RecordRun(IO_FILE* file, int dbtype)
+      : f(file), type(dbtype), size(xl_xlst_recsize(dbtype)), head(xl_xlst_headsize(dbtype)) {}
+  ~RecordRun() { io_free(buf); }
+  // Title t's record decoded into out: 0, or -1 when it cannot be read.
+  int get(long t, xlststru* out) {
+    if (!f || t < 0 || size <= 0) return -1;
+    if (t < first || t >= first + count) {
+      if (!buf && !(buf = (unsigned char*)io_malloc((size_t)(kRun * size)))) return -1;
+      if (io_fseek(f, head + t * size, SEEK_SET) != 0) return -1;
+      first = t;
+      count = (long)io_fread(buf, (unsigned)size, (unsigned)kRun, f);
+      if (count < 1) return -1;
+    }
+    xl_xlst_decode(buf + (t - first) * size, type, t, out);
+    return 0;
+  }
+};
+
 void capf(char* dst, const char* fmt, ...) {
   char buf[512];
   va_list ap;
@@ -329,10 +356,11 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
     unsigned char* old = xl_bit_setplace(bits);
     long pos1 = -1, pos2 = -1;
     const bool needrec = years || issuers || type < 12 || (focim && !hasfocim);
+    RecordRun records(rf, type);
     for (long t = 0; t < n && ok; t++) {
       if (!xl_bit_getbit(t)) continue;
       xlststru r;
-      if (needrec && xl_cimmut_data(-1, rf, t, dbase, &r) != 0) {
+      if (needrec && records.get(t, &r) != 0) {
         ok = false;
         break;
       }

@@ -395,18 +395,27 @@ long search_word(const Dic& d, const char* qword, int keyword, int obj) {
 }
 
 // A byte source over either the block cache or a temporary object, with a
-// byte budget (-1: none).
+// byte budget (-1: none). Bytes are taken in pieces, not one call each.
 struct Source {
   int slot = -1;     // cache slot, or -1
   int obj = -1;      // temporary object, or -1
   long budget = -1;
+  unsigned char buf[4096];
+  long at = 0, fill = 0;
   bool get(unsigned char* b) {
-    if (budget == 0) return false;
-    long n = slot >= 0 ? lumindex3_cd_read(b, 1, slot) : lumindex3_ReadTmpObject(obj, b, 1);
-    if (n != 1) return false;
-    if (budget > 0) budget--;
+    if (at == fill) {
+      if (budget == 0) return false;
+      long want = budget > 0 && budget < (long)sizeof buf ? budget : (long)sizeof buf;
+      long n = slot >= 0 ? lumindex3_cd_read(buf, want, slot) : lumindex3_ReadTmpObject(obj, buf, want);
+      if (n <= 0) return false;
+      if (budget > 0) budget -= n;
+      at = 0;
+      fill = n;
+    }
+    *b = buf[at++];
     return true;
   }
+  bool empty() const { return at == fill && budget == 0; }
 };
 
 // Decodes one occurrence record. 1, 0 cannot (end or damage).
@@ -488,10 +497,45 @@ int convert_query(char* q) {
   return 0;
 }
 
+// Hit records of one word on their way to its temporary object: collected
+// and written a block at a time.
+struct HitWriter {
+  static const size_t kBlockRecords = 4096;
+  int obj = -1;
+  std::vector<xl_hitrec> pending;
+  int put(const xl_hitrec& r) {
+    pending.push_back(r);
+    return pending.size() >= kBlockRecords ? flush() : 0;
+  }
+  int flush() {
+    long bytes = (long)(pending.size() * sizeof(xl_hitrec));
+    if (bytes > 0 && lumindex3_WriteTmpObject(obj, pending.data(), bytes) != bytes) return -7;
+    pending.clear();
+    return 0;
+  }
+};
+
+// Hit records read back from a temporary object a block at a time.
+struct HitReader {
+  int obj = -1;
+  std::vector<xl_hitrec> buf = std::vector<xl_hitrec>(HitWriter::kBlockRecords);
+  size_t at = 0, fill = 0;
+  bool next(xl_hitrec* r) {
+    if (at == fill) {
+      long n = lumindex3_ReadTmpObject(obj, buf.data(), (long)(buf.size() * sizeof(xl_hitrec)));
+      if (n < (long)sizeof(xl_hitrec)) return false;
+      fill = (size_t)n / sizeof(xl_hitrec);
+      at = 0;
+    }
+    *r = buf[at++];
+    return true;
+  }
+};
+
 // Reads one occurrence block of a word into the result (and the hit object).
 int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, const char* idxpath,
                const char* tmpdir, unsigned char* result, const unsigned char* allowed, long docs,
-               int hits) {
+               HitWriter* hits) {
   Source s;
   int inflated = -1;
   long count = -1;   // records to decode (third generation)
@@ -520,7 +564,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
   }
   int rc = 0;
   uint32_t doc = 0;
-  for (long k = 0; count < 0 ? s.budget > 0 : k < count; k++) {
+  for (long k = 0; count < 0 ? !s.empty() : k < count; k++) {
     xl_hitrec r;
     unsigned char f;
     if (!decode_record(s, &doc, &r, &f) || (long)r.doc >= docs) {
@@ -530,7 +574,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     bool inarea = area == 1 ? (f & 0x10) != 0 : area == 2 ? (f & 0x20) != 0 : true;
     if (inarea && allowed[r.doc]) {
       result[r.doc] = 1;
-      if (hits >= 0 && lumindex3_WriteTmpObject(hits, &r, sizeof r) != (long)sizeof r) {
+      if (hits && hits->put(r) != 0) {
         rc = -7;
         break;
       }
@@ -563,10 +607,11 @@ bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const x
 int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result) {
   size_t n = words.size();
   std::vector<xl_hitrec> cur(n);
+  std::vector<HitReader> in(n);
   for (size_t i = 0; i < n; i++) {
     if (lumindex3_OpenTmpObject(words[i].hits) != 0) return -7;
-    if (lumindex3_ReadTmpObject(words[i].hits, &cur[i], sizeof(xl_hitrec)) != (long)sizeof(xl_hitrec))
-      return 0;
+    in[i].obj = words[i].hits;
+    if (!in[i].next(&cur[i])) return 0;
   }
   for (;;) {
     bool pass = mode != 11 || cur[0].pos == 0;
@@ -574,17 +619,14 @@ int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned
     if (pass) {
       result[cur[0].doc] = 1;
       for (size_t i = 0; i < n; i++)
-        if (lumindex3_ReadTmpObject(words[i].hits, &cur[i], sizeof(xl_hitrec)) != (long)sizeof(xl_hitrec))
-          return 0;
+        if (!in[i].next(&cur[i])) return 0;
     } else {
       // The last of the words on the smallest record moves on (see
       // xl_old_merge): repeated words share records.
       size_t least = 0;
       for (size_t i = 1; i < n; i++)
         if (xl_hitrec_cmp(&cur[i], &cur[least]) <= 0) least = i;
-      if (lumindex3_ReadTmpObject(words[least].hits, &cur[least], sizeof(xl_hitrec)) !=
-          (long)sizeof(xl_hitrec))
-        return 0;
+      if (!in[least].next(&cur[least])) return 0;
     }
     if (Megszakitas()) return -9;
   }
@@ -676,10 +718,13 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
       rc = -7;
       break;
     }
+    HitWriter hw;
+    hw.obj = w->hits;
     unsigned char e[8];
     while (rc == 0 && lumindex3_ReadTmpObject(w->entries, e, 8) == 8)
       rc = read_block(d, gen4, le32(e), le32(e + 4), area, idxpath, tmpdir, result, allowed, docs,
-                      positions ? w->hits : -1);
+                      positions ? &hw : nullptr);
+    if (rc == 0 && positions) rc = hw.flush();
     if (rc != 0) break;
     memcpy(allowed, result, (size_t)docs);
   }

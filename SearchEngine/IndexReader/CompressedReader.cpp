@@ -24,7 +24,103 @@ namespace {
 const uint32_t kCompressedBits = 0xC0000000u;
 const uint32_t kSizeBits = 0x3FFFFFFFu;
 
+size_t g_memoryBlockLimit = TVK_BLOCK_MEMORY_LIMIT;
+
+// An output stream into a malloc'd buffer that grows up to a limit; a write
+// past the limit is short, which makes the container report a failure.
+class GrowingSink : public TvkIO {
+ public:
+  explicit GrowingSink(size_t limit) : m_limit(limit) {}
+  ~GrowingSink() { free(m_buf); }
+  int getChar() override { return -1; }
+  int ungetChar(int) override { return -1; }
+  int putChar(int c) override {
+    unsigned char b = static_cast<unsigned char>(c);
+    return writeBuf(&b, 1, 1) == 1 ? c : -1;
+  }
+  int readBuf(void*, int, int) override { return 0; }
+  int writeBuf(void* buf, int size, int n) override {
+    if (!buf || size <= 0 || n <= 0) return 0;
+    size_t want = static_cast<size_t>(size) * static_cast<size_t>(n);
+    if (want > m_limit - m_fill) return 0;
+    if (m_fill + want > m_cap) {
+      size_t cap = m_cap ? m_cap : 65536;
+      while (cap < m_fill + want) cap *= 2;
+      if (cap > m_limit) cap = m_limit;
+      void* p = realloc(m_buf, cap);
+      if (!p) return 0;
+      m_buf = static_cast<unsigned char*>(p);
+      m_cap = cap;
+    }
+    memcpy(m_buf + m_fill, buf, want);
+    m_fill += want;
+    return n;
+  }
+  long long Length(bool capacity) override { return static_cast<long long>(capacity ? m_limit : m_fill); }
+  void Rewind() override {}
+  int Eof() override { return 1; }
+  size_t Fill() const { return m_fill; }
+  // Hands the buffer over (null when nothing was written).
+  unsigned char* Release() {
+    unsigned char* p = m_buf;
+    m_buf = nullptr;
+    m_fill = m_cap = 0;
+    return p;
+  }
+
+ private:
+  size_t m_limit;
+  unsigned char* m_buf = nullptr;
+  size_t m_fill = 0;
+  size_t m_cap = 0;
+};
+
 }  // namespace
+
+size_t ACompressedFlatIndexReader::SetMemoryBlockLimit(size_t bytes) {
+  size_t old = g_memoryBlockLimit;
+  g_memoryBlockLimit = bytes;
+  return old;
+}
+
+size_t ACompressedFlatIndexReader::MemoryBlockLimit() { return g_memoryBlockLimit; }
+
+// The whole block unpacked into one buffer that becomes the cache, when its
+// content stays within the memory limit: 1 done, 0 not (the index file is
+// positioned at the block again). A short read of a plain block throws.
+int ACompressedFlatIndexReader::UnzipToMemory(uint32_t offset, bool compressed, uint32_t stored,
+                                               int* size) {
+  size_t limit = g_memoryBlockLimit;
+  if (limit == 0) return 0;
+  if (limit > static_cast<size_t>(INT_MAX)) limit = INT_MAX;
+  if (!compressed) {
+    if (stored > limit) return 0;
+    unsigned char* buf = static_cast<unsigned char*>(malloc(stored ? stored : 1));
+    if (!buf) return 0;
+    if (stored > 0 && ReadIndex(buf, 1, stored) != stored) {
+      free(buf);
+      TVK_INDEX_FAIL();
+    }
+    free(m_cache);
+    m_cache = buf;
+    *size = static_cast<int>(stored);
+    return 1;
+  }
+  GrowingSink out(limit);
+  TvkFil in(GetFile(), static_cast<long long>(stored));
+  TavorinZip zip;
+  if (zip.Unzip(&in, &out) != 0) {
+    // Too big for the limit, or damaged: the file way decides.
+    if (SeekIndex(offset, SEEK_SET) != 0) return -1;
+    return 0;
+  }
+  *size = static_cast<int>(out.Fill());
+  if (out.Fill() > 0) {
+    free(m_cache);
+    m_cache = out.Release();
+  }
+  return 1;
+}
 
 ACompressedFlatIndexReader::ACompressedFlatIndexReader(int block)
     : m_cache(nullptr), m_cacheCount(0), m_cachePos(0), m_blockCount(0), m_blockPos(0) {
@@ -115,6 +211,11 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
     if (taken < 0) return -1;
   }
   if (taken == 0) {
+    // Below the memory limit the block need not touch the disk.
+    int r = UnzipToMemory(offset, compressed, stored, size);
+    if (r != 0) return r > 0 ? 0 : -1;
+  }
+  if (taken == 0) {
     int fd = open(m_tempFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     FILE* stream = fdopen(fd, "wb");
@@ -180,7 +281,10 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
     TVK_INDEX_FAIL();
   }
   int count = size / recLen;
-  if (count > TVK_BLOCK_CACHE_RECORDS) {
+  if (!m_tempFile.IsOpened()) {
+    // The whole block is in memory: the cache, or the buffer that replaced it.
+    m_cacheCount = count;
+  } else if (count > TVK_BLOCK_CACHE_RECORDS) {
     size_t want = static_cast<size_t>(TVK_BLOCK_CACHE_RECORDS);
     if (m_tempFile.Read(m_cache, recLen, want) != want) {
       FreeBlock();
@@ -188,15 +292,13 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
     }
     m_cacheCount = TVK_BLOCK_CACHE_RECORDS;
   } else {
-    if (m_tempFile.IsOpened()) {
-      size_t want = static_cast<size_t>(count);
-      bool ok = count == 0 || m_tempFile.Read(m_cache, recLen, want) == want;
-      m_tempFile.Close();
-      DeleteTempFile();
-      if (!ok) {
-        FreeBlock();
-        return -1;
-      }
+    size_t want = static_cast<size_t>(count);
+    bool ok = count == 0 || m_tempFile.Read(m_cache, recLen, want) == want;
+    m_tempFile.Close();
+    DeleteTempFile();
+    if (!ok) {
+      FreeBlock();
+      return -1;
     }
     m_cacheCount = count;
   }

@@ -4,11 +4,14 @@
 // low 30 bits: stored size) is loaded at a time and its fixed records are
 // delivered in order through a cache of 2,048 records. Small blocks are
 // unpacked in memory; a block with more records than the cache is unpacked
-// into a temporary file and read from there. Relies on the framework
+// into a temporary file and read from there, unless its content stays within
+// the memory limit: then it is unpacked into one buffer that serves as the
+// cache for the whole block. Relies on the framework
 // (IndexReader.h), CIOFile, TvkIO streams and TavorinZip.
 #ifndef SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
 #define SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "SearchEngine/IndexReader/IndexReader.h"
@@ -17,6 +20,9 @@ enum { TVK_BLOCK_CACHE_RECORDS = 2048 };
 // Compressed blocks up to this many bytes per record of stored size are
 // unpacked from memory into the cache.
 enum { TVK_BLOCK_STAGE_FACTOR = 85 };
+// Blocks whose content is at most this many bytes are held in memory
+// whole instead of going through a temporary file.
+enum { TVK_BLOCK_MEMORY_LIMIT = 16 * 1024 * 1024 };
 
 class ACompressedFlatIndexReader : public AIndexReader {
  public:
@@ -59,6 +65,10 @@ class ACompressedFlatIndexReader : public AIndexReader {
   // others throw TvkIndexException.
   int GenTempFileName(int64_t block, bool withPid);
   virtual int GetRecLen() = 0;
+  // The memory limit of all readers (0: every block too big for the cache
+  // goes through a temporary file); returns the previous one.
+  static size_t SetMemoryBlockLimit(size_t bytes);
+  static size_t MemoryBlockLimit();
 
   int CachedCount() const { return m_cacheCount; }
   int BlockPos() const { return m_blockPos; }
@@ -70,6 +80,7 @@ class ACompressedFlatIndexReader : public AIndexReader {
   // its size in *size: 1 taken, 0 none there, -1 present but unusable.
   int TakeExistingTemp(long long* size);
   int OpenTempForReading();
+  int UnzipToMemory(uint32_t offset, bool compressed, uint32_t stored, int* size);
 
   unsigned char* m_cache;
   int m_cacheCount;

@@ -274,9 +274,8 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
       } else if (doc >= docs || (*this)[static_cast<int>(doc)] == 0) {
         continue;
       }
-      WordInDocPosList& list = (*map)[static_cast<int>(doc)];
       if (m_areaRestricted && !IsInArea(rec)) continue;
-      list.push_back(WordInDocPos{le32(rec + 4), le32(rec + 8)});
+      map->Add(static_cast<int>(doc), WordInDocPos{le32(rec + 4), le32(rec + 8)});
     }
     if (progress) {
       long long pct = read * 100 / n;

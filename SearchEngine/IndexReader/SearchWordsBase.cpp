@@ -3,6 +3,7 @@
 // SearchWordsBase.h and the framework's exception.
 #include "SearchEngine/IndexReader/SearchWordsBase.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -293,12 +294,27 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
     if (progress && progress->SetProgress(255)) abort = true;
   }
   if (abort) return -1;
-  static const WordInDocPosList empty;
+  // Each matching word adds its documents in ascending order; a term of
+  // several words is put in document order, keeping the order within one
+  // document.
+  for (DocPosMap& m : maps) {
+    auto byDoc = [](const DocPosMap::Entry& a, const DocPosMap::Entry& b) { return a.doc < b.doc; };
+    if (!std::is_sorted(m.entries.begin(), m.entries.end(), byDoc))
+      std::stable_sort(m.entries.begin(), m.entries.end(), byDoc);
+  }
+  // One list per term, refilled for every document the pass looks at;
+  // documents come in ascending order, so each term's cursor only advances.
+  std::vector<WordInDocPosList> current(static_cast<size_t>(n));
+  std::vector<size_t> cursor(static_cast<size_t>(n), 0);
   std::vector<const WordInDocPosList*> lists(static_cast<size_t>(n));
   auto gather = [&](int doc) {
-    for (int k = 0; k < n; k++) {
-      auto it = maps[static_cast<size_t>(k)].find(doc);
-      lists[static_cast<size_t>(k)] = it == maps[static_cast<size_t>(k)].end() ? &empty : &it->second;
+    for (size_t k = 0; k < static_cast<size_t>(n); k++) {
+      const std::vector<DocPosMap::Entry>& e = maps[k].entries;
+      size_t& at = cursor[k];
+      while (at < e.size() && e[at].doc < doc) at++;
+      current[k].clear();
+      for (; at < e.size() && e[at].doc == doc; at++) current[k].push_back(e[at].pos);
+      lists[k] = &current[k];
     }
   };
   if (m_posSearch) {

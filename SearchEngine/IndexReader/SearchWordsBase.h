@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <list>
-#include <map>
+#include <vector>
 
 #include "SearchEngine/IndexReader/CalcWordDistance.h"
 #include "SearchEngine/IndexReader/SearchHits.h"
@@ -30,7 +30,17 @@ class TvkSearchWordsBase : public TvkCalcWordDistanceBase, public TvkRankingBase
     int32_t paragraph;
     int32_t unit;
   };
-  typedef std::map<int, WordInDocPosList> DocPosMap;
+  // The occurrences of one term in the documents the distance pass looks
+  // at: (document, occurrence) in the order added, so one flat buffer
+  // serves the whole pass instead of a list per document.
+  struct DocPosMap {
+    struct Entry {
+      int32_t doc;
+      WordInDocPos pos;
+    };
+    std::vector<Entry> entries;
+    void Add(int doc, const WordInDocPos& p) { entries.push_back(Entry{doc, p}); }
+  };
 
   TvkSearchWordsBase();
   virtual ~TvkSearchWordsBase();

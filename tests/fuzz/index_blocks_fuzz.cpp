@@ -1,5 +1,6 @@
 // Fuzz target of the block-compressed record files: the first bytes choose
-// the record length and a block descriptor, the rest is the index file.
+// the record length, the way of big blocks (in memory or through the
+// temporary file) and a block descriptor, the rest is the index file.
 // Every record of the block is read and skipped over; refusals are
 // exceptions or -1, and ASan catches any read past the cache. Relies on
 // CompressedReader.h and the fuzz work directory.
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Keep stored sizes near the file so the fuzzer spends its time on content.
   word = (word & 0xC0000000u) | ((word & 0x3FFFFFFFu) % (uint32_t)(size + 64));
   if (!xttest::put_input(dir + "b.xidx", data + 9, size - 9)) return 0;
+  ACompressedFlatIndexReader::SetMemoryBlockLimit((data[0] & 8) ? 0 : TVK_BLOCK_MEMORY_LIMIT);
   FuzzBlockReader r(len);
   r.SetTempFolder(dir.c_str());
   try {

@@ -1,6 +1,7 @@
 // Tests of the block-compressed record files: plain, DEFLATE and bzip2
-// blocks around the cache size, blocks through the temporary file, skips,
-// the end of a block, and truncated or corrupt blocks.
+// blocks around the cache size, blocks held in memory whole or read through
+// the temporary file (the same records either way), skips, the end of a
+// block, and truncated or corrupt blocks on both ways.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,6 +45,13 @@ std::vector<std::string> entries(const std::string& dir) {
   closedir(d);
   return out;
 }
+
+// Sets the memory limit of block readers for one scope.
+struct MemoryLimit {
+  size_t old;
+  explicit MemoryLimit(size_t bytes) : old(ACompressedFlatIndexReader::SetMemoryBlockLimit(bytes)) {}
+  ~MemoryLimit() { ACompressedFlatIndexReader::SetMemoryBlockLimit(old); }
+};
 
 struct Fixture {
   xttest::TempDir dir{"ix_blk_"};
@@ -91,21 +99,56 @@ TEST(Blocks, CountsAroundTheCacheInEveryForm) {
       {6000, BlockForm::Deflate}, {2048, BlockForm::Bzip2}, {4096, BlockForm::Bzip2},
       {4099, BlockForm::Bzip2},
   };
-  for (const Case& c : cases) {
-    std::string what = std::to_string(c.count) + " form " + std::to_string(int(c.form));
-    Fixture f({{xtfix::block_records(c.count, 12, 1u << 30), c.form}}, 12);
-    ASSERT_EQ(c.count, f.load(0)) << what;
-    EXPECT_EQ(c.count, f.reader->IsLoaded());
-    EXPECT_EQ(c.count > 2048, f.reader->TempFileOpen()) << what;
-    EXPECT_EQ(c.count > 2048 ? 1u : 0u, entries(f.tmp).size()) << what;
-    expect_sequence(*f.reader, c.count, 1u << 30, what.c_str());
-    f.reader->ReleaseResult();
-    EXPECT_TRUE(entries(f.tmp).empty()) << what;
-    EXPECT_FALSE(f.reader->IsOpen());
+  // A limit of 0 sends every block bigger than the cache through the file;
+  // a limit below the block's content (12 × 4,097 bytes) does too; the
+  // default keeps them in memory.
+  for (size_t limit : {size_t(0), size_t(12 * 4096), size_t(TVK_BLOCK_MEMORY_LIMIT)}) {
+    MemoryLimit ml(limit);
+    for (const Case& c : cases) {
+      std::string what = std::to_string(c.count) + " form " + std::to_string(int(c.form)) +
+                         " limit " + std::to_string(limit);
+      bool file = c.count > 2048 && 12u * c.count > limit;
+      Fixture f({{xtfix::block_records(c.count, 12, 1u << 30), c.form}}, 12);
+      ASSERT_EQ(c.count, f.load(0)) << what;
+      EXPECT_EQ(c.count, f.reader->IsLoaded());
+      EXPECT_EQ(file, f.reader->TempFileOpen()) << what;
+      EXPECT_EQ(file ? 1u : 0u, entries(f.tmp).size()) << what;
+      EXPECT_EQ(file ? 2048 : c.count, f.reader->CachedCount()) << what;
+      expect_sequence(*f.reader, c.count, 1u << 30, what.c_str());
+      f.reader->ReleaseResult();
+      EXPECT_TRUE(entries(f.tmp).empty()) << what;
+      EXPECT_FALSE(f.reader->IsOpen());
+    }
   }
 }
 
+TEST(Blocks, MemoryAndFileWaysGiveTheSameRecords) {
+  std::vector<xtfix::BlockSpec> blocks = {{xtfix::block_noise(5000, 20, 11), BlockForm::Deflate},
+                                          {xtfix::block_noise(3000, 20, 12), BlockForm::Bzip2},
+                                          {xtfix::block_noise(2500, 20, 13), BlockForm::Plain}};
+  std::vector<std::string> seen[2];
+  for (int way = 0; way < 2; way++) {
+    MemoryLimit ml(way == 0 ? 0 : TVK_BLOCK_MEMORY_LIMIT);
+    Fixture f(blocks, 20);
+    for (int i = 0; i < 3; i++) {
+      int n = f.load(i);
+      ASSERT_GT(n, 2048) << way << " " << i;
+      EXPECT_EQ(way == 0, f.reader->TempFileOpen()) << way << " " << i;
+      // A skip across what the file way caches, then the rest.
+      std::string got;
+      const unsigned char* p = f.reader->GetNextRec(2100);
+      for (; p; p = f.reader->GetNextRec(0)) got.append(reinterpret_cast<const char*>(p), 20);
+      EXPECT_EQ(blocks[i].raw.substr(2100 * 20), got) << way << " " << i;
+      seen[way].push_back(got);
+    }
+    f.reader->ReleaseResult();
+    EXPECT_TRUE(entries(f.tmp).empty());
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
 TEST(Blocks, SmallCompressedBlockTooBigForTheCacheGoesThroughAFile) {
+  MemoryLimit ml(0);
   for (BlockForm form : {BlockForm::Deflate, BlockForm::Bzip2}) {
     std::string raw = xtfix::block_records(3000, 20, 251);
     ASSERT_LE(xtfix::block_stored(raw, form).size(), 1700u);
@@ -212,31 +255,35 @@ TEST(Blocks, BadBlocksFailCleanly) {
       {"corrupt small deflate", {{raw, BlockForm::Deflate}}, 0, 3, false, -1},
       {"no container", {{raw, BlockForm::Plain}}, 0, 4, false, -1},
   };
-  for (const Case& c : cases) {
-    Fixture f(c.blocks, 20, c.cut);
-    uint32_t word = f.refs[0].length_word;
-    if (c.patch == 1) word = 0;
-    if (c.patch == 4) word |= 0x40000000u;
-    if (c.patch == 3) {
-      // Rewrite the file with the container's body bytes flipped.
-      xtfix::IndexHeader h;
-      h.type = "xidx";
-      std::string bytes = xtfix::block_file_bytes(h, c.blocks, nullptr);
-      for (size_t i = f.refs[0].offset + 6; i < bytes.size(); i += 3) bytes[i] ^= 0x5A;
-      f.reader->CloseIndex();
-      xtfix::write_index_file(f.dir.file("idx"), "07w.xidx", bytes, nullptr);
-      f.reader->ReOpenIndex(true);
+  for (size_t limit : {size_t(0), size_t(TVK_BLOCK_MEMORY_LIMIT)}) {
+    for (const Case& c : cases) {
+      MemoryLimit ml(limit);
+      SCOPED_TRACE("limit " + std::to_string(limit));
+      Fixture f(c.blocks, 20, c.cut);
+      uint32_t word = f.refs[0].length_word;
+      if (c.patch == 1) word = 0;
+      if (c.patch == 4) word |= 0x40000000u;
+      if (c.patch == 3) {
+        // Rewrite the file with the container's body bytes flipped.
+        xtfix::IndexHeader h;
+        h.type = "xidx";
+        std::string bytes = xtfix::block_file_bytes(h, c.blocks, nullptr);
+        for (size_t i = f.refs[0].offset + 6; i < bytes.size(); i += 3) bytes[i] ^= 0x5A;
+        f.reader->CloseIndex();
+        xtfix::write_index_file(f.dir.file("idx"), "07w.xidx", bytes, nullptr);
+        f.reader->ReOpenIndex(true);
+      }
+      f.reader->Init(0);
+      if (c.throws) {
+        EXPECT_THROW(f.reader->Load(f.refs[0].offset, word), TvkIndexException) << c.what;
+      } else {
+        EXPECT_EQ(c.result, f.reader->Load(f.refs[0].offset, word)) << c.what;
+      }
+      EXPECT_EQ(0, f.reader->IsLoaded()) << c.what;
+      EXPECT_EQ(nullptr, f.reader->GetNextRec(0)) << c.what;
+      f.reader->Init(0);
+      EXPECT_TRUE(entries(f.tmp).empty()) << c.what;
     }
-    f.reader->Init(0);
-    if (c.throws) {
-      EXPECT_THROW(f.reader->Load(f.refs[0].offset, word), TvkIndexException) << c.what;
-    } else {
-      EXPECT_EQ(c.result, f.reader->Load(f.refs[0].offset, word)) << c.what;
-    }
-    EXPECT_EQ(0, f.reader->IsLoaded()) << c.what;
-    EXPECT_EQ(nullptr, f.reader->GetNextRec(0)) << c.what;
-    f.reader->Init(0);
-    EXPECT_TRUE(entries(f.tmp).empty()) << c.what;
   }
 }
 

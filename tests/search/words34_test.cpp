@@ -219,6 +219,48 @@ TEST(Words34Decode, LargeDocumentsUnitsAndPositionsRoundTrip) {
             -14);
 }
 
+// Position lists of many thousand records: written and read back in blocks,
+// and a wildcard word's list sorted in several runs, in both generations.
+TEST(Words34Decode, LongPositionListsKeepEveryRecord) {
+  const long docs = 10000;
+  for (int gen : {3, 4}) {
+    xttest::TempDir dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = gen;
+    ix.compress = gen == 4;
+    IndexWord first{"elso", {}}, second{"masik", {}}, third{"masok", {}};
+    for (std::uint32_t d = 0; d < (std::uint32_t)docs; d++) {
+      first.occ.push_back(at(d, 1, 0));
+      // Even documents: the phrase; odd ones: one word between.
+      second.occ.push_back(at(d, 1, d % 2 ? 2 : 1));
+      if (d % 3 == 0) third.occ.push_back(at(d, 1, 1));
+    }
+    ix.words = {first, second, third};
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "05teljes", nullptr));
+    struct Case {
+      const char* query;
+      int mode;
+      bool (*hit)(long);
+    } cases[] = {
+        {"elso masik", 1, [](long d) { return d % 2 == 0; }},
+        {"elso masik", 4, [](long) { return true; }},
+        {"elso mas*", 1, [](long d) { return d % 2 == 0 || d % 3 == 0; }},
+        {"elso masok", 2, [](long d) { return d % 3 == 0; }},
+        {"masok elso", 2, [](long) { return false; }},  // the second word stands before
+    };
+    for (const Case& c : cases) {
+      std::vector<unsigned char> result((size_t)docs, 0xEE);
+      ASSERT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "05teljes", 0, c.query, c.mode, 3, 0, 0,
+                                      0xFFF2, result.data(), docs, nullptr, dir.slashed().c_str(), 0),
+                0)
+          << gen << " " << c.query;
+      long wrong = 0;
+      for (long d = 0; d < docs; d++) wrong += result[(size_t)d] != (c.hit(d) ? 1 : 0);
+      EXPECT_EQ(wrong, 0) << gen << " " << c.query << " mode " << c.mode;
+    }
+  }
+}
+
 // Damaged files: every failure is a code, never a crash or an overread.
 TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
   struct Case {

@@ -1,0 +1,294 @@
+// Benchmarks of full-text queries over 100,000 generated documents: the word
+// index of the older databases (third generation, plain blocks, and fourth
+// generation, DEFLATE blocks), the newer full-text reader (timed 20-byte
+// records in DEFLATE blocks) and, as the reference, SQLite FTS5 on the same
+// documents in the same binary. Five queries: a frequent word, a word of
+// middle frequency, two words anywhere in the document, a two-word phrase and
+// a prefix. Writing the corpus and building the FTS5 table happen once,
+// before the first timed loop; set-up also checks that all three answer
+// every query with the same documents.
+//
+// The documents are ASCII words (so the three tokenisers agree) drawn from a
+// vocabulary of 20,000 with Zipf frequencies; every document is one
+// paragraph and one unit whose words stand at positions 0, 1, 2 ...
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SearchEngine/IndexReader/FullTextIndexReader.h"
+#include "TavorinClassLib/CommonFiles/CodePage.h"
+#include "search/xl_words34.h"
+#include "tests/fixture/fixture_fulltext.h"
+#include "tests/fixture/fixture_words.h"
+#include "tests/support/tempdir.h"
+
+namespace {
+
+const int kDocs = 100000;
+const int kVocabulary = 20000;
+
+struct Rng {
+  uint64_t s;
+  uint64_t next() {
+    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  double unit() { return (double)(next() >> 11) / 9007199254740992.0; }
+};
+
+// What one query asks of each engine.
+struct Query {
+  const char* name;
+  std::string words;      // the word index's query text
+  int mode = 3;           // its connection mode
+  std::wstring condition; // the newer reader's condition
+  std::string match;      // the FTS5 match expression
+  long hits = -1;         // documents found (the same for all three)
+  long matched = 1;       // vocabulary words the query matches
+};
+
+enum { kSingle, kMiddle, kAnd, kPhrase, kPrefix, kQueries };
+
+struct Env {
+  xttest::TempDir dir{"bench_ft_"};
+  std::string base;           // dir + "/"
+  std::string tmpdir;         // temporary files of the searches
+  sqlite3* db = nullptr;
+  sqlite3_stmt* stmt = nullptr;
+  Query q[kQueries];
+  std::string why;
+  bool ok = false;
+
+  ~Env() {
+    if (stmt) sqlite3_finalize(stmt);
+    if (db) sqlite3_close(db);
+  }
+
+  Env() {
+    base = dir.path() + "/";
+    tmpdir = base + "tmp/";
+    if (dir.path().empty() || mkdir(tmpdir.c_str(), 0700) != 0) {
+      why = "no temporary directory";
+      return;
+    }
+    // Vocabulary: distinct words of two to four consonant-vowel syllables.
+    Rng rng{20261215};
+    static const char kCons[] = "bdfgklmnprtv";
+    static const char kVow[] = "aeiou";
+    std::vector<std::string> vocab;
+    std::set<std::string> seen;
+    while ((int)vocab.size() < kVocabulary) {
+      std::string w;
+      int syl = 2 + (int)(rng.next() % 3);
+      for (int s = 0; s < syl; s++) {
+        w += kCons[rng.next() % 12];
+        w += kVow[rng.next() % 5];
+      }
+      if (seen.insert(w).second) vocab.push_back(w);
+    }
+    // Zipf (s = 1) over the vocabulary's order.
+    std::vector<double> cum(kVocabulary);
+    double sum = 0;
+    for (int r = 0; r < kVocabulary; r++) cum[r] = (sum += 1.0 / (r + 1));
+    std::vector<std::vector<uint32_t>> docs(kDocs);
+    std::vector<std::vector<std::pair<uint32_t, uint16_t>>> occ(kVocabulary);
+    std::vector<long> df(kVocabulary, 0);
+    for (int d = 0; d < kDocs; d++) {
+      int len = 20 + (int)(rng.next() % 41);
+      for (int p = 0; p < len; p++) {
+        double u = rng.unit() * sum;
+        uint32_t w = (uint32_t)(std::lower_bound(cum.begin(), cum.end(), u) - cum.begin());
+        if (w >= (uint32_t)kVocabulary) w = kVocabulary - 1;
+        docs[d].push_back(w);
+        if (occ[w].empty() || occ[w].back().first != (uint32_t)d) df[w]++;
+        occ[w].push_back({(uint32_t)d, (uint16_t)p});
+      }
+    }
+    auto nearest = [&](long want, int skip) {
+      int best = -1;
+      for (int w = 0; w < kVocabulary; w++)
+        if (w != skip && (best < 0 || std::labs(df[w] - want) < std::labs(df[best] - want))) best = w;
+      return best;
+    };
+    int single = nearest(kDocs / 5, -1), middle = nearest(kDocs / 100, -1);
+    int and1 = nearest(kDocs / 10, -1), and2 = nearest(kDocs / 10, and1);
+    int ph1 = nearest(kDocs / 3, -1), ph2 = nearest(kDocs / 4, ph1);
+    std::string prefix = vocab[middle].substr(0, 3);
+    auto wide = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
+    const wchar_t* timer = L"|20050101";
+    q[kSingle] = {"single", vocab[single], 3, wide(vocab[single]) + L"|text" + timer, vocab[single]};
+    q[kMiddle] = {"middle", vocab[middle], 3, wide(vocab[middle]) + L"|text" + timer, vocab[middle]};
+    std::string two = vocab[and1] + " " + vocab[and2];
+    q[kAnd] = {"and", two, 4, wide(two) + L"|text,dist:-1" + timer, vocab[and1] + " AND " + vocab[and2]};
+    std::string phrase = vocab[ph1] + " " + vocab[ph2];
+    q[kPhrase] = {"phrase", phrase, 1, wide(phrase) + L"|text,keeporder" + timer, "\"" + phrase + "\""};
+    q[kPrefix] = {"prefix", prefix + "*", 3, wide(prefix) + L"*|text" + timer, prefix + "*"};
+    q[kPrefix].matched = std::count_if(vocab.begin(), vocab.end(),
+                                     [&](const std::string& w) { return w.compare(0, 3, prefix) == 0; });
+
+    // The word index of the older databases, both generations.
+    for (int gen : {3, 4}) {
+      xtfix::WordIndex34 wi;
+      wi.generation = gen;
+      wi.compress = gen == 4;
+      for (int w = 0; w < kVocabulary; w++) {
+        xtfix::IndexWord iw;
+        iw.word = vocab[w];
+        for (const auto& o : occ[w]) {
+          xtfix::WordOcc wo;
+          wo.doc = o.first;
+          wo.pos = o.second;
+          iw.occ.push_back(wo);
+        }
+        wi.words.push_back(std::move(iw));
+      }
+      if (!xtfix::write_words34(wi, base, gen == 3 ? "03teljes" : "04teljes", &why)) return;
+    }
+    // The newer reader's set, its words in the collation's order.
+    {
+      std::vector<int> order(kVocabulary);
+      for (int w = 0; w < kVocabulary; w++) order[w] = w;
+      std::vector<std::wstring> wv(kVocabulary);
+      for (int w = 0; w < kVocabulary; w++) wv[w] = wide(vocab[w]);
+      std::sort(order.begin(), order.end(),
+                [&](int a, int b) { return TvkStringCompareW(wv[a].c_str(), wv[b].c_str(), -1) < 0; });
+      xtfix::FtIndexPlan plan;
+      plan.timed = true;
+      for (int w : order) {
+        xtfix::FtWord fw;
+        fw.word = wv[w];
+        fw.form = xtfix::BlockForm::Deflate;
+        for (const auto& o : occ[w]) {
+          xtfix::FtOcc fo{o.first};
+          fo.para = 1;
+          fo.pos = o.second;
+          fw.occs.push_back(fo);
+        }
+        plan.words.push_back(std::move(fw));
+      }
+      if (!xtfix::write_ft_index(dir.path(), "07teljes", xtfix::ft_index_files(plan), plan, &why)) return;
+    }
+    // The reference: an FTS5 table of the same documents in a database file.
+    if (sqlite3_open((base + "fts.db").c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE ft USING fts5(body); BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      why = "FTS5 table not made";
+      return;
+    }
+    sqlite3_stmt* ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO ft(rowid, body) VALUES(?, ?)", -1, &ins, nullptr);
+    for (int d = 0; d < kDocs && ins; d++) {
+      std::string text;
+      for (uint32_t w : docs[d]) {
+        if (!text.empty()) text += ' ';
+        text += vocab[w];
+      }
+      sqlite3_bind_int(ins, 1, d);
+      sqlite3_bind_text(ins, 2, text.c_str(), (int)text.size(), SQLITE_TRANSIENT);
+      if (sqlite3_step(ins) != SQLITE_DONE) break;
+      sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    if (sqlite3_exec(db, "COMMIT; INSERT INTO ft(ft) VALUES('optimize')", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "SELECT rowid FROM ft WHERE ft MATCH ?", -1, &stmt, nullptr) != SQLITE_OK) {
+      why = "FTS5 table not filled";
+      return;
+    }
+    for (Query& query : q) {
+      long a = fts(query), b = words34(query, "03teljes"), c = words34(query, "04teljes"), e = newer(query);
+      if (a < 0 || a != b || a != c || a != e) {
+        why = std::string("the engines disagree on ") + query.name + ": FTS5 " + std::to_string(a) +
+              ", word index " + std::to_string(b) + "/" + std::to_string(c) + ", newer reader " +
+              std::to_string(e);
+        return;
+      }
+      query.hits = a;
+    }
+    ok = true;
+  }
+
+  long fts(const Query& query) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, query.match.c_str(), -1, SQLITE_STATIC);
+    std::vector<int> rows;
+    int r;
+    while ((r = sqlite3_step(stmt)) == SQLITE_ROW) rows.push_back(sqlite3_column_int(stmt, 0));
+    return r == SQLITE_DONE ? (long)rows.size() : -1;
+  }
+
+  std::vector<unsigned char> result = std::vector<unsigned char>(kDocs);
+
+  long words34(const Query& query, const char* name) {
+    int r = lumindex3_Best_Search(base.c_str(), name, 0, query.words.c_str(), query.mode, 0, 0, 0, 0,
+                                  result.data(), kDocs, nullptr, tmpdir.c_str(), 0);
+    if (r != 0) return -100 + r;
+    return (long)std::count(result.begin(), result.end(), 1);
+  }
+
+  long newer(const Query& query) {
+    TvkFullTextIndexReader reader;
+    reader.SetTempFolder(tmpdir.c_str());
+    reader.Init(dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
+    if (reader.StartSearch(query.condition.c_str(), nullptr) != 0) return -1;
+    ASearchHits* h = reader.GetResult();
+    long n = 0;
+    for (int i = 0; h && i < h->GetLength(); i++) n += (*h)[i] != 0;
+    return n;
+  }
+};
+
+Env& env() {
+  static Env e;
+  return e;
+}
+
+template <class Run>
+void run(benchmark::State& state, Run body) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  const Query& query = env().q[state.range(0)];
+  state.SetLabel(query.name);
+  for (auto _ : state) {
+    long n = body(query);
+    if (n != query.hits) {
+      state.SkipWithError("wrong number of hits");
+      return;
+    }
+  }
+  state.counters["hits"] = (double)query.hits;
+  state.counters["words"] = (double)query.matched;
+}
+
+void BM_Fts5(benchmark::State& state) {
+  run(state, [](const Query& q) { return env().fts(q); });
+}
+void BM_WordIndex3(benchmark::State& state) {
+  run(state, [](const Query& q) { return env().words34(q, "03teljes"); });
+}
+void BM_WordIndex4(benchmark::State& state) {
+  run(state, [](const Query& q) { return env().words34(q, "04teljes"); });
+}
+void BM_NewerReader(benchmark::State& state) {
+  run(state, [](const Query& q) { return env().newer(q); });
+}
+
+#define FT_QUERIES DenseRange(0, kQueries - 1)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Fts5)->FT_QUERIES;
+BENCHMARK(BM_WordIndex3)->FT_QUERIES;
+BENCHMARK(BM_WordIndex4)->FT_QUERIES;
+BENCHMARK(BM_NewerReader)->FT_QUERIES;
+
+}  // namespace
