@@ -19,11 +19,13 @@
 
 #include "app/app_standins.h"
 #include "app/appoptions.h"
+#include "app/apptext.h"
 #include "app/dispatch.h"
 #include "app/dlgbox.h"
 #include "app/funcreg.h"
 #include "app/inifile.h"
 #include "app/resource.h"
+#include "app/szotar.h"
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
@@ -608,6 +610,50 @@ TEST_F(OptionDialogs, IncludeModeDialogKeepsAModeItDoesNotOffer) {
   EXPECT_TRUE(ok_enabled);
   EXPECT_TRUE(none_set);
   EXPECT_EQ(2, retstru_dlg_opcio_include);
+}
+
+// The system dialog as it shows in each language: the title and a check
+// box's label read back from the widgets (the template's Hungarian texts go
+// through the translation when the dialog is built).
+TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
+  struct L {
+    int language;
+    const char* title;
+    const char* tips;  // check box 270
+  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor"},
+               {1, "System settings", "Show tips at start-up"},
+               {2, "Systemeinstellungen", "Tipps beim Start anzeigen"}};
+  auto iso = [](const char* utf8) {
+    char buf[256];
+    return std::string(apptext_display(utf8, buf, sizeof buf));
+  };
+  for (const L& c : cases) {
+    SCOPED_TRACE(c.language);
+    opciorendszer_language = c.language;
+    std::string title, label;
+    run("RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, [&] {
+      DialogData_tag* d = dlg_find(1031);
+      ASSERT_NE(d, nullptr);
+      XmString xs = nullptr;
+      XtVaGetValues(d->board, XmNdialogTitle, &xs, NULL);
+      char* t = nullptr;
+      if (xs && XmStringGetLtoR(xs, (char*)XmFONTLIST_DEFAULT_TAG, &t) && t) title = t;
+      XtFree(t);
+      XmStringFree(xs);
+      for (int i = 0; i < d->nchecks; i++) {
+        if (d->checks[i].id != 270) continue;
+        XmString ls = nullptr;
+        XtVaGetValues(d->checks[i].w, XmNlabelString, &ls, NULL);
+        char* l = nullptr;
+        if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l) label = l;
+        XtFree(l);
+        XmStringFree(ls);
+      }
+    }, 2);
+    opciorendszer_language = 0;
+    EXPECT_EQ(title, iso(c.title));
+    EXPECT_EQ(label, iso(c.tips));
+  }
 }
 
 }  // namespace
