@@ -10,6 +10,7 @@
 // OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -619,10 +620,11 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
   struct L {
     int language;
     const char* title;
-    const char* tips;  // check box 270
-  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor"},
-               {1, "System settings", "Show tips at start-up"},
-               {2, "Systemeinstellungen", "Tipps beim Start anzeigen"}};
+    const char* tips;      // check box 270
+    const char* label;     // the static text before the language combo
+  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor", "Nyelv:"},
+               {1, "System settings", "Show tips at start-up", "Language:"},
+               {2, "Systemeinstellungen", "Tipps beim Start anzeigen", "Sprache:"}};
   auto iso = [](const char* utf8) {
     char buf[256];
     return std::string(apptext_display(utf8, buf, sizeof buf));
@@ -631,6 +633,7 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
     SCOPED_TRACE(c.language);
     opciorendszer_language = c.language;
     std::string title, label;
+    std::vector<std::string> statics;
     run("RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, [&] {
       DialogData_tag* d = dlg_find(1031);
       ASSERT_NE(d, nullptr);
@@ -649,10 +652,30 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
         XtFree(l);
         XmStringFree(ls);
       }
+      // The static texts' line labels, anywhere under the board.
+      std::function<void(Widget)> walk = [&](Widget w) {
+        if (strcmp(XtName(w), "dialoglabel") == 0) {
+          XmString ls = nullptr;
+          XtVaGetValues(w, XmNlabelString, &ls, NULL);
+          char* l = nullptr;
+          if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l) statics.push_back(l);
+          XtFree(l);
+          XmStringFree(ls);
+        }
+        if (!XtIsComposite(w)) return;
+        WidgetList kids = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+        for (Cardinal k = 0; k < n; k++) walk(kids[k]);
+      };
+      walk(d->board);
     }, 2);
     opciorendszer_language = 0;
     EXPECT_EQ(title, iso(c.title));
     EXPECT_EQ(label, iso(c.tips));
+    // A static text keeps the whole translation, longer than the template's.
+    EXPECT_NE(std::find(statics.begin(), statics.end(), iso(c.label)), statics.end())
+        << c.label;
   }
 }
 
