@@ -479,6 +479,8 @@ int fgv_idm_opcio_rendszer() {
   opcioonline_loadf2 = r.loadf2;
   opcio_cimmutato_tooltip = r.tooltip;
   opcio_ablak_restore = r.restore;
+  // The toolbar's tips speak the language too.
+  bool toolbar = r.language != opciorendszer_language;
   if (r.language != opciorendszer_language) {
     opciorendszer_language = r.language;
     tag_MenuStr* menu = r.language == 1 ? MenuEn : r.language == 2 ? MenuDe : MenuHun;
@@ -493,8 +495,9 @@ int fgv_idm_opcio_rendszer() {
   }
   if (r.icon != opciorendszer_icon) {
     opciorendszer_icon = r.icon;
-    setopciotoolbar();
+    toolbar = true;
   }
+  if (toolbar) setopciotoolbar();
   appoptions_calls.ujratolt_mind(0, 10000);
   return 0;
 }

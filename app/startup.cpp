@@ -43,6 +43,7 @@
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
 #include "views/forward.h"
+#include "toolkit/dialog.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
@@ -310,6 +311,8 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.InitPrinting = InitPrinting;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
+  // The toolbar's tips are built with the frame, before any dialog.
+  dialog_text_hooks.translate = status_translate;
   int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);
   if (r == -2) {
     free_menus();

@@ -65,6 +65,20 @@ void testlog_frame() {
   Cardinal tools = 0;
   if (FirstWin->w[FW_TOOLBAR]) XtVaGetValues(FirstWin->w[FW_TOOLBAR], XmNnumChildren, &tools, NULL);
   fprintf(f, "toolbar %u\n", tools);
+  // The toolbar's text buttons (a button without its picture shows its tip).
+  WidgetList toolkids = nullptr;
+  if (tools) XtVaGetValues(FirstWin->w[FW_TOOLBAR], XmNchildren, &toolkids, NULL);
+  for (Cardinal i = 0; i < tools; i++) {
+    XmString s = nullptr;
+    unsigned char type = XmPIXMAP;
+    XtVaGetValues(toolkids[i], XmNlabelType, &type, NULL);
+    if (type == XmSTRING) XtVaGetValues(toolkids[i], XmNlabelString, &s, NULL);
+    char* text = nullptr;
+    if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+    if (text && *text) fprintf(f, "tool %u %s\n", i, text);
+    if (text) XtFree(text);
+    if (s) XmStringFree(s);
+  }
   int x = 0, y = 0;
   Dimension h = 0;
   Widget status = FirstWin->statusexists ? FirstWin->w[FW_STATUSFORM] : nullptr;

@@ -50,16 +50,18 @@ void add_control(const tag_Control* c, void* ctx) {
         std::string path = std::string(getsrcdir()) + text.substr(1);
         AddBitmap(dlg, id, c->x, c->y, c->width, c->height, path.c_str());
       } else {
-        AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+        // Length 0 keeps the whole text: the Hungarian text's length would
+        // cut a longer translation.
+        AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 0,
                       c->style);
       }
       break;
     case RS_CT_RSTATIC:
-      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 0,
                     c->style | 2);
       break;
     case RS_CT_CSTATIC:
-      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, (int)text.size(),
+      AddStaticText(dlg, id, text.c_str(), c->x, c->y, c->width, c->height, 0,
                     c->style | 1);
       break;
     case RS_CT_EDIT:

@@ -224,6 +224,17 @@ void focus_timer(XtPointer client, XtIntervalId*) {
 
 void SetFocus(MDIChild_tag* c) { XtAppAddTimeOut(GlobalAppContext, 1, focus_timer, c); }
 
+// A press of the first button gives the child the keyboard before the
+// document window hears of it: the document may answer by opening another
+// child (a followed link, a title opened by a double click), which must keep
+// the focus. The Motif arm action would move it only after the handlers,
+// back to the child clicked, so the child's table leaves it out.
+void press_focus(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  if (!is_open(c) || ev->type != ButtonPress || ev->xbutton.button != Button1) return;
+  focus_draw(c);
+}
+
 void draw_focus(Widget, XtPointer client, XEvent* ev, Boolean*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
   if (!is_open(c) || ev->type != FocusIn) return;
@@ -775,6 +786,8 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
                                     XmNresizePolicy, XmRESIZE_NONE, XmNborderWidth, 1,
                                     XmNbackground, white, XmNtraversalOn, True, NULL);
   XtOverrideTranslations(c->draw, XtParseTranslationTable(mdi_client_translations));
+  static XtTranslations no_arm = XtParseTranslationTable("<Btn1Down>:DrawingAreaInput()");
+  XtOverrideTranslations(c->draw, no_arm);
   XmScrolledWindowSetAreas(sw, c->hbar, c->vbar, c->draw);
   if (!colours_read) {
     XtVaGetValues(c->column, XmNbackground, &focused_colour, NULL);
@@ -856,6 +869,7 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
                         PointerMotionMask | Button1MotionMask,
                     False, border_event, c);
   XtAddEventHandler(c->draw, FocusChangeMask, False, draw_focus, c);
+  XtInsertEventHandler(c->draw, ButtonPressMask, False, press_focus, c, XtListHead);
   XtAddEventHandler(c->label, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
                     title_event, c);
   XtAddEventHandler(c->iconpict, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,

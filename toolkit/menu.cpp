@@ -25,6 +25,7 @@
 
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
+#include "toolkit/dialog.h"
 #include "toolkit/tkerr.h"
 
 // PC key codes (scan code * 256 + character) to Motif accelerators. The
@@ -793,18 +794,16 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
       snprintf(path, sizeof path, "%s%s", tk_srcdir(), e->picture);
       if (access(path, R_OK) == 0) button = CreatePixmapPushbuttonFromFileBmp(tb, "toolbutton", path, buttonCB, cd);
     }
+    // Tips are Hungarian user texts like the dialogs' and speak the language.
     if (!button && e->text && *e->text) {
-      char label[160];
-      snprintf(label, sizeof label, "%s", e->text);
-      ConvStr(label);
-      button = CreatePushbutton(tb, "toolbutton", label, buttonCB, cd);
+      std::string label = dlg_shown_text(e->text, 159);
+      button = CreatePushbutton(tb, "toolbutton", label.c_str(), buttonCB, cd);
     }
     if (!button) continue;
     XtVaSetValues(button, XmNmarginWidth, 0, XmNmarginHeight, 0, NULL);
     ToolRegistration* r = register_toolbutton(frame, button, e->command);
     if (r && e->text && *e->text) {
-      snprintf(r->tip, 51, "%s", e->text);
-      ConvStr(r->tip);
+      snprintf(r->tip, 51, "%s", dlg_shown_text(e->text, 50).c_str());
       XtAddEventHandler(button, EnterWindowMask | LeaveWindowMask | ButtonPressMask, False,
                         tool_crossing, frame);
     }

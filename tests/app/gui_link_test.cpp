@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -127,6 +129,183 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
                    .empty())
       << log_text();
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// A window's place and size on the screen.
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class GuiLinkCascade : public GuiLink {
+ protected:
+  Rect rect_of(Window w) {
+    Rect r;
+    XWindowAttributes a = {};
+    if (!XGetWindowAttributes(dpy_, w, &a)) return r;
+    screen_pos(w, &r.x, &r.y);
+    r.w = a.width;
+    r.h = a.height;
+    return r;
+  }
+  // The windows from w up to the root, w first.
+  std::vector<Window> ancestors(Window w) {
+    std::vector<Window> v;
+    while (w) {
+      v.push_back(w);
+      Window root = 0, parent = 0, *kids = nullptr;
+      unsigned n = 0;
+      if (!XQueryTree(dpy_, w, &root, &parent, &kids, &n)) break;
+      if (kids) XFree(kids);
+      if (w == root) break;
+      w = parent;
+    }
+    return v;
+  }
+  // The MDI children (their outermost windows inside the frame's client
+  // area) that hold the text areas a and b, and the client area itself.
+  bool columns(Window a, Window b, Window* client, Window* ca, Window* cb) {
+    std::vector<Window> pa = ancestors(a), pb = ancestors(b);
+    for (size_t i = 1; i < pa.size(); i++) {
+      auto j = std::find(pb.begin(), pb.end(), pa[i]);
+      if (j == pb.end() || j == pb.begin()) continue;
+      *client = pa[i];
+      *ca = pa[i - 1];
+      *cb = *(j - 1);
+      return true;
+    }
+    return false;
+  }
+  // The mapped children of w from the bottom of the stack to the top.
+  std::vector<Window> mapped_stack(Window w) {
+    std::vector<Window> v;
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(dpy_, w, &root, &parent, &kids, &n)) return v;
+    for (unsigned i = 0; i < n; i++) {
+      XWindowAttributes a = {};
+      if (XGetWindowAttributes(dpy_, kids[i], &a) && a.map_state == IsViewable) v.push_back(kids[i]);
+    }
+    if (kids) XFree(kids);
+    return v;
+  }
+  // The most common colour of a child's title row (its top strip).
+  std::uint32_t title_colour(const Image& img, const Rect& column) {
+    return img.background(column.x + 30, column.y + 5, column.w - 90, 6);
+  }
+};
+
+// After Ablak > Lépcsőzetes the children overlap. A reference followed by a
+// real double click opens on top of its source and keeps the keyboard: the
+// press that followed it must not hand the focus (and the top) back.
+TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
+  Area first = open_row(0);
+  ASSERT_NE(first.window, 0u) << log_text();
+  int source = 4000 + slot_;
+  ASSERT_FALSE(wait_line("jogszab 1036 " + std::to_string(source) + " 0").empty()) << log_text();
+
+  // Ablak (the main menu's seventh entry) by a click, Lépcsőzetes by its
+  // mnemonic in the posted menu.
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_EQ(sscanf(wait_line("menu 6 ").c_str(), "menu 6 %d %d %d %d", &mx, &my, &mw, &mh), 4);
+  size_t before = log().size();
+  bool cascaded = false;
+  for (int attempt = 0; attempt < 5 && !cascaded; attempt++) {
+    raise(frame_);
+    click(frame_, mx + mw / 2, my + mh / 2);
+    xttest::output_of("xdotool key --delay 150 l");
+    cascaded = !wait_line("273 1071", 3000, before).empty();
+    if (!cascaded) xttest::output_of("xdotool key Escape Escape");
+  }
+  ASSERT_TRUE(cascaded) << log_text();
+
+  // The source's text area where the cascade put it, with its link.
+  Rect s = rect_of(first.window);
+  ASSERT_GT(s.w, 100);
+  Area a = first;
+  a.x = s.x, a.y = s.y, a.w = s.w, a.h = s.h;
+  Image img;
+  for (int attempt = 0; attempt < 10; attempt++) {
+    raise(frame_);
+    img = screenshot(0, "cascaded");
+    if (img.ok() && img.foreground(a.x, a.y, a.w, a.h / 4) > 500) break;
+    sleep_ms(300);
+  }
+  ASSERT_TRUE(img.ok());
+  // The smaller window shows the link only lower down: End (a real key)
+  // brings the text's last page, then Up steps back until the link shows.
+  int x = 0, y = 0;
+  bool link = find_link(img, a, &x, &y);
+  std::string caret = "jogszab 1036 " + std::to_string(source) + " ";
+  xttest::output_of("xdotool mousemove " + std::to_string(a.x + a.w / 2) + " " +
+                    std::to_string(a.y + a.h / 2));
+  for (int step = 0; step < 12 && !link; step++) {
+    size_t at = log().size();
+    xttest::output_of(step == 0 ? "xdotool key End" : "xdotool key Up");
+    if (wait_line(caret, 3000, at).empty()) continue;
+    for (int attempt = 0; attempt < 3 && !link; attempt++) {
+      img = screenshot(0, "cascaded");
+      link = img.ok() && find_link(img, a, &x, &y);
+    }
+  }
+  ASSERT_TRUE(link) << "a link on the cascaded source";
+
+  before = log().size();
+  std::string opened;
+  for (int attempt = 0; attempt < 5 && opened.empty(); attempt++) {
+    raise(frame_);
+    click(0, x, y, 2);
+    opened = wait_line("window 40", 3000, before);
+  }
+  ASSERT_FALSE(opened.empty()) << "the linked law's window\n" << log_text();
+  int target = 0, tslot = -1;
+  ASSERT_EQ(2, sscanf(opened.c_str(), "window %d %d", &target, &tslot));
+  ASSERT_NE(target, source);
+  Area t = parse_area(wait_line("textarea " + std::to_string(target) + " ", 8000, before),
+                      "textarea");
+  ASSERT_NE(t.window, 0u) << log_text();
+
+  // A real key after the click goes where the keyboard is: the target's
+  // caret moves, the source's does not. Its answer also means the click's
+  // own events have all been handled.
+  std::string tcaret = "jogszab 1036 " + std::to_string(target) + " ";
+  std::string scaret = "jogszab 1036 " + std::to_string(source) + " ";
+  size_t keyed = log().size();
+  std::string moved;
+  for (int attempt = 0; attempt < 5 && moved.empty(); attempt++) {
+    xttest::output_of("xdotool key Down");
+    moved = wait_line(tcaret, 2000, keyed);
+    if (moved.empty() && !wait_line(scaret, 100, keyed).empty()) break;
+  }
+  EXPECT_FALSE(moved.empty()) << "the target has the keyboard\n" << log_text();
+  EXPECT_TRUE(wait_line(scaret, 100, keyed).empty()) << "the source took the key\n" << log_text();
+
+  // The last child activated is the target.
+  std::string last;
+  for (const std::string& l : log())
+    if (l.rfind("jogszab 1026 ", 0) == 0) last = l;
+  EXPECT_EQ(last.rfind("jogszab 1026 " + std::to_string(target) + " ", 0), 0u) << log_text();
+
+  // Stacking: the target's child is the topmost of the client area.
+  Window client = 0, scol = 0, tcol = 0;
+  ASSERT_TRUE(columns(first.window, t.window, &client, &scol, &tcol));
+  std::vector<Window> stack = mapped_stack(client);
+  ASSERT_FALSE(stack.empty());
+  EXPECT_EQ(stack.back(), tcol) << "the target's window is on top";
+
+  // Pixels: the target's title row shows the active colour and the
+  // source's has lost it.
+  Rect sc = rect_of(scol), tc = rect_of(tcol);
+  std::uint32_t active = title_colour(img, sc);  // before the click
+  Image after;
+  for (int attempt = 0; attempt < 10; attempt++) {
+    raise(frame_);
+    after = screenshot(0, "followed");
+    if (after.ok() && title_colour(after, tc) == active) break;
+    sleep_ms(300);
+  }
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(title_colour(after, tc), active) << "the target's title row is the active one";
+  EXPECT_NE(title_colour(after, sc), active) << "the source is no longer active";
 }
 
 }  // namespace

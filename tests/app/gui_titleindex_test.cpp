@@ -128,12 +128,17 @@ struct LanguageCase {
   int language;
   std::vector<const char*> first_menus;
   const char* row_count;  // the status line's row count of the title index
+  const char* tool;       // the first toolbar button's text
+  const char* system_key; // mnemonic of Options > System...
+  const char* system;     // the system dialog's title
 };
 
 TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
   const std::vector<LanguageCase> cases = {
-      {"English", 1, {"File", "Edit"}, "Number of rows: 23"},
-      {"German", 2, {"Datei", "Bearbeiten"}, "Anzahl der Zeilen: 23"},
+      {"English", 1, {"File", "Edit"}, "Number of rows: 23", "Open database", "s",
+       "System settings"},
+      {"German", 2, {"Datei", "Bearbeiten"}, "Anzahl der Zeilen: 23", "Datenbank öffnen", "y",
+       "Systemeinstellungen"},
   };
   for (const LanguageCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +162,83 @@ TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
     for (size_t i = 0; i < c.first_menus.size(); i++)
       EXPECT_EQ(labels[i], iso(c.first_menus[i])) << i;
     EXPECT_FALSE(wait_line("statusbar 1 " + iso(c.row_count), 5000).empty()) << output();
+    EXPECT_TRUE(log_has(std::string("tool 0 ") + iso(c.tool))) << log_text();
+    Window frame = find_frame();
+    ASSERT_NE(frame, 0u);
+    ListArea a = area();
+    ASSERT_NE(a.window, 0u) << log_text();
+    raise(frame);
     screenshot(0, std::string("language_") + c.name);
+
+    // A menu: the first one posted by a click on the menu bar; kept as a
+    // screenshot, closed with Escape.
+    std::vector<std::pair<int, int>> at;  // menu-bar entries' centres
+    for (const std::string& l : log()) {
+      int idx, x, y, w, hh;
+      if (sscanf(l.c_str(), "menu %d %d %d %d %d", &idx, &x, &y, &w, &hh) == 5)
+        at.push_back({x + w / 2, y + hh / 2});
+    }
+    ASSERT_GE(at.size(), 3u);
+    // Posted, the menu is a mapped override-redirect window of its own.
+    auto posted = [&] {
+      Window root = DefaultRootWindow(dpy_), parent = 0, *kids = nullptr;
+      unsigned n = 0;
+      bool found = false;
+      if (!XQueryTree(dpy_, root, &root, &parent, &kids, &n)) return false;
+      for (unsigned i = 0; i < n; i++) {
+        XWindowAttributes wa = {};
+        if (XGetWindowAttributes(dpy_, kids[i], &wa) && wa.map_state == IsViewable &&
+            wa.override_redirect && wa.width > 50 && wa.height > 50)
+          found = true;
+      }
+      if (kids) XFree(kids);
+      return found;
+    };
+    bool menu = false;
+    for (int attempt = 0; attempt < 5 && !menu; attempt++) {
+      raise(frame);
+      click(frame, at[0].first, at[0].second);
+      for (int t = 0; t < 3000 && !menu; t += 100) {
+        menu = posted();
+        if (!menu) xttest::sleep_ms(100);
+      }
+    }
+    EXPECT_TRUE(menu) << "the first menu is posted";
+    screenshot(0, std::string("menu_") + c.name);
+    xttest::output_of("xdotool key Escape");
+
+    // A dialog: Options > System..., found by its translated title.
+    Window dialog = 0;
+    for (int attempt = 0; attempt < 5 && !dialog; attempt++) {
+      raise(frame);
+      click(frame, at[2].first, at[2].second);
+      xttest::output_of(std::string("xdotool key --delay 150 ") + c.system_key);
+      dialog = find(iso(c.system), 3000);
+      if (!dialog) xttest::output_of("xdotool key Escape Escape");
+    }
+    ASSERT_NE(dialog, 0u) << "the system dialog titled " << c.system;
+    for (int t = 0; t < 5000 && !shown(dialog); t += 100) xttest::sleep_ms(100);
+    screenshot(dialog, std::string("dialog_") + c.name);
+    for (int attempt = 0; attempt < 5 && shown(dialog); attempt++) {
+      int x = 0, y = 0;
+      screen_pos(dialog, &x, &y);
+      xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
+                        std::to_string(y + 20) + " key Escape");
+      for (int t = 0; t < 2000 && shown(dialog); t += 100) xttest::sleep_ms(100);
+    }
+    EXPECT_FALSE(shown(dialog)) << "Escape closes the dialog";
+
+    // A law text: the first title opened with Return.
+    std::string h = "cimmutato 1025 " + std::to_string(a.handle) + " 0";
+    ASSERT_TRUE(key_until(a.window, XK_Return, 0, h)) << log_text();
+    ASSERT_FALSE(wait_line("textarea ", 10000).empty()) << log_text();
+    for (int attempt = 0; attempt < 10; attempt++) {
+      raise(frame);
+      xttest::LogArea t = xttest::parse_area(wait_line("textarea "), "textarea");
+      xttest::Image img = screenshot(0, std::string("lawtext_") + c.name);
+      if (img.ok() && img.foreground(t.x, t.y, t.w, t.h / 4) > 500) break;
+      xttest::sleep_ms(300);
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 // OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,11 +22,13 @@
 #include "app/engwin.h"
 #include "common/messages.h"
 #include "app/appoptions.h"
+#include "common/apptext.h"
 #include "app/dispatch.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
 #include "common/resource.h"
+#include "common/szotar.h"
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
@@ -627,6 +630,72 @@ TEST_F(OptionDialogs, IncludeModeDialogKeepsAModeItDoesNotOffer) {
   EXPECT_TRUE(ok_enabled);
   EXPECT_TRUE(none_set);
   EXPECT_EQ(2, retstru_dlg_opcio_include);
+}
+
+// The system dialog as it shows in each language: the title and a check
+// box's label read back from the widgets (the template's Hungarian texts go
+// through the translation when the dialog is built).
+TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
+  struct L {
+    int language;
+    const char* title;
+    const char* tips;      // check box 270
+    const char* label;     // the static text before the language combo
+  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor", "Nyelv:"},
+               {1, "System settings", "Show tips at start-up", "Language:"},
+               {2, "Systemeinstellungen", "Tipps beim Start anzeigen", "Sprache:"}};
+  auto iso = [](const char* utf8) {
+    char buf[256];
+    return std::string(apptext_display(utf8, buf, sizeof buf));
+  };
+  for (const L& c : cases) {
+    SCOPED_TRACE(c.language);
+    opciorendszer_language = c.language;
+    std::string title, label;
+    std::vector<std::string> statics;
+    run("RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, [&] {
+      DialogData_tag* d = dlg_find(1031);
+      ASSERT_NE(d, nullptr);
+      XmString xs = nullptr;
+      XtVaGetValues(d->board, XmNdialogTitle, &xs, NULL);
+      char* t = nullptr;
+      if (xs && XmStringGetLtoR(xs, (char*)XmFONTLIST_DEFAULT_TAG, &t) && t) title = t;
+      XtFree(t);
+      XmStringFree(xs);
+      for (int i = 0; i < d->nchecks; i++) {
+        if (d->checks[i].id != 270) continue;
+        XmString ls = nullptr;
+        XtVaGetValues(d->checks[i].w, XmNlabelString, &ls, NULL);
+        char* l = nullptr;
+        if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l) label = l;
+        XtFree(l);
+        XmStringFree(ls);
+      }
+      // The static texts' line labels, anywhere under the board.
+      std::function<void(Widget)> walk = [&](Widget w) {
+        if (strcmp(XtName(w), "dialoglabel") == 0) {
+          XmString ls = nullptr;
+          XtVaGetValues(w, XmNlabelString, &ls, NULL);
+          char* l = nullptr;
+          if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l) statics.push_back(l);
+          XtFree(l);
+          XmStringFree(ls);
+        }
+        if (!XtIsComposite(w)) return;
+        WidgetList kids = nullptr;
+        Cardinal n = 0;
+        XtVaGetValues(w, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+        for (Cardinal k = 0; k < n; k++) walk(kids[k]);
+      };
+      walk(d->board);
+    }, 2);
+    opciorendszer_language = 0;
+    EXPECT_EQ(title, iso(c.title));
+    EXPECT_EQ(label, iso(c.tips));
+    // A static text keeps the whole translation, longer than the template's.
+    EXPECT_NE(std::find(statics.begin(), statics.end(), iso(c.label)), statics.end())
+        << c.label;
+  }
 }
 
 }  // namespace
