@@ -266,7 +266,9 @@ void focus_visibility(Widget, XtPointer client, XEvent* ev, Boolean*) {
   if (ev->type == VisibilityNotify) {
     w->unobscured = ev->xvisibility.state == VisibilityUnobscured;
   } else if (ev->type == FocusIn && ev->xfocus.detail == NotifyAncestor &&
-             ev->xfocus.mode == NotifyNormal) {
+             ev->xfocus.mode == NotifyNormal && !w->firstexpose) {
+    // Before its first showing the owner hears nothing: the showing itself
+    // tells of it and of the activation, in that order.
     notify(w, WM_LST_ACTIVATE, 0);
   }
 }
