@@ -321,13 +321,23 @@ int OwlMain(int argc, char** argv) {
   return 0;
 }
 
-int startup_engine_begin() {
+namespace {
+
+// The registry's database list file as the engine is given it: found in the
+// program directory whatever its case.
+void dbase_list_name(char* out, size_t size) {
   char list[APPDIR_LEN];
   const char* name = FuncReg.dbaselistfile;
   if (name[0] && !strchr(name, '/') && appdir_find_nocase(progdir, name, list, sizeof list) == 0)
     name = list + strlen(progdir);
+  snprintf(out, size, "%s", name);
+}
+
+}  // namespace
+
+int startup_engine_begin() {
   char namebuf[APPDIR_LEN];
-  snprintf(namebuf, sizeof namebuf, "%s", name);
+  dbase_list_name(namebuf, sizeof namebuf);
   int r = 3;
   for (int i = 0; i < ENGINE_START_TRIES && r == 3; i++) {
     if (i > 0) xl_end();
@@ -338,6 +348,8 @@ int startup_engine_begin() {
 }
 
 long fgv_wm_appl_create() {
+  // The frame exists now: what was found before it is shown first.
+  app_show_deferred_boxes();
   int cursor = GetLastCursor();
   if (cursor != 2) MySetCursor(2);
   CreateLogoWindow(FuncReg.logofile);
@@ -347,7 +359,7 @@ long fgv_wm_appl_create() {
   if (failed) {
     DestroyLogoWindow();
     if (cursor != 2) MySetCursor(cursor);
-    char text[4608];
+    char text[2 * APPDIR_LEN + 256];
     // A registry cut short or garbled names no program type the engine
     // knows; that, not the databases, is the cause to show.
     struct stat rg;
@@ -357,10 +369,14 @@ long fgv_wm_appl_create() {
       snprintf(text, sizeof text,
                "A program leíró állománya (%s) hiányzik vagy hibás, a program nem indítható.",
                funcregfn);
-    else if (r == 1)
+    else if (r == 1) {
+      // The list file named, so that the user knows where to look.
+      char list[APPDIR_LEN];
+      dbase_list_name(list, sizeof list);
       snprintf(text, sizeof text,
-               "Nincs használható adatbázis, vagy az adatbázis újabb, mint amit a program "
-               "kezelni tud.");
+               "Nincs használható adatbázis (%s%s), vagy az adatbázis újabb, mint amit a "
+               "program kezelni tud.", list[0] == '/' ? "" : progdir, list);
+    }
     else
       snprintf(text, sizeof text, "Az adatbázisok megnyitása sikertelen (%d), a program "
                "nem indítható.", r);

@@ -40,6 +40,10 @@ const int kCharWidth = 6;
 // Open boxes, innermost last; a nested box is placed over its parent.
 std::vector<Widget> open_boxes;
 
+// Notices (one-button boxes) given before the frame existed, title and
+// text, to be shown once it does.
+std::vector<std::pair<std::string, std::string>> deferred;
+
 struct BoxRun {
   int result;
   bool done;
@@ -228,10 +232,19 @@ int app_messagebox(const char* title, const char* text, int type) {
     return 10;
   }
   if (!FirstWin || !FirstWin->w[FW_MAIN]) {
+    // Standard error keeps it should the frame never come.
     fprintf(stderr, "%s %s\n", title ? title : "", text ? text : "");
+    if (type == 1) deferred.emplace_back(title ? title : "", text ? text : "");
     return 10;
   }
   return box_on_motif(title, text, type);
+}
+
+void app_show_deferred_boxes() {
+  if (argv_test || !FirstWin || !FirstWin->w[FW_MAIN]) return;
+  std::vector<std::pair<std::string, std::string>> boxes;
+  boxes.swap(deferred);
+  for (const auto& b : boxes) box_on_motif(b.first.c_str(), b.second.c_str(), 1);
 }
 
 int HMessageBox_2(int, char* title, char* text, int type) {

@@ -40,9 +40,14 @@ void msgbox_release_id();
 // The box: the id of the pressed button (10-14; 14 for Escape or the window
 // manager's close). Self-test mode prints "%s %s\r\n" (title, text) and
 // answers 10 without a box; so does a program without a frame, on standard
-// error. Texts are UTF-8 literals or CWI-2; they pass through the
-// translation table.
+// error, and a notice (type 1) is then kept for app_show_deferred_boxes.
+// Texts are UTF-8 literals or CWI-2; they pass through the translation
+// table.
 int app_messagebox(const char* title, const char* text, int type);
+// Shows, each in its box, the notices given before the frame existed (a
+// damaged menu file found while the menus load), once; nothing without a
+// frame or in self-test mode.
+void app_show_deferred_boxes();
 // The same with the parent argument of the Windows-style interface (unused).
 int HMessageBox_2(int parent, char* title, char* text, int type);
 

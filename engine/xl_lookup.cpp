@@ -17,6 +17,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_codepage.h"
+#include "engine/xl_damage.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_kibo.h"
 #include "engine/xl_markup.h"
@@ -152,6 +153,13 @@ int area_words(const char* line, char* ext, char* kind) {
   return got == 2 ? 1 : -1;
 }
 
+// Whether a word is printable ASCII throughout.
+bool plain_word(const char* w) {
+  for (; *w; w++)
+    if ((unsigned char)*w <= ' ' || (unsigned char)*w >= 0x7F) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -203,11 +211,17 @@ int xl_kibo_row(int dbase, const char* ext, int kind) {
   IO_FILE* f = io_fopen(path, "rb", 0);
   if (!f) return -2;
   char line[256], w1[21], w2[21];
-  int row = 0, found = -1, entries = 0;
+  int row = 0, found = -1, entries = 0, lineno = 0;
   while (io_fgets(line, sizeof line, f)) {
+    lineno++;
     int r = area_words(line, w1, w2);
     if (r == 0) continue;
-    if (r < 0) {
+    // An issuer extension is the extension of document file names: plain
+    // ASCII. Anything else is a damaged file, not an issuer that is absent.
+    if (r < 0 || !plain_word(w1)) {
+      char what[64];
+      snprintf(what, sizeof what, "a(z) %d. sora hibás", lineno);
+      xl_damaged(path, what);
       found = -2;
       break;
     }

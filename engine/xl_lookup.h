@@ -35,8 +35,8 @@ char* xl_cimmut_textname(int list, long n, char* out);
 unsigned xl_ext2kibo(const char* ext);
 // Row of the issuer extension ext with kind letter `kind` (0: any) in the
 // areas-of-law file of catalogue entry dbase (comments not counted); -1
-// when absent, -2 when the file cannot be read or a line is malformed,
-// XL_KIBO_NOLIST when the database has no such file or it lists nothing.
+// when absent, -2 when the file cannot be read or a line is malformed (the
+// file then reported as damaged), XL_KIBO_NOLIST when the database has no such file or it lists nothing.
 enum { XL_KIBO_NOLIST = -3 };
 int xl_kibo_row(int dbase, const char* ext, int kind);
 

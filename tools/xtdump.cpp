@@ -127,6 +127,15 @@ int dump_titles(int number) {
   return rc;
 }
 
+// Says why a text could not be found: absent, or its files unreadable (a
+// damaged file has been named already).
+void not_located(const char* file, int number, int found) {
+  if (found == -2)
+    fprintf(stderr, "xtdump: %s cannot be looked up in database %d\n", file, number);
+  else
+    fprintf(stderr, "xtdump: %s is not in the title index of database %d\n", file, number);
+}
+
 // ---- --text: display paragraphs of one text for a day ----
 // Opens the text from its title line, chooses the state in force on the day
 // (0xFFFF: keep the state it opens in) and prints every visible paragraph.
@@ -138,8 +147,8 @@ int dump_text(int number, const char* file, unsigned day) {
   }
   static char line[XL_TEXTBUF];
   int fileno = 1;
-  if (xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1) < 0) {
-    fprintf(stderr, "xtdump: %s is not in the title index of database %d\n", file, number);
+  if (int found = xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1); found < 0) {
+    not_located(file, number, found);
     return 1;
   }
   line[strcspn(line, "\r\n")] = 0;
@@ -184,8 +193,8 @@ int open_named(int number, const char* file) {
   }
   static char line[XL_TEXTBUF];
   int fileno = 1;
-  if (xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1) < 0) {
-    fprintf(stderr, "xtdump: %s is not in the title index of database %d\n", file, number);
+  if (int found = xl_cimmut_locate(dbase, file, line, sizeof line, &fileno, 1); found < 0) {
+    not_located(file, number, found);
     return -1;
   }
   line[strcspn(line, "\r\n")] = 0;

@@ -18,7 +18,7 @@
 
 namespace {
 
-// The sample installation every case copies (written once: mksample is slow).
+// The sample installation, program files included, that every case copies.
 xtinst::Install& base() {
   static xtinst::Install inst(true);
   return inst;
@@ -53,23 +53,8 @@ bool damage(const std::string& path, Damage d) {
   return xttest::write_file(path, bytes);
 }
 
-// A copy of the sample in a directory of its own; database.ini names its
-// directories absolutely, so they are moved over to the copy.
-bool copy_sample(const std::string& to) {
-  const std::string from = base().root();  // ends with "/"
-  if (xtinst::run("cp -a '" + from + "' '" + to + "'") != 0) return false;
-  std::string ini = xttest::file_text(to + "database.ini");
-  if (ini.empty()) return false;
-  std::string out;
-  for (size_t at = 0;;) {
-    size_t hit = ini.find(from, at);
-    out += ini.substr(at, hit == std::string::npos ? std::string::npos : hit - at);
-    if (hit == std::string::npos) break;
-    out += to;
-    at = hit + from.size();
-  }
-  return xttest::write_file(to + "database.ini", out);
-}
+// A copy of the sample, program files included, in a directory of its own.
+bool copy_sample(const std::string& to) { return xtinst::copy_sample(base().root(), to); }
 
 // What a command prints on standard output and error.
 std::string run_output(const std::string& cmd) {
@@ -122,6 +107,25 @@ const Case kCases[] = {
     {"db/01/01cimmut.lq1", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordfájl csonka)"}, {"FontSelector setup"},
      {"hiba a 2 adatbazis"}},
+    // Garbled or zeroed as a whole: named, with the cause, and the program
+    // names the file it found no usable database in.
+    {"database.ini", Damage::kGarble, "",
+     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)"}, {}, {"csonka"}},
+    {"database.ini", Damage::kGarble, "/TEST",
+     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
+      "Nincs használható adatbázis (@database.ini)"},
+     {}, {}},
+    {"database.ini", Damage::kZero, "/TEST",
+     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
+      "Nincs használható adatbázis (@database.ini)"},
+     {}, {}},
+    // The issuer list is damaged, not the title index.
+    {"db/01/01jogter.dat", Damage::kGarble, "--text 1 A10T0043.TV",
+     {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)",
+      "A10T0043.TV cannot be looked up in database 1"},
+     {}, {"not in the title index"}},
+    {"db/01/01jogter.dat", Damage::kZero, "--text 1 A10T0043.TV",
+     {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)"}, {}, {"not in the title index"}},
     {"db/01/01datum.dat", Damage::kGarble, "",
      {"Sérült fájl: @db/01/01datum.dat (a dátuma olvashatatlan)"},
      {"date \"\"", "02  Bírósági határozatok"}, {}},

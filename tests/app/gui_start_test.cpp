@@ -82,6 +82,33 @@ class GuiStart : public xttest::ProgramTest {
   }
 };
 
+// A menu file found damaged while the menus load, before the frame exists,
+// is shown in a box as soon as the frame does (before it is shown); once
+// answered, the start goes on without the menus.
+TEST_F(GuiStart, DamagedMenuFileIsShownInABoxWhenTheFrameExists) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "source/def.mnu", ""));
+  start({"/S"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << output();
+  Window box = message_box(w, 20000);
+  ASSERT_NE(box, 0u) << "the box of the damaged menu file\n" << output();
+  EXPECT_FALSE(shown(w)) << "the frame is shown only after the box";
+  // Return is sent while the box is on the screen, until it is gone.
+  bool seen = false, answered = false;
+  for (int t = 0; t < 20000 && !answered; t += 100) {
+    if (shown(box)) {
+      seen = true;
+      send_key(box, XK_Return);
+    } else {
+      answered = seen;
+    }
+    sleep_ms(100);
+  }
+  ASSERT_TRUE(answered) << "the box closed by Return";
+  ASSERT_TRUE(wait_started()) << output();
+  EXPECT_NE(output().find("source/def.mnu"), std::string::npos) << output();
+}
+
 TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {
   start({"/S"});
   Window w = find(title_);

@@ -134,9 +134,9 @@ TEST(SampleIndex, WrittenIndexesAnswerTitleAndTextWords) {
 // The sample as mksample writes it: database 1 is searched by a title word
 // (its count taken from the title lines written) and by a text word.
 TEST(SampleIndex, SampleInstallationIsSearchable) {
-  xtenv::TempDir dir;
-  std::string root = dir.path() + "inst/";
-  ASSERT_EQ(xtinst::run("'" + xtinst::binary_dir() + "/tools/mksample' '" + root + "' >/dev/null"), 0);
+  xtinst::Install inst;
+  ASSERT_TRUE(inst.ok());
+  const std::string& root = inst.root();
   std::string lines;
   ASSERT_TRUE(xttest::read_file(root + "db/01/01cimmut.mn1", &lines));
   long expected = 0;

@@ -1,8 +1,11 @@
 // Test support of the program's start-up tests: a sample installation in a
-// private temporary directory (written by tools/mksample of the build), with
-// the program directory's files copied beside database.ini, as the run
-// script installs them; the registry can be rewritten or removed. Header-only;
-// relies on the build tree (XT_BINARY_DIR) and common/funcreg.h.
+// private temporary directory, with the program directory's files copied
+// beside database.ini, as the run script installs them; the registry can be
+// rewritten or removed. The build writes the sample once (tools/mksample into
+// <build>/sample/, slow under the sanitizers); each installation is a copy of
+// it, so every test still has its own settings and write directory.
+// Header-only; relies on the build tree (XT_BINARY_DIR), common/funcreg.h and
+// files.h.
 #ifndef XT_TESTS_SUPPORT_APP_INSTALL_H
 #define XT_TESTS_SUPPORT_APP_INSTALL_H
 
@@ -10,11 +13,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "common/funcreg.h"
+#include "tests/support/files.h"
 
 namespace xtinst {
 
@@ -28,6 +33,30 @@ inline int run(const std::string& cmd) {
   return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// The sample the build wrote, with a trailing "/".
+inline std::string shared_sample() { return binary_dir() + "/sample/"; }
+
+// Copies the installation at `from` to `to` (both ending in "/"; `to` must not
+// exist yet). database.ini names its directories absolutely (as mksample
+// resolved them), so they are moved over to the copy.
+inline bool copy_sample(const std::string& from, const std::string& to) {
+  char real[PATH_MAX];
+  if (!realpath(from.c_str(), real)) return false;
+  const std::string named = std::string(real) + "/";
+  if (run("cp -a '" + from + "' '" + to + "'") != 0) return false;
+  std::string ini = xttest::file_text(to + "database.ini");
+  if (ini.empty()) return false;
+  std::string out;
+  for (size_t at = 0;;) {
+    size_t hit = ini.find(named, at);
+    out += ini.substr(at, hit == std::string::npos ? std::string::npos : hit - at);
+    if (hit == std::string::npos) break;
+    out += to;
+    at = hit + named.size();
+  }
+  return xttest::write_file(to + "database.ini", out);
+}
+
 // The installation: root with a trailing "/", removed at the end.
 class Install {
  public:
@@ -38,7 +67,11 @@ class Install {
     base_ = p;
     root_ = base_ + "/inst/";
     std::string prog = binary_dir() + "/program/";
-    ok_ = run("'" + binary_dir() + "/tools/mksample' '" + base_ + "/inst' >/dev/null") == 0 &&
+    // Without the build's sample (a test built on its own), it is written here.
+    bool copied = access((binary_dir() + "/sample.written").c_str(), F_OK) == 0
+                      ? copy_sample(shared_sample(), root_)
+                      : run("'" + binary_dir() + "/tools/mksample' '" + root_ + "' >/dev/null") == 0;
+    ok_ = copied &&
           run("mkdir -p '" + root_ + "source' && cp '" + prog + "xtavorin.rg' '" + root_ +
               "' && cp '" + prog + "source/def.mnu' '" + prog + "source/def.rs' '" + root_ +
               "source/'") == 0;
