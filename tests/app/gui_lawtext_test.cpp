@@ -147,15 +147,17 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
   // Opened from the title index, not for a chosen day: the status line
   // shows the database's date for the text.
   EXPECT_TRUE(log_has("statusbar 1 2010. december 1."));
-  // The short text fits the window: Next and Prior leave it in place and
-  // the window goes on answering.
+  // The short text fits the window: Next and Prior leave it in place (a
+  // repaint may still report the caret, on the first paragraph) and the
+  // window goes on answering.
   size_t before = log().size();
   send_key(a.window, XK_Next);
   send_key(a.window, XK_Prior);
   sleep_ms(500);
   std::vector<std::string> l = log();
   for (size_t i = before; i < l.size(); i++)
-    EXPECT_EQ(l[i].rfind("jogszab 1036 ", 0), std::string::npos) << l[i];
+    if (l[i].rfind("jogszab 1036 ", 0) == 0)
+      EXPECT_EQ(l[i].substr(l[i].rfind(' ')), " 0") << l[i];
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 
