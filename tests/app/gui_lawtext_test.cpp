@@ -169,9 +169,15 @@ TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
   // The window reports its caret at paragraph 0 once it is up; a key sent
   // before that report would read it as the key's answer.
   ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
+  // Every key below moves the caret, so its answer is the first report
+  // that differs from the last one.
+  long at = 0;
   auto page = [&](KeySym key) {
-    std::string l = key_then_line(a.window, key, caret);
-    return l.empty() ? -1 : atoi(l.c_str() + caret.size());
+    size_t before = log().size();
+    send_key(a.window, key);
+    long v = wait_number_change(caret, at, 5000, before);
+    if (v >= 0) at = v;
+    return (int)v;
   };
   int first = page(XK_Next);
   EXPECT_GT(first, 0) << log_text();

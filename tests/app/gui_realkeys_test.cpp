@@ -149,11 +149,15 @@ TEST_F(GuiRealKeys, PagingKeysReachTheLawText) {
   std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
   ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
   point_at(a.x + a.w / 2, a.y + a.h / 2);
+  // Every key below moves the caret, so its answer is the first report
+  // that differs from the last one.
+  long at = 0;
   auto page = [&](const char* key) {
     size_t before = log().size();
     real_key(key);
-    std::string l = wait_line(caret, 5000, before);
-    return l.empty() ? -1 : atoi(l.c_str() + caret.size());
+    long v = wait_number_change(caret, at, 5000, before);
+    if (v >= 0) at = v;
+    return (int)v;
   };
   int first = page("Next");
   EXPECT_GT(first, 0) << log_text();

@@ -301,6 +301,21 @@ class ProgramTest : public ::testing::Test {
     }
     return "";
   }
+  // Waits for a line starting with prefix, after index from, whose number
+  // after the prefix differs from prev: a key's own answer rather than a
+  // late repeat of the previous key's (a repaint reports the caret again).
+  // The number, or -1.
+  long wait_number_change(const std::string& prefix, long prev, int ms = 5000,
+                          size_t from = 0) {
+    for (int t = 0; t < ms; t += 50) {
+      std::vector<std::string> l = log();
+      for (size_t i = from; i < l.size(); i++)
+        if (l[i].rfind(prefix, 0) == 0 && atol(l[i].c_str() + prefix.size()) != prev)
+          return atol(l[i].c_str() + prefix.size());
+      sleep_ms(50);
+    }
+    return -1;
+  }
   // Waits until the frame's state is in the log (written after the init).
   bool wait_started(int ms = 15000) { return !wait_line("status ", ms).empty(); }
 
