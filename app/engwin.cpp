@@ -31,10 +31,14 @@
 #include "app/undostack.h"
 #include "app/winproc.h"
 #include "common/bookmark.h"
+#include "dialogs/searchdlg_results.h"
+#include "app/searchcmd_more.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_switch.h"
 #include "engine/xl_state.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_timestate.h"
@@ -308,8 +312,57 @@ int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
   return make_window(HK_CENTER, handle, slot, caption, fgv_center, nullptr, tag);
 }
 
+// A law of database 1 the online service has changed: the user may take its
+// newest version instead. -1 when a download took over (the text is closed;
+// the download opens it when it ends); else the slot to show, the stored text
+// or its copy in database 16.
+static int take_online_version(int slot, int* handle) {
+  engwin_pass_begin();
+  int changed = xl_text_isinonline(slot);
+  engwin_pass_end();
+  if (changed != 1 ||
+      !cmdhandler_is_yes(cmdhandler_calls.box(
+          "Figyelem", "A jogszabály megváltozott! Kéri az Online adatbázisból a legújabb változatot?",
+          2)))
+    return slot;
+  retstru_dlg_keres_ugras.celex[0] = 0;
+  char name[64];
+  snprintf(name, sizeof name, "%s", xl_text_textname(slot));
+  int dt = xl_dbase_no2dt(16);
+  engwin_pass_begin();
+  int index = xl_cimmut_open(dt, 0);
+  engwin_pass_end();
+  bool shown = false;
+  if (ret_xl_cimmut_open(index) == 0) {
+    shown = EngineCreateCimmutWindow(dt, index, mt_to_handle(index, HK_CIMMUTATO),
+                                     "Onlineloadjogszab") >= 0;
+    if (!shown) {
+      // A title index lives only with its window.
+      engwin_pass_begin();
+      xl_cimmut_close(index);
+      engwin_pass_end();
+    }
+  }
+  if (shown && loadfromserver(name, (char*)"", index, 0) == 1) {
+    engwin_pass_begin();
+    xl_text_close(slot);
+    engwin_pass_end();
+    return -1;
+  }
+  engwin_pass_begin();
+  int fresh = xl_text_opendisk(16, name);
+  if (fresh >= 0) xl_text_close(slot);
+  engwin_pass_end();
+  // Not on disk either: the stored text is still worth showing.
+  if (fresh < 0) return slot;
+  *handle = mt_to_handle(fresh, HK_JOGSZAB);
+  return fresh;
+}
+
 int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit, int,
                               int) {
+  slot = take_online_version(slot, &handle);
+  if (slot < 0) return -1;
   char name[256], plain[600], caption[900];
   translated(xl_list_get_dbase(slot), name, sizeof name);
   strip_markup(xl_list_get_title(slot), plain, sizeof plain);

@@ -491,7 +491,8 @@ int winproc_open_row(int handle, long row) {
     }
     int pic = EngineCreateWMFWindow(text, mt_to_handle(text, HK_WMF), 0, title, "");
     if (pic != -1 && paras < 5) return pic;
-    if (EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1) < 0) {
+    int shown = EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1);
+    if (shown < 0) {
       if (pic == -1) {
         Pass p;
         xl_text_close(text);
@@ -499,19 +500,22 @@ int winproc_open_row(int handle, long row) {
       }
       return pic;
     }
+    // The text may have been swapped for its online copy.
+    texth = mt_to_handle(shown, HK_JOGSZAB);
     if (pic != -1) {
       engwin_calls.show2(pic, texth);
       engwin_calls.activate(pic);
     }
     return texth;
   }
-  if (EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1) < 0) {
+  int shown = EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1);
+  if (shown < 0) {
     // No window shows the text: its list goes again.
     Pass p;
     xl_text_close(text);
     return -1;
   }
-  return texth;
+  return mt_to_handle(shown, HK_JOGSZAB);
 }
 
 long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {

@@ -4,12 +4,15 @@
 // Declined, the stored text opens as before; accepted, nothing opens now and
 // the download goes out to the stand-in online service (on 127.0.0.1)
 // through the built download helper, starting with the title-index version
-// request of the text update.
+// request of the text update. A law of database 1 that database 16 has too
+// is offered from there: declined, the stored text; accepted, the download
+// or else the copy of database 16.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,6 +28,7 @@
 #include "app/winproc.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "online/online_client.h"
@@ -56,12 +60,13 @@ xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint3
   return d;
 }
 
-// Database 1 with the base text; database 16, online, its third text stored
+// Database 1 with two texts that database 16 has too; database 16, online, its third text stored
 // at `third`.
 xtfix::Installation installation(uint32_t third) {
   xtfix::Installation inst;
   xtfix::Database cd = xtopen::laws_db(0);
   cd.documents.push_back(law("A10T0001.TV", {{"Első törvény"}, {"Régi bekezdés"}}, 1));
+  cd.documents.push_back(law("A10T0003.TV", {{"Harmadik törvény"}, {"Régi szöveg"}}, 1));
   inst.databases.push_back(cd);
   xtfix::Database on = xtopen::laws_db(0);
   on.number = 16;
@@ -131,12 +136,22 @@ class OnlineOffer : public testing::Test {
     unsetenv("WIREFETCH_SERVER");
     snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
   }
-  // The law-text windows that exist.
-  static int texts_open() {
+  // The windows of that kind that exist.
+  static int windows_open(int kind) {
     int n = 0;
     for (int slot = 0; slot < xl_list_get_listmax(); slot++) {
-      int h = mt_to_handle(slot, HK_JOGSZAB);
+      int h = mt_to_handle(slot, kind);
       if (h > 0 && IsCreated(h)) n++;
+    }
+    return n;
+  }
+  static int texts_open() { return windows_open(HK_JOGSZAB); }
+  // The engine lists open.
+  static int lists_open() {
+    int n = 0;
+    for (int slot = 0; slot < xl_list_get_listmax(); slot++) {
+      liststru* l = xl_list_rec(slot);
+      n += l && l->kind != XL_LIST_FREE;
     }
     return n;
   }
@@ -204,6 +219,73 @@ TEST_F(OnlineOffer, CrossReferenceToAnOutdatedTextOffersTheNewerVersion) {
   EXPECT_EQ(asked_boxes, std::vector<std::string>{kOffer});
   EXPECT_EQ(texts_open(), 1) << "accepted: the download takes over";
   ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
+}
+
+const char kChanged[] = "A jogszabály megváltozott! Kéri az Online adatbázisból a legújabb változatot?";
+
+// A text of database 1 that database 16 has too: the user may take the
+// online version instead of the stored one.
+TEST_F(OnlineOffer, ChangedLawOffersTheOnlineVersion) {
+  HttpStub server([](int, int, const std::string&) {});
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  int laws = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(laws, 0);
+  int index = mt_to_handle(laws, HK_CIMMUTATO);
+  ASSERT_EQ(EngineCreateCimmutWindow(xl_dbase_no2dt(1), laws, index, "test"), index);
+  auto row_of = [&](const char* name) {
+    for (long row = 0; row < 4; row++) {
+      char text[64] = "";
+      xl_cimmut_textname(laws, row, text);
+      if (strcmp(text, name) == 0) return row;
+    }
+    return -1L;
+  };
+  long current = row_of("A10T0001.TV"), outdated = row_of("A10T0003.TV");
+  ASSERT_GE(current, 0);
+  ASSERT_GE(outdated, 0);
+
+  struct Case {
+    const char* what;
+    long row;
+    int answer;
+    bool opens;          // a law-text window comes about now
+    int database;        // whose text it shows
+    int indexes_added;   // title indexes of database 16 opened for it
+    bool download;
+  };
+  const std::vector<Case> cases = {
+      {"declined: the stored text", current, 12, true, 1, 0, false},
+      {"accepted, nothing newer: the copy of database 16", current, 11, true, 16, 1, false},
+      {"accepted, newer online: the download takes over", outdated, 11, false, 0, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    asked_boxes.clear();
+    answer = c.answer;
+    int texts = texts_open(), indexes = windows_open(HK_CIMMUTATO), lists = lists_open();
+    int shown = winproc_open_row(index, c.row);
+    EXPECT_EQ(asked_boxes, std::vector<std::string>{kChanged});
+    EXPECT_EQ(windows_open(HK_CIMMUTATO), indexes + c.indexes_added);
+    int lists_after = lists_open();
+    if (c.opens) {
+      ASSERT_GT(shown, 0);
+      EXPECT_EQ(texts_open(), texts + 1);
+      ASSERT_TRUE(IsCreated(shown)) << "the handle answered is the window shown";
+      EXPECT_EQ(xl_dbase_no(handle_to_mt(shown)), c.database);
+      EXPECT_EQ(lists_after, lists + 1 + c.indexes_added) << "the stored text was not left open";
+      MyDestroyWindow(shown);
+      xttest::run_events(150);
+    } else {
+      EXPECT_LT(shown, 0);
+      EXPECT_EQ(texts_open(), texts);
+      EXPECT_EQ(lists_after, lists + c.indexes_added) << "the stored text is closed";
+    }
+    EXPECT_EQ(server.connections() > 0 ||
+                  (c.download && pump_until([&] { return server.connections() > 0; })),
+              c.download);
+  }
+  std::string request = server.requests().at(0);
+  EXPECT_NE(request.find("COMMAND=VERCIM"), std::string::npos) << request;
 }
 
 }  // namespace
