@@ -54,7 +54,6 @@
 #include "app/usagelog.h"
 
 
-int retstru_dlg_dbase_open = -1;
 int tintCimmutatoUjra[3] = {3, 17, -1};
 int tintCimmutatoCtrlU[3] = {3, 18, -1};
 int tintKeresCtrlU[3] = {6, 0, -1};

@@ -13,12 +13,10 @@
 
 #include <cstddef>
 
+#include "dialogs/dbaseopen.h"
 #include "toolkit/tkwin.h"
 
 struct tag_MenuStr;
-
-// Catalogue index of the database fgv_idm_dbase_open opens (-1 none).
-extern int retstru_dlg_dbase_open;
 
 // Menu places of the database items, each ended by -1.
 extern int tintCimmutatoUjra[3];   // reopen title index (1501 + k)

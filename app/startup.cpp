@@ -5,6 +5,7 @@
 // the settings and the outside-program launchers.
 #include "app/startup.h"
 #include "app/online_services.h"
+#include "app/dialog_services.h"
 #include "toolkit/options.h"
 
 #include <sys/stat.h>
@@ -288,6 +289,7 @@ void font_server_reset() { ResetFontServer(GlobalDisplay); }
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
   online_set_app(&app_online_services);
+  dialog_set_app(&app_dialog_services);
   init_engine_globals();
   xl_constructor();
   LoadFuncreg(argc > 0 ? argv[0] : (char*)"");

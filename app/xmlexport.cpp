@@ -87,23 +87,6 @@ std::string trim(const std::string& s) {
 
 }  // namespace
 
-char* KillQQC(char* text) {
-  if (!text) return text;
-  int depth = 0;
-  size_t o = 0;
-  for (size_t i = 0; text[i]; i++) {
-    char c = text[i];
-    if (c == '@') {
-      depth++;
-      if (text[i + 1] == 'L' || text[i + 1] == 'm') text[o++] = '\t';
-    }
-    if (depth == 0) text[o++] = c;
-    if (c == '~' && depth > 0) depth--;
-  }
-  text[o] = 0;
-  return text;
-}
-
 char* InsertStr(char* text, const char* insert, int position) {
   if (!text || !insert) return text;
   size_t n = strlen(insert), len = strlen(text);

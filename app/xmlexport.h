@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "engine/dbtext/makedbase_markup.h"
+
 // The number written in every comment's comment_id attribute; 1 for each
 // export.
 extern int CommentID;
@@ -19,11 +21,6 @@ extern int CommentID;
 // outsize - 1; it is "" when the export fails. 0, or -1 when the file
 // cannot be written.
 int export_xml(int slot, char* directory, char* unused, char* out, int outsize);
-
-// Strips the markup fields of a text in place: a field runs from "@" to its
-// matching "~" (fields nest); an "@L" or "@m" field leaves a tab. Returns
-// text.
-char* KillQQC(char* text);
 
 // The paragraph's footnotes as comment elements (escaped, markup removed),
 // or "" when the paragraph has none.

@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/searchcmd.h"
 #include "dialogs/topictreedlg.h"
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/szotar.h"
@@ -77,7 +76,7 @@ int checked_choice(int dlg, const Choice (&table)[N]) {
 
 // The engine list of the active window, -1 without one.
 int active_slot() {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

@@ -1,8 +1,7 @@
 // Dialogs: the database-open dialog.
 #include "dialogs/dbaseopen.h"
 
-#include "app/appoptions.h"
-#include "app/engwin.h"
+#include "common/options.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_catalog.h"
 #include "search/xl_lists.h"
@@ -29,6 +28,8 @@ long accept() {
 }
 
 }  // namespace
+
+int retstru_dlg_dbase_open = -1;
 
 long fgv_dbase_open(unsigned msg, unsigned wParam, unsigned long lParam) {
   switch (msg) {

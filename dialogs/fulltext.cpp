@@ -8,11 +8,13 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/appoptions.h"
+#include "common/options.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
+#include "common/funcreg.h"
 #include "common/apptext.h"
-#include "app/engwin.h"
+#include "common/usagelog.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/szotar.h"
 #include "dialogs/ftsubdlg.h"
@@ -106,7 +108,7 @@ int g_kinds = 6;
 
 // The list of the active window (-1 none) and whether it is a centre list.
 int active_list(bool* centre) {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   int kind = h > 0 ? handle_to_tipus(h) : -1;
   if (centre) *centre = kind == HK_CENTER;
   return kind == HK_CIMMUTATO || kind == HK_CENTER ? handle_to_mt(h) : -1;
@@ -701,4 +703,23 @@ long fgv_keres_fulltext1db(unsigned msg, unsigned wParam, unsigned long lParam) 
 }
 long fgv_keres_fulltextalldb(unsigned msg, unsigned wParam, unsigned long lParam) {
   return main_proc(true, msg, wParam, lParam);
+}
+
+void usagelog_fulltext(const char* name) {
+  if (!FuncReg.logswitch) return;
+  // The topic's counts and first entries: years, issuers, main titles,
+  // areas of law, subtitles, full text.
+  const beallitstru& t = retstru_dlg_keres_fulltext.topic;
+  char kib[XL_TOPIC_ISSUERNAME + 1], focim[XL_TOPIC_WIDE], tszo[XL_TOPIC_WIDE],
+      alcim[XL_TOPIC_WIDE], teljes[XL_TOPIC_WIDE], teljes2[XL_TOPIC_WIDE];
+  snprintf(kib, sizeof kib, "%.*s", XL_TOPIC_ISSUERNAME, t.kibszam > 0 ? t.kibnev[0][0] : "");
+  usagelog_narrow(t.focimszam > 0 ? t.focim[0] : L"", focim, sizeof focim);
+  usagelog_narrow(t.tszoszam > 0 ? t.tszo[0] : L"", tszo, sizeof tszo);
+  usagelog_narrow(t.alcimszam > 0 ? t.alcim[0] : L"", alcim, sizeof alcim);
+  usagelog_narrow(t.teljesszam > 0 ? t.teljes[0] : L"", teljes, sizeof teljes);
+  usagelog_narrow(t.teljesszam > 1 ? t.teljes[1] : L"", teljes2, sizeof teljes2);
+  usagelog_dialog(name, "%d@%d@%d@ %s@%d@%d@%d@ %s@%s@ %s@%d@%d@%s@ %s", t.evszam,
+                  t.evszam > 0 ? t.evtol[0] : 0, t.evszam > 0 ? t.evig[0] : 0, kib, t.kibszam,
+                  t.focimszam, t.tszoszam, focim, tszo, alcim, t.alcimszam, t.teljesszam, teljes,
+                  teljes2);
 }

@@ -26,4 +26,8 @@ extern int keresflag;
 extern int kerestipus;
 extern char frontstr[16];
 
+// The full-text search dialog's line (name "DLG_KERES_FULLTEXT" or
+// "DLG_KERES_OLDFULLTEXT"), the parameters taken from its result record.
+void usagelog_fulltext(const char* name);
+
 #endif

@@ -11,7 +11,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "dialogs/rowprov.h"
 #include "search/xl_lists.h"
@@ -30,7 +30,7 @@ int shown_pub = -1;  // combo row whose issues list 200 shows
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 int active_list() {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

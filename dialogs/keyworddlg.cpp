@@ -10,8 +10,8 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/usagelog.h"
-#include "app/engwin.h"
+#include "common/usagelog.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "dialogs/rowprov.h"
@@ -30,7 +30,6 @@
 #include "toolkit/stubs.h"
 
 // The keyword command's handler (the search commands).
-int fgv_idm_keres_targyszavak();
 
 int tszoflag = 1;
 int tszopos = 0;
@@ -64,7 +63,7 @@ enum { kChildText = 512, kKeywordRead = 64 };
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 int active_handle() {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
 }
 int active_slot() {
@@ -378,7 +377,7 @@ int targyszo_command() {
   if (result == 1) {
     usagelog_dialog("DLG_KERES_TARGYSZAVAK", "%.32s@%.32s", retstru_dlg_keres_targyszavak.fname,
                     retstru_dlg_keres_targyszavak.line);
-    fgv_idm_keres_targyszavak();
+    dialog_app().search_keywords();
   }
   return result;
 }

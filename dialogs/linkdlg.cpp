@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_lookup.h"
@@ -44,7 +44,7 @@ const Family kKapocs = {xl_kapocs_count, xl_kapocs_str, kapocs_file, false};
 
 // The list of the window the link was followed in.
 int active_list() {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

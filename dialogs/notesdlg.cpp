@@ -12,7 +12,7 @@
 
 #include "common/apptext.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/szotar.h"
@@ -36,8 +36,8 @@ int dbnums[DBNUMS_MAX];
 namespace {
 
 struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
+  Pass() { dialog_app().pass_begin(); }
+  ~Pass() { dialog_app().pass_end(); }
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 };
@@ -139,7 +139,7 @@ long fgv_szoveg_megjegyzes(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_COMMENT;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    int h = engwin_calls.active();
+    int h = dialog_app().active_window();
     if (h <= 0 || handle_to_tipus(h) != HK_JOGSZAB) return -2;
     note_slot = handle_to_mt(h);
     int para = 0;
@@ -221,9 +221,9 @@ int notes_goto(int k, long* para_out) {
   if (rc != 0) return -1;
   char name[16];
   snprintf(name, sizeof name, "%s", rec.idx.name);
-  int h = searchjogszab(name, rec.idx.dbno);
+  int h = dialog_app().find_law_window(name, rec.idx.dbno);
   if (h != -1) {
-    engwin_calls.activate(h);
+    dialog_app().activate_window(h);
   } else {
     int ti;
     {
@@ -238,7 +238,7 @@ int notes_goto(int k, long* para_out) {
     }
     if (ret_xl_text_openkerhiv(text) == 0) {
       h = mt_to_handle(text, HK_JOGSZAB);
-      if (EngineCreateJogszabWindow(text, h, -1, "ottluk", 0, 0, 0) < 0) {
+      if (dialog_app().open_law_window(text, h, "ottluk") < 0) {
         Pass p;
         xl_text_close(text);
         h = -1;

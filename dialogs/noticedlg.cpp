@@ -9,14 +9,13 @@
 #include <string>
 
 #include "common/appdirs.h"
-#include "app/appoptions.h"
+#include "common/options.h"
 #include "common/dlgbox.h"
 #include "common/apptext.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
-#include "app/startup.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
@@ -39,8 +38,8 @@ namespace {
 
 // An engine operation: window procedures that run meanwhile keep off.
 struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
+  Pass() { dialog_app().pass_begin(); }
+  ~Pass() { dialog_app().pass_end(); }
   Pass(const Pass&) = delete;
   Pass& operator=(const Pass&) = delete;
 };
@@ -128,8 +127,7 @@ int open_supplement(const char* name) {
   }
   if (ret_xl_text_openkerhiv(text) != 0) return -1;
   DestroyDialog(DLG_NOTICE, 0);
-  if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "szukitmessage", 0, 0,
-                                0) < 0) {
+  if (dialog_app().open_law_window(text, mt_to_handle(text, HK_JOGSZAB), "szukitmessage") < 0) {
     // No window came about: the text would be left without one.
     Pass p;
     xl_text_close(text);
@@ -327,7 +325,7 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
     WaitCursor busy;
     static char source[EUFORRAS_MAX + 1];
     source[0] = 0;
-    int h = engwin_calls.active();
+    int h = dialog_app().active_window();
     if (h > 0 && handle_to_tipus(h) == HK_JOGSZAB) {
       Pass p;
       xl_text_forrasstr(handle_to_mt(h), source, sizeof source);

@@ -6,16 +6,15 @@
 #include <cstring>
 #include <cwchar>
 
-#include "app/appoptions.h"
+#include "common/options.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/inifile.h"
 #include "common/messages.h"
-#include "app/searchcmd.h"
 #include "common/szotar.h"
-#include "app/usagelog.h"
 #include "dialogs/fulltext.h"
+#include "dialogs/fulltext_results.h"
 #include "dialogs/rowprov.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_state.h"
@@ -226,7 +225,7 @@ bool g_mirroring = false;  // a field is being set from its twin
 tag_retstru_dlg_keres_fulltext& R() { return retstru_dlg_keres_fulltext; }
 
 int active_list(bool* centre) {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   int kind = h > 0 ? handle_to_tipus(h) : -1;
   if (centre) *centre = kind == HK_CENTER;
   return kind == HK_CIMMUTATO || kind == HK_CENTER ? handle_to_mt(h) : -1;
@@ -573,7 +572,7 @@ int oldszukit_command() {
     SetODLBParams(kDlg, LS_TSZO, jogtersepa, keywords, jogterfgv);
     if (app_exec_dialog(kDlg) == 1) {
       usagelog_fulltext("DLG_KERES_OLDFULLTEXT");
-      fgv_idm_keres_fulltext();
+      dialog_app().search_fulltext();
     }
   }
   xl_szotar_close();

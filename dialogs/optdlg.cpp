@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "common/appdirs.h"
-#include "app/appoptions.h"
+#include "common/dlgservices.h"
+#include "common/options.h"
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
@@ -258,7 +259,7 @@ void toolbarset_select_own(int row) {
   toolbarset_fill_own();
   LB_SetSelIndex(kToolbarSet, 202, row);
   toolbarset_own_picture();
-  setopciotoolbar();
+  dialog_app().apply_toolbar();
 }
 
 void toolbarset_insert() {
@@ -521,10 +522,10 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
   switch (w) {
     case 118:
       snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", kSchemeEgyedi);
-      setopciotoolbar();
+      dialog_app().apply_toolbar();
       app_run_dialog("TOOLBARSET", fgv_opcio_toolbar_set, kToolbarSet);
       snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", tmp_opciocolor_ikonsor);
-      setopciotoolbar();
+      dialog_app().apply_toolbar();
       return 1;
     case OK: {
       const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
@@ -533,7 +534,7 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
       return 1;
     }
     case CANCEL:
-      setopciotoolbar();
+      dialog_app().apply_toolbar();
       DestroyDialog(d, 0);
       return 1;
     case 8: ShowHelp(kToolbarDlg); return 1;
@@ -1049,13 +1050,13 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
     case 110:
       if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg, 1034) == 1034 &&
           app_exec_dialog(1034) == 1)
-        fgv_idm_opcio_nyomtatas_oldal();
+        dialog_app().apply_page_settings();
       return 1;
     case 116:
       if (CreateDialogBox("PRINTINGOPTIONSDLG", fgv_opcio_nyomtatas_beallit, kPrintDlg, 1035) ==
               1035 &&
           app_exec_dialog(1035) == 1)
-        fgv_idm_opcio_nyomtatas_beallit();
+        dialog_app().apply_print_settings();
       return 1;
     case 111: PrinterSettingsDialog(0); return 1;
     case 120:

@@ -1,6 +1,6 @@
 // Dialogs: the topic tree in memory and its file "szukites.mn1".
 // Relies on the engine's platform layer (atomic replacement, temporary
-// directory) and KillQQC of the XML export.
+// directory) and the markup helpers.
 #include "dialogs/topictree.h"
 
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/xmlexport.h"
+#include "engine/dbtext/makedbase_markup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 

@@ -1,7 +1,7 @@
 // Dialogs: saving into, loading from and deleting in the topic tree.
 // Relies on dialogs/topictree.h, the topic dialogs' records and message box,
 // the engine's title-index export and import (engine/xl_select.h), the
-// active window (app/engwin.h) and the dialog controls.
+// active window (common/dlgservices.h) and the dialog controls.
 #include "dialogs/topictreedlg.h"
 
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/apptext.h"
-#include "app/engwin.h"
+#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "dialogs/topicdlg.h"
 #include "engine/platform/xl_appservices.h"
@@ -52,7 +52,7 @@ unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFF
 bool ask(const char* text) { return topicdlg_messagebox("Figyelem", text, 2) == 11; }
 
 int active_slot() {
-  int h = engwin_calls.active();
+  int h = dialog_app().active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

@@ -645,3 +645,20 @@ int xl_makedbase_optimizecreate(const char* list, const char* srcdir,
   fclose(lf);
   return result;
 }
+
+char* KillQQC(char* text) {
+  if (!text) return text;
+  int depth = 0;
+  size_t o = 0;
+  for (size_t i = 0; text[i]; i++) {
+    char c = text[i];
+    if (c == '@') {
+      depth++;
+      if (text[i + 1] == 'L' || text[i + 1] == 'm') text[o++] = '\t';
+    }
+    if (depth == 0) text[o++] = c;
+    if (c == '~' && depth > 0) depth--;
+  }
+  text[o] = 0;
+  return text;
+}

@@ -64,3 +64,8 @@ int xl_makedbase_optimizeborikonv(char* text);
 int xl_makedbase_optimizecreate(const char* list, const char* srcdir,
                                 const char* dstdir,
                                 int (*progress)(long, long, char*));
+
+// Strips the markup fields of a text in place: a field runs from "@" to its
+// matching "~" (fields nest); an "@L" or "@m" field leaves a tab. Returns
+// text.
+char* KillQQC(char* text);

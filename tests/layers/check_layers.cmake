@@ -17,36 +17,8 @@ set(layers
 
 # Includes that still reach upwards, one "file -> header" a line. The list
 # may only shrink: an entry that no longer occurs fails the test as well, so
-# that it is removed with the include it names.
-# The dialogs still reach the application core's window list, options,
-# search commands, dispatcher, usage log and XML export directly.
-set(known_violations
-  "dialogs/comparedlg.cpp -> app/searchcmd.h"
-  "dialogs/comparedlg.cpp -> app/engwin.h"
-  "dialogs/dbaseopen.cpp -> app/appoptions.h"
-  "dialogs/dbaseopen.cpp -> app/engwin.h"
-  "dialogs/fulltext.cpp -> app/appoptions.h"
-  "dialogs/fulltext.cpp -> app/engwin.h"
-  "dialogs/gazettedlg.cpp -> app/engwin.h"
-  "dialogs/infodlg.cpp -> app/engwin.h"
-  "dialogs/keyworddlg.cpp -> app/usagelog.h"
-  "dialogs/keyworddlg.cpp -> app/engwin.h"
-  "dialogs/kzlinfodlg.cpp -> app/engwin.h"
-  "dialogs/linkdlg.cpp -> app/engwin.h"
-  "dialogs/notesdlg.cpp -> app/engwin.h"
-  "dialogs/noticedlg.cpp -> app/appoptions.h"
-  "dialogs/noticedlg.cpp -> app/engwin.h"
-  "dialogs/noticedlg.cpp -> app/startup.h"
-  "dialogs/oldszukit.cpp -> app/appoptions.h"
-  "dialogs/oldszukit.cpp -> app/engwin.h"
-  "dialogs/oldszukit.cpp -> app/searchcmd.h"
-  "dialogs/oldszukit.cpp -> app/usagelog.h"
-  "dialogs/optdlg.cpp -> app/appoptions.h"
-  "dialogs/topicdlg.cpp -> app/dispatch.h"
-  "dialogs/topicdlg.cpp -> app/engwin.h"
-  "dialogs/topictree.cpp -> app/xmlexport.h"
-  "dialogs/topictreedlg.cpp -> app/engwin.h"
-)
+# that it is removed with the include it names. None are left.
+set(known_violations)
 
 if(NOT XT_SOURCE_DIR)
   message(FATAL_ERROR "XT_SOURCE_DIR is not set")
