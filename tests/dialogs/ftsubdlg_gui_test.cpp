@@ -272,10 +272,12 @@ TEST_F(FtSubDialogs, DoubleClickOnAKindActsAsAdd) {
              std::to_string(x + 5) + " " + std::to_string(y + h / 2) +
              " click --repeat 2 --delay 80 1");
    })
-      .then([&] {
-        sub = dlg_find(DLG_FT_KIADO) != nullptr;
-        if (sub) click(button(DLG_FT_KIADO, 2));
-      })
+      .when([&] { return dlg_find(DLG_FT_KIADO) != nullptr; },
+            "the kind's dialog opened by the double click",
+            [&] {
+              sub = dlg_find(DLG_FT_KIADO) != nullptr;
+              if (sub) click(button(DLG_FT_KIADO, 2));
+            })
       .then([&] { click(button(1009, 2)); })
       .start();
   EXPECT_EQ(0, app_run_dialog("SZUKITDLG", fgv_keres_fulltext1db, 1009));

@@ -82,7 +82,15 @@ class Script {
     if (pending_) XtRemoveTimeOut(pending_);
   }
   Script& then(std::function<void()> f) {
-    steps_.push_back(std::move(f));
+    steps_.push_back({nullptr, std::string(), std::move(f)});
+    return *this;
+  }
+  // A step that runs once cond holds (polled while dialogs run), for input
+  // whose effect arrives at the machine's pace; after ms it fails saying
+  // what it waited for and runs f anyway, so the dialogs still end.
+  Script& when(std::function<bool()> cond, const std::string& what, std::function<void()> f,
+               int ms = 15000) {
+    steps_.push_back({std::move(cond), what, std::move(f), ms});
     return *this;
   }
   void start(int delay = 150) {
@@ -94,9 +102,19 @@ class Script {
     Script* s = (Script*)p;
     s->pending_ = 0;
     if (s->next_ < s->steps_.size()) {
+      Step& step = s->steps_[s->next_];
+      if (step.cond && !step.cond()) {
+        if (s->waited_ < step.ms) {
+          s->waited_ += kPoll;
+          s->pending_ = XtAppAddTimeOut(GlobalAppContext, kPoll, tick, p);
+          return;
+        }
+        ADD_FAILURE() << "waited " << step.ms << " ms for " << step.what;
+      }
+      s->waited_ = 0;
       size_t i = s->next_++;
       s->pending_ = XtAppAddTimeOut(GlobalAppContext, (unsigned long)s->interval_, tick, p);
-      s->steps_[i]();
+      s->steps_[i].run();
       return;
     }
     if (s->closed_) return;
@@ -112,7 +130,15 @@ class Script {
         return;
       }
   }
-  std::vector<std::function<void()>> steps_;
+  struct Step {
+    std::function<bool()> cond;
+    std::string what;
+    std::function<void()> run;
+    int ms = 0;
+  };
+  static constexpr int kPoll = 20;
+  std::vector<Step> steps_;
+  int waited_ = 0;
   XtIntervalId pending_ = 0;
   size_t next_ = 0;
   int interval_;
