@@ -89,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const wchar_t* condition = conditions[(mode >> 2) & 3];
   // Substitute word-offset files and unpacked blocks go to a folder of
   // their own, emptied after every input.
-  std::string tmp = dir + "sub/";
-  mkdir(tmp.c_str(), 0700);
+  static const std::string tmp = dir + "sub/";
+  static const bool made = mkdir(tmp.c_str(), 0700) == 0;
+  (void)made;
   if (mode & 16) exercise<TvkNoTimeFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
   else exercise<TvkFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
   // Substitute word-offset files are rebuilt for every input.
-  xttest::remove_tree(dir + "sub");
+  xttest::empty_dir(tmp);
   return 0;
 }

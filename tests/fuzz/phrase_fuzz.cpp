@@ -7,10 +7,11 @@
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,22 +21,29 @@
 namespace {
 
 void save(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
+  xttest::put_input(path, reinterpret_cast<const uint8_t*>(data.data()), data.size());
 }
 
 // A full cell table whose entries are 16-bit values read around the input.
 // The table always has the same size, so it is written over the last one in
-// place: a file truncated and grown again for every input costs more than
-// the search. Filling it is the target's own work, kept out of the
-// coverage the fuzzer follows.
+// place, and not at all when it has not changed: a file truncated and grown
+// again for every input costs more than the search. The values repeat with
+// the input, so one round of them is worked out and copied over the rest.
+// Filling it is the target's own work, kept out of the coverage the fuzzer
+// follows.
 __attribute__((no_sanitize("coverage", "address"))) void cell_table(const std::string& path,
                                                          const std::string& from) {
   const size_t cells = 35u * 35u * 35u;
   static std::vector<unsigned char> table(cells * 4);
+  static std::map<std::string, std::vector<unsigned char>> written;
   unsigned char* t = table.data();
   const unsigned char* f = reinterpret_cast<const unsigned char*>(from.data());
   const size_t n = from.size();
-  for (size_t c = 0, at = 0; c < cells; c++) {
+  // Two bytes a cell: after n cells (n / 2 for an even n) the reading is
+  // back at the first byte.
+  size_t round = n == 0 ? 1 : n % 2 ? n : n / 2;
+  if (round > cells) round = cells;
+  for (size_t c = 0, at = 0; c < round; c++) {
     unsigned v = 16;
     if (n) {
       unsigned lo = f[at];
@@ -47,10 +55,18 @@ __attribute__((no_sanitize("coverage", "address"))) void cell_table(const std::s
     t[4 * c + 1] = (unsigned char)(v >> 8);
     t[4 * c + 2] = t[4 * c + 3] = 0;
   }
+  for (size_t done = round; done < cells;) {
+    size_t copy = std::min(done, cells - done);
+    memcpy(t + 4 * done, t, 4 * copy);
+    done += copy;
+  }
+  std::vector<unsigned char>& last = written[path];
+  if (last == table) return;
   int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
   if (fd < 0) return;
   if (pwrite(fd, t, table.size(), 0) != (ssize_t)table.size()) abort();
   close(fd);
+  last = table;
 }
 
 }  // namespace
