@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/platform/xl_mem.h"
+#include "engine/xl_damage.h"
 #include "search/xl_wordcommon.h"
+#include "search/xl_words12_check.h"
 
 namespace {
 
@@ -306,13 +308,13 @@ bool query_byte(unsigned char c) { return xl_old_letterplace(c) > 0 || c == ' ' 
 int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const char* dicdir,
            const char* idxdir, const char* writedir, const char* name, const char* query, int mode,
            int distance, int option, int keyword, long docs, unsigned char* result) {
-  char path[IO_NAMELEN + 1];
-  snprintf(path, sizeof path, "%s%s.idx", idxdir, name);
-  ix.idx = open_existing(path);
-  snprintf(path, sizeof path, "%s%s.beg", dicdir, name);
-  ix.beg = open_existing(path);
-  snprintf(path, sizeof path, "%s%s.dix", dicdir, name);
-  ix.dix = open_existing(path);
+  char idxpath[IO_NAMELEN + 1], begpath[IO_NAMELEN + 1], dixpath[IO_NAMELEN + 1];
+  snprintf(idxpath, sizeof idxpath, "%s%s.idx", idxdir, name);
+  ix.idx = open_existing(idxpath);
+  snprintf(begpath, sizeof begpath, "%s%s.beg", dicdir, name);
+  ix.beg = open_existing(begpath);
+  snprintf(dixpath, sizeof dixpath, "%s%s.dix", dicdir, name);
+  ix.dix = open_existing(dixpath);
   if (!ix.idx || !ix.beg || !ix.dix) return 3;
   long begsize = io_filelen(ix.beg), idxsize = io_filelen(ix.idx), dixsize = io_filelen(ix.dix);
   switch (begsize) {
@@ -320,8 +322,10 @@ int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const 
     case 5188: ix.L = 2; break;
     case 186628: ix.L = 3; break;
     case 6718468: ix.L = 4; break;
-    default: return 4;
+    default: xl_damaged(begpath, "a szóindex kezdőtáblájának mérete hibás"); return 4;
   }
+  if (!xl_words12_sound({36, ix.L, kDixRecord, kOccRecord}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
+    return 4;
   if (idxsize < kIdxHeader || dixsize < 0) return 4;
   ix.cells = power36(ix.L);
   ix.idxrecords = (idxsize - kIdxHeader) / kOccRecord;

@@ -12,7 +12,9 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
+#include "engine/xl_damage.h"
 #include "search/xl_wordcommon.h"
+#include "search/xl_words12_check.h"
 #include "search/xl_words1.h"
 
 namespace {
@@ -141,13 +143,13 @@ int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const 
   std::string q;
   for (const unsigned char* c = (const unsigned char*)query; *c; c++) q.push_back(code_of(*c));
   if (keyword) q.erase(std::remove(q.begin(), q.end(), ' '), q.end());
-  char path[IO_NAMELEN + 1];
-  snprintf(path, sizeof path, "%s%s.beg", dicdir, name);
-  ix.beg = open_existing(path);
-  snprintf(path, sizeof path, "%s%s.dix", dicdir, name);
-  ix.dix = open_existing(path);
-  snprintf(path, sizeof path, "%s%s.idx", idxdir, name);
-  ix.idx = open_existing(path);
+  char idxpath[IO_NAMELEN + 1], begpath[IO_NAMELEN + 1], dixpath[IO_NAMELEN + 1];
+  snprintf(begpath, sizeof begpath, "%s%s.beg", dicdir, name);
+  ix.beg = open_existing(begpath);
+  snprintf(dixpath, sizeof dixpath, "%s%s.dix", dicdir, name);
+  ix.dix = open_existing(dixpath);
+  snprintf(idxpath, sizeof idxpath, "%s%s.idx", idxdir, name);
+  ix.idx = open_existing(idxpath);
   if (!ix.idx || !ix.beg || !ix.dix) return 3;
   long begsize = io_filelen(ix.beg), idxsize = io_filelen(ix.idx), dixsize = io_filelen(ix.dix);
   switch (begsize) {
@@ -156,11 +158,13 @@ int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const 
     case 9220: ix.L = 2; break;
     case 442372: ix.L = 3; break;
     case 21233668: ix.L = 4; break;
-    default: return 4;
+    default: xl_damaged(begpath, "a szóindex kezdőtáblájának mérete hibás"); return 4;
   }
+  ix.dixrecord = keyword ? 128 : 32;
+  if (!xl_words12_sound({48, ix.L, ix.dixrecord, kOccRecord}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
+    return 4;
   if (idxsize < kIdxHeader || dixsize < 0) return 4;
   for (int i = 0; i < ix.L; i++) ix.cells *= 48;
-  ix.dixrecord = keyword ? 128 : 32;
   ix.idxrecords = (idxsize - kIdxHeader) / kOccRecord;
   ix.dixrecords = dixsize / ix.dixrecord;
 

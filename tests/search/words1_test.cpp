@@ -15,6 +15,7 @@
 #include "search/xl_words1.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_words12.h"
+#include "tests/support/app_double.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -171,18 +172,27 @@ TEST(Words1Damage, BrokenFilesGiveCodes) {
     const char* query;
     long docs;
     int rc;
+    const char* said;   // the damage report, once over two searches ("" none)
   } cases[] = {
-      {"no idx", "idx", ".idx", -1, -1, "adó", kDocs, -13},
-      {"no beg", "dic", ".beg", -1, -1, "adó", kDocs, -13},
-      {"no dix", "dic", ".dix", -1, -1, "adó", kDocs, -13},
-      {"beg of another size", "dic", ".beg", 5000, -1, "adó", kDocs, -14},
-      {"idx without header", "idx", ".idx", 10, -1, "adó", kDocs, -14},
-      {"idx cut in a run", "idx", ".idx", 30, -1, "törvény", kDocs, -14},
-      {"dix cut", "dic", ".dix", 40, -1, "törvény", kDocs, -14},
-      {"beg entry past the dictionary", "dic", ".beg", 100000, 41 * 4, "adó", kDocs, -14},  // cell of "ad"
-      {"dix count past the file", "dic", ".dix", 100000, 28, "adag", kDocs, -14},
-      {"document beyond the count", "idx", ".idx", 100000, -1, "adó", 3, -14},
-      {"document beyond the count, phrase", "idx", ".idx", 100000, -1, "adó törvény", 3, -14},
+      {"no idx", "idx", ".idx", -1, -1, "adó", kDocs, -13, ""},
+      {"no beg", "dic", ".beg", -1, -1, "adó", kDocs, -13, ""},
+      {"no dix", "dic", ".dix", -1, -1, "adó", kDocs, -13, ""},
+      {"beg of another size", "dic", ".beg", 5000, -1, "adó", kDocs, -14, ".beg (a szóindex kezdőtáblájának mérete hibás)"},
+      {"idx without header", "idx", ".idx", 10, -1, "adó", kDocs, -14, ".idx (az előfordulásfájl csonka)"},
+      {"idx cut in a run", "idx", ".idx", 30, -1, "törvény", kDocs, -14, ".idx (az előfordulásfájl csonka)"},
+      {"dix cut", "dic", ".dix", 40, -1, "törvény", kDocs, -14, ".dix (a szótár csonka)"},
+      {"beg entry past the dictionary", "dic", ".beg", 100000, 41 * 4, "adó", kDocs, -14, ".beg (a szóindex kezdőtáblája nincs rendezve)"},  // cell of "ad"
+      {"dix count past the file", "dic", ".dix", 100000, 28, "adag", kDocs, -14, ".dix (a szótár előfordulásai nem követik egymást)"},
+      {"document beyond the count", "idx", ".idx", 100000, -1, "adó", 3, -14, ""},
+      {"document beyond the count, phrase", "idx", ".idx", 100000, -1, "adó törvény", 3, -14, ""},
+      // Damage the readers alone would not see: a word out of its cell, runs
+      // that do not follow one another, a run past the occurrence file.
+      {"dix word garbled", "dic", ".dix", 100000, 0, "adó", kDocs, -14,
+       ".dix (a szótár szavai nem egyeznek a kezdőtáblával)"},
+      {"dix run moved", "dic", ".dix", 100000, 24, "adó", kDocs, -14,
+       ".dix (a szótár előfordulásai nem követik egymást)"},
+      {"idx shorter than the runs", "idx", ".idx", 16 + 48, -1, "alma", kDocs, -14,
+       ".idx (az előfordulásfájl rövidebb, mint a szótár mondja)"},
   };
   for (const Case& c : cases) {
     Env env;
@@ -197,10 +207,18 @@ TEST(Words1Damage, BrokenFilesGiveCodes) {
       if (c.patch_at >= 0) data.replace((size_t)c.patch_at, 4, std::string(4, '\xFF'));
       std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
     }
+    AppDouble app;
     std::vector<int> docs;
-    EXPECT_EQ(env.search(c.query, 1, &docs, 0, 0, 0, c.docs), c.rc) << c.what;
-    EXPECT_TRUE(docs.empty()) << c.what;
+    for (int run = 0; run < 2; run++) {
+      EXPECT_EQ(env.search(c.query, 1, &docs, 0, 0, 0, c.docs), c.rc) << c.what;
+      EXPECT_TRUE(docs.empty()) << c.what;
+    }
     EXPECT_EQ(count_files(env.tmp.path()), 0) << c.what;
+    if (*c.said) {
+      EXPECT_EQ(app.count_text("01teljes" + std::string(c.said)), 1) << c.what;
+    } else {
+      EXPECT_EQ(app.count_caption("Figyelem"), 0) << c.what;
+    }
   }
 }
 
