@@ -656,6 +656,53 @@ void pictures() {
   }
 }
 
+// XPM text of a w x h picture with the given colours, cpp characters a
+// pixel, the pixels running through the colours.
+std::string xpm_text(int w, int h, const std::vector<std::string>& colours, int cpp) {
+  auto key = [cpp](size_t i) {
+    std::string k;
+    for (int c = 0; c < cpp; c++) k += static_cast<char>('a' + (i + c) % 26);
+    return k;
+  };
+  std::string t = "/* XPM */\nstatic char *kep[] = {\n\"" + std::to_string(w) + " " + std::to_string(h) + " " +
+                  std::to_string(colours.size()) + " " + std::to_string(cpp) + "\",\n";
+  for (size_t i = 0; i < colours.size(); i++) t += "\"" + key(i) + " c " + colours[i] + "\",\n";
+  for (int y = 0; y < h; y++) {
+    t += "\"";
+    for (int x = 0; x < w; x++) t += key(static_cast<size_t>(x + y) % colours.size());
+    t += y + 1 < h ? "\",\n" : "\"\n";
+  }
+  return t + "};\n";
+}
+
+// The font catalogue's cache file: header, font path, then per list its
+// (height, name) entries, ended by -1 when shorter than 50.
+std::string font_cache(const std::vector<std::string>& path, int per_list) {
+  std::string t = "TavoRIN X Window font storage file\n";
+  t.resize(60, '\0');
+  t += u32(static_cast<std::uint32_t>(path.size()));
+  for (const std::string& p : path) t += p + "\n";
+  for (int l = 0; l < 28; l++) {
+    // Heights out of order, as a hand-edited file may have them.
+    for (int e = 0; e < per_list; e++) {
+      int height = 6 + (e * 7) % 40;
+      t += u32(static_cast<std::uint32_t>(height)) + "-misc-fixed-medium-r-normal--" + std::to_string(height) +
+           "-120-75-75-c-60-iso8859-" + std::to_string(1 + l % 2) + "\n";
+    }
+    if (per_list < 50) t += u32(0xFFFFFFFFu);
+  }
+  return t;
+}
+
+void pictures_and_fonts() {
+  seed("xpm_fuzz", "two-colours", xpm_text(4, 3, {"#000000", "None"}, 1));
+  seed("xpm_fuzz", "icon", xpm_text(16, 16, {"#FFFFFF", "#C0C0C0", "red", "None"}, 2));
+  const std::vector<std::string> path = {"/usr/share/fonts/X11/misc", "built-ins"};
+  seed("fontcat_cache_fuzz", "two-a-list", byte(2) + font_cache(path, 2));
+  seed("fontcat_cache_fuzz", "full-lists", byte(2) + font_cache(path, 50));
+  seed("fontcat_cache_fuzz", "no-path", byte(0) + font_cache({}, 1));
+}
+
 void settings() {
   seed("inifile_fuzz", "settings",
        "[Rendszer]\r\nNyelv=1\r\nk1=regi\r\n\r\n[Nagyitas]\r\nCimmutato=135\r\n\r\n"
@@ -715,6 +762,7 @@ int main(int argc, char** argv) {
   index_sets();
   online_replies();
   pictures();
+  pictures_and_fonts();
   settings();
   program_files(argc > 2 ? argv[2] : "");
   fs::remove_all(g_out + "_work");
