@@ -5,6 +5,7 @@
 // conversion, Xt time-outs), the dialog box runner of the application core
 // and the program directory.
 #include "online/online_client.h"
+#include "online/online_pipe.h"
 
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>
@@ -167,79 +168,47 @@ void failure_box(const char* detail) {
 int onlinetimerCB2(OnlineTimerStruct* t) {
   t->polls++;
   for (;;) {
-    unsigned char st;
-    if (recv_byte(t->fd, &st, t->sync ? 60 : 0)) {
-      if (!t->sync) {
-        if ((long)poll_interval_ms * t->polls <= (long)poll_interval_ms * silence_polls) return 0;
-        if (t->box) XtDestroyWidget(t->box);
-        t->box = t->label = nullptr;
-        failure_box("Az 'wirefetch' program képtelen a kommunikációra, 'timeout'.");
-        send_finished(0, 0);
-      } else {
-        if (t->box) XtDestroyWidget(t->box);
-        t->box = t->label = nullptr;
-        failure_box("Idotulfutas");
-      }
-      end_transfer(t);
-      return -1;
-    }
+    OnlineStatus st;
     bool broken = false;
-    switch (st) {
-      case 0: {
-        int32_t kind;
-        char block[ONLINE_BLOCK_LEN];
-        if (recv_string(t->fd, &kind, 4, 10) || recv_string(t->fd, block, sizeof block, 10)) {
-          broken = true;
-          break;
+    switch (online_read_status(t->fd, t->sync ? 60 : 0, &st)) {
+      case ONLINE_STATUS_SILENT:
+        if (!t->sync) {
+          if ((long)poll_interval_ms * t->polls <= (long)poll_interval_ms * silence_polls) return 0;
+          if (t->box) XtDestroyWidget(t->box);
+          t->box = t->label = nullptr;
+          failure_box("Az 'wirefetch' program képtelen a kommunikációra, 'timeout'.");
+          send_finished(0, 0);
+        } else {
+          if (t->box) XtDestroyWidget(t->box);
+          t->box = t->label = nullptr;
+          failure_box("Idotulfutas");
         }
-        // The helper bounds each text by its field; keep both terminated.
-        block[ONLINE_REPLYNAME_LEN - 1] = 0;
-        block[ONLINE_BLOCK_LEN - 1] = 0;
+        end_transfer(t);
+        return -1;
+      case ONLINE_STATUS_DONE:
         if (t->box) XtDestroyWidget(t->box);
         t->box = t->label = nullptr;
-        if (!t->sync) send_finished((unsigned)kind, (unsigned long)block);
+        if (!t->sync) send_finished((unsigned)st.value, (unsigned long)st.block);
         end_transfer(t);
         return 1;
-      }
-      case 1: {
-        int32_t code;
-        if (recv_string(t->fd, &code, 4, 10)) {
-          broken = true;
-          break;
-        }
+      case ONLINE_STATUS_FAILED: {
         if (t->box) XtDestroyWidget(t->box);
         t->box = t->label = nullptr;
         char detail[256];
-        snprintf(detail, sizeof detail, "Hiba jellege: %s", online_errortext(code));
+        snprintf(detail, sizeof detail, "Hiba jellege: %s", online_errortext(st.value));
         failure_box(detail);
         if (!t->sync) send_finished(0, 0);
         end_transfer(t);
         return -1;
       }
-      case 2: {
-        int32_t v;
-        if (recv_string(t->fd, &v, 4, 10)) {
-          broken = true;
-          break;
-        }
+      case ONLINE_STATUS_PROGRESS:
+      case ONLINE_STATUS_CONNECTING:
+      case ONLINE_STATUS_STARTED:
         t->polls = 0;
-        char text[64];
-        if (v & 1)
-          snprintf(text, sizeof text, "Letöltve: %d KBytes", v >> 1);
-        else
-          snprintf(text, sizeof text, "Letöltve: %d %%", v >> 1);
-        status_text(t, text);
+        status_text(t, st.text);
         break;
-      }
-      case 3: t->polls = 0; break;
-      case 4:
-        t->polls = 0;
-        status_text(t, "Összekapcsolódás a kiszolgálóval...");
-        break;
-      case 5:
-        t->polls = 0;
-        status_text(t, "Letöltve: 0 %");
-        break;
+      case ONLINE_STATUS_ALIVE: t->polls = 0; break;
+      case ONLINE_STATUS_BROKEN: broken = true; break;
       default: break;
     }
     if (broken) {
@@ -264,26 +233,11 @@ void poll_timer(XtPointer client, XtIntervalId*) {
 std::string settings_path() { return std::string(tmpinidir) + ".wirefetch.ini"; }
 
 void read_settings() {
-  temp_username[0] = temp_proxyaddr[0] = temp_proxyport[0] = 0;
-  FILE* f = fopen(settings_path().c_str(), "r");
-  if (!f) return;
-  char line[180];
-  auto value = [](const char* p, char* out, size_t size) {
-    size_t n = strcspn(p, "\r\n");
-    if (n > size - 1) n = size - 1;
-    memcpy(out, p, n);
-    out[n] = 0;
-  };
-  while (fgets(line, sizeof line, f)) {
-    const char* p;
-    if ((p = strstr(line, "User=")))
-      value(p + 5, temp_username, sizeof temp_username);
-    else if ((p = strstr(line, "ProxyAddress=")))
-      value(p + 13, temp_proxyaddr, sizeof temp_proxyaddr);
-    else if ((p = strstr(line, "ProxyPort=")))
-      value(p + 10, temp_proxyport, sizeof temp_proxyport);
-  }
-  fclose(f);
+  OnlineSettings saved;
+  online_read_settings(settings_path().c_str(), &saved);
+  copy_field(temp_username, sizeof temp_username, saved.user);
+  copy_field(temp_proxyaddr, sizeof temp_proxyaddr, saved.proxyaddr);
+  copy_field(temp_proxyport, sizeof temp_proxyport, saved.proxyport);
 }
 
 // The user name and the proxy, never the password. Replaced atomically: a
@@ -399,66 +353,7 @@ int command_online(OnlineStruct req) {
   return r == 1 ? 0 : -1;
 }
 
-// Timed select on one descriptor; 1 ready.
-int wait_ready(int fd, bool for_write, int seconds) {
-  for (;;) {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(fd, &set);
-    timeval tv{seconds, 0};
-    int r = select(fd + 1, for_write ? nullptr : &set, for_write ? &set : nullptr, nullptr, &tv);
-    if (r < 0 && errno == EINTR) continue;
-    return r > 0;
-  }
-}
-
 }  // namespace
-
-int recv_byte(int fd, unsigned char* b, int seconds) {
-  if (!wait_ready(fd, false, seconds)) return 1;
-  ssize_t n;
-  do n = read(fd, b, 1); while (n < 0 && errno == EINTR);
-  return n == 1 ? 0 : 1;
-}
-
-int send_byte(int fd, unsigned char b, int seconds) {
-  if (!wait_ready(fd, true, seconds)) return 1;
-  ssize_t n;
-  do n = write(fd, &b, 1); while (n < 0 && errno == EINTR);
-  return n == 1 ? 0 : 1;
-}
-
-int recv_string(int fd, void* p, int n, int seconds) {
-  unsigned char* c = static_cast<unsigned char*>(p);
-  for (int i = 0; i < n; i++)
-    if (recv_byte(fd, c + i, seconds)) return 1;
-  return 0;
-}
-
-int send_string(int fd, const void* p, int n, int seconds) {
-  const unsigned char* c = static_cast<const unsigned char*>(p);
-  for (int i = 0; i < n; i++)
-    if (send_byte(fd, c[i], seconds)) return 1;
-  return 0;
-}
-
-const char* online_errortext(int code) {
-  static const char* const texts[] = {
-      "nem definiált", "hosszu felhasználói név vagy jelszó", "'socket'",
-      "nem tud összekapcsolódni a kiszolgálóval", "időkifutás küldéskor", "'select'",
-      "megszakadt kapcsolat", "küldési hiba", "file nyitás", "file írás", "file olvasás",
-      "file pozicionálás", "időkifutás fogadáskor", "túl hosszú válasz", "hibás válaszfejléc",
-      "a letöltés határideje lejárt"};
-  if (code >= 1 && code <= 16) return texts[code - 1];
-  if (code >= 100 && code <= 599) {
-    // The helper reports a status other than 2xx (a redirect, an error) as
-    // its number.
-    static char status[64];
-    snprintf(status, sizeof status, "a kiszolgáló válasza: HTTP %d", code);
-    return status;
-  }
-  return "nem definiált 2";
-}
 
 long fgv_online_login(unsigned msg, unsigned wParam, unsigned long) {
   int id = login_dialog_id;

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "online/online_pipe.h"  // the pipe transfer and the helper's result texts
+
 // One request handed to the helper; crosses the pipe whole (396 bytes).
 struct OnlineStruct {
   int32_t command;     // 5 asynchronous, 14 synchronous, 2 password change; plain commands 1-13
@@ -36,16 +38,6 @@ int Online_Close();
 // (not initialised, unknown command, cancelled login, the helper could not
 // be started or did not answer; synchronous: the transfer failed).
 int Online_Command(OnlineStruct request);
-
-// Timed pipe transfer, one byte per read or write after a select() of at
-// most `seconds` (0 = poll): 0 when every byte moved, 1 otherwise.
-int recv_byte(int fd, unsigned char* b, int seconds);
-int send_byte(int fd, unsigned char b, int seconds);
-int recv_string(int fd, void* p, int n, int seconds);
-int send_string(int fd, const void* p, int n, int seconds);
-
-// Text shown for a helper result code inside "Hiba jellege: %s".
-const char* online_errortext(int code);
 
 // The login dialog's procedure (command 101 takes the four fields and ends
 // with 0, 100 ends with 1).

@@ -703,6 +703,22 @@ void pictures_and_fonts() {
   seed("fontcat_cache_fuzz", "no-path", byte(0) + font_cache({}, 1));
 }
 
+// The helper's status records as the client reads them from its pipe, and
+// its settings file.
+void helper_status() {
+  std::string block = "reply.dat";
+  block.resize(128, '\0');
+  block += "A10T0043.TV";
+  block.resize(256, '\0');
+  std::string start = byte(4) + byte(5) + byte(2) + u32(2 * 40) + byte(3) + byte(2) + u32(2 * 120 + 1);
+  seed("online_status_fuzz", "done", start + byte(0) + u32(10) + block);
+  seed("online_status_fuzz", "failed", byte(4) + byte(1) + u32(4));
+  seed("online_status_fuzz", "http", start + byte(1) + u32(404));
+  seed("online_status_fuzz", "cut", start + byte(0) + u32(10) + block.substr(0, 40));
+  seed("online_settings_fuzz", "lf", "User=anna\nProxyAddress=proxy.example.hu\nProxyPort=8080\n");
+  seed("online_settings_fuzz", "crlf", "ProxyPort=3128\r\nUser=b\xE9la\r\n");
+}
+
 void settings() {
   seed("inifile_fuzz", "settings",
        "[Rendszer]\r\nNyelv=1\r\nk1=regi\r\n\r\n[Nagyitas]\r\nCimmutato=135\r\n\r\n"
@@ -763,6 +779,7 @@ int main(int argc, char** argv) {
   online_replies();
   pictures();
   pictures_and_fonts();
+  helper_status();
   settings();
   program_files(argc > 2 ? argv[2] : "");
   fs::remove_all(g_out + "_work");
