@@ -57,6 +57,10 @@ void default_lapsizes();
 int load_printsettings();
 // Replaces the file at once (a temporary file renamed over it). 0 or 1.
 int save_printsettings();
+// The same for the file at `path`; the settings file's bytes are read and
+// written by these two alone (they need no display).
+int printset_read_file(const char* path);
+int printset_write_file(const char* path);
 
 // The active target from printmode, the active command name and the file name.
 void printset_apply_target();

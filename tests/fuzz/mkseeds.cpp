@@ -719,6 +719,21 @@ void helper_status() {
   seed("online_settings_fuzz", "crlf", "ProxyPort=3128\r\nUser=b\xE9la\r\n");
 }
 
+// A print settings file in its fixed layout (mode, file name, active
+// command, 50 commands, active paper, custom size).
+std::string print_settings(int mode, const std::vector<std::pair<std::string, std::string>>& commands) {
+  auto field = [](const std::string& text, size_t size) {
+    std::string f = text.substr(0, size - 1);
+    f.resize(size, '\0');
+    return f;
+  };
+  std::string t = u32(static_cast<std::uint32_t>(mode)) + field("tavorin.ps", 256) +
+                  field(commands.empty() ? "" : commands[0].first, 300);
+  for (size_t i = 0; i < 50; i++)
+    t += i < commands.size() ? field(commands[i].first, 300) + field(commands[i].second, 4097) : std::string(4397, '\0');
+  return t + field("Egyedi", 300) + u32(148) + u32(210);
+}
+
 void settings() {
   seed("inifile_fuzz", "settings",
        "[Rendszer]\r\nNyelv=1\r\nk1=regi\r\n\r\n[Nagyitas]\r\nCimmutato=135\r\n\r\n"
@@ -734,6 +749,9 @@ void settings() {
       "<TVK2Watch><Parameter Name=\"A10T0001.TV\">2</Parameter></TVK2Watch>"
       "<DBASE2Watch><Parameter Name=\"01\">1</Parameter></DBASE2Watch></AutodlDescriptor>";
   seed("qiro_fuzz", "settings", qiro);
+  seed("print_settings_fuzz", "file", print_settings(0, {}));
+  seed("print_settings_fuzz", "commands",
+       print_settings(1, {{"El\x94n\x82zet", "cat >/tmp/tmp.ps;gv -a4 /tmp/tmp.ps"}, {"Default printer", "lpr"}}));
   seed("print_command_fuzz", "lpr", "lpr -P \"HP LaserJet 4\" -o media=A4");
   seed("print_command_fuzz", "two", "ps2pdf - >\"/tmp/ki menet.pdf\"; lp -d nyomtato");
   seed("print_command_fuzz", "redirect", "cat > out.ps");
