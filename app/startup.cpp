@@ -18,6 +18,7 @@
 #include <strings.h>
 
 #include "app/appoptions.h"
+#include "app/cmdline.h"
 #include "app/engwin.h"
 #include "common/inifile.h"
 #include "app/menurefresh.h"
@@ -80,12 +81,6 @@ void copy_cut(char* dst, int size, const char* src, int len) {
   if (len > size - 1) len = size - 1;
   memcpy(dst, src, len);
   dst[len] = 0;
-}
-
-// "/R" ignoring case, or "/" followed by a lower-case "r" (so "/rx" counts
-// and "/RX" does not).
-bool is_r_switch(const char* w) {
-  return strcasecmp(w, "/R") == 0 || (w[0] == '/' && w[1] == 'r');
 }
 
 // The file name a resource should be opened with: the registry's name (the
@@ -197,43 +192,22 @@ void init_engine_globals() {
 }
 
 void EngineReadSwitch(int argc, char** argv) {
-  argv_r = argv_s = argv_a = argv_test = 0;
-  if (argc < 2 || !argv[1]) return;
-  const char* w = argv[1];
-  if (is_r_switch(w)) argv_r = 1;
-  if (strcasecmp(w, "/S") == 0) argv_s = 1;
-  if (strncasecmp(w, "/A", 2) == 0) {
-    argv_a = 1;
-    if (argc > 2 && argv[2]) {
-      char* word = argv[2];
-      char* at = strchr(word, '@');
-      if (at) {
-        copy_cut(username, sizeof username, word, (int)(at - word));
-        copy_cut(password, sizeof password, at + 1, (int)strlen(at + 1));
-        // The password stays in this process's memory only, not in the
-        // command line that other users can list.
-        memset(at + 1, 0, strlen(at + 1));
-      } else {
-        username[0] = password[0] = 0;
-      }
-    }
-  }
-  static const struct {
-    const char* word;
-    int dno;
-  } kDbase[] = {{"/H", 66}, {"/M", 40}, {"/T", 42}, {"/E", 49}, {"/D", 30}, {"/O", 32}};
-  for (const auto& d : kDbase)
-    if (strcasecmp(w, d.word) == 0) argv_s = d.dno;
-  if (strstr(w, "/TEST")) {
-    argv_test = 1;
-    argv_testdno = -1;
-    fputs(w, stdout);
+  CmdSwitches sw;
+  cmdline_read(argc, argv, &sw);
+  argv_r = sw.r;
+  argv_s = sw.s;
+  argv_a = sw.a;
+  argv_test = sw.test;
+  if (sw.test) {
+    argv_testdno = sw.testdno;
+    fputs(argv[1], stdout);
     fflush(stdout);
   }
-  if (const char* t = strstr(w, "/TEST:")) {
-    int n = -1;
-    if (sscanf(t, "/TEST:%d", &n) == 1) argv_testdno = n;
+  if (sw.credentials) {
+    memcpy(username, sw.username, sizeof username);
+    memcpy(password, sw.password, sizeof password);
   }
+  explicit_bzero(sw.password, sizeof sw.password);
 }
 
 void EngineSetDirs(const char* progpath) {

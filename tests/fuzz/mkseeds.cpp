@@ -749,6 +749,9 @@ void settings() {
       "<TVK2Watch><Parameter Name=\"A10T0001.TV\">2</Parameter></TVK2Watch>"
       "<DBASE2Watch><Parameter Name=\"01\">1</Parameter></DBASE2Watch></AutodlDescriptor>";
   seed("qiro_fuzz", "settings", qiro);
+  seed("cmdline_fuzz", "login", std::string("/A") + '\0' + "anna@titok");
+  seed("cmdline_fuzz", "test", "/TEST:3");
+  seed("cmdline_fuzz", "switches", std::string("/rx") + '\0' + "/M");
   seed("print_settings_fuzz", "file", print_settings(0, {}));
   seed("print_settings_fuzz", "commands",
        print_settings(1, {{"El\x94n\x82zet", "cat >/tmp/tmp.ps;gv -a4 /tmp/tmp.ps"}, {"Default printer", "lpr"}}));
