@@ -5,10 +5,11 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct CacheSlot {
   long pos;       // logical read position
   long start;     // file offset of buf[0]
   long end;       // file offset after the last valid byte of buf
+  long filepos;   // where the file stands, -1 unknown
 };
 CacheSlot g_cache[12];
 
@@ -94,7 +96,7 @@ int lumindex3_cd_open(const char* path) {
     io_free(buf);
     return err_cdio = -3;
   }
-  g_cache[s] = CacheSlot{f, buf, 0, 0, 0};
+  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0};
   return s;
 }
 
@@ -126,8 +128,13 @@ long lumindex3_cd_read(void* out, long count, int slot) {
   while (done < count) {
     if (c.pos < c.start || c.pos >= c.end) {
       long start = c.pos - c.pos % kBlock;
-      if (io_fseek(c.f, start, SEEK_SET) != 0) break;
+      // Blocks read in a row need no seek in between.
+      if (start != c.filepos && io_fseek(c.f, start, SEEK_SET) != 0) {
+        c.filepos = -1;
+        break;
+      }
       long got = (long)io_fread(c.buf, 1, (unsigned)kBlock, c.f);
+      c.filepos = got == kBlock ? start + got : -1;
       c.start = start;
       c.end = start + got;
       if (c.pos >= c.end) break;   // end of file
@@ -234,7 +241,24 @@ int cmp_letters(const unsigned char* a, const unsigned char* b, int n) {
 struct Dic {
   int beg = -1, dix = -1, idx = -1, bex = -1;
   long begsize = 0;
+  // The whole ".beg" of a sound index, kept between queries; null: read
+  // through the block cache.
+  std::shared_ptr<const std::vector<unsigned char>> begmem;
 };
+
+// Index of the first of n entries of `size` bytes at table whose first
+// len letters do not compare below word; n when there is none.
+long first_not_below(const unsigned char* table, long n, long size, const unsigned char* word, int len) {
+  long lo = 0, hi = n;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    if (cmp_letters(table + size * mid, word, len) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
 
 // Looks the first len4 letters of word up; the ".dix" offset and the word
 // number of the first dictionary word with that prefix. 0, -1 not there,
@@ -242,51 +266,52 @@ struct Dic {
 int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dixoff, uint32_t* wordno) {
   int len2 = len4 < 2 ? len4 : 2;
   if (d.begsize < kTwoTable) return -4;
-  unsigned char two[kTwoTable];
-  if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(two, kTwoTable, d.beg) != kTwoTable) return -4;
-  long lo = 0, hi = 2304 - 1, found = -1;
-  while (lo <= hi) {
-    long mid = (lo + hi) / 2;
-    int c = cmp_letters(two + 6 * mid, word, len2);
-    if (c == 0) {
-      found = mid;
-      hi = mid - 1;   // keep looking for the first equal entry
-    } else if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  if (found < 0) return -1;
+  unsigned char tworead[kTwoTable];
+  const unsigned char* two = tworead;
+  if (d.begmem)
+    two = d.begmem->data();
+  else if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(tworead, kTwoTable, d.beg) != kTwoTable)
+    return -4;
+  long found = first_not_below(two, 2304, 6, word, len2);
+  if (found == 2304 || cmp_letters(two + 6 * found, word, len2) != 0) return -1;
   long first = (long)le32(two + 6 * found + 2);
   long entries = (d.begsize - kTwoTable) / kFourEntry;
   if (first < 0 || first >= entries) return -1;
-  std::vector<unsigned char> block((size_t)(kFourBatch * kFourEntry));
-  for (long at = first; at < entries; at += kFourBatch) {
-    long n = std::min(kFourBatch, entries - at);
-    if (lumindex3_cd_seek(d.beg, kTwoTable + at * kFourEntry) != 0 ||
-        lumindex3_cd_read(block.data(), n * kFourEntry, d.beg) != n * kFourEntry)
-      return -4;
-    if (cmp_letters(block.data() + (n - 1) * kFourEntry, word, len4) < 0) continue;
-    long l = 0, h = n - 1, f = -1;
-    while (l <= h) {
-      long m = (l + h) / 2;
-      int c = cmp_letters(block.data() + m * kFourEntry, word, len4);
-      if (c == 0) {
-        f = m;
-        h = m - 1;
-      } else if (c < 0) {
-        l = m + 1;
-      } else {
-        h = m - 1;
-      }
+  const unsigned char* hit = nullptr;
+  std::vector<unsigned char> block;
+  if (d.begmem) {
+    const unsigned char* four = d.begmem->data() + kTwoTable + first * kFourEntry;
+    long f = first_not_below(four, entries - first, kFourEntry, word, len4);
+    if (f < entries - first) hit = four + f * kFourEntry;
+  } else {
+    // Read in batches; the first batch whose last entry is not below the
+    // word holds the word's first entry if the table has one.
+    block.resize((size_t)(kFourBatch * kFourEntry));
+    for (long at = first; at < entries && !hit; at += kFourBatch) {
+      long n = std::min(kFourBatch, entries - at);
+      if (lumindex3_cd_seek(d.beg, kTwoTable + at * kFourEntry) != 0 ||
+          lumindex3_cd_read(block.data(), n * kFourEntry, d.beg) != n * kFourEntry)
+        return -4;
+      if (cmp_letters(block.data() + (n - 1) * kFourEntry, word, len4) < 0) continue;
+      hit = block.data() + first_not_below(block.data(), n, kFourEntry, word, len4) * kFourEntry;
     }
-    if (f < 0) return -1;
-    *dixoff = le32(block.data() + f * kFourEntry + 4);
-    *wordno = le32(block.data() + f * kFourEntry + 8);
-    return 0;
   }
-  return -1;
+  if (!hit || cmp_letters(hit, word, len4) != 0) return -1;
+  *dixoff = le32(hit + 4);
+  *wordno = le32(hit + 8);
+  return 0;
+}
+
+// Identity of the file of a cache slot: device, inode, size and change
+// times; empty when it cannot be told.
+std::string file_stamp(int slot) {
+  struct stat st;
+  if (fstat(io_fileno(g_cache[slot].f), &st) != 0) return std::string();
+  char b[160];
+  snprintf(b, sizeof b, "%lu:%lu:%lld:%lld.%09ld:%lld.%09ld", (unsigned long)st.st_dev, (unsigned long)st.st_ino,
+           (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, (long long)st.st_ctim.tv_sec,
+           st.st_ctim.tv_nsec);
+  return b;
 }
 
 // Checks what the format lets the ".beg" and ".dix" say about each other:
@@ -296,18 +321,31 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
 // ascending order; and the word at each entry's ".dix" offset begins with
 // the entry's prefix. A damaged pair is reported once (naming the file at
 // fault where it can be told) and gives false; the search then fails
-// instead of finding nothing. A sound pair is remembered for the run.
-bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
-  static std::set<std::string> sound;
+// instead of finding nothing. The last few sound pairs are remembered with
+// their ".beg" (d.begmem) while their files stay the same.
+bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
+  struct Known {
+    std::string key;
+    std::shared_ptr<const std::vector<unsigned char>> beg;
+  };
+  static std::vector<Known> known;   // newest last
+  const size_t kKnown = 8;
+  const long kKeepLimit = 16L << 20;
   long dixsize = lumindex3_cd_size(d.dix);
-  std::string key = std::string(begpath) + "|" + std::to_string(d.begsize) + "|" +
-                    std::to_string(dixsize);
-  if (sound.count(key)) return true;
+  std::string begstamp = file_stamp(d.beg), dixstamp = file_stamp(d.dix);
+  std::string key = std::string(begpath) + "|" + begstamp + "|" + dixstamp;
+  bool keep = !begstamp.empty() && !dixstamp.empty() && d.begsize <= kKeepLimit;
+  for (const Known& k : known)
+    if (keep && k.key == key) {
+      d.begmem = k.beg;
+      return true;
+    }
   if (d.begsize == kTwoTable && dixsize == 0) return true;  // an index without words
   if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
     return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
   long entries = (d.begsize - kTwoTable) / kFourEntry;
-  std::vector<unsigned char> beg((size_t)d.begsize);
+  auto begp = std::make_shared<std::vector<unsigned char>>((size_t)d.begsize);
+  std::vector<unsigned char>& beg = *begp;
   if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(beg.data(), d.begsize, d.beg) != d.begsize)
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
   const unsigned char* four = beg.data() + kTwoTable;
@@ -340,7 +378,11 @@ bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
       if (e[i] == 0) break;
     }
   }
-  sound.insert(key);
+  d.begmem = begp;
+  if (keep) {
+    if (known.size() == kKnown) known.erase(known.begin());
+    known.push_back({key, begp});
+  }
   return true;
 }
 
