@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
 #include <memory>
@@ -303,10 +304,11 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
 }
 
 // Identity of the file of a cache slot: device, inode, size and change
-// times; empty when it cannot be told.
+// times; empty when it cannot be told, or when the file was written in the
+// last seconds (a rewrite within the clock's granularity could keep them).
 std::string file_stamp(int slot) {
   struct stat st;
-  if (fstat(io_fileno(g_cache[slot].f), &st) != 0) return std::string();
+  if (fstat(io_fileno(g_cache[slot].f), &st) != 0 || st.st_mtim.tv_sec > time(nullptr) - 2) return std::string();
   char b[160];
   snprintf(b, sizeof b, "%lu:%lu:%lld:%lld.%09ld:%lld.%09ld", (unsigned long)st.st_dev, (unsigned long)st.st_ino,
            (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, (long long)st.st_ctim.tv_sec,
@@ -572,8 +574,44 @@ struct Source {
   bool empty() const { return at == fill && budget == 0; }
 };
 
+// The longest occurrence record: flag, escaped delta, two-byte unit and a
+// position byte.
+const long kRecordMax = 10;
+
 // Decodes one occurrence record. 1, 0 cannot (end or damage).
 int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag) {
+  if (s.fill - s.at >= kRecordMax) {
+    // The whole record is at hand: no byte needs a bounds check.
+    const unsigned char* p = s.data + s.at;
+    unsigned char f = *p++;
+    uint32_t delta;
+    if (*p & 0x80) {
+      delta = *p++ & 0x7Fu;
+    } else {
+      delta = (uint32_t)p[0] << 8 | p[1];
+      p += 2;
+      if (delta == 0x7FFF) {
+        delta = (uint32_t)p[0] | (uint32_t)p[1] << 8;
+        p += 2;
+        if (delta == 0xFFFF) {
+          delta = ((uint32_t)p[0] | (uint32_t)p[1] << 8) + 0xFFFFu;
+          p += 2;
+        }
+      }
+    }
+    int32_t unit = *p++;
+    if (f & 0x80) unit = unit << 8 | *p++;
+    uint32_t pos = f & 0x0Fu;
+    if (f & 0x40) pos = pos * 256 + *p++;
+    if (*doc > 0xFFFFFFFFu - delta) return 0;
+    *doc += delta;
+    s.at = p - s.data;
+    out->doc = *doc;
+    out->unit = unit;
+    out->pos = pos;
+    *flag = f;
+    return 1;
+  }
   unsigned char f, b1, b2;
   if (!s.get(&f) || !s.get(&b1)) return 0;
   uint32_t delta;
@@ -659,8 +697,8 @@ int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** o
   b.packed.resize((size_t)packed);
   long got = lumindex3_cd_seek(d.idx, start) == 0 ? lumindex3_cd_read(b.packed.data(), packed, d.idx) : -1;
   int r = got <= 0 ? XL_INFLATE_BAD
-                   : InflatingMem((const char*)b.packed.data(), (unsigned long)got, 0,
-                                  (unsigned long)b.left, out, outlen);
+                   : InflatingMem((const char*)b.packed.data(), (unsigned long)got,
+                                  (unsigned long)std::min(b.left, 4 * got), (unsigned long)b.left, out, outlen);
   b.give(packed);
   if (r == XL_INFLATE_OK) {
     b.left -= (long)*outlen;
@@ -737,6 +775,13 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
   return rc;
 }
 
+// a before b in the record order (see xl_hitrec_cmp).
+inline bool hit_before(const xl_hitrec& a, const xl_hitrec& b) {
+  if (a.doc != b.doc) return a.doc < b.doc;
+  if (a.unit != b.unit) return a.unit < b.unit;
+  return a.pos < b.pos;
+}
+
 bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const xl_hitrec& b) {
   switch (mode) {
     case 1:
@@ -772,7 +817,7 @@ int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned
       // xl_old_merge): repeated words share records.
       size_t least = 0;
       for (size_t i = 1; i < n; i++)
-        if (xl_hitrec_cmp(&cur[i], &cur[least]) <= 0) least = i;
+        if (!hit_before(cur[least], cur[i])) least = i;
       if (!words[least].hits.next(&cur[least])) return 0;
     }
     if (Megszakitas()) return -9;

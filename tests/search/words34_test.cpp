@@ -4,10 +4,13 @@
 // blocks), the dictionary stepping, and damaged or truncated index files.
 // Index files come from the fixture writer.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include <fstream>
 #include <string>
@@ -363,6 +366,42 @@ TEST(Words34Roads, BoundDecidesWhetherTemporaryFilesAreNeeded) {
           << c.query << " bound " << c.bound << (compress ? " compressed" : "");
       EXPECT_EQ(result, c.docs) << c.query << " bound " << c.bound;
     }
+  }
+}
+
+// The prefix file a search keeps between queries follows the index when it
+// is written anew, with other words at the same sizes or with more words.
+// Each version gets its own modification time, as files written at
+// different times have.
+TEST(Words34Roads, RewrittenIndexIsReadAnew) {
+  xttest::TempDir dir;
+  long version = 0;
+  struct Version {
+    std::vector<IndexWord> words;
+    const char* query;
+    std::vector<unsigned char> docs;
+  } versions[] = {
+      {{{"alma", {at(1, 1, 0)}}, {"kert", {at(2, 1, 0)}}}, "alma", {0, 1, 0, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kort", {at(2, 1, 0)}}}, "kort", {0, 0, 1, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kert", {at(0, 1, 0)}}, {"zab", {at(1, 1, 0)}}}, "kert", {1, 0, 0, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kert", {at(0, 1, 0)}}, {"zab", {at(1, 1, 0)}}}, "kort", {0, 0, 0, 0}},
+  };
+  for (const Version& v : versions) {
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.words = v.words;
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "09teljes", nullptr));
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + version++;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+      ASSERT_EQ(utimensat(AT_FDCWD, (dir.slashed() + "09teljes" + ext).c_str(), times, 0), 0);
+    std::vector<unsigned char> result(4, 0xEE);
+    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, v.query, 1, 0, 0, 0, 0xFFF2,
+                                    result.data(), 4, nullptr, dir.slashed().c_str(), 0),
+              0)
+        << v.query;
+    EXPECT_EQ(result, v.docs) << v.query;
   }
 }
 
