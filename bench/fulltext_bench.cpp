@@ -1,7 +1,8 @@
 // Benchmarks of full-text queries over 100,000 generated documents: the word
 // index of the older databases (third generation, plain blocks, and fourth
-// generation, DEFLATE blocks), the newer full-text reader (timed 20-byte
-// records in DEFLATE blocks) and, as the reference, SQLite FTS5 on the same
+// generation, DEFLATE blocks; in memory, and on the temporary-file road
+// that queries above the memory bound take), the newer full-text reader
+// (timed 20-byte records in DEFLATE blocks) and, as the reference, SQLite FTS5 on the same
 // documents in the same binary. Five queries: a frequent word, a word of
 // middle frequency, two words anywhere in the document, a two-word phrase and
 // a prefix. Writing the corpus and building the FTS5 table happen once,
@@ -281,6 +282,18 @@ void BM_WordIndex3(benchmark::State& state) {
 void BM_WordIndex4(benchmark::State& state) {
   run(state, [](const Query& q) { return env().words34(q, "04teljes"); });
 }
+// The word index's file road: every query's entries, hit lists and inflated
+// blocks in temporary files, as when a query outgrows its memory bound.
+void BM_WordIndex3Files(benchmark::State& state) {
+  long old = lumindex3_SetMemoryBound(0);
+  run(state, [](const Query& q) { return env().words34(q, "03teljes"); });
+  lumindex3_SetMemoryBound(old);
+}
+void BM_WordIndex4Files(benchmark::State& state) {
+  long old = lumindex3_SetMemoryBound(0);
+  run(state, [](const Query& q) { return env().words34(q, "04teljes"); });
+  lumindex3_SetMemoryBound(old);
+}
 void BM_NewerReader(benchmark::State& state) {
   run(state, [](const Query& q) { return env().newer(q); });
 }
@@ -289,6 +302,8 @@ void BM_NewerReader(benchmark::State& state) {
 BENCHMARK(BM_Fts5)->FT_QUERIES;
 BENCHMARK(BM_WordIndex3)->FT_QUERIES;
 BENCHMARK(BM_WordIndex4)->FT_QUERIES;
+BENCHMARK(BM_WordIndex3Files)->FT_QUERIES;
+BENCHMARK(BM_WordIndex4Files)->FT_QUERIES;
 BENCHMARK(BM_NewerReader)->FT_QUERIES;
 
 }  // namespace

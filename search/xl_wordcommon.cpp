@@ -105,6 +105,12 @@ int partition_sort(xl_hitrec* a, long lo, long hi) {
   return 0;
 }
 
+}  // namespace
+
+int xl_hitrec_sort(xl_hitrec* a, long n) { return n > 1 ? partition_sort(a, 0, n - 1) : 0; }
+
+namespace {
+
 struct ChunkReader {
   long next;    // index of the next record still in the file
   long end;     // index after the chunk's last record

@@ -32,6 +32,10 @@ struct xl_hitrec {
 };
 int xl_hitrec_cmp(const xl_hitrec* a, const xl_hitrec* b);
 
+// Sorts n records in memory by the same partition sort as the file sort
+// below (polling Megszakitas per call); 0, or -9 aborted.
+int xl_hitrec_sort(xl_hitrec* a, long n);
+
 // Sorts the records of an open read/write file in place (the file holds
 // whole records only and is left rewound). Chunks of `chunk` records are
 // sorted in memory; more than one chunk are merged through a new temporary

@@ -5,9 +5,12 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
-#include <set>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,13 @@ struct CacheSlot {
   long pos;       // logical read position
   long start;     // file offset of buf[0]
   long end;       // file offset after the last valid byte of buf
+  long filepos;   // where the file stands, -1 unknown
 };
 CacheSlot g_cache[12];
+
+// What one query may hold in memory (see lumindex3_SetMemoryBound): a few
+// thousand occurrences per word of a large index stay well inside it.
+long g_membound = 32L << 20;
 
 // ---- temporary objects ----
 struct TmpObject {
@@ -70,6 +78,12 @@ int lumindex3_order(unsigned char c) {
   return 0;
 }
 
+long lumindex3_SetMemoryBound(long bytes) {
+  long old = g_membound;
+  g_membound = bytes < 0 ? 0 : bytes;
+  return old;
+}
+
 // ---- block cache ----
 
 int lumindex3_cd_open(const char* path) {
@@ -83,7 +97,7 @@ int lumindex3_cd_open(const char* path) {
     io_free(buf);
     return err_cdio = -3;
   }
-  g_cache[s] = CacheSlot{f, buf, 0, 0, 0};
+  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0};
   return s;
 }
 
@@ -115,8 +129,13 @@ long lumindex3_cd_read(void* out, long count, int slot) {
   while (done < count) {
     if (c.pos < c.start || c.pos >= c.end) {
       long start = c.pos - c.pos % kBlock;
-      if (io_fseek(c.f, start, SEEK_SET) != 0) break;
+      // Blocks read in a row need no seek in between.
+      if (start != c.filepos && io_fseek(c.f, start, SEEK_SET) != 0) {
+        c.filepos = -1;
+        break;
+      }
       long got = (long)io_fread(c.buf, 1, (unsigned)kBlock, c.f);
+      c.filepos = got == kBlock ? start + got : -1;
       c.start = start;
       c.end = start + got;
       if (c.pos >= c.end) break;   // end of file
@@ -223,7 +242,24 @@ int cmp_letters(const unsigned char* a, const unsigned char* b, int n) {
 struct Dic {
   int beg = -1, dix = -1, idx = -1, bex = -1;
   long begsize = 0;
+  // The whole ".beg" of a sound index, kept between queries; null: read
+  // through the block cache.
+  std::shared_ptr<const std::vector<unsigned char>> begmem;
 };
+
+// Index of the first of n entries of `size` bytes at table whose first
+// len letters do not compare below word; n when there is none.
+long first_not_below(const unsigned char* table, long n, long size, const unsigned char* word, int len) {
+  long lo = 0, hi = n;
+  while (lo < hi) {
+    long mid = lo + (hi - lo) / 2;
+    if (cmp_letters(table + size * mid, word, len) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
 
 // Looks the first len4 letters of word up; the ".dix" offset and the word
 // number of the first dictionary word with that prefix. 0, -1 not there,
@@ -231,51 +267,53 @@ struct Dic {
 int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dixoff, uint32_t* wordno) {
   int len2 = len4 < 2 ? len4 : 2;
   if (d.begsize < kTwoTable) return -4;
-  unsigned char two[kTwoTable];
-  if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(two, kTwoTable, d.beg) != kTwoTable) return -4;
-  long lo = 0, hi = 2304 - 1, found = -1;
-  while (lo <= hi) {
-    long mid = (lo + hi) / 2;
-    int c = cmp_letters(two + 6 * mid, word, len2);
-    if (c == 0) {
-      found = mid;
-      hi = mid - 1;   // keep looking for the first equal entry
-    } else if (c < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  if (found < 0) return -1;
+  unsigned char tworead[kTwoTable];
+  const unsigned char* two = tworead;
+  if (d.begmem)
+    two = d.begmem->data();
+  else if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(tworead, kTwoTable, d.beg) != kTwoTable)
+    return -4;
+  long found = first_not_below(two, 2304, 6, word, len2);
+  if (found == 2304 || cmp_letters(two + 6 * found, word, len2) != 0) return -1;
   long first = (long)le32(two + 6 * found + 2);
   long entries = (d.begsize - kTwoTable) / kFourEntry;
   if (first < 0 || first >= entries) return -1;
-  std::vector<unsigned char> block((size_t)(kFourBatch * kFourEntry));
-  for (long at = first; at < entries; at += kFourBatch) {
-    long n = std::min(kFourBatch, entries - at);
-    if (lumindex3_cd_seek(d.beg, kTwoTable + at * kFourEntry) != 0 ||
-        lumindex3_cd_read(block.data(), n * kFourEntry, d.beg) != n * kFourEntry)
-      return -4;
-    if (cmp_letters(block.data() + (n - 1) * kFourEntry, word, len4) < 0) continue;
-    long l = 0, h = n - 1, f = -1;
-    while (l <= h) {
-      long m = (l + h) / 2;
-      int c = cmp_letters(block.data() + m * kFourEntry, word, len4);
-      if (c == 0) {
-        f = m;
-        h = m - 1;
-      } else if (c < 0) {
-        l = m + 1;
-      } else {
-        h = m - 1;
-      }
+  const unsigned char* hit = nullptr;
+  std::vector<unsigned char> block;
+  if (d.begmem) {
+    const unsigned char* four = d.begmem->data() + kTwoTable + first * kFourEntry;
+    long f = first_not_below(four, entries - first, kFourEntry, word, len4);
+    if (f < entries - first) hit = four + f * kFourEntry;
+  } else {
+    // Read in batches; the first batch whose last entry is not below the
+    // word holds the word's first entry if the table has one.
+    block.resize((size_t)(kFourBatch * kFourEntry));
+    for (long at = first; at < entries && !hit; at += kFourBatch) {
+      long n = std::min(kFourBatch, entries - at);
+      if (lumindex3_cd_seek(d.beg, kTwoTable + at * kFourEntry) != 0 ||
+          lumindex3_cd_read(block.data(), n * kFourEntry, d.beg) != n * kFourEntry)
+        return -4;
+      if (cmp_letters(block.data() + (n - 1) * kFourEntry, word, len4) < 0) continue;
+      hit = block.data() + first_not_below(block.data(), n, kFourEntry, word, len4) * kFourEntry;
     }
-    if (f < 0) return -1;
-    *dixoff = le32(block.data() + f * kFourEntry + 4);
-    *wordno = le32(block.data() + f * kFourEntry + 8);
-    return 0;
   }
-  return -1;
+  if (!hit || cmp_letters(hit, word, len4) != 0) return -1;
+  *dixoff = le32(hit + 4);
+  *wordno = le32(hit + 8);
+  return 0;
+}
+
+// Identity of the file of a cache slot: device, inode, size and change
+// times; empty when it cannot be told, or when the file was written in the
+// last seconds (a rewrite within the clock's granularity could keep them).
+std::string file_stamp(int slot) {
+  struct stat st;
+  if (fstat(io_fileno(g_cache[slot].f), &st) != 0 || st.st_mtim.tv_sec > time(nullptr) - 2) return std::string();
+  char b[160];
+  snprintf(b, sizeof b, "%lu:%lu:%lld:%lld.%09ld:%lld.%09ld", (unsigned long)st.st_dev, (unsigned long)st.st_ino,
+           (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, (long long)st.st_ctim.tv_sec,
+           st.st_ctim.tv_nsec);
+  return b;
 }
 
 // Checks what the format lets the ".beg" and ".dix" say about each other:
@@ -285,18 +323,31 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
 // ascending order; and the word at each entry's ".dix" offset begins with
 // the entry's prefix. A damaged pair is reported once (naming the file at
 // fault where it can be told) and gives false; the search then fails
-// instead of finding nothing. A sound pair is remembered for the run.
-bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
-  static std::set<std::string> sound;
+// instead of finding nothing. The last few sound pairs are remembered with
+// their ".beg" (d.begmem) while their files stay the same.
+bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
+  struct Known {
+    std::string key;
+    std::shared_ptr<const std::vector<unsigned char>> beg;
+  };
+  static std::vector<Known> known;   // newest last
+  const size_t kKnown = 8;
+  const long kKeepLimit = 16L << 20;
   long dixsize = lumindex3_cd_size(d.dix);
-  std::string key = std::string(begpath) + "|" + std::to_string(d.begsize) + "|" +
-                    std::to_string(dixsize);
-  if (sound.count(key)) return true;
+  std::string begstamp = file_stamp(d.beg), dixstamp = file_stamp(d.dix);
+  std::string key = std::string(begpath) + "|" + begstamp + "|" + dixstamp;
+  bool keep = !begstamp.empty() && !dixstamp.empty() && d.begsize <= kKeepLimit;
+  for (const Known& k : known)
+    if (keep && k.key == key) {
+      d.begmem = k.beg;
+      return true;
+    }
   if (d.begsize == kTwoTable && dixsize == 0) return true;  // an index without words
   if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
     return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
   long entries = (d.begsize - kTwoTable) / kFourEntry;
-  std::vector<unsigned char> beg((size_t)d.begsize);
+  auto begp = std::make_shared<std::vector<unsigned char>>((size_t)d.begsize);
+  std::vector<unsigned char>& beg = *begp;
   if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(beg.data(), d.begsize, d.beg) != d.begsize)
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
   const unsigned char* four = beg.data() + kTwoTable;
@@ -329,7 +380,11 @@ bool index_sound(const Dic& d, const char* begpath, const char* dixpath) {
       if (e[i] == 0) break;
     }
   }
-  sound.insert(key);
+  d.begmem = begp;
+  if (keep) {
+    if (known.size() == kKnown) known.erase(known.begin());
+    known.push_back({key, begp});
+  }
   return true;
 }
 
@@ -359,10 +414,105 @@ void strip_blanks(char* s) {
   *o = 0;
 }
 
-// Dictionary lookup of one query word: writes {offset, size} of every
-// matching dictionary word to obj. The total frequency, -1 nothing matched,
-// -4 damaged, -7 temporary file, -9 aborted.
-long search_word(const Dic& d, const char* qword, int keyword, int obj) {
+// A query's memory budget: what its spools and inflated blocks may still
+// take before they turn to temporary objects.
+struct Budget {
+  long left = 0;
+  const char* tmpdir = "";
+  std::vector<unsigned char> packed;   // a compressed block read in
+  bool take(long n) {
+    if (n < 0 || n > left) return false;
+    left -= n;
+    return true;
+  }
+  void give(long n) { left += n; }
+};
+
+// Records of one word (dictionary entries or hits) on their way through a
+// query, read back in the order put: in memory while the budget lasts, then
+// in a temporary object (what was in memory moves there first).
+template <class T>
+struct Spool {
+  static const size_t kBatch = 4096;   // records per file read or write
+  Budget* budget = nullptr;
+  std::vector<T> mem;
+  int obj = -1;
+  std::vector<T> batch;                // pending writes, later the read batch
+  size_t at = 0, fill = 0;
+
+  int put(const T& r) {
+    if (obj < 0) {
+      if (budget->take((long)sizeof(T))) {
+        mem.push_back(r);
+        return 0;
+      }
+      if (spill() != 0) return -7;
+    }
+    batch.push_back(r);
+    return batch.size() >= kBatch ? flush() : 0;
+  }
+  // Starts reading from the first record; 0 or -7.
+  int rewind() {
+    at = fill = 0;
+    if (obj < 0) return 0;
+    if (flush() != 0) return -7;
+    return lumindex3_OpenTmpObject(obj) == 0 ? 0 : -7;
+  }
+  bool next(T* r) {
+    if (obj < 0) {
+      if (at == mem.size()) return false;
+      *r = mem[at++];
+      return true;
+    }
+    if (at == fill) {
+      batch.resize(kBatch);
+      long n = lumindex3_ReadTmpObject(obj, batch.data(), (long)(kBatch * sizeof(T)));
+      if (n < (long)sizeof(T)) return false;
+      fill = (size_t)n / sizeof(T);
+      at = 0;
+    }
+    *r = batch[at++];
+    return true;
+  }
+  void destroy() {
+    if (obj >= 0) lumindex3_DestroyTmpObject(obj);
+    obj = -1;
+  }
+
+ private:
+  int spill() {
+    obj = lumindex3_CreateTmpObject(budget->tmpdir);
+    if (obj < 0) return -7;
+    long bytes = (long)(mem.size() * sizeof(T));
+    if (bytes > 0 && lumindex3_WriteTmpObject(obj, mem.data(), bytes) != bytes) return -7;
+    budget->give(bytes);
+    std::vector<T>().swap(mem);
+    return 0;
+  }
+  int flush() {
+    long bytes = (long)(batch.size() * sizeof(T));
+    if (bytes > 0 && lumindex3_WriteTmpObject(obj, batch.data(), bytes) != bytes) return -7;
+    batch.clear();
+    return 0;
+  }
+};
+
+// A dictionary entry of a query word: where its occurrence block lies.
+struct Entry {
+  uint32_t off, size;
+};
+
+// Sorts a hit spool; 0, -2, -7 or -9.
+int sort_hits(Spool<xl_hitrec>& s, void* work, long worksize) {
+  if (s.obj < 0) return xl_hitrec_sort(s.mem.data(), (long)s.mem.size());
+  if (s.rewind() != 0) return -7;
+  return lumindex3_FileSort(s.obj, work, worksize, s.budget->tmpdir);
+}
+
+// Dictionary lookup of one query word: puts {offset, size} of every
+// matching dictionary word to its entries. The total frequency, -1 nothing
+// matched, -4 damaged, -7 temporary file, -9 aborted.
+long search_word(const Dic& d, const char* qword, int keyword, Spool<Entry>& entries) {
   int lit = 0;
   while (qword[lit] && !strchr("*?+", qword[lit])) lit++;
   int len4 = lit < 4 ? lit : 4;
@@ -381,10 +531,7 @@ long search_word(const Dic& d, const char* qword, int keyword, int obj) {
     if (keyword) strip_blanks(word);
     if (len4 > 0 && cmp_letters((const unsigned char*)word, (const unsigned char*)qword, len4) != 0) break;
     if (lumindex3_x_reg(qword, word)) {
-      unsigned char rec[8];
-      memcpy(rec, &boff, 4);
-      memcpy(rec + 4, &bsize, 4);
-      if (lumindex3_WriteTmpObject(obj, rec, 8) != 8) return -7;
+      if (entries.put(Entry{boff, bsize}) != 0) return -7;
       total += (long)(bsize & 0x7FFFFFFFu);
       any = true;
     }
@@ -394,14 +541,23 @@ long search_word(const Dic& d, const char* qword, int keyword, int obj) {
   return any ? total : -1;
 }
 
-// A byte source over either the block cache or a temporary object, with a
-// byte budget (-1: none). Bytes are taken in pieces, not one call each.
+// A byte source over the block cache, a temporary object or a block in
+// memory, with a byte budget (-1: none). Bytes are taken in pieces, not one
+// call each.
 struct Source {
   int slot = -1;     // cache slot, or -1
   int obj = -1;      // temporary object, or -1
   long budget = -1;
   unsigned char buf[4096];
+  const unsigned char* data = buf;
   long at = 0, fill = 0;
+  // Reads the whole of len bytes at p (nothing else is read).
+  void over(const unsigned char* p, long len) {
+    data = p;
+    fill = len;
+    at = 0;
+    budget = 0;
+  }
   bool get(unsigned char* b) {
     if (at == fill) {
       if (budget == 0) return false;
@@ -412,14 +568,50 @@ struct Source {
       at = 0;
       fill = n;
     }
-    *b = buf[at++];
+    *b = data[at++];
     return true;
   }
   bool empty() const { return at == fill && budget == 0; }
 };
 
+// The longest occurrence record: flag, escaped delta, two-byte unit and a
+// position byte.
+const long kRecordMax = 10;
+
 // Decodes one occurrence record. 1, 0 cannot (end or damage).
 int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag) {
+  if (s.fill - s.at >= kRecordMax) {
+    // The whole record is at hand: no byte needs a bounds check.
+    const unsigned char* p = s.data + s.at;
+    unsigned char f = *p++;
+    uint32_t delta;
+    if (*p & 0x80) {
+      delta = *p++ & 0x7Fu;
+    } else {
+      delta = (uint32_t)p[0] << 8 | p[1];
+      p += 2;
+      if (delta == 0x7FFF) {
+        delta = (uint32_t)p[0] | (uint32_t)p[1] << 8;
+        p += 2;
+        if (delta == 0xFFFF) {
+          delta = ((uint32_t)p[0] | (uint32_t)p[1] << 8) + 0xFFFFu;
+          p += 2;
+        }
+      }
+    }
+    int32_t unit = *p++;
+    if (f & 0x80) unit = unit << 8 | *p++;
+    uint32_t pos = f & 0x0Fu;
+    if (f & 0x40) pos = pos * 256 + *p++;
+    if (*doc > 0xFFFFFFFFu - delta) return 0;
+    *doc += delta;
+    s.at = p - s.data;
+    out->doc = *doc;
+    out->unit = unit;
+    out->pos = pos;
+    *flag = f;
+    return 1;
+  }
   unsigned char f, b1, b2;
   if (!s.get(&f) || !s.get(&b1)) return 0;
   uint32_t delta;
@@ -460,9 +652,9 @@ int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag)
 struct Word {
   char text[kWordMax + 1];
   long freq = 0;
-  int entries = -1;   // temporary object of dictionary entries
-  int hits = -1;      // temporary object of hit records
-  int order = 0;      // place in the query
+  Spool<Entry> entries;     // its dictionary entries
+  Spool<xl_hitrec> hits;    // its hit records, when positions are needed
+  int order = 0;            // place in the query
 };
 
 bool is_stopword(const char* w) {
@@ -497,47 +689,32 @@ int convert_query(char* q) {
   return 0;
 }
 
-// Hit records of one word on their way to its temporary object: collected
-// and written a block at a time.
-struct HitWriter {
-  static const size_t kBlockRecords = 4096;
-  int obj = -1;
-  std::vector<xl_hitrec> pending;
-  int put(const xl_hitrec& r) {
-    pending.push_back(r);
-    return pending.size() >= kBlockRecords ? flush() : 0;
+// Inflates a compressed block into memory when it fits the query's budget:
+// 1 done (*out for io_free, its length taken from the budget), 0 it does
+// not fit (the caller inflates into a temporary object), -4 damaged.
+int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** out, unsigned long* outlen) {
+  if (!b.take(packed)) return 0;
+  b.packed.resize((size_t)packed);
+  long got = lumindex3_cd_seek(d.idx, start) == 0 ? lumindex3_cd_read(b.packed.data(), packed, d.idx) : -1;
+  int r = got <= 0 ? XL_INFLATE_BAD
+                   : InflatingMem((const char*)b.packed.data(), (unsigned long)got,
+                                  (unsigned long)std::min(b.left, 4 * got), (unsigned long)b.left, out, outlen);
+  b.give(packed);
+  if (r == XL_INFLATE_OK) {
+    b.left -= (long)*outlen;
+    return 1;
   }
-  int flush() {
-    long bytes = (long)(pending.size() * sizeof(xl_hitrec));
-    if (bytes > 0 && lumindex3_WriteTmpObject(obj, pending.data(), bytes) != bytes) return -7;
-    pending.clear();
-    return 0;
-  }
-};
+  return r == XL_INFLATE_BAD ? -4 : 0;
+}
 
-// Hit records read back from a temporary object a block at a time.
-struct HitReader {
-  int obj = -1;
-  std::vector<xl_hitrec> buf = std::vector<xl_hitrec>(HitWriter::kBlockRecords);
-  size_t at = 0, fill = 0;
-  bool next(xl_hitrec* r) {
-    if (at == fill) {
-      long n = lumindex3_ReadTmpObject(obj, buf.data(), (long)(buf.size() * sizeof(xl_hitrec)));
-      if (n < (long)sizeof(xl_hitrec)) return false;
-      fill = (size_t)n / sizeof(xl_hitrec);
-      at = 0;
-    }
-    *r = buf[at++];
-    return true;
-  }
-};
-
-// Reads one occurrence block of a word into the result (and the hit object).
+// Reads one occurrence block of a word into the result (and its hits).
 int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, const char* idxpath,
-               const char* tmpdir, unsigned char* result, const unsigned char* allowed, long docs,
-               HitWriter* hits) {
+               Budget& budget, unsigned char* result, const unsigned char* allowed, long docs,
+               Spool<xl_hitrec>* hits) {
   Source s;
   int inflated = -1;
+  char* mem = nullptr;
+  unsigned long memlen = 0;
   long count = -1;   // records to decode (third generation)
   long start = (long)off + 16;
   if ((uint32_t)start != off + 16u) return -4;
@@ -546,17 +723,23 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     count = (long)size;
     if (lumindex3_cd_seek(d.idx, start) != 0) return -4;
   } else if (size & 0x80000000u) {
-    inflated = lumindex3_CreateTmpObject(tmpdir);
-    if (inflated < 0) return -7;
-    lumindex3_CloseTmpObject(inflated);
-    long got = lumindex3_fgvinflate(idxpath, lumindex3_GetTmpObjectName(inflated), start,
-                                    (long)(size & 0x07FFFFFFu));
-    if (got < 0 || lumindex3_OpenTmpObject(inflated) != 0) {
-      lumindex3_DestroyTmpObject(inflated);
-      return -4;
+    long packed = (long)(size & 0x07FFFFFFu);
+    int r = inflate_in_memory(d, start, packed, budget, &mem, &memlen);
+    if (r < 0) return r;
+    if (r == 1) {
+      s.over((const unsigned char*)mem, (long)memlen);
+    } else {
+      inflated = lumindex3_CreateTmpObject(budget.tmpdir);
+      if (inflated < 0) return -7;
+      lumindex3_CloseTmpObject(inflated);
+      long got = lumindex3_fgvinflate(idxpath, lumindex3_GetTmpObjectName(inflated), start, packed);
+      if (got < 0 || lumindex3_OpenTmpObject(inflated) != 0) {
+        lumindex3_DestroyTmpObject(inflated);
+        return -4;
+      }
+      s.obj = inflated;
+      s.budget = got;
     }
-    s.obj = inflated;
-    s.budget = got;
   } else {
     s.slot = d.idx;
     s.budget = (long)size;
@@ -585,7 +768,18 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     }
   }
   if (inflated >= 0) lumindex3_DestroyTmpObject(inflated);
+  if (mem) {
+    io_free(mem);
+    budget.give((long)memlen);
+  }
   return rc;
+}
+
+// a before b in the record order (see xl_hitrec_cmp).
+inline bool hit_before(const xl_hitrec& a, const xl_hitrec& b) {
+  if (a.doc != b.doc) return a.doc < b.doc;
+  if (a.unit != b.unit) return a.unit < b.unit;
+  return a.pos < b.pos;
 }
 
 bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const xl_hitrec& b) {
@@ -607,11 +801,9 @@ bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const x
 int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result) {
   size_t n = words.size();
   std::vector<xl_hitrec> cur(n);
-  std::vector<HitReader> in(n);
   for (size_t i = 0; i < n; i++) {
-    if (lumindex3_OpenTmpObject(words[i].hits) != 0) return -7;
-    in[i].obj = words[i].hits;
-    if (!in[i].next(&cur[i])) return 0;
+    if (words[i].hits.rewind() != 0) return -7;
+    if (!words[i].hits.next(&cur[i])) return 0;
   }
   for (;;) {
     bool pass = mode != 11 || cur[0].pos == 0;
@@ -619,14 +811,14 @@ int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned
     if (pass) {
       result[cur[0].doc] = 1;
       for (size_t i = 0; i < n; i++)
-        if (!in[i].next(&cur[i])) return 0;
+        if (!words[i].hits.next(&cur[i])) return 0;
     } else {
       // The last of the words on the smallest record moves on (see
       // xl_old_merge): repeated words share records.
       size_t least = 0;
       for (size_t i = 1; i < n; i++)
-        if (xl_hitrec_cmp(&cur[i], &cur[least]) <= 0) least = i;
-      if (!in[least].next(&cur[least])) return 0;
+        if (!hit_before(cur[least], cur[i])) least = i;
+      if (!words[least].hits.next(&cur[least])) return 0;
     }
     if (Megszakitas()) return -9;
   }
@@ -634,7 +826,7 @@ int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned
 
 int run_search(Dic& d, const char* dir, const char* name, int area, const char* query, int mode,
                int distance, int option, int keyword, unsigned char* result, long docs,
-               const char* tmpdir, std::vector<Word>& words, unsigned char** allowedp) {
+               Budget& budget, std::vector<Word>& words, unsigned char** allowedp) {
   if (!query || !result || docs <= 0 || !dir || !name) return -4;
   std::vector<char> q(query, query + strlen(query) + 1);
   if (keyword) strip_blanks(q.data());
@@ -651,6 +843,7 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     while (*p && inword((unsigned char)*p)) p++;
     if (p == s) break;
     Word w;
+    w.entries.budget = w.hits.budget = &budget;
     size_t len = std::min((size_t)(p - s), (size_t)kWordMax);
     memcpy(w.text, s, len);
     w.text[len] = 0;
@@ -682,25 +875,12 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     return -3;
 
   bool positions = words.size() > 1 || mode == 11;
-  long worksize = std::max(docs, 32768L);
   unsigned char* allowed = (unsigned char*)io_malloc((size_t)docs);
-  unsigned char* work = (unsigned char*)io_malloc((size_t)worksize);
   *allowedp = allowed;
-  if (!allowed || !work) {
-    io_free(work);
-    return -2;
-  }
+  if (!allowed) return -2;
   for (Word& w : words) {
-    w.entries = lumindex3_CreateTmpObject(tmpdir);
-    if (w.entries < 0) {
-      io_free(work);
-      return -7;
-    }
     long f = search_word(d, w.text, keyword, w.entries);
-    if (f < 0) {
-      io_free(work);
-      return (int)f;
-    }
+    if (f < 0) return (int)f;
     w.freq = f;
   }
   std::vector<Word*> order;
@@ -710,31 +890,29 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   int rc = 0;
   for (Word* w : order) {
     memset(result, 0, (size_t)docs);
-    if (positions && (w->hits = lumindex3_CreateTmpObject(tmpdir)) < 0) {
+    if (w->entries.rewind() != 0) {
       rc = -7;
       break;
     }
-    if (lumindex3_SeekTmpObject(w->entries, 0) != 0) {
-      rc = -7;
-      break;
-    }
-    HitWriter hw;
-    hw.obj = w->hits;
-    unsigned char e[8];
-    while (rc == 0 && lumindex3_ReadTmpObject(w->entries, e, 8) == 8)
-      rc = read_block(d, gen4, le32(e), le32(e + 4), area, idxpath, tmpdir, result, allowed, docs,
-                      positions ? &hw : nullptr);
-    if (rc == 0 && positions) rc = hw.flush();
+    Entry e;
+    while (rc == 0 && w->entries.next(&e))
+      rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, allowed, docs,
+                      positions ? &w->hits : nullptr);
     if (rc != 0) break;
     memcpy(allowed, result, (size_t)docs);
   }
   if (rc == 0 && positions) {
     memset(result, 0, (size_t)docs);
-    for (Word& w : words)
-      if (rc == 0 && xl_word_haswild(w.text)) rc = lumindex3_FileSort(w.hits, work, worksize, tmpdir);
+    // The file sort's runs are as large as this buffer.
+    long worksize = std::max(docs, 32768L);
+    std::vector<unsigned char> work;
+    for (Word& w : words) {
+      if (rc != 0 || !xl_word_haswild(w.text)) continue;
+      if (w.hits.obj >= 0 && work.empty()) work.resize((size_t)worksize);
+      rc = sort_hits(w.hits, work.data(), worksize);
+    }
     if (rc == 0) rc = merge(words, mode, distance, option, result);
   }
-  io_free(work);
   return rc;
 }
 
@@ -744,14 +922,22 @@ int lumindex3_Best_Search(const char* dir, const char* name, int area, const cha
                           int distance, int option, int keyword, unsigned, unsigned char* result,
                           long docs, const char*, const char* tmpdir, int) {
   Dic d;
+  Budget budget;
+  budget.left = g_membound;
+  budget.tmpdir = tmpdir ? tmpdir : "";
   std::vector<Word> words;
   unsigned char* allowed = nullptr;
   if (result && docs > 0) memset(result, 0, (size_t)docs);
-  int rc = run_search(d, dir, name, area, query, mode, distance, option, keyword, result, docs,
-                      tmpdir ? tmpdir : "", words, &allowed);
+  int rc;
+  try {
+    rc = run_search(d, dir, name, area, query, mode, distance, option, keyword, result, docs, budget, words,
+                    &allowed);
+  } catch (const std::bad_alloc&) {
+    rc = -2;
+  }
   for (Word& w : words) {
-    if (w.entries >= 0) lumindex3_DestroyTmpObject(w.entries);
-    if (w.hits >= 0) lumindex3_DestroyTmpObject(w.hits);
+    w.entries.destroy();
+    w.hits.destroy();
   }
   io_free(allowed);
   if (d.beg >= 0) lumindex3_cd_close(d.beg);

@@ -21,6 +21,12 @@ int lumindex3_Best_Search(const char* dir, const char* name, int area, const cha
                           unsigned char* result, long docs, const char* outfile,
                           const char* tmpdir, int variant);
 
+// Memory one query may hold for its dictionary entries, hit lists and
+// inflated blocks before it turns to temporary objects (bytes; 0: always
+// temporary objects). Both roads give the same results. Returns the bound
+// it replaces.
+long lumindex3_SetMemoryBound(long bytes);
+
 // Dictionary stepping over the ".dix" (with the ".beg" and ".bex" of the same
 // name). Open: the dictionary size, 0 when ".beg" holds no word table, -2
 // memory, -3 a file fails. Read: word n into out (at least 256 bytes); 0 or

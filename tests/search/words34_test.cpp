@@ -4,9 +4,13 @@
 // blocks), the dictionary stepping, and damaged or truncated index files.
 // Index files come from the fixture writer.
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include <fstream>
 #include <string>
@@ -33,6 +37,17 @@ WordOcc at(std::uint32_t doc, std::uint32_t unit, std::uint32_t pos, bool main =
   o.main_title = main;
   o.subtitle = sub;
   return o;
+}
+
+// Files in a directory (the index files plus whatever a search left).
+int count_files(const std::string& path) {
+  int files = 0;
+  if (DIR* d = opendir(path.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') files++;
+    closedir(d);
+  }
+  return files;
 }
 
 // A small index: document numbers and the places of each word.
@@ -127,13 +142,7 @@ TEST_P(Words34, NoTemporaryFilesRemain) {
   search("nincs", 1, &docs);
   search("adó@", 1, &docs);
   // Only the four index files stay in the directory.
-  int files = 0;
-  if (DIR* d = opendir(dir_.path().c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') files++;
-    closedir(d);
-  }
-  EXPECT_EQ(files, 4);
+  EXPECT_EQ(count_files(dir_.path()), 4);
 }
 
 // A phrase or distance query whose words repeat (or overlap through a
@@ -257,6 +266,193 @@ TEST(Words34Decode, LongPositionListsKeepEveryRecord) {
       long wrong = 0;
       for (long d = 0; d < docs; d++) wrong += result[(size_t)d] != (c.hit(d) ? 1 : 0);
       EXPECT_EQ(wrong, 0) << gen << " " << c.query << " mode " << c.mode;
+    }
+  }
+}
+
+// The memory bound of a query, restored at the end of the scope.
+struct BoundGuard {
+  explicit BoundGuard(long bytes) : old(lumindex3_SetMemoryBound(bytes)) {}
+  ~BoundGuard() { lumindex3_SetMemoryBound(old); }
+  long old;
+};
+
+// Dictionary entries, hit lists and inflated blocks kept in memory, spilled
+// to temporary objects part way, or in temporary objects from the start
+// (bound 0) give the same documents and codes, in every generation, also
+// where the hit lists are long enough for the file sort to merge runs.
+TEST(Words34Roads, MemoryAndFilesGiveTheSameResults) {
+  const long docs = 4000;
+  struct Gen {
+    int generation;
+    bool compress;
+  } gens[] = {{3, false}, {4, false}, {4, true}};
+  struct Query {
+    const char* text;
+    int mode, distance, option, area;
+  } queries[] = {
+      {"alfa", 1, 0, 0, 0},           {"alfa", 1, 0, 0, 2},          {"ritka", 1, 0, 0, 0},
+      {"alfa beta", 1, 0, 0, 0},      {"beta alfa", 1, 0, 0, 0},     {"alfa beta", 2, 3, 0, 0},
+      {"alfa gamma", 4, 0, 0, 0},     {"alfa gamma", 3, 0, 1, 0},    {"alfa be*", 1, 0, 0, 0},
+      {"be* alfa", 2, 5, 0, 0},       {"*a ritka", 4, 0, 0, 0},      {"alfa", 11, 0, 0, 0},
+      {"alfa beta gamma", 3, 0, 0, 0}, {"nincs alfa", 1, 0, 0, 0},
+  };
+  for (const Gen& g : gens) {
+    xttest::TempDir dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = g.generation;
+    ix.compress = g.compress;
+    IndexWord alfa{"alfa", {}}, beta{"beta", {}}, betu{"betu", {}}, gamma{"gamma", {}}, ritka{"ritka", {}};
+    for (std::uint32_t d = 0; d < (std::uint32_t)docs; d++) {
+      // Three occurrences of alfa in every document: thousands of records.
+      for (std::uint32_t p : {0u, 4u, 9u}) alfa.occ.push_back(at(d, 1 + d % 3, p, p == 0));
+      if (d % 2 == 0) beta.occ.push_back(at(d, 1 + d % 3, d % 4 == 0 ? 1 : 7));
+      if (d % 3 == 0) betu.occ.push_back(at(d, 1 + d % 3, 5));
+      if (d % 5 == 0) gamma.occ.push_back(at(d, 2, 2));
+      if (d % 997 == 0) ritka.occ.push_back(at(d, 1 + d % 3, 3));
+    }
+    ix.words = {alfa, beta, betu, gamma, ritka};
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "06teljes", nullptr));
+    auto run = [&](const Query& q, long bound, std::vector<unsigned char>* result) {
+      BoundGuard guard(bound);
+      result->assign((size_t)docs, 0xEE);
+      return lumindex3_Best_Search(dir.slashed().c_str(), "06teljes", q.area, q.text, q.mode, q.distance,
+                                   q.option, 0, 0xFFF2, result->data(), docs, nullptr, dir.slashed().c_str(),
+                                   0);
+    };
+    for (const Query& q : queries) {
+      std::vector<unsigned char> inmemory, expect;
+      ASSERT_EQ(run(q, 64L << 20, &inmemory), 0) << g.generation << " " << q.text;
+      for (long bound : {0L, 1000L, 30000L}) {
+        ASSERT_EQ(run(q, bound, &expect), 0) << g.generation << " " << q.text << " bound " << bound;
+        EXPECT_EQ(expect, inmemory) << g.generation << (g.compress ? " compressed " : " ") << q.text
+                                    << " mode " << q.mode << " bound " << bound;
+      }
+    }
+    // Only the index files remain after both roads.
+    EXPECT_EQ(count_files(dir.path()), 4) << g.generation;
+  }
+}
+
+// Which road a query takes shows in a missing temporary directory: the
+// memory road never needs it, the file road fails with the temporary-file
+// code and marks nothing.
+TEST(Words34Roads, BoundDecidesWhetherTemporaryFilesAreNeeded) {
+  for (bool compress : {false, true}) {
+    xttest::TempDir dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.compress = compress;
+    ix.words = {{"adat", {at(0, 1, 0), at(2, 1, 3), at(5, 1, 0)}}, {"bank", {at(0, 1, 1), at(5, 1, 2)}}};
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "07teljes", nullptr));
+    std::string missing = dir.slashed() + "nincs/";
+    struct Case {
+      long bound;
+      const char* query;
+      int rc;
+      std::vector<unsigned char> docs;
+    } cases[] = {
+        {1L << 20, "adat bank", 0, {1, 0, 0, 0, 0, 0, 0, 0}},
+        {1L << 20, "ad*", 0, {1, 0, 1, 0, 0, 1, 0, 0}},
+        {0, "adat bank", -17, std::vector<unsigned char>(8, 0)},
+        {0, "adat", -17, std::vector<unsigned char>(8, 0)},   // even its dictionary entries
+    };
+    for (const Case& c : cases) {
+      BoundGuard guard(c.bound);
+      std::vector<unsigned char> result(8, 0xEE);
+      EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "07teljes", 0, c.query, 1, 0, 0, 0, 0xFFF2,
+                                      result.data(), 8, nullptr, missing.c_str(), 0),
+                c.rc)
+          << c.query << " bound " << c.bound << (compress ? " compressed" : "");
+      EXPECT_EQ(result, c.docs) << c.query << " bound " << c.bound;
+    }
+  }
+}
+
+// The prefix file a search keeps between queries follows the index when it
+// is written anew, with other words at the same sizes or with more words.
+// Each version gets its own modification time, as files written at
+// different times have.
+TEST(Words34Roads, RewrittenIndexIsReadAnew) {
+  xttest::TempDir dir;
+  long version = 0;
+  struct Version {
+    std::vector<IndexWord> words;
+    const char* query;
+    std::vector<unsigned char> docs;
+  } versions[] = {
+      {{{"alma", {at(1, 1, 0)}}, {"kert", {at(2, 1, 0)}}}, "alma", {0, 1, 0, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kort", {at(2, 1, 0)}}}, "kort", {0, 0, 1, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kert", {at(0, 1, 0)}}, {"zab", {at(1, 1, 0)}}}, "kert", {1, 0, 0, 0}},
+      {{{"alma", {at(3, 1, 0)}}, {"kert", {at(0, 1, 0)}}, {"zab", {at(1, 1, 0)}}}, "kort", {0, 0, 0, 0}},
+  };
+  for (const Version& v : versions) {
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.words = v.words;
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "09teljes", nullptr));
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + version++;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+      ASSERT_EQ(utimensat(AT_FDCWD, (dir.slashed() + "09teljes" + ext).c_str(), times, 0), 0);
+    std::vector<unsigned char> result(4, 0xEE);
+    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, v.query, 1, 0, 0, 0, 0xFFF2,
+                                    result.data(), 4, nullptr, dir.slashed().c_str(), 0),
+              0)
+        << v.query;
+    EXPECT_EQ(result, v.docs) << v.query;
+  }
+}
+
+// Damaged occurrence blocks fail with the bad-index code on both roads,
+// with nothing marked and no temporary file left behind.
+TEST(Words34Roads, DamagedBlocksFailCleanlyOnBothRoads) {
+  struct Gen {
+    int generation;
+    bool compress;
+  } gens[] = {{3, false}, {4, false}, {4, true}};
+  struct Damage {
+    const char* what;
+    long keep;   // bytes of ".idx" kept (-1 all)
+    bool fill;   // every byte after the header set to 0xFF
+  } damages[] = {{"cut in the last block", -2, false}, {"blocks overwritten", -1, true}};
+  for (const Gen& g : gens) {
+    for (const Damage& dmg : damages) {
+      xttest::TempDir dir;
+      xtfix::WordIndex34 ix;
+      ix.generation = g.generation;
+      ix.compress = g.compress;
+      IndexWord elso{"elso", {}}, masik{"masik", {}};
+      for (std::uint32_t d = 0; d < 3000; d++) {
+        elso.occ.push_back(at(d, 1, 0));
+        masik.occ.push_back(at(d, 1, 1));
+      }
+      ix.words = {elso, masik};
+      ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "08teljes", nullptr));
+      std::string path = dir.slashed() + "08teljes.idx";
+      std::string data;
+      {
+        std::ifstream in(path, std::ios::binary);
+        data.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      }
+      ASSERT_GT(data.size(), 64u);
+      if (dmg.keep == -2) data.resize(data.size() - 20);
+      if (dmg.fill) std::fill(data.begin() + 16, data.end(), '\xFF');
+      std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
+      for (long bound : {64L << 20, 2000L, 0L}) {
+        BoundGuard guard(bound);
+        for (const char* q : {"masik", "elso masik", "*si*"}) {
+          std::vector<unsigned char> result(3000, 0xEE);
+          EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "08teljes", 0, q, 1, 0, 0, 0, 0xFFF2,
+                                          result.data(), 3000, nullptr, dir.slashed().c_str(), 0),
+                    -14)
+              << g.generation << (g.compress ? " compressed " : " ") << dmg.what << " " << q << " bound "
+              << bound;
+          EXPECT_EQ(std::count(result.begin(), result.end(), 0), 3000) << dmg.what << " " << q;
+        }
+      }
+      EXPECT_EQ(count_files(dir.path()), 4) << dmg.what;
     }
   }
 }
