@@ -45,6 +45,12 @@ void decode_record(const unsigned char* rec, int size, wchar_t* word, uint32_t* 
   if (length) *length = le32(rec + size - 4);
 }
 
+void decode_prefix(const unsigned char* raw, TvkTextIndexReaderAbstractBase::WordHashRecord* r) {
+  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(le16(raw + 2 * i));
+  r->wordOffset = le32(raw + 8);
+  r->groupLength = le32(raw + 12);
+}
+
 }  // namespace
 
 // ============================================================ Xdix
@@ -274,10 +280,7 @@ int TvkTextIndexReaderAbstractBase::ReadNextRec(void* record) {
   if (m_noPrefixIndex || !IsOpen()) return 0;
   unsigned char raw[16];
   if (ReadIndex(raw, 16, 1) != 1) return 0;
-  WordHashRecord* r = static_cast<WordHashRecord*>(record);
-  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(le16(raw + 2 * i));
-  r->wordOffset = le32(raw + 8);
-  r->groupLength = le32(raw + 12);
+  decode_prefix(raw, static_cast<WordHashRecord*>(record));
   return 1;
 }
 
@@ -371,7 +374,17 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       RewindIndex(true);
       RewindWords();
       WordHashRecord rec;
-      while (out->size() < TVK_MATCH_MAX && ReadNextRec(&rec) == 1) {
+      // The prefix records are read many at a time: a lookup passes over
+      // most of them.
+      unsigned char raw[256 * 16];
+      size_t have = 0, next = 0;
+      while (out->size() < TVK_MATCH_MAX) {
+        if (next == have) {
+          have = ReadIndex(raw, 16, 256);
+          next = 0;
+          if (have == 0) break;
+        }
+        decode_prefix(raw + 16 * next++, &rec);
         wchar_t prefix[5] = {rec.prefix[0], rec.prefix[1], rec.prefix[2], rec.prefix[3], 0};
         int plen = static_cast<int>(wcslen(prefix));
         bool take = !(places <= 3 && plen > places);
