@@ -82,16 +82,21 @@ int CByteHits::And(const ASearchHits* other) {
     Init(other->GetLength());
     Fill(100);
   }
-  // A bit set (the AND of a search's terms) is read bit by bit directly.
-  const CBitHits* bits = dynamic_cast<const CBitHits*>(other);
-  const unsigned char* bitData = bits ? bits->GetData() : nullptr;
-  const int bitLength = bits ? bits->GetLength() : 0;
+  // A bit set (the AND of a search's terms) is read directly: a clear bit
+  // clears the score, a set one caps it at 100.
+  if (const CBitHits* bits = dynamic_cast<const CBitHits*>(other)) {
+    const unsigned char* bitData = bits->GetData();
+    const int within = bitData ? (bits->GetLength() < m_length ? bits->GetLength() : m_length) : 0;
+    for (int i = 0; i < within; i++) {
+      uint8_t d = m_data[i];
+      if (d == 0) continue;
+      m_data[i] = ((bitData[i / 8] >> (i % 8)) & 1) ? (d < 100 ? d : 100) : 0;
+    }
+    if (within < m_length) memset(m_data + within, 0, static_cast<size_t>(m_length - within));
+    return 0;
+  }
   for (int i = 0; i < m_length; i++) {
-    uint8_t o;
-    if (bits)
-      o = bitData && i < bitLength && ((bitData[i / 8] >> (i % 8)) & 1) ? 100 : 0;
-    else
-      o = (*other)[i];
+    uint8_t o = (*other)[i];
     uint8_t d = m_data[i];
     m_data[i] = (o == 0 || d == 0) ? 0 : (o < d ? o : d);
   }

@@ -71,6 +71,13 @@ void Xdix::ReleaseResult() {
 }
 
 int Xdix::SeekIndex(uint32_t offset, int whence) {
+  // An offset inside the window needs no read: the window holds the file's
+  // bytes from m_windowStart up to where the file stands.
+  if (whence == SEEK_SET && IsOpen() && m_len > 0 && static_cast<long long>(offset) >= m_windowStart &&
+      static_cast<long long>(offset) < m_windowStart + m_len) {
+    m_pos = static_cast<int32_t>(offset - m_windowStart);
+    return 0;
+  }
   int r = AIndexReader::SeekIndex(offset, whence);
   m_file.ClearError();
   unsigned int high = 0;
@@ -386,7 +393,8 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
         }
         decode_prefix(raw + 16 * next++, &rec);
         wchar_t prefix[5] = {rec.prefix[0], rec.prefix[1], rec.prefix[2], rec.prefix[3], 0};
-        int plen = static_cast<int>(wcslen(prefix));
+        int plen = 0;
+        while (plen < 4 && prefix[plen]) plen++;
         bool take = !(places <= 3 && plen > places);
         if (take && narrow) {
           int c = TvkCharCompareW(pattern[0], prefix[0]);
