@@ -88,9 +88,9 @@ int CByteHits::And(const ASearchHits* other) {
     const unsigned char* bitData = bits->GetData();
     const int within = bitData ? (bits->GetLength() < m_length ? bits->GetLength() : m_length) : 0;
     for (int i = 0; i < within; i++) {
+      uint8_t keep = static_cast<uint8_t>(0u - ((bitData[i / 8] >> (i % 8)) & 1u));
       uint8_t d = m_data[i];
-      if (d == 0) continue;
-      m_data[i] = ((bitData[i / 8] >> (i % 8)) & 1) ? (d < 100 ? d : 100) : 0;
+      m_data[i] = static_cast<uint8_t>((d < 100 ? d : 100) & keep);
     }
     if (within < m_length) memset(m_data + within, 0, static_cast<size_t>(m_length - within));
     return 0;

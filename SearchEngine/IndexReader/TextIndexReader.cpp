@@ -55,7 +55,7 @@ void decode_prefix(const unsigned char* raw, TvkTextIndexReaderAbstractBase::Wor
 
 // ============================================================ Xdix
 
-Xdix::Xdix() : m_pos(0), m_len(0), m_windowStart(0) {}
+Xdix::Xdix() : m_pos(0), m_len(0), m_windowStart(0), m_bodyStart(-1) {}
 
 Xdix::~Xdix() {}
 
@@ -68,6 +68,7 @@ int Xdix::GetIdxTypExt(char* buffer, int size) {
 void Xdix::ReleaseResult() {
   m_pos = m_len = 0;
   m_windowStart = 0;
+  m_bodyStart = -1;
 }
 
 int Xdix::SeekIndex(uint32_t offset, int whence) {
@@ -88,6 +89,12 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
 }
 
 void Xdix::RewindIndex(bool passHeader) {
+  // Once the header line has been passed, the records start at a known
+  // place: later rewinds past it go there without reading the line again.
+  if (passHeader && m_bodyStart >= 0 && IsOpen() && IsHeaderRead() && m_bodyStart <= 0x7FFFFFFF) {
+    SeekIndex(static_cast<uint32_t>(m_bodyStart), SEEK_SET);
+    return;
+  }
   AIndexReader::RewindIndex(passHeader);
   m_pos = m_len = 0;
   m_windowStart = 0;
@@ -95,6 +102,7 @@ void Xdix::RewindIndex(bool passHeader) {
     unsigned int high = 0;
     unsigned int low = m_file.Tell64(&high);
     m_windowStart = (static_cast<long long>(high) << 32) | low;
+    if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
   }
 }
 
@@ -181,6 +189,7 @@ bool Xdix::TestOpen(const char* directory, const char* name) {
   bool ok = false;
   try {
     if (IsOpen()) CloseIndex();
+    m_bodyStart = -1;
     ok = OpenIndex(directory, name) == 0 && PassHeader() == 0;
   } catch (char* text) {
     delete[] text;
@@ -378,7 +387,8 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       std::wstring prefixPattern(pattern, static_cast<size_t>(consumed));
       TavorinStringMatchW prefixMatch(prefixPattern.c_str());
       bool narrow = !TavorinStringMatchW::IsWild(pattern[0]);
-      RewindIndex(true);
+      // Past the header line, which Init has read already.
+      if (!IsHeaderRead() || SeekBody() != 0) RewindIndex(true);
       RewindWords();
       WordHashRecord rec;
       // The prefix records are read many at a time: a lookup passes over

@@ -77,6 +77,7 @@ class Xdix : private AIndexReader {
   int32_t m_pos;
   int32_t m_len;
   long long m_windowStart;  // file offset of m_window[0]
+  long long m_bodyStart;    // where the records start; -1 before the first rewind
 };
 
 class TvkTextIndexReaderAbstractBase : public AFlatIndexReader {
