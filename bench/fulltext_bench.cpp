@@ -242,10 +242,10 @@ struct Env {
     reader.SetTempFolder(tmpdir.c_str());
     reader.Init(dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
     if (reader.StartSearch(query.condition.c_str(), nullptr) != 0) return -1;
+    // The documents found, read off the score bytes as a caller walks them.
     ASearchHits* h = reader.GetResult();
-    long n = 0;
-    for (int i = 0; h && i < h->GetLength(); i++) n += (*h)[i] != 0;
-    return n;
+    if (!h || !h->GetData()) return 0;
+    return (long)h->GetLength() - std::count(h->GetData(), h->GetData() + h->GetLength(), 0);
   }
 };
 

@@ -5,20 +5,27 @@
 // as the reference, the fetch of the same paragraphs of both states alone.
 // The growth series shows whether the comparison stays linear in the
 // paragraphs.
+// Then the word matching inside one paragraph of 300, 3,000 and 30,000 words
+// with ten words changed, both directions as the comparison makes them, with
+// the search through every pair of equal words (tests/support/
+// compare_pairs.h) as the reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <utility>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "engine/xl_access.h"
+#include "engine/xl_compare.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_textcompare.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_lists.h"
+#include "tests/support/compare_pairs.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -167,5 +174,54 @@ BENCHMARK(BM_FetchBothStates)
     ->ArgsProduct({{300, 3000}, {0, 50, 100}})
     ->Args({30000, 50})
     ->Unit(benchmark::kMillisecond);
+
+// A paragraph of law-like words (frequent short ones and a tail of rarer
+// ones, commas and stops) and its newer form with ten words changed at even
+// distances.
+std::pair<std::string, std::string> paragraph_pair(int words) {
+  static const char* const kCommon[] = {"a", "az", "és", "vagy", "nem", "ha", "is", "egy"};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> pick(0, 99), tail(0, 2999), common(0, 7);
+  std::string older;
+  for (int i = 0; i < words; i++) {
+    older += pick(rng) < 30 ? std::string(kCommon[common(rng)]) : "szo" + std::to_string(tail(rng));
+    int p = pick(rng);
+    older += p < 8 ? ", " : p < 12 ? ". " : " ";
+  }
+  std::string newer = older;
+  for (int k = 10; k >= 1; k--) {
+    size_t at = newer.find(' ', newer.size() * (size_t)k / 11);
+    size_t end = newer.find(' ', at + 1);
+    if (at != std::string::npos && end != std::string::npos)
+      newer.replace(at + 1, end - at - 1, "módosított");
+  }
+  return {older, newer};
+}
+
+template <int (*match)(char*, const char*, int, int, long*)>
+void word_match(benchmark::State& state) {
+  auto texts = paragraph_pair((int)state.range(0));
+  const std::string& older = texts.first;
+  const std::string& newer = texts.second;
+  int rc = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string a = older, b = newer;
+    state.ResumeTiming();
+    long work = 0;
+    rc = match(&a[0], newer.c_str(), (int)a.size(), (int)newer.size(), &work);
+    rc |= match(&b[0], older.c_str(), (int)b.size(), (int)older.size(), &work);
+    benchmark::DoNotOptimize(a.data());
+    benchmark::DoNotOptimize(b.data());
+  }
+  state.counters["gave_up"] = rc != 0;
+}
+
+void BM_WordMatch_Runs(benchmark::State& state) { word_match<cmp>(state); }
+BENCHMARK(BM_WordMatch_Runs)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// Reference: every pair of equal words examined.
+void BM_WordMatch_Pairs(benchmark::State& state) { word_match<pairs::cmp>(state); }
+BENCHMARK(BM_WordMatch_Pairs)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -13,8 +13,10 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -131,6 +133,12 @@ struct Segments {
   std::vector<unsigned char> sep;  // its separator, 0 when it has none
   std::vector<int> word;           // word id shared by both texts
   int count() const { return (int)wlen.size(); }
+  void clear() {
+    off.clear();
+    wlen.clear();
+    sep.clear();
+    word.clear();
+  }
 };
 
 void cut_segments(const char* text, int len, Segments* s,
@@ -159,6 +167,7 @@ inline bool seg_equal(const Segments& p, int i, const Segments& s, int j) {
 struct Window {
   int sb, se;  // segments of the first text (the one being marked)
   int pb, pe;  // segments of the second text (where pieces are taken)
+  bool long_runs;  // false once no common run of kLongRun segments is left
 };
 
 // A candidate piece: c characters of the second text from segment i, found at
@@ -174,12 +183,26 @@ struct Candidate {
   }
 };
 
+// Windows with fewer pairs of segments than this are searched pair by pair.
+const long kSmallWindow = 4096;
+// A piece of this many whole segments bounds the search well enough; a
+// window without a common run this long is searched pair by pair.
+const int kLongRun = 16;
+
 struct Matcher {
   Segments S, P;
   std::vector<int> head, where;  // segments of S by word id, in text order
+  std::vector<int> fill;         // scratch of filling where
   int empty_word = -1;           // id of the empty word (lone separators)
   int lone_run = 0;              // longest run of lone separators in P
   long* work = nullptr;
+  // Rolling hashes of the segments (word and separator) of both texts, to
+  // find runs of equal segments without pairing single words.
+  std::vector<uint64_t> hs, hp, pw;
+  // The runs of S by hash (index_runs).
+  std::vector<int> table_first, next_run;
+  std::vector<uint64_t> table_hash;
+  size_t table_mask = 0;
 
   // Segments of S holding word id w, from the first at or after sb.
   const int* first_at(int w, int sb, const int** hi) const {
@@ -221,9 +244,9 @@ struct Matcher {
     return cd;
   }
 
-  // The best piece of the window; c == 0 when there is none. false when the
-  // work bound was passed.
-  bool best(const Window& w, Candidate* best) {
+  // The best piece that pairs of equal words lead to, from every such pair of
+  // the window. false when the work bound was passed.
+  bool best_pairs(const Window& w, Candidate* best) {
     // Pairs of equal words. A pair preceded by equal segments is not where a
     // longest piece starts; lone separators before it are walked back over so
     // that the common separators (", ", ". ") need no pairs of their own.
@@ -250,8 +273,12 @@ struct Matcher {
         if (cd.c > 0 && cd.beats(*best)) *best = cd;
       }
     }
-    // Pieces made of lone separators only are never longer than the longest
-    // run of them; they are looked for only when nothing longer was found.
+    return true;
+  }
+
+  // Pieces made of lone separators only are never longer than the longest
+  // run of them; they are looked for only when nothing longer was found.
+  bool best_lone(const Window& w, Candidate* best) {
     if (best->c > lone_run || empty_word < 0) return true;
     for (int i = w.pb; i < w.pe; i++) {
       if (P.wlen[i] != 0) continue;
@@ -276,15 +303,164 @@ struct Matcher {
     }
     return true;
   }
+
+  // Whether a piece starts at the pair (i, j), as the pairs of equal words
+  // find it: not preceded by equal segments, and past the equal lone
+  // separators from there a pair of segments with the same word.
+  bool starts_piece(const Window& w, int i, int j) const {
+    if (i > w.pb && j > w.sb && seg_equal(P, i - 1, S, j - 1)) return false;
+    while (i < w.pe && j < w.se && P.wlen[i] == 0 && seg_equal(P, i, S, j)) {
+      i++;
+      j++;
+    }
+    return i < w.pe && j < w.se && P.wlen[i] > 0 && P.word[i] == S.word[j];
+  }
+
+  uint64_t gram(const std::vector<uint64_t>& h, int i, int m) const {
+    return h[(size_t)i + m] - h[(size_t)i] * pw[(size_t)m];
+  }
+
+  // Indexes the runs of m segments of S that start within the window by
+  // their hashes: an open table of chains through next_run.
+  void index_runs(const Window& w, int m) {
+    *work += w.se - w.sb;  // the bound also holds for many large windows
+    size_t size = 16;
+    while (size < 2 * (size_t)(w.se - w.sb)) size *= 2;
+    table_mask = size - 1;
+    table_first.assign(size, -1);
+    table_hash.resize(size);
+    next_run.resize((size_t)S.count());
+    for (int j = w.se - m; j >= w.sb; j--) {  // chains in text order
+      const uint64_t g = gram(hs, j, m);
+      size_t k = slot_of(g);
+      while (table_first[k] >= 0 && table_hash[k] != g) k = (k + 1) & table_mask;
+      next_run[(size_t)j] = table_first[k];
+      table_first[k] = j;
+      table_hash[k] = g;
+    }
+  }
+  size_t slot_of(uint64_t g) const { return (size_t)((g * 0xD6E8FEB86659FD93ull) >> 32) & table_mask; }
+  // The first segment of S whose run has hash g, or -1; then next_run.
+  int first_run(uint64_t g) const {
+    size_t k = slot_of(g);
+    while (table_first[k] >= 0) {
+      if (table_hash[k] == g) return table_first[k];
+      k = (k + 1) & table_mask;
+    }
+    return -1;
+  }
+
+  // Takes the piece through a run of m equal segments found somewhere in both
+  // texts as the best so far when it is one and beats it. false when no run of
+  // m segments is common to both.
+  bool seed_from_run(const Window& w, int m, Candidate* best) {
+    index_runs(w, m);
+    for (int i = w.pb; i + m <= w.pe; i++) {
+      int si = i, sj = first_run(gram(hp, i, m));
+      if (sj < 0) continue;
+      while (si > w.pb && sj > w.sb && seg_equal(P, si - 1, S, sj - 1)) {
+        si--;
+        sj--;
+        ++*work;
+      }
+      if (starts_piece(w, si, sj)) {
+        Candidate cd = piece_at(w, si, sj);
+        if (cd.beats(*best)) *best = cd;
+      }
+      return true;
+    }
+    return false;
+  }
+
+  // Every piece at least as long as the best so far starts with a run of
+  // m equal segments; only pairs of such runs are examined.
+  bool best_runs(const Window& w, int m, Candidate* best) {
+    index_runs(w, m);
+    for (int i = w.pb; i + m <= w.pe; i++) {
+      for (int j = first_run(gram(hp, i, m)); j >= 0; j = next_run[(size_t)j]) {
+        if (++*work > XL_COMPARE_WORKLIMIT) return false;
+        if (!starts_piece(w, i, j)) continue;
+        Candidate cd = piece_at(w, i, j);
+        if (cd.c > 0 && cd.beats(*best)) *best = cd;
+      }
+    }
+    return true;
+  }
+
+  // Segments a piece as long as c surely spans whole from its start: a piece
+  // is its whole equal segments and at most one more segment of the second
+  // text.
+  int sure_run(const Window& w, int c) const {
+    int longest = 1;
+    for (int i = w.pb; i < w.pe; i++) longest = std::max(longest, P.off[i + 1] - P.off[i]);
+    return (c + longest - 1) / longest - 1;
+  }
+
+  // The best piece of the window; c == 0 when there is none. false when the
+  // work bound was passed. In a large window a long piece found first (at
+  // either end, or through a long common run) bounds the run every piece
+  // that beats it must start with, so that the pairs of single frequent
+  // words need not be examined; the result is the same.
+  bool best(Window& w, Candidate* best) {
+    const long pairs = (long)(w.pe - w.pb) * (w.se - w.sb);
+    int m = 0;
+    if (pairs > kSmallWindow) {
+      if (starts_piece(w, w.pb, w.sb)) *best = piece_at(w, w.pb, w.sb);
+      int i = w.pe, j = w.se;
+      while (i > w.pb && j > w.sb && seg_equal(P, i - 1, S, j - 1)) {
+        i--;
+        j--;
+        ++*work;
+      }
+      if (i < w.pe && starts_piece(w, i, j)) {
+        Candidate cd = piece_at(w, i, j);
+        if (cd.beats(*best)) *best = cd;
+      }
+      m = sure_run(w, best->c);
+      // A part of a window has no longer common runs than the window.
+      const int most = std::min(w.pe - w.pb, w.se - w.sb);
+      for (int g = kLongRun; w.long_runs && m < kLongRun && g <= most; g *= 2) {
+        if (!seed_from_run(w, g, best)) {
+          if (g == kLongRun) w.long_runs = false;
+          break;
+        }
+        m = sure_run(w, best->c);
+      }
+    }
+    if (m >= 2) {
+      if (!best_runs(w, m, best)) return false;
+    } else if (!best_pairs(w, best)) {
+      return false;
+    }
+    return best_lone(w, best);
+  }
 };
+
+const uint64_t kHashBase = 0x9E3779B97F4A7C15ull;
+
+// Prefix hashes of the segments of s: h[k] covers segments 0..k.
+void hash_segments(const Segments& s, std::vector<uint64_t>* h) {
+  h->resize((size_t)s.count() + 1);
+  (*h)[0] = 0;
+  for (int k = 0; k < s.count(); k++)
+    (*h)[(size_t)k + 1] = (*h)[(size_t)k] * kHashBase + ((uint64_t)s.word[k] << 8 | s.sep[k]) + 1;
+}
 
 // Marks in mask (a bytes) the characters of first[0..a) that match pieces of
 // second[0..b). 0, or -1 when the work bound was passed.
 int match_mask(const char* first, int a, const char* second, int b, char* mask, long* work) {
   long own = 0;
-  Matcher m;
+  // The work space is kept from one comparison to the next: paragraphs are
+  // compared one after another, and fresh memory for each costs more than
+  // the matching of most of them.
+  static Matcher m;
+  static std::unordered_map<std::string_view, int> ids;
+  m.S.clear();
+  m.P.clear();
+  m.empty_word = -1;
+  m.lone_run = 0;
+  ids.clear();
   m.work = work ? work : &own;
-  std::unordered_map<std::string_view, int> ids;
   cut_segments(first, a, &m.S, &ids);
   cut_segments(second, b, &m.P, &ids);
   const Segments& S = m.S;
@@ -297,20 +473,26 @@ int match_mask(const char* first, int a, const char* second, int b, char* mask, 
     if (run > m.lone_run) m.lone_run = run;
   }
 
+  hash_segments(S, &m.hs);
+  hash_segments(P, &m.hp);
+  const size_t longer = (size_t)std::max(nS, P.count()) + 1;
+  m.pw.resize(longer);
+  m.pw[0] = 1;
+  for (size_t k = 1; k < longer; k++) m.pw[k] = m.pw[k - 1] * kHashBase;
+
   const int nWords = (int)ids.size();
   m.head.assign((size_t)nWords + 1, 0);
   m.where.resize((size_t)nS);
   for (int j = 0; j < nS; j++) m.head[S.word[j] + 1]++;
   for (int w = 0; w < nWords; w++) m.head[w + 1] += m.head[w];
-  {
-    std::vector<int> fill(m.head.begin(), m.head.end() - 1);
-    for (int j = 0; j < nS; j++) m.where[fill[S.word[j]]++] = j;
-  }
+  m.fill.assign(m.head.begin(), m.head.end() - 1);
+  for (int j = 0; j < nS; j++) m.where[m.fill[S.word[j]]++] = j;
 
   // Windows still to align; the part before a match and the part after it
   // are independent, so a stack serves instead of recursion.
-  std::vector<Window> todo;
-  todo.push_back({0, nS, 0, P.count()});
+  static std::vector<Window> todo;
+  todo.clear();
+  todo.push_back({0, nS, 0, P.count(), true});
   while (!todo.empty()) {
     Window w = todo.back();
     todo.pop_back();
@@ -327,7 +509,7 @@ int match_mask(const char* first, int a, const char* second, int b, char* mask, 
       if (has_sep && k + n < aend && issep((unsigned char)first[k + n])) {
         // The piece and the separator after it in S; then before and after.
         memset(mask + k, 1, (size_t)n + 1);
-        todo.push_back({w.sb, cd.j, w.pb, cd.i});
+        todo.push_back({w.sb, cd.j, w.pb, cd.i, w.long_runs});
         const int used = cd.r + (cd.ext ? 1 : 0);
         w.sb = cd.j + used;
         w.pb = cd.i + used;

@@ -317,6 +317,33 @@ int ACompressedFlatIndexReader::PreFetchCache() {
   return 0;
 }
 
+const unsigned char* ACompressedFlatIndexReader::NextRun(int most, int* count) {
+  *count = 0;
+  if (!IsLoaded() || most <= 0 || m_blockPos >= m_blockCount) return nullptr;
+  if (m_cachePos >= m_cacheCount && PreFetchCache() < 0) return nullptr;
+  int n = m_cacheCount - m_cachePos;
+  if (n > m_blockCount - m_blockPos) n = m_blockCount - m_blockPos;
+  if (n > most) n = most;
+  const unsigned char* run = m_cache + static_cast<size_t>(m_cachePos) * GetRecLen();
+  m_cachePos += n;
+  m_blockPos += n;
+  *count = n;
+  return run;
+}
+
+unsigned char* ACompressedFlatIndexReader::ReleaseBlock(int* count) {
+  *count = 0;
+  if (!m_cache || m_tempFile.IsOpened() || m_cacheCount != m_blockCount) return nullptr;
+  unsigned char* block = m_cache;
+  size_t bytes = static_cast<size_t>(m_blockCount) * static_cast<size_t>(GetRecLen());
+  // A small block sits in the whole cache: keep only its records.
+  if (void* fit = realloc(block, bytes ? bytes : 1)) block = static_cast<unsigned char*>(fit);
+  *count = m_blockCount;
+  m_cache = nullptr;
+  m_cacheCount = m_cachePos = m_blockCount = m_blockPos = 0;
+  return block;
+}
+
 int ACompressedFlatIndexReader::SkipNRec(int n) {
   if (n < 0 || !IsLoaded() || n > m_blockCount - m_blockPos) TVK_INDEX_FAIL();
   int recLen = GetRecLen();

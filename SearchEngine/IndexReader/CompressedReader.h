@@ -54,6 +54,15 @@ class ACompressedFlatIndexReader : public AIndexReader {
   // Refills the cache from the temporary file: 0, -1 when nothing remains
   // or the read fell short.
   int PreFetchCache();
+  // The next records, at most most of them, where they stand in memory (no
+  // copy; valid until the next read): their count in *count, 0 and null at
+  // the end of the block or on a failed read.
+  const unsigned char* NextRun(int most, int* count);
+  // Hands over the block when all of it is in memory: the records (the
+  // caller frees them) and their count in *count; the reader is left
+  // without a block. Null, the block kept, when it is read through a
+  // temporary file.
+  unsigned char* ReleaseBlock(int* count);
   // Puts the block's content in the cache or an open temporary file: 0
   // with *size its bytes; -1 (or the opening's result) on failure.
   int UnzipBlock(uint32_t offset, uint32_t lengthWord, int* size);

@@ -37,6 +37,7 @@ TvkFullTextReaderCore<TextReader>::TvkFullTextReaderCore() {}
 
 template <class TextReader>
 TvkFullTextReaderCore<TextReader>::~TvkFullTextReaderCore() {
+  DropKept();
   CByteHits::DropResult();
   TvkSearchWordsBase::ReleaseResult();
 }
@@ -48,6 +49,7 @@ int TvkFullTextReaderCore<TextReader>::RecLen() {
 
 template <class TextReader>
 void TvkFullTextReaderCore<TextReader>::ReleaseResult() {
+  DropKept();
   CByteHits::DropResult();
   this->DropWordOccurs(nullptr);
   TvkSearchWordsBase::ReleaseResult();
@@ -103,9 +105,55 @@ int TvkFullTextReaderCore<TextReader>::StartSearch(HitPosList* positions, int do
 }
 
 template <class TextReader>
-int TvkFullTextReaderCore<TextReader>::FetchBatch() {
-  int n = this->GetNextNOccurs(m_idxbuf, TVK_OCC_BATCH);
-  return n < 0 ? 0 : n;
+int TvkFullTextReaderCore<TextReader>::FetchBatch(const unsigned char** batch) {
+  *batch = nullptr;
+  if (m_fromKept) {
+    int n = m_keptLeft < TVK_OCC_BATCH ? m_keptLeft : TVK_OCC_BATCH;
+    *batch = m_keptRun;
+    m_keptRun += static_cast<size_t>(n) * static_cast<size_t>(RecLen());
+    m_keptLeft -= n;
+    return n;
+  }
+  ACompressedFlatIndexReader* xidx = this->GetXidx();
+  int n = 0;
+  if (xidx) *batch = xidx->NextRun(TVK_OCC_BATCH, &n);
+  return *batch ? n : 0;
+}
+
+template <class TextReader>
+int TvkFullTextReaderCore<TextReader>::BeginWord(uint32_t offset) {
+  auto kept = m_kept.find(offset);
+  m_fromKept = kept != m_kept.end() && RecLen() > 0;
+  if (m_fromKept) {
+    m_keptRun = kept->second.records;
+    m_keptLeft = kept->second.count;
+    return m_keptLeft;
+  }
+  return this->UploadWordOccurs(offset);
+}
+
+template <class TextReader>
+void TvkFullTextReaderCore<TextReader>::KeepWord(uint32_t offset) {
+  ACompressedFlatIndexReader* xidx = this->GetXidx();
+  if (!m_keepBlocks || m_fromKept || !xidx || m_kept.count(offset)) return;
+  size_t bytes = static_cast<size_t>(xidx->IsLoaded()) * static_cast<size_t>(RecLen());
+  if (bytes == 0 || m_keptBytes + bytes > ACompressedFlatIndexReader::MemoryBlockLimit()) return;
+  int count = 0;
+  unsigned char* records = xidx->ReleaseBlock(&count);
+  if (!records) return;
+  m_kept[offset] = KeptBlock{records, count};
+  m_keptBytes += bytes;
+}
+
+template <class TextReader>
+void TvkFullTextReaderCore<TextReader>::DropKept() {
+  for (auto& k : m_kept) free(k.second.records);
+  m_kept.clear();
+  m_keptBytes = 0;
+  m_keepBlocks = false;
+  m_fromKept = false;
+  m_keptRun = nullptr;
+  m_keptLeft = 0;
 }
 
 template <class TextReader>
@@ -122,13 +170,15 @@ bool TvkFullTextReaderCore<TextReader>::IsInArea(const void* record) const {
 
 template <class TextReader>
 int TvkFullTextReaderCore<TextReader>::PerformSearch(TvkProgressControl* progress) {
-  int recLen = RecLen();
-  if (recLen < 12 || !SetIdxbuf(static_cast<size_t>(TVK_OCC_BATCH) * static_cast<size_t>(recLen)))
-    TVK_INDEX_FAIL();
+  // The records are read where the occurrence reader holds them, so no
+  // batch buffer of their own is needed.
+  if (RecLen() < 12) TVK_INDEX_FAIL();
   if (!m_terms || m_termCount == 0) TVK_INDEX_FAIL();
   int r = 0;
   unsigned char* counts = nullptr;
   bool distance = m_distSearch && m_mode != 0 && m_mode != 3;
+  DropKept();
+  m_keepBlocks = distance && !m_posSearch;
   try {
     if (m_posSearch && distance) {
       for (int k = 0; k < m_termCount; k++) {
@@ -153,11 +203,11 @@ int TvkFullTextReaderCore<TextReader>::PerformSearch(TvkProgressControl* progres
     if (r == 0 && distance) r = CalcDistances(progress);
   } catch (...) {
     free(counts);
-    SetIdxbuf(0);
+    DropKept();
     if (!m_posSearch) ReleaseMatchedWordsLists();
     throw;
   }
-  SetIdxbuf(0);
+  DropKept();
   if (!m_posSearch) ReleaseMatchedWordsLists();
   if (r == 0 && IsRankingEnabled() && counts) {
     int docs = m_documents < GetLength() ? m_documents : GetLength();
@@ -177,7 +227,7 @@ template <class TextReader>
 int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, int i, int count,
                                                         CBitHits* bits, TvkProgressControl* progress,
                                                         unsigned char* counts) {
-  int n = this->UploadWordOccurs(offset);
+  int n = BeginWord(offset);
   if (n <= 0) return -1;
   int recLen = RecLen();
   long long read = 0;
@@ -185,10 +235,10 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
   uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
   uint32_t posDoc = static_cast<uint32_t>(m_posDocument);
   for (;;) {
-    int got = FetchBatch();
+    const unsigned char* buf = nullptr;
+    int got = FetchBatch(&buf);
     if (got <= 0) break;
     read += got;
-    const unsigned char* buf = m_idxbuf;
     bool skipBatch = false, stop = false;
     if (m_posSearch) {
       if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
@@ -238,6 +288,7 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
     }
     if (read >= n || abort) break;
   }
+  if (!abort) KeepWord(offset);
   return abort ? -1 : 0;
 }
 
@@ -245,17 +296,17 @@ template <class TextReader>
 int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t offset,
                                                         TvkProgressControl* progress) {
   if (!map) TVK_INDEX_FAIL();
-  int n = this->UploadWordOccurs(offset);
+  int n = BeginWord(offset);
   if (n <= 0) return 0;
   int recLen = RecLen();
   long long read = 0;
   uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
   uint32_t posDoc = static_cast<uint32_t>(m_posDocument);
   for (;;) {
-    int got = FetchBatch();
+    const unsigned char* buf = nullptr;
+    int got = FetchBatch(&buf);
     if (got <= 0) break;
     read += got;
-    const unsigned char* buf = m_idxbuf;
     bool skipBatch = false;
     if (m_posSearch) {
       if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;

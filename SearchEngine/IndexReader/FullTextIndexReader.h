@@ -9,7 +9,9 @@
 #ifndef SEARCHENGINE_INDEXREADER_FULLTEXTINDEXREADER_H
 #define SEARCHENGINE_INDEXREADER_FULLTEXTINDEXREADER_H
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 
 #include "SearchEngine/IndexReader/SearchHits.h"
 #include "SearchEngine/IndexReader/SearchWordsBase.h"
@@ -67,9 +69,32 @@ class TvkFullTextReaderCore : public TextReader, public CByteHits, public TvkSea
   TvkFullTextReaderCore();
   // Index of the first record in force among count records, -1 for none.
   virtual int NextInForce(const unsigned char* records, int count) = 0;
-  // Fetches the next batch into the batch buffer: the records fetched.
-  int FetchBatch();
+  // The next batch of the word being read, at most TVK_OCC_BATCH records
+  // where they stand in memory (*batch, valid until the next fetch): the
+  // records fetched.
+  int FetchBatch(const unsigned char** batch);
+  // Starts reading the word whose word-list record is at offset, from the
+  // block this search kept of it or through the occurrence reader: its
+  // record count (0 when unreadable).
+  int BeginWord(uint32_t offset);
+  // Keeps the word's block, when all of it is in memory and the kept blocks
+  // stay within the memory block limit, for the distance pass to read again
+  // without unpacking it a second time.
+  void KeepWord(uint32_t offset);
+  void DropKept();
   int RecLen();
+
+ private:
+  struct KeptBlock {
+    unsigned char* records;
+    int count;
+  };
+  std::map<uint32_t, KeptBlock> m_kept;  // by word-list offset
+  size_t m_keptBytes = 0;
+  bool m_keepBlocks = false;             // a distance pass follows
+  const unsigned char* m_keptRun = nullptr;  // kept records still to fetch
+  int m_keptLeft = 0;
+  bool m_fromKept = false;                   // the word being read is kept
 };
 
 class TvkFullTextIndexReader : public TvkFullTextReaderCore<TvkTextIndexReader>, private TvkTimeMachine {

@@ -82,6 +82,19 @@ int CByteHits::And(const ASearchHits* other) {
     Init(other->GetLength());
     Fill(100);
   }
+  // A bit set (the AND of a search's terms) is read directly: a clear bit
+  // clears the score, a set one caps it at 100.
+  if (const CBitHits* bits = dynamic_cast<const CBitHits*>(other)) {
+    const unsigned char* bitData = bits->GetData();
+    const int within = bitData ? (bits->GetLength() < m_length ? bits->GetLength() : m_length) : 0;
+    for (int i = 0; i < within; i++) {
+      uint8_t keep = static_cast<uint8_t>(0u - ((bitData[i / 8] >> (i % 8)) & 1u));
+      uint8_t d = m_data[i];
+      m_data[i] = static_cast<uint8_t>((d < 100 ? d : 100) & keep);
+    }
+    if (within < m_length) memset(m_data + within, 0, static_cast<size_t>(m_length - within));
+    return 0;
+  }
   for (int i = 0; i < m_length; i++) {
     uint8_t o = (*other)[i];
     uint8_t d = m_data[i];

@@ -346,8 +346,9 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
   CByteHits* result = ResultVector();
   int length = result ? result->GetLength() : 0;
   int docs = m_documents < length ? m_documents : length;
-  for (int doc = 0; doc < docs; doc++) {
-    int score = (*result)[doc];
+  const unsigned char* scores = result ? result->GetData() : nullptr;
+  for (int doc = 0; doc < docs && scores; doc++) {
+    int score = scores[doc];
     if (score == 0) continue;
     gather(doc);
     int32_t d = CalcWordsDistance(lists.data(), nullptr, IsRankingEnabled(), false, n, progress);

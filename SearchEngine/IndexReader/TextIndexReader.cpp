@@ -45,11 +45,17 @@ void decode_record(const unsigned char* rec, int size, wchar_t* word, uint32_t* 
   if (length) *length = le32(rec + size - 4);
 }
 
+void decode_prefix(const unsigned char* raw, TvkTextIndexReaderAbstractBase::WordHashRecord* r) {
+  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(le16(raw + 2 * i));
+  r->wordOffset = le32(raw + 8);
+  r->groupLength = le32(raw + 12);
+}
+
 }  // namespace
 
 // ============================================================ Xdix
 
-Xdix::Xdix() : m_pos(0), m_len(0), m_windowStart(0) {}
+Xdix::Xdix() : m_pos(0), m_len(0), m_windowStart(0), m_bodyStart(-1) {}
 
 Xdix::~Xdix() {}
 
@@ -62,9 +68,17 @@ int Xdix::GetIdxTypExt(char* buffer, int size) {
 void Xdix::ReleaseResult() {
   m_pos = m_len = 0;
   m_windowStart = 0;
+  m_bodyStart = -1;
 }
 
 int Xdix::SeekIndex(uint32_t offset, int whence) {
+  // An offset inside the window needs no read: the window holds the file's
+  // bytes from m_windowStart up to where the file stands.
+  if (whence == SEEK_SET && IsOpen() && m_len > 0 && static_cast<long long>(offset) >= m_windowStart &&
+      static_cast<long long>(offset) < m_windowStart + m_len) {
+    m_pos = static_cast<int32_t>(offset - m_windowStart);
+    return 0;
+  }
   int r = AIndexReader::SeekIndex(offset, whence);
   m_file.ClearError();
   unsigned int high = 0;
@@ -75,6 +89,12 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
 }
 
 void Xdix::RewindIndex(bool passHeader) {
+  // Once the header line has been passed, the records start at a known
+  // place: later rewinds past it go there without reading the line again.
+  if (passHeader && m_bodyStart >= 0 && IsOpen() && IsHeaderRead() && m_bodyStart <= 0x7FFFFFFF) {
+    SeekIndex(static_cast<uint32_t>(m_bodyStart), SEEK_SET);
+    return;
+  }
   AIndexReader::RewindIndex(passHeader);
   m_pos = m_len = 0;
   m_windowStart = 0;
@@ -82,6 +102,7 @@ void Xdix::RewindIndex(bool passHeader) {
     unsigned int high = 0;
     unsigned int low = m_file.Tell64(&high);
     m_windowStart = (static_cast<long long>(high) << 32) | low;
+    if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
   }
 }
 
@@ -168,6 +189,7 @@ bool Xdix::TestOpen(const char* directory, const char* name) {
   bool ok = false;
   try {
     if (IsOpen()) CloseIndex();
+    m_bodyStart = -1;
     ok = OpenIndex(directory, name) == 0 && PassHeader() == 0;
   } catch (char* text) {
     delete[] text;
@@ -274,10 +296,7 @@ int TvkTextIndexReaderAbstractBase::ReadNextRec(void* record) {
   if (m_noPrefixIndex || !IsOpen()) return 0;
   unsigned char raw[16];
   if (ReadIndex(raw, 16, 1) != 1) return 0;
-  WordHashRecord* r = static_cast<WordHashRecord*>(record);
-  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(le16(raw + 2 * i));
-  r->wordOffset = le32(raw + 8);
-  r->groupLength = le32(raw + 12);
+  decode_prefix(raw, static_cast<WordHashRecord*>(record));
   return 1;
 }
 
@@ -368,12 +387,24 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       std::wstring prefixPattern(pattern, static_cast<size_t>(consumed));
       TavorinStringMatchW prefixMatch(prefixPattern.c_str());
       bool narrow = !TavorinStringMatchW::IsWild(pattern[0]);
-      RewindIndex(true);
+      // Past the header line, which Init has read already.
+      if (!IsHeaderRead() || SeekBody() != 0) RewindIndex(true);
       RewindWords();
       WordHashRecord rec;
-      while (out->size() < TVK_MATCH_MAX && ReadNextRec(&rec) == 1) {
+      // The prefix records are read many at a time: a lookup passes over
+      // most of them.
+      unsigned char raw[256 * 16];
+      size_t have = 0, next = 0;
+      while (out->size() < TVK_MATCH_MAX) {
+        if (next == have) {
+          have = ReadIndex(raw, 16, 256);
+          next = 0;
+          if (have == 0) break;
+        }
+        decode_prefix(raw + 16 * next++, &rec);
         wchar_t prefix[5] = {rec.prefix[0], rec.prefix[1], rec.prefix[2], rec.prefix[3], 0};
-        int plen = static_cast<int>(wcslen(prefix));
+        int plen = 0;
+        while (plen < 4 && prefix[plen]) plen++;
         bool take = !(places <= 3 && plen > places);
         if (take && narrow) {
           int c = TvkCharCompareW(pattern[0], prefix[0]);

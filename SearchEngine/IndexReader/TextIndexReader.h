@@ -49,7 +49,8 @@ class Xdix : private AIndexReader {
   // Seeks to start when positive, then reads until a record's word equals
   // word, limit bytes were read (no limit when 0 or less) or the list ends.
   bool ReadWord(const wchar_t* word, long start, long limit, uint32_t* offset, uint32_t* length);
-  // As the framework's; both empty the window.
+  // As the framework's; both empty the window, except that a seek to an
+  // offset the window holds only moves within it.
   int SeekIndex(uint32_t offset, int whence);
   void RewindIndex(bool passHeader);
   // n records read: 0, or -1 when one is missing.
@@ -76,6 +77,7 @@ class Xdix : private AIndexReader {
   int32_t m_pos;
   int32_t m_len;
   long long m_windowStart;  // file offset of m_window[0]
+  long long m_bodyStart;    // where the records start; -1 before the first rewind
 };
 
 class TvkTextIndexReaderAbstractBase : public AFlatIndexReader {
