@@ -620,6 +620,8 @@ int io_fpark(IO_FILE* f) {
     io_free(f);
     return -1;
   }
+  // Kept open longer than the caller asked: not handed to child processes.
+  fcntl(fileno(f->stream), F_SETFD, FD_CLOEXEC);
   if (nparked == kParkMax) close_parked(0);
   parked[nparked++] = Parked{f, st.st_dev, st.st_ino};
   return 0;
