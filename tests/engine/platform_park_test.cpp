@@ -3,6 +3,7 @@
 // that cannot serve (the name now leads to another file, a read-only handle
 // asked to write, appending) is closed and the file opened anew. What was
 // written before parking is in the file for every other reader.
+#include <fcntl.h>
 #include <stdio.h>
 
 #include <string>
@@ -92,6 +93,8 @@ TEST_F(PlatformPark, WritesThroughATakenHandleReachTheFile) {
   ASSERT_EQ(0, io_fpark(f));
   IO_FILE* g = io_fopen(path.c_str(), "r+b", 0);
   ASSERT_EQ(f, g);
+  // Kept open longer than asked, so never inherited by a child process.
+  EXPECT_NE(0, fcntl(io_fileno(g), F_GETFD) & FD_CLOEXEC);
   ASSERT_EQ(0, io_fseek(g, 0, SEEK_END));
   ASSERT_EQ(3u, io_fwrite("ket", 1, 3, g));
   ASSERT_EQ(0, io_fpark(g));
