@@ -780,10 +780,10 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
   // the focus could go, which every set did while no widget held it.
   if (style & MDI_HSCROLL)
     c->hbar = XtVaCreateManagedWidget("mdihbar", xmScrollBarWidgetClass, sw, XmNorientation,
-                                      XmHORIZONTAL, XmNheight, 14, XmNtraversalOn, False, NULL);
+                                      XmHORIZONTAL, XmNheight, 14, NULL);
   if (style & MDI_VSCROLL)
     c->vbar = XtVaCreateManagedWidget("mdivbar", xmScrollBarWidgetClass, sw, XmNorientation,
-                                      XmVERTICAL, XmNwidth, 14, XmNtraversalOn, False, NULL);
+                                      XmVERTICAL, XmNwidth, 14, NULL);
   c->draw = XtVaCreateManagedWidget("mdidraw", xmDrawingAreaWidgetClass, sw, XmNwidth, 40,
                                     XmNheight, 40, XmNmarginWidth, 0, XmNmarginHeight, 0,
                                     XmNresizePolicy, XmRESIZE_NONE, XmNborderWidth, 1,
