@@ -775,9 +775,6 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
       XmNspacing, 2, XmNvisualPolicy, XmVARIABLE, XmNbackground, white, XmNborderWidth, 1,
       XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNleftAttachment, XmATTACH_FORM,
       XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, NULL);
-  // The scroll bars never take the keyboard (it stays with the drawing
-  // area): setting their values then asks the server nothing about where
-  // the focus could go, which every set did while no widget held it.
   if (style & MDI_HSCROLL)
     c->hbar = XtVaCreateManagedWidget("mdihbar", xmScrollBarWidgetClass, sw, XmNorientation,
                                       XmHORIZONTAL, XmNheight, 14, NULL);
