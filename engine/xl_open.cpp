@@ -76,10 +76,12 @@ IO_FILE** const kCurrentFiles[] = {
     &xl_f_lbj,  &xl_f_tsz,      &xl_f_bit,      &xl_f_sele, &xl_f_cimtext1,
     &xl_f_cimtext2, &xl_f_xlst, &xl_f_cimcache, &xl_f_version};
 
+// The files are parked rather than closed: the next swap mostly opens them
+// again.
 int close_current() {
   int rc = 0;
   for (IO_FILE** f : kCurrentFiles) {
-    if (*f && io_fclose(*f) != 0) rc = -1;
+    if (*f && io_fpark(*f) != 0) rc = -1;
     *f = nullptr;
   }
   return rc;
@@ -251,21 +253,32 @@ struct HeldText {
   }
 };
 
-// Writes len bytes of text to the new empty file at path (opened without
-// emptying it again, which would force it to the disk at its close on some
-// file systems). 0 or -1.
-int write_text(const char* path, const char* text, long len) {
-  IO_FILE* f = io_fopen(path, "r+b", 0);
+// Writes len bytes of text to a new temporary file (its path in out), made
+// already open; the handle is parked for the swap that reads the text.
+// 0 or -1 (nothing is left).
+int write_text(char* out, const char* text, long len) {
+  char name[IO_FINDNAMELEN];
+  IO_FILE* f = io_tmpfopen(WRITEPATH, name);
   if (!f) return -1;
-  bool ok = len == 0 || io_fwrite(text, 1, (unsigned)len, f) == (unsigned)len;
-  if (io_fclose(f) != 0) ok = false;
-  return ok ? 0 : -1;
+  bool ok = join3(out, WRITEPATH, name, "");
+  ok = ok && (len == 0 || io_fwrite(text, 1, (unsigned)len, f) == (unsigned)len);
+  if (!ok) {
+    io_fclose(f);
+    char path[XL_PATHMAX + 1];
+    if (join3(path, WRITEPATH, name, "")) io_remove(path);
+    return -1;
+  }
+  if (io_fpark(f) != 0) {
+    io_remove(out);
+    return -1;
+  }
+  return 0;
 }
 
 // Unpacks text `index` of kind `kind` into a new temporary file (its path in
 // out). With an attachment suffix the item of the block kinds is split: the
-// text part goes to out, the attachment to attach. With mem given, a text of
-// the one-part kinds within the memory bound is also handed over as read
+// text part goes to out, the attachment to attach. With mem given, a text
+// that is not split and lies within the memory bound is also handed over as read
 // (*mem, io_malloc, *memlen bytes, still enciphered), so that the first pass
 // need not read the file back; *mem stays null otherwise. 0, -1, or -5 when
 // a picture archive's data file is missing.
@@ -277,12 +290,10 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
   store_reader rd = reader_of(kind);
   if (!rd) return -1;
   char ptr[XL_PATHMAX + 1], dat[XL_PATHMAX + 1], item[XL_PATHMAX + 1];
-  if (!new_tmp(item)) return -1;
   if (is_bzip_kind(kind) && generation > 142 && dockind == 10) {
     // A picture: taken from the picture archive by the document's file name.
     char name[64], pic[XL_PATHMAX + 1];
     xl_dbase_dataname(dbase, 1, name);
-    io_remove(item);
     if (!join3(ptr, xl_dbase_cimdir(dbase), name, "4.ptr") ||
         !join3(dat, xl_dbase_cimdir(dbase), name, "4.dat"))
       return -1;
@@ -291,26 +302,23 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
     if (xl_bku_bmp(ptr, dat, pic, out) != 0) return -1;
     return 0;
   }
-  if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0) {
-    io_remove(item);
+  if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0)
     return -1;
-  }
-  if (mem) {
+  // An item split into text and attachment goes through files.
+  if (mem && !(is_split_kind(kind) && suffix[0])) {
     char* text = nullptr;
     long len = 0;
-    int rc = xl_bku_mem(kind, ptr, dat, (long)index, membound, &text, &len);
-    if (rc == 0 && write_text(item, text, len) == 0) {
-      strcpy(out, item);
+    int base = is_bzip_kind(kind) ? 11 : is_split_kind(kind) ? 10 : kind;
+    int rc = xl_bku_mem(base, ptr, dat, (long)index, membound, &text, &len);
+    if (rc == 0 && write_text(out, text, len) == 0) {
       *mem = text;
       *memlen = len;
       return 0;
     }
     io_free(text);
-    if (rc != XL_BKU_TOOBIG) {
-      io_remove(item);
-      return -1;
-    }
+    if (rc != XL_BKU_TOOBIG) return -1;
   }
+  if (!new_tmp(item)) return -1;
   if (rd(ptr, dat, (long)index, item) != 0) {
     io_remove(item);
     return -1;
@@ -406,8 +414,21 @@ int xl_list_select2(int slot) {
     if (ok) xl_bit_setplace(i_bit);
   } else if (l->kind != XL_LIST_FREE) {
     if (l->src[XL_SRC_CONT][0]) ok = (xl_f_cont = open_existing(l->src[XL_SRC_CONT], "rb"));
-    if (ok && !l->work[XL_WF_INCL][0]) ok = new_work(l, XL_WF_INCL);
-    if (ok) ok = workpath(path, l, XL_WF_INCL) && (xl_f_incl = io_fopen(path, "w+b", 0));
+    if (ok && !l->work[XL_WF_INCL][0]) {
+      // Taken on the first swap, created empty and already open.
+      char name[IO_FINDNAMELEN];
+      ok = (xl_f_incl = io_tmpfopen(WRITEPATH, name)) != nullptr;
+      if (ok && strlen(name) < XL_WORKNAMELEN) {
+        strcpy(l->work[XL_WF_INCL], name);
+      } else if (ok) {
+        io_fclose(xl_f_incl);
+        xl_f_incl = nullptr;
+        if (join3(path, WRITEPATH, name, "")) io_remove(path);
+        ok = false;
+      }
+    } else if (ok) {
+      ok = workpath(path, l, XL_WF_INCL) && (xl_f_incl = io_fopen(path, "w+b", 0));
+    }
     // The visible files exist once the second pass has run.
     if (ok && workpath(path, l, XL_WF_PARA)) ok = (xl_f_para = open_existing(path, "r+b"));
     if (ok && workpath(path, l, XL_WF_CIM)) ok = (xl_f_cim = open_existing(path, "r+b"));

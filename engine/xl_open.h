@@ -32,9 +32,10 @@ int xl_text_openreference(int list, const char* ref);
 // Opens the plain file `path` as a document list. The slot, -2 when no slot
 // is free, -1 when opening failed (the slot is freed again).
 int xl_text_openfile(int owner, const char* path, int modifymark, const char* title);
-// Texts of storage kinds 2 to 8 up to this many bytes (stored and
-// expanded) are read and split in memory when a document is opened; larger
-// ones go through a file first. The text file the list keeps is written
+// Texts of storage kinds 2 to 11 up to this many bytes (stored and
+// expanded; for the shared-block kinds their block and table) are read and
+// split in memory when a document is opened; larger ones, and items split
+// into a text and an attachment, go through a file first. The text file the list keeps is written
 // either way. 0 sends every text through a file. Returns the old bound.
 enum { XL_TEXT_MEMBOUND = 16 << 20 };
 long xl_text_setmembound(long bytes);

@@ -422,6 +422,7 @@ int xl_end() {
   free_tables();
   free_buffers();
   xl_cache_close();
+  io_unpark_all();
   runmark_release();
   return 0;
 }

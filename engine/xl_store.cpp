@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <bzlib.h>
+
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -293,6 +295,122 @@ bool read_name_line(IO_FILE* f, char* name) {
   return true;
 }
 
+// Reads `packed` bytes at `offset` of an open data file into a new buffer
+// (io_malloc); null when they do not lie inside the file or do not read.
+char* read_packed(IO_FILE* data, unsigned long offset, unsigned long packed) {
+  if (!inside(offset, packed, io_filelen(data)) || io_fseek(data, (long)offset, SEEK_SET) != 0)
+    return nullptr;
+  char* raw = (char*)io_malloc(packed + 1);
+  if (raw && packed > 0 && io_fread(raw, 1, (unsigned)packed, data) != (unsigned)packed) {
+    io_free(raw);
+    return nullptr;
+  }
+  return raw;
+}
+
+// Decodes a packed block of a shared-block kind into a new buffer of
+// exactly `expanded` bytes and a NUL, as the file readers' decode with its
+// length check: any other length is a failure. 0 or -1.
+int decode_mem(const char* raw, unsigned long packed, unsigned long expanded, bool bzip2,
+               char** out) {
+  *out = nullptr;
+  if (!bzip2) {
+    char* buf = nullptr;
+    unsigned long len = 0;
+    if (InflatingMem(raw, packed, expanded, expanded, &buf, &len) != XL_INFLATE_OK) return -1;
+    if (len != expanded) {
+      io_free(buf);
+      return -1;
+    }
+    *out = buf;
+    return 0;
+  }
+  char* buf = (char*)io_malloc(expanded + 1);
+  if (!buf) return -1;
+  unsigned int len = (unsigned int)expanded;
+  int r = BZ2_bzBuffToBuffDecompress(buf, &len, const_cast<char*>(raw), (unsigned int)packed, 0, 0);
+  if (r != BZ_OK || len != expanded) {
+    io_free(buf);
+    return -1;
+  }
+  buf[expanded] = 0;
+  *out = buf;
+  return 0;
+}
+
+// The entry at `pos` of a table held in memory (`tablelen` bytes); the part
+// it names must lie inside a block of `blocklen` bytes.
+bool entry_mem(const char* table, unsigned long tablelen, long pos, int entsize,
+               unsigned long blocklen, unsigned long* start, unsigned long* length) {
+  if (pos < 0 || !inside((unsigned long)pos, (unsigned long)entsize, (long)tablelen)) return false;
+  const unsigned char* e = (const unsigned char*)table + pos;
+  *start = u32_at(e);
+  *length = u32_at(e + 4);
+  return inside(*start, *length, (long)blocklen);
+}
+
+// Kinds 9-11 in memory (see xl_bku_mem).
+int bku_blocks_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
+                   char** text, long* len) {
+  bool nine = kind == 9;
+  unsigned char rec[25];
+  if (!read_record(ptrpath, index, nine ? 25 : 13, rec)) return -1;
+  unsigned long boff = u32_at(rec), bpacked = u32_at(rec + 4), bexp = u32_at(rec + 8);
+  unsigned long toff = 0, tpacked = 0, texp = 0;
+  int slot = rec[nine ? 24 : 12];
+  if (nine) {
+    toff = u32_at(rec + 12);
+    tpacked = u32_at(rec + 16);
+    texp = u32_at(rec + 20);
+    if (texp == 0 || texp > 0x7FFFFFFFUL) return -1;
+  }
+  if (bexp == 0 || bexp > 0x7FFFFFFFUL) return -1;
+  IO_FILE* data = io_fopen(datpath, "rb", 0);
+  if (!data) return -1;
+  long size = io_filelen(data);
+  unsigned long b = (unsigned long)bound;
+  int rc = !inside(boff, bpacked, size) || (nine && !inside(toff, tpacked, size)) ? -1
+           : bpacked > b || bexp > b || tpacked > b || texp > b               ? XL_BKU_TOOBIG
+                                                                                : 0;
+  if (rc != 0) {
+    io_fclose(data);
+    return rc;
+  }
+  bool ok = true;
+  unsigned long start = 0, length = bexp;
+  if (nine) {
+    // The table names the text's part of the block, even for a text alone.
+    char* raw = read_packed(data, toff, tpacked);
+    char* table = nullptr;
+    ok = raw && decode_mem(raw, tpacked, texp, false, &table) == 0 &&
+         entry_mem(table, texp, entry_pos(texp, slot, 18), 18, bexp, &start, &length);
+    io_free(raw);
+    io_free(table);
+  }
+  char* raw = ok ? read_packed(data, boff, bpacked) : nullptr;
+  io_fclose(data);
+  char* block = nullptr;
+  ok = raw && decode_mem(raw, bpacked, bexp, kind == 11, &block) == 0;
+  io_free(raw);
+  if (ok && slot == XL_BKU_SLOT_ALONE) {
+    start = 0;
+    length = bexp;
+  } else if (ok && !nine) {
+    int entsize = kind == 11 ? 8 : 10;
+    ok = entry_mem(block, bexp, entry_pos(bexp, slot, entsize), entsize, bexp, &start, &length);
+  }
+  if (!ok) {
+    io_free(block);
+    return -1;
+  }
+  // The text's part becomes the buffer's start, with a NUL after it.
+  memmove(block, block + start, length);
+  block[length] = 0;
+  *text = block;
+  *len = (long)length;
+  return 0;
+}
+
 }  // namespace
 
 int xl_bku_unpack(IO_FILE* src, IO_FILE* dst, char* buf, long buflen, long count) {
@@ -327,7 +445,8 @@ int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, l
   *len = 0;
   // Record size and whether the part is one DEFLATE stream, by kind.
   static const int kRecSize[9] = {0, 0, 8, 16, 20, 24, 24, 28, 32};
-  if (kind < 2 || kind > 8 || bound <= 0) return XL_BKU_TOOBIG;
+  if (kind < 2 || kind > 11 || bound <= 0) return XL_BKU_TOOBIG;
+  if (kind >= 9) return bku_blocks_mem(kind, ptrpath, datpath, index, bound, text, len);
   unsigned char rec[32];
   if (!read_record(ptrpath, index, kRecSize[kind], rec)) return -1;
   unsigned long offset = u32_at(rec), packed = u32_at(rec + 4);

@@ -61,13 +61,14 @@ int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* t
 int xl_bku_10(const char* ptrpath, const char* datpath, long index, const char* target);
 int xl_bku_11(const char* ptrpath, const char* datpath, long index, const char* target);
 
-// Reads text `index` of a store of kinds 2 to 8 (the kinds of one plain
-// part or one DEFLATE stream) into memory, as the reader of its kind would
-// write it to a file: a buffer of io_malloc with a NUL after its *len bytes,
-// handed to *text, the text still enciphered. XL_BKU_TOOBIG (nothing handed
-// out) when the stored or expanded text has more than `bound` bytes or the
-// kind is another: the file reader takes it then. Otherwise the result of
-// the file reader: 0, XL_BKU_NOTEXT or -1.
+// Reads text `index` of a store of kinds 2 to 11 into memory, as the reader
+// of its kind would write it to a file: a buffer of io_malloc with a NUL
+// after its *len bytes, handed to *text, the text still enciphered (for the
+// shared-block kinds the block and its table are unpacked in memory).
+// XL_BKU_TOOBIG (nothing handed out) when the stored or expanded text, block
+// or table has more than `bound` bytes or the kind is another: the file
+// reader takes it then. Otherwise the result of the file reader: 0,
+// XL_BKU_NOTEXT or -1.
 int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
                char** text, long* len);
 

@@ -321,8 +321,9 @@ static IO_FILE* xl_wf_open(const char* name, const char* mode) {
   return io_fopen(path, mode, 0);
 }
 
+// Parked rather than closed: the next pass or list swap opens it again.
 static void xl_wf_close(IO_FILE** f, int* failed) {
-  if (*f && io_fclose(*f) != 0 && failed) *failed = 1;
+  if (*f && io_fpark(*f) != 0 && failed) *failed = 1;
   *f = nullptr;
 }
 

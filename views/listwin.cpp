@@ -107,11 +107,7 @@ void list_pairs(tagListWinData* w, const long* c) {
   pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
 }
 
-void set_area_colours(tagListWinData* w) {
-  if (!w->mdichild || !w->mdichild->draw) return;
-  XtVaSetValues(w->mdichild->draw, XmNbackground, w->normalgcv.background, XmNforeground,
-                w->normalgcv.foreground, NULL);
-}
+void set_area_colours(tagListWinData* w) { listwin_SetAreaColours(w); }
 
 // A file of the source directory when it is readable, else "".
 bool src_file(const char* name, char* out, size_t size) {
@@ -566,6 +562,20 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
     XtAppProcessEvent(GlobalAppContext, XtIMAll);
   if (!over) XtRemoveTimeOut(t);
   return id;
+}
+
+void listwin_SetAreaColours(tagListWinData* w) {
+  if (!w->mdichild || !w->mdichild->draw) return;
+  Widget area = w->mdichild->draw;
+  // Setting a resource of the drawing area, which can take the keyboard,
+  // makes Motif ask the server where the focus could go (several round
+  // trips while the new window has no focus yet): colours it already has
+  // are not set again.
+  Pixel bg = 0, fg = 0;
+  XtVaGetValues(area, XmNbackground, &bg, XmNforeground, &fg, NULL);
+  if (bg == w->normalgcv.background && fg == w->normalgcv.foreground) return;
+  XtVaSetValues(area, XmNbackground, w->normalgcv.background, XmNforeground,
+                w->normalgcv.foreground, NULL);
 }
 
 int M_IsCreated(int id) { return get_child(id) ? 1 : 0; }

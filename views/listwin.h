@@ -163,6 +163,8 @@ const char* listwin_srcdir();
 void listwin_GetGlobalColors(tagListWinData* w, int freeold);
 void listwin_GetGlobalSettings(tagListWinData* w);
 void listwin_FreeColors(tagListWinData* w);
+// The drawing area's background and foreground become the normal pair.
+void listwin_SetAreaColours(tagListWinData* w);
 void listwin_Init(tagListWinData* w);
 void listwin_ReSize(tagListWinData* w);
 void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full);

@@ -354,8 +354,7 @@ void jogwin_Init(tagListWinData* w) {
       mask |= GCFont;
     }
     w->gc = XCreateGC(w->display, w->window, mask, &g);
-    XtVaSetValues(area, XmNbackground, w->normalgcv.background, XmNforeground,
-                  w->normalgcv.foreground, NULL);
+    listwin_SetAreaColours(w);
     make_caretgc(w);
     XGCValues s;
     s.foreground = w->strikegcv.foreground;

@@ -136,6 +136,7 @@ IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
   f->werr = 0;
   f->wrote = 0;
   f->pos = -1;
+  f->rw = 1;
   if (buffered) {
     f->buf = (char*)io_malloc(IO_BUFSIZE);
     if (!f->buf) {
@@ -178,6 +179,59 @@ void forget_pos(IO_FILE* f) {
 
 void join_dir(char* out, size_t size, const char* dir, const char* name) {
   snprintf(out, size, "%s%s", dir ? dir : "", name);
+}
+
+// ---- parked handles (io_fpark), oldest first ----
+struct Parked {
+  IO_FILE* f;
+  dev_t dev;  // the file parked: a name that leads elsewhere now is not it
+  ino_t ino;
+};
+enum { kParkMax = 16 };
+Parked parked[kParkMax];
+int nparked = 0;
+
+// Already flushed when parked: nothing is left to report.
+void close_parked(int k) {
+  IO_FILE* f = parked[k].f;
+  memmove(parked + k, parked + k + 1, (size_t)(nparked - k - 1) * sizeof *parked);
+  nparked--;
+  fclose(f->stream);
+  io_free(f->buf);
+  io_free(f);
+}
+
+int find_parked(const char* u) {
+  for (int k = 0; k < nparked; k++)
+    if (strcmp(parked[k].f->name, u) == 0) return k;
+  return -1;
+}
+
+// The parked handle of the file at Unix path u made ready for mode, or null
+// (a handle that cannot serve is closed).
+IO_FILE* take_parked(const char* u, const char* mode) {
+  int k = nparked ? find_parked(u) : -1;
+  if (k < 0) return nullptr;
+  IO_FILE* f = parked[k].f;
+  struct stat st;
+  bool write = mode[0] == 'w' || strchr(mode, '+');
+  if (mode[0] == 'a' || (write && !f->rw) || stat(u, &st) != 0 || st.st_dev != parked[k].dev ||
+      st.st_ino != parked[k].ino) {
+    close_parked(k);
+    return nullptr;
+  }
+  clearerr(f->stream);
+  if (fseek(f->stream, 0, SEEK_SET) != 0 ||
+      (mode[0] == 'w' && ftruncate(fileno(f->stream), 0) != 0)) {
+    close_parked(k);
+    return nullptr;
+  }
+  memmove(parked + k, parked + k + 1, (size_t)(nparked - k - 1) * sizeof *parked);
+  nparked--;
+  f->pos = 0;
+  f->wrote = 0;
+  f->werr = 0;
+  return f;
 }
 
 }  // namespace
@@ -314,6 +368,7 @@ int io_remove(const char* path) {
   struct stat st;
   if (stat(dosptounix(path, u), &st) != 0) return -1;
   if (!S_ISREG(st.st_mode)) return 0;
+  for (int k; nparked && (k = find_parked(u)) >= 0;) close_parked(k);
   return unlink(u) == 0 ? 0 : -1;
 }
 
@@ -517,6 +572,7 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
   if (!path || !mode) return nullptr;
   char u[IO_NAMELEN + 1];
   dosptounix(path, u);
+  if (IO_FILE* kept = take_parked(u, mode)) return kept;
   FILE* stream = nullptr;
   Outcome o = guarded(
       u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
@@ -538,6 +594,7 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
   }
   // Appended writes land at the end wherever the stream stood.
   if (strchr(mode, 'a')) f->pos = -2;
+  f->rw = mode[0] != 'r' || strchr(mode, '+') != nullptr;
   return f;
 }
 
@@ -551,6 +608,30 @@ int io_fclose(IO_FILE* f) {
   io_free(f);
   return r;
 }
+
+int io_fpark(IO_FILE* f) {
+  if (!f) return -1;
+  struct stat st;
+  // Anonymous and appending handles are never opened by name again.
+  if (!f->buf || f->pos == -2) return io_fclose(f);
+  if (io_fflush(f) != 0 || f->werr || fstat(fileno(f->stream), &st) != 0) {
+    fclose(f->stream);
+    io_free(f->buf);
+    io_free(f);
+    return -1;
+  }
+  // Kept open longer than the caller asked: not handed to child processes.
+  fcntl(fileno(f->stream), F_SETFD, FD_CLOEXEC);
+  if (nparked == kParkMax) close_parked(0);
+  parked[nparked++] = Parked{f, st.st_dev, st.st_ino};
+  return 0;
+}
+
+void io_unpark_all() {
+  while (nparked) close_parked(nparked - 1);
+}
+
+int io_parked_count() { return nparked; }
 
 unsigned io_fread(void* buf, unsigned size, unsigned n, IO_FILE* f) {
   if (!f || !buf) return 0;

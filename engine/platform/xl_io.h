@@ -23,6 +23,7 @@ struct IO_FILE {
   int wrote;              // last operation wrote: the next seek must reach the system
   long pos;               // position after the last read, write or seek made here;
                           // -1 unknown, -2 never kept (append mode)
+  int rw;                 // opened for writing as well as reading
 };
 
 // State of one directory listing (the pattern is process-wide).
@@ -105,6 +106,20 @@ void io_clearerr(IO_FILE* f);
 int io_ferror(IO_FILE* f);           // -1 for null
 long io_filelen(IO_FILE* f);         // length, position kept; -1 on failure
 IO_FILE* io_tmpfile();               // anonymous, removed at close; null on failure
+
+// ---- Handles kept open across closes ----
+// The engine closes and opens the same work files again and again (every
+// list swap and every pass): a handle it is likely to open again is parked
+// instead of closed. Parking flushes it (the file then reads the same to any
+// reader) and reports like io_fclose: 0, or -1 with the handle closed. The
+// next io_fopen of the same file, while the name still leads to the same
+// file, takes the parked handle back at position 0 (emptied for "w" modes)
+// instead of opening it again; appending and writing through a handle
+// parked for reading open anew. io_remove drops a parked handle of the
+// file; a few handles are kept, the oldest closed first.
+int io_fpark(IO_FILE* f);
+void io_unpark_all();                // closes every parked handle
+int io_parked_count();               // handles parked now
 int io_flock(IO_FILE* f, long from, long len);  // exclusive, non-blocking; 0 or -1
 
 // Builds the retry question for operation word op from errno and asks it;

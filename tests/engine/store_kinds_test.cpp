@@ -86,9 +86,8 @@ TEST_F(StoreKindsTest, EveryKindAndGenerationGivesBackWhatWasStored) {
         xlYc_seek(0);
         if (!got.empty()) xlYc_block(&got[0], (long)got.size());
         ASSERT_EQ(plain[i], got) << "text " << i << " deciphered";
-        if (k.kind > 8) continue;
-        // In memory: the same bytes; a bound below them leaves the text to
-        // the file reader.
+        // In memory: the same bytes; a bound below them (for the shared
+        // blocks below their block) leaves the text to the file reader.
         char* mem = nullptr;
         long len = -1;
         ASSERT_EQ(0, xl_bku_mem(k.kind, ptr.c_str(), dat.c_str(), (long)i, 1 << 20, &mem, &len));
@@ -126,6 +125,69 @@ TEST_F(StoreKindsTest, SharedBlocksAreReadBySlot) {
     for (size_t i = 0; i < texts.size(); i++) {
       ASSERT_EQ(0, k.read(ptr.c_str(), dat.c_str(), (long)i, out.c_str())) << i;
       EXPECT_EQ(texts[i].bytes, xttest::file_text(out)) << i;
+      char* mem = nullptr;
+      long len = -1;
+      ASSERT_EQ(0, xl_bku_mem(k.kind, ptr.c_str(), dat.c_str(), (long)i, 1 << 20, &mem, &len)) << i;
+      EXPECT_EQ(texts[i].bytes, std::string(mem, (size_t)len)) << i << " in memory";
+      io_free(mem);
+    }
+  }
+}
+
+// A damaged shared block, table or record fails the same on both roads, and
+// leaves no temporary file behind.
+TEST_F(StoreKindsTest, DamagedBlocksFailOnBothRoads) {
+  std::vector<xtfix::StoreText> texts;
+  for (int i = 0; i < 3; i++) {
+    xtfix::StoreText t;
+    t.bytes = "szoveg " + std::to_string(i) + std::string(300, (char)('a' + i));
+    t.block = i < 2 ? 1 : -1;  // two sharing a block, one alone
+    texts.push_back(t);
+  }
+  struct Damage {
+    const char* what;
+    int field;     // u32 of the pointer record overwritten (-1: the data's bytes)
+    unsigned value;
+  };
+  const Damage damages[] = {
+      {"the block's bytes garbled", -1, 0},
+      {"expanded length one more", 2, 1},
+      {"expanded length one less", 2, (unsigned)-1},
+      {"block past the data file", 0, 1u << 30},
+      {"packed length past the data file", 1, 1u << 30},
+  };
+  for (const Kind& k : kKinds) {
+    if (k.kind < 9) continue;
+    for (const Damage& d : damages) {
+      for (long i = 0; i < 3; i++) {
+        SCOPED_TRACE("kind " + std::to_string(k.kind) + ", " + d.what + ", text " + std::to_string(i));
+        const std::string ptr = tmp / "d.ptr", dat = tmp / "d.dat", out = tmp / "d.out";
+        std::string error;
+        ASSERT_TRUE(xtfix::write_store(k.kind, texts, ptr, dat, &error)) << error;
+        const int recsize = k.kind == 9 ? 25 : 13;
+        std::string p = xttest::file_text(ptr), data = xttest::file_text(dat);
+        unsigned char* rec = (unsigned char*)&p[(size_t)(i * recsize)];
+        if (d.field < 0) {
+          unsigned long off = rec[0] | rec[1] << 8 | rec[2] << 16 | (unsigned long)rec[3] << 24;
+          for (size_t b = off + 2; b < off + 12 && b < data.size(); b++) data[b] = (char)(data[b] ^ 0x5A);
+        } else {
+          unsigned char* f = rec + 4 * d.field;
+          unsigned long v = f[0] | f[1] << 8 | f[2] << 16 | (unsigned long)f[3] << 24;
+          v = d.field == 2 ? v + d.value : d.value;
+          for (int b = 0; b < 4; b++) f[b] = (unsigned char)(v >> (8 * b));
+        }
+        ASSERT_TRUE(xttest::write_file(ptr, p));
+        ASSERT_TRUE(xttest::write_file(dat, data));
+        EXPECT_EQ(-1, k.read(ptr.c_str(), dat.c_str(), i, out.c_str()));
+        char* mem = nullptr;
+        long len = -1;
+        EXPECT_EQ(-1, xl_bku_mem(k.kind, ptr.c_str(), dat.c_str(), i, 1 << 20, &mem, &len));
+        EXPECT_EQ(nullptr, mem);
+        remove(out.c_str());
+        remove(ptr.c_str());
+        remove(dat.c_str());
+        EXPECT_TRUE(xttest::list_dir(WRITEPATH).empty()) << "temporary files left behind";
+      }
     }
   }
 }

@@ -15,10 +15,12 @@
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
+#include "engine/xl_store.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
 #include "tests/fixture/fixture_texts2.h"
+#include "tests/fixture/store_kinds.h"
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/textenv.h"
@@ -232,10 +234,15 @@ struct Built {
   }
 };
 
-Built build(TextEnv& env, int doc) {
+// Opens the document of title line `line` in a free slot of database 1.
+Built build_line(TextEnv& env, const std::string& line) {
   Built b;
-  b.rc = env.open(0, doc);
-  if (b.rc < 0) return b;
+  int slot = xl_list_freemt();
+  b.rc = slot < 0 ? -6 : xl_list_open(-1, slot, 1, line.c_str(), env.dbase(1), 0, 0, 1);
+  if (b.rc < 0) {
+    if (slot >= 0) xl_list_close(slot);
+    return b;
+  }
   liststru* l = xl_list_rec(b.rc);
   b.counts = {l->paracount, l->cimcount, l->lbjcount, l->tszcount, l->xrefcount,
               (long)l->fromday, (long)l->today, (long)l->firstmarkday};
@@ -246,6 +253,8 @@ Built build(TextEnv& env, int doc) {
   EXPECT_EQ(xl_list_close(b.rc), 0);
   return b;
 }
+
+Built build(TextEnv& env, int doc) { return build_line(env, env.doc(0, doc).title_line); }
 
 // The text read and split in memory, and the text read back from its file
 // (every text above the bound), build the same lists: fields, chunk
@@ -267,6 +276,46 @@ TEST_F(PassesTest, MemoryAndFileRoadsBuildTheSameWorkFiles) {
     else EXPECT_GE(mem.rc, 0);
   }
   EXPECT_EQ(xl_text_setmembound(XL_TEXT_MEMBOUND), XL_TEXT_MEMBOUND);
+}
+
+// The same texts stored in shared blocks (kinds 9-11; the chunk text in a
+// block with the markup law, the oversized field alone) open to the same
+// lists as from the kind-8 store, in memory and through files alike.
+TEST_F(PassesTest, BlockKindsBuildTheSameWorkFilesOnBothRoads) {
+  const int docs[] = {xtfix::kMarkupLaw, xtfix::kChunkText, xtfix::kHugeField};
+  const xtfix::ExpectedDatabase& db = env.w.databases[0];
+  std::vector<Built> want;
+  std::vector<xtfix::StoreText> texts;
+  for (int doc : docs) {
+    want.push_back(build(env, doc));
+    // The stored (enciphered) bytes, as the kind-8 reader gives them.
+    const std::string out = work("stored.txt");
+    const unsigned index = env.doc(0, doc).store_index;
+    ASSERT_EQ(xl_bku_8(db.pointer_file.c_str(), db.data_file.c_str(), (long)index, out.c_str()), 0);
+    if (texts.size() <= index) texts.resize(index + 1, xtfix::StoreText{"-", -1, false});
+    texts[index] = xtfix::StoreText{xttest::file_text(out), doc == xtfix::kHugeField ? -1 : 1, false};
+    std::remove(out.c_str());
+  }
+  for (int kind : {9, 10, 11}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    std::string error;
+    ASSERT_TRUE(xtfix::write_store(kind, texts, db.pointer_file, db.data_file, &error)) << error;
+    for (size_t d = 0; d < sizeof docs / sizeof *docs; d++) {
+      SCOPED_TRACE(docs[d]);
+      // The title line with its storage kind (second field) changed.
+      std::string line = env.doc(0, docs[d]).title_line;
+      size_t a = line.find(' ', line.find_first_not_of(' '));
+      size_t b = line.find(' ', a + 1);
+      line = line.substr(0, a + 1) + std::to_string(kind) + line.substr(b);
+      for (long bound : {(long)XL_TEXT_MEMBOUND, 0L}) {
+        SCOPED_TRACE(bound);
+        long old = xl_text_setmembound(bound);
+        Built got = build_line(env, line);
+        xl_text_setmembound(old);
+        EXPECT_TRUE(want[d] == got) << "result " << want[d].rc << " against " << got.rc;
+      }
+    }
+  }
 }
 
 TEST(PassesLimits, MoreThan255DistinctDaysFailTheOpening) {

@@ -1,9 +1,11 @@
 // Fuzz target of the text store readers: random bytes as a pointer file and
-// a data file of every storage kind, as an extracted item to split, and as a
-// picture archive's pointer file. Readers must fail cleanly, never read past
-// a buffer and leave no temporary file. Relies on the engine's store readers,
+// a data file of every storage kind (read into a file and into memory, which
+// must give the same result and bytes), as an extracted item to split, and
+// as a picture archive's pointer file. Readers must fail cleanly, never read
+// past a buffer and leave no temporary file. Relies on the engine's store readers,
 // catalogue directories and platform layer.
 #include <dirent.h>
+#include <stdio.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_mem.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
 #include "tests/support/fuzz_workdir.h"
@@ -72,6 +75,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int r = read(ptr.c_str(), dat.c_str(), index, out.c_str());
   if (r < -1 || r > 1) abort();
   check_write_dir(false);
+  {
+    char* text = nullptr;
+    long len = -1;
+    int m = xl_bku_mem(data[-4] % 10 + 2, ptr.c_str(), dat.c_str(), index, 1 << 20, &text, &len);
+    if (m != XL_BKU_TOOBIG) {
+      if (m != r) abort();
+      if (m == 0) {
+        if (text[len] != 0) abort();
+        FILE* f = fopen(out.c_str(), "rb");
+        std::string got;
+        char buf[4096];
+        size_t n;
+        while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) got.append(buf, n);
+        if (f) fclose(f);
+        if (got != std::string(text, (size_t)len)) abort();
+      }
+    }
+    if (m != 0 && text) abort();
+    io_free(text);
+    unlink(out.c_str());
+    check_write_dir(false);
+  }
 
   // The whole input as an extracted item with an attachment.
   char textname[XL_PATHMAX + 1], attachname[XL_PATHMAX + 1];
