@@ -134,6 +134,9 @@ struct ODListRegister_tag {
   WndProcType procedure;
   Time lastpress;
   unsigned char initialised;
+  // Set when the dialog leaves the screen: an expose still queued then
+  // must not build the X resources again (nothing would free them).
+  unsigned char released;
   Display* display;
   Window window_id;
   int screen;
@@ -151,6 +154,7 @@ struct ColorBoxRegister_tag {
   unsigned long background, foreground;
   unsigned char allocated;
   unsigned char initialised;
+  unsigned char released;  // as in the owner-drawn list
   Display* display;
   Window window_id;
   int screen;

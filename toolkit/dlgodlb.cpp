@@ -202,7 +202,7 @@ void odlb_release(ODListRegister_tag* o) {
 }
 
 void odlb_init(ODListRegister_tag* o) {
-  if (o->initialised || !XtIsRealized(o->draw)) return;
+  if (o->initialised || o->released || !XtIsRealized(o->draw)) return;
   o->display = XtDisplay(o->draw);
   o->window_id = XtWindow(o->draw);
   o->screen = XScreenNumberOfScreen(XtScreen(o->draw));
@@ -430,7 +430,7 @@ XFontStruct* times_font(Display* dpy, int size) {
 }
 
 void colorbox_init(ColorBoxRegister_tag* c) {
-  if (c->initialised || !XtIsRealized(c->draw)) return;
+  if (c->initialised || c->released || !XtIsRealized(c->draw)) return;
   c->display = XtDisplay(c->draw);
   c->window_id = XtWindow(c->draw);
   c->screen = XScreenNumberOfScreen(XtScreen(c->draw));
@@ -510,13 +510,26 @@ unsigned long alloc_color(Display* dpy, int screen, long bgr) {
 int dlg_colorbox_start_size(int height) { return (height - 6) / 2; }
 
 void dlg_odlb_map(DialogData_tag* d) {
-  for (int i = 0; i < d->nodlists; i++) odlb_init(&d->odlists[i]);
-  for (int i = 0; i < d->ncolorboxes; i++) colorbox_init(&d->colorboxes[i]);
+  for (int i = 0; i < d->nodlists; i++) {
+    d->odlists[i].released = 0;
+    odlb_init(&d->odlists[i]);
+  }
+  for (int i = 0; i < d->ncolorboxes; i++) {
+    d->colorboxes[i].released = 0;
+    colorbox_init(&d->colorboxes[i]);
+  }
 }
 
+// Until the dialog is mapped again, a late expose leaves the areas alone.
 void dlg_odlb_unmap(DialogData_tag* d) {
-  for (int i = 0; i < d->nodlists; i++) odlb_release(&d->odlists[i]);
-  for (int i = 0; i < d->ncolorboxes; i++) colorbox_release(&d->colorboxes[i]);
+  for (int i = 0; i < d->nodlists; i++) {
+    odlb_release(&d->odlists[i]);
+    d->odlists[i].released = 1;
+  }
+  for (int i = 0; i < d->ncolorboxes; i++) {
+    colorbox_release(&d->colorboxes[i]);
+    d->colorboxes[i].released = 1;
+  }
 }
 
 void AddODListBox(int dlg, int id, int x, int y, int width, int height, int style, const int* sep,

@@ -57,14 +57,10 @@ class GuiHits : public xttest::ProgramTest {
   }
   // Screenshots until the area shows pixels of colour c; their number.
   long colour_in(const Area& a, std::uint32_t c, const std::string& keep) {
-    long n = 0;
-    for (int attempt = 0; attempt < 10 && n == 0; attempt++) {
-      raise(frame_);
-      Image img = screenshot(0, keep);
-      if (img.ok()) n = img.count(c, a.x, a.y, a.w, a.h);
-      if (n == 0) sleep_ms(300);
-    }
-    return n;
+    Image img = screenshot_until(frame_, keep, [&](const Image& i) {
+      return i.count(c, a.x, a.y, a.w, a.h) > 0;
+    });
+    return img.ok() ? img.count(c, a.x, a.y, a.w, a.h) : 0;
   }
   // The middle of the longest run of a colour other than the background,
   // the body text's and the hit colour: a link's underline; the glyphs just
@@ -215,15 +211,11 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
 
   // A link of the text followed, then back: the text again, whose hits
   // find-previous still walks.
-  Image img;
   int x = 0, y = 0;
-  bool link = false;
-  for (int attempt = 0; attempt < 10 && !link; attempt++) {
-    raise(frame_);
-    img = screenshot(0, "link");
-    link = img.ok() && find_link(img, area, &x, &y);
-    if (!link) sleep_ms(300);
-  }
+  Image img = screenshot_until(frame_, "link", [&](const Image& i) {
+    return find_link(i, area, &x, &y);
+  });
+  bool link = img.ok() && find_link(img, area, &x, &y);
   ASSERT_TRUE(link) << "a link on the screen";
   std::string clicked, target;
   before = log().size();

@@ -48,14 +48,9 @@ class GuiLawText : public xttest::ProgramTest {
   // A screenshot of the screen once the text area shows foreground (the
   // frame raised first: another window may cover it on a shared display).
   Image shot(const Area& a, const std::string& keep) {
-    Image img;
-    for (int attempt = 0; attempt < 10; attempt++) {
-      raise(frame_);
-      img = screenshot(0, keep);
-      if (img.ok() && img.foreground(a.x, a.y, a.w, a.h / 4) > 500) break;
-      sleep_ms(300);
-    }
-    return img;
+    return screenshot_until(frame_, keep, [&](const Image& img) {
+      return img.foreground(a.x, a.y, a.w, a.h / 4) > 500;
+    });
   }
   // Screen rows of the area that hold a horizontal run of at least `len`
   // pixels other than the area's background, away from its right edge.
@@ -147,17 +142,23 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
   // Opened from the title index, not for a chosen day: the status line
   // shows the database's date for the text.
   EXPECT_TRUE(log_has("statusbar 1 2010. december 1."));
-  // The short text fits the window: Next and Prior leave it in place (a
-  // repaint may still report the caret, on the first paragraph) and the
-  // window goes on answering.
+  // The short text fits the window: Next and Prior leave the caret on the
+  // first paragraph (a repaint may still report it there) and the window
+  // goes on answering. Two Downs sent after them are handled after them:
+  // once the second one's answer is in, every report of the two pages is
+  // too, and the caret went 0, 1, 2 and never back.
+  std::string caret = "jogszab 1036 " + std::to_string(4000 + slot_) + " ";
   size_t before = log().size();
-  send_key(a.window, XK_Next);
-  send_key(a.window, XK_Prior);
-  sleep_ms(500);
+  for (KeySym k : {XK_Next, XK_Prior, XK_Down, XK_Down}) send_key(a.window, k);
+  ASSERT_FALSE(wait_line(caret + "2", 15000, before).empty()) << log_text();
   std::vector<std::string> l = log();
-  for (size_t i = before; i < l.size(); i++)
-    if (l[i].rfind("jogszab 1036 ", 0) == 0)
-      EXPECT_EQ(l[i].substr(l[i].rfind(' ')), " 0") << l[i];
+  long last = 0;
+  for (size_t i = before; i < l.size() && last < 2; i++)
+    if (l[i].rfind(caret, 0) == 0) {
+      long at = atol(l[i].c_str() + caret.size());
+      EXPECT_TRUE(at == last || at == last + 1) << l[i] << "\n" << log_text();
+      last = at;
+    }
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 

@@ -81,13 +81,9 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
   std::string source = std::to_string(4000 + slot_);
   ASSERT_FALSE(wait_line("jogszab 1036 " + source + " 0").empty()) << log_text();
 
-  Image img;
-  for (int attempt = 0; attempt < 10; attempt++) {
-    raise(frame_);
-    img = screenshot(0, "link");
-    if (img.ok() && img.foreground(a.x, a.y, a.w, a.h / 4) > 500) break;
-    sleep_ms(300);
-  }
+  Image img = screenshot_until(frame_, "link", [&](const Image& i) {
+    return i.foreground(a.x, a.y, a.w, a.h / 4) > 500;
+  });
   ASSERT_TRUE(img.ok());
   int x = 0, y = 0;
   ASSERT_TRUE(find_link(img, a, &x, &y)) << "a link on the first page";
@@ -223,13 +219,9 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   ASSERT_GT(s.w, 100);
   Area a = first;
   a.x = s.x, a.y = s.y, a.w = s.w, a.h = s.h;
-  Image img;
-  for (int attempt = 0; attempt < 10; attempt++) {
-    raise(frame_);
-    img = screenshot(0, "cascaded");
-    if (img.ok() && img.foreground(a.x, a.y, a.w, a.h / 4) > 500) break;
-    sleep_ms(300);
-  }
+  Image img = screenshot_until(frame_, "cascaded", [&](const Image& i) {
+    return i.foreground(a.x, a.y, a.w, a.h / 4) > 500;
+  });
   ASSERT_TRUE(img.ok());
   // The smaller window shows the link only lower down: End (a real key)
   // brings the text's last page, then Up steps back until the link shows.
@@ -296,13 +288,9 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   // source's has lost it.
   Rect sc = rect_of(scol), tc = rect_of(tcol);
   std::uint32_t active = title_colour(img, sc);  // before the click
-  Image after;
-  for (int attempt = 0; attempt < 10; attempt++) {
-    raise(frame_);
-    after = screenshot(0, "followed");
-    if (after.ok() && title_colour(after, tc) == active) break;
-    sleep_ms(300);
-  }
+  Image after = screenshot_until(frame_, "followed", [&](const Image& i) {
+    return title_colour(i, tc) == active;
+  });
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(title_colour(after, tc), active) << "the target's title row is the active one";
   EXPECT_NE(title_colour(after, sc), active) << "the source is no longer active";

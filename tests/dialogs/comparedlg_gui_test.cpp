@@ -168,8 +168,8 @@ class Walker {
       w->seen_ = 0;
       return;
     }
-    // Shown for a moment before the user acts.
-    if (++w->seen_ < 3) return;
+    // Shown for a moment, and drawn, before the user acts.
+    if (++w->seen_ < 3 || !Script::events_handled()) return;
     w->seen_ = 0;
     w->next_++;
     if (s.ends) w->waiting_ = s.page;

@@ -126,7 +126,8 @@ TEST_F(FtSubDialogs, IssuersStartMarkedAndAreAddedOncePerName) {
   SetODLBParams(DLG_FT_KIADO, 200, jogtersepa, 3, kibocsatofgv);
   int marked = -1, current = -1, jumped = -1;
   Script s;
-  s.then([&] {
+  s.when([] { return lists_drawn(DLG_FT_KIADO); }, "the dialog's lists on the screen", [] {})
+      .then([&] {
      marked = ODLB_GetSelItemCount(DLG_FT_KIADO, 200);
      current = ODLB_GetSelIndex(DLG_FT_KIADO, 200);
      // "h" after "Rendeletek" jumps to "Határozatok".
@@ -159,7 +160,8 @@ TEST_F(FtSubDialogs, AreasStartMarkedAndAreAddedOncePerName) {
   SetODLBParams(DLG_FT_JOGTER, 200, jogtersepa, 3, jogterfgv);
   int marked = -1, current = -1, jumped = -1;
   Script s;
-  s.then([&] {
+  s.when([] { return lists_drawn(DLG_FT_JOGTER); }, "the dialog's lists on the screen", [] {})
+      .then([&] {
      marked = ODLB_GetSelItemCount(DLG_FT_JOGTER, 200);
      current = ODLB_GetSelIndex(DLG_FT_JOGTER, 200);
      fgv_keres_fulltext_jogter(DLG_MSG_COMMAND, 200, ((unsigned long)DLG_N_CHAR << 16) | 'T');

@@ -35,54 +35,6 @@ namespace {
 
 const int D = DLG_KOZLONY;
 
-// Steps run by time-outs while a dialog runs, as Script does, but a step
-// list outlives its dialog and is marked done when the dialog returns, so
-// its late watchdog cannot end a later dialog of the same test.
-class Steps {
- public:
-  Steps& then(std::function<void()> f) {
-    st_->f.push_back(std::move(f));
-    return *this;
-  }
-  void start() { arm(st_, 150, tick); }
-  ~Steps() { st_->done = true; }
-
- private:
-  struct State {
-    std::vector<std::function<void()>> f;
-    size_t next = 0;
-    bool done = false;
-  };
-  using P = std::shared_ptr<State>;
-  static void arm(P s, unsigned long ms, XtTimerCallbackProc cb) {
-    XtAppAddTimeOut(GlobalAppContext, ms, cb, new P(s));
-  }
-  static void tick(XtPointer p, XtIntervalId*) {
-    P s = *(P*)p;
-    delete (P*)p;
-    if (s->done) return;
-    if (s->next < s->f.size()) {
-      size_t i = s->next++;
-      arm(s, 300, tick);
-      s->f[i]();
-    } else {
-      arm(s, 3000, watchdog);
-    }
-  }
-  static void watchdog(XtPointer p, XtIntervalId*) {
-    P s = *(P*)p;
-    delete (P*)p;
-    if (s->done) return;
-    for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
-      if (DialogOnList[i] != -1) {
-        ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the steps";
-        DestroyDialog(DialogOnList[i], -99);
-        return;
-      }
-  }
-  P st_ = std::make_shared<State>();
-};
-
 int g_active = -1;
 int fake_active() { return g_active; }
 std::vector<std::string> boxes;
@@ -208,7 +160,7 @@ TEST_F(GazetteDialog, StartShowsTheRecordWithinTheYearRange) {
     retstru_dlg_keres_kozlony = c.record;
     int publication = -2, rows = -1, selected = -2;
     std::string year, issue, desc;
-    Steps s;
+    Script s;
     s.then([&] {
        publication = CBB_GetSelIndex(D, 230);
        rows = issues() ? issues()->rows : -1;
@@ -252,7 +204,7 @@ TEST_F(GazetteDialog, TypedYearAndNumberMatchAnIssue) {
       {"99999999999999", "12", ""},
   };
   std::vector<std::string> got;
-  Steps s;
+  Script s;
   s.then([&] {
      for (const MatchCase& c : cases) {
        type(221, c.year);
@@ -272,7 +224,7 @@ TEST_F(GazetteDialog, TypedYearAndNumberMatchAnIssue) {
 TEST_F(GazetteDialog, OkWithAClickedIssueRow) {
   std::string year, issue, desc;
   int selected = -1;
-  Steps s;
+  Script s;
   s.then([&] {
      ODListRegister_tag* o = issues();
      ASSERT_NE(nullptr, o);
@@ -303,7 +255,7 @@ TEST_F(GazetteDialog, OkWithAClickedIssueRow) {
 }
 
 TEST_F(GazetteDialog, DoubleClickOnTheListAccepts) {
-  Steps s;
+  Script s;
   s.then([&] {
      ODLB_SetSelIndex(D, 200, 3);
      fgv_keres_kozlony(DLG_MSG_COMMAND, 200, (unsigned long)DLG_N_SELCHANGE << 16);
@@ -320,7 +272,7 @@ TEST_F(GazetteDialog, DoubleClickOnTheListAccepts) {
 // the typed designation (the number cut to 15 characters).
 TEST_F(GazetteDialog, OkWithoutAnyIssueRow) {
   int rows = -1, selected = 0;
-  Steps s;
+  Script s;
   s.then([&] {
      pick_publication(2);
      rows = issues() ? issues()->rows : -1;
@@ -342,7 +294,7 @@ TEST_F(GazetteDialog, OkWithoutAnyIssueRow) {
 TEST_F(GazetteDialog, NewPublicationTakesItsFirstIssueUnlessTheTypedOneMatches) {
   std::string year, issue, desc, year2, desc2;
   int rows = -1;
-  Steps s;
+  Script s;
   s.then([&] {
      type(221, "2010");
      type(222, "12");
@@ -369,7 +321,7 @@ TEST_F(GazetteDialog, NewPublicationTakesItsFirstIssueUnlessTheTypedOneMatches) 
 
 TEST_F(GazetteDialog, WidthToggleHidesAndShowsTheList) {
   int narrow = -1, wide = -1, x = 0, y = 0, h = 0;
-  Steps s;
+  Script s;
   s.then([&] { click(button(999)); })
       .then([&] {
         GetDlgPos(D, &x, &y, &narrow, &h);
@@ -388,7 +340,7 @@ TEST_F(GazetteDialog, WidthToggleHidesAndShowsTheList) {
 // A window manager's close and a dialog ended by anything else close the
 // lists as well.
 TEST_F(GazetteDialog, ListsAreClosedHoweverTheDialogEnds) {
-  Steps s;
+  Script s;
   s.then([&] { DestroyDialog(D, 5); }).start();
   EXPECT_EQ(5, run());
   EXPECT_EQ(0, xl_kiadvany_count());

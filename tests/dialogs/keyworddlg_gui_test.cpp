@@ -42,54 +42,6 @@ using xtfix::to_cwi2;
 const int D = DLG_TARGYSZO;
 const int W = DLG_TARGYSZO_SZAVAK;
 
-// Steps run by time-outs while a dialog runs, as Script does, but a step
-// list outlives its dialog and is marked done when the dialog returns, so
-// its late watchdog cannot end a later dialog of the same test.
-class Steps {
- public:
-  Steps& then(std::function<void()> f) {
-    st_->f.push_back(std::move(f));
-    return *this;
-  }
-  void start(unsigned long delay = 150) { arm(st_, delay, tick); }
-  ~Steps() { st_->done = true; }
-
- private:
-  struct State {
-    std::vector<std::function<void()>> f;
-    size_t next = 0;
-    bool done = false;
-  };
-  using P = std::shared_ptr<State>;
-  static void arm(P s, unsigned long ms, XtTimerCallbackProc cb) {
-    XtAppAddTimeOut(GlobalAppContext, ms, cb, new P(s));
-  }
-  static void tick(XtPointer p, XtIntervalId*) {
-    P s = *(P*)p;
-    delete (P*)p;
-    if (s->done) return;
-    if (s->next < s->f.size()) {
-      size_t i = s->next++;
-      arm(s, 300, tick);
-      s->f[i]();
-    } else {
-      arm(s, 3000, watchdog);
-    }
-  }
-  static void watchdog(XtPointer p, XtIntervalId*) {
-    P s = *(P*)p;
-    delete (P*)p;
-    if (s->done) return;
-    for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
-      if (DialogOnList[i] != -1) {
-        ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the steps";
-        DestroyDialog(DialogOnList[i], -99);
-        return;
-      }
-  }
-  P st_ = std::make_shared<State>();
-};
-
 int g_active = -1;
 int fake_active() { return g_active; }
 std::vector<std::string> boxes;
@@ -223,7 +175,7 @@ class KeywordDialog : public DialogGui {
   // Runs INPUTSTRDLG from button 112 with words (UTF-8), ended by `end`.
   static void search(const char* words, int end, bool option = false) {
     nested_.clear();  // the word entry before has ended: its steps are done
-    Steps* inner = new Steps;
+    Script* inner = new Script;
     inner->then([=] {
             CBB_SetText(W, 230, to_cwi2(words).c_str(), nullptr);
             CB_SetCheck(W, 270, option ? 1 : 0);
@@ -233,7 +185,7 @@ class KeywordDialog : public DialogGui {
     click(button(D, 112));
     nested_.emplace_back(inner);
   }
-  static std::vector<std::unique_ptr<Steps>> nested_;
+  static std::vector<std::unique_ptr<Script>> nested_;
 
   xtopen::Installed inst_{installation()};
   int list_ = -1;
@@ -241,7 +193,7 @@ class KeywordDialog : public DialogGui {
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
   int (*saved_active_)() = nullptr;
 };
-std::vector<std::unique_ptr<Steps>> KeywordDialog::nested_;
+std::vector<std::unique_ptr<Script>> KeywordDialog::nested_;
 
 TEST_F(KeywordDialog, TemplatesAndProceduresAreReal) {
   for (const char* name : {"TARGYSZODLG", "INPUTSTRDLG"}) EXPECT_EQ(1, app_has_template(name)) << name;
@@ -252,7 +204,7 @@ TEST_F(KeywordDialog, StartShowsTheKeywordsAndTheFirstOnesChildren) {
   bool text_button = true, locked = false;
   std::string count, childcount, key;
   std::vector<std::string> kids;
-  Steps s;
+  Script s;
   s.then([&] {
      rows = keywords() ? keywords()->rows : -1;
      selected = ODLB_GetSelIndex(D, 201);
@@ -287,7 +239,7 @@ TEST_F(KeywordDialog, TypedLettersJumpToKeywords) {
   };
   std::vector<Seen> seen;
   auto note = [&] { seen.push_back({ODLB_GetSelIndex(D, 201), text(220)}); };
-  Steps s;
+  Script s;
   s.then([&] { type_key(keywords()->draw, "c"); })
       .then([&] {
         note();  // CSALÁD
@@ -331,7 +283,7 @@ TEST_F(KeywordDialog, TypedLettersJumpToKeywords) {
 TEST_F(KeywordDialog, TypedKeyEndsAtThirtyOneCharacters) {
   std::string key;
   int row = -1;
-  Steps s;
+  Script s;
   s.then([&] {
      for (int i = 0; i < 40; i++) typed('z');
      key = text(220);
@@ -346,7 +298,7 @@ TEST_F(KeywordDialog, TypedKeyEndsAtThirtyOneCharacters) {
 
 TEST_F(KeywordDialog, OkStoresTheChosenKeywordsTarget) {
   std::vector<std::string> kids;
-  Steps s;
+  Script s;
   s.then([&] {
      select(4);
      kids = children();
@@ -363,7 +315,7 @@ TEST_F(KeywordDialog, OkStoresTheChosenKeywordsTarget) {
 }
 
 TEST_F(KeywordDialog, DoubleClickOnAChildAccepts) {
-  Steps s;
+  Script s;
   s.then([&] {
      select(3);
      fgv_keres_targyszavak(DLG_MSG_COMMAND, 202, (unsigned long)DLG_N_DBLCLK << 16);
@@ -379,7 +331,7 @@ TEST_F(KeywordDialog, DoubleClickOnAChildAccepts) {
 TEST_F(KeywordDialog, ReopenedDialogChoosesFromTheRowItShows) {
   tszopos = 3;
   int shown = -1;
-  Steps s;
+  Script s;
   s.then([&] { shown = ODLB_GetSelIndex(D, 201); })
       .then([&] { click(button(D, 1)); })
       .then([&] {
@@ -402,7 +354,7 @@ TEST_F(KeywordDialog, OkWithoutARowKeepsTheDialogOpen) {
   snprintf(retstru_dlg_keres_targyszavak.fname, 32, "%s", "KEPT");
   bool still_open = false;
   int selected = 0;
-  Steps s;
+  Script s;
   s.then([&] {
      selected = ODLB_GetSelIndex(D, 201);
      click(button(D, 1));
@@ -421,7 +373,7 @@ TEST_F(KeywordDialog, OkWithoutARowKeepsTheDialogOpen) {
 TEST_F(KeywordDialog, WordSearchNarrowsAndShowAllRestores) {
   int after_words = -1, within = -1, again = -1, all = -1, selected_all = -1;
   std::string count;
-  Steps s;
+  Script s;
   s.then([&] { search("adó", 112); })
       .then([&] {})
       .then([&] {})
@@ -471,7 +423,7 @@ TEST_F(KeywordDialog, WordSearchNarrowsAndShowAllRestores) {
 TEST_F(KeywordDialog, FailedWordSearchLeavesTheList) {
   const std::string dir = inst_.db().dir;
   int before = -1, after = -1;
-  Steps s;
+  Script s;
   s.then([&] {
      before = keywords()->rows;
      // The word index goes away: the search fails.
@@ -498,7 +450,7 @@ TEST_F(KeywordDialog, FailedWordSearchLeavesTheList) {
 
 TEST_F(KeywordDialog, WordEntryCancelChangesNothing) {
   int after = -1;
-  Steps s;
+  Script s;
   s.then([&] { search("adó", 2); })
       .then([&] {})
       .then([&] {})
@@ -518,7 +470,7 @@ TEST_F(KeywordDialog, WordEntryCancelChangesNothing) {
 TEST_F(KeywordDialog, CommandOnATitleIndexShowsEveryKeyword) {
   show(std::vector<char>(kKeywords.size(), 0));
   int rows = -1;
-  Steps s;
+  Script s;
   s.then([&] {
      rows = keywords() ? keywords()->rows : -1;
      click(button(D, 2));

@@ -191,7 +191,8 @@ TEST_F(OldSzukitDialog, TwinsJumpAndSearchStoreTopicAndHistory) {
     std::string years_twin, issuer_twin, keyword_twin, subtitle_from_history;
   } seen;
   Script s;
-  s.then([&] {
+  s.when([] { return lists_drawn(D); }, "the dialog's lists on the screen", [] {})
+      .then([&] {
      seen.choices = items(421);
      seen.choice = CBB_GetSelIndex(D, 421);
      seen.history = items(401);
@@ -283,7 +284,8 @@ TEST_F(OldSzukitDialog, StoredTopicNarrowsTheTitleIndex) {
   for (const Case& c : cases) {
     create();
     Script s;
-    s.then([&] {
+    s.when([] { return lists_drawn(D); }, "the dialog's lists on the screen", [] {})
+        .then([&] {
        ET_SetText(D, 415, "2001-2010", nullptr);
        int rows[] = {0};
        ODLB_SetSelIndexes(D, 413, rows, 1, 1);
@@ -346,7 +348,8 @@ TEST_F(OldSzukitDialog, StartShowsTheTopicCentreListLocks) {
     int choice = -1, current = -1, marked = -1;
     bool checked = false, box = true, search2 = true;
     Script s;
-    s.then([&] {
+    s.when([] { return lists_drawn(D); }, "the dialog's lists on the screen", [] {})
+        .then([&] {
        main = edit(411);
        sub = edit(412);
        choice = CBB_GetSelIndex(D, 421);
@@ -389,7 +392,8 @@ TEST_F(OldSzukitDialog, CommandRunsTheSearchOnTheActiveTitleIndex) {
   cmdhandler_calls.abort_begin = [](const char*) {};
   cmdhandler_calls.abort_end = [] {};
   Script s;
-  s.then([&] {
+  s.when([] { return lists_drawn(D); }, "the dialog's lists on the screen", [] {})
+      .then([&] {
      ET_SetText(D, 415, "2001-2010", nullptr);
      int rows[] = {0};
      ODLB_SetSelIndexes(D, 413, rows, 1, 1);

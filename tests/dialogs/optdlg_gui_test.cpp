@@ -98,12 +98,10 @@ class OptionDialogs : public DialogGui {
   // dialog still open 3 s after the last step is ended with -99. The
   // dialog's result.
   int run_steps(const char* name, int id, WndProcFn proc, std::vector<std::function<void()>> steps) {
-    Steps::P st = std::make_shared<Steps>();
-    st->f = std::move(steps);
-    Steps::arm(st, 150, Steps::tick);
-    int r = app_run_dialog(name, proc, id);
-    st->done = true;
-    return r;
+    Script s;
+    for (auto& f : steps) s.then(std::move(f));
+    s.start();
+    return app_run_dialog(name, proc, id);
   }
   // The same with one change, then a click of button `end`.
   int run(const char* name, int id, WndProcFn proc, std::function<void()> change, int end) {
@@ -118,40 +116,6 @@ class OptionDialogs : public DialogGui {
     click(w);
   }
 
-  // Steps run by time-outs; a step list outlives the dialog it drives, so
-  // its late time-outs find it marked done and do nothing.
-  struct Steps {
-    using P = std::shared_ptr<Steps>;
-    std::vector<std::function<void()>> f;
-    size_t next = 0;
-    bool done = false;
-    static void arm(P s, unsigned long ms, XtTimerCallbackProc cb) {
-      XtAppAddTimeOut(GlobalAppContext, ms, cb, new P(s));
-    }
-    static void tick(XtPointer p, XtIntervalId*) {
-      P s = *(P*)p;
-      delete (P*)p;
-      if (s->done) return;
-      if (s->next < s->f.size()) {
-        size_t i = s->next++;
-        arm(s, 300, tick);
-        s->f[i]();
-      } else {
-        arm(s, 3000, watchdog);
-      }
-    }
-    static void watchdog(XtPointer p, XtIntervalId*) {
-      P s = *(P*)p;
-      delete (P*)p;
-      if (s->done) return;
-      for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
-        if (DialogOnList[i] != -1) {
-          ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the steps";
-          DestroyDialog(DialogOnList[i], -99);
-          return;
-        }
-    }
-  };
 
   // The settings file after the options were stored as the program does.
   std::string saved() {
@@ -465,11 +429,9 @@ TEST_F(OptionDialogs, ColourCommandOfTheMenuAppliesTheScheme) {
   char font[32] = "";
   GetGlobalCimmutColor(colours, &zoom, font, &sw);
   long before = colours[0];
-  Steps::P st = std::make_shared<Steps>();
-  st->f = {[] { CBB_SetSelIndex(1027, 232, 2); }, [] { press(1027, 1); }};
-  Steps::arm(st, 150, Steps::tick);
+  Script s;
+  s.then([] { CBB_SetSelIndex(1027, 232, 2); }).then([] { press(1027, 1); }).start();
   fgv_wintrel(WM_COMMAND, 1061, 0);
-  st->done = true;
   EXPECT_STREQ("Monochrome", opciocolor_cimmut);
   GetGlobalCimmutColor(colours, &zoom, font, &sw);
   EXPECT_NE(before, colours[0]);

@@ -428,6 +428,21 @@ class ProgramTest : public ::testing::Test {
     return parse_ppm(file_text(ppm));
   }
 
+  // Screenshots of the screen, window `top` raised before each (none when
+  // 0), until good(image) holds (the program repaints at the machine's
+  // pace): the first good one, or after ms the last one taken, which the
+  // caller's checks then show wanting.
+  template <class Good>
+  Image screenshot_until(Window top, const std::string& keep, Good good, int ms = 30000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Image img;
+    for (;;) {
+      if (top) raise(top);
+      img = screenshot(0, keep);
+      if ((img.ok() && good(img)) || std::chrono::steady_clock::now() >= end) return img;
+    }
+  }
+
   xtinst::Install inst_{true};
   TempDir tmp_;
   std::string test_name_, title_, logpath_, outpath_;

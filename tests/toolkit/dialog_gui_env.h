@@ -71,7 +71,10 @@ inline std::vector<Msg> received(int dialog, unsigned msg) {
 
 // Steps run one after another by time-outs while dialogs run; each step is
 // scheduled before the previous one runs, so a step may run a nested
-// dialog. After the last step any dialog still open is ended with -99, so a
+// dialog. A step runs only once every X event the previous steps caused has
+// been handled (a nested dialog mapped and drawn, a click's release seen),
+// polled and bounded, for Xt handles a due time-out before queued events.
+// After the last step any dialog still open is ended with -99, so a
 // failing test cannot hang.
 class Script {
  public:
@@ -89,12 +92,19 @@ class Script {
   // whose effect arrives at the machine's pace; after ms it fails saying
   // what it waited for and runs f anyway, so the dialogs still end.
   Script& when(std::function<bool()> cond, const std::string& what, std::function<void()> f,
-               int ms = 15000) {
+               int ms = kBound) {
     steps_.push_back({std::move(cond), what, std::move(f), ms});
     return *this;
   }
   void start(int delay = 150) {
     pending_ = XtAppAddTimeOut(GlobalAppContext, (unsigned long)delay, tick, this);
+  }
+
+  // No X event waits to be handled, after a round trip that brought in
+  // every event the server had for us.
+  static bool events_handled() {
+    if (GlobalDisplay) XSync(GlobalDisplay, False);
+    return !(XtAppPending(GlobalAppContext) & XtIMXEvent);
   }
 
  private:
@@ -103,13 +113,15 @@ class Script {
     s->pending_ = 0;
     if (s->next_ < s->steps_.size()) {
       Step& step = s->steps_[s->next_];
-      if (step.cond && !step.cond()) {
+      bool handled = events_handled();
+      if (!handled || (step.cond && !step.cond())) {
         if (s->waited_ < step.ms) {
           s->waited_ += kPoll;
           s->pending_ = XtAppAddTimeOut(GlobalAppContext, kPoll, tick, p);
           return;
         }
-        ADD_FAILURE() << "waited " << step.ms << " ms for " << step.what;
+        ADD_FAILURE() << "waited " << step.ms << " ms before step " << s->next_ + 1 << " for "
+                      << (handled ? step.what : "the X events to be handled");
       }
       s->waited_ = 0;
       size_t i = s->next_++;
@@ -130,11 +142,12 @@ class Script {
         return;
       }
   }
+  static constexpr int kBound = 15000;
   struct Step {
     std::function<bool()> cond;
     std::string what;
     std::function<void()> run;
-    int ms = 0;
+    int ms = kBound;
   };
   static constexpr int kPoll = 20;
   std::vector<Step> steps_;
@@ -144,6 +157,18 @@ class Script {
   int interval_;
   bool closed_ = false;
 };
+
+// Every owner-drawn list of dialog dlg is on the screen with its X
+// resources (marks can be set), for a step that must come after what a
+// dialog does once its lists are drawn: the time-out that does it then
+// expires before the next step's.
+inline bool lists_drawn(int dlg) {
+  DialogData_tag* d = dlg_find(dlg);
+  if (!d) return false;
+  for (int i = 0; i < d->nodlists; i++)
+    if (!d->odlists[i].initialised) return false;
+  return true;
+}
 
 // Input sent by xdotool has been turned into events by the server when it
 // exits (its connection closes with a round trip); one round trip of ours

@@ -222,6 +222,56 @@ TEST_F(OwnerDrawn, ColourBoxShowsItsColours) {
   EXPECT_EQ(expected, corner);
 }
 
+// An expose the server queued while the dialog was still up but handled
+// after it went (a loaded machine) must not build the list's and the colour
+// box's X resources again: nothing would free them, and the rows it would
+// ask for may be gone with the dialog.
+std::vector<std::string>* late_rows = nullptr;
+char** late_provider(long row) {
+  static char* cols[1];
+  cols[0] = &(*late_rows)[(size_t)row % late_rows->size()][0];
+  return cols;
+}
+
+TEST_F(OwnerDrawn, ExposeAfterTheDialogWentBuildsNothing) {
+  CreateDialogInd(10, 10, 200, 120, proc<656>, "", 0, "", 0, "", 0, 656);
+  late_rows = new std::vector<std::string>{"a", "b", "c"};
+  AddODListBox(656, 200, 5, 5, 150, 60, 8 | 1, nullptr, 3, late_provider);
+  AddColorBox(656, 300, "Minta", 5, 70, 80, 15);
+  DialogData_tag* d = dlg_find(656);
+  ODListRegister_tag& o = d->odlists[0];
+  ColorBoxRegister_tag& c = d->colorboxes[0];
+  bool exposed = false, list_built = true, box_built = true;
+  XtAddEventHandler(o.draw, ExposureMask, False,
+                    [](Widget, XtPointer p, XEvent*, Boolean*) { *(bool*)p = true; }, &exposed);
+  handlers()[656] = [&](unsigned msg, unsigned, unsigned long) -> long {
+    if (msg == DLG_MSG_END) {
+      list_built = o.initialised || o.gc || o.font || o.pixmap || o.marks;
+      box_built = c.initialised || c.gc || c.font;
+    }
+    return 0;
+  };
+  Script s;
+  s.then([&] {
+     ASSERT_EQ(1, o.initialised);
+     ASSERT_EQ(1, c.initialised);
+     exposed = false;
+     // The server exposes both areas now; the events wait in our queue
+     // until the dialog has gone from the screen.
+     XClearArea(XtDisplay(o.draw), XtWindow(o.draw), 0, 0, 0, 0, True);
+     XClearArea(XtDisplay(c.draw), XtWindow(c.draw), 0, 0, 0, 0, True);
+     XSync(XtDisplay(o.draw), False);
+     DestroyDialog(656, 0);
+     // The rows go with the dialog, as a dialog's own rows do.
+     delete late_rows;
+     late_rows = nullptr;
+   }).start();
+  ExecDialog(656);
+  EXPECT_TRUE(exposed) << "the late expose never came";
+  EXPECT_FALSE(list_built);
+  EXPECT_FALSE(box_built);
+}
+
 class OwnerDrawnDeath : public DialogGui {
  protected:
   void SetUp() override {
