@@ -29,6 +29,7 @@
 #include "toolkit/conv.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -47,16 +48,8 @@ int px(DialogData_tag* d, int v) { return (int)(d->hscale * v); }
 int py(DialogData_tag* d, int v) { return (int)(d->vscale * v); }
 Dimension dim(int v) { return (Dimension)(v > 0 ? v : 1); }
 
-XmString xms(const std::string& s) { return XmStringCreateLocalized((char*)s.c_str()); }
+XmString xms(const std::string& s) { return tk_xmstring(s.c_str()); }
 
-std::string xms_text(XmString s) {
-  if (!s) return "";
-  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                   XmOUTPUT_ALL);
-  std::string r = t ? t : "";
-  XtFree(t);
-  return r;
-}
 
 void send(DlgClient* c, unsigned msg, unsigned w, unsigned long l) {
   if (c && c->dialog && c->procedure) c->procedure(msg, w, l);
@@ -125,15 +118,17 @@ int item_count(Widget list) {
 std::string item_shown(Widget list, int index) {
   XmStringTable items = nullptr;
   XtVaGetValues(list, XmNitems, &items, NULL);
-  return items ? xms_text(items[index]) : "";
+  return items ? tk_xmstring_text_for(list, items[index]) : "";
 }
 
 // A list item as shown: translated, at most 299 characters, ISO-8859-2.
-XmString item_string(const char* text) { return xms(dlg_shown_text(text ? text : "", 299)); }
+XmString item_string(Widget list, const char* text) {
+  return tk_xmstring_for(list, dlg_shown_text(text ? text : "", 299).c_str());
+}
 
 int list_add(Widget list, const char* text, int pos) {
   int n = item_count(list);
-  XmString s = item_string(text);
+  XmString s = item_string(list, text);
   XmListAddItemUnselected(list, s, pos < 0 || pos >= n ? 0 : pos + 1);
   XmStringFree(s);
   return pos < 0 ? n : pos;
@@ -141,7 +136,7 @@ int list_add(Widget list, const char* text, int pos) {
 
 int list_set(Widget list, const char* text, int index) {
   if (index < 0 || index >= item_count(list)) return -1;
-  XmString s = item_string(text);
+  XmString s = item_string(list, text);
   XmListReplaceItemsPosUnselected(list, &s, 1, index + 1);
   XmStringFree(s);
   return 0;
@@ -719,7 +714,7 @@ int CBB_AddItem(int dlg, int id, const char* text, const wchar_t* wtext) {
   DlgCombo* c = combo_or_die(dlg, id, "CBB_AddItem");
   int n = item_count(c->list);
   std::string shown = wtext ? dlg_wide_to_shown(wtext, 299) : dlg_shown_text(text ? text : "", 299);
-  XmString s = xms(shown);
+  XmString s = tk_xmstring_for(c->w, shown.c_str());
   XmComboBoxAddItem(c->w, s, 0, False);
   XmStringFree(s);
   return n;
@@ -950,7 +945,7 @@ int MyModifyMenuString(int command, const char* text) {
   if (i < 0) return 0;
   char label[256], mn = 0, acc[64];
   tk_split_menu_text(text ? text : "", 255, 1, label, sizeof label, &mn, acc, sizeof acc);
-  XmString s = XmStringCreateLocalized(label);
+  XmString s = tk_xmstring(label);
   XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
   XmStringFree(s);
   return 0;
