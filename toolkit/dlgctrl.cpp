@@ -28,6 +28,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/menu.h"
+#include "toolkit/mnemonic.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
 
@@ -300,7 +301,6 @@ Widget make_toggle(DialogData_tag* d, const char* name, const char* text, int x,
   XtSetArg(a[n], XmNlabelString, s), n++;
   XtSetArg(a[n], XmNalignment, XmALIGNMENT_BEGINNING), n++;
   XtSetArg(a[n], XmNvisibleWhenOff, True), n++;
-  if (mn) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mn), n++;
   if (check) {
     XtSetArg(a[n], XmNindicatorOn, XmINDICATOR_CROSS_BOX), n++;
     XtSetArg(a[n], XmNindicatorType, XmN_OF_MANY), n++;
@@ -315,6 +315,7 @@ Widget make_toggle(DialogData_tag* d, const char* name, const char* text, int x,
   }
   Widget t = XmCreateToggleButton(parent, (char*)name, a, n);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, t, mn);
   XtManageChild(t);
   return t;
 }
@@ -424,11 +425,11 @@ void AddButton(int dlg, int id, const char* text, int x, int y, int width, int h
   XtSetArg(a[n], XmNdefaultButtonShadowThickness, 0), n++;
   XtSetArg(a[n], XmNnavigationType, XmTAB_GROUP), n++;
   XtSetArg(a[n], XmNhighlightThickness, 1), n++;
-  if (mn) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mn), n++;
   long size = ((long)dim(px(d, width) - 2) << 16) | dim(py(d, height) - 2);
   XtSetArg(a[n], XmNuserData, (XtPointer)size), n++;
   Widget w = XmCreatePushButton(d->board, (char*)"dialogbutton", a, n);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, w, mn);
   XtManageChild(w);
   if (isdefault) XtVaSetValues(d->board, XmNdefaultButton, w, NULL);
   if (id == 2) XtVaSetValues(d->board, XmNcancelButton, w, NULL);
@@ -540,6 +541,7 @@ void AddGroupBox(int dlg, int id, const char* text, int x, int y, int width, int
   Widget lw = XtVaCreateManagedWidget("grouplabel", xmLabelWidgetClass, frame, XmNchildType,
                                       XmFRAME_TITLE_CHILD, XmNlabelString, s, NULL);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, lw, mn);
   Dimension lh = 0;
   XtVaGetValues(lw, XmNheight, &lh, NULL);
   Dimension st = 0;

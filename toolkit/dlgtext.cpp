@@ -18,6 +18,7 @@
 
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/mnemonic.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
 
@@ -243,7 +244,7 @@ void AddStaticText(int dlg, int id, const char* text, int x, int y, int width, i
                                        align, NULL);
     XmStringFree(s);
     if (mn && !mnemonic_given && line.find(mn) != std::string::npos) {
-      XtVaSetValues(l, XmNmnemonic, (KeySym)(unsigned char)mn, NULL);
+      tk_dialog_mnemonic(d->board, l, mn);
       mnemonic_given = true;
     }
   }
