@@ -14,12 +14,17 @@
 
 #include <string>
 
+// The widgets take the Xft road only when this environment variable says so
+// ("1", "on", "yes", "true") and the Xft road itself is on: until the whole
+// GUI has been seen on it, the core fonts stay the default.
+#define TK_XFT_WIDGETS_ENV "XTAVORIN_XFT_WIDGETS"
+
 // The family and size of the widgets' Xft face.
 #define TK_WIDGET_FAMILY "Liberation Sans"
 #define TK_WIDGET_POINTS 9
 
 // Puts the widgets' render table into the display's resources when the Xft
-// road is wanted and usable there (RENDER, a Liberation Sans face that has ő
+// road is wanted for the widgets and usable there (RENDER, a Liberation Sans face that has ő
 // and ű); call after tk_force_latin2_fonts, before widgets are made. Returns
 // 1 when the widgets take UTF-8 from then on, 0 when they keep the core
 // fonts.

@@ -244,6 +244,7 @@ class Latin2Fonts : public testing::TestWithParam<FontsCase> {
  protected:
   void TearDown() override {
     unsetenv(TK_XFT_ENV);
+    unsetenv(TK_XFT_WIDGETS_ENV);
     tk_widget_fonts_reset();
   }
 };
@@ -253,6 +254,7 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
   const ResourceCase& c = GetParam().resources;
   const bool xft = GetParam().xft;
   const std::string name = std::string(c.name) + (xft ? " (Xft road)" : " (core road)");
+  setenv(TK_XFT_WIDGETS_ENV, "1", 1);
   if (xft)
     unsetenv(TK_XFT_ENV);
   else
@@ -355,14 +357,28 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(i.param.xft ? "xft" : "core") + std::to_string(i.index % 4);
     });
 
+// Without the widgets' switch the widgets keep the core fonts even where the
+// Xft road is on for the document windows.
+TEST(Latin2FontsXft, WidgetsKeepTheCoreFontsUnlessSwitchedOn) {
+  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  unsetenv(TK_XFT_ENV);
+  unsetenv(TK_XFT_WIDGETS_ENV);
+  xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
+  tk_force_latin2_fonts(GlobalDisplay);
+  EXPECT_EQ(0, tk_widget_fonts(GlobalDisplay));
+  EXPECT_EQ(0, tk_widgets_utf8());
+}
+
 // A dialog's push button on the Xft road: anti-aliased, the right letters,
 // and its text read back in the program's code page.
 TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
   if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
   unsetenv(TK_XFT_ENV);
+  setenv(TK_XFT_WIDGETS_ENV, "1", 1);
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   tk_force_latin2_fonts(GlobalDisplay);
   ASSERT_EQ(1, tk_widget_fonts(GlobalDisplay));
+  unsetenv(TK_XFT_WIDGETS_ENV);
   std::vector<tag_MenuStr> menu = {xttest::menu_item("", -1, -1, 0)};
   std::vector<tag_AccTableStr> acc = {{-1, -1}};
   create_window(nullptr, proc, menu.data(), nullptr, 0, acc.data(), 0, 0, 400, 300, 0xCF0000, 0,
