@@ -946,7 +946,13 @@ int MyModifyMenuString(int command, const char* text) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
   if (i < 0) return 0;
   char label[256], mn = 0, acc[64];
-  tk_split_menu_text(text ? text : "", 255, 1, label, sizeof label, &mn, acc, sizeof acc);
+  // A text the program sets at run time is translated as the dialogs' are.
+  const char* t = text ? text : "";
+  if (dialog_text_hooks.translate) {
+    const char* tr = dialog_text_hooks.translate(t);
+    if (tr) t = tr;
+  }
+  tk_split_menu_text(t, 255, 1, label, sizeof label, &mn, acc, sizeof acc);
   XmString s = tk_xmstring(label);
   XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
   XmStringFree(s);
