@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "toolkit/tkwin.h"
+#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -53,12 +54,10 @@ void testlog_frame() {
       XmString s = nullptr;
       Dimension w = 0, h = 0;
       XtVaGetValues(kids[i], XmNlabelString, &s, XmNwidth, &w, XmNheight, &h, NULL);
-      char* text = nullptr;
-      if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+      std::string text = tk_xmstring_text(s);
       int x, y;
       shell_pos(kids[i], shell, &x, &y);
-      fprintf(f, "menu %u %d %d %d %d %s\n", i, x, y, w, h, text ? text : "");
-      if (text) XtFree(text);
+      fprintf(f, "menu %u %d %d %d %d %s\n", i, x, y, w, h, text.c_str());
       if (s) XmStringFree(s);
     }
   }
@@ -73,10 +72,8 @@ void testlog_frame() {
     unsigned char type = XmPIXMAP;
     XtVaGetValues(toolkids[i], XmNlabelType, &type, NULL);
     if (type == XmSTRING) XtVaGetValues(toolkids[i], XmNlabelString, &s, NULL);
-    char* text = nullptr;
-    if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &text);
-    if (text && *text) fprintf(f, "tool %u %s\n", i, text);
-    if (text) XtFree(text);
+    std::string text = tk_xmstring_text(s);
+    if (!text.empty()) fprintf(f, "tool %u %s\n", i, text.c_str());
     if (s) XmStringFree(s);
   }
   int x = 0, y = 0;

@@ -26,6 +26,7 @@
 #include "toolkit/conv.h"
 #include "toolkit/extprog.h"
 #include "toolkit/tkwin.h"
+#include "toolkit/xmtext.h"
 
 int msgboxID = 499;
 AppServices app_services;
@@ -138,7 +139,7 @@ int box_on_motif(const char* title, const char* text, int type) {
   int textw = 192 * kUnitX;
   // Two characters of room for the label's margins.
   std::string body = wrap(shown(text), textw / kCharWidth - 2);
-  XmString s = XmStringCreateLtoR((char*)body.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
+  XmString s = tk_xmstring(body.c_str(), true);
   XtVaCreateManagedWidget("msgboxtext", xmLabelWidgetClass, board, XmNx, 3 * kUnitX, XmNy,
                           3 * kUnitY, XmNwidth, textw, XmNheight, lay.textheight * kUnitY,
                           XmNrecomputeSize, False, XmNalignment, XmALIGNMENT_BEGINNING,
@@ -155,7 +156,7 @@ int box_on_motif(const char* title, const char* text, int type) {
     const MsgBoxButton& b = lay.button[i];
     data[i] = {&run, b.id};
     std::string label = shown(b.label);
-    XmString ls = XmStringCreateLocalized((char*)label.c_str());
+    XmString ls = tk_xmstring(label.c_str());
     Widget w = XtVaCreateManagedWidget(
         "msgboxbutton", xmPushButtonWidgetClass, board, XmNx, b.x * kUnitX, XmNy,
         lay.buttony * kUnitY, XmNwidth, b.width * kUnitX, XmNheight, lay.buttonheight * kUnitY,

@@ -10,6 +10,7 @@
 
 #include "common/appdirs.h"
 #include "common/options.h"
+#include "common/szotar.h"
 #include "common/dlgbox.h"
 #include "common/apptext.h"
 #include "common/engresult.h"
@@ -135,15 +136,21 @@ int open_supplement(const char* name) {
   return 0;
 }
 
+const char kGuidelineText[] =
+    "Az iránymutatások alkalmazására lásd az Adó és Ellenőrzési Értesítő %s "
+    "számának Mellékletét.";
+
 long szukit(const char* issue, const char* document, unsigned msg, unsigned wParam) {
   const int id = DLG_NOTICE;
   if (msg == DLG_MSG_INIT) {
-    char text[256];
-    snprintf(text, sizeof text,
-             "Az iránymutatások alkalmazására lásd az Adó és Ellenőrzési Értesítő %s "
-             "számának Mellékletét.",
-             issue);
-    ST_SetText(id, 655, cwi(text).c_str());
+    // The sentence is translated before the issue goes in: the table holds
+    // it with its "%s".
+    std::string form = cwi(kGuidelineText);
+    const char* shown = szotar_fgv(&form[0]);
+    char text[512];
+    std::string issue_cwi = cwi(issue ? issue : "");
+    snprintf(text, sizeof text, strstr(shown, "%s") ? shown : form.c_str(), issue_cwi.c_str());
+    ST_SetText(id, 655, text);
     CB_SetCheck(id, 602, 1);
     return 1;
   }

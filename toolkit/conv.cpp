@@ -15,6 +15,7 @@
 #include <string>
 
 #include "toolkit/menu.h"
+#include "toolkit/xmtext.h"
 
 int GlobalKeyboard = 0;
 
@@ -167,7 +168,7 @@ Widget KbdPopupMenu(Widget parent) {
   char title[64];
   strcpy(title, "Billenty\x96zetkioszt\xa0s");
   ConvStr(title);
-  XmString xs = XmStringCreateLocalized(title);
+  XmString xs = tk_xmstring(title);
   Widget label = XtVaCreateManagedWidget("menutitle", xmLabelWidgetClass, menu, XmNlabelString,
                                          xs, NULL);
   (void)label;

@@ -19,6 +19,7 @@
 
 #include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 DialogTextHooks dialog_text_hooks = {nullptr};
 
@@ -179,7 +180,8 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
   int fontwidth = -1;
   XFontStruct* labelfont = nullptr;
   XmFontList fl = nullptr;
-  XtVaGetValues(board, XmNlabelFontList, &fl, NULL);
+  // An Xft render table has no core font: the units stay those of "fixed".
+  if (!tk_widgets_utf8()) XtVaGetValues(board, XmNlabelFontList, &fl, NULL);
   XmFontContext ctx;
   if (fl && XmFontListInitFontContext(&ctx, fl)) {
     XmStringCharSet cs = nullptr;

@@ -28,7 +28,9 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/menu.h"
+#include "toolkit/mnemonic.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -47,16 +49,8 @@ int px(DialogData_tag* d, int v) { return (int)(d->hscale * v); }
 int py(DialogData_tag* d, int v) { return (int)(d->vscale * v); }
 Dimension dim(int v) { return (Dimension)(v > 0 ? v : 1); }
 
-XmString xms(const std::string& s) { return XmStringCreateLocalized((char*)s.c_str()); }
+XmString xms(const std::string& s) { return tk_xmstring(s.c_str()); }
 
-std::string xms_text(XmString s) {
-  if (!s) return "";
-  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                   XmOUTPUT_ALL);
-  std::string r = t ? t : "";
-  XtFree(t);
-  return r;
-}
 
 void send(DlgClient* c, unsigned msg, unsigned w, unsigned long l) {
   if (c && c->dialog && c->procedure) c->procedure(msg, w, l);
@@ -125,15 +119,17 @@ int item_count(Widget list) {
 std::string item_shown(Widget list, int index) {
   XmStringTable items = nullptr;
   XtVaGetValues(list, XmNitems, &items, NULL);
-  return items ? xms_text(items[index]) : "";
+  return items ? tk_xmstring_text_for(list, items[index]) : "";
 }
 
 // A list item as shown: translated, at most 299 characters, ISO-8859-2.
-XmString item_string(const char* text) { return xms(dlg_shown_text(text ? text : "", 299)); }
+XmString item_string(Widget list, const char* text) {
+  return tk_xmstring_for(list, dlg_shown_text(text ? text : "", 299).c_str());
+}
 
 int list_add(Widget list, const char* text, int pos) {
   int n = item_count(list);
-  XmString s = item_string(text);
+  XmString s = item_string(list, text);
   XmListAddItemUnselected(list, s, pos < 0 || pos >= n ? 0 : pos + 1);
   XmStringFree(s);
   return pos < 0 ? n : pos;
@@ -141,7 +137,7 @@ int list_add(Widget list, const char* text, int pos) {
 
 int list_set(Widget list, const char* text, int index) {
   if (index < 0 || index >= item_count(list)) return -1;
-  XmString s = item_string(text);
+  XmString s = item_string(list, text);
   XmListReplaceItemsPosUnselected(list, &s, 1, index + 1);
   XmStringFree(s);
   return 0;
@@ -305,7 +301,6 @@ Widget make_toggle(DialogData_tag* d, const char* name, const char* text, int x,
   XtSetArg(a[n], XmNlabelString, s), n++;
   XtSetArg(a[n], XmNalignment, XmALIGNMENT_BEGINNING), n++;
   XtSetArg(a[n], XmNvisibleWhenOff, True), n++;
-  if (mn) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mn), n++;
   if (check) {
     XtSetArg(a[n], XmNindicatorOn, XmINDICATOR_CROSS_BOX), n++;
     XtSetArg(a[n], XmNindicatorType, XmN_OF_MANY), n++;
@@ -320,6 +315,7 @@ Widget make_toggle(DialogData_tag* d, const char* name, const char* text, int x,
   }
   Widget t = XmCreateToggleButton(parent, (char*)name, a, n);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, t, mn);
   XtManageChild(t);
   return t;
 }
@@ -429,11 +425,11 @@ void AddButton(int dlg, int id, const char* text, int x, int y, int width, int h
   XtSetArg(a[n], XmNdefaultButtonShadowThickness, 0), n++;
   XtSetArg(a[n], XmNnavigationType, XmTAB_GROUP), n++;
   XtSetArg(a[n], XmNhighlightThickness, 1), n++;
-  if (mn) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mn), n++;
   long size = ((long)dim(px(d, width) - 2) << 16) | dim(py(d, height) - 2);
   XtSetArg(a[n], XmNuserData, (XtPointer)size), n++;
   Widget w = XmCreatePushButton(d->board, (char*)"dialogbutton", a, n);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, w, mn);
   XtManageChild(w);
   if (isdefault) XtVaSetValues(d->board, XmNdefaultButton, w, NULL);
   if (id == 2) XtVaSetValues(d->board, XmNcancelButton, w, NULL);
@@ -545,6 +541,7 @@ void AddGroupBox(int dlg, int id, const char* text, int x, int y, int width, int
   Widget lw = XtVaCreateManagedWidget("grouplabel", xmLabelWidgetClass, frame, XmNchildType,
                                       XmFRAME_TITLE_CHILD, XmNlabelString, s, NULL);
   XmStringFree(s);
+  tk_dialog_mnemonic(d->board, lw, mn);
   Dimension lh = 0;
   XtVaGetValues(lw, XmNheight, &lh, NULL);
   Dimension st = 0;
@@ -719,7 +716,7 @@ int CBB_AddItem(int dlg, int id, const char* text, const wchar_t* wtext) {
   DlgCombo* c = combo_or_die(dlg, id, "CBB_AddItem");
   int n = item_count(c->list);
   std::string shown = wtext ? dlg_wide_to_shown(wtext, 299) : dlg_shown_text(text ? text : "", 299);
-  XmString s = xms(shown);
+  XmString s = tk_xmstring_for(c->w, shown.c_str());
   XmComboBoxAddItem(c->w, s, 0, False);
   XmStringFree(s);
   return n;
@@ -949,8 +946,14 @@ int MyModifyMenuString(int command, const char* text) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
   if (i < 0) return 0;
   char label[256], mn = 0, acc[64];
-  tk_split_menu_text(text ? text : "", 255, 1, label, sizeof label, &mn, acc, sizeof acc);
-  XmString s = XmStringCreateLocalized(label);
+  // A text the program sets at run time is translated as the dialogs' are.
+  const char* t = text ? text : "";
+  if (dialog_text_hooks.translate) {
+    const char* tr = dialog_text_hooks.translate(t);
+    if (tr) t = tr;
+  }
+  tk_split_menu_text(t, 255, 1, label, sizeof label, &mn, acc, sizeof acc);
+  XmString s = tk_xmstring(label);
   XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
   XmStringFree(s);
   return 0;

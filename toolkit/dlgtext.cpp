@@ -18,7 +18,9 @@
 
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/mnemonic.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -62,35 +64,10 @@ std::vector<std::string> split_lines(const std::string& t) {
 }
 
 // The last line of a static text may hold line breaks of its own.
-XmString xms(const std::string& s) {
-  return XmStringCreateLtoR((char*)s.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
-}
+XmString xms(const std::string& s) { return tk_xmstring(s.c_str(), true); }
 
 // A label's text with its line breaks.
-std::string label_text(Widget w) {
-  XmString s = nullptr;
-  XtVaGetValues(w, XmNlabelString, &s, NULL);
-  if (!s) return "";
-  static XmParseTable table = nullptr;
-  if (!table) {
-    XmString sep = XmStringSeparatorCreate();
-    Arg a[4];
-    int n = 0;
-    XtSetArg(a[n], XmNincludeStatus, XmINSERT), n++;
-    XtSetArg(a[n], XmNpattern, (XtPointer) "\n"), n++;
-    XtSetArg(a[n], XmNpatternType, XmCHARSET_TEXT), n++;
-    XtSetArg(a[n], XmNsubstitute, sep), n++;
-    table = (XmParseTable)XtMalloc(sizeof(XmParseMapping));
-    table[0] = XmParseMappingCreate(a, n);
-    XmStringFree(sep);
-  }
-  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, table, 1,
-                                   XmOUTPUT_ALL);
-  XmStringFree(s);
-  std::string r = t ? t : "";
-  XtFree(t);
-  return r;
-}
+std::string label_text(Widget w) { return tk_label_text(w); }
 
 // CR-LF and a lone CR become LF.
 std::string to_lf(const std::string& s) {
@@ -178,6 +155,12 @@ static std::string static_lines(DialogData_tag* d, const std::string& t, int wid
   if (d->labelfont && t.find('\n') == std::string::npos &&
       XTextWidth(d->labelfont, t.data(), (int)t.size()) + 2 <= width)
     return t;
+  // The Xft road has no core font to measure with: the board's render table.
+  if (!d->labelfont && tk_widgets_utf8() && t.find('\n') == std::string::npos) {
+    XmRenderTable table = nullptr;
+    XtVaGetValues(d->board, XmNlabelRenderTable, &table, NULL);
+    if (table && tk_text_width(table, t.c_str()) + 2 <= width) return t;
+  }
   int fw = d->fontwidth > 0 ? d->fontwidth : 6;
   return dlg_wrap_static(t, (width - 2) / fw);
 }
@@ -261,7 +244,7 @@ void AddStaticText(int dlg, int id, const char* text, int x, int y, int width, i
                                        align, NULL);
     XmStringFree(s);
     if (mn && !mnemonic_given && line.find(mn) != std::string::npos) {
-      XtVaSetValues(l, XmNmnemonic, (KeySym)(unsigned char)mn, NULL);
+      tk_dialog_mnemonic(d->board, l, mn);
       mnemonic_given = true;
     }
   }

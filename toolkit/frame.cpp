@@ -29,6 +29,7 @@
 #include "toolkit/mdi.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 WindowData_tag* FirstWin = nullptr;
 Display* GlobalDisplay = nullptr;
@@ -418,6 +419,7 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
                                  glob_argv, (String*)tk_fallback_resources, NULL);
   GlobalDisplay = XtDisplay(mainparent);
   tk_force_latin2_fonts(GlobalDisplay);
+  tk_widget_fonts(GlobalDisplay);
   GlobalScreen = DefaultScreen(GlobalDisplay);
   GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
   XtVaGetValues(mainparent, XmNcolormap, &GlobalColormap, NULL);

@@ -25,6 +25,7 @@
 #include "toolkit/menu.h"
 #include "toolkit/mdilayout.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 const char mdi_client_translations[] =
     "#replace\n"
@@ -486,7 +487,7 @@ void iconise(MDIChild_tag* c) {
   XtUnmanageChild(c->column);
   char title[512];
   MDIChildGetCaption(c, title, sizeof title);
-  XmString xs = XmStringCreateLocalized(title);
+  XmString xs = tk_xmstring(title);
   XtVaSetValues(c->icontext, XmNlabelString, xs, NULL);
   XmStringFree(xs);
   XtManageChild(c->iconpict);
@@ -998,7 +999,7 @@ void ConfigureMDIChild(MDIChild_tag* c, int x, int y, int w, int h) {
 
 void MDIChildSetCaption(MDIChild_tag* c, const char* text) {
   if (!c || !c->label) return;
-  XmString xs = XmStringCreateLocalized((char*)(text ? text : ""));
+  XmString xs = tk_xmstring(text);
   XtVaSetValues(c->label, XmNlabelString, xs, NULL);
   XmStringFree(xs);
 }
@@ -1010,12 +1011,9 @@ void MDIChildGetCaption(MDIChild_tag* c, char* dest, int size) {
   XmString xs = nullptr;
   XtVaGetValues(c->label, XmNlabelString, &xs, NULL);
   if (!xs) return;
-  char* t = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                   XmOUTPUT_ALL);
+  std::string t = tk_xmstring_text(xs);
   XmStringFree(xs);
-  if (!t) return;
-  snprintf(dest, size, "%s", t);
-  XtFree(t);
+  snprintf(dest, size, "%s", t.c_str());
 }
 
 void MDIChildPreviousFocus(WindowData_tag* f) { step_focus(f, -1); }

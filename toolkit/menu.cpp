@@ -27,6 +27,7 @@
 #include "toolkit/conv.h"
 #include "toolkit/dialog.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 // PC key codes (scan code * 256 + character) to Motif accelerators. The
 // codes of Ctrl+F12 and Shift+F12 follow the F11/F12 step of the plain keys.
@@ -154,7 +155,7 @@ void tk_remove_registration(MenuRegistration* reg, int* count, int i) {
 // ---------------------------------------------------------------------------
 // Widget helpers
 
-static XmString make_xms(const char* text) { return XmStringCreateLocalized((char*)(text ? text : "")); }
+static XmString make_xms(const char* text) { return tk_xmstring(text); }
 
 Widget CreateMenuBar(Widget parent, const char* name) {
   Widget w = XmCreateMenuBar(parent, (char*)name, nullptr, 0);
@@ -208,17 +209,14 @@ Widget CreatePushbutton(Widget parent, const char* name, const char* text,
   return w;
 }
 
-// Reads a label as one 8-bit text; false when it has none.
+// Reads a label as one ISO-8859-2 text; false when it has none.
 static bool read_label(Widget w, char* dest, int size) {
   XmString xs = nullptr;
   XtVaGetValues(w, XmNlabelString, &xs, NULL);
   if (!xs) return false;
-  char* text = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                      XmOUTPUT_ALL);
+  std::string text = tk_xmstring_text(xs);
   XmStringFree(xs);
-  if (!text) return false;
-  snprintf(dest, size, "%s", text);
-  XtFree(text);
+  snprintf(dest, size, "%s", text.c_str());
   return true;
 }
 

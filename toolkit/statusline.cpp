@@ -26,6 +26,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
 
 StatusLineTextHooks statusline_text_hooks = {nullptr, nullptr};
 Widget LogoWindow = nullptr;
@@ -74,13 +75,13 @@ const char* translated(const char* text) {
 }
 
 void set_label(Widget label, const std::string& text) {
-  XmString s = XmStringCreateLocalized((char*)text.c_str());
+  XmString s = tk_xmstring((char*)text.c_str());
   XtVaSetValues(label, XmNlabelString, s, NULL);
   XmStringFree(s);
 }
 
 Widget field_label(Widget frame) {
-  XmString blank = XmStringCreateLocalized((char*)" ");
+  XmString blank = tk_xmstring((char*)" ");
   Widget l = XtVaCreateManagedWidget("status_text", xmLabelWidgetClass, frame, XmNalignment,
                                      XmALIGNMENT_BEGINNING, XmNrecomputeSize, False,
                                      XmNlabelString, blank, NULL);
@@ -226,7 +227,7 @@ void CreateStatusLine(WindowData_tag* f, int kind, const char* name) {
     Widget frame = XtVaCreateManagedWidget(name && name[0] ? name : "statusline",
                                            xmFrameWidgetClass, f->w[FW_MAIN], XmNshadowType,
                                            XmSHADOW_IN, NULL);
-    XmString blank = XmStringCreateLocalized((char*)" ");
+    XmString blank = tk_xmstring((char*)" ");
     Widget l = XtVaCreateManagedWidget("status_text0", xmLabelWidgetClass, frame, XmNalignment,
                                        XmALIGNMENT_BEGINNING, XmNrecomputeSize, False,
                                        XmNlabelString, blank, NULL);
@@ -358,7 +359,7 @@ void AbortDialog(const char* text) {
   if (all.size() > (size_t)kAbortTextMax) all.resize(kAbortTextMax);
 
   Pixel white = WhitePixelOfScreen(XtScreen(FirstWin->w[FW_MAIN]));
-  XmString title = XmStringCreateLocalized((char*)" ");
+  XmString title = tk_xmstring((char*)" ");
   Arg args[12];
   int n = 0;
   XtSetArg(args[n], XmNwidth, 10); n++;
@@ -384,7 +385,7 @@ void AbortDialog(const char* text) {
     size_t nl = all.find('\n', at);
     std::string one = all.substr(at, nl == std::string::npos ? std::string::npos : nl - at);
     if (!one.empty() && one.back() == '\r') one.pop_back();
-    XmString s = XmStringCreateLocalized((char*)(one.empty() ? " " : one.c_str()));
+    XmString s = tk_xmstring((char*)(one.empty() ? " " : one.c_str()));
     Widget l = XtVaCreateManagedWidget("megszakitlabel", xmLabelWidgetClass, board,
                                        XmNlabelString, s, XmNalignment, XmALIGNMENT_CENTER,
                                        XmNmarginTop, 0, XmNmarginBottom, 0, XmNbackground, white,
@@ -401,7 +402,7 @@ void AbortDialog(const char* text) {
     at = nl + 1;
   }
   std::string label = display_form(translated("Megszak\xA1t\xA0s"));
-  XmString ls = XmStringCreateLocalized((char*)label.c_str());
+  XmString ls = tk_xmstring((char*)label.c_str());
   int by = y + 2 * lastheight;
   Widget button = XtVaCreateManagedWidget("megszakitbutton", xmPushButtonWidgetClass, board,
                                           XmNlabelString, ls, XmNalignment, XmALIGNMENT_CENTER,

@@ -1,19 +1,28 @@
 // The program's own resources in English and German: every dialog template
 // (title and control texts, looked up in the translation table as the
 // dialogs show them), every menu of the English and German menu sets and
-// every toolbar tip of the function registry. Each test lists the texts
+// every toolbar tip of the function registry, and the texts the dialog code
+// and the menu upkeep set themselves (read from their sources' literals, and
+// the texts built from pieces at run time). Each test lists the texts
 // that would still show in Hungarian; the list must be empty apart from the
 // proper names below. Reads the compiled resources of the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/apptext.h"
 #include "common/funcreg.h"
 #include "common/resource.h"
 #include "common/szotar.h"
+#include "dialogs/oldszukit.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/resfile.h"
 
@@ -206,6 +215,105 @@ TEST_F(TranslationWalk, EveryToolbarTipIsTranslated) {
     std::vector<std::string> left;
     for (const std::string& t : tips)
       if (stays_hungarian(t, l.value)) left.push_back(utf8(t));
+    EXPECT_TRUE(left.empty()) << l.name << ", still Hungarian:\n" << joined(left);
+  }
+}
+
+// The string literals of a C++ source, adjacent ones joined as the compiler
+// joins them, escapes decoded (\xNN bytes are CWI-2 already), UTF-8 ones in
+// CWI-2. Comments are skipped.
+std::vector<std::string> source_literals(const std::string& code) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool open = false;  // a literal that may still be continued
+  size_t i = 0;
+  auto flush = [&] {
+    if (!open) return;
+    char buf[2048];
+    out.push_back(apptext_cwi(cur.c_str(), buf, sizeof buf));
+    cur.clear();
+    open = false;
+  };
+  while (i < code.size()) {
+    char c = code[i];
+    if (c == '/' && i + 1 < code.size() && code[i + 1] == '/') {
+      i = code.find('\n', i);
+      if (i == std::string::npos) break;
+    } else if (c == '/' && i + 1 < code.size() && code[i + 1] == '*') {
+      i = code.find("*/", i + 2);
+      if (i == std::string::npos) break;
+      i += 2;
+    } else if (c == '\'') {
+      flush();
+      i++;
+      while (i < code.size() && code[i] != '\'') i += code[i] == '\\' ? 2 : 1;
+      i++;
+    } else if (c == '"') {
+      open = true;
+      for (i++; i < code.size() && code[i] != '"'; i++) {
+        if (code[i] != '\\') {
+          cur += code[i];
+          continue;
+        }
+        char e = code[++i];
+        if (e == 'x') {
+          cur += (char)strtol(code.substr(i + 1, 2).c_str(), nullptr, 16);
+          i += 2;
+        } else {
+          cur += e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e;
+        }
+      }
+      i++;
+    } else {
+      if (!isspace((unsigned char)c)) flush();
+      i++;
+    }
+  }
+  flush();
+  return out;
+}
+
+// á é í ó ö ő ú ü ű and their capitals in CWI-2: a text with one is a
+// Hungarian user text.
+bool hungarian_text(const std::string& s) {
+  static const unsigned char kLetters[] = {0xA0, 0x82, 0xA1, 0xA2, 0x94, 0x93, 0xA3, 0x81, 0x96,
+                                           0x8F, 0x90, 0x8D, 0x95, 0x99, 0xA7, 0x97, 0x9A, 0x98};
+  for (unsigned char c : s)
+    for (unsigned char l : kLetters)
+      if (c == l) return true;
+  return false;
+}
+
+// Pieces the code builds longer texts from: the built texts are walked
+// instead (below).
+const char* const kPieces[] = {" t\xA0vols\xA0gra"};
+
+TEST_F(TranslationWalk, EveryTextTheDialogCodeAndTheMenuUpkeepSetIsTranslated) {
+  namespace fs = std::filesystem;
+  std::vector<std::pair<std::string, std::string>> texts;  // where, CWI-2 text
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(fs::path(XT_SOURCE_DIR) / "dialogs"))
+    if (e.path().extension() == ".cpp") files.push_back(e.path());
+  files.push_back(fs::path(XT_SOURCE_DIR) / "app" / "menurefresh.cpp");
+  std::sort(files.begin(), files.end());
+  for (const fs::path& f : files) {
+    std::ifstream in(f, std::ios::binary);
+    ASSERT_TRUE(in) << f;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    for (const std::string& t : source_literals(ss.str())) {
+      bool piece = false;
+      for (const char* p : kPieces) piece = piece || t == p;
+      if (!piece && hungarian_text(t)) texts.push_back({f.filename().string(), t});
+    }
+  }
+  for (int k = 0; k < OLDSZUKIT_CHOICES; k++)
+    texts.push_back({"oldszukit choice " + std::to_string(k), oldszukit_choice_text(k)});
+  ASSERT_GT(texts.size(), 50u) << "the sources were read";
+  for (const Language& l : kLanguages) {
+    std::vector<std::string> left;
+    for (const auto& [where, text] : texts)
+      if (stays_hungarian(text, l.value)) left.push_back(where + ": " + utf8(text));
     EXPECT_TRUE(left.empty()) << l.name << ", still Hungarian:\n" << joined(left);
   }
 }

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "toolkit/frame.h"
+#include "toolkit/xmtext.h"
 
 namespace xttest {
 
@@ -45,16 +46,14 @@ inline void run_events(int ms) {
   }
 }
 
-// The text of a label or button as Motif holds it.
+// The ISO-8859-2 text of a label or button (its XmString holds UTF-8 on the
+// widgets' Xft road).
 inline std::string label_of(Widget w) {
   XmString xs = nullptr;
   XtVaGetValues(w, XmNlabelString, &xs, NULL);
   if (!xs) return "";
-  char* t = (char*)XmStringUnparse(xs, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                   XmOUTPUT_ALL);
+  std::string s = tk_xmstring_text(xs);
   XmStringFree(xs);
-  std::string s = t ? t : "";
-  XtFree(t);
   return s;
 }
 

@@ -1,0 +1,196 @@
+// Windowing toolkit: the widgets' render table and the XmStrings' encoding.
+// Relies on Motif, Xft, fontconfig and iconv.
+#include "toolkit/xmtext.h"
+
+#include <Xm/ComboBox.h>
+#include <X11/Xft/Xft.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <string>
+
+#include "toolkit/conv.h"
+#include "toolkit/fontroad.h"
+#include "toolkit/frame.h"
+
+namespace {
+
+int widgets_utf8 = 0;
+
+// The text fields and the combo boxes keep the core ISO-8859-2 font.
+const char* const kCoreWidgets[] = {"*XmTextField.renderTable", "*XmText.renderTable",
+                                    "*XmComboBox*renderTable"};
+
+// Liberation Sans at the widgets' size, when fontconfig has it with the
+// Hungarian letters.
+bool face_usable(Display* dpy, double px) {
+  XftFont* f = XftFontOpen(dpy, DefaultScreen(dpy), FC_FAMILY, FcTypeString, TK_WIDGET_FAMILY,
+                           FC_PIXEL_SIZE, FcTypeDouble, px, nullptr);
+  if (!f) return false;
+  FcChar8* fam = nullptr;
+  bool ok = FcPatternGetString(f->pattern, FC_FAMILY, 0, &fam) == FcResultMatch && fam &&
+            strcmp((const char*)fam, TK_WIDGET_FAMILY) == 0 && XftCharExists(dpy, f, 0x151) &&
+            XftCharExists(dpy, f, 0x171);
+  XftFontClose(dpy, f);
+  return ok;
+}
+
+bool widgets_wanted() {
+  const char* v = getenv(TK_XFT_WIDGETS_ENV);
+  if (!v) return false;
+  for (const char* on : {"1", "on", "yes", "true"})
+    if (strcasecmp(v, on) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int tk_widget_fonts(Display* dpy) {
+  widgets_utf8 = 0;
+  if (!dpy || !tk_xft_wanted() || !widgets_wanted()) return 0;
+  XrmDatabase db = XtDatabase(dpy);
+  if (!db) return 0;
+  // Motif turns the rendition's points into pixels at Xft's resolution; the
+  // document windows take 96 dpi where the resources name none, so the
+  // widgets are told the same before Xft first reads it.
+  if (!XGetDefault(dpy, "Xft", "dpi")) XrmPutStringResource(&db, "Xft.dpi", "96");
+  const char* v = XGetDefault(dpy, "Xft", "dpi");
+  int dpi = v ? atoi(v) : 96;
+  if (dpi < 30 || dpi > 600) dpi = 96;
+  if (!XftDefaultHasRender(dpy) || !face_usable(dpy, TK_WIDGET_POINTS * dpi / 72.0)) return 0;
+  char size[16];
+  snprintf(size, sizeof size, "%d", TK_WIDGET_POINTS);
+  // The boards' and shells' defaults as well, so that a dialog measures its
+  // texts in the face its labels draw with.
+  for (const char* r : {"*renderTable", "*labelRenderTable", "*buttonRenderTable"})
+    XrmPutStringResource(&db, r, "xtwidget");
+  XrmPutStringResource(&db, "*xtwidget.fontType", "FONT_IS_XFT");
+  XrmPutStringResource(&db, "*xtwidget.fontName", TK_WIDGET_FAMILY);
+  XrmPutStringResource(&db, "*xtwidget.fontSize", size);
+  // The fields keep the core font the widgets had (the user's, when it is an
+  // ISO-8859-2 one).
+  std::string core = TK_LATIN2_FONT;
+  char* type = nullptr;
+  XrmValue value = {0, nullptr};
+  if (XrmGetResource(db, "XTavorin.fontList", "XTavorin.FontList", &type, &value) && value.addr &&
+      tk_font_is_latin2((const char*)value.addr))
+    core = (const char*)value.addr;
+  for (const char* r : kCoreWidgets) XrmPutStringResource(&db, r, core.c_str());
+  widgets_utf8 = 1;
+  return 1;
+}
+
+int tk_widgets_utf8() { return widgets_utf8; }
+
+void tk_widget_fonts_reset() { widgets_utf8 = 0; }
+
+namespace {
+
+bool in_combo(Widget w) {
+  // A drop-down list sits in a shell of its own below the combo box.
+  for (; w; w = XtParent(w))
+    if (XmIsComboBox(w)) return true;
+  return false;
+}
+
+XmString make(const std::string& text, bool line_breaks) {
+  if (line_breaks) return XmStringCreateLtoR((char*)text.c_str(), (char*)XmFONTLIST_DEFAULT_TAG);
+  return XmStringCreateLocalized((char*)text.c_str());
+}
+
+// The parse table that turns separators back into "\n".
+XmParseTable line_table() {
+  static XmParseTable table = nullptr;
+  if (!table) {
+    XmString sep = XmStringSeparatorCreate();
+    Arg a[4];
+    int n = 0;
+    XtSetArg(a[n], XmNincludeStatus, XmINSERT), n++;
+    XtSetArg(a[n], XmNpattern, (XtPointer) "\n"), n++;
+    XtSetArg(a[n], XmNpatternType, XmCHARSET_TEXT), n++;
+    XtSetArg(a[n], XmNsubstitute, sep), n++;
+    table = (XmParseTable)XtMalloc(sizeof(XmParseMapping));
+    table[0] = XmParseMappingCreate(a, n);
+    XmStringFree(sep);
+  }
+  return table;
+}
+
+std::string unparse(XmString s, bool line_breaks) {
+  if (!s) return "";
+  char* t = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT,
+                                   line_breaks ? line_table() : nullptr, line_breaks ? 1 : 0,
+                                   XmOUTPUT_ALL);
+  std::string r = t ? t : "";
+  XtFree(t);
+  return r;
+}
+
+}  // namespace
+
+XmString tk_xmstring(const char* latin2, bool line_breaks) {
+  const char* t = latin2 ? latin2 : "";
+  return make(widgets_utf8 ? tk_latin2_to_utf8(t) : std::string(t), line_breaks);
+}
+
+XmString tk_xmstring_for(Widget w, const char* latin2) {
+  if (widgets_utf8 && in_combo(w)) return make(latin2 ? latin2 : "", false);
+  return tk_xmstring(latin2);
+}
+
+std::string tk_xmstring_text(XmString s, bool line_breaks) {
+  std::string t = unparse(s, line_breaks);
+  return widgets_utf8 ? tk_utf8_to_latin2(t) : t;
+}
+
+std::string tk_xmstring_text_for(Widget w, XmString s) {
+  if (widgets_utf8 && in_combo(w)) return unparse(s, false);
+  return tk_xmstring_text(s);
+}
+
+std::string tk_label_text(Widget w) {
+  XmString xs = nullptr;
+  XtVaGetValues(w, XmNlabelString, &xs, NULL);
+  if (!xs) return "";
+  std::string t = tk_xmstring_text(xs, true);
+  XmStringFree(xs);
+  return t;
+}
+
+std::string tk_utf8_to_latin2(const std::string& utf8) {
+  std::string out;
+  iconv_t cd = iconv_open("ISO-8859-2", "UTF-8");
+  if (cd == (iconv_t)-1) {
+    for (char c : utf8) out += (c & 0x80) ? '?' : c;
+    return out;
+  }
+  char* in = (char*)utf8.data();
+  size_t inleft = utf8.size();
+  std::string buf(inleft + 1, '\0');
+  while (inleft > 0) {
+    char* o = &buf[0];
+    size_t outleft = buf.size();
+    size_t r = iconv(cd, &in, &inleft, &o, &outleft);
+    out.append(&buf[0], buf.size() - outleft);
+    if (r != (size_t)-1 || inleft == 0) break;
+    if (errno == E2BIG) continue;
+    // A character ISO-8859-2 lacks, or a broken sequence: one '?' for it.
+    out += '?';
+    in++, inleft--;
+    while (inleft > 0 && ((unsigned char)*in & 0xC0) == 0x80) in++, inleft--;
+  }
+  iconv_close(cd);
+  return out;
+}
+
+int tk_text_width(XmRenderTable table, const char* latin2) {
+  if (!table) return 0;
+  XmString s = tk_xmstring(latin2);
+  int w = (int)XmStringWidth(table, s);
+  XmStringFree(s);
+  return w;
+}

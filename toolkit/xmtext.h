@@ -1,0 +1,57 @@
+// Windowing toolkit: the widgets' texts and fonts. On the Xft road (see
+// toolkit/fontroad.h) menus, buttons, labels and lists draw with a render
+// table of anti-aliased Liberation Sans; Motif draws the one-byte texts of an
+// Xft rendition as UTF-8, so every XmString the program makes holds UTF-8
+// there, while the program's own texts stay ISO-8859-2. Text fields (and the
+// combo boxes, whose field takes its text from the list) keep the core
+// ISO-8859-2 font on both roads: what the user types reaches the program as
+// ISO-8859-2 bytes. Off the Xft road every widget keeps the core font and
+// the XmStrings hold ISO-8859-2. Relies on Motif, Xft and fontconfig.
+#ifndef XT_TOOLKIT_XMTEXT_H
+#define XT_TOOLKIT_XMTEXT_H
+
+#include <Xm/Xm.h>
+
+#include <string>
+
+// The widgets take the Xft road only when this environment variable says so
+// ("1", "on", "yes", "true") and the Xft road itself is on: until the whole
+// GUI has been seen on it, the core fonts stay the default.
+#define TK_XFT_WIDGETS_ENV "XTAVORIN_XFT_WIDGETS"
+
+// The family and size of the widgets' Xft face.
+#define TK_WIDGET_FAMILY "Liberation Sans"
+#define TK_WIDGET_POINTS 9
+
+// Puts the widgets' render table into the display's resources when the Xft
+// road is wanted for the widgets and usable there (RENDER, a Liberation Sans face that has ő
+// and ű); call after tk_force_latin2_fonts, before widgets are made. Returns
+// 1 when the widgets take UTF-8 from then on, 0 when they keep the core
+// fonts.
+int tk_widget_fonts(Display* dpy);
+// 1 while the widgets draw with the Xft render table.
+int tk_widgets_utf8();
+// Back to the core fonts' state for the XmStrings (a test's next display).
+void tk_widget_fonts_reset();
+
+// An XmString for an ISO-8859-2 text, made as the widgets draw it; with
+// line_breaks a "\n" starts a new line. Free with XmStringFree.
+XmString tk_xmstring(const char* latin2, bool line_breaks = false);
+// The same for a widget that may be inside a combo box (those keep the
+// core font and so ISO-8859-2).
+XmString tk_xmstring_for(Widget w, const char* latin2);
+// The ISO-8859-2 text of an XmString the program made (line breaks as "\n"
+// when line_breaks).
+std::string tk_xmstring_text(XmString s, bool line_breaks = false);
+std::string tk_xmstring_text_for(Widget w, XmString s);
+// The ISO-8859-2 text of a label's or button's XmNlabelString.
+std::string tk_label_text(Widget w);
+
+// ISO-8859-2 form of a UTF-8 text; characters outside it become '?'.
+std::string tk_utf8_to_latin2(const std::string& utf8);
+
+// Width in pixels of an ISO-8859-2 one-line text in a render table (as
+// tk_xmstring makes it); 0 without a table.
+int tk_text_width(XmRenderTable table, const char* latin2);
+
+#endif
