@@ -127,7 +127,6 @@ const CmdHandlerCalls kDefaults = {app_messagebox, tk_curline,   tk_gotoline,  t
                                    tk_print,       tk_clipboard, app_run_dialog, tk_menus,
                                    tk_command};
 
-using cmdh::Pass;
 
 }  // namespace
 
@@ -180,7 +179,7 @@ int fgv_idm_cimmutato_aktsele() {
   long line = cmdhandler_calls.curline(h);
   int r;
   {
-    Pass p;
+    EngwinPass p;
     int selected = xl_cimmut_parasele(slot, line);
     r = xl_cimmut_paraseleset(slot, line, selected > 0 ? 0 : 1);
   }
@@ -194,7 +193,7 @@ int fgv_idm_cimmutato_fullsele() {
   if (kind_of(h) != HK_CIMMUTATO) return 0;
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_cimmut_paraseleall(slot_of(h), 255);
   }
   if (ret_xl_cimmut_paraseleall(r) != 0) return -1;
@@ -209,7 +208,7 @@ int fgv_idm_szoveg_aktsele() {
   long line = cmdhandler_calls.curline(h);
   int r;
   {
-    Pass p;
+    EngwinPass p;
     int selected = xl_text_parasele(slot, line);
     r = xl_text_paraseleset(slot, line, selected > 0 ? 0 : 1);
   }
@@ -222,7 +221,7 @@ int fgv_idm_szoveg_fullsele() {
   int h = active();
   if (kind_of(h) != HK_JOGSZAB) return 0;
   {
-    Pass p;
+    EngwinPass p;
     xl_text_paraseleall(slot_of(h), 255);
   }
   cmdhandler_calls.refresh(h);
@@ -235,7 +234,7 @@ int fgv_idm_tavorin_killsele() {
   if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB && kind != HK_COMPARAL) return 0;
   int slot = slot_of(h);
   {
-    Pass p;
+    EngwinPass p;
     if (kind == HK_CIMMUTATO) xl_cimmut_paraseleall(slot, 0);
     else xl_text_paraseleall(slot, 0);
     xl_find_clearword(slot);
@@ -270,20 +269,20 @@ int combine_topic(int slot, const char* topic, int mode) {
   snprintf(file, sizeof file, "%s", topic);
   int n;
   {
-    Pass p;
+    EngwinPass p;
     n = xl_topic_open(slot, 0);
   }
   if (ret_xl_topic_open(n) != 0) return -1;
   if (n >= 1) {
     WaitCursor busy;
     {
-      Pass p;
+      EngwinPass p;
       xl_cimmut_load(slot, file, mode);
     }
     int h = mt_to_handle(slot, HK_CIMMUTATO);
     if (cmdh::exists(h)) cmdhandler_calls.reload(h);
   }
-  Pass p;
+  EngwinPass p;
   xl_topic_close();
   return 0;
 }
@@ -309,13 +308,13 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
   if (!name || !*name) return -1;
   int ti;
   {
-    Pass p;
+    EngwinPass p;
     ti = xl_cimmut_open(xl_dbase_no2dt(dbase), 0);
   }
   if (ret_xl_cimmut_open(ti) != 0) return -1;
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_openkerhiv(ti, name);
   }
   int result = 0;
@@ -324,11 +323,11 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
   } else if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1,
                                        "fgv_idm_appl_fileopen", 1, 1, 1) < 0) {
     // No window came about: the text would be left without one.
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
     result = -1;
   }
-  Pass p;
+  EngwinPass p;
   xl_cimmut_close(ti);
   return result;
 }

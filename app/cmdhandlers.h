@@ -48,8 +48,9 @@ struct CmdHandlerCalls {
 extern CmdHandlerCalls cmdhandler_calls;
 void cmdhandler_default_calls();
 
-// The online requests of the line and account handlers; defaults are the
-// online update's, tests put recorders here.
+// The online requests of the line and account handlers, the client's close
+// and the title-index update's step machine, as the application core calls
+// them; defaults are the online update's, tests put recorders here.
 struct OnlineCalls {
   int (*statement)(int handle, char* replyfile);
   int (*acknowledge)(int handle);
@@ -57,6 +58,8 @@ struct OnlineCalls {
   int (*hangup)(int handle);
   int (*modem)(int handle);
   int (*appl)();  // the application handle
+  int (*close)();  // Online_Close
+  int (*cimmutload)(int step, char* params, char* file);  // fgv_online_cimmutload
 };
 extern OnlineCalls online_calls;
 void online_default_calls();

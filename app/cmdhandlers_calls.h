@@ -8,14 +8,6 @@
 
 namespace cmdh {
 
-// Marks an engine operation so that nothing re-enters the engine meanwhile.
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 // The abort box with its title and the status line in progress mode for the
 // object's life; end() closes both early (before a message is shown).
 class LongOp {

@@ -22,14 +22,13 @@ extern const int cmdhandlers_compare_unit = 1;
 
 using cmdh::active;
 using cmdh::kind_of;
-using cmdh::Pass;
 using cmdh::slot_of;
 
 namespace {
 
 // Another open law-text window of the same text from the same database.
 int other_state(int a, const char* name) {
-  Pass p;
+  EngwinPass p;
   int dbase = xl_list_get_dbaseno(a);
   for (int s = 0; s < xl_list_get_listmax(); s++) {
     if (s == a || xl_list_checkmt(s) != 0) continue;
@@ -41,7 +40,7 @@ int other_state(int a, const char* name) {
 }
 
 void close_text(int slot) {
-  Pass p;
+  EngwinPass p;
   xl_text_close(slot);
 }
 
@@ -58,7 +57,7 @@ void date_head(int slot, char* out, size_t size) {
 int open_other_state(int a, const char* name) {
   int b;
   {
-    Pass p;
+    EngwinPass p;
     b = xl_text_openreference(a, name);
   }
   if (ret_xl_text_openreference(b, 1) != 0) return -1;
@@ -70,7 +69,7 @@ int open_other_state(int a, const char* name) {
   const tag_retstru_dlg_idogep_szovegvaltozas& d = retstru_dlg_idogep_szovegvaltozas;
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_text_setdate(b, (unsigned)d.from, (unsigned)d.to, d.index);
     if (r == 0) r = xl_text_reopen(b);
   }
@@ -89,7 +88,7 @@ int fgv_idm_szoveg_comparal() {
   int a = slot_of(h);
   char name[256];
   {
-    Pass p;
+    EngwinPass p;
     snprintf(name, sizeof name, "%s", xl_text_textname(a));
   }
   if (!name[0]) return 0;
@@ -116,7 +115,7 @@ int fgv_idm_szoveg_comparal() {
   int ia, ib, selected;
   long count;
   {
-    Pass p;
+    EngwinPass p;
     ia = xl_list_get_idogepcount(a);
     ib = xl_list_get_idogepcount(b);
     selected = xl_text_selecount(a);
@@ -139,7 +138,7 @@ int fgv_idm_szoveg_comparal() {
   {
     cmdh::LongOp op(nullptr);
     {
-      Pass p;
+      EngwinPass p;
       r = xl_text_compare(b, a, file, 0, count, all, 1);
     }
     op.end();
@@ -151,7 +150,7 @@ int fgv_idm_szoveg_comparal() {
 
   char head_b[128], head_a[128], title[300];
   {
-    Pass p;
+    EngwinPass p;
     date_head(b, head_b, sizeof head_b);
     date_head(a, head_a, sizeof head_a);
   }
@@ -159,7 +158,7 @@ int fgv_idm_szoveg_comparal() {
   give_up(0);
   int c;
   {
-    Pass p;
+    EngwinPass p;
     c = xl_text_openfile(a, file, 1, title);
   }
   if (ret_xl_text_openfile(c) != 0) return -1;

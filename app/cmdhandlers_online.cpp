@@ -9,7 +9,9 @@
 #include "app/cmdhandlers_calls.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
+#include "online/online_client.h"
 #include "online/online_requests.h"
+#include "online/update.h"
 #include "views/forward.h"
 
 extern const int cmdhandlers_online_unit = 1;
@@ -18,7 +20,7 @@ namespace {
 
 const OnlineCalls kOnlineDefaults = {xl_get_online_szamla, xl_sendoke_online_szamla,
                                      xl_get_online_szamlaegyenleg, xl_hangup, xl_set_modem,
-                                     GetApplHandle};
+                                     GetApplHandle, Online_Close, fgv_online_cimmutload};
 
 // One account request into a fresh temporary file, which is gone again at
 // every end (a reply file the request names itself goes too). 0, or -1

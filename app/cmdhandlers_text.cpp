@@ -26,7 +26,6 @@ extern const int cmdhandlers_text_unit = 1;
 
 using cmdh::active;
 using cmdh::kind_of;
-using cmdh::Pass;
 using cmdh::slot_of;
 
 namespace {
@@ -55,7 +54,7 @@ int side_window(const SideWindow& w) {
   int slot = slot_of(h);
   long n;
   {
-    Pass p;
+    EngwinPass p;
     n = w.count(slot);
   }
   if (n <= 0) {
@@ -72,7 +71,7 @@ int side_window(const SideWindow& w) {
   if (!w.row_of) return 0;
   long row;
   {
-    Pass p;
+    EngwinPass p;
     row = w.row_of(slot, line);
   }
   if (row >= 0) cmdhandler_calls.gotoline(side, row);
@@ -114,7 +113,7 @@ int next_changed(long (*find)(int, long, long, int, int), int (*check)(long), co
   long found;
   {
     cmdh::LongOp op(title);
-    Pass p;
+    EngwinPass p;
     found = find(slot, line + 1, xl_text_paracount(slot), 1, 1);
   }
   if (check(found) != 0) return -1;
@@ -146,7 +145,7 @@ int fgv_idm_idogep_szovegvaltozas() {
   long chain;
   int r, gazette;
   {
-    Pass p;
+    EngwinPass p;
     chain = xl_text_lancolasiname(slot, line);
     r = xl_text_setdate(slot, (unsigned)d.from, (unsigned)d.to, d.index);
     if (r == 0) r = xl_text_reopen(slot);
@@ -167,7 +166,7 @@ int fgv_idm_idogep_szovegvaltozas() {
   long para;
   {
     cmdh::LongOp op("Szövegpozíció visszaállítása");
-    Pass p;
+    EngwinPass p;
     para = chain >= 0 ? xl_find_lancno(slot, chain, 1, 1) : 0;
   }
   cmdhandler_calls.gotoline(h, para);
@@ -262,7 +261,7 @@ int fgv_idm_tavorin_export() {
     bool title = kind == HK_CIMMUTATO;
     int selected;
     {
-      Pass p;
+      EngwinPass p;
       selected = title ? xl_cimmut_selecount(slot) : xl_text_selecount(slot);
       snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
     }
@@ -270,7 +269,7 @@ int fgv_idm_tavorin_export() {
                                            : "Csak a kijelölt bekezdéseket akarja exportálni?");
     if (mode == 0) return -1;
     if (FuncReg.logswitch) {
-      Pass p;
+      EngwinPass p;
       if (title)
         writelogfile("wnd", "", mode == 1 ? "CIMMUT_EXPORT_ALL" : "CIMMUT_EXPORT_SELECTED", dno,
                      "", "", "", "", "", "");

@@ -68,7 +68,6 @@
 #include "toolkit/stubs.h"
 #include "views/printdlg.h"
 
-int dt_ugras = 0;
 int fullflag = 0;
 int onlineflag = 0;
 
@@ -114,7 +113,7 @@ void online_prologue() {
   Online_Init(0, (char*)gettmpdir());
 }
 void online_epilogue() {
-  if (onlineflag == 0) Online_Close();
+  if (onlineflag == 0) online_calls.close();
 }
 
 bool is_db_16_or_18() {
@@ -138,7 +137,7 @@ void ask_watcher() {
 long online_finished(unsigned step, unsigned long lParam) {
   if (step == 0 || lParam == 0) {
     if (argv_a) CloseAppl();
-    Online_Close();
+    online_calls.close();
     return 1;
   }
   char* block = (char*)lParam;
@@ -147,7 +146,7 @@ long online_finished(unsigned step, unsigned long lParam) {
   int running = 0;
   switch (onlineloadtype) {
     case 0: running = fgv_online_jogszabload((int)step, params, file); break;
-    case 1: running = fgv_online_cimmutload((int)step, params, file); break;
+    case 1: running = online_calls.cimmutload((int)step, params, file); break;
     case 6: running = fgv_online_search((int)step, params, file); break;
     case 7: running = fgv_online_bmp((int)step, params, file); break;
     case 2: running = fgv_online_dbaseload((int)step, params, file, 1); break;
@@ -157,13 +156,13 @@ long online_finished(unsigned step, unsigned long lParam) {
   if (running) return 1;
   switch (onlineloadtype) {
     case 2:
-      if (onlineflag == 0) Online_Close();
+      if (onlineflag == 0) online_calls.close();
       if (argv_a) CloseAppl();
       break;
     case 3:
-      if (onlineflag == 0) Online_Close();
+      if (onlineflag == 0) online_calls.close();
       break;
-    default: Online_Close(); break;
+    default: online_calls.close(); break;
   }
   ask_watcher();
   return 1;
@@ -640,7 +639,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1008:
       online_prologue();
       fgv_idm_tavorin_telefonle();
-      Online_Close();
+      online_calls.close();
       return 1;
     case 1010:
     case 1011:
@@ -685,7 +684,7 @@ long command(unsigned id, unsigned long lParam) {
       online_prologue();
       onlineloadtype = 1;
       if (is_db_16_or_18()) onlineloadconttype = 1;
-      fgv_online_cimmutload(1, (char*)"", (char*)"");
+      online_calls.cimmutload(1, (char*)"", (char*)"");
       return 1;
     case 1204:
       if (active_slot() >= 0 && xl_dbase_isonline(active_slot()))

@@ -13,7 +13,6 @@
 // answers -2 when the start fails; the other frame messages 1; any other 0.
 long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam);
 
-extern int dt_ugras;   // catalogue index for the jump dialogs
 extern int fullflag;   // topic saved with every row (1) or the selected (0)
 extern int onlineflag; // the online client was up when the command began
 

@@ -39,13 +39,6 @@
 
 namespace {
 
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 // The active child window when it is one of the document kinds, else -1.
 int active_handle() {
   int h = engwin_calls.active();
@@ -93,7 +86,6 @@ int portal_window(const char* file) {
   return -1;
 }
 
-
 // "Előnézet - <database> - <title>" (translated) of a quick view's text.
 void quickview_caption(int slot, char* caption, size_t size) {
   char name[256], title[600];
@@ -120,7 +112,7 @@ int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner) {
   st_jogszab_changemt(oldh, slot, newh);
   quickview_handle = newh;
   if (oldslot != slot) {
-    Pass p;
+    EngwinPass p;
     xl_text_close(oldslot);
   }
   char caption[1200];
@@ -165,7 +157,7 @@ int dispatch_related_titles() {
   int h = active_handle();
   if (kind_of(h) != HK_CIMMUTATO) return 1;
   {
-    Pass p;
+    EngwinPass p;
     xl_cimmut_segilbekur(handle_to_mt(h));
   }
   st_cimmut_ujratolt(h);
@@ -182,7 +174,7 @@ int dispatch_quickview_open() {
   // the list's window, as a double click on the row does.
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_opencimmut(slot, row, 0, 0);
   }
   if (ret_xl_text_opencimmut(text) != 0) return 1;
@@ -191,7 +183,7 @@ int dispatch_quickview_open() {
   quickview_handle = mt_to_handle(text, HK_JOGSZAB);
   if (EngineCreateQuickViewWindow(text, quickview_handle, h, "IDM_CIMMUTATO_PREVIEW") < 0) {
     quickview_handle = -1;
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
     return 1;
   }
@@ -209,11 +201,11 @@ int dispatch_counts() {
   long chars = 0, paras = 0;
   const char* text;
   if (kind == HK_JOGSZAB) {
-    Pass p;
+    EngwinPass p;
     count_text(slot, &chars, &paras);
     text = "A szöveg %ld karaktert és %ld bekezdést tartalmaz.";
   } else {
-    Pass p;
+    EngwinPass p;
     long rows = xl_cimmut_paracount(slot);
     for (long r = 0; r < rows; r++) {
       int t = xl_text_opencimmut(slot, r, 0, 0);
@@ -244,7 +236,7 @@ int dispatch_hit_index() {
   SetStatusBarTextMode(0);
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_openindexall(handle_to_mt(h), 1, 1);
   }
   SetStatusBarTextMode(1);
@@ -252,7 +244,7 @@ int dispatch_hit_index() {
   if (text == -1) return 1;
   if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "IDM_EXTRAFUNC", 1, 1,
                                 1) < 0) {
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
   }
   return 1;
@@ -265,29 +257,24 @@ int dispatch_referred_texts() {
   int slot = handle_to_mt(h);
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_text_hivatkozas(slot);
   }
   if (ret_xl_cimmut_open(list) != 0) return 0;
   long rows;
   int dbase;
   {
-    Pass p;
+    EngwinPass p;
     rows = xl_cimmut_paracount(list);
     liststru* l = xl_list_rec(list);
     dbase = l ? l->dbase : -1;
   }
   if (rows <= 0) {
     app_messagebox("Figyelem", "A szöveg nem tartalmaz hivatkozásokat!", 1);
-    Pass p;
-    xl_cimmut_close(list);
+    engwin_close_titles(list);
     return 1;
   }
-  if (EngineCreateCimmutWindow(dbase, list, mt_to_handle(list, HK_CIMMUTATO),
-                               "fgv_idm_keres_kapcsolatok") < 0) {
-    Pass p;
-    xl_cimmut_close(list);
-  }
+  engwin_show_titles(dbase, list, "fgv_idm_keres_kapcsolatok");
   return 1;
 }
 
@@ -296,7 +283,7 @@ int dispatch_text_name() {
   if (kind_of(h) != HK_JOGSZAB) return 1;
   char name[600];
   {
-    Pass p;
+    EngwinPass p;
     snprintf(name, sizeof name, "%s", xl_text_textname(handle_to_mt(h)));
   }
   app_messagebox("Kerhiv", name, 1);
@@ -320,14 +307,14 @@ int dispatch_portal() {
   char title[4200] = "";
   int slot, dbase = 0;
   {
-    Pass p;
+    EngwinPass p;
     slot = xl_center_opendatabase(2, file, title, "Adatbázisok");
     liststru* l = slot >= 0 ? xl_list_rec(slot) : nullptr;
     if (l) dbase = l->dbase;
   }
   if (slot < 0) return 1;
   if (EngineCreateCenterWindow(dbase, slot, mt_to_handle(slot, HK_CENTER), "dbaseopen") < 0) {
-    Pass p;
+    EngwinPass p;
     xl_center_close(slot);
   }
   return 1;
@@ -344,7 +331,7 @@ int dispatch_open_centre_lines() {
     long rows;
     int type, expanded = 0;
     {
-      Pass p;
+      EngwinPass p;
       rows = xl_center_paracount(slot);
       type = row < rows ? xl_center_type(slot, row, &expanded) : -1;
     }

@@ -304,6 +304,17 @@ int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag) {
   return make_window(HK_CIMMUTATO, handle, slot, caption, fgv_cimmutato, menu, tag);
 }
 
+int engwin_show_titles(int dbase, int list, const char* tag) {
+  int h = EngineCreateCimmutWindow(dbase, list, mt_to_handle(list, HK_CIMMUTATO), tag);
+  if (h < 0) engwin_close_titles(list);
+  return h;
+}
+
+void engwin_close_titles(int list) {
+  EngwinPass p;
+  xl_cimmut_close(list);
+}
+
 int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag) {
   ShowDatabaseOpenMessage(dbase, "center.dll");
   char caption[900];

@@ -51,6 +51,12 @@ void engwin_default_calls();
 // tag the window keeps (engwin_tag).
 int EngineCreateCimmutWindow(int dbase, int slot, int handle, const char* tag);
 int EngineCreateCenterWindow(int dbase, int slot, int handle, const char* tag);
+// The title list `list` of catalogue index `dbase` in a new title-index
+// window tagged `tag`; a list whose window cannot be made is closed. The
+// handle, or -1.
+int engwin_show_titles(int dbase, int list, const char* tag);
+// Closes the title list `list` (an engine pass).
+void engwin_close_titles(int list);
 // The caption of a title index or centre list: the translated short name of
 // catalogue index `dbase`, " - " and the list's title (both halves of a
 // title with ":" translated).
@@ -127,6 +133,14 @@ int engwin_inpass();
 // Marks the start and end of such an operation (nested calls count).
 void engwin_pass_begin();
 void engwin_pass_end();
+// An engine operation for the life of the object: nothing arriving
+// meanwhile from a nested event loop reaches the engine.
+struct EngwinPass {
+  EngwinPass() { engwin_pass_begin(); }
+  ~EngwinPass() { engwin_pass_end(); }
+  EngwinPass(const EngwinPass&) = delete;
+  EngwinPass& operator=(const EngwinPass&) = delete;
+};
 // Sends (message, handle, 0) to proc once the running operation is over:
 // the closing of a window that went away meanwhile.
 void engwin_defer(WndProcType proc, unsigned message, unsigned handle);

@@ -21,13 +21,6 @@
 
 namespace {
 
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 long tk_curline(int handle) {
   int current = 0;
   st_jogszab_kerdezaktiv(handle, &current);
@@ -47,7 +40,7 @@ void tk_repaint(int first, int last) { st_frissit_mind(first, last); }
 // `fallback` when no paragraph carries it (the finder answers 0 both for
 // "paragraph 0" and for "none").
 long find_by_name(int slot, long name, long fallback) {
-  Pass p;
+  EngwinPass p;
   long para = name >= 0 ? xl_find_techno(slot, name, 0, 0) : 0;
   if (para > 0) return para;
   if (name >= 0 && xl_text_technikainame(slot, 0) == name) return 0;
@@ -77,7 +70,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   // takes over.
   int online;
   {
-    Pass p;
+    EngwinPass p;
     online = xl_dbase_isonline(slot);
   }
   if (online == 1 && loadfromserver(target, para ? para : (char*)"", slot, 1) != 0) return 0;
@@ -85,7 +78,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   long name;
   int refs;
   {
-    Pass p;
+    EngwinPass p;
     name = xl_text_technikainame(slot, line);
     refs = xl_dbase_referencecount(slot);
   }
@@ -93,7 +86,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   // An open window of the target in one of the reference databases.
   int window = -1, tslot = -1;
   for (int k = 0; k < refs && window < 0; k++) {
-    Pass p;
+    EngwinPass p;
     int dbase = xl_dbase_reference(slot, k);
     if (dbase < 0) continue;
     window = is_jogszab(target, dbase);
@@ -104,7 +97,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   } else {
     int opened;
     {
-      Pass p;
+      EngwinPass p;
       opened = xl_text_openreference(slot, target);
     }
     if (ret_xl_text_openreference(opened, 1) != 0) return -1;
@@ -112,7 +105,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
                                       "fgv_jogszab_enter_kerhiv", 1, 1, 1);
     if (tslot < 0) {
       // No window came about: the list would be left without one.
-      Pass p;
+      EngwinPass p;
       xl_text_close(opened);
       return 0;
     }
@@ -123,7 +116,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
     linkfollow_calls.abort_begin("Paragrafus keresése");
     long found;
     {
-      Pass p;
+      EngwinPass p;
       found = linkfollow_calls.find_paragraf(tslot, para, 1, 1);
     }
     linkfollow_calls.abort_end();
@@ -143,7 +136,7 @@ int fgv_jogszab_enter_ikon(int line, int bit) {
   long first = linkfollow_calls.firstline(w);
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_text_includebontogat(slot, line, (unsigned long)(unsigned)bit);
   }
   // Nothing toggled: the window stays as it is.

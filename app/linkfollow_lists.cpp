@@ -38,13 +38,6 @@
 
 namespace {
 
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 int tk_box(const char* title, const char* text, int type) {
   return app_messagebox(title, text, type);
 }
@@ -75,7 +68,7 @@ int fetch(int slot, const char* name, char* path) {
   if (!name || !name[0]) return -1;
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = linklist_calls.fetch(xl_list_get_dbaseno(slot), name, path);
   }
   if (r != 0) return -1;
@@ -119,7 +112,7 @@ int follow_law(const LawLink& k) {
   char own[64], target[XL_PICTNAMELEN + 1];
   int type;
   {
-    Pass p;
+    EngwinPass p;
     snprintf(own, sizeof own, "%s", xl_text_textname(slot));
     type = xl_dbase_type(xl_list_get_dbaseno(slot));
   }
@@ -130,7 +123,7 @@ int follow_law(const LawLink& k) {
     tslot = slot;
   } else {
     for (int dno : {1, 30}) {
-      Pass p;
+      EngwinPass p;
       int dt = xl_dbase_no2dt(dno);
       if (dt >= 0) window = is_jogszab(target, dt);
       if (window >= 0) break;
@@ -141,7 +134,7 @@ int follow_law(const LawLink& k) {
     } else {
       int opened;
       {
-        Pass p;
+        EngwinPass p;
         opened = xl_text_openreference(slot, target);
       }
       if (ret_xl_text_openreference(opened, 1) != 0) {
@@ -155,7 +148,7 @@ int follow_law(const LawLink& k) {
                                         k.origin, 1, 1, 1);
       if (tslot < 0) {
         // No window shows it: the list would be left without one.
-        Pass p;
+        EngwinPass p;
         xl_text_close(opened);
         return -1;
       }
@@ -163,7 +156,7 @@ int follow_law(const LawLink& k) {
       if (k.picture_too) {
         int wmf;
         {
-          Pass p;
+          EngwinPass p;
           wmf = xl_text_isWMF(tslot, nullptr, nullptr);
         }
         if (wmf == 1) {
@@ -179,7 +172,7 @@ int follow_law(const LawLink& k) {
 
   long para;
   {
-    Pass p;
+    EngwinPass p;
     if (k.anchor && k.anchor[0])
       para = xl_find_target(tslot, k.anchor, 0, 0);
     else if (type > 90)
@@ -211,13 +204,13 @@ int follow_list(const Member& m, int line, int n) {
   long name;
   int count, dno, choice = 0;
   {
-    Pass p;
+    EngwinPass p;
     name = xl_text_technikainame(slot, line);
     dno = xl_dbase_no(slot);
     count = m.open(slot, line, n - 1, &choice);
   }
   if (count <= 0) {
-    Pass p;
+    EngwinPass p;
     xl_kapocs_close();
     return 0;
   }
@@ -226,7 +219,7 @@ int follow_list(const Member& m, int line, int n) {
     row = choose_row(m.dialog, count);
     // The window may have gone while the dialog ran.
     if (row < 0 || !engwin_calls.is_created(w)) {
-      Pass p;
+      EngwinPass p;
       xl_kapocs_close();
       return 0;
     }
@@ -234,7 +227,7 @@ int follow_list(const Member& m, int line, int n) {
   kapocsstru rec;
   int read;
   {
-    Pass p;
+    EngwinPass p;
     read = xl_kapocs_data(row, &rec);
     xl_kapocs_close();
   }
@@ -244,7 +237,7 @@ int follow_list(const Member& m, int line, int n) {
     char path[XL_PATHMAX + 1] = "";
     int r;
     {
-      Pass p;
+      EngwinPass p;
       int dt = xl_dbase_no2dt(74);
       r = dt >= 0 ? linklist_calls.fetch(dt, rec.file, path) : -1;
     }
@@ -295,7 +288,7 @@ int picture_window(int w, long line, const char* file, bool beside) {
   } else {
     char title[600];
     {
-      Pass p;
+      EngwinPass p;
       snprintf(title, sizeof title, "%s", xl_list_get_title(slot));
     }
     if (EngineCreateWMFWindow(slot, h, (int)line, title, file) < 0) return -1;
@@ -341,12 +334,12 @@ int fgv_jogszab_enter_fog(int line, int n) {
   long name;
   int count, choice = 0, kind = 0;
   {
-    Pass p;
+    EngwinPass p;
     name = xl_text_technikainame(slot, line);
     count = xl_fogalom_open(slot, line, n - 1, &choice, &kind);
   }
   if (count <= 0) {
-    Pass p;
+    EngwinPass p;
     xl_fogalom_close();
     return 0;
   }
@@ -354,7 +347,7 @@ int fgv_jogszab_enter_fog(int line, int n) {
   if (choice == 1) {
     row = choose_row(fgv_keres_link, count);
     if (row < 0 || !engwin_calls.is_created(w)) {
-      Pass p;
+      EngwinPass p;
       xl_fogalom_close();
       return 0;
     }
@@ -362,7 +355,7 @@ int fgv_jogszab_enter_fog(int line, int n) {
   static fogalomstru rec;
   int read;
   {
-    Pass p;
+    EngwinPass p;
     read = xl_fogalom_data(row, &rec);
     xl_fogalom_close();
   }
@@ -410,7 +403,7 @@ int fgv_jogszab_enter_fog(int line, int n) {
       if (strstr(up, ".BMP")) {
         char dir[XL_PATHMAX + 1], unique[64] = "", bmp[2 * XL_PATHMAX + 2];
         {
-          Pass p;
+          EngwinPass p;
           snprintf(dir, sizeof dir, "%s", xl_dbase_tmpdir());
         }
         if (io_uniquenam(dir, unique, "bmp") != 0) {
@@ -451,11 +444,11 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   int slot = handle_to_mt(w);
   int count, choice = 0;
   {
-    Pass p;
+    EngwinPass p;
     count = xl_kapocs_powerpoint_open(slot, line, n - 1, &choice);
   }
   if (count <= 0) {
-    Pass p;
+    EngwinPass p;
     xl_kapocs_close();
     return 0;
   }
@@ -463,7 +456,7 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   if (choice == 1) {
     row = choose_row(fgv_keres_hatarido, count);
     if (row < 0 || !engwin_calls.is_created(w)) {
-      Pass p;
+      EngwinPass p;
       xl_kapocs_close();
       return 0;
     }
@@ -471,7 +464,7 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   kapocsstru rec;
   int read;
   {
-    Pass p;
+    EngwinPass p;
     read = xl_kapocs_data(row, &rec);
     xl_kapocs_close();
   }
@@ -486,7 +479,7 @@ int fgv_jogszab_enter_xlslnk(int line, int) {
   int slot = handle_to_mt(w);
   char file[XL_PICTNAMELEN + 1] = "";
   {
-    Pass p;
+    EngwinPass p;
     const char* markup = xl_text_para(slot, line);
     const char* q = markup ? strstr(markup, "@q") : nullptr;
     const char* end = q ? strchr(q + 2, '~') : nullptr;

@@ -33,7 +33,6 @@
 
 using cmdh::active;
 using cmdh::kind_of;
-using cmdh::Pass;
 using cmdh::slot_of;
 
 int msg = 0;
@@ -69,7 +68,7 @@ long scan(int kind, int slot, long start, long stop, bool forward, int selonly, 
   long r = -1;
   int ok = -1;
   {
-    Pass p;
+    EngwinPass p;
     switch (kind) {
       case HK_CIMMUTATO:
         r = forward ? xl_find_nextcimmut(slot, start, stop, selonly, 1, -1)
@@ -129,7 +128,7 @@ int step(bool forward) {
     // user hears so, as after a scan that found nothing, unless the window
     // has nothing to look for.
     if (kind == HK_JOGSZAB) {
-      Pass p;
+      EngwinPass p;
       if (xl_find_issearchword(slot) <= 0 && xl_find_istopic(slot) <= 0) return 0;
     }
     if (forward)
@@ -165,7 +164,7 @@ int fgv_idm_keres_szoveg() {
   while (len < sizeof d.text / sizeof d.text[0] && d.text[len]) len++;
   wmemcpy(words[0], d.text, len < XL_HITWORDLEN - 1 ? len : XL_HITWORDLEN - 1);
   {
-    Pass p;
+    EngwinPass p;
     // Word mode 0 is the dialog's "Egymás mellett" (the words as a phrase),
     // 1 its "Bárhol" (every word, anywhere in the paragraph): the engine's
     // search type with the same values. The patterns compile when the words
@@ -199,7 +198,7 @@ int fgv_idm_keres_para() {
   long r;
   {
     cmdh::LongOp op("Paragrafus keresése");
-    Pass p;
+    EngwinPass p;
     r = xl_find_paragraf(slot, text, 1, 1);
   }
   if (ret_xl_find_paragraf(r) != 0) return -1;
@@ -218,7 +217,7 @@ int fgv_idm_keres_fulltext() {
   int list = slot;
   if (fresh) {
     {
-      Pass p;
+      EngwinPass p;
       list = xl_cimmut_open(dbase, 0);
     }
     if (ret_xl_cimmut_open(list) != 0) return -1;
@@ -232,13 +231,13 @@ int fgv_idm_keres_fulltext() {
   int r;
   {
     cmdh::LongOp op("Keresés az adatbázisban");
-    Pass p;
+    EngwinPass p;
     r = xl_cimmut_topic(list, topic, source, d.negate == 1 ? 1 : 0, 1, 1, nullptr);
   }
   delete topic;
   if (ret_xl_cimmut_topic(r) != 0) {
     if (fresh) {
-      Pass p;
+      EngwinPass p;
       xl_cimmut_close(list);
     } else {
       cmdhandler_calls.reload(h);  // the engine left its start titles visible
@@ -249,7 +248,7 @@ int fgv_idm_keres_fulltext() {
   if (fresh) {
     wh = mt_to_handle(list, HK_CIMMUTATO);
     if (EngineCreateCimmutWindow(dbase, list, wh, "fgv_idm_keres_fulltext") < 0) {
-      Pass p;
+      EngwinPass p;
       xl_cimmut_close(list);
       return -1;
     }
@@ -277,7 +276,7 @@ int fgv_idm_keres_fulltext_mind() {
   int slot;
   {
     cmdh::LongOp op("Keresés az adatbázisban");
-    Pass p;
+    EngwinPass p;
     slot = xl_dbase_topic(topic, dbases, 0, 1, 1, nullptr);
   }
   delete topic;
@@ -286,12 +285,12 @@ int fgv_idm_keres_fulltext_mind() {
     return 0;
   }
   {
-    Pass p;
+    EngwinPass p;
     xl_find_settopic(slot, &d.topic);
   }
   int h = mt_to_handle(slot, HK_CENTER);
   if (EngineCreateCenterWindow(list_dbase(slot), slot, h, "fgv_idm_keres_fulltext_mind") < 0) {
-    Pass p;
+    EngwinPass p;
     xl_center_close(slot);
     return -1;
   }

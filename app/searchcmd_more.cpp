@@ -35,7 +35,6 @@
 #include "search/xl_hitmatch.h"
 
 using cmdh::active;
-using cmdh::Pass;
 using cmdh::slot_of;
 
 namespace {
@@ -64,16 +63,16 @@ void field(char* out, size_t room, const char* in, size_t len) {
 void designation(int year, long number, const char (&code)[4], char letter, char* out) {
   char ext[sizeof code + 1];
   field(ext, sizeof ext, code, sizeof code);
-  Pass p;
+  EngwinPass p;
   xl_nummer2fname(year, number, ext, (unsigned char)letter, out);
 }
 
 void close_cimmut(int list) {
-  Pass p;
+  EngwinPass p;
   xl_cimmut_close(list);
 }
 void close_text(int text) {
-  Pass p;
+  EngwinPass p;
   xl_text_close(text);
 }
 
@@ -86,7 +85,7 @@ int list_for(int dbase, bool* opened) {
   if (slot >= 0 && list_dbase(slot) == dbase) return slot;
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_cimmut_open(dbase, 0);
   }
   if (ret_xl_cimmut_open(list) != 0) return -1;
@@ -114,7 +113,7 @@ const char* row_text(int row, int k, char* out, size_t room) {
 int open_at(int list, int dno, char* name, const char* para, bool converted, int firsthit) {
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_openkerhiv(list, name);
   }
   if (ret_xl_text_openkerhiv(text) != 0) return -1;
@@ -140,7 +139,7 @@ int open_at(int list, int dno, char* name, const char* para, bool converted, int
   long found;
   {
     cmdh::LongOp op("Paragrafus keresése");
-    Pass p;
+    EngwinPass p;
     found = xl_find_paragraf(shown, search, 1, 1);
   }
   if (ret_xl_find_paragraf(found) == 0)
@@ -160,7 +159,7 @@ bool jump_name(int dbase, char* out) {
   bool eu_editions = !(t == 107 || (t >= 110 && t <= 113) || t == 115);
   if (celex[0] && eu_editions) {
     int row = -1;
-    Pass p;
+    EngwinPass p;
     if (xl_celex2fname(dbase, celex, out, &row) != 0) out[0] = 0;
     return false;
   }
@@ -178,7 +177,7 @@ int relations_over(const int* dbases, const char* tag) {
   char path[XL_PATHMAX + 1] = "", dir[XL_PATHMAX + 1] = "";
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_dbase_ctrlg(name, para, nullptr, dbases, 0, 0, nullptr, path, dir);
   }
   // The engine's result is that of its last narrowing; a failing database
@@ -186,7 +185,7 @@ int relations_over(const int* dbases, const char* tag) {
   // cannot be read is a failure.
   int slot = -1;
   if (path[0]) {
-    Pass p;
+    EngwinPass p;
     slot = xl_center_openfile(0, 2, path, "");
   }
   if (slot < 0) {
@@ -194,12 +193,12 @@ int relations_over(const int* dbases, const char* tag) {
     return -1;
   }
   {
-    Pass p;
+    EngwinPass p;
     xl_find_settopic(slot, &retstru_dlg_keres_fulltext.topic);
   }
   int h = mt_to_handle(slot, HK_CENTER);
   if (EngineCreateCenterWindow(list_dbase(slot), slot, h, tag) < 0) {
-    Pass p;
+    EngwinPass p;
     xl_center_close(slot);
     return -1;
   }
@@ -218,7 +217,7 @@ int fgv_idm_keres_kozlony() {
   if (dbase < 0) return 0;
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_cimmut_open(dbase, 0);
   }
   if (ret_xl_cimmut_open(list) != 0) return -1;
@@ -227,7 +226,7 @@ int fgv_idm_keres_kozlony() {
   field(label, sizeof label, d.leiras, sizeof d.leiras);
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_cimmut_kiadvanytopic(list, d.kiadvany, d.ev, number, label);
   }
   if (ret_xl_cimmut_kiadvanytopic(r) != 0 ||
@@ -254,7 +253,7 @@ int fgv_idm_keres_targyszavak() {
     text = slot_of(th);
   } else {
     {
-      Pass p;
+      EngwinPass p;
       text = xl_text_openkerhiv(slot, name);
     }
     if (ret_xl_text_openkerhiv(text) != 0) return -1;
@@ -272,7 +271,7 @@ int fgv_idm_keres_targyszavak() {
   long r;
   {
     cmdh::LongOp op("Keresés a tárgyszavak szavai között");
-    Pass p;
+    EngwinPass p;
     r = xl_find_targyszo(text, word, 0, 1, 1);
   }
   if (r >= 0) cmdhandler_calls.gotoline(th, r);
@@ -285,7 +284,7 @@ int fgv_idm_keres_kapcsolatok() {
   if (dbase < 0) return 0;
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_cimmut_open(dbase, 0);
   }
   if (ret_xl_cimmut_open(list) != 0) return -1;
@@ -295,7 +294,7 @@ int fgv_idm_keres_kapcsolatok() {
   int r;
   long lines;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_cimmut_ctrlg(list, name, para, 0, 0, nullptr);
     lines = xl_cimmut_paracount(list);
   }
@@ -385,7 +384,7 @@ int fgv_idm_keres_ugrasdb(int dbase) {
   if (xl_dbase_isonline(list) == 1) {
     int probe;
     {
-      Pass p;
+      EngwinPass p;
       probe = xl_text_openkerhiv(list, name);
     }
     if (probe >= 0) {
@@ -412,7 +411,7 @@ int fgv_idm_keres_online(int slot) {
   onlineload_mt = slot;
   char none[1] = "";
   // A chain that could not start leaves the client as it found it.
-  if (fgv_online_search(1, none, none) == 0 && onlineflag == 0) Online_Close();
+  if (fgv_online_search(1, none, none) == 0 && onlineflag == 0) online_calls.close();
   return 0;
 }
 
@@ -425,7 +424,7 @@ int loadfromserver(char* name, char* params, int slot, int ask) {
   if (slot == -1) slot = slot_of(active());
   long server, stored;
   {
-    Pass p;
+    EngwinPass p;
     server = xl_kodrixonline_cimmuttextkerhivversion(slot, name);
     if (server == -2) return 0;
     stored = xl_kodrixonline_textkerhivversion(slot, name);

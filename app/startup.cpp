@@ -4,6 +4,7 @@
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
 // the settings and the outside-program launchers.
 #include "app/startup.h"
+#include "app/cmdhandlers.h"
 #include "app/online_services.h"
 #include "app/dialog_services.h"
 #include "toolkit/options.h"
@@ -459,7 +460,7 @@ long fgv_wm_appl_init() {
 }
 
 long fgv_wm_appl_close() {
-  Online_Close();
+  online_calls.close();
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     for (int kind = 1; kind <= 9; kind++) {

@@ -66,18 +66,9 @@ int slot_of(unsigned handle) { return handle_to_mt((int)handle); }
 // cursor before it comes back at the end.
 using ProcCursor = ::WaitCursor;
 
-// Engine calls of a procedure: counted as an engine pass, so that nothing
-// arriving meanwhile from a nested event loop reaches the engine.
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 void select_list(int kind, int slot) {
   {
-    Pass p;
+    EngwinPass p;
     xl_list_select(slot);
   }
   menulst_frissit(kind, slot);
@@ -87,7 +78,7 @@ void select_list(int kind, int slot) {
 void show_dates(int slot) {
   char text[64] = "", dbase[64] = "";
   {
-    Pass p;
+    EngwinPass p;
     xl_text_date(slot, text);
     xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
   }
@@ -111,7 +102,7 @@ void show_row_count(int slot) {
   long count;
   char dbase[64] = "";
   {
-    Pass p;
+    EngwinPass p;
     count = xl_cimmut_paracount(slot);
     xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
   }
@@ -135,7 +126,7 @@ void log_rows(unsigned handle, int slot) {
     engwin_testlog("listarea %u %lu %d %d %d %d %d", handle, (unsigned long)XtWindow(d), x, y,
                    (int)w->width, (int)w->height, w->rowheight);
   }
-  Pass p;
+  EngwinPass p;
   long count = xl_cimmut_paracount(slot);
   for (long row = 0; row < count && row < kLoggedRows; row++) {
     char text[200];
@@ -178,7 +169,7 @@ void drop_quickview() {
   quickview_handle = -1;
   engwin_calls.destroy(h);
   {
-    Pass p;
+    EngwinPass p;
     xl_text_close(handle_to_mt(h));
   }
   MyCheckMenuItem(1029, 0);
@@ -191,7 +182,7 @@ void follow_quickview(int handle, int slot, long row) {
   if (quickview_handle == -1) return;
   long rows;
   {
-    Pass p;
+    EngwinPass p;
     rows = xl_cimmut_paracount(slot);
   }
   if (rows <= 0 || row < 0 || row >= rows) {
@@ -202,7 +193,7 @@ void follow_quickview(int handle, int slot, long row) {
   // window to be destroyed, not one whose list is gone.
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_opencimmut(slot, row, 0, 0);
   }
   if (ret_xl_text_opencimmut(text) != 0) {
@@ -233,7 +224,7 @@ void log_message(const char* proc, unsigned message, unsigned handle, unsigned l
 
 // The paragraph of a side window's row; -1 none.
 long side_para(int kind, int slot, long row) {
-  Pass p;
+  EngwinPass p;
   if (kind == HK_ALCIM) return xl_text_alcimpara(slot, row);
   if (kind == HK_LBJLST) return xl_text_lbjpara(slot, row);
   if (kind == HK_TARGYSZO) {
@@ -315,7 +306,7 @@ void open_footnote(unsigned handle, int slot, long para) {
 int follow_kerhiv(int slot, const char* target, const char* section) {
   char self[64], to[KERHIV_FIELD + 1], label[KERHIV_FIELD + 1] = "";
   {
-    Pass p;
+    EngwinPass p;
     snprintf(self, sizeof self, "%s", xl_text_textname(slot));
   }
   snprintf(to, sizeof to, "%s", target);
@@ -356,7 +347,7 @@ long lbj_click(int slot, unsigned long lParam) {
   char target[XL_CLICKTARGET + 1] = "", section[XL_CLICKTARGET + 1] = "";
   int item = 0, r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_text_kattintas(slot, 1, pc[0], (long)index, target, section, &item);
   }
   engwin_testlog("lbjclick %d %u %d", pc[0], index, r);
@@ -374,7 +365,7 @@ long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
   char target[XL_CLICKTARGET + 1] = "", section[XL_CLICKTARGET + 1] = "";
   int item = 0, r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_text_kattintas(slot, 0, para, (long)index, target, section, &item);
   }
   if (r == 1) open_footnote(handle, slot, para);
@@ -389,7 +380,7 @@ long jogszab_click(unsigned handle, int slot, unsigned long lParam) {
 bool offer_newer_online(int slot, long row) {
   char name[64] = "";
   {
-    Pass p;
+    EngwinPass p;
     if (xl_dbase_isonline(slot) != 1) return false;
     xl_cimmut_textname(slot, row, name);
   }
@@ -403,7 +394,7 @@ void document_notices(int slot) {
   int dno;
   char name[XL_PATHMAX + 1];
   {
-    Pass p;
+    EngwinPass p;
     dno = xl_dbase_no(slot);
     snprintf(name, sizeof name, "%s", xl_text_textname(slot));
   }
@@ -430,7 +421,7 @@ void offer_time_state(unsigned handle, int slot) {
   if (strcmp(engwin_tag((int)handle), "XL_HATALYOSIT") == 0) return;
   int count, current;
   {
-    Pass p;
+    EngwinPass p;
     if (xl_text_isidogep(slot) != 1) return;
     count = xl_time_open(slot);
     current = xl_list_get_idogepcount(slot);
@@ -455,7 +446,7 @@ int winproc_open_row(int handle, long row) {
   unsigned from = 0, to = 0;
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_opencimmut(slot, row, from, to);
   }
   if (ret_xl_text_opencimmut(text) != 0) {
@@ -465,7 +456,7 @@ int winproc_open_row(int handle, long row) {
   char path[4200] = "", name[600] = "";
   int wmf, paras;
   {
-    Pass p;
+    EngwinPass p;
     wmf = xl_text_isWMF(text, path, name);
     paras = (int)xl_text_paracount(text);
   }
@@ -475,7 +466,7 @@ int winproc_open_row(int handle, long row) {
     int state;
     unsigned from, to;
     {
-      Pass p;
+      EngwinPass p;
       state = xl_text_isidogep(text) == 1 ? xl_list_get_idogepcount(text) : -1;
       from = xl_list_get_ido1(text);
       to = xl_list_get_ido2(text);
@@ -486,7 +477,7 @@ int winproc_open_row(int handle, long row) {
   if (wmf == 1) {
     char title[600];
     {
-      Pass p;
+      EngwinPass p;
       snprintf(title, sizeof title, "%s", xl_cimmut_str(slot, row));
     }
     int pic = EngineCreateWMFWindow(text, mt_to_handle(text, HK_WMF), 0, title, "");
@@ -494,7 +485,7 @@ int winproc_open_row(int handle, long row) {
     int shown = EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1);
     if (shown < 0) {
       if (pic == -1) {
-        Pass p;
+        EngwinPass p;
         xl_text_close(text);
         return -1;
       }
@@ -511,7 +502,7 @@ int winproc_open_row(int handle, long row) {
   int shown = EngineCreateJogszabWindow(text, texth, handle, "WM_CIMMUT_ENTER", 1, 1, 1);
   if (shown < 0) {
     // No window shows the text: its list goes again.
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
     return -1;
   }
@@ -530,7 +521,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_ACTIVATE: {
       int reload;
       {
-        Pass p;
+        EngwinPass p;
         xl_list_select(slot);
         reload = xl_dbase_isonline(slot) == 1 ? xl_cimmut_reload(slot) : 0;
       }
@@ -546,7 +537,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_CLOSE:
       EngineCloseCimmutWindow(slot, (int)wParam);
       {
-        Pass p;
+        EngwinPass p;
         xl_cimmut_close(slot);
       }
       drop_quickview();
@@ -559,7 +550,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       // may hold another text: the caption and the quick view follow.
       char caption[900];
       {
-        Pass p;
+        EngwinPass p;
         engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
       }
       engwin_calls.set_caption((int)wParam, caption);
@@ -588,7 +579,7 @@ long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_CLOSE:
       EngineCloseCenterWindow(slot, (int)wParam);
       {
-        Pass p;
+        EngwinPass p;
         xl_center_close(slot);
       }
       reopen_118();
@@ -614,7 +605,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_CLOSE:
       EngineCloseJogszabWindow(slot, (int)wParam);
       {
-        Pass p;
+        EngwinPass p;
         xl_text_close(slot);
       }
       reopen_118();
@@ -623,7 +614,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       AddHandle((int)wParam);
       int kzl;
       {
-        Pass p;
+        EngwinPass p;
         kzl = xl_text_iskzl(slot);
       }
       if (kzl < 0) app_messagebox("Figyelem", "A közlönyállapot nem elérhető.", 1);
@@ -641,7 +632,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       if (engwin_calls.is_created(alcim)) {
         long n;
         {
-          Pass p;
+          EngwinPass p;
           n = xl_text_paraalcim(slot, para);
         }
         if (n >= 0) {
@@ -656,7 +647,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       } else if (engwin_calls.is_created(lbjlst)) {
         long n;
         {
-          Pass p;
+          EngwinPass p;
           n = xl_text_paralbj(slot, para);
         }
         if (n >= 0) {
@@ -672,7 +663,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       if (quickview_handle != -1) return 1;
       int online, inforce;
       {
-        Pass p;
+        EngwinPass p;
         online = xl_dbase_isonline(slot);
         inforce = xl_text_ishataly(slot);
       }
@@ -730,7 +721,7 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
   auto status = [slot] {
     char dbase[64] = "";
     {
-      Pass p;
+      EngwinPass p;
       xl_dbase_date(xl_list_get_dbaseno(slot), dbase);
     }
     engwin_status(1, "");
@@ -744,7 +735,7 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_CLOSE:
       EngineCloseComparalWindow(slot, (int)wParam);
       {
-        Pass p;
+        EngwinPass p;
         xl_text_close(slot);
       }
       return 1;
@@ -768,7 +759,7 @@ long fgv_wmf(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_LST_ACTIVATE: {
       int valid;
       {
-        Pass p;
+        EngwinPass p;
         valid = xl_list_checkmt(slot) == 0;
         if (valid) xl_list_select(slot);
       }
@@ -785,7 +776,7 @@ long fgv_wmf(unsigned message, unsigned wParam, unsigned long lParam) {
       if (!text || sscanf(text, "%lx", &id) != 1) return 1;
       long para;
       {
-        Pass p;
+        EngwinPass p;
         para = xl_find_id(slot, id, 1, 1);
       }
       goto_text_para(slot, para);

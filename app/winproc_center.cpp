@@ -33,13 +33,6 @@
 
 namespace {
 
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 const char kCaption[] = "Figyelem";
 const char kManyWindows[] =
     "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
@@ -54,7 +47,7 @@ void notice(const char* text) { linklist_calls.box(kCaption, text, 1); }
 
 // The raw line of a visible row ("" when it cannot be read).
 std::string line_of(int slot, long row) {
-  Pass p;
+  EngwinPass p;
   const char* t = xl_center_para(slot, row);
   return t ? t : "";
 }
@@ -66,7 +59,7 @@ bool fetch(int slot, long row, char* path) {
   char name[257] = "";
   int r;
   {
-    Pass p;
+    EngwinPass p;
     r = xl_center_filename(slot, row, &dt, name, sizeof name);
     if (r == 0 && name[0]) r = linklist_calls.fetch(dt, name, path);
   }
@@ -97,7 +90,7 @@ bool program_name_ok(const char* name) {
 long open_list(unsigned handle, int slot, long row, int type) {
   int dno;
   {
-    Pass p;
+    EngwinPass p;
     dno = xl_dbase_no(slot);
   }
   if (dno == 32) {
@@ -107,7 +100,7 @@ long open_list(unsigned handle, int slot, long row, int type) {
   }
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_center_openline(slot, row, nullptr);
   }
   engwin_testlog("centreopen %u %ld %d %d", handle, row, type, list);
@@ -118,7 +111,7 @@ long open_list(unsigned handle, int slot, long row, int type) {
   int dt, ldno, online;
   long rows;
   {
-    Pass p;
+    EngwinPass p;
     dt = xl_list_get_dbaseno(list);
     ldno = xl_dbase_no(list);
     rows = xl_cimmut_paracount(list);
@@ -126,16 +119,10 @@ long open_list(unsigned handle, int slot, long row, int type) {
   }
   if (rows <= 0 && ldno == 49) {
     notice(kNoHungarian);
-    Pass p;
-    xl_cimmut_close(list);
+    engwin_close_titles(list);
     return 1;
   }
-  if (EngineCreateCimmutWindow(dt, list, mt_to_handle(list, HK_CIMMUTATO),
-                               "XL_CENTERCIMMUT|XL_CENTERTOPIC") < 0) {
-    Pass p;
-    xl_cimmut_close(list);
-    return 1;
-  }
+  if (engwin_show_titles(dt, list, "XL_CENTERCIMMUT|XL_CENTERTOPIC") < 0) return 1;
   if (type == XL_CENTER_CIMMUTATO && opciorendszer_szukit && !argv_r && !argv_s && !argv_a &&
       online != 1)
     fgv_wintrel(WM_COMMAND, 1022, 0);
@@ -148,14 +135,14 @@ long open_text(unsigned handle, int slot, long row) {
   long chain = -1;
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_center_openline(slot, row, &chain);
   }
   engwin_testlog("centreopen %u %ld %d %d", handle, row, XL_CENTER_SZOVEG, text);
   if (ret_xl_text_opencimmut(text) != 0) return 1;
   int th = mt_to_handle(text, HK_JOGSZAB);
   if (EngineCreateJogszabWindow(text, th, -1, "XL_CENTERTEXT", 1, 1, 1) < 0) {
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
     return 1;
   }
@@ -163,7 +150,7 @@ long open_text(unsigned handle, int slot, long row) {
   char path[4200] = "", name[600] = "", title[256] = "";
   int wmf;
   {
-    Pass p;
+    EngwinPass p;
     wmf = xl_text_isWMF(text, path, name);
     snprintf(title, sizeof title, "%s", xl_center_str(slot, row));
   }
@@ -192,7 +179,7 @@ long open_centre(unsigned handle, int slot, long row) {
   if (n && opciorendszer_language == 2) variant[n - 1] = '3';
   int list;
   {
-    Pass p;
+    EngwinPass p;
     list = xl_center_opencenter(2, variant);
     if (list < 0) list = xl_center_opencenter(2, name);
   }
@@ -203,12 +190,12 @@ long open_centre(unsigned handle, int slot, long row) {
   }
   int dt;
   {
-    Pass p;
+    EngwinPass p;
     dt = xl_list_get_dbaseno(list);
   }
   if (EngineCreateCenterWindow(dt, list, mt_to_handle(list, HK_CENTER), "center_enter_center") <
       0) {
-    Pass p;
+    EngwinPass p;
     xl_center_close(list);
   }
   return 1;
@@ -219,7 +206,7 @@ long open_centre(unsigned handle, int slot, long row) {
 void run_program(int slot, long row) {
   char name[257] = "";
   {
-    Pass p;
+    EngwinPass p;
     if (xl_center_filename(slot, row, nullptr, name, sizeof name) != 0) return;
   }
   if (!program_name_ok(name)) {
@@ -243,7 +230,7 @@ CenterLineCalls centerline_calls = {RunExeFile, SendMail};
 long center_open_line(unsigned handle, int slot, long row) {
   int expanded = 0, type, dno;
   {
-    Pass p;
+    EngwinPass p;
     type = xl_center_type(slot, row, &expanded);
     dno = xl_dbase_no(slot);
   }
@@ -253,7 +240,7 @@ long center_open_line(unsigned handle, int slot, long row) {
     case XL_CENTER_FEJLEC:
       if (jogerosmasodfok_due(dno, line_of(slot, row).c_str(), expanded)) jogerosmasodfok_show();
       {
-        Pass p;
+        EngwinPass p;
         xl_center_bontogat(slot, row);
       }
       st_center_frissit((int)handle, 0);
@@ -272,7 +259,7 @@ long center_open_line(unsigned handle, int slot, long row) {
     case XL_CENTER_WWW: {
       char name[257] = "";
       {
-        Pass p;
+        EngwinPass p;
         if (xl_center_filename(slot, row, nullptr, name, sizeof name) != 0) name[0] = 0;
       }
       if (name[0] == 'h' && strlen(name) > 4 && name[4] == ':') {
@@ -281,7 +268,7 @@ long center_open_line(unsigned handle, int slot, long row) {
       }
       char title[256];
       {
-        Pass p;
+        EngwinPass p;
         snprintf(title, sizeof title, "%.255s", xl_center_str(slot, row));
       }
       if (!fetch(slot, row, path)) return 1;
@@ -296,7 +283,7 @@ long center_open_line(unsigned handle, int slot, long row) {
     case XL_CENTER_MAIL: {
       char address[257] = "";
       {
-        Pass p;
+        EngwinPass p;
         if (xl_center_filename(slot, row, nullptr, address, sizeof address) != 0) return 1;
       }
       // "<number> MAIL , <address> # <title>": the address is one word.
@@ -324,7 +311,7 @@ long center_open_line(unsigned handle, int slot, long row) {
     case XL_CENTER_WMF: {
       char name[257] = "", title[600];
       {
-        Pass p;
+        EngwinPass p;
         if (xl_center_filename(slot, row, nullptr, name, sizeof name) != 0) name[0] = 0;
         snprintf(title, sizeof title, "%s", xl_list_get_title(slot));
       }

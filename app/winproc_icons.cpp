@@ -29,14 +29,6 @@
 
 namespace {
 
-// Engine calls counted as an engine pass (see engwin_inpass).
-struct Pass {
-  Pass() { engwin_pass_begin(); }
-  ~Pass() { engwin_pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 const char kT1[] = "WM_JOGSZAB_ENTER|MAGYARSZOVEG";
 const char kT2[] = "WM_JOGSZAB_ENTER|ANGOLSZOVEG";
 const char kT3[] = "WM_JOGSZAB_ENTER|NEMETSZOVEG";
@@ -48,7 +40,7 @@ const char kBrowserFailed[] =
 constexpr int kSourceMax = 64000;
 
 bool in_catalogue(int number) {
-  Pass p;
+  EngwinPass p;
   return xl_dbase_no2dt(number) >= 0;
 }
 
@@ -68,13 +60,13 @@ int open_same(const char* name, int dno, const char* tag, bool report) {
   snprintf(nm, sizeof nm, "%s", name);
   int text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_opendbase(dno, nm);
   }
   if (report ? ret_xl_text_opendbase(text) != 0 : text < 0) return -1;
   h = mt_to_handle(text, HK_JOGSZAB);
   if (EngineCreateJogszabWindow(text, h, -1, tag, 0, 0, 0) < 0) {
-    Pass p;
+    EngwinPass p;
     xl_text_close(text);
     return -1;
   }
@@ -108,7 +100,7 @@ int version_target(unsigned index, int slot, int own) {
   if (own == 61 || own == 62) {
     if (!in_catalogue(1)) return 60;
     for (int n : {1, 2, 8}) {
-      Pass p;
+      EngwinPass p;
       if (xl_text_isdbase(slot, n) == 1) return n;
     }
     return own;
@@ -120,7 +112,7 @@ int language_version(unsigned index, int slot) {
   char name[64];
   int own;
   {
-    Pass p;
+    EngwinPass p;
     snprintf(name, sizeof name, "%s", xl_text_textname(slot));
     own = xl_dbase_no(slot);
   }
@@ -142,7 +134,7 @@ int hungarian_text(int slot) {
   char name[64];
   int own;
   {
-    Pass p;
+    EngwinPass p;
     snprintf(name, sizeof name, "%s", xl_text_textname(slot));
     own = xl_dbase_no(slot);
   }
@@ -153,7 +145,7 @@ int hungarian_text(int slot) {
 int same_name_in(int slot, int dno, const char* tag) {
   char name[64];
   {
-    Pass p;
+    EngwinPass p;
     snprintf(name, sizeof name, "%s", xl_text_textname(slot));
   }
   return open_same(name, dno, tag, false);
@@ -165,7 +157,7 @@ void online_picture_name(int slot, long para, char* out, size_t size) {
   out[0] = 0;
   const char* text;
   {
-    Pass p;
+    EngwinPass p;
     text = xl_text_para(slot, para);
   }
   if (!text) return;
@@ -183,7 +175,7 @@ void online_picture_name(int slot, long para, char* out, size_t size) {
 int paragraph_picture(int slot, long para) {
   int online;
   {
-    Pass p;
+    EngwinPass p;
     online = xl_dbase_isonline(slot);
   }
   if (online == 1) {
@@ -193,7 +185,7 @@ int paragraph_picture(int slot, long para) {
     char path[XL_PATHMAX + 1] = "";
     int got;
     {
-      Pass p;
+      EngwinPass p;
       got = xl_text_graf(slot, name, path);
     }
     if (got == 0) {
@@ -204,7 +196,7 @@ int paragraph_picture(int slot, long para) {
     // reloads this window at its paragraph when the reply comes.
     onlineflag = Online_IsInit();
     {
-      Pass p;
+      EngwinPass p;
       Online_Init(0, xl_dbase_tmpdir());
     }
     onlineloadtype = 0;
@@ -212,7 +204,7 @@ int paragraph_picture(int slot, long para) {
     onlineload_handle = engwin_calls.active();
     onlineload_mt = slot;
     {
-      Pass p;
+      EngwinPass p;
       onlineload_dtno = xl_dbase_no(slot);
     }
     snprintf(onlineloadbmpfn, sizeof onlineloadbmpfn, "%s", name);
@@ -222,13 +214,13 @@ int paragraph_picture(int slot, long para) {
   char name[512] = "";
   int wmf;
   {
-    Pass p;
+    EngwinPass p;
     wmf = xl_text_paraisWMF(slot, para, name);
   }
   if (wmf != 1) return 0;
   char title[600];
   {
-    Pass p;
+    EngwinPass p;
     snprintf(title, sizeof title, "%s", xl_list_get_title(slot));
   }
   return EngineCreateWMFWindow(slot, mt_to_handle(slot, HK_WMF), (int)para, title, name) < 0 ? -1
@@ -253,7 +245,7 @@ int attached_document(int slot) {
   char path[XL_PATHMAX + 1] = "", name[XL_PATHMAX + 1] = "", dir[XL_PATHMAX + 1];
   int doc;
   {
-    Pass p;
+    EngwinPass p;
     doc = xl_text_isDOC(slot, path, name);
     snprintf(dir, sizeof dir, "%s", xl_dbase_tmpdir());
   }
@@ -273,7 +265,7 @@ int attached_document(int slot) {
 int sources(int slot) {
   int own;
   {
-    Pass p;
+    EngwinPass p;
     own = xl_dbase_no(slot);
   }
   if (one_of(own, {18, 30, 32, 34, 40, 42, 43, 50, 51, 52, 53, 57, 58, 59})) {
@@ -283,7 +275,7 @@ int sources(int slot) {
   static char text[kSourceMax + 1];
   text[0] = 0;
   {
-    Pass p;
+    EngwinPass p;
     xl_text_forrasstr(slot, text, sizeof text);
   }
   linklist_calls.box("Figyelem", text, 1);
@@ -337,7 +329,7 @@ int winproc_icon_click(unsigned handle, int slot, long para, unsigned index) {
     case 0xFFFE: {
       int m;
       {
-        Pass p;
+        EngwinPass p;
         m = xl_dbase_morveladbase(slot);
       }
       if (m >= 0) same_name_in(slot, m, kT6);

@@ -54,6 +54,32 @@ void put(char* out, int size, int* at, char c) {
   if (*at < size - 1) out[(*at)++] = c;
 }
 
+// `text` into out (size bytes, always terminated): a UTF-8 text letter by
+// letter, each through its Latin-2 byte and `from_latin2` ('?' for a letter
+// Latin-2 lacks); any other text byte by byte through `from_byte`.
+char* convert(const char* text, char* out, int size, unsigned char (*from_latin2)(unsigned char),
+              unsigned char (*from_byte)(unsigned char)) {
+  if (size <= 0) return out;
+  int at = 0;
+  if (text && apptext_is_utf8(text)) {
+    const unsigned char* p = (const unsigned char*)text;
+    while (*p) {
+      unsigned code = 0;
+      int n = utf8_next(p, &code);
+      int b = apptext_latin2(code);
+      put(out, size, &at, b ? (char)from_latin2((unsigned char)b) : '?');
+      p += n;
+    }
+  } else if (text) {
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++)
+      put(out, size, &at, (char)from_byte(*p));
+  }
+  out[at] = 0;
+  return out;
+}
+
+unsigned char same(unsigned char b) { return b; }
+
 }  // namespace
 
 int apptext_latin2(unsigned code) {
@@ -78,40 +104,9 @@ int apptext_is_utf8(const char* text) {
 }
 
 char* apptext_display(const char* text, char* out, int size) {
-  if (size <= 0) return out;
-  int at = 0;
-  if (text && apptext_is_utf8(text)) {
-    const unsigned char* p = (const unsigned char*)text;
-    while (*p) {
-      unsigned code = 0;
-      int n = utf8_next(p, &code);
-      int b = apptext_latin2(code);
-      put(out, size, &at, b ? (char)b : '?');
-      p += n;
-    }
-  } else if (text) {
-    for (const unsigned char* p = (const unsigned char*)text; *p; p++)
-      put(out, size, &at, (char)tk_conv_byte(*p));
-  }
-  out[at] = 0;
-  return out;
+  return convert(text, out, size, same, tk_conv_byte);
 }
 
 char* apptext_cwi(const char* text, char* out, int size) {
-  if (size <= 0) return out;
-  int at = 0;
-  if (text && apptext_is_utf8(text)) {
-    const unsigned char* p = (const unsigned char*)text;
-    while (*p) {
-      unsigned code = 0;
-      int n = utf8_next(p, &code);
-      int b = apptext_latin2(code);
-      put(out, size, &at, b ? (char)tk_reconv_byte((unsigned char)b) : '?');
-      p += n;
-    }
-  } else if (text) {
-    for (const char* p = text; *p; p++) put(out, size, &at, *p);
-  }
-  out[at] = 0;
-  return out;
+  return convert(text, out, size, tk_reconv_byte, same);
 }

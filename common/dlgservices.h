@@ -43,4 +43,13 @@ DialogAppServices& dialog_app();
 // Installs services; null puts the headless ones back.
 void dialog_set_app(DialogAppServices* services);
 
+// A dialog's engine operation for the life of the object (pass_begin and
+// pass_end of the installed services).
+struct DialogPass {
+  DialogPass() { dialog_app().pass_begin(); }
+  ~DialogPass() { dialog_app().pass_end(); }
+  DialogPass(const DialogPass&) = delete;
+  DialogPass& operator=(const DialogPass&) = delete;
+};
+
 #endif

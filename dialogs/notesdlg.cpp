@@ -35,13 +35,6 @@ int dbnums[DBNUMS_MAX];
 
 namespace {
 
-struct Pass {
-  Pass() { dialog_app().pass_begin(); }
-  ~Pass() { dialog_app().pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 // ---- Note of a paragraph ----
@@ -57,7 +50,7 @@ void note_store(int id, bool erase) {
   if (!erase) ET_GetText(id, 220, text, nullptr, XL_COMMENTLEN);
   int rc;
   {
-    Pass p;
+    DialogPass p;
     rc = text[0] ? xl_comment_write(note_slot, note_para, text)
                  : xl_comment_delete(note_slot, note_para);
   }
@@ -149,7 +142,7 @@ long fgv_szoveg_megjegyzes(unsigned msg, unsigned wParam, unsigned long) {
     long techno;
     int rc = -1;
     {
-      Pass p;
+      DialogPass p;
       techno = xl_text_technikainame(note_slot, note_para);
       if (techno >= 0) rc = xl_comment_read(note_slot, note_para, text);
     }
@@ -214,7 +207,7 @@ int notes_goto(int k, long* para_out) {
   static commentliststru rec;
   int rc;
   {
-    Pass p;
+    DialogPass p;
     rc = xl_comment_open() > k ? xl_comment_data(k, &rec) : -1;
     xl_comment_close();
   }
@@ -227,30 +220,30 @@ int notes_goto(int k, long* para_out) {
   } else {
     int ti;
     {
-      Pass p;
+      DialogPass p;
       ti = xl_cimmut_open(xl_dbase_no2dt(rec.idx.dbno), 0);
     }
     if (ret_xl_cimmut_open(ti) != 0) return -1;
     int text;
     {
-      Pass p;
+      DialogPass p;
       text = xl_text_openkerhiv(ti, name);
     }
     if (ret_xl_text_openkerhiv(text) == 0) {
       h = mt_to_handle(text, HK_JOGSZAB);
       if (dialog_app().open_law_window(text, h, "ottluk") < 0) {
-        Pass p;
+        DialogPass p;
         xl_text_close(text);
         h = -1;
       }
     }
-    Pass p;
+    DialogPass p;
     xl_cimmut_close(ti);
   }
   if (h == -1) return -1;
   long para;
   {
-    Pass p;
+    DialogPass p;
     para = xl_find_techno(handle_to_mt(h), rec.idx.paraid, 0, 0);
   }
   if (para < 0) para = 0;

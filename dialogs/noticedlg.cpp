@@ -37,14 +37,6 @@ int tipp = 0;
 
 namespace {
 
-// An engine operation: window procedures that run meanwhile keep off.
-struct Pass {
-  Pass() { dialog_app().pass_begin(); }
-  ~Pass() { dialog_app().pass_end(); }
-  Pass(const Pass&) = delete;
-  Pass& operator=(const Pass&) = delete;
-};
-
 // A UTF-8 literal in the CWI-2 form the controls take.
 std::string cwi(const char* utf8) {
   char out[1024];
@@ -114,7 +106,7 @@ long tips(int* option, unsigned msg, unsigned wParam) {
 int open_supplement(const char* name) {
   int ti;
   {
-    Pass p;
+    DialogPass p;
     ti = xl_cimmut_open(xl_dbase_no2dt(1), 0);
   }
   if (ret_xl_cimmut_open(ti) != 0) return -1;
@@ -122,7 +114,7 @@ int open_supplement(const char* name) {
   snprintf(file, sizeof file, "%s", name);
   int text;
   {
-    Pass p;
+    DialogPass p;
     text = xl_text_openkerhiv(ti, file);
     xl_cimmut_close(ti);
   }
@@ -130,7 +122,7 @@ int open_supplement(const char* name) {
   DestroyDialog(DLG_NOTICE, 0);
   if (dialog_app().open_law_window(text, mt_to_handle(text, HK_JOGSZAB), "szukitmessage") < 0) {
     // No window came about: the text would be left without one.
-    Pass p;
+    DialogPass p;
     xl_text_close(text);
   }
   return 0;
@@ -334,7 +326,7 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
     source[0] = 0;
     int h = dialog_app().active_window();
     if (h > 0 && handle_to_tipus(h) == HK_JOGSZAB) {
-      Pass p;
+      DialogPass p;
       xl_text_forrasstr(handle_to_mt(h), source, sizeof source);
     }
     ET_SetText(id, 220, euforras_wrap(source).c_str(), nullptr);

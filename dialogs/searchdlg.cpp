@@ -22,7 +22,6 @@
 #include "toolkit/stubs.h"
 
 tag_retstru_dlg_keres_kapcsolatok retstru_dlg_keres_kapcsolatok;
-tagKeresOnlineRet retstru_dlg_keres_online;
 tag_retstru_dlg_keres_ugras retstru_dlg_keres_ugras;
 tag_retstru_dlg_keres_kozlony retstru_dlg_keres_kozlony = {-1, 0, "", ""};
 tag_retstru_dlg_keres_szoveg retstru_dlg_keres_szoveg;

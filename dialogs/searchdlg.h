@@ -23,6 +23,8 @@ long fgv_keres_ugrasdb(unsigned msg, unsigned wParam, unsigned long lParam);
 // 1 while a procedure fills year, number or issuer itself: the title
 // preview then does nothing.
 extern int changecim;
+// Catalogue index of the database the jump dialogs jump in.
+extern int dt_ugras;
 // Title preview of the relations and jump dialogs: the title designated by
 // year (221), number (222) and issuer (231) into out. -1 (out untouched)
 // when changecim is 1 or the designation is incomplete; with database >= 0

@@ -31,7 +31,7 @@
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 
-extern int dt_ugras;
+int dt_ugras = 0;
 int changecim = 0;
 
 namespace {

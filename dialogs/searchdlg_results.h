@@ -21,7 +21,7 @@ extern tag_retstru_dlg_keres_kapcsolatok retstru_dlg_keres_kapcsolatok;
 
 // ONLINESEARCH: the query sent to the online service (query: the words with
 // every blank as "%20"; last: the words as typed, shown at the next start).
-// The online loader that sends it declares the record.
+// The online loader that sends it declares and holds the record.
 #if __has_include("online/update.h")
 #include "online/update.h"
 #else

@@ -397,9 +397,7 @@ int Online_Init(int, char* directory) {
 
 int Online_IsInit() { return initflag; }
 
-// Weak: tests of the application core record this call with a definition
-// of their own.
-__attribute__((weak)) int Online_Close() {
+int Online_Close() {
   initflag = 0;
   return 0;
 }

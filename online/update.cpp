@@ -42,9 +42,8 @@ char onlineload_oripara[32];
 char onlineloadbmpfn[256];
 int errc = 0;
 
-// The dialog that fills it is built elsewhere; until it links in, the
-// search has no words.
-__attribute__((weak)) tagKeresOnlineRet retstru_dlg_keres_online;
+// Filled by the online search dialog, read by the search request.
+tagKeresOnlineRet retstru_dlg_keres_online;
 
 namespace {
 
@@ -443,9 +442,7 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all) {
   }
 }
 
-// Weak: the dispatcher's tests record this call with a definition of their
-// own.
-__attribute__((weak)) int fgv_online_cimmutload(int step, char* params, char* file) {
+int fgv_online_cimmutload(int step, char* params, char* file) {
   int running = 0;
   switch (step) {
     case 1:

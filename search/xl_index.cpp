@@ -1,7 +1,5 @@
-// Search and topics: the search dispatcher (see xl_index.h). The polling hook
-// `Megszakitas` lives here, beside `xl_index`, so that linking the dispatcher
-// brings in the real hook in place of the shared pieces' weak one. Relies on
-// the engine state, catalogue, file names, code pages, dates, title
+// Search and topics: the search dispatcher (see xl_index.h). Relies on the
+// engine state, catalogue, file names, code pages, dates, title
 // accessors, the platform layer, the older word-index engines and the class
 // library's code pages.
 #include "search/xl_index.h"
@@ -28,10 +26,6 @@
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
 #include "search/xl_words34.h"
-
-int indexwaitfv = 0;
-int indexbreakfv = 0;
-int Megszakitas_count = 0;
 
 namespace {
 
@@ -392,16 +386,6 @@ int xl_lumi_names(const char* dir, const char* name, int* recsize) {
   }
   pindexrecord = size;
   if (recsize) *recsize = size;
-  return 0;
-}
-
-// ---- Polling hook ----
-
-int Megszakitas() {
-  if (++Megszakitas_count <= 4096) return 0;
-  Megszakitas_count = 0;
-  if (indexwaitfv == 1) xl_waitfv(0, 0, 0);
-  if (indexbreakfv == 1) return xl_breakfv();
   return 0;
 }
 

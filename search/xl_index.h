@@ -3,8 +3,7 @@
 // (phrase index, word index of the first to fourth generation, or the newer
 // full-text index through the rated search object), maps index documents to
 // title lines through the renumbering table, and ORs a criterion flag into
-// the process's selection array. Also holds the polling hook of the older
-// engines, the subject-keyword narrowing, the index-file tests, the older
+// the process's selection array. Also holds the subject-keyword narrowing, the index-file tests, the older
 // dictionaries' record size and the weighted hit page. Relies on the engine
 // state, catalogue, file names, code pages, dates and title accessors, the
 // older word-index engines and the newer index readers.
@@ -13,6 +12,8 @@
 
 #include <stdint.h>
 #include <wchar.h>
+
+#include "search/xl_wordcommon.h"
 
 class TvkProgressControl;
 
@@ -93,11 +94,7 @@ int xl_tszo_index(int list, wchar_t* query, unsigned char* bytes, long len, int 
 int xl_lumi_names(const char* dir, const char* name, int* recsize);
 
 // ---- Polling hook of the older engines ----
-// 0 go on, non-zero abort; the callbacks run once every 4,097 calls.
-int Megszakitas();
-extern int indexwaitfv;
-extern int indexbreakfv;
-extern int Megszakitas_count;
+// Megszakitas, indexwaitfv, indexbreakfv: see xl_wordcommon.h.
 
 // ---- Weighted hit page ----
 struct xl_rateitem {

@@ -7,15 +7,18 @@
 
 #include <vector>
 
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_mem.h"
 
-namespace {
-int g_pollcount;
-}
+int indexwaitfv = 0;
+int indexbreakfv = 0;
+int Megszakitas_count = 0;
 
-// The dispatcher's strong definition replaces this one when it is linked.
-__attribute__((weak)) int Megszakitas() {
-  if (++g_pollcount > 4096) g_pollcount = 0;
+int Megszakitas() {
+  if (++Megszakitas_count <= 4096) return 0;
+  Megszakitas_count = 0;
+  if (indexwaitfv == 1) xl_waitfv(0, 0, 0);
+  if (indexbreakfv == 1) return xl_breakfv();
   return 0;
 }
 

@@ -10,10 +10,14 @@
 
 #include "engine/platform/xl_io.h"
 
-// Polling hook of the older engines: 0 go on, nonzero abort. The search
-// dispatcher owns the real one (progress step and abort button); until it is
-// linked in, a weak one counts its calls and never aborts.
+// Polling hook of the older engines: 0 go on, non-zero abort. Every 4,097th
+// call it moves the application's progress step (when indexwaitfv is 1) and
+// asks its abort button (when indexbreakfv is 1); the search dispatcher sets
+// both around a search.
 int Megszakitas();
+extern int indexwaitfv;
+extern int indexbreakfv;
+extern int Megszakitas_count;
 
 // Wildcard match of a query word against a dictionary word, bytes compared
 // exactly: "*" any run, "?" exactly one byte, "+" none or one; everything

@@ -36,10 +36,7 @@ char* GetWndParam(int) {
 
 int MyDestroyAllWindow() { return printf("\nMyDestroyAllwindow\n"); }
 
-int IsDestroyed() {
-  printf("\nIsDestroyed\n");
-  return 0;
-}
+int IsDestroyed() { return 0; }
 
 const char* EngineGetPlatform() { return "UNIX"; }
 

@@ -17,14 +17,10 @@
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "views/forward.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 // Declared with the dispatcher's handlers.
 int fgv_idm_cimmutato_szovegcim();

@@ -14,6 +14,8 @@
 
 #include "app/cmdhandlers.h"
 #include "engine/xl_catalog.h"
+#include "online/online_client.h"
+#include "online/update.h"
 #include "tests/app/engwin_test_util.h"
 
 namespace {
@@ -74,7 +76,8 @@ class OnlineHandlers : public ::testing::Test {
     got() = Recorded();
     cmdhandler_default_calls();
     cmdhandler_calls.box = r_box;
-    online_calls = {r_statement, r_ack, r_balance, r_hangup, r_modem, r_appl};
+    online_calls = {r_statement, r_ack, r_balance, r_hangup, r_modem, r_appl,
+                    Online_Close, fgv_online_cimmutload};
   }
   void TearDown() override {
     cmdhandler_default_calls();
@@ -127,6 +130,17 @@ TEST_F(OnlineHandlers, AccountRequestsReportAndLeaveNoTemporaryFile) {
     EXPECT_EQ(c.calls, got().calls);
     EXPECT_EQ(before, files_in(tmp)) << "no temporary file left";
   }
+}
+
+// The application core closes the online client through its calls; the
+// default is the client's own close.
+TEST(OnlineCallDefaults, CloseEndsTheClient) {
+  online_default_calls();
+  char dir[] = "/tmp/";
+  ASSERT_EQ(0, Online_Init(0, dir));
+  ASSERT_EQ(1, Online_IsInit());
+  EXPECT_EQ(0, online_calls.close());
+  EXPECT_EQ(0, Online_IsInit());
 }
 
 }  // namespace

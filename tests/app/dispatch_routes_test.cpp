@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/cmdhandlers.h"
 #include "common/messages.h"
 #include "app/engwin.h"
 #include "online/online_client.h"
@@ -42,14 +43,6 @@ int fgv_idm_kedvenc_ugras(int n) {
   rec("kedvenc " + std::to_string(n));
   return 0;
 }
-int Online_Close() {
-  rec("Online_Close");
-  return 0;
-}
-int fgv_online_cimmutload(int step, char* params, char* file) {
-  rec("cimmutload " + std::to_string(step) + " " + params + " " + file);
-  return step == 7 ? 1 : 0;  // step 7: the machine goes on
-}
 
 namespace {
 
@@ -70,8 +63,19 @@ class DispatchRoutes : public ::testing::Test {
     count_ = xl_dbase_count();
     ASSERT_GE(count_, 2);
     calls.clear();
+    online_calls.close = [] {
+      rec("Online_Close");
+      return 0;
+    };
+    online_calls.cimmutload = [](int step, char* params, char* file) {
+      rec("cimmutload " + std::to_string(step) + " " + params + " " + file);
+      return step == 7 ? 1 : 0;  // step 7: the machine goes on
+    };
   }
-  void TearDown() override { xl_end(); }
+  void TearDown() override {
+    xl_end();
+    online_default_calls();
+  }
   xtinst::Install inst_;
   int count_ = 0;
 };

@@ -23,14 +23,10 @@
 #include "app/startup.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/extprog.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

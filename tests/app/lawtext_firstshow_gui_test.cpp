@@ -25,6 +25,7 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_lists.h"
 #include "tests/app/menurefresh_test_util.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
@@ -32,11 +33,6 @@
 #include "views/forward.h"
 #include "toolkit/tkwin.h"
 #include "views/listwin.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

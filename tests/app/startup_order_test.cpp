@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/cmdhandlers.h"
 #include "app/engwin.h"
 #include "common/inifile.h"
 #include "online/online_client.h"
@@ -70,10 +71,6 @@ int qiro_flush() {
   rec("qiro_flush");
   return 0;
 }
-int Online_Close() {
-  rec("Online_Close");
-  return 0;
-}
 int fgv_idm_dbase_open() {
   rec("fgv_idm_dbase_open " + std::to_string(retstru_dlg_dbase_open));
   return 0;
@@ -105,12 +102,17 @@ class StartupOrder : public ::testing::Test {
     init_engine_globals();
     xl_constructor();
     startup_begin_fn = xl_begin_ini;
+    online_calls.close = [] {
+      rec("Online_Close");
+      return 0;
+    };
     prog_ = inst_.root() + "xtavorin";
   }
   void TearDown() override {
     xl_end();
     unsetenv("XT_TESTLOG");
     startup_begin_fn = xl_begin_ini;
+    online_default_calls();
   }
   // The start up to the frame: registry and command line.
   void start(const std::vector<std::string>& words) {

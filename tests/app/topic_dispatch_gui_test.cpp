@@ -32,17 +32,13 @@
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
 #include "views/forward.h"
 #include "toolkit/tkwin.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

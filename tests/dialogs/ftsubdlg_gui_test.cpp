@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/resource.h"
 #include "dialogs/fulltext.h"
@@ -64,8 +64,7 @@ class FtSubDialogs : public DialogGui {
     if (IsSkipped()) return;
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     xtfix::Installation i;
     i.databases.push_back(database(1));
     i.databases.push_back(database(11));
@@ -96,7 +95,6 @@ class FtSubDialogs : public DialogGui {
     inst_.reset();
     dtlist_count = 0;
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engwin_calls.active = saved_active_;
   }
   static Widget button(int dlg, int id) {
     DialogData_tag* d = dlg_find(dlg);
@@ -107,7 +105,7 @@ class FtSubDialogs : public DialogGui {
   std::unique_ptr<xtopen::Installed> inst_;
   int list_ = -1, dt_ = -1;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 std::wstring wide(const wchar_t* w) {

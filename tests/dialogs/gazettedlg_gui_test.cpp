@@ -16,7 +16,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/resource.h"
 #include "dialogs/gazettedlg.h"
@@ -58,8 +58,7 @@ class GazetteDialog : public DialogGui {
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     saved_box_ = engresult_box;
     engresult_box = record_box;
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     boxes.clear();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     const std::string dir = inst_.db().dir;
@@ -87,7 +86,6 @@ class GazetteDialog : public DialogGui {
     if (list_ >= 0) xl_cimmut_close(list_);
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
     engresult_box = saved_box_;
-    engwin_calls.active = saved_active_;
     g_active = -1;
   }
   static Widget button(int id) {
@@ -128,7 +126,7 @@ class GazetteDialog : public DialogGui {
   int list_ = -1;
   char saved_rfn_[RESNAME_LEN] = "";
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 TEST_F(GazetteDialog, TemplateAndProcedureAreReal) {

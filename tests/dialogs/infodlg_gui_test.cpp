@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/resource.h"
@@ -35,13 +35,11 @@ class InfoDialogs : public DialogGui {
     DialogGui::SetUp();
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
     initbookmark();
   }
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engwin_calls.active = saved_active_;
     initbookmark();
   }
   static Widget button(int dlg, int id) {
@@ -51,7 +49,7 @@ class InfoDialogs : public DialogGui {
     return nullptr;
   }
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 int g_active = -1;
@@ -163,7 +161,7 @@ TEST_F(InfoDialogs, TimeMachineOffersTheStatesAndStoresTheChosenOne) {
   TimeStates t;
   ASSERT_TRUE(t.setup()) << t.inst.error();
   g_active = mt_to_handle(t.list, HK_JOGSZAB);
-  engwin_calls.active = fake_active;
+  app_.active_fn = fake_active;
   retstru_dlg_idogep_szovegvaltozas = {-1, 0, 0};
   int rows = -1;
   std::string second;
@@ -190,7 +188,7 @@ TEST_F(InfoDialogs, TimeMachineOffersTheStatesAndStoresTheChosenOne) {
 TEST_F(InfoDialogs, TimeMachineCancelAndNoTextAndComparison) {
   // No law text active: no dialog.
   g_active = -1;
-  engwin_calls.active = fake_active;
+  app_.active_fn = fake_active;
   EXPECT_EQ(-2, fgv_idogep_szovegvaltozas(DLG_MSG_INIT, 0, 0));
   // The comparison picker before its slot was set.
   EXPECT_EQ(0, fgv_idogep_szovegvaltozascompare(WM_TIMEINT_SETMT, (unsigned)-1, 0));
@@ -217,7 +215,7 @@ TEST_F(InfoDialogs, TimeMachineCancelAndNoTextAndComparison) {
 // "no date" texts, and the zoomed title is not opened at all.
 TEST_F(InfoDialogs, TextDialogsWithoutAText) {
   g_active = -1;
-  engwin_calls.active = fake_active;
+  app_.active_fn = fake_active;
   EXPECT_EQ(-2, fgv_cimmutato_szovegcim(DLG_MSG_INIT, 0, 0));
   struct Case {
     const char* name;
@@ -252,7 +250,7 @@ TEST_F(InfoDialogs, TextDialogsWithoutAText) {
 // line's height a few pixels each.
 TEST_F(InfoDialogs, TextTimeDataDatesStayOnOneLine) {
   g_active = -1;
-  engwin_calls.active = fake_active;
+  app_.active_fn = fake_active;
   const char* dates[2] = {"2001. december 20.", "2002. 01. 01."};
   struct Seen {
     int column = -1, label = -1, lines = -1;

@@ -17,7 +17,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/inifile.h"
 #include "common/messages.h"
 #include "common/resource.h"
@@ -83,8 +83,7 @@ class KeywordDialog : public DialogGui {
     clear_settings();
     saved_box_ = engresult_box;
     engresult_box = record_box;
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     boxes.clear();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     const std::string dir = inst_.db().dir;
@@ -110,7 +109,6 @@ class KeywordDialog : public DialogGui {
     if (list_ >= 0) xl_cimmut_close(list_);
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
     engresult_box = saved_box_;
-    engwin_calls.active = saved_active_;
     g_active = -1;
     clear_settings();
   }
@@ -191,7 +189,7 @@ class KeywordDialog : public DialogGui {
   int list_ = -1;
   char saved_rfn_[RESNAME_LEN] = "";
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 std::vector<std::unique_ptr<Script>> KeywordDialog::nested_;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/resource.h"
 #include "dialogs/kzlinfodlg.h"
@@ -35,8 +35,7 @@ class KzlInfoDialog : public DialogGui {
     if (IsSkipped()) return;
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     xtfix::Installation i;
     i.databases.push_back(xtopen::laws_db(2));
     inst_.reset(new xtopen::Installed(i));
@@ -48,7 +47,6 @@ class KzlInfoDialog : public DialogGui {
     if (list_ >= 0) xl_list_close(list_);
     inst_.reset();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engwin_calls.active = saved_active_;
   }
   // One publication whose issue 2010/12 names the first text; without the
   // index file when `index` is false.
@@ -72,7 +70,7 @@ class KzlInfoDialog : public DialogGui {
   std::unique_ptr<xtopen::Installed> inst_;
   int list_ = -1;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 TEST_F(KzlInfoDialog, ListsTheIssuesOfTheCurrentLine) {

@@ -2,19 +2,18 @@
 // (an open window of the text is activated, otherwise the text is opened
 // from its title index in a new window and moved to the note's paragraph;
 // a note of a text that does not exist opens nothing and leaks no list).
-// The window calls are recorders; the comment files come from the fixture
-// writer.
+// A scripted application finds and opens the windows; the comment files
+// come from the fixture writer.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/engwin.h"
 #include "common/messages.h"
 #include "dialogs/notesdlg.h"
 #include "engine/xl_state.h"
-#include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/support/dialog_app_double.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -55,8 +54,8 @@ TEST(NotesHelpers, BlankLinesGo) {
 
 struct JumpEnv {
   xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
+  ScriptedDialogApp app;
   JumpEnv() {
-    ewtest::install_recorders();
     std::string error;
     // Paragraph k of the first law carries the technical number 0xa0 + k.
     EXPECT_TRUE(xtfix::write_comments(std::string(WRITEPATH) + "comment/",
@@ -66,9 +65,13 @@ struct JumpEnv {
                                       &error))
         << error;
   }
+  // The texts the application was asked to show stay open, as their
+  // windows would keep them.
   ~JumpEnv() {
-    while (!ewtest::rec().windows.empty()) ewtest::fake_destroy(ewtest::rec().windows.begin()->first);
-    engwin_default_calls();
+    for (int s = 0; s < xl_list_get_listmax(); s++) {
+      liststru* l = xl_list_rec(s);
+      if (l && l->kind != XL_LIST_FREE) xl_text_close(s);
+    }
   }
 };
 
@@ -89,19 +92,34 @@ TEST(NotesJump, OpensTheTextOnceAndMovesToTheParagraph) {
   ASSERT_GT(h, 0);
   EXPECT_EQ(handle_to_tipus(h), HK_JOGSZAB);
   EXPECT_EQ(para, 3);
-  ASSERT_EQ(ewtest::rec().created.size(), 1u);
-  EXPECT_EQ(engwin_tag(h), std::string("ottluk"));
+  const int slot = handle_to_mt(h);
+  EXPECT_EQ(e.app.calls, (std::vector<std::string>{
+                             "find A10T0001.TV 1",
+                             "open " + std::to_string(slot) + " " + std::to_string(h) + " ottluk"}));
   int lists = open_lists();
   EXPECT_EQ(lists, 1);  // the title index was closed again
+  EXPECT_EQ(e.app.depth, 0);
 
   // The second jump finds the window: activated, not opened again.
-  ewtest::rec().active = -1;
+  e.app.calls.clear();
+  e.app.law_window = h;
   para = -1;
   EXPECT_EQ(notes_goto(1, &para), h);
-  EXPECT_EQ(ewtest::rec().created.size(), 1u);
-  EXPECT_EQ(ewtest::rec().active, h);
+  EXPECT_EQ(e.app.calls, (std::vector<std::string>{"find A10T0001.TV 1",
+                                                   "activate " + std::to_string(h)}));
   EXPECT_EQ(para, 0);  // no paragraph carries that number: the top
   EXPECT_EQ(open_lists(), lists);
+}
+
+// A text whose window cannot be made is closed again at once.
+TEST(NotesJump, NoWindowClosesTheText) {
+  JumpEnv e;
+  ASSERT_TRUE(e.env.ok) << e.env.error;
+  e.app.open_answer = -1;
+  EXPECT_EQ(notes_goto(0), -1);
+  EXPECT_EQ(e.app.calls.size(), 2u);
+  EXPECT_EQ(open_lists(), 0);
+  EXPECT_EQ(e.app.depth, 0);
 }
 
 TEST(NotesJump, MissingTextOrNoteOpensNothing) {
@@ -110,7 +128,7 @@ TEST(NotesJump, MissingTextOrNoteOpensNothing) {
   EXPECT_EQ(notes_goto(2), -1);
   EXPECT_EQ(notes_goto(3), -1);   // beyond the last note
   EXPECT_EQ(notes_goto(-1), -1);
-  EXPECT_TRUE(ewtest::rec().created.empty());
+  EXPECT_EQ(e.app.calls, std::vector<std::string>{"find A10T0009.TV 1"});  // nothing opened
   EXPECT_EQ(open_lists(), 0);
 }
 

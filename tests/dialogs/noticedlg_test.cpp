@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/appoptions.h"
+#include "common/options.h"
 #include "dialogs/noticedlg.h"
 
 namespace {

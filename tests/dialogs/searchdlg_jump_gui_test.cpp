@@ -21,7 +21,6 @@
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
 
-extern int dt_ugras;
 
 namespace dlgtest {
 namespace {

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/resource.h"
@@ -64,8 +63,7 @@ class TopicDialogs : public DialogGui {
     DialogGui::SetUp();
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     topicdlg_messagebox = record_box;
     boxes().clear();
     g_answer = 11;
@@ -73,12 +71,11 @@ class TopicDialogs : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engwin_calls.active = saved_active_;
     topicdlg_messagebox = app_messagebox;
     xl_topic_close();
   }
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 struct Titles {
@@ -126,7 +123,7 @@ TEST_F(TopicDialogs, SaveLoadAndDeleteRoundTripANarrowedIndex) {
   g_active = mt_to_handle(t.list, HK_CIMMUTATO);
   ASSERT_EQ(0, xl_cimmut_paraseleset(t.list, 1, 1));
   ASSERT_EQ(0, xl_cimmut_paraseleset(t.list, 3, 1));
-  fullflag = 0;  // the selected titles only
+  app_.save_all = 0;  // the selected titles only
   ASSERT_EQ(0, xl_topic_open(t.list, 0));
   EXPECT_EQ(1, run_save("Kedvenc", false));
   xl_topic_close();

@@ -17,7 +17,7 @@
 
 #include "common/apptext.h"
 #include "common/dlgbox.h"
-#include "app/engwin.h"
+#include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/resource.h"
@@ -125,8 +125,7 @@ class TopicTreeDialogs : public DialogGui {
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     services_.dir = dir_.path() + "/";
     xl_set_appservices(&services_);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
+    app_.active_fn = fake_active;
     topicdlg_messagebox = record_box;
     boxes().clear();
     g_answers.clear();
@@ -135,7 +134,6 @@ class TopicTreeDialogs : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    if (saved_active_) engwin_calls.active = saved_active_;
     topicdlg_messagebox = app_messagebox;
     xl_set_appservices(nullptr);
   }
@@ -148,7 +146,7 @@ class TopicTreeDialogs : public DialogGui {
   xttest::TempDir dir_{"topictree_gui_"};
   TmpServices services_;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  ScriptedDialogApp app_;
 };
 
 TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {

@@ -7,7 +7,7 @@
 
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
+         "leak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n";
 }
 
 #endif

@@ -35,7 +35,9 @@ TEST(Stubs, Results) {
   EXPECT_EQ(0, IsCP852());
   EXPECT_STREQ("", GetWndParam(3));
   EXPECT_STREQ("UNIX", EngineGetPlatform());
+  testing::internal::CaptureStdout();
   EXPECT_EQ(0, IsDestroyed());
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());  // quiet
 }
 
 TEST(Stubs, FontListWithoutXftHasTheThreeCoreFamilies) {

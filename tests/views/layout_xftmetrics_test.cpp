@@ -8,14 +8,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/support/motif_leaks.h"
 #include "tests/views/fontcat_test_util.h"
 #include "tests/views/layout_testutil.h"
 #include "toolkit/fontroad.h"
 #include "views/metrics_xft.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n";
-}
 
 namespace {
 

@@ -18,15 +18,10 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_select.h"
 #include "tests/fixture/fixture_big.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/conv.h"
-
-// Motif and Xlib keep caches they never free; they are not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

@@ -13,15 +13,11 @@
 
 #include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "views/pictwin.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

@@ -18,14 +18,10 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "tests/support/files.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

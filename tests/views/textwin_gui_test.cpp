@@ -20,6 +20,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_timestate.h"
 #include "tests/fixture/fixture_texts2.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
@@ -28,11 +29,6 @@
 #include "views/layout.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\n";
-}
 
 namespace {
 

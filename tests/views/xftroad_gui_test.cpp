@@ -17,6 +17,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "tests/fixture/fixture_texts2.h"
+#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/fontroad.h"
@@ -26,11 +27,6 @@
 #include "views/metrics_xft.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
-
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
-         "leak:libfontconfig.so\nleak:libXft.so\nleak:libfreetype.so\n";
-}
 
 namespace {
 

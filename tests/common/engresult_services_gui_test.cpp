@@ -43,7 +43,7 @@ class EngineServicesGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    xttest::frame_xt_init("app_engresult_services_gui_test");
+    xttest::frame_xt_init("common_engresult_services_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
     tk_hooks.CreateStatusLine = CreateStatusLine;

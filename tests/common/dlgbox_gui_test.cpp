@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/searchcmd.h"
 #include "common/appdirs.h"
 #include "common/dlgbox.h"
 #include "common/resource.h"

@@ -45,7 +45,7 @@ TEST(DeferredBoxes, NoticeBeforeTheFrameIsShownOnceTheFrameExists) {
   EXPECT_EQ(app_messagebox("Figyelem", "Serult fajl: def.mnu (hibas)", 1), 10);
   EXPECT_EQ(app_messagebox("Figyelem", "Folytassam?", 2), 10);
 
-  xttest::frame_xt_init("app_msgbox_deferred_gui_test");
+  xttest::frame_xt_init("common_msgbox_deferred_gui_test");
   GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
   create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 600, 400, 0, 0,
                 "deferred boxes");

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/appoptions.h"
+#include "common/options.h"
 #include "common/inifile.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"

@@ -1,11 +1,11 @@
-// Application core: opening and closing the settings store at the start and
-// the end of the run (see inifile.h). In a file of its own so that a test
+// Settings store: opening and closing it at the start and the end of the run
+// (see inifile.h). In a file of its own so that a test
 // may put its own recorder in its place. Relies on the engine's settings
 // directory and the options' zoom value, which is 0 until they are loaded.
 #include <stdio.h>
 
-#include "app/appoptions.h"
 #include "common/inifile.h"
+#include "common/options.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 
