@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <mutex>
 #include <vector>
 
 #include "SearchEngine/IndexReader/IndexReader.h"
@@ -50,17 +49,10 @@ long read_field(const wchar_t** at, wchar_t letter, int width) {
 
 bool contains(const std::wstring& s, const wchar_t* what) { return s.find(what) != std::wstring::npos; }
 
-// The batch buffer released last is kept for the next search: a search needs
-// a few hundred kilobytes, and taking them from the system and giving them
-// back for every query costs more than a short search.
-std::mutex spare_lock;
-unsigned char* spare_buf = nullptr;
-size_t spare_size = 0;
-
 }  // namespace
 
 TvkSearchWordsBase::TvkSearchWordsBase()
-    : m_documents(0), m_idxbuf(nullptr), m_idxsize(0), m_termCount(0), m_terms(nullptr), m_posSearch(false),
+    : m_documents(0), m_idxbuf(nullptr), m_termCount(0), m_terms(nullptr), m_posSearch(false),
       m_posDocument(-1), m_positions(nullptr), m_distSearch(false), m_areaRestricted(false),
       m_areas(nullptr) {
   for (auto& m : m_matched) m = nullptr;
@@ -112,22 +104,9 @@ void TvkSearchWordsBase::ForgetAnalysis() {
 }
 
 unsigned char* TvkSearchWordsBase::SetIdxbuf(size_t size) {
-  std::lock_guard<std::mutex> hold(spare_lock);
-  if (m_idxbuf) {
-    free(spare_buf);
-    spare_buf = m_idxbuf;
-    spare_size = m_idxsize;
-    m_idxbuf = nullptr;
-  }
-  m_idxsize = 0;
-  if (!size) return nullptr;
-  if (spare_buf && spare_size == size) {
-    m_idxbuf = spare_buf;
-    spare_buf = nullptr;
-  } else {
-    m_idxbuf = static_cast<unsigned char*>(malloc(size));
-  }
-  if (m_idxbuf) m_idxsize = size;
+  free(m_idxbuf);
+  m_idxbuf = nullptr;
+  if (size) m_idxbuf = static_cast<unsigned char*>(malloc(size));
   return m_idxbuf;
 }
 

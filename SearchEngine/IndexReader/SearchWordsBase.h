@@ -62,8 +62,8 @@ class TvkSearchWordsBase : public TvkCalcWordDistanceBase, public TvkRankingBase
   // order and the distance flag keep their values. 0.
   int Init(int documents);
   void ReleaseResult();
-  // Gives up the batch buffer, then takes one of size bytes (none for 0):
-  // the buffer or null. A buffer given up is kept for the next search.
+  // Frees the batch buffer, then allocates size bytes (none for 0): the
+  // new buffer or null.
   unsigned char* SetIdxbuf(size_t size);
   // document >= 0 starts a position search appending to positions; a
   // negative one ends it.
@@ -95,7 +95,6 @@ class TvkSearchWordsBase : public TvkCalcWordDistanceBase, public TvkRankingBase
 
   int32_t m_documents;
   unsigned char* m_idxbuf;
-  size_t m_idxsize;
   int32_t m_termCount;
   std::list<CStringW*>* m_terms;
   TvkWordOffsets* m_matched[TVK_MAX_TERMS];
