@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -139,6 +140,14 @@ class DispatchMore : public testing::Test {
     if (printed) *printed = out;
     return r;
   }
+  // The active child once activation, which goes through the event loop at
+  // the machine's pace, has come to `want` (bounded: then the last one).
+  static int active_becoming(int want) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (GetActiveChild() != want && std::chrono::steady_clock::now() < end)
+      xttest::run_events(20);
+    return GetActiveChild();
+  }
   // Handles of every window of `kind` that exists.
   static std::vector<int> windows_of(int kind) {
     std::vector<int> out;
@@ -187,13 +196,13 @@ TEST_F(DispatchMore, RelatedTitlesAreMarked) {
   ASSERT_GT(first, 0);
   int other = open_text(1);
   ASSERT_GT(other, 0);
-  ASSERT_EQ(GetActiveChild(), other);
+  ASSERT_EQ(active_becoming(other), other);
   EXPECT_EQ(run(10595), 1);
   EXPECT_EQ(marks(handle_to_mt(first)), (std::vector<int>{0, 0, 0, 0}));
 
   int h = open_index();
   ASSERT_GT(h, 0);
-  ASSERT_EQ(GetActiveChild(), h);
+  ASSERT_EQ(active_becoming(h), h);
   EXPECT_EQ(run(10595), 1);
   EXPECT_EQ(marks(handle_to_mt(h)), (std::vector<int>{1, 0, 1, 0}))
       << "titles whose laws others refer to";
@@ -288,7 +297,7 @@ TEST_F(DispatchMore, QuickViewFollowsTheTitleIndexRow) {
       if (xl_list_rec(s) && xl_list_rec(s)->kind != XL_LIST_FREE) now++;
     EXPECT_EQ(now, lists) << "the old text is closed";
   }
-  EXPECT_EQ(GetActiveChild(), h) << "the title index keeps the focus";
+  EXPECT_EQ(active_becoming(h), h) << "the title index keeps the focus";
 }
 
 TEST_F(DispatchMore, QuickViewNeedsATitleIndex) {
@@ -447,7 +456,7 @@ TEST_F(DispatchMore, PortalListOpensOnceByLanguage) {
     ASSERT_GT(other, 0);
     EXPECT_EQ(run(1013), 1);
     EXPECT_EQ(windows_of(HK_CENTER).size(), (size_t)c.language + 1);
-    EXPECT_EQ(GetActiveChild(), h);
+    EXPECT_EQ(active_becoming(h), h);
   }
 }
 
@@ -482,7 +491,7 @@ TEST_F(DispatchMore, EveryCentreLineOpens) {
   std::vector<std::string> shown;
   for (long r = 0; r < xl_center_paracount(slot); r++) shown.push_back(xl_center_str(slot, r));
   EXPECT_EQ(shown.front().find('A') != std::string::npos, true);
-  EXPECT_EQ(GetActiveChild(), h);
+  EXPECT_EQ(active_becoming(h), h);
   EXPECT_TRUE(IsCreated(other)) << "only windows the opening made are closed";
 }
 

@@ -216,7 +216,7 @@ TEST_F(GuiStart, WindowManagerCloseEndsWithStatusZero) {
   ASSERT_NE(w, 0u) << output();
   ASSERT_TRUE(wait_started());
   send_delete(w);
-  EXPECT_EQ(wait_exit(15000), 0) << output();
+  EXPECT_EQ(wait_exit(60000), 0) << output();
   std::vector<std::string> l = log();
   ASSERT_GE(l.size(), 2u);
   EXPECT_EQ(l[l.size() - 2], "1053 0");
@@ -281,7 +281,7 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   b = ask_again();
   ASSERT_NE(b, 0u);
   press(b, 40 * 2 + 45);  // "Igen"
-  EXPECT_EQ(wait_exit(15000), 0) << output();
+  EXPECT_EQ(wait_exit(60000), 0) << output();
   std::vector<std::string> l = log();
   EXPECT_EQ(l.back(), "1054 0");
 }
@@ -301,12 +301,12 @@ TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
   EXPECT_EQ(prop.find("Titok-42"), std::string::npos) << prop;
   EXPECT_EQ(log_text().find("Titok"), std::string::npos);
   send_delete(w);
-  EXPECT_EQ(wait_exit(15000), 0);
+  EXPECT_EQ(wait_exit(60000), 0);
 }
 
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
   start({"/TEST"});
-  EXPECT_EQ(wait_exit(20000), 0) << output();
+  EXPECT_EQ(wait_exit(60000), 0) << output();
   const std::vector<std::string> want = {"1052 0", "1056 0", "273 1082", "273 1013",
                                          "1053 0", "1054 0"};
   EXPECT_EQ(log(), want);
@@ -315,7 +315,7 @@ TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
 TEST_F(GuiStart, WithoutRegistryTheProgramStopsWithAMessage) {
   inst_.remove_registry();
   start({"/TEST"});
-  EXPECT_EQ(wait_exit(20000), 0);
+  EXPECT_EQ(wait_exit(60000), 0);
   std::string out = output();
   EXPECT_NE(out.find("Figyelem A program"), std::string::npos) << out;
   EXPECT_NE(out.find("xtavorin.rg"), std::string::npos) << out;

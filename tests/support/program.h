@@ -336,11 +336,13 @@ class ProgramTest : public ::testing::Test {
     }
     XFlush(dpy_);
   }
-  // Sends the key until the log holds `line` (five tries).
+  // Sends the key until the log holds `line` (five tries, each waiting
+  // twice as long as the one before: a key resent only because the
+  // machine was slow to answer would be a second key).
   bool key_until(Window w, KeySym sym, unsigned state, const std::string& line) {
-    for (int attempt = 0; attempt < 5; attempt++) {
+    for (int attempt = 0, ms = 2000; attempt < 5; attempt++, ms *= 2) {
       send_key(w, sym, state);
-      if (log_has(line, 2000)) return true;
+      if (log_has(line, ms)) return true;
     }
     return false;
   }

@@ -72,8 +72,9 @@ inline std::vector<Msg> received(int dialog, unsigned msg) {
 // Steps run one after another by time-outs while dialogs run; each step is
 // scheduled before the previous one runs, so a step may run a nested
 // dialog. A step runs only once every X event the previous steps caused has
-// been handled (a nested dialog mapped and drawn, a click's release seen),
-// polled and bounded, for Xt handles a due time-out before queued events.
+// been handled (a nested dialog mapped and drawn, a click's release seen)
+// and the steps still running are inside dialogs they opened, polled and
+// bounded, for Xt handles a due time-out before queued events.
 // After the last step any dialog still open is ended with -99, so a
 // failing test cannot hang.
 class Script {
@@ -106,6 +107,18 @@ class Script {
     if (GlobalDisplay) XSync(GlobalDisplay, False);
     return !(XtAppPending(GlobalAppContext) & XtIMXEvent);
   }
+  static int dialogs_up() {
+    int n = 0;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) n += DialogOnList[i] != -1;
+    return n;
+  }
+  // A step still running (it ran a dialog that a later step acts in) is
+  // inside a dialog it opened: after that dialog ends, events still run
+  // before the call that ran it returns, and its caller has yet to act on
+  // the result.
+  bool inside_opened_dialog() const {
+    return running_.empty() || dialogs_up() > running_.back();
+  }
 
  private:
   static void tick(XtPointer p, XtIntervalId*) {
@@ -113,7 +126,7 @@ class Script {
     s->pending_ = 0;
     if (s->next_ < s->steps_.size()) {
       Step& step = s->steps_[s->next_];
-      bool handled = events_handled();
+      bool handled = s->inside_opened_dialog() && events_handled();
       if (!handled || (step.cond && !step.cond())) {
         if (s->waited_ < step.ms) {
           s->waited_ += kPoll;
@@ -121,12 +134,15 @@ class Script {
           return;
         }
         ADD_FAILURE() << "waited " << step.ms << " ms before step " << s->next_ + 1 << " for "
-                      << (handled ? step.what : "the X events to be handled");
+                      << (handled ? step.what
+                                  : "the X events to be handled and the steps before to return");
       }
       s->waited_ = 0;
       size_t i = s->next_++;
       s->pending_ = XtAppAddTimeOut(GlobalAppContext, (unsigned long)s->interval_, tick, p);
+      s->running_.push_back(dialogs_up());
       s->steps_[i].run();
+      s->running_.pop_back();
       return;
     }
     if (s->closed_) return;
@@ -151,6 +167,7 @@ class Script {
   };
   static constexpr int kPoll = 20;
   std::vector<Step> steps_;
+  std::vector<int> running_;  // dialogs up when each running step began
   int waited_ = 0;
   XtIntervalId pending_ = 0;
   size_t next_ = 0;
