@@ -264,9 +264,14 @@ int szukitmessage_show(const char* topicfile) {
 long fgv_jogerosmasodfokMessagebox(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_NOTICE;
   if (msg == DLG_MSG_INIT) {
-    std::string text = "\r\n\r\nFigyelem!\r\n\r\n" +
-                       cwi(" Az egyes ügyleírásokhoz kapcsolódó mintadokumentumokat "
-                           "megtekintheti az kelmominta adatbázisban!");
+    // The table holds the heading and the sentence each on its own, not the
+    // text they make together.
+    std::string heading = "Figyelem!";
+    std::string sentence = cwi(
+        " Az egyes ügyleírásokhoz kapcsolódó mintadokumentumokat megtekintheti az kelmominta "
+        "adatbázisban!");
+    std::string text = std::string("\r\n\r\n") + szotar_fgv(&heading[0]) + "\r\n\r\n" +
+                       szotar_fgv(&sentence[0]);
     ST_SetText(id, 603, text.c_str());
     CB_SetCheck(id, 602, 1);
     SetCtrlCaption(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str());

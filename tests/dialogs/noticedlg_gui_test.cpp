@@ -4,7 +4,8 @@
 // option; a tip file that is missing or empty abandons the dialog; the
 // start message with show-again cleared writes the registry file back with
 // no start message; the narrowing notice shows its issue and stores its
-// option; the EU source note shows the active text's source; the notices
+// option; the sample-document notice shows its heading and sentence in each
+// language; the EU source note shows the active text's source; the notices
 // that nothing opens keep to their form.
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 #include <string>
 
 #include "app/appoptions.h"
+#include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "app/engwin.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/resource.h"
+#include "common/szotar.h"
 #include "app/startup.h"
 #include "dialogs/noticedlg.h"
 #include "engine/xl_lookup.h"
@@ -246,20 +249,50 @@ TEST_F(Notices, NarrowingNoticeStaysWhenTheDocumentIsMissing) {
   EXPECT_TRUE(open_after);
 }
 
-TEST_F(Notices, SampleNoticeStoresItsOption) {
-  opciorendszer_MorlamessageBox = 1;
-  std::string text;
-  Script s;
-  s.then([&] {
-     char buf[400] = "";
-     ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
-     text = buf;
-     CB_SetCheck(DLG_NOTICE, 602, 0);
-     click(button(DLG_NOTICE, 2));
-   }).start();
-  EXPECT_EQ(1, jogerosmasodfok_show());
-  EXPECT_NE(std::string::npos, text.find("Figyelem!")) << text;
-  EXPECT_EQ(0, opciorendszer_MorlamessageBox);
+// The notice in each language: its heading and its sentence are each
+// translated, whatever lines the static text breaks the sentence into.
+TEST_F(Notices, SampleNoticeShowsItsTextInEachLanguageAndStoresItsOption) {
+  struct Case {
+    int language;
+    const char* heading;
+    const char* sentence;  // UTF-8
+  } cases[] = {
+      {0, "Figyelem!",
+       " Az egyes ügyleírásokhoz kapcsolódó mintadokumentumokat megtekintheti az kelmominta "
+       "adatbázisban!"},
+      {1, "Attention!",
+       " The sample documents belonging to the case descriptions can be viewed in the kelmominta "
+       "database!"},
+      {2, "Achtung!",
+       " Die zu den Fallbeschreibungen gehörenden Musterdokumente finden Sie in der "
+       "Datenbank kelmominta!"},
+  };
+  auto squeezed = [](const std::string& t) {
+    std::string out;
+    for (char ch : t)
+      if (ch != ' ' && ch != '\n' && ch != '\r') out += ch;
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    opciorendszer_language = c.language;
+    opciorendszer_MorlamessageBox = 1;
+    std::string text;
+    Script s;
+    s.then([&] {
+       char buf[600] = "";
+       ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
+       text = buf;
+       CB_SetCheck(DLG_NOTICE, 602, 0);
+       click(button(DLG_NOTICE, 2));
+     }).start();
+    EXPECT_EQ(1, jogerosmasodfok_show());
+    opciorendszer_language = 0;
+    char sentence[300];
+    apptext_cwi(c.sentence, sentence, sizeof sentence);
+    EXPECT_EQ(squeezed(std::string(c.heading) + sentence), squeezed(text)) << text;
+    EXPECT_EQ(0, opciorendszer_MorlamessageBox);
+  }
 }
 
 int g_active = -1;
