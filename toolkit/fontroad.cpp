@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-int tk_xft_wanted() {
-  const char* v = getenv(TK_XFT_ENV);
+int tk_xft_wanted() { return tk_env_switch_on(TK_XFT_ENV); }
+
+int tk_env_switch_on(const char* name) {
+  const char* v = getenv(name);
   if (!v) return 1;
   for (const char* off : {"0", "off", "no", "false"})
     if (strcasecmp(v, off) == 0) return 0;

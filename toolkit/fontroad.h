@@ -15,6 +15,9 @@
 // 1 unless the environment turns the Xft road off. Whether it is usable on a
 // display (the RENDER extension, a face found) is for the drawing code.
 int tk_xft_wanted();
+// 1 unless environment variable `name` says "0", "off", "no" or "false"
+// (in any case).
+int tk_env_switch_on(const char* name);
 
 // The scalable font families fontconfig has that hold the Hungarian letters
 // (ő ű Ő Ű), sorted and without repeats, plus the names the databases use

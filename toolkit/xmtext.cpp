@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <string>
 
 #include "toolkit/conv.h"
@@ -39,19 +38,11 @@ bool face_usable(Display* dpy, double px) {
   return ok;
 }
 
-bool widgets_wanted() {
-  const char* v = getenv(TK_XFT_WIDGETS_ENV);
-  if (!v) return false;
-  for (const char* on : {"1", "on", "yes", "true"})
-    if (strcasecmp(v, on) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 int tk_widget_fonts(Display* dpy) {
   widgets_utf8 = 0;
-  if (!dpy || !tk_xft_wanted() || !widgets_wanted()) return 0;
+  if (!dpy || !tk_xft_wanted() || !tk_env_switch_on(TK_XFT_WIDGETS_ENV)) return 0;
   XrmDatabase db = XtDatabase(dpy);
   if (!db) return 0;
   // Motif turns the rendition's points into pixels at Xft's resolution; the

@@ -14,9 +14,9 @@
 
 #include <string>
 
-// The widgets take the Xft road only when this environment variable says so
-// ("1", "on", "yes", "true") and the Xft road itself is on: until the whole
-// GUI has been seen on it, the core fonts stay the default.
+// The widgets take the Xft road whenever the Xft road itself is on, unless
+// this environment variable switches them off ("0", "off", "no", "false"):
+// the document windows then keep Xft and the widgets the core fonts.
 #define TK_XFT_WIDGETS_ENV "XTAVORIN_XFT_WIDGETS"
 
 // The family and size of the widgets' Xft face.

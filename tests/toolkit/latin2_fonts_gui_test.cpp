@@ -1,14 +1,15 @@
 // In-process GUI tests of the widgets' fonts on both roads. Off the Xft road
-// (XTAVORIN_XFT=0), whatever font lists the X resources name, a menu label
-// and a text field get an ISO-8859-2 font, so that ő, ű, Ő and Ű (the bytes
-// 0xF5, 0xFB, 0xD5, 0xDB the program holds) show as themselves and not as
-// õ, û, Õ and Û: the font is read back from the widget (its charset
-// properties) and the pixels are compared with the glyphs of both charsets.
-// On the Xft road the menu label and a dialog button draw anti-aliased
-// Liberation Sans from UTF-8 XmStrings (compared pixel for pixel with the
-// widget's own face drawing "Szűkítés", and not "Szûkítés"), their texts
-// read back as ISO-8859-2, and the typed field keeps the core ISO-8859-2
-// font on both roads.
+// (XTAVORIN_XFT=0, or XTAVORIN_XFT_WIDGETS=0 for the widgets alone),
+// whatever font lists the X resources name, a menu label and a text field
+// get an ISO-8859-2 font, so that ő, ű, Ő and Ű (the bytes 0xF5, 0xFB, 0xD5,
+// 0xDB the program holds) show as themselves and not as õ, û, Õ and Û: the
+// font is read back from the widget (its charset properties) and the pixels
+// are compared with the glyphs of both charsets. On the Xft road (the
+// default) the menu label and a dialog button draw anti-aliased Liberation
+// Sans from UTF-8 XmStrings (compared pixel for pixel with the widget's own
+// face drawing "Szűkítés", and not "Szûkítés"), their texts read back as
+// ISO-8859-2, and the typed field keeps the core ISO-8859-2 font on both
+// roads.
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 #include <Xm/TextF.h>
@@ -235,9 +236,14 @@ struct ResourceCase {
   const char* expect_font;  // the core font list the widgets (or on the Xft road the field) end with
 };
 
+// The roads: the core fonts everywhere (XTAVORIN_XFT=0), the Xft road with
+// the widgets switched off (XTAVORIN_XFT_WIDGETS=0), the default.
+enum Road { kCore, kWidgetsOff, kXft };
+const char* const kRoadNames[] = {"core", "widgetsoff", "xft"};
+
 struct FontsCase {
   ResourceCase resources;
-  bool xft;  // the Xft road wanted
+  Road road;
 };
 
 class Latin2Fonts : public testing::TestWithParam<FontsCase> {
@@ -252,13 +258,17 @@ class Latin2Fonts : public testing::TestWithParam<FontsCase> {
 TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
   if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
   const ResourceCase& c = GetParam().resources;
-  const bool xft = GetParam().xft;
-  const std::string name = std::string(c.name) + (xft ? " (Xft road)" : " (core road)");
-  setenv(TK_XFT_WIDGETS_ENV, "1", 1);
-  if (xft)
-    unsetenv(TK_XFT_ENV);
+  const Road road = GetParam().road;
+  const bool xft = road == kXft;
+  const std::string name = std::string(c.name) + " (" + kRoadNames[road] + ")";
+  if (road == kWidgetsOff)
+    setenv(TK_XFT_WIDGETS_ENV, "0", 1);
   else
+    unsetenv(TK_XFT_WIDGETS_ENV);  // the widgets follow the road by default
+  if (road == kCore)
     setenv(TK_XFT_ENV, "0", 1);
+  else
+    unsetenv(TK_XFT_ENV);
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   XrmDatabase db = XtDatabase(GlobalDisplay);
   if (c.user_value)
@@ -346,27 +356,48 @@ const ResourceCase kResourceCases[] = {
 
 std::vector<FontsCase> fonts_cases() {
   std::vector<FontsCase> out;
-  for (bool xft : {false, true})
-    for (const ResourceCase& r : kResourceCases) out.push_back({r, xft});
+  for (Road road : {kCore, kWidgetsOff, kXft})
+    for (const ResourceCase& r : kResourceCases) out.push_back({r, road});
   return out;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Resources, Latin2Fonts, testing::ValuesIn(fonts_cases()),
     [](const testing::TestParamInfo<FontsCase>& i) {
-      return std::string(i.param.xft ? "xft" : "core") + std::to_string(i.index % 4);
+      return std::string(kRoadNames[i.param.road]) + std::to_string(i.index % 4);
     });
 
-// Without the widgets' switch the widgets keep the core fonts even where the
-// Xft road is on for the document windows.
-TEST(Latin2FontsXft, WidgetsKeepTheCoreFontsUnlessSwitchedOn) {
+// The widgets take the Xft road by default wherever the Xft road is on; their
+// own switch turns only them off, the road's switch both.
+TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
   if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  struct Case {
+    const char* xft;      // XTAVORIN_XFT, null for unset
+    const char* widgets;  // XTAVORIN_XFT_WIDGETS, null for unset
+    int utf8;
+  } cases[] = {
+      {nullptr, nullptr, 1}, {nullptr, "1", 1},    {nullptr, "0", 0}, {nullptr, "Off", 0},
+      {nullptr, "no", 0},    {"0", nullptr, 0},    {"0", "1", 0},     {"1", nullptr, 1},
+  };
+  xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("XTAVORIN_XFT=") + (c.xft ? c.xft : "(unset)") +
+                 " XTAVORIN_XFT_WIDGETS=" + (c.widgets ? c.widgets : "(unset)"));
+    if (c.xft)
+      setenv(TK_XFT_ENV, c.xft, 1);
+    else
+      unsetenv(TK_XFT_ENV);
+    if (c.widgets)
+      setenv(TK_XFT_WIDGETS_ENV, c.widgets, 1);
+    else
+      unsetenv(TK_XFT_WIDGETS_ENV);
+    tk_force_latin2_fonts(GlobalDisplay);
+    EXPECT_EQ(c.utf8, tk_widget_fonts(GlobalDisplay));
+    EXPECT_EQ(c.utf8, tk_widgets_utf8());
+  }
   unsetenv(TK_XFT_ENV);
   unsetenv(TK_XFT_WIDGETS_ENV);
-  xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
-  tk_force_latin2_fonts(GlobalDisplay);
-  EXPECT_EQ(0, tk_widget_fonts(GlobalDisplay));
-  EXPECT_EQ(0, tk_widgets_utf8());
+  tk_widget_fonts_reset();
 }
 
 // A dialog's push button on the Xft road: anti-aliased, the right letters,
@@ -374,11 +405,10 @@ TEST(Latin2FontsXft, WidgetsKeepTheCoreFontsUnlessSwitchedOn) {
 TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
   if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
   unsetenv(TK_XFT_ENV);
-  setenv(TK_XFT_WIDGETS_ENV, "1", 1);
+  unsetenv(TK_XFT_WIDGETS_ENV);
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   tk_force_latin2_fonts(GlobalDisplay);
   ASSERT_EQ(1, tk_widget_fonts(GlobalDisplay));
-  unsetenv(TK_XFT_WIDGETS_ENV);
   std::vector<tag_MenuStr> menu = {xttest::menu_item("", -1, -1, 0)};
   std::vector<tag_AccTableStr> acc = {{-1, -1}};
   create_window(nullptr, proc, menu.data(), nullptr, 0, acc.data(), 0, 0, 400, 300, 0xCF0000, 0,
