@@ -4,9 +4,16 @@
 // send it the window manager's close request and look at it with xwininfo
 // and a root screenshot. Windows are found by unique titles; keys go to the
 // window itself (xdotool key --window), so other GUI tests on the same
-// display do not disturb these.
+// display do not disturb these. Menu entries, their items and the toolbar's
+// buttons are clicked where the program reports them, whatever width the
+// face gives their labels.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdio>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,8 +23,86 @@
 
 namespace {
 
-using FrameGui = gui::FrameApp;
 const std::string kApp = gui::kFrameApp;
+
+// A rectangle the test program reported on its standard error.
+struct Place {
+  bool ok = false;
+  int x = 0, y = 0, w = 0, h = 0;
+  int cx() const { return x + w / 2; }
+  int cy() const { return y + h / 2; }
+};
+
+class FrameGui : public gui::FrameApp {
+ protected:
+  // The last "<what> X Y W H" line of the program's output.
+  Place reported(const std::string& what) {
+    Place p;
+    std::istringstream in(read_file_out());
+    std::string line;
+    while (std::getline(in, line))
+      if (line.rfind(what + " ", 0) == 0)
+        p.ok = sscanf(line.c_str() + what.size(), "%d %d %d %d", &p.x, &p.y, &p.w, &p.h) == 4;
+    return p;
+  }
+  int count_out(const std::string& prefix) {
+    int n = 0;
+    std::istringstream in(read_file_out());
+    std::string line;
+    while (std::getline(in, line)) n += line.rfind(prefix, 0) == 0;
+    return n;
+  }
+  bool out_becomes(const std::function<bool()>& check, int ms = 5000) {
+    for (int waited = 0; waited <= ms; waited += 50) {
+      if (check()) return true;
+      gui::sleep_ms(50);
+    }
+    return false;
+  }
+  // Opens pull-down `menu` by a click on its menu bar entry and clicks its
+  // item `item`, each where the program says it is, until done() holds; the
+  // pointer lock is held until the pull-down has gone again.
+  template <class Done>
+  bool pick(unsigned long w, const std::string& menu, const std::string& item, Done done) {
+    std::string msg;
+    Place entry;
+    if (!out_becomes([&] { return (entry = reported("menubar " + menu)).ok; })) {
+      ADD_FAILURE() << "no place reported for " << menu << "\n" << read_file_out();
+      return false;
+    }
+    const std::string posted = "posted " + menu + " " + item + " ";
+    for (int attempt = 0; attempt < 4; attempt++) {
+      gui::PointerLock lock;
+      int maps = count_out(posted), unmaps = count_out("unposted " + menu);
+      gui::sh("xdotool windowraise " + std::to_string(w));
+      click(w, entry.cx(), entry.cy());
+      if (!out_becomes([&] { return count_out(posted) > maps; }, 3000)) {
+        msg += "the pull-down " + menu + " did not map; ";
+        continue;
+      }
+      Place p = reported(posted.substr(0, posted.size() - 1));
+      gui::sh("xdotool mousemove " + std::to_string(p.cx()) + " " + std::to_string(p.cy()) +
+              " click 1");
+      bool ok = out_becomes(done, 3000);
+      if (!ok) {
+        msg += "the item " + item + " did nothing; ";
+        click(w, 600, 600);  // a menu left open goes with a click beside it
+      }
+      // Once the menu has let go of its grab, other tests may use the pointer.
+      if (!out_becomes([&] { return count_out("unposted " + menu) > unmaps || done_exited(); }))
+        msg += "the pull-down stayed; ";
+      if (ok) return true;
+    }
+    ADD_FAILURE() << msg;
+    return false;
+  }
+  bool pick_line(unsigned long w, const std::string& menu, const std::string& item,
+                 const std::string& line, int times) {
+    return pick(w, menu, item, [&] { return gui::count_lines(text(), line) >= times; });
+  }
+  // The program has ended (its menus with it).
+  bool done_exited() { return app > 0 && kill(app, 0) != 0; }
+};
 
 TEST_F(FrameGui, StartSequenceSendsCreateStartedInit) {
   unsigned long w = start();
@@ -35,7 +120,7 @@ TEST_F(FrameGui, MenuItemAndAcceleratorSendCommand) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // File > Open by the pointer: the pull-down opens under "File".
-  EXPECT_TRUE(menu_pick(w, 35, 15, 40, 38, "msg 273 101 0", 1)) << text();
+  EXPECT_TRUE(pick_line(w, "File", "Open", "msg 273 101 0", 1)) << text();
   // Its accelerator Ctrl+O, sent to the frame's window.
   ctrl_key(w, XK_o);
   EXPECT_TRUE(gui::wait_log(log, "msg 273 101 0", 2, 5000)) << text();
@@ -48,7 +133,7 @@ TEST_F(FrameGui, TopLevelLeafIsAOneItemMenu) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // "Help", a leaf of the menu bar, opens a menu holding itself.
-  EXPECT_TRUE(menu_pick(w, 160, 15, 165, 38, "msg 273 103 0", 1)) << text();
+  EXPECT_TRUE(pick_line(w, "Help", "Help", "msg 273 103 0", 1)) << text();
 }
 
 TEST_F(FrameGui, ToolbarButtonSendsCommand) {
@@ -56,7 +141,11 @@ TEST_F(FrameGui, ToolbarButtonSendsCommand) {
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // "Tool A", first in the toolbar under the menu bar
-  bool done = click_until(w, 15, 43, [&] { return gui::count_lines(text(), "msg 273 201 0") >= 1; });
+  Place tool;
+  ASSERT_TRUE(out_becomes([&] { return (tool = reported("toolbar Tool_A")).ok; }))
+      << read_file_out();
+  bool done = click_until(w, tool.cx(), tool.cy(),
+                          [&] { return gui::count_lines(text(), "msg 273 201 0") >= 1; });
   EXPECT_TRUE(done) << text();
 }
 
@@ -140,8 +229,7 @@ TEST_F(FrameGui, ExitCommandClosesOnceAndEndsWithStatusZero) {
   ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
   // File > Exit: CloseAppl
   int status = -1;
-  bool ended =
-      menu_pick_until(w, 35, 15, 40, 82, [&] { return gui::wait_exit(app, 0, &status); });
+  bool ended = pick(w, "File", "Exit", [&] { return gui::wait_exit(app, 0, &status); });
   ASSERT_TRUE(ended) << text();
   app = 0;
   ASSERT_TRUE(WIFEXITED(status));

@@ -5,18 +5,31 @@
 //   xttk_frameapp LOG TITLE [--veto] [--children N] [--hidden]
 // --hidden unmaps the frame before the start children are made, so their
 // focus requests can never be met.
+// On standard error it names where its menu bar entries and toolbar buttons
+// are in the frame's window ("menubar LABEL X Y W H", "toolbar LABEL X Y W
+// H") once started, where a pull-down's items are on the screen each time it
+// maps ("posted MENU ITEM X Y W H") and when it goes ("unposted MENU"),
+// blanks in labels as '_': the tests click them where they are, whatever
+// face the labels draw with.
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include <Xm/Xm.h>
+#include <Xm/CascadeB.h>
+#include <Xm/Label.h>
+#include <Xm/RowColumn.h>
+
+#include <string>
 
 #include "tests/support/menu_items.h"
 #include "tests/support/motif_leaks.h"
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
 #include "toolkit/menu.h"
+#include "toolkit/tkwin.h"
+#include "toolkit/xmtext.h"
 
 static FILE* logf;
 static bool veto = false;
@@ -45,9 +58,65 @@ static void log_children() {
   logline("area %d %d\n", W, H);
 }
 
+// A label as one word: no blanks around it, '_' for those inside.
+static std::string word(Widget w) {
+  std::string t = XtIsSubclass(w, xmLabelWidgetClass) ? tk_label_text(w) : "";
+  size_t b = t.find_first_not_of(' '), e = t.find_last_not_of(' ');
+  t = b == std::string::npos ? "" : t.substr(b, e - b + 1);
+  for (char& ch : t)
+    if (ch == ' ' || ch == '\n' || ch == '\t') ch = '_';
+  return t;
+}
+
+// The managed, labelled children of a row of widgets, each as one line;
+// (dx, dy) are subtracted from the screen positions.
+static void report_row(const char* what, const char* menu, Widget row, Position dx, Position dy) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(row, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  for (Cardinal i = 0; i < n; i++) {
+    std::string label = word(kids[i]);
+    if (!XtIsManaged(kids[i]) || label.empty()) continue;
+    Position x = 0, y = 0;
+    Dimension w = 0, h = 0;
+    XtTranslateCoords(kids[i], 0, 0, &x, &y);
+    XtVaGetValues(kids[i], XmNwidth, &w, XmNheight, &h, NULL);
+    fprintf(stderr, "%s %s%s%s %d %d %d %d\n", what, menu ? menu : "", menu ? " " : "",
+            label.c_str(), x - dx, y - dy, w, h);
+  }
+}
+
+static void pulldown_mapped(Widget pulldown, XtPointer cascade, XtPointer) {
+  report_row("posted", word((Widget)cascade).c_str(), pulldown, 0, 0);
+}
+
+static void pulldown_unmapped(Widget, XtPointer cascade, XtPointer) {
+  fprintf(stderr, "unposted %s\n", word((Widget)cascade).c_str());
+}
+
+static void report_geometry() {
+  if (!FirstWin) return;
+  Position sx = 0, sy = 0;
+  XtTranslateCoords(FirstWin->w[FW_SHELL], 0, 0, &sx, &sy);
+  report_row("menubar", nullptr, FirstWin->w[FW_MENUBAR], sx, sy);
+  if (FirstWin->w[FW_TOOLBAR]) report_row("toolbar", nullptr, FirstWin->w[FW_TOOLBAR], sx, sy);
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(FirstWin->w[FW_MENUBAR], XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  for (Cardinal i = 0; i < n; i++) {
+    Widget sub = nullptr;
+    if (XtIsSubclass(kids[i], xmCascadeButtonWidgetClass))
+      XtVaGetValues(kids[i], XmNsubMenuId, &sub, NULL);
+    if (!sub) continue;
+    XtAddCallback(sub, XmNmapCallback, pulldown_mapped, kids[i]);
+    XtAddCallback(sub, XmNunmapCallback, pulldown_unmapped, kids[i]);
+  }
+}
+
 static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
   logline("msg %u %u %lu\n", msg, wParam, lParam);
   if (msg == 1052 && veto) return -2;
+  if (msg == 1051) report_geometry();
   if (msg == 1056) {
     if (hidden) Show(FirstWin, 0);
     for (int i = 0; i < start_children; i++) {
