@@ -136,6 +136,34 @@ TEST_F(FrameGui, TopLevelLeafIsAOneItemMenu) {
   EXPECT_TRUE(pick_line(w, "Help", "Help", "msg 273 103 0", 1)) << text();
 }
 
+// Alt with a menu bar entry's underlined letter, as a user types it through
+// the X server (the pointer over the frame gives it the keyboard: no window
+// manager here), posts the entry's pull-down; the item's letter then runs
+// it. Motif posts on the letter's release while Alt is still down, so the
+// letter is let go before Alt (xdotool's "key alt+f" lets go of Alt first
+// and posts nothing).
+TEST_F(FrameGui, AltWithTheUnderlinedLetterPostsThePullDown) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  gui::PointerLock lock;
+  gui::sh("xdotool windowraise " + std::to_string(w));
+  gui::sh("xdotool mousemove --window " + std::to_string(w) + " 300 300");
+  const std::string posted = "posted File Open ";
+  bool shown = false;
+  for (int attempt = 0; attempt < 3 && !shown; attempt++) {
+    int maps = count_out(posted);
+    gui::sh("xdotool keydown Alt_L keydown f keyup f keyup Alt_L");
+    shown = out_becomes([&] { return count_out(posted) > maps; }, 3000);
+  }
+  ASSERT_TRUE(shown) << "the pull-down File mapped\n" << read_file_out();
+  int unmaps = count_out("unposted File");
+  gui::sh("xdotool key o");
+  EXPECT_TRUE(gui::wait_log(log, "msg 273 101 0", 1, 5000)) << text();
+  EXPECT_TRUE(out_becomes([&] { return count_out("unposted File") > unmaps; }))
+      << "the pull-down went\n" << read_file_out();
+}
+
 TEST_F(FrameGui, ToolbarButtonSendsCommand) {
   unsigned long w = start();
   ASSERT_NE(0u, w) << read_file_out();
