@@ -20,6 +20,7 @@
 
 #include "bench/open_floor.h"
 #include "bench/step_times.h"
+#include "common/messages.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_open.h"
 #include "tests/views/listwin_gui_env.h"
@@ -305,6 +306,56 @@ void BM_NextKeyStep(benchmark::State& state) {
   close_window(id);
 }
 BENCHMARK(BM_NextKeyStep)->Unit(benchmark::kMicrosecond);
+
+// A press of the first button (and its release) in the window that has the
+// keyboard, until the window has moved its caret; the round trips of one
+// press counted.
+void BM_PressInFocusedWindow(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  int id = open_window();
+  if (id < 0) {
+    state.SkipWithError("window did not paint");
+    return;
+  }
+  tagListWinData* w = get_child(id);
+  drain();
+  XEvent ev = {};
+  ev.xbutton.type = ButtonPress;
+  ev.xbutton.display = GlobalDisplay;
+  ev.xbutton.window = XtWindow(w->mdichild->draw);
+  ev.xbutton.root = RootWindow(GlobalDisplay, GlobalScreen);
+  ev.xbutton.button = Button1;
+  ev.xbutton.x = 40;
+  ev.xbutton.y = 30;
+  ev.xbutton.same_screen = True;
+  long presses = 0, trips = 0;
+  Time t = 1;
+  for (auto _ : state) {
+    int before = lwenv::count(WM_TXT_CARETPARA);
+    long trips0 = round_trips;
+    // Far apart in time: no two presses make a double click.
+    t += 10000;
+    ev.xbutton.type = ButtonPress;
+    ev.xbutton.time = t;
+    ev.xbutton.state = 0;
+    XSendEvent(GlobalDisplay, ev.xbutton.window, False, ButtonPressMask, &ev);
+    ev.xbutton.type = ButtonRelease;
+    ev.xbutton.state = Button1Mask;
+    XSendEvent(GlobalDisplay, ev.xbutton.window, False, ButtonReleaseMask, &ev);
+    if (!wait_until([&] { return lwenv::count(WM_TXT_CARETPARA) > before; }, 5000)) {
+      state.SkipWithError("the press did not move the caret");
+      break;
+    }
+    trips += round_trips - trips0;
+    presses++;
+  }
+  if (presses) state.counters["round_trips"] = (double)trips / (double)presses;
+  close_window(id);
+}
+BENCHMARK(BM_PressInFocusedWindow)->Unit(benchmark::kMicrosecond);
 
 // The engine alone: the paragraphs one first paint shows, fetched with
 // their attributes as the window fetches them.

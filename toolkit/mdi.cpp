@@ -131,7 +131,13 @@ void restore_saved(MDIChild_tag* c) {
   mdiChildSetSize(c, c->savex, c->savey, c->savewidth, c->saveheight);
 }
 
-void focus_draw(MDIChild_tag* c) { XmProcessTraversal(c->draw, XmTRAVERSE_CURRENT); }
+// Motif's traversal asks the server several times whether the area can be
+// seen: a child that has the keyboard in its drawing area already (a click
+// into the focused window) is not asked for it again.
+void focus_draw(MDIChild_tag* c) {
+  if (c->focused && XmGetFocusWidget(c->draw) == c->draw) return;
+  XmProcessTraversal(c->draw, XmTRAVERSE_CURRENT);
+}
 
 void fill_available(MDIChild_tag* c) {
   int W, H;
