@@ -5,10 +5,12 @@
 // inflated, text deciphered and split in memory) and the engine's fetch of
 // the same paragraphs alone (the paragraphs the first paint showed, and all
 // of them). Waits run the events until their condition holds, never in
-// sleeps. Needs an X display ($DISPLAY); without one every benchmark is
-// skipped with a message.
+// sleeps. The opening also counts its round trips to the X server and its
+// focus steps. Needs an X display ($DISPLAY); without one every benchmark
+// is skipped with a message.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <poll.h>
 
 #include <chrono>
@@ -18,9 +20,11 @@
 
 #include "bench/open_floor.h"
 #include "bench/step_times.h"
+#include "common/messages.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_open.h"
 #include "tests/views/listwin_gui_env.h"
+#include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "views/layout.h"
 #include "views/textdraw.h"
@@ -30,6 +34,19 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libXm.so\nleak:libXt.so\nleak:libX11.so\nleak:libXpm.so\nleak:libxcb.so\n"
          "leak:libfontconfig.so\nleak:libXft.so\n";
+}
+
+namespace {
+long round_trips = 0;
+}
+
+// Every request of Xlib that waits for the server's answer goes through
+// _XReply: counting here counts the round trips.
+extern "C" int _XReply(Display* d, void* reply, int extra, int discard) {
+  using Fn = int (*)(Display*, void*, int, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_XReply"));
+  round_trips++;
+  return real(d, reply, extra, discard);
 }
 
 namespace {
@@ -127,8 +144,8 @@ void drain() {
   }
 }
 
-// Opens a window over slot and runs the events until its first paint; its
-// id or -1.
+// Opens a window over slot and runs the events until its first paint (and
+// the server has done it); its id or -1.
 int open_window(int slot) {
   int id = 3000 + slot;
   lwenv::owner_log().clear();
@@ -143,9 +160,13 @@ int open_window(int slot) {
 
 int open_window() { return open_window(env().slot); }
 
+// Closes the window and handles what the closing caused (the uncovered
+// area's exposures, the destroyed windows' notices), so that none of it is
+// left to the next opening.
 void close_window(int id) {
   M_DestroyWindow(id);
   wait_until([&] { return get_child(id) == nullptr; }, 5000);
+  drain();
 }
 
 // Paragraphs in a window's ring after its first paint.
@@ -156,15 +177,17 @@ int painted_paras(tagListWinData* w) {
 }
 
 // The engine opens the text and its window is opened until the first
-// paint, both timed; the paints of each opening are counted once its events
-// are handled, outside the timing, as are the closes.
+// paint, both timed; the paints and focus steps of each opening are counted
+// once its events are handled, outside the timing, as are the closes; the
+// round trips are those of the timed part, the final wait for the server
+// left out.
 void BM_OpenToFirstPaint(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
   const std::string& line = env().inst->db().documents[0].title_line;
-  long opens = 0, whole = 0, part = 0;
+  long opens = 0, whole = 0, part = 0, trips = 0, steps = 0;
   for (auto _ : state) {
     int slot = xl_list_freemt();
     if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
@@ -172,8 +195,10 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
       return;
     }
     JogwinPaints before = jogwin_paints;
+    long trips0 = round_trips, steps0 = mdi_focus_steps;
     int id = open_window(slot);
     state.PauseTiming();
+    trips += round_trips - trips0 - 1;
     if (id < 0) {
       state.SkipWithError("window did not paint");
       return;
@@ -182,6 +207,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     opens++;
     whole += jogwin_paints.whole - before.whole;
     part += jogwin_paints.part - before.part;
+    steps += mdi_focus_steps - steps0;
     close_window(id);
     xl_text_close(slot);
     state.ResumeTiming();
@@ -189,6 +215,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   if (opens) {
     state.counters["whole_paints"] = (double)whole / (double)opens;
     state.counters["part_paints"] = (double)part / (double)opens;
+    state.counters["round_trips"] = (double)trips / (double)opens;
+    state.counters["focus_steps"] = (double)steps / (double)opens;
   }
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
@@ -278,6 +306,56 @@ void BM_NextKeyStep(benchmark::State& state) {
   close_window(id);
 }
 BENCHMARK(BM_NextKeyStep)->Unit(benchmark::kMicrosecond);
+
+// A press of the first button (and its release) in the window that has the
+// keyboard, until the window has moved its caret; the round trips of one
+// press counted.
+void BM_PressInFocusedWindow(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  int id = open_window();
+  if (id < 0) {
+    state.SkipWithError("window did not paint");
+    return;
+  }
+  tagListWinData* w = get_child(id);
+  drain();
+  XEvent ev = {};
+  ev.xbutton.type = ButtonPress;
+  ev.xbutton.display = GlobalDisplay;
+  ev.xbutton.window = XtWindow(w->mdichild->draw);
+  ev.xbutton.root = RootWindow(GlobalDisplay, GlobalScreen);
+  ev.xbutton.button = Button1;
+  ev.xbutton.x = 40;
+  ev.xbutton.y = 30;
+  ev.xbutton.same_screen = True;
+  long presses = 0, trips = 0;
+  Time t = 1;
+  for (auto _ : state) {
+    int before = lwenv::count(WM_TXT_CARETPARA);
+    long trips0 = round_trips;
+    // Far apart in time: no two presses make a double click.
+    t += 10000;
+    ev.xbutton.type = ButtonPress;
+    ev.xbutton.time = t;
+    ev.xbutton.state = 0;
+    XSendEvent(GlobalDisplay, ev.xbutton.window, False, ButtonPressMask, &ev);
+    ev.xbutton.type = ButtonRelease;
+    ev.xbutton.state = Button1Mask;
+    XSendEvent(GlobalDisplay, ev.xbutton.window, False, ButtonReleaseMask, &ev);
+    if (!wait_until([&] { return lwenv::count(WM_TXT_CARETPARA) > before; }, 5000)) {
+      state.SkipWithError("the press did not move the caret");
+      break;
+    }
+    trips += round_trips - trips0;
+    presses++;
+  }
+  if (presses) state.counters["round_trips"] = (double)trips / (double)presses;
+  close_window(id);
+}
+BENCHMARK(BM_PressInFocusedWindow)->Unit(benchmark::kMicrosecond);
 
 // The engine alone: the paragraphs one first paint shows, fetched with
 // their attributes as the window fetches them.

@@ -47,6 +47,7 @@ const char mdi_client_translations[] =
     "<BtnUp>:DrawingAreaInput()";
 
 int mdi_focus_wait_ms = 2000;
+long mdi_focus_steps = 0;
 
 namespace {
 
@@ -130,7 +131,13 @@ void restore_saved(MDIChild_tag* c) {
   mdiChildSetSize(c, c->savex, c->savey, c->savewidth, c->saveheight);
 }
 
-void focus_draw(MDIChild_tag* c) { XmProcessTraversal(c->draw, XmTRAVERSE_CURRENT); }
+// Motif's traversal asks the server several times whether the area can be
+// seen: a child that has the keyboard in its drawing area already (a click
+// into the focused window) is not asked for it again.
+void focus_draw(MDIChild_tag* c) {
+  if (c->focused && XmGetFocusWidget(c->draw) == c->draw) return;
+  XmProcessTraversal(c->draw, XmTRAVERSE_CURRENT);
+}
 
 void fill_available(MDIChild_tag* c) {
   int W, H;
@@ -176,7 +183,9 @@ void wait_for_focus(MDIChild_tag* c) {
 
 void focus_timer(XtPointer client, XtIntervalId*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
+  c->focustimer = 0;
   if (!is_open(c)) return;
+  mdi_focus_steps++;
   WindowData_tag* f = c->frame;
   bool premax = c->premax;
   c->premax = 0;
@@ -223,7 +232,13 @@ void focus_timer(XtPointer client, XtIntervalId*) {
   if (!c->focused) focus_draw(c);
 }
 
-void SetFocus(MDIChild_tag* c) { XtAppAddTimeOut(GlobalAppContext, 1, focus_timer, c); }
+// The step runs from the event loop, once the caller is done, and at once
+// there: a timer of no length. A child asking again gives up its earlier
+// request, so that the last child asked for is the one that ends focused.
+void SetFocus(MDIChild_tag* c) {
+  if (c->focustimer) XtRemoveTimeOut(c->focustimer);
+  c->focustimer = XtAppAddTimeOut(GlobalAppContext, 0, focus_timer, c);
+}
 
 // A press of the first button gives the child the keyboard before the
 // document window hears of it: the document may answer by opening another
@@ -786,7 +801,9 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
                                     XmNheight, 40, XmNmarginWidth, 0, XmNmarginHeight, 0,
                                     XmNresizePolicy, XmRESIZE_NONE, XmNborderWidth, 1,
                                     XmNbackground, white, XmNtraversalOn, True, NULL);
-  XtOverrideTranslations(c->draw, XtParseTranslationTable(mdi_client_translations));
+  // Parsed once: every child takes the same tables.
+  static XtTranslations client_keys = XtParseTranslationTable(mdi_client_translations);
+  XtOverrideTranslations(c->draw, client_keys);
   static XtTranslations no_arm = XtParseTranslationTable("<Btn1Down>:DrawingAreaInput()");
   XtOverrideTranslations(c->draw, no_arm);
   XmScrolledWindowSetAreas(sw, c->hbar, c->vbar, c->draw);
@@ -896,6 +913,10 @@ void CloseMDIChild(MDIChild_tag* c) {
   }
   if (drag.active && drag.child == c) band_end(f);
   if (c->sizercursor) clear_sizer(c);
+  // A step still pending for this child would be taken by the next child
+  // made in its place.
+  if (c->focustimer) XtRemoveTimeOut(c->focustimer);
+  c->focustimer = 0;
   c->slot = -1;
   c->focused = 0;
   XtDestroyWidget(c->column);

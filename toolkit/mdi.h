@@ -42,6 +42,8 @@ void mdiframeRecalcBox(WindowData_tag* frame);
 void mdi_available(WindowData_tag* frame, int* w, int* h);
 // Longest a focus request waits for the focus to arrive, in ms.
 extern int mdi_focus_wait_ms;
+// Focus steps run so far (tests and benchmarks count them).
+extern long mdi_focus_steps;
 
 // Frame upkeep installed by create_window.
 void mdi_install_frame_handlers(WindowData_tag* frame);

@@ -79,6 +79,7 @@ struct MDIChild_tag {
   unsigned char premax;  // made at the maximised size; its placement is the saved one
   Cursor sizercursor;
   unsigned char sizermode;
+  XtIntervalId focustimer;  // a focus step asked for and not yet run
   Widget column, row, toolrow, label, closebut, minbut, maxbut, draw, hbar, vbar, iconpict,
       icontext;
 };

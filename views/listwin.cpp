@@ -240,7 +240,9 @@ void destroy_cb(Widget, XtPointer client, XtPointer) {
   listwin_stop_autoscroll(w);
   if (w->active) listwin_Destroy(w);
   listwin_FreeColors(w);
-  if (w->mdichild) w->mdichild->windata = nullptr;
+  // The widgets go when the event being handled is over: the MDI place may
+  // by then hold a new window, whose record stays.
+  if (w->mdichild && w->mdichild->windata == w) w->mdichild->windata = nullptr;
   w->mdichild = nullptr;
   w->winindex = -1;
   w->active = 0;

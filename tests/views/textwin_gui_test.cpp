@@ -240,7 +240,9 @@ void settle(MDIChild_tag* c) {
 }
 
 // A law-text window is made at the size it keeps (the maximised child's)
-// and painted whole once per opening, the first window and a later one.
+// and painted whole once per opening, the first window and a later one;
+// each opening takes one focus step (none is left over from the window
+// closed before it).
 TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
   int slot = open_text(law_db(60));
   ASSERT_GE(slot, 0);
@@ -248,6 +250,7 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
   for (int round = 0; round < 2; round++) {
     SCOPED_TRACE(round);
     JogwinPaints before = jogwin_paints;
+    long steps = mdi_focus_steps;
     int id = 3000 + slot;
     CreateListWindow(id, slot, const_cast<char*>("Törvény"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
     tagListWinData* w = get_child(id);
@@ -259,6 +262,7 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     EXPECT_EQ(FirstWin->maxchild, w->mdichild->slot);
     EXPECT_EQ(jogwin_paints.whole - before.whole, 1) << "whole paints of one opening";
     EXPECT_EQ(jogwin_paints.part - before.part, 0) << "partial paints of one opening";
+    EXPECT_EQ(mdi_focus_steps - steps, 1) << "focus steps of one opening";
     EXPECT_EQ(w->width, firstw);
     EXPECT_EQ(w->height, firsth);
     mdi_available(FirstWin, &W, &H);
@@ -268,6 +272,52 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }, 5000))
         << "waited for the window to close";
   }
+}
+
+// A window closed and another opened in the handling of one event: the
+// closed one's widgets go only when the handling is over, and their going
+// leaves the new window (made in the same MDI place) known as the active
+// child.
+struct CloseAndOpen {
+  int closing = -1, opening = -1, slot = -1;
+  bool done = false;
+};
+void close_and_open(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  CloseAndOpen* c = static_cast<CloseAndOpen*>(client);
+  if (ev->type != ClientMessage || c->done) return;
+  M_DestroyWindow(c->closing);
+  CreateListWindow(c->opening, c->slot, const_cast<char*>("Második"), lwenv::owner, nullptr,
+                   LWKIND_JOGSZAB);
+  c->done = true;
+}
+
+TEST_F(TextWinGui, WindowClosedAndAnotherOpenedInOneEventLeavesTheNewOneActive) {
+  int slot = open_text(law_db(5));
+  ASSERT_GE(slot, 0);
+  int first = open_window(slot, "Első");
+  ASSERT_GT(first, 0);
+  CloseAndOpen c;
+  c.closing = first;
+  c.opening = first + 100;
+  c.slot = slot;
+  Widget shell = FirstWin->w[FW_SHELL];
+  XtAddEventHandler(shell, NoEventMask, True, close_and_open, &c);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
+  ev.xclient.format = 32;
+  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
+  bool handled = pump_until([&] { return c.done; }, 5000);
+  XtRemoveEventHandler(shell, NoEventMask, True, close_and_open, &c);
+  ASSERT_TRUE(handled) << "waited for the event's handling";
+  tagListWinData* w = get_child(c.opening);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(pump_until([&] { return get_child(first) == nullptr && w->active && w->rowhead >= 0; },
+                         5000))
+      << "waited for the first window to go and the second to paint";
+  EXPECT_EQ(w->mdichild->windata, w);
+  EXPECT_EQ(M_GetActiveChild(), c.opening);
 }
 
 TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
