@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "toolkit/tkwin.h"
+#include "toolkit/xpmcheck.h"
 
 namespace {
 
@@ -60,6 +61,22 @@ Drawable drawable_of(Widget w) {
   return RootWindowOfScreen(XtScreen(w));
 }
 
+// A picture file's bytes; false when it cannot be read or is larger than
+// any picture of ours (then *data holds what was read).
+const size_t kPictureMax = 64u << 20;
+bool read_picture(const char* path, std::vector<unsigned char>* data) {
+  data->clear();
+  FILE* f = fopen(path, "rb");
+  if (!f) return false;
+  unsigned char buf[65536];
+  size_t n;
+  while (data->size() <= kPictureMax && (n = fread(buf, 1, sizeof buf, f)) > 0)
+    data->insert(data->end(), buf, buf + n);
+  bool ok = !ferror(f);
+  fclose(f);
+  return ok && data->size() <= kPictureMax;
+}
+
 Pixmap pixmap_from_lines(Widget w, const std::vector<std::string>& lines) {
   std::vector<char*> p;
   for (const std::string& s : lines) p.push_back((char*)s.c_str());
@@ -90,6 +107,17 @@ Pixmap CreateXpmPixmap(Widget w, char** data) {
 
 Pixmap LoadXpmPixmap(Widget w, const char* path) {
   if (!w || !path) return 0;
+  // libXpm believes the file's counts; they must fit the file first.
+  std::vector<unsigned char> data;
+  if (!read_picture(path, &data)) {
+    fprintf(stderr, "XPM picture %s refused: unreadable or too large\n", path);
+    return 0;
+  }
+  std::string why = tk_xpm_check(data.data(), data.size());
+  if (!why.empty()) {
+    fprintf(stderr, "XPM picture %s refused: %s\n", path, why.c_str());
+    return 0;
+  }
   XpmAttributes attr;
   memset(&attr, 0, sizeof attr);
   attr.valuemask = XpmDepth;
@@ -107,16 +135,8 @@ Pixmap LoadXpmPixmap(Widget w, const char* path) {
 
 Pixmap LoadBmpPixmap(Widget w, const char* path) {
   if (!w || !path || access(path, R_OK) != 0) return 0;
-  FILE* f = fopen(path, "rb");
-  if (!f) return 0;
   std::vector<unsigned char> data;
-  unsigned char buf[65536];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
-    data.insert(data.end(), buf, buf + n);
-    if (data.size() > (64u << 20)) break;  // no picture of ours is this large
-  }
-  fclose(f);
+  if (!read_picture(path, &data) && data.empty()) return 0;
   std::vector<std::string> xpm;
   int rc = tk_bmp_to_xpm(data.data(), data.size(), &xpm);
   if (rc == TK_BMP_NOPICTURE) return CreateXpmPixmap(w, (char**)nincskep_xpm);

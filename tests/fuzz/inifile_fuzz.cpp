@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char key[16];
     snprintf(key, sizeof key, "k%d", i);
     WriteIniFile(i & 1 ? "Rendszer" : "Uj", key, buf);
-    WriteIniFileInt("Nagyitas", key, n + i);
+    // Any int the file holds, INT_MAX included, gives eight values.
+    WriteIniFileInt("Nagyitas", key, n ^ i);
   }
   CloseIniFile();
   return 0;
