@@ -3,6 +3,7 @@
 // search condition. Relies on CIOFile and CIOFileSystem of the class library.
 #include "SearchEngine/IndexReader/IndexReader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -153,11 +154,18 @@ size_t AIndexReader::ReadIndex(void* buffer, size_t size, size_t count) {
 
 long long AIndexReader::IndexSize() {
   if (!m_open || !m_headerRead) TVK_INDEX_FAIL();
-  unsigned int sizeHigh = 0, posHigh = 0;
-  unsigned int sizeLow = m_file.Size64(&sizeHigh);
+  unsigned int posHigh = 0;
   unsigned int posLow = m_file.Tell64(&posHigh);
-  long long size = (static_cast<long long>(sizeHigh) << 32) | sizeLow;
   long long pos = (static_cast<long long>(posHigh) << 32) | posLow;
+  // A regular file's size without moving the stream (a seek to the end
+  // would throw its buffer away).
+  struct stat st;
+  FILE* stream = m_file.Stream();
+  if (stream && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+    return static_cast<long long>(st.st_size) - pos;
+  unsigned int sizeHigh = 0;
+  unsigned int sizeLow = m_file.Size64(&sizeHigh);
+  long long size = (static_cast<long long>(sizeHigh) << 32) | sizeLow;
   return size - pos;
 }
 

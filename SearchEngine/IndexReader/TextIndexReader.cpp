@@ -30,6 +30,9 @@ uint32_t le32(const unsigned char* p) {
 
 unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
+// Stream buffer of the prefix index.
+const size_t kPrefixBuffer = 65536;
+
 // Polls the progress object: true when an abort was asked for.
 bool aborted(TvkProgressControl* progress) { return progress && progress->SetProgress(255) != 0; }
 
@@ -81,9 +84,13 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
   }
   int r = AIndexReader::SeekIndex(offset, whence);
   m_file.ClearError();
-  unsigned int high = 0;
-  unsigned int low = m_file.Tell64(&high);
-  m_windowStart = (static_cast<long long>(high) << 32) | low;
+  if (r == 0 && whence == SEEK_SET) {
+    m_windowStart = offset;  // no need to ask the file where it stands
+  } else {
+    unsigned int high = 0;
+    unsigned int low = m_file.Tell64(&high);
+    m_windowStart = (static_cast<long long>(high) << 32) | low;
+  }
   m_pos = m_len = 0;
   return r;
 }
@@ -104,6 +111,18 @@ void Xdix::RewindIndex(bool passHeader) {
     m_windowStart = (static_cast<long long>(high) << 32) | low;
     if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
   }
+}
+
+void Xdix::MarkBody() {
+  // Right after the header line was passed the file stands on the body.
+  if (!IsOpen() || !IsHeaderRead() || m_len != 0) {
+    RewindIndex(true);
+    return;
+  }
+  unsigned int high = 0;
+  unsigned int low = m_file.Tell64(&high);
+  m_windowStart = m_bodyStart = (static_cast<long long>(high) << 32) | low;
+  m_pos = 0;
 }
 
 void Xdix::Refill() {
@@ -245,6 +264,9 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
   m_noPrefixIndex = false;
   try {
     if (AIndexReader::OpenIndex(directory, name) != 0) m_noPrefixIndex = true;
+    // A lookup reads through most of the prefix index: in a few large
+    // reads rather than many small ones.
+    else if (m_file.Stream()) setvbuf(m_file.Stream(), nullptr, _IOFBF, kPrefixBuffer);
   } catch (char* text) {
     delete[] text;
     m_noPrefixIndex = true;
@@ -283,7 +305,7 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
     return r;
   }
   r = m_xidx->PassHeader() | m_xdix.PassHeader();
-  m_xdix.RewindIndex(true);
+  m_xdix.MarkBody();
   if (!m_noPrefixIndex) r |= PassHeader();  // counts the records; a remainder throws
   m_current = -1;
   m_wordCount = -1;

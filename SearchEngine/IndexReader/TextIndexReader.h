@@ -53,6 +53,9 @@ class Xdix : private AIndexReader {
   // offset the window holds only moves within it.
   int SeekIndex(uint32_t offset, int whence);
   void RewindIndex(bool passHeader);
+  // Notes where the records start, after PassHeader, as RewindIndex(true)
+  // would, without reading the header line again.
+  void MarkBody();
   // n records read: 0, or -1 when one is missing.
   int SkipNRec(int n) override;
   // Up to n records back to back: how many.
