@@ -87,9 +87,7 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
   if (r == 0 && whence == SEEK_SET) {
     m_windowStart = offset;  // no need to ask the file where it stands
   } else {
-    unsigned int high = 0;
-    unsigned int low = m_file.Tell64(&high);
-    m_windowStart = (static_cast<long long>(high) << 32) | low;
+    m_windowStart = Position();
   }
   m_pos = m_len = 0;
   return r;
@@ -106,9 +104,7 @@ void Xdix::RewindIndex(bool passHeader) {
   m_pos = m_len = 0;
   m_windowStart = 0;
   if (IsOpen()) {
-    unsigned int high = 0;
-    unsigned int low = m_file.Tell64(&high);
-    m_windowStart = (static_cast<long long>(high) << 32) | low;
+    m_windowStart = Position();
     if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
   }
 }
@@ -119,9 +115,7 @@ void Xdix::MarkBody() {
     RewindIndex(true);
     return;
   }
-  unsigned int high = 0;
-  unsigned int low = m_file.Tell64(&high);
-  m_windowStart = m_bodyStart = (static_cast<long long>(high) << 32) | low;
+  m_windowStart = m_bodyStart = Position();
   m_pos = 0;
 }
 
@@ -233,6 +227,7 @@ TvkTextIndexReaderAbstractBase::TvkTextIndexReaderAbstractBase()
 }
 
 TvkTextIndexReaderAbstractBase::~TvkTextIndexReaderAbstractBase() {
+  CloseIndex();  // before the prefix index's stream buffer goes
   if (m_wordOffsets.IsOpened()) m_wordOffsets.Close();
   m_xdix.CloseIndex();
   if (m_xidx) m_xidx->ReleaseResult();
@@ -262,11 +257,12 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
   m_recLen = 16;
   CloseIndex();
   m_noPrefixIndex = false;
+  // A lookup reads through most of the prefix index: in a few large reads
+  // rather than many small ones.
+  if (!m_prefixBuffer) m_prefixBuffer.reset(new (std::nothrow) char[kPrefixBuffer]);
+  SetStreamBuffer(m_prefixBuffer.get(), kPrefixBuffer);
   try {
     if (AIndexReader::OpenIndex(directory, name) != 0) m_noPrefixIndex = true;
-    // A lookup reads through most of the prefix index: in a few large
-    // reads rather than many small ones.
-    else if (m_file.Stream()) setvbuf(m_file.Stream(), nullptr, _IOFBF, kPrefixBuffer);
   } catch (char* text) {
     delete[] text;
     m_noPrefixIndex = true;
@@ -417,6 +413,9 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       // most of them.
       unsigned char raw[256 * 16];
       size_t have = 0, next = 0;
+      bool compared = false;
+      wchar_t lastFirst = 0;
+      int lastOrder = 0;
       while (out->size() < TVK_MATCH_MAX) {
         if (next == have) {
           have = ReadIndex(raw, 16, 256);
@@ -429,9 +428,14 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
         while (plen < 4 && prefix[plen]) plen++;
         bool take = !(places <= 3 && plen > places);
         if (take && narrow) {
-          int c = TvkCharCompareW(pattern[0], prefix[0]);
-          if (c > 0) take = false;
-          if (c < 0) break;
+          // Groups of one first character stand together: compare once per run.
+          if (!compared || prefix[0] != lastFirst) {
+            lastOrder = TvkCharCompareW(pattern[0], prefix[0]);
+            lastFirst = prefix[0];
+            compared = true;
+          }
+          if (lastOrder > 0) take = false;
+          if (lastOrder < 0) break;
         }
         if (take && prefixMatch.IsMatching(prefix)) {
           m_xdix.SeekIndex(rec.wordOffset, SEEK_SET);

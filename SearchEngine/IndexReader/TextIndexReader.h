@@ -12,6 +12,7 @@
 #define SEARCHENGINE_INDEXREADER_TEXTINDEXREADER_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "SearchEngine/IndexReader/CompressedReader.h"
@@ -159,6 +160,8 @@ class TvkTextIndexReaderAbstractBase : public AFlatIndexReader {
   // The real .xdxi file beside the set when there is one (kept apart from
   // the temporary-file name, which may be deleted).
   char m_dxiPath[4096];
+  // Stream buffer of the prefix index (glibc takes a size only with a buffer).
+  std::unique_ptr<char[]> m_prefixBuffer;
 };
 
 #endif
