@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "TavorinClassLib/TavorinToolbox/TavorinZip.h"
@@ -30,7 +31,7 @@ size_t g_memoryBlockLimit = TVK_BLOCK_MEMORY_LIMIT;
 // past the limit is short, which makes the container report a failure.
 class GrowingSink : public TvkIO {
  public:
-  explicit GrowingSink(size_t limit) : m_limit(limit) {}
+  GrowingSink(size_t limit, size_t first) : m_limit(limit), m_first(first < 65536 ? 65536 : first) {}
   ~GrowingSink() { free(m_buf); }
   int getChar() override { return -1; }
   int ungetChar(int) override { return -1; }
@@ -44,7 +45,7 @@ class GrowingSink : public TvkIO {
     size_t want = static_cast<size_t>(size) * static_cast<size_t>(n);
     if (want > m_limit - m_fill) return 0;
     if (m_fill + want > m_cap) {
-      size_t cap = m_cap ? m_cap : 65536;
+      size_t cap = m_cap ? m_cap : m_first;
       while (cap < m_fill + want) cap *= 2;
       if (cap > m_limit) cap = m_limit;
       void* p = realloc(m_buf, cap);
@@ -70,6 +71,7 @@ class GrowingSink : public TvkIO {
 
  private:
   size_t m_limit;
+  size_t m_first;  // the first allocation
   unsigned char* m_buf = nullptr;
   size_t m_fill = 0;
   size_t m_cap = 0;
@@ -93,6 +95,7 @@ int ACompressedFlatIndexReader::UnzipToMemory(uint32_t offset, bool compressed, 
   size_t limit = g_memoryBlockLimit;
   if (limit == 0) return 0;
   if (limit > static_cast<size_t>(INT_MAX)) limit = INT_MAX;
+  if (stored > limit) return 0;
   if (!compressed) {
     if (stored > limit) return 0;
     unsigned char* buf = static_cast<unsigned char*>(malloc(stored ? stored : 1));
@@ -106,10 +109,22 @@ int ACompressedFlatIndexReader::UnzipToMemory(uint32_t offset, bool compressed, 
     *size = static_cast<int>(stored);
     return 1;
   }
-  GrowingSink out(limit);
-  TvkFil in(GetFile(), static_cast<long long>(stored));
+  // The stored bytes come in with one read rather than through the file's
+  // small buffer; a short read fails the container like damaged data.
+  std::vector<unsigned char> stage;
+  try {
+    stage.resize(stored ? stored : 1);
+  } catch (const std::bad_alloc&) {
+    return SeekIndex(offset, SEEK_SET) != 0 ? -1 : 0;
+  }
+  size_t got = stored > 0 ? ReadIndex(stage.data(), 1, stored) : 0;
+  // DEFLATE rarely packs these records below a quarter: starting near the
+  // likely size spares most of the growing copies.
+  size_t guess = static_cast<size_t>(stored) * 4;
+  GrowingSink out(limit, guess < limit ? guess : limit);
+  TvkMem in(stage.data(), 0, static_cast<unsigned int>(got), true);
   TavorinZip zip;
-  if (zip.Unzip(&in, &out) != 0) {
+  if (got != stored || zip.Unzip(&in, &out) != 0) {
     // Too big for the limit, or damaged: the file way decides.
     if (SeekIndex(offset, SEEK_SET) != 0) return -1;
     return 0;
@@ -131,7 +146,9 @@ ACompressedFlatIndexReader::~ACompressedFlatIndexReader() { ReleaseResult(); }
 
 void ACompressedFlatIndexReader::FreeBlock() {
   if (m_tempFile.IsOpened()) m_tempFile.Close();
-  DeleteTempFile();
+  // Only a file this reader made or took is ours to delete.
+  if (m_tempUsed) DeleteTempFile();
+  m_tempUsed = false;
   free(m_cache);
   m_cache = nullptr;
   m_cacheCount = m_cachePos = m_blockCount = m_blockPos = 0;
@@ -170,6 +187,7 @@ int ACompressedFlatIndexReader::TakeExistingTemp(long long* size) {
   if (lstat(m_tempFileName, &st) != 0) return errno == ENOENT ? 0 : -1;
   if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return -1;
   if (OpenTempForReading() != 0) return -1;
+  m_tempUsed = true;
   *size = st.st_size;
   return 1;
 }
@@ -218,6 +236,7 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
   if (taken == 0) {
     int fd = open(m_tempFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
+    m_tempUsed = true;
     FILE* stream = fdopen(fd, "wb");
     if (!stream) {
       close(fd);
@@ -296,6 +315,7 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
     bool ok = count == 0 || m_tempFile.Read(m_cache, recLen, want) == want;
     m_tempFile.Close();
     DeleteTempFile();
+    m_tempUsed = false;
     if (!ok) {
       FreeBlock();
       return -1;

@@ -97,6 +97,7 @@ class ACompressedFlatIndexReader : public AIndexReader {
   int m_blockCount;
   int m_blockPos;
   CIOFile m_tempFile;
+  bool m_tempUsed = false;  // a temporary file of the current name was made or taken
 };
 
 #endif

@@ -230,6 +230,8 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
   int n = BeginWord(offset);
   if (n <= 0) return -1;
   int recLen = RecLen();
+  const InForceTest force = Validity();
+  const bool ranked = IsRankingEnabled();
   long long read = 0;
   bool abort = false;
   uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
@@ -245,12 +247,9 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
       else if (le32(buf) > posDoc) stop = true;
     }
     if (stop) break;
-    for (int j = 0; !skipBatch && j < got;) {
-      int idx = NextInForce(buf + static_cast<size_t>(j) * recLen, got - j);
-      if (idx < 0) break;
-      j += idx;
-      const unsigned char* rec = buf + static_cast<size_t>(j) * recLen;
-      j++;
+    const unsigned char* rec = buf;
+    for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
+      if (!force.Holds(rec)) continue;
       uint32_t doc = le32(rec);
       if (doc >= docs) continue;
       if (m_areaRestricted && !IsInArea(rec)) continue;
@@ -269,13 +268,15 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
         continue;
       }
       int d = static_cast<int>(doc);
-      if (IsRankingEnabled() && counts && counts[d] != 255) counts[d]++;
+      if (ranked && counts && counts[d] != 255) counts[d]++;
       if (k >= 1) {
-        if (bits) bits->SetResultAt(d, 1);
-      } else if (IsRankingEnabled()) {
+        if (bits) bits->CBitHits::SetResultAt(d, 1);
+      } else if (ranked) {
         int s = (*this)[d];
         // A first occurrence of low weight gives way to the next one.
         if (s == 0 || s == 1) SetResultAt(d, clamp_score(RankLocation(location_of(rec))));
+      } else if (m_data && d < m_length) {
+        m_data[d] = 1;
       } else {
         SetResultAt(d, 1);
       }
@@ -299,8 +300,12 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
   int n = BeginWord(offset);
   if (n <= 0) return 0;
   int recLen = RecLen();
+  const InForceTest force = Validity();
   long long read = 0;
   uint32_t docs = m_documents > 0 ? static_cast<uint32_t>(m_documents) : 0;
+  // Only documents still scored take part; past the score vector none is.
+  uint32_t scored = m_data && m_length > 0 ? static_cast<uint32_t>(m_length) : 0;
+  if (scored > docs) scored = docs;
   uint32_t posDoc = static_cast<uint32_t>(m_posDocument);
   for (;;) {
     const unsigned char* buf = nullptr;
@@ -312,17 +317,14 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
       if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
       else if (le32(buf) > posDoc) break;
     }
-    for (int j = 0; !skipBatch && j < got;) {
-      int idx = NextInForce(buf + static_cast<size_t>(j) * recLen, got - j);
-      if (idx < 0) break;
-      j += idx;
-      const unsigned char* rec = buf + static_cast<size_t>(j) * recLen;
-      j++;
+    const unsigned char* rec = buf;
+    for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
+      if (!force.Holds(rec)) continue;
       uint32_t doc = le32(rec);
       if (m_posSearch) {
         if (doc > posDoc) break;
         if (doc != posDoc) continue;
-      } else if (doc >= docs || (*this)[static_cast<int>(doc)] == 0) {
+      } else if (doc >= scored || m_data[doc] == 0) {
         continue;
       }
       if (m_areaRestricted && !IsInArea(rec)) continue;
@@ -361,9 +363,14 @@ int TvkFullTextIndexReader::AnalyzeTimer(CStringW* timer) {
   return TvkTimeMachine::AnalyzeTimer(timer ? timer->c_str() : nullptr);
 }
 
-int TvkFullTextIndexReader::NextInForce(const unsigned char* records, int count) {
-  if (count <= 0) return -1;
-  return GetNext(records, count);
+TvkInForceTest TvkFullTextIndexReader::Validity() const {
+  TvkInForceTest t;
+  uint32_t from = GetFrom(), to = GetTo();
+  t.on = from != 0 || to != 0;
+  t.from = from;
+  t.last = to != 0 ? to : from;
+  t.recLen = GetTimeRecLen();
+  return t;
 }
 
 // ------------------------------------------------------------ undated

@@ -18,6 +18,24 @@
 #include "SearchEngine/IndexReader/TimeMachine.h"
 #include "SearchEngine/IndexReader/Xidx.h"
 
+// Whether a timed record is in force on the searched day or period: its
+// first valid day not after the last searched day, and its first day no
+// longer valid after the first searched day (the validity filter's rule,
+// inline for the record loops). Off: every record is in force.
+struct TvkInForceTest {
+  bool on = false;
+  uint32_t from = 0;
+  uint32_t last = 0;
+  int recLen = 0;
+  bool Holds(const unsigned char* rec) const {
+    if (!on) return true;
+    const unsigned char* f = rec + recLen - 8;
+    uint32_t first = f[0] | (f[1] << 8) | (f[2] << 16) | (static_cast<uint32_t>(f[3]) << 24);
+    uint32_t end = f[4] | (f[5] << 8) | (f[6] << 16) | (static_cast<uint32_t>(f[7]) << 24);
+    return first <= last && from < end;
+  }
+};
+
 // What the two readers share; TextReader is the text index reader of the
 // occurrence kind.
 template <class TextReader>
@@ -67,8 +85,9 @@ class TvkFullTextReaderCore : public TextReader, public CByteHits, public TvkSea
 
  protected:
   TvkFullTextReaderCore();
-  // Index of the first record in force among count records, -1 for none.
-  virtual int NextInForce(const unsigned char* records, int count) = 0;
+  typedef TvkInForceTest InForceTest;
+  // The validity test of the searched day or period.
+  virtual InForceTest Validity() const = 0;
   // The next batch of the word being read, at most TVK_OCC_BATCH records
   // where they stand in memory (*batch, valid until the next fetch): the
   // records fetched.
@@ -112,7 +131,7 @@ class TvkFullTextIndexReader : public TvkFullTextReaderCore<TvkTextIndexReader>,
   uint32_t GetTimerTo() const { return GetTo(); }
 
  protected:
-  int NextInForce(const unsigned char* records, int count) override;
+  InForceTest Validity() const override;
 };
 
 class TvkNoTimeFullTextIndexReader : public TvkFullTextReaderCore<TvkNoTimeTextIndexReader> {
@@ -123,7 +142,7 @@ class TvkNoTimeFullTextIndexReader : public TvkFullTextReaderCore<TvkNoTimeTextI
   int AnalyzeTimer(CStringW*) override { return 0; }  // any timer
 
  protected:
-  int NextInForce(const unsigned char*, int count) override { return count > 0 ? 0 : -1; }
+  InForceTest Validity() const override { return InForceTest(); }  // every record
 };
 
 #endif

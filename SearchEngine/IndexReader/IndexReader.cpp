@@ -3,6 +3,7 @@
 // search condition. Relies on CIOFile and CIOFileSystem of the class library.
 #include "SearchEngine/IndexReader/IndexReader.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -84,7 +85,8 @@ void TvkIndexFileHeader::ClearFields() {
 
 // ---------------------------------------------------------- AIndexReader
 
-AIndexReader::AIndexReader() : m_open(false), m_headerRead(false), m_tempWithPid(false) {
+AIndexReader::AIndexReader()
+    : m_open(false), m_headerRead(false), m_tempWithPid(false), m_streamBuffer(nullptr), m_streamBufferSize(0) {
   m_path[0] = m_product[0] = m_releaseDate[0] = m_version[0] = 0;
   m_tempFileName[0] = m_tempFolder[0] = 0;
 }
@@ -110,6 +112,12 @@ int AIndexReader::OpenIndex(const char* directory, const char* name) {
   }
   copy_cut(m_path, path, 4094);
   m_file.OpenA(m_path, "rb");  // throws the file layer's text on failure
+  if (FILE* stream = m_file.Stream()) {
+    if (m_streamBuffer) setvbuf(stream, m_streamBuffer, _IOFBF, m_streamBufferSize);
+    // A stream that has been positioned once knows where it stands: later
+    // seeks within its buffer and position queries need no system call.
+    fseeko(stream, 0, SEEK_SET);
+  }
   m_open = true;
   m_headerRead = false;
   return 0;
@@ -153,11 +161,16 @@ size_t AIndexReader::ReadIndex(void* buffer, size_t size, size_t count) {
 
 long long AIndexReader::IndexSize() {
   if (!m_open || !m_headerRead) TVK_INDEX_FAIL();
-  unsigned int sizeHigh = 0, posHigh = 0;
+  long long pos = Position();
+  // A regular file's size without moving the stream (a seek to the end
+  // would throw its buffer away).
+  struct stat st;
+  FILE* stream = m_file.Stream();
+  if (stream && fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode))
+    return static_cast<long long>(st.st_size) - pos;
+  unsigned int sizeHigh = 0;
   unsigned int sizeLow = m_file.Size64(&sizeHigh);
-  unsigned int posLow = m_file.Tell64(&posHigh);
   long long size = (static_cast<long long>(sizeHigh) << 32) | sizeLow;
-  long long pos = (static_cast<long long>(posHigh) << 32) | posLow;
   return size - pos;
 }
 
@@ -252,6 +265,18 @@ int AIndexReader::GenTempFileName(const char* suffix, bool withPid) {
   return 0;
 }
 
+long long AIndexReader::Position() {
+  // Index files are only read: no flush, which would throw the read
+  // buffer away and cost two system calls.
+  FILE* stream = m_file.Stream();
+  if (!stream) {
+    unsigned int high = 0;
+    unsigned int low = m_file.Tell64(&high);
+    return (static_cast<long long>(high) << 32) | low;
+  }
+  return static_cast<long long>(ftello(stream));
+}
+
 void AIndexReader::SetTempFileName(const char* name) {
   if (name) copy_cut(m_tempFileName, name, 4095);
 }
@@ -333,9 +358,7 @@ void AFlatIndexReader::CountRecords() {
   long long count = body / m_recLen;
   if (count > 0xFFFFFFFFLL) TVK_INDEX_FAIL();
   m_recNum = static_cast<uint32_t>(count);
-  unsigned int high = 0;
-  unsigned int low = m_file.Tell64(&high);
-  m_bodyStart = (static_cast<long long>(high) << 32) | low;
+  m_bodyStart = Position();
 }
 
 // Counting only when this call consumed the header line: a second call

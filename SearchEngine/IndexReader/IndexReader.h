@@ -100,6 +100,8 @@ class AIndexReader {
   // File size minus the current position; throws before the header is
   // read or while closed.
   long long IndexSize();
+  // Where the file stands (what Tell64 gives, without flushing).
+  long long Position();
 
   CIOFile* GetFile() { return &m_file; }
   bool IsOpen() const { return m_open; }
@@ -119,6 +121,11 @@ class AIndexReader {
   const char* GetTempFileName() const { return m_tempFileName; }
   void SetTempFileName(const char* name);  // null changes nothing
   void DeleteTempFile();                   // ignores every failure
+  // A stream buffer (not owned; null: the default) for the next OpenIndex.
+  void SetStreamBuffer(char* buffer, size_t size) {
+    m_streamBuffer = buffer;
+    m_streamBufferSize = buffer ? size : 0;
+  }
 
  protected:
   // One header line without its line end into line (TVK_HEADER_LINE_MAX + 1
@@ -135,6 +142,8 @@ class AIndexReader {
   char m_tempFileName[4097];
   char m_tempFolder[4096];
   bool m_tempWithPid;
+  char* m_streamBuffer;
+  size_t m_streamBufferSize;
 };
 
 class ASearchIndexReader : public AIndexReader {

@@ -87,7 +87,25 @@ int CByteHits::And(const ASearchHits* other) {
   if (const CBitHits* bits = dynamic_cast<const CBitHits*>(other)) {
     const unsigned char* bitData = bits->GetData();
     const int within = bitData ? (bits->GetLength() < m_length ? bits->GetLength() : m_length) : 0;
-    for (int i = 0; i < within; i++) {
+    // Eight documents per bit byte; runs without scores or without bits
+    // are passed or cleared whole.
+    int i = 0;
+    for (; i + 8 <= within; i += 8) {
+      uint64_t scores;
+      memcpy(&scores, m_data + i, 8);
+      if (scores == 0) continue;
+      unsigned mask = bitData[i / 8];
+      if (mask == 0) {
+        memset(m_data + i, 0, 8);
+        continue;
+      }
+      for (int t = 0; t < 8; t++) {
+        uint8_t keep = static_cast<uint8_t>(0u - ((mask >> t) & 1u));
+        uint8_t d = m_data[i + t];
+        m_data[i + t] = static_cast<uint8_t>((d < 100 ? d : 100) & keep);
+      }
+    }
+    for (; i < within; i++) {
       uint8_t keep = static_cast<uint8_t>(0u - ((bitData[i / 8] >> (i % 8)) & 1u));
       uint8_t d = m_data[i];
       m_data[i] = static_cast<uint8_t>((d < 100 ? d : 100) & keep);

@@ -326,7 +326,17 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
   int length = result ? result->GetLength() : 0;
   int docs = m_documents < length ? m_documents : length;
   const unsigned char* scores = result ? result->GetData() : nullptr;
-  for (int doc = 0; doc < docs && scores; doc++) {
+  bool stop = false;
+  for (int doc = 0; doc < docs && scores && !stop; doc++) {
+    // Eight documents without a score at a time.
+    if ((doc & 7) == 0 && doc + 8 <= docs) {
+      uint64_t run;
+      memcpy(&run, scores + doc, 8);
+      if (run == 0) {
+        doc += 7;
+        continue;
+      }
+    }
     int score = scores[doc];
     if (score == 0) continue;
     gather(doc);
@@ -340,7 +350,7 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
       int s = score + RankDistance(d);
       result->SetResultAt(doc, s > 255 ? 255 : (s < 1 ? 1 : s));
     }
-    if (progress && progress->SetProgress(255)) break;
+    if (progress && progress->SetProgress(255)) stop = true;
   }
   return 0;
 }

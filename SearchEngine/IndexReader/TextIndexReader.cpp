@@ -30,6 +30,9 @@ uint32_t le32(const unsigned char* p) {
 
 unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
+// Stream buffer of the prefix index.
+const size_t kPrefixBuffer = 65536;
+
 // Polls the progress object: true when an abort was asked for.
 bool aborted(TvkProgressControl* progress) { return progress && progress->SetProgress(255) != 0; }
 
@@ -81,9 +84,11 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
   }
   int r = AIndexReader::SeekIndex(offset, whence);
   m_file.ClearError();
-  unsigned int high = 0;
-  unsigned int low = m_file.Tell64(&high);
-  m_windowStart = (static_cast<long long>(high) << 32) | low;
+  if (r == 0 && whence == SEEK_SET) {
+    m_windowStart = offset;  // no need to ask the file where it stands
+  } else {
+    m_windowStart = Position();
+  }
   m_pos = m_len = 0;
   return r;
 }
@@ -99,11 +104,19 @@ void Xdix::RewindIndex(bool passHeader) {
   m_pos = m_len = 0;
   m_windowStart = 0;
   if (IsOpen()) {
-    unsigned int high = 0;
-    unsigned int low = m_file.Tell64(&high);
-    m_windowStart = (static_cast<long long>(high) << 32) | low;
+    m_windowStart = Position();
     if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
   }
+}
+
+void Xdix::MarkBody() {
+  // Right after the header line was passed the file stands on the body.
+  if (!IsOpen() || !IsHeaderRead() || m_len != 0) {
+    RewindIndex(true);
+    return;
+  }
+  m_windowStart = m_bodyStart = Position();
+  m_pos = 0;
 }
 
 void Xdix::Refill() {
@@ -214,6 +227,7 @@ TvkTextIndexReaderAbstractBase::TvkTextIndexReaderAbstractBase()
 }
 
 TvkTextIndexReaderAbstractBase::~TvkTextIndexReaderAbstractBase() {
+  CloseIndex();  // before the prefix index's stream buffer goes
   if (m_wordOffsets.IsOpened()) m_wordOffsets.Close();
   m_xdix.CloseIndex();
   if (m_xidx) m_xidx->ReleaseResult();
@@ -243,6 +257,10 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
   m_recLen = 16;
   CloseIndex();
   m_noPrefixIndex = false;
+  // A lookup reads through most of the prefix index: in a few large reads
+  // rather than many small ones.
+  if (!m_prefixBuffer) m_prefixBuffer.reset(new (std::nothrow) char[kPrefixBuffer]);
+  SetStreamBuffer(m_prefixBuffer.get(), kPrefixBuffer);
   try {
     if (AIndexReader::OpenIndex(directory, name) != 0) m_noPrefixIndex = true;
   } catch (char* text) {
@@ -283,7 +301,7 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
     return r;
   }
   r = m_xidx->PassHeader() | m_xdix.PassHeader();
-  m_xdix.RewindIndex(true);
+  m_xdix.MarkBody();
   if (!m_noPrefixIndex) r |= PassHeader();  // counts the records; a remainder throws
   m_current = -1;
   m_wordCount = -1;
@@ -395,6 +413,9 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       // most of them.
       unsigned char raw[256 * 16];
       size_t have = 0, next = 0;
+      bool compared = false;
+      wchar_t lastFirst = 0;
+      int lastOrder = 0;
       while (out->size() < TVK_MATCH_MAX) {
         if (next == have) {
           have = ReadIndex(raw, 16, 256);
@@ -407,9 +428,14 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
         while (plen < 4 && prefix[plen]) plen++;
         bool take = !(places <= 3 && plen > places);
         if (take && narrow) {
-          int c = TvkCharCompareW(pattern[0], prefix[0]);
-          if (c > 0) take = false;
-          if (c < 0) break;
+          // Groups of one first character stand together: compare once per run.
+          if (!compared || prefix[0] != lastFirst) {
+            lastOrder = TvkCharCompareW(pattern[0], prefix[0]);
+            lastFirst = prefix[0];
+            compared = true;
+          }
+          if (lastOrder > 0) take = false;
+          if (lastOrder < 0) break;
         }
         if (take && prefixMatch.IsMatching(prefix)) {
           m_xdix.SeekIndex(rec.wordOffset, SEEK_SET);

@@ -12,6 +12,7 @@
 #define SEARCHENGINE_INDEXREADER_TEXTINDEXREADER_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "SearchEngine/IndexReader/CompressedReader.h"
@@ -53,6 +54,9 @@ class Xdix : private AIndexReader {
   // offset the window holds only moves within it.
   int SeekIndex(uint32_t offset, int whence);
   void RewindIndex(bool passHeader);
+  // Notes where the records start, after PassHeader, as RewindIndex(true)
+  // would, without reading the header line again.
+  void MarkBody();
   // n records read: 0, or -1 when one is missing.
   int SkipNRec(int n) override;
   // Up to n records back to back: how many.
@@ -156,6 +160,8 @@ class TvkTextIndexReaderAbstractBase : public AFlatIndexReader {
   // The real .xdxi file beside the set when there is one (kept apart from
   // the temporary-file name, which may be deleted).
   char m_dxiPath[4096];
+  // Stream buffer of the prefix index (glibc takes a size only with a buffer).
+  std::unique_ptr<char[]> m_prefixBuffer;
 };
 
 #endif

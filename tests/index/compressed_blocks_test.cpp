@@ -187,6 +187,13 @@ TEST(Blocks, ExistingTemporaryBlockIsTakenOnlyOnTheFileWay) {
     EXPECT_EQ(want[i], f.reader->Load(f.refs[i].offset, f.refs[i].length_word)) << i;
   }
   expect_sequence(*f.reader, 50, 1000, "small");
+  // The taken file went with the next Init; the one never taken is not the
+  // reader's to delete.
+  std::string untaken = f.reader->GetTempFileName();
+  f.reader->ReleaseResult();
+  std::vector<std::string> left = entries(f.tmp);
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(untaken, f.tmp + "/" + left[0]);
 }
 
 TEST(Blocks, SkipsAcrossTheCache) {

@@ -6,6 +6,7 @@
 // both ways. Index sets come from the fixture writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <list>
 #include <map>
@@ -87,6 +88,22 @@ std::map<int, int> neighbours(const FtIndexPlan& plan, size_t a, size_t b, bool 
   return out;
 }
 
+// Document -> score of one search on reader r; {-1: code} when it failed
+// or threw.
+std::map<int, int> run(TvkFullTextIndexReader& r, const wchar_t* condition) {
+  std::map<int, int> out;
+  try {
+    int rc = r.StartSearch(condition, nullptr);
+    if (rc != 0) return {{-1, rc}};
+  } catch (const TvkIndexException&) {
+    return {{-1, -1000}};
+  }
+  const ASearchHits* h = r.GetResult();
+  for (int i = 0; i < h->GetLength(); i++)
+    if ((*h)[i]) out[i] = (*h)[i];
+  return out;
+}
+
 struct Fixture {
   xttest::TempDir dir{"ix_road_"};
   xttest::TempDir tmp{"ix_roadtmp_"};
@@ -101,17 +118,7 @@ struct Fixture {
     TvkFullTextIndexReader r;
     r.SetTempFolder(tmp.path().c_str());
     r.Init(dir.path().c_str(), "07teljes", kDocs, weights, nullptr);
-    std::map<int, int> out;
-    try {
-      int rc = r.StartSearch(condition, nullptr);
-      if (rc != 0) return {{-1, rc}};
-    } catch (const TvkIndexException&) {
-      return {{-1, -1000}};
-    }
-    const ASearchHits* h = r.GetResult();
-    for (int i = 0; i < h->GetLength(); i++)
-      if ((*h)[i]) out[i] = (*h)[i];
-    return out;
+    return run(r, condition);
   }
 };
 
@@ -183,6 +190,54 @@ TEST(FullTextRoads, DamagedBlockInAPhraseFailsOnBothWays) {
     std::map<int, int> got = fx.search(L"alma barack|text|20050101");
     EXPECT_EQ(1u, got.count(-1)) << "a damaged block gave " << got.size() << " hits";
   }
+}
+
+// One reader asked again and again, as a dialog does, answers every query
+// as a fresh reader would: after a query that failed or threw, after one on
+// the temporary-file road, and after the set was written anew in place.
+TEST(FullTextRoads, OneReaderAnswersEachQueryAsAFreshOne) {
+  Fixture fx;
+  fx.write();
+  struct Step {
+    const wchar_t* condition;
+    size_t limit;      // memory bound of this query
+    bool rewrite;      // the set is written anew (other words) first
+    bool fails;
+  } steps[] = {
+      {L"alma barack|text|20050101", TVK_BLOCK_MEMORY_LIMIT, false, false},
+      {L"a b c d e f g h i|text|20050101", TVK_BLOCK_MEMORY_LIMIT, false, true},  // too many terms
+      {L"citrom|text|20050101", TVK_BLOCK_MEMORY_LIMIT, false, false},
+      {L"alma|text", TVK_BLOCK_MEMORY_LIMIT, false, true},  // no timer: throws
+      {L"nincs|text|20050101", TVK_BLOCK_MEMORY_LIMIT, false, false},  // no such word
+      {L"alma*|text|20050101", 0, false, false},
+      {L"barack alma|text,keeporder|20050101", TVK_BLOCK_MEMORY_LIMIT, false, false},
+      {L"alma barack|text|20050101", TVK_BLOCK_MEMORY_LIMIT, true, false},
+      {L"dinnye|text|20050101", TVK_BLOCK_MEMORY_LIMIT, false, false},
+  };
+  TvkFullTextIndexReader kept;
+  kept.SetTempFolder(fx.tmp.path().c_str());
+  for (const Step& st : steps) {
+    SCOPED_TRACE(std::string(st.condition, st.condition + wcslen(st.condition)));
+    if (st.rewrite) {
+      // Other documents for the same words: a reader that kept what it read
+      // of the old set would answer from it.
+      for (FtWord& w : fx.plan.words)
+        for (FtOcc& o : w.occs) o.doc = (o.doc + 7) % kDocs;
+      for (FtWord& w : fx.plan.words)
+        std::stable_sort(w.occs.begin(), w.occs.end(),
+                         [](const FtOcc& a, const FtOcc& b) { return a.doc < b.doc; });
+      fx.files = xtfix::ft_index_files(fx.plan);
+      fx.write();
+    }
+    MemoryLimit set(st.limit);
+    kept.Init(fx.dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
+    std::map<int, int> got = run(kept, st.condition), fresh = fx.search(st.condition);
+    EXPECT_EQ(st.fails, got.count(-1) == 1);
+    EXPECT_EQ(fresh, got);
+  }
+  // The rewritten set's phrase is found where its words now stand.
+  kept.Init(fx.dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
+  EXPECT_EQ(neighbours(fx.plan, 0, 2, false), run(kept, L"alma barack|text|20050101"));
 }
 
 }  // namespace

@@ -168,6 +168,41 @@ TEST(BitHits, AndOrWithBitAndByteSets) {
   }
 }
 
+// Scores ANDed with a bit set go eight documents at a time: runs without
+// scores, runs without bits, mixed runs, a tail, and a bit set shorter than
+// the scores must all come out as one document at a time would.
+TEST(ByteHits, AndWithBitsAcrossRuns) {
+  struct Case {
+    const char* what;
+    int docs, bitDocs;
+    std::function<int(int)> score;
+    std::function<bool(int)> bit;
+  } cases[] = {
+      {"no scores", 40, 40, [](int) { return 0; }, [](int) { return true; }},
+      {"no bits", 40, 40, [](int d) { return d % 3 ? 7 : 0; }, [](int) { return false; }},
+      {"mixed, capped at 100", 43, 43, [](int d) { return (d * 37) % 256; },
+       [](int d) { return d % 5 != 1; }},
+      {"bits shorter", 37, 19, [](int d) { return 1 + d; }, [](int d) { return d % 2 == 0; }},
+      {"every bit", 17, 17, [](int d) { return 95 + d; }, [](int) { return true; }},
+  };
+  for (const Case& c : cases) {
+    CByteHits self;
+    CBitHits bits;
+    self.Init(c.docs);
+    bits.Init(c.bitDocs);
+    std::vector<int> want;
+    for (int d = 0; d < c.docs; d++) {
+      self.SetResultAt(d, c.score(d));
+      bool on = d < c.bitDocs && c.bit(d);
+      if (d < c.bitDocs) bits.SetResultAt(d, on ? 1 : 0);
+      int s = c.score(d) & 0xFF;
+      want.push_back(on ? (s < 100 ? s : 100) : 0);
+    }
+    self.And(&bits);
+    EXPECT_EQ(want, values(self)) << c.what;
+  }
+}
+
 TEST(Hits, FillAndDrop) {
   CBitHits b;
   b.Init(10);
