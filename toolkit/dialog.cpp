@@ -34,9 +34,18 @@ std::deque<DlgClient>& client_pool() {
 
 long do_nothing(unsigned, unsigned, unsigned long) { return 0; }
 
+// The window manager offers Close on every window, also on a dialog that
+// one above it holds modal (its clicks and keys reach nobody, but the close
+// request is a client message that the modal grab lets through): only the
+// topmost dialog takes it, as a Cancel.
 void close_cb(Widget, XtPointer client, XtPointer) {
   DlgClient* c = (DlgClient*)client;
-  if (c->dialog && c->procedure) c->procedure(DLG_MSG_COMMAND, 2, 0);
+  if (!c->dialog || !c->procedure) return;
+  if (!dlg_is_top(c->dialog)) {
+    Err("close request for a dialog below another ignored", c->dialog->id);
+    return;
+  }
+  c->procedure(DLG_MSG_COMMAND, 2, 0);
 }
 
 void map_cb(Widget w, XtPointer client, XtPointer) {
@@ -285,20 +294,42 @@ int ExecDialog(int id) {
 void DestroyDialog(int id, int result) {
   DialogData_tag* d = dlg_find(id);
   if (!d) FatalErr("DestroyDialog: dialog cannot found for specified ID");
-  // A click still queued for this dialog must reach nobody.
-  for (int i = 0; i < d->nbuttons; i++)
-    if (d->buttons[i].client) d->buttons[i].client->procedure = do_nothing;
+  // A second end (a close request and a button at once) changes nothing.
+  if (d->ended) return;
   int slot = 0;
   while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != id) slot++;
   if (slot >= DLG_STACK_SLOTS) FatalErr("DestroyDialog: the dialog is not on the screen");
-  if (slot + 1 < DLG_STACK_SLOTS && DialogOnList[slot + 1] != -1)
-    FatalErr("DestroyDialog: attempt to destroy a lower level dialog");
+  if (slot + 1 < DLG_STACK_SLOTS && DialogOnList[slot + 1] != -1) {
+    // The dialogs above run in loops nested inside this one's: it can only
+    // go after them. The first such request holds.
+    if (!d->endpending) {
+      d->endpending = 1;
+      d->pendingresult = result;
+      Err("DestroyDialog: a dialog above it still runs, it ends after that", id);
+    }
+    return;
+  }
+  // A click still queued for this dialog must reach nobody.
+  for (int i = 0; i < d->nbuttons; i++)
+    if (d->buttons[i].client) d->buttons[i].client->procedure = do_nothing;
   DialogOnList[slot] = -1;
+  d->ended = 1;
   d->result = result;
   XtUnmanageChild(d->board);
   d->running = 0;
   XFlush(d->display);
   XSync(d->display, False);
+  // Now the top one, a dialog below may end as was asked meanwhile.
+  if (slot > 0) {
+    DialogData_tag* below = dlg_find(DialogOnList[slot - 1]);
+    if (below && below->endpending) DestroyDialog(below->id, below->pendingresult);
+  }
+}
+
+int dlg_is_top(const DialogData_tag* d) {
+  int top = -1;
+  for (int i = 0; i < DLG_STACK_SLOTS && DialogOnList[i] != -1; i++) top = DialogOnList[i];
+  return d && !d->ended && top == d->id;
 }
 
 int IsDlgCreated(int id) { return dlg_find(id) ? 1 : 0; }
