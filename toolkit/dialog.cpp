@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
@@ -33,6 +34,18 @@ std::deque<DlgClient>& client_pool() {
 }
 
 long do_nothing(unsigned, unsigned, unsigned long) { return 0; }
+
+// The number of dialogs on the screen when each open box was entered.
+std::vector<int>& open_boxes() {
+  static std::vector<int> boxes;
+  return boxes;
+}
+
+int dialogs_on_screen() {
+  int n = 0;
+  while (n < DLG_STACK_SLOTS && DialogOnList[n] != -1) n++;
+  return n;
+}
 
 // The window manager offers Close on every window, also on a dialog that
 // one above it holds modal (its clicks and keys reach nobody, but the close
@@ -327,9 +340,18 @@ void DestroyDialog(int id, int result) {
 }
 
 int dlg_is_top(const DialogData_tag* d) {
-  int top = -1;
-  for (int i = 0; i < DLG_STACK_SLOTS && DialogOnList[i] != -1; i++) top = DialogOnList[i];
+  int depth = dialogs_on_screen();
+  int top = depth > 0 ? DialogOnList[depth - 1] : -1;
+  // A box entered while this dialog was on top runs above it.
+  for (int entered : open_boxes())
+    if (entered >= depth) return 0;
   return d && !d->ended && top == d->id;
+}
+
+void dlg_box_entered() { open_boxes().push_back(dialogs_on_screen()); }
+
+void dlg_box_left() {
+  if (!open_boxes().empty()) open_boxes().pop_back();
 }
 
 int IsDlgCreated(int id) { return dlg_find(id) ? 1 : 0; }

@@ -251,8 +251,13 @@ int ExecDialog(int id);
 // with result once those have ended (a modal dialog below cannot go first);
 // one already ended stays ended with its first result.
 void DestroyDialog(int id, int result);
-// 1 when the dialog is the topmost one on the screen.
+// 1 when nothing modal runs above the dialog: it is the topmost dialog on
+// the screen and no box was entered after it.
 int dlg_is_top(const DialogData_tag* d);
+// A modal box of the application's own (a message box) runs between these
+// two calls; the dialogs below it take no close request meanwhile.
+void dlg_box_entered();
+void dlg_box_left();
 // 1 while a dialog of that id is in the chain.
 int IsDlgCreated(int id);
 // Moves the dialog to (x, y) units from its parent window, sized w x h units.

@@ -85,6 +85,28 @@ TEST_F(DialogStack, LowerDialogTakesNoInputWhileOneRunsAbove) {
   EXPECT_EQ(1, commands(780, 2));
 }
 
+TEST_F(DialogStack, CloseRequestWaitsForTheBoxAbove) {
+  // A message box of the application runs above the dialog: the box holds
+  // the application modal, so the dialog under it takes no Close either.
+  build_pair();
+  DialogData_tag* lower = dlg_find(780);
+  ASSERT_NE(nullptr, lower);
+  Script s;
+  s.then([&] {
+     dlg_box_entered();
+     ASSERT_TRUE(gui::send_delete_window(XtWindow(lower->shell)));
+     settle(lower->board);
+   })
+      .then([&] {
+        EXPECT_EQ(0, commands(780, 2)) << "the close request reached the dialog under the box";
+        EXPECT_EQ(1, Script::dialogs_up());
+        dlg_box_left();
+        ASSERT_TRUE(gui::send_delete_window(XtWindow(lower->shell)));
+      });
+  s.start();
+  EXPECT_EQ(0, ExecDialog(780)) << "the close request ends it once the box has gone";
+}
+
 // The mapped override-redirect windows on the screen (a posted menu is
 // one) with their rectangles on the root, read from a connection of our
 // own: a probe that takes no grab the menu needs.
