@@ -53,9 +53,12 @@ int dialogs_on_screen() {
 // topmost dialog takes it, as a Cancel.
 void close_cb(Widget, XtPointer client, XtPointer) {
   DlgClient* c = (DlgClient*)client;
-  if (!c->dialog || !c->procedure) return;
+  // A dialog already ended waits only for its loop to finish.
+  if (!c->dialog || !c->procedure || c->dialog->ended) return;
   if (!dlg_is_top(c->dialog)) {
-    Err("close request for a dialog below another ignored", c->dialog->id);
+    std::string m = "dialog " + std::to_string(c->dialog->id) +
+                    ": close request ignored while a dialog or box above it runs";
+    warn(m.c_str());
     return;
   }
   c->procedure(DLG_MSG_COMMAND, 2, 0);
@@ -279,8 +282,7 @@ int ExecDialog(int id) {
     unlink_free(d);
     return -2;
   }
-  int slot = 0;
-  while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != -1) slot++;
+  int slot = dialogs_on_screen();
   if (slot > DLG_STACK_SLOTS - 2) FatalErr("ExecDialog: too many dialogs are on the screen");
   DialogOnList[slot] = id;
 
@@ -318,7 +320,9 @@ void DestroyDialog(int id, int result) {
     if (!d->endpending) {
       d->endpending = 1;
       d->pendingresult = result;
-      Err("DestroyDialog: a dialog above it still runs, it ends after that", id);
+      std::string m = "DestroyDialog: dialog " + std::to_string(id) +
+                      " ends once the dialogs above it have ended";
+      warn(m.c_str());
     }
     return;
   }
