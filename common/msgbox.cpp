@@ -24,6 +24,7 @@
 #include "common/szotar.h"
 #include "engine/xl_catalog.h"
 #include "toolkit/conv.h"
+#include "toolkit/dialog.h"
 #include "toolkit/extprog.h"
 #include "toolkit/tkwin.h"
 #include "toolkit/xmtext.h"
@@ -176,11 +177,13 @@ int box_on_motif(const char* title, const char* text, int type) {
   XtManageChild(board);
   if (first) XmProcessTraversal(first, XmTRAVERSE_CURRENT);
   open_boxes.push_back(shell);
+  dlg_box_entered();
 
   XtAppContext app = XtWidgetToApplicationContext(shell);
   while (!run.done) XtAppProcessEvent(app, XtIMAll);
 
   open_boxes.pop_back();
+  dlg_box_left();
   XtDestroyWidget(shell);
   XFlush(XtDisplay(parent));
   msgbox_release_id();

@@ -93,23 +93,43 @@ keys=(Up Down Left Right Prior Next Home End Return Escape Tab shift+Tab space B
 start_program /S
 end=$((SECONDS + secs))
 actions=0
+# A window manager in an outline move or resize grabs the server and waits
+# for pointer input, which xdotool, itself a client, cannot send then: the
+# display no longer answers anyone. It is started again once; a display that
+# still does not answer fails the run (the program holds it).
+display_answers() { timeout 10 xdotool getmouselocation >/dev/null 2>&1; }
+unblock_display() {
+  display_answers && return 0
+  say "the display does not answer (the window manager's grab?): mwm started again"
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  mwm >/dev/null 2>&1 &
+  wm_pid=$!
+  display_answers && return 0
+  say "FAIL: the display does not answer"
+  exit 1
+}
 while [ $SECONDS -lt $end ]; do
   check_alive
-  win=$(xdotool getactivewindow 2>/dev/null || echo "$frame")
+  unblock_display
+  # The title of the window with the keyboard focus (mwm has no active-window
+  # property), so the log tells which dialog got the input; xdotool's search
+  # for it can loop when the focus is on no window of a client.
+  win=$(timeout 2 xdotool getwindowfocus getwindowname 2>/dev/null || echo "?")
   case $((RANDOM % 10)) in
     0|1)
       x=$((RANDOM % 1200 + 20)); y=$((RANDOM % 950 + 20)); b=$((RANDOM % 3 == 0 ? 3 : 1))
       n=$((RANDOM % 4 == 0 ? 2 : 1))
       say "click $b x$n at $x $y"
-      xdotool mousemove "$x" "$y" click --repeat "$n" "$b" 2>/dev/null || true ;;
+      timeout 10 xdotool mousemove "$x" "$y" click --repeat "$n" "$b" 2>/dev/null || true ;;
     2)
       text=$(printf '%s' "adó törvény 2010 kert" | cut -d' ' -f$((RANDOM % 4 + 1)))
-      say "type '$text' into $win"
-      xdotool type --delay 20 "$text" 2>/dev/null || true ;;
+      say "type '$text' into '$win'"
+      timeout 10 xdotool type --delay 20 "$text" 2>/dev/null || true ;;
     *)
       k=${keys[$((RANDOM % ${#keys[@]}))]}
-      say "key $k into $win"
-      xdotool key "$k" 2>/dev/null || true ;;
+      say "key $k into '$win'"
+      timeout 10 xdotool key "$k" 2>/dev/null || true ;;
   esac
   actions=$((actions + 1))
   # A step of input at a user's pace.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
@@ -34,9 +35,33 @@ std::deque<DlgClient>& client_pool() {
 
 long do_nothing(unsigned, unsigned, unsigned long) { return 0; }
 
+// The number of dialogs on the screen when each open box was entered.
+std::vector<int>& open_boxes() {
+  static std::vector<int> boxes;
+  return boxes;
+}
+
+int dialogs_on_screen() {
+  int n = 0;
+  while (n < DLG_STACK_SLOTS && DialogOnList[n] != -1) n++;
+  return n;
+}
+
+// The window manager offers Close on every window, also on a dialog that
+// one above it holds modal (its clicks and keys reach nobody, but the close
+// request is a client message that the modal grab lets through): only the
+// topmost dialog takes it, as a Cancel.
 void close_cb(Widget, XtPointer client, XtPointer) {
   DlgClient* c = (DlgClient*)client;
-  if (c->dialog && c->procedure) c->procedure(DLG_MSG_COMMAND, 2, 0);
+  // A dialog already ended waits only for its loop to finish.
+  if (!c->dialog || !c->procedure || c->dialog->ended) return;
+  if (!dlg_is_top(c->dialog)) {
+    std::string m = "dialog " + std::to_string(c->dialog->id) +
+                    ": close request ignored while a dialog or box above it runs";
+    warn(m.c_str());
+    return;
+  }
+  c->procedure(DLG_MSG_COMMAND, 2, 0);
 }
 
 void map_cb(Widget w, XtPointer client, XtPointer) {
@@ -257,8 +282,7 @@ int ExecDialog(int id) {
     unlink_free(d);
     return -2;
   }
-  int slot = 0;
-  while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != -1) slot++;
+  int slot = dialogs_on_screen();
   if (slot > DLG_STACK_SLOTS - 2) FatalErr("ExecDialog: too many dialogs are on the screen");
   DialogOnList[slot] = id;
 
@@ -285,20 +309,53 @@ int ExecDialog(int id) {
 void DestroyDialog(int id, int result) {
   DialogData_tag* d = dlg_find(id);
   if (!d) FatalErr("DestroyDialog: dialog cannot found for specified ID");
-  // A click still queued for this dialog must reach nobody.
-  for (int i = 0; i < d->nbuttons; i++)
-    if (d->buttons[i].client) d->buttons[i].client->procedure = do_nothing;
+  // A second end (a close request and a button at once) changes nothing.
+  if (d->ended) return;
   int slot = 0;
   while (slot < DLG_STACK_SLOTS && DialogOnList[slot] != id) slot++;
   if (slot >= DLG_STACK_SLOTS) FatalErr("DestroyDialog: the dialog is not on the screen");
-  if (slot + 1 < DLG_STACK_SLOTS && DialogOnList[slot + 1] != -1)
-    FatalErr("DestroyDialog: attempt to destroy a lower level dialog");
+  if (slot + 1 < DLG_STACK_SLOTS && DialogOnList[slot + 1] != -1) {
+    // The dialogs above run in loops nested inside this one's: it can only
+    // go after them. The first such request holds.
+    if (!d->endpending) {
+      d->endpending = 1;
+      d->pendingresult = result;
+      std::string m = "DestroyDialog: dialog " + std::to_string(id) +
+                      " ends once the dialogs above it have ended";
+      warn(m.c_str());
+    }
+    return;
+  }
+  // A click still queued for this dialog must reach nobody.
+  for (int i = 0; i < d->nbuttons; i++)
+    if (d->buttons[i].client) d->buttons[i].client->procedure = do_nothing;
   DialogOnList[slot] = -1;
+  d->ended = 1;
   d->result = result;
   XtUnmanageChild(d->board);
   d->running = 0;
   XFlush(d->display);
   XSync(d->display, False);
+  // Now the top one, a dialog below may end as was asked meanwhile.
+  if (slot > 0) {
+    DialogData_tag* below = dlg_find(DialogOnList[slot - 1]);
+    if (below && below->endpending) DestroyDialog(below->id, below->pendingresult);
+  }
+}
+
+int dlg_is_top(const DialogData_tag* d) {
+  int depth = dialogs_on_screen();
+  int top = depth > 0 ? DialogOnList[depth - 1] : -1;
+  // A box entered while this dialog was on top runs above it.
+  for (int entered : open_boxes())
+    if (entered >= depth) return 0;
+  return d && !d->ended && top == d->id;
+}
+
+void dlg_box_entered() { open_boxes().push_back(dialogs_on_screen()); }
+
+void dlg_box_left() {
+  if (!open_boxes().empty()) open_boxes().pop_back();
 }
 
 int IsDlgCreated(int id) { return dlg_find(id) ? 1 : 0; }

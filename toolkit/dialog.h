@@ -203,6 +203,12 @@ struct DialogData_tag {
   Widget kbdpopup;
   Widget shell, board;
   DlgClient* closeclient;
+  // Set once DestroyDialog has ended it; the record waits for ExecDialog.
+  int ended;
+  // An end asked for while a dialog above it ran, with its result: it
+  // comes once the dialogs above have ended.
+  int endpending;
+  int pendingresult;
   DialogData_tag* next;
 };
 
@@ -241,8 +247,17 @@ int CreateDialogInd(int x, int y, int width, int height, WndProcType procedure, 
                     int id);
 // Runs the dialog modally; its result, or -2 when 272 was answered -2.
 int ExecDialog(int id);
-// Ends the topmost dialog with result.
+// Ends the topmost dialog with result. A dialog with another above it ends
+// with result once those have ended (a modal dialog below cannot go first);
+// one already ended stays ended with its first result.
 void DestroyDialog(int id, int result);
+// 1 when nothing modal runs above the dialog: it is the topmost dialog on
+// the screen and no box was entered after it.
+int dlg_is_top(const DialogData_tag* d);
+// A modal box of the application's own (a message box) runs between these
+// two calls; the dialogs below it take no close request meanwhile.
+void dlg_box_entered();
+void dlg_box_left();
 // 1 while a dialog of that id is in the chain.
 int IsDlgCreated(int id);
 // Moves the dialog to (x, y) units from its parent window, sized w x h units.

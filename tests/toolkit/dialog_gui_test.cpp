@@ -265,6 +265,41 @@ TEST_F(DialogEngine, PostedMessagesArriveAfterTheRunningHandler) {
   EXPECT_EQ(want, framelog());
 }
 
+TEST_F(DialogEngine, LowerDialogEndsOnlyAfterTheOneAbove) {
+  // Dialog 1 runs 2 over it; while 2 runs, 1 is asked to end twice: the
+  // first request holds and waits for 2, which ends normally; a request
+  // after 1 has ended changes nothing.
+  static int upper_result;
+  static std::vector<int> stack_after_request;
+  upper_result = 0;
+  stack_after_request.clear();
+  CreateDialogInd(0, 0, 60, 30, proc<1>, "", 0, "", 0, "", 0, 1);
+  handlers()[1] = [](unsigned msg, unsigned, unsigned long) -> long {
+    if (msg == 272)
+      XtAppAddTimeOut(GlobalAppContext, 50, [](XtPointer, XtIntervalId*) {
+        CreateDialogInd(0, 0, 60, 30, proc<2>, "", 0, "", 0, "", 1, 2);
+        XtAppAddTimeOut(GlobalAppContext, 50, [](XtPointer, XtIntervalId*) {
+          DestroyDialog(1, 5);
+          DestroyDialog(1, 6);
+          stack_after_request = {DialogOnList[0], DialogOnList[1], dlg_find(2)->running};
+          DestroyDialog(2, 3);
+        }, nullptr);
+        upper_result = ExecDialog(2);
+        DestroyDialog(1, 9);
+      }, nullptr);
+    return 0;
+  };
+  EXPECT_EQ(5, ExecDialog(1));
+  EXPECT_EQ(3, upper_result);
+  EXPECT_EQ((std::vector<int>{1, 2, 1}), stack_after_request) << "both still ran after the request";
+  std::vector<Msg> ends;
+  for (const Msg& m : log())
+    if (m.msg == 2) ends.push_back(m);
+  EXPECT_EQ((std::vector<Msg>{{2, 2, 0, 0}, {1, 2, 0, 0}}), ends);
+  EXPECT_EQ(-1, DialogOnList[0]);
+  EXPECT_EQ(0, IsDlgCreated(1));
+}
+
 // Misuse of the engine ends the program with its message.
 class DialogEngineDeath : public DialogGui {
  protected:
@@ -299,25 +334,6 @@ TEST_F(DialogEngineDeath, MisuseIsFatal) {
   };
   for (const Case& c : cases)
     EXPECT_EXIT(c.call(), testing::ExitedWithCode(1), c.message) << c.what;
-}
-
-TEST_F(DialogEngineDeath, LowerDialogCannotBeEnded) {
-  auto nested_then_destroy_lower = [] {
-    CreateDialogInd(0, 0, 60, 30, proc<1>, "", 0, "", 0, "", 0, 1);
-    handlers()[1] = [](unsigned msg, unsigned, unsigned long) -> long {
-      if (msg == 272)
-        XtAppAddTimeOut(GlobalAppContext, 50, [](XtPointer, XtIntervalId*) {
-          CreateDialogInd(0, 0, 60, 30, proc<2>, "", 0, "", 0, "", 1, 2);
-          XtAppAddTimeOut(GlobalAppContext, 50,
-                          [](XtPointer, XtIntervalId*) { DestroyDialog(1, 0); }, nullptr);
-          ExecDialog(2);
-        }, nullptr);
-      return 0;
-    };
-    ExecDialog(1);
-  };
-  EXPECT_EXIT(nested_then_destroy_lower(), testing::ExitedWithCode(1),
-              "Error:DestroyDialog: attempt to destroy a lower level dialog");
 }
 
 TEST_F(DialogEngineDeath, AFiftiethDialogIsFatal) {
