@@ -48,10 +48,14 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// What the user does in the next dialog, run once it is up.
+// What the user does in the next dialog, run once one is up (polled until
+// the test drops it: a refused command opens none).
 std::function<void()> g_user;
 void user_step(XtPointer, XtIntervalId*) {
-  if (g_user) g_user();
+  if (!g_user) return;
+  for (int i = 0; i < DLG_STACK_SLOTS; i++)
+    if (DialogOnList[i] != -1) return g_user();
+  XtAppAddTimeOut(GlobalAppContext, 20, user_step, nullptr);
 }
 void when_dialog_shows(std::function<void()> f) {
   g_user = std::move(f);
