@@ -67,42 +67,13 @@ const char* area_word(long row) {
 
 // An owner-drawn list keeps marks only once it has been drawn: the rows are
 // marked (the last becoming current) when the list is up.
-struct Pending {
-  int dlg = 0, id = 0;
-  std::vector<int> rows;
-  unsigned run = 0;
-  int tries = 0;
-} g_pending;
-unsigned g_run = 0;
-
-bool list_ready(int dlg, int id) {
-  DialogData_tag* d = dlg_find(dlg);
-  for (int i = 0; d && i < d->nodlists; i++)
-    if (d->odlists[i].id == id) return d->odlists[i].initialised;
-  return false;
-}
-
-void apply_marks(XtPointer run, XtIntervalId*) {
-  Pending& p = g_pending;
-  if ((unsigned)(unsigned long)run != p.run || !dlg_find(p.dlg)) return;
-  if (!list_ready(p.dlg, p.id) && ++p.tries < 200) {
-    XtAppAddTimeOut(GlobalAppContext, 20, apply_marks, run);
-    return;
-  }
-  for (int r : p.rows) {
-    ODLB_SetSelIndexes(p.dlg, p.id, &r, 1, 1);
-    ODLB_SetSelIndex(p.dlg, p.id, r);
-  }
-  p.rows.clear();
-}
-
 void mark_when_drawn(int dlg, int id, const std::vector<int>& rows) {
-  g_pending.dlg = dlg;
-  g_pending.id = id;
-  g_pending.rows = rows;
-  g_pending.tries = 0;
-  g_pending.run = ++g_run;
-  if (!rows.empty()) XtAppAddTimeOut(GlobalAppContext, 0, apply_marks, (XtPointer)(unsigned long)g_run);
+  ODLB_WhenDrawn(dlg, {id}, [dlg, id, rows] {
+    for (int r : rows) {
+      ODLB_SetSelIndexes(dlg, id, &r, 1, 1);
+      ODLB_SetSelIndex(dlg, id, r);
+    }
+  });
 }
 
 // Rows of list 200 that are marked, or the current one when none is.

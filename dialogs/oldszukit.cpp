@@ -283,22 +283,8 @@ int row_by_name(int id, const wchar_t* name) {
 // the topic names are marked when both lists are up; each found row becomes
 // the current one.
 std::vector<int> g_pending[2];
-unsigned g_run = 0;  // the dialog run the pending marks belong to
-int g_tries = 0;     // polls left before the marks are set regardless
 
-bool list_ready(int id) {
-  DialogData_tag* d = dlg_find(kDlg);
-  for (int i = 0; d && i < d->nodlists; i++)
-    if (d->odlists[i].id == id) return d->odlists[i].initialised;
-  return false;
-}
-
-void apply_marks(XtPointer run, XtIntervalId*) {
-  if ((unsigned)(unsigned long)run != g_run || !dlg_find(kDlg)) return;
-  if (!(list_ready(LS_KIADO) && list_ready(LS_TSZO)) && --g_tries > 0) {
-    XtAppAddTimeOut(GlobalAppContext, 20, apply_marks, run);
-    return;
-  }
+void apply_marks() {
   const int ids[2] = {LS_KIADO, LS_TSZO};
   for (int k = 0; k < 2; k++) {
     for (int r : g_pending[k]) {
@@ -384,8 +370,7 @@ void start() {
     int r = row_by_name(LS_TSZO, w);
     if (r >= 0) g_pending[1].push_back(r);
   }
-  g_tries = 200;
-  XtAppAddTimeOut(GlobalAppContext, 0, apply_marks, (XtPointer)(unsigned long)++g_run);
+  ODLB_WhenDrawn(kDlg, {LS_KIADO, LS_TSZO}, apply_marks);
 
   set_combo(CB_FOCIM, oldszukit_join(edit_text(ED_FOCIM)));
   set_combo(CB_ALCIM, oldszukit_join(edit_text(ED_ALCIM)));

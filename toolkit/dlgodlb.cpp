@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
@@ -684,4 +685,65 @@ void CLB_SetColor(int dlg, int id, long background, long foreground) {
   c->foreground = alloc_color(dpy, screen, foreground);
   c->allocated = 1;
   colorbox_draw(c);
+}
+
+namespace {
+
+// What waits for lists to be drawn, one entry per dialog.
+struct WhenDrawn {
+  unsigned run;
+  int dlg;
+  std::vector<int> ids;
+  std::function<void()> done;
+};
+std::vector<WhenDrawn> g_when;
+unsigned g_when_run = 0;
+
+ODListRegister_tag* od_find(DialogData_tag* d, int id) {
+  for (int i = 0; d && i < d->nodlists; i++)
+    if (d->odlists[i].id == id) return &d->odlists[i];
+  return nullptr;
+}
+
+void when_drawn_expose(Widget, XtPointer run, XtPointer);
+
+void when_drawn_check(unsigned run) {
+  auto it = std::find_if(g_when.begin(), g_when.end(), [&](const WhenDrawn& w) { return w.run == run; });
+  if (it == g_when.end()) return;
+  DialogData_tag* d = dlg_find(it->dlg);
+  if (!d) {
+    g_when.erase(it);
+    return;
+  }
+  for (int id : it->ids) {
+    ODListRegister_tag* o = od_find(d, id);
+    if (o && !o->initialised) return;
+  }
+  for (int id : it->ids)
+    if (ODListRegister_tag* o = od_find(d, id))
+      XtRemoveCallback(o->draw, XmNexposeCallback, when_drawn_expose, (XtPointer)(unsigned long)run);
+  std::function<void()> done = std::move(it->done);
+  g_when.erase(it);
+  done();
+}
+
+// After the list's own expose callback, which builds its X resources.
+void when_drawn_expose(Widget, XtPointer run, XtPointer) {
+  when_drawn_check((unsigned)(unsigned long)run);
+}
+void when_drawn_now(XtPointer run, XtIntervalId*) { when_drawn_check((unsigned)(unsigned long)run); }
+
+}  // namespace
+
+void ODLB_WhenDrawn(int dlg, const std::vector<int>& ids, std::function<void()> done) {
+  g_when.erase(std::remove_if(g_when.begin(), g_when.end(),
+                              [&](const WhenDrawn& w) { return w.dlg == dlg || !dlg_find(w.dlg); }),
+               g_when.end());
+  unsigned run = ++g_when_run;
+  for (int id : ids) {
+    ODListRegister_tag* o = od_or_die(dlg, id, "ODLB_WhenDrawn");
+    XtAddCallback(o->draw, XmNexposeCallback, when_drawn_expose, (XtPointer)(unsigned long)run);
+  }
+  g_when.push_back(WhenDrawn{run, dlg, ids, std::move(done)});
+  XtAppAddTimeOut(GlobalAppContext, 0, when_drawn_now, (XtPointer)(unsigned long)run);
 }

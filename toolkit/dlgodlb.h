@@ -6,6 +6,9 @@
 #ifndef XT_TOOLKIT_DLGODLB_H
 #define XT_TOOLKIT_DLGODLB_H
 
+#include <functional>
+#include <vector>
+
 #include "toolkit/dialog.h"
 
 // sep: column stops in horizontal units ending with -1, or null.
@@ -23,6 +26,12 @@ int ODLB_GetSelItemCount(int dlg, int id);
 int ODLB_GetSelIndexes(int dlg, int id, int* array, int maximum);
 void ODLB_SetSelIndexes(int dlg, int id, const int* array, int count, int mark);
 void ODLB_SetSelItemCount(int dlg, int id, int count);
+// Runs done once every list of ids in dlg has been drawn (its first expose
+// builds what keeps marks), from the main loop: at once when they already
+// are, else from the expose that brings up the last of them. A later call
+// for the same dialog replaces an earlier one still waiting; nothing runs
+// once the dialog has gone.
+void ODLB_WhenDrawn(int dlg, const std::vector<int>& ids, std::function<void()> done);
 
 // Starting font size of a colour box of the given pixel height.
 int dlg_colorbox_start_size(int height);

@@ -48,8 +48,7 @@ class CmdHandlersGui : public testing::Test {
     id_ = lwenv::open_title_window(slot_, "parancsok");
     ASSERT_NE(id_, -1);
     SetActiveChild(id_);
-    lwenv::pump(100);
-    ASSERT_EQ(id_, GetActiveChild());
+    ASSERT_TRUE(lwenv::pump_until([&] { return GetActiveChild() == id_; }));
   }
   void TearDown() override {
     if (GlobalDisplay) lwenv::close_all();
@@ -71,7 +70,7 @@ class CmdHandlersGui : public testing::Test {
 TEST_F(CmdHandlersGui, ZoomedTitleAndSelectionsWorkOnTheWindowsCurrentRow) {
   retstru_dlg_cimmutato_szovegcim = 5;
   EXPECT_EQ(0, fgv_idm_cimmutato_szovegcim());
-  lwenv::pump(50);
+  lwenv::settle();
   ASSERT_EQ(5, current());
 
   // A title index opens with every line selected.
@@ -87,7 +86,7 @@ TEST_F(CmdHandlersGui, ZoomedTitleAndSelectionsWorkOnTheWindowsCurrentRow) {
   EXPECT_EQ(xl_cimmut_paracount(slot_), xl_cimmut_selecount(slot_));
   EXPECT_EQ(0, fgv_idm_tavorin_killsele());
   EXPECT_EQ(0, xl_cimmut_selecount(slot_));
-  lwenv::pump(50);
+  lwenv::settle();
   EXPECT_EQ(5, current()) << "the window stays where it was";
 }
 

@@ -32,6 +32,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_words.h"
@@ -98,7 +99,7 @@ class DispatchMore : public testing::Test {
     if (quickview_handle != -1) MyDestroyWindow(quickview_handle);
     for (int h : windows_)
       if (IsCreated(h)) MyDestroyWindow(h);
-    xttest::run_events(200);
+    xttest::settle();
     quickview_handle = -1;
     argv_test = 0;
     extraflag = 0;
@@ -111,7 +112,7 @@ class DispatchMore : public testing::Test {
   int dbase() const { return xl_dbase_no2dt(1); }
   int keep(int h) {
     if (h > 0) windows_.push_back(h);
-    xttest::run_events(150);
+    xttest::settle();
     return h;
   }
   // A title-index window of the database, active.
@@ -135,7 +136,7 @@ class DispatchMore : public testing::Test {
   long run(unsigned id, std::string* printed = nullptr) {
     testing::internal::CaptureStdout();
     long r = fgv_wintrel(273, id, 0);
-    xttest::run_events(150);
+    xttest::settle();
     std::string out = testing::internal::GetCapturedStdout();
     if (printed) *printed = out;
     return r;
@@ -143,9 +144,8 @@ class DispatchMore : public testing::Test {
   // The active child once activation, which goes through the event loop at
   // the machine's pace, has come to `want` (bounded: then the last one).
   static int active_becoming(int want) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (GetActiveChild() != want && std::chrono::steady_clock::now() < end)
-      xttest::run_events(20);
+    xttest::pump_until([&] { return GetActiveChild() == want; },
+                       "window " + std::to_string(want) + " to become active");
     return GetActiveChild();
   }
   // Handles of every window of `kind` that exists.
@@ -212,7 +212,7 @@ TEST_F(DispatchMore, QuickViewOpensAndCloses) {
   int h = open_index();
   ASSERT_GT(h, 0);
   st_cimmut_gotoline(h, 1);
-  xttest::run_events(100);
+  xttest::settle();
   EXPECT_EQ(run(1029), 1);
   ASSERT_NE(quickview_handle, -1);
   int qv = quickview_handle;
@@ -227,7 +227,7 @@ TEST_F(DispatchMore, QuickViewOpensAndCloses) {
 
   // Again: closed.
   SetActiveChild(h);
-  xttest::run_events(100);
+  xttest::settle();
   EXPECT_EQ(run(1029), 1);
   EXPECT_EQ(quickview_handle, -1);
   EXPECT_FALSE(IsCreated(qv));
@@ -276,9 +276,9 @@ TEST_F(DispatchMore, QuickViewFollowsTheTitleIndexRow) {
   for (int row : {1, 2, 1}) {
     SCOPED_TRACE(row);
     SetActiveChild(h);
-    xttest::run_events(100);
+    xttest::settle();
     st_cimmut_gotoline(h, row);
-    xttest::run_events(150);
+    xttest::settle();
     ASSERT_NE(quickview_handle, -1);
     ASSERT_TRUE(IsCreated(quickview_handle));
     int text = handle_to_mt(quickview_handle);
@@ -485,7 +485,7 @@ TEST_F(DispatchMore, EveryCentreLineOpens) {
   EXPECT_EQ(xl_center_paracount(slot), 3);
 
   SetActiveChild(h);
-  xttest::run_events(150);
+  xttest::settle();
   EXPECT_EQ(run(1007), 1);
   EXPECT_EQ(xl_center_paracount(slot), 5) << "every heading below the current line is open";
   std::vector<std::string> shown;

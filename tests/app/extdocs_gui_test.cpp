@@ -21,6 +21,7 @@
 #include "common/funcreg.h"
 #include "common/inifile.h"
 #include "app/startup.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"
 #include "tests/support/motif_leaks.h"
@@ -87,7 +88,7 @@ class ExtDocs : public testing::Test {
     name_programs("tbrowser", "tword", "tpdf", "thelp");
   }
   void TearDown() override {
-    for (int i = 0; i < 500 && extprog_reap() > 0; i++) xttest::run_events(10);
+    xttest::pump_until([] { return extprog_reap() == 0; }, "every started stand-in to end");
     setenv("PATH", saved_path_.c_str(), 1);
     snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
     FuncReg.helpfile1091[0] = 0;
@@ -115,24 +116,25 @@ class ExtDocs : public testing::Test {
     return out;
   }
 
-  // The next line a stand-in noted (waits for it; "" after 10 s).
+  // The next line a stand-in noted (waits for it; "" when none comes).
   std::string next_start() {
-    for (int waited = 0; waited < 10000; waited += 20) {
-      std::string s = xttest::file_text(log_);
-      size_t nl = s.find('\n', done_);
-      if (nl != std::string::npos) {
-        std::string line = s.substr(done_, nl - done_);
-        done_ = nl + 1;
-        return line;
-      }
-      xttest::run_events(20);
-    }
-    return "";
+    std::string s;
+    if (!xttest::pump_until(
+            [&] {
+              s = xttest::file_text(log_);
+              return s.find('\n', done_) != std::string::npos;
+            },
+            "a stand-in program to note its start"))
+      return "";
+    size_t nl = s.find('\n', done_);
+    std::string line = s.substr(done_, nl - done_);
+    done_ = nl + 1;
+    return line;
   }
 
   // Nothing more was started (every started stand-in has finished).
   bool nothing_more_started() {
-    for (int i = 0; i < 500 && extprog_reap() > 0; i++) xttest::run_events(10);
+    xttest::pump_until([] { return extprog_reap() == 0; }, "every started stand-in to end");
     return xttest::file_text(log_).size() == done_;
   }
 

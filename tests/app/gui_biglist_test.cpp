@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/apptext.h"
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -43,8 +44,9 @@ class GuiBigList : public xttest::ProgramTest {
   LogArea open_database3(Window frame, int menu_x, int menu_y) {
     for (int attempt = 0; attempt < 5; attempt++) {
       raise(frame);
+      std::set<Window> up = xttest::popups(dpy_);
       click(frame, menu_x, menu_y);
-      sleep_ms(500);
+      if (!xttest::wait_new_popup(dpy_, up)) continue;  // the menu posted
       output_of("xdotool key --delay 150 Up Up Right Down Down Return");
       if (log_has("273 1503", 3000)) break;
       output_of("xdotool key Escape Escape Escape");

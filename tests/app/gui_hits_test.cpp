@@ -19,6 +19,7 @@
 #include <string>
 
 #include "common/apptext.h"
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -233,8 +234,9 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   for (int attempt = 0; attempt < 5 && !back; attempt++) {
     before = log().size();
     raise(frame_);
+    std::set<Window> up = xttest::popups(dpy_);
     send_key(frame_, XK_k, Mod1Mask);
-    sleep_ms(400);
+    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Keresés menu posted
     send_key(frame_, XK_v);
     back = !wait_line("273 10591", 2000, before).empty();
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -115,8 +116,9 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
   bool sent = false;
   for (int attempt = 0; attempt < 5 && !sent; attempt++) {
     raise(frame_);
+    std::set<Window> up = xttest::popups(dpy_);
     send_key(frame_, XK_k, Mod1Mask);
-    sleep_ms(400);
+    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Keresés menu posted
     send_key(frame_, XK_v);
     sent = !wait_line("273 10591", 2000, before).empty();
   }

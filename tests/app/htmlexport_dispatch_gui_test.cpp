@@ -17,6 +17,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"
 #include "tests/support/motif_leaks.h"
@@ -51,18 +52,19 @@ class ExportCommands : public testing::Test {
   }
   void TearDown() override {
     for (int h : windows) MyDestroyWindow(h);
-    xttest::run_events(200);
+    xttest::settle();
   }
-  // The browser's notes once `lines` of them are there (or after 5 s).
+  // The browser's notes once `lines` of them are there.
   std::string browsed(int lines) {
     std::string s;
-    for (int waited = 0; waited < 5000; waited += 50) {
-      s = xttest::file_text(browser_log);
-      int n = 0;
-      for (char c : s) n += c == '\n';
-      if (n >= lines) break;
-      xttest::run_events(50);
-    }
+    xttest::pump_until(
+        [&] {
+          s = xttest::file_text(browser_log);
+          int n = 0;
+          for (char c : s) n += c == '\n';
+          return n >= lines;
+        },
+        std::to_string(lines) + " lines of the browser's notes");
     return s;
   }
 
@@ -77,7 +79,7 @@ TEST_F(ExportCommands, LawTextWindow) {
   int handle = mt_to_handle(slot, HK_JOGSZAB);
   ASSERT_GE(EngineCreateJogszabWindow(slot, handle, -1, "test", 0, 0, 0), 0);
   windows.push_back(handle);
-  xttest::run_events(200);
+  xttest::settle();
   ASSERT_EQ(GetActiveChild(), handle) << "the only window is the active one";
 
   std::string xml = env.w.write_dir + "A10T0001.TV.xml";
@@ -104,7 +106,7 @@ TEST_F(ExportCommands, TitleIndexWindow) {
   int handle = mt_to_handle(slot, HK_CIMMUTATO);
   ASSERT_EQ(EngineCreateCimmutWindow(dbase, slot, handle, "test"), handle);
   windows.push_back(handle);
-  xttest::run_events(200);
+  xttest::settle();
   ASSERT_EQ(GetActiveChild(), handle);
   ASSERT_GE(xl_cimmut_paraseleset(slot, 1, 1), 0);
 

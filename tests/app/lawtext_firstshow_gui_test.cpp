@@ -24,6 +24,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_lists.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
@@ -140,7 +141,7 @@ class FirstShow : public testing::Test {
   void close() {
     if (handle_ > 0) MyDestroyWindow(handle_);
     handle_ = -1;
-    xttest::run_events(100);
+    xttest::settle();
   }
 
   FuncRegStruct saved_;

@@ -20,6 +20,7 @@
 #include "engine/xl_centre.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/motif_leaks.h"
@@ -38,13 +39,9 @@ int count_windows(int kind) {
   return n;
 }
 
-// Runs events until cond holds, at most about 15 s.
+// Runs events until cond holds (the failure below it says what it is).
 bool until(const std::function<bool()>& cond) {
-  for (int i = 0; i < 300; i++) {
-    if (cond()) return true;
-    xttest::run_events(50);
-  }
-  return cond();
+  return xttest::pump_until(cond, "the condition of the check that fails next");
 }
 
 xtfix::Database nav_laws() {
@@ -69,18 +66,19 @@ class ListsNav : public testing::Test {
     for (int kind : {HK_TARGYSZO, HK_ALCIM, HK_LBJLST, HK_JOGSZAB, HK_CIMMUTATO, HK_CENTER})
       for (int s = 0; s < 64; s++)
         if (engwin_calls.is_created(mt_to_handle(s, kind))) MyDestroyWindow(mt_to_handle(s, kind));
-    xttest::run_events(200);
+    xttest::settle();
     opciorendszer_szukit = szukit_;
   }
   // Sends keys to the list area of window `handle`, made active first.
   void keys(int handle, const std::vector<KeySym>& syms) {
     SetActiveChild(handle);
-    xttest::run_events(100);
+    xttest::pump_until([&] { return GetActiveChild() == handle; },
+                       "window " + std::to_string(handle) + " to become active");
     tagListWinData* w = get_child(handle);
     ASSERT_TRUE(w && w->mdichild && w->mdichild->draw) << "window " << handle;
     for (KeySym k : syms) {
       gui::send_key(XtWindow(w->mdichild->draw), k, 0);
-      xttest::run_events(50);
+      xttest::settle();
     }
   }
   static int caret(int law) {
@@ -144,7 +142,7 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
   long fwant = xl_text_lbjpara(slot, 1);
   ASSERT_EQ(fwant, 4);
   st_jogszab_gotoline(law, 0);
-  xttest::run_events(100);
+  xttest::settle();
   keys(lbjlst, {XK_Home, XK_Down, XK_Return});
   EXPECT_TRUE(until([&] { return caret(law) == fwant; }))
       << "the law's caret on the footnote's paragraph, at " << caret(law);
@@ -157,7 +155,7 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
   ASSERT_TRUE(until([&] { return get_child(tszo) && XtIsRealized(get_child(tszo)->mdichild->draw); }))
       << "the keyword window shown";
   st_jogszab_gotoline(law, 0);
-  xttest::run_events(100);
+  xttest::settle();
   keys(tszo, {XK_Home, XK_Return});
   EXPECT_TRUE(until([&] { return caret(law) == 4; }))
       << "the law's caret on the keyword's paragraph, at " << caret(law);

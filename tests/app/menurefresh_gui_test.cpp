@@ -24,6 +24,7 @@
 #include "app/winproc.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
@@ -62,7 +63,7 @@ class MenuRefreshGui : public testing::Test {
       fgv_cimmutato(WM_LST_ACTIVATE, (unsigned)handle, 0);
     else
       fgv_jogszab(WM_LST_ACTIVATE, (unsigned)handle, 0);
-    xttest::run_events(20);
+    xttest::settle();
   }
 };
 
@@ -215,21 +216,21 @@ TEST_F(MenuRefreshGui, RealWindowsSetTheMenusWhenShown) {
   menulst_frissit(0, -1);
   ASSERT_FALSE(enabled(1029));
   ASSERT_EQ(EngineCreateCimmutWindow(dbase, titles, ht, "test"), ht);
-  xttest::run_events(300);
+  xttest::settle();
   EXPECT_EQ(GetActiveChild(), ht);
   EXPECT_TRUE(enabled(1029));
   EXPECT_TRUE(enabled(1052));
   EXPECT_FALSE(enabled(1031));
   EXPECT_NE(item(ht + 2000), nullptr) << "its window-menu entry";
   MyDestroyWindow(ht);
-  xttest::run_events(300);
+  xttest::settle();
   EXPECT_EQ(item(ht + 2000), nullptr);
 
   int notes = env.open(0, 0);
   ASSERT_GE(notes, 0);
   int hn = mt_to_handle(notes, HK_JOGSZAB);
   ASSERT_GE(EngineCreateJogszabWindow(notes, hn, -1, "test", 0, 0, 0), 0);
-  xttest::run_events(300);
+  xttest::settle();
   EXPECT_EQ(GetActiveChild(), hn);
   EXPECT_TRUE(enabled(1031));
   EXPECT_TRUE(enabled(1030));
@@ -239,12 +240,12 @@ TEST_F(MenuRefreshGui, RealWindowsSetTheMenusWhenShown) {
   // "Close every window" refreshes the menus for no window (the closing
   // itself is the platform's stub).
   EXPECT_EQ(fgv_wintrel(273, 1077, 0), 1);
-  xttest::run_events(100);
+  xttest::settle();
   EXPECT_FALSE(enabled(1031));
   EXPECT_FALSE(enabled(1070));
   EXPECT_TRUE(enabled(1009));
   MyDestroyWindow(hn);
-  xttest::run_events(300);
+  xttest::settle();
   EXPECT_EQ(item(hn + 2000), nullptr);
 }
 
@@ -288,7 +289,7 @@ TEST_F(MenuRefreshGui, WindowListEntries) {
   EXPECT_LT(added.size(), (size_t)TK_MAX_MENUREG);
   for (int h : added) MenuLstDeleteMenuWindowName(h);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
-  xttest::run_events(50);
+  xttest::settle();
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "app/menurefresh.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/engine_env.h"
 #include "tests/fixture/fixture.h"
@@ -75,7 +76,7 @@ inline void build_frame(const char* name) {
   SetGlobalLbjLstColor(colors, 100, "helvetica", 1);
   SetGlobalJogszabColor(colors, 100, 1, "helvetica");
   SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-  xttest::run_events(200);
+  xttest::settle();
 }
 
 inline Widget item(int command) {

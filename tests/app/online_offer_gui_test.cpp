@@ -32,6 +32,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "online/online_client.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
@@ -118,7 +119,7 @@ class OnlineOffer : public testing::Test {
     ASSERT_GE(list_, 0);
     index_ = mt_to_handle(list_, HK_CIMMUTATO);
     ASSERT_EQ(EngineCreateCimmutWindow(xl_dbase_no2dt(16), list_, index_, "test"), index_);
-    xttest::run_events(150);
+    xttest::settle();
   }
   void TearDown() override {
     for (int slot = 0; slot < xl_list_get_listmax(); slot++)
@@ -126,7 +127,7 @@ class OnlineOffer : public testing::Test {
         int h = mt_to_handle(slot, kind);
         if (h > 0 && IsCreated(h)) MyDestroyWindow(h);
       }
-    xttest::run_events(150);
+    xttest::settle();
     Online_Close();
     cmdhandler_default_calls();
     unsetenv("WIREFETCH_SERVER");
@@ -153,9 +154,7 @@ class OnlineOffer : public testing::Test {
   }
   // Waits (bounded) until the server has seen a request.
   static bool pump_until(const std::function<bool()>& cond) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < end && !cond()) xttest::run_events(20);
-    return cond();
+    return xttest::pump_until(cond, "the server to see the request");
   }
 
   xtopen::Installed in_{installation(7)};
@@ -208,7 +207,7 @@ TEST_F(OnlineOffer, CrossReferenceToAnOutdatedTextOffersTheNewerVersion) {
   asked_boxes.clear();
   answer = 11;
   MyDestroyWindow(mt_to_handle(handle_to_mt(GetActiveChild()), HK_JOGSZAB));
-  xttest::run_events(150);
+  xttest::settle();
   ASSERT_EQ(texts_open(), 1);
   EXPECT_EQ(fgv_jogszab_enter_kerhiv(const_cast<char*>("A10T0003.TV"), const_cast<char*>("")),
             0);
@@ -270,7 +269,7 @@ TEST_F(OnlineOffer, ChangedLawOffersTheOnlineVersion) {
       EXPECT_EQ(xl_dbase_no(handle_to_mt(shown)), c.database);
       EXPECT_EQ(lists_after, lists + 1 + c.indexes_added) << "the stored text was not left open";
       MyDestroyWindow(shown);
-      xttest::run_events(150);
+      xttest::settle();
     } else {
       EXPECT_LT(shown, 0);
       EXPECT_EQ(texts_open(), texts);

@@ -29,6 +29,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "app/appoptions.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
@@ -47,10 +48,14 @@ bool exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// What the user does in the next dialog, run once it is up.
+// What the user does in the next dialog, run once one is up (polled until
+// the test drops it: a refused command opens none).
 std::function<void()> g_user;
 void user_step(XtPointer, XtIntervalId*) {
-  if (g_user) g_user();
+  if (!g_user) return;
+  for (int i = 0; i < DLG_STACK_SLOTS; i++)
+    if (DialogOnList[i] != -1) return g_user();
+  XtAppAddTimeOut(GlobalAppContext, 20, user_step, nullptr);
 }
 void when_dialog_shows(std::function<void()> f) {
   g_user = std::move(f);
@@ -125,7 +130,7 @@ class TopicCommands : public testing::Test {
   }
   void TearDown() override {
     for (int h : windows) MyDestroyWindow(h);
-    xttest::run_events(200);
+    xttest::settle();
     if (saved_[0]) snprintf(rfn, sizeof rfn, "%s", saved_);
     if (saved_box_) topicdlg_messagebox = saved_box_;
   }
@@ -152,7 +157,7 @@ class TopicCommands : public testing::Test {
     int handle = mt_to_handle(slot, HK_CENTER);
     if (EngineCreateCenterWindow(dbase, slot, handle, "test") != handle) return -1;
     windows.push_back(handle);
-    xttest::run_events(200);
+    xttest::settle();
     return slot;
   }
   int open_index() {
@@ -162,7 +167,7 @@ class TopicCommands : public testing::Test {
     int handle = mt_to_handle(slot, HK_CIMMUTATO);
     if (EngineCreateCimmutWindow(dbase, slot, handle, "test") != handle) return -1;
     windows.push_back(handle);
-    xttest::run_events(200);
+    xttest::settle();
     titles_ = xl_cimmut_paracount(slot);
     return slot;
   }
@@ -197,7 +202,7 @@ TEST_F(TopicCommands, ExportedSelectionImportsIntoANewWindow) {
     fgv_cimmutato_topicimport(DLG_MSG_COMMAND, 1, 0);
   });
   EXPECT_EQ(fgv_wintrel(273, 103, 0), 1);
-  xttest::run_events(200);
+  xttest::settle();
   int active = GetActiveChild();
   ASSERT_NE(active, mt_to_handle(slot, HK_CIMMUTATO)) << "a new window is active";
   ASSERT_EQ(handle_to_tipus(active), HK_CIMMUTATO);
@@ -219,7 +224,7 @@ TEST_F(TopicCommands, MissingFileOpensNothing) {
   EXPECT_EQ(fgv_wintrel(273, 103, 0), 1);
   argv_test = 0;
   std::string out = testing::internal::GetCapturedStdout();
-  xttest::run_events(200);
+  xttest::settle();
   EXPECT_EQ(GetActiveChild(), mt_to_handle(slot, HK_CIMMUTATO));
   EXPECT_NE(out.find("Kritikus hiba " + file + " file megnyit"), std::string::npos) << out;
 }
@@ -267,7 +272,7 @@ TEST_F(TopicCommands, CentreWindowOpensTheTitleIndexForTheTopic) {
   EXPECT_EQ(fgv_wintrel(273, 1023, 0), 1);
   argv_test = 0;
   std::string out = testing::internal::GetCapturedStdout();
-  xttest::run_events(200);
+  xttest::settle();
   EXPECT_NE(out.find("Figyelem! Ehhez az adatbázishoz nincsen megjeleníthető szűkítés"),
             std::string::npos)
       << out;
@@ -280,7 +285,7 @@ TEST_F(TopicCommands, CentreWindowOpensTheTitleIndexForTheTopic) {
   EXPECT_EQ(fgv_wintrel(273, 1022, 0), 1);
   argv_test = 0;
   out = testing::internal::GetCapturedStdout();
-  xttest::run_events(200);
+  xttest::settle();
   EXPECT_EQ(out.find("Figyelem"), std::string::npos) << out;
   EXPECT_EQ(0, count_windows(HK_CIMMUTATO));
 
@@ -294,7 +299,7 @@ TEST_F(TopicCommands, CentreWindowOpensTheTitleIndexForTheTopic) {
   Answerer a;
   a.start();
   EXPECT_EQ(fgv_wintrel(273, 1022, 0), 1);
-  xttest::run_events(200);
+  xttest::settle();
   EXPECT_TRUE(a.load_seen);
   int active = GetActiveChild();
   ASSERT_EQ(handle_to_tipus(active), HK_CIMMUTATO);
@@ -345,7 +350,7 @@ TEST_F(TopicCommands, SelectedRowCommandsNeedAMarkedRow) {
       EXPECT_EQ(fgv_wintrel(273, c.id, 0), 1);
       argv_test = 0;
       std::string out = testing::internal::GetCapturedStdout();
-      xttest::run_events(400);
+      xttest::settle();
       bool refused = out.find("Figyelem Nincs kijel") != std::string::npos;
       EXPECT_EQ(refused, marked == 0) << out;
       EXPECT_EQ(shown, marked == 1) << "marked " << marked;

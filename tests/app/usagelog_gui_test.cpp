@@ -30,6 +30,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
@@ -74,7 +75,7 @@ class SessionUsageLog : public testing::Test {
   void TearDown() override {
     for (int h : windows_)
       if (IsCreated(h)) MyDestroyWindow(h);
-    xttest::run_events(150);
+    xttest::settle();
     closelogfile();
     FuncReg.logswitch = 0;
     FuncReg.portalstem[0] = 0;
@@ -87,7 +88,7 @@ class SessionUsageLog : public testing::Test {
   int dbase() const { return xl_dbase_no2dt(1); }
   int keep(int h) {
     if (h > 0) windows_.push_back(h);
-    xttest::run_events(150);
+    xttest::settle();
     return h;
   }
   int open_text(int row, const char* tag) {
@@ -108,7 +109,7 @@ class SessionUsageLog : public testing::Test {
     snprintf(progdir, sizeof progdir, "%s/", portal_.path().c_str());
     snprintf(FuncReg.portalstem, sizeof FuncReg.portalstem, "%s", "portal");
     fgv_wintrel(273, 1013, 0);
-    xttest::run_events(150);
+    xttest::settle();
     int h = GetActiveChild();
     return handle_to_tipus(h) == HK_CENTER ? keep(h) : -1;
   }
@@ -121,7 +122,7 @@ class SessionUsageLog : public testing::Test {
      })
         .start();
     EXPECT_EQ(fgv_wintrel(273, 1056, 0), 1);
-    xttest::run_events(150);
+    xttest::settle();
   }
   std::vector<std::string> lines() {
     std::vector<std::string> out;
@@ -155,12 +156,12 @@ TEST_F(SessionUsageLog, SessionWritesDialogAndWindowLines) {
   ASSERT_EQ(GetActiveChild(), text);
   find(L"bekezdés");
   MyDestroyWindow(text);
-  xttest::run_events(150);
+  xttest::settle();
 
   int centre = open_portal();
   ASSERT_GT(centre, 0);
   MyDestroyWindow(centre);
-  xttest::run_events(150);
+  xttest::settle();
   closelogfile();
 
   std::vector<std::string> got = lines();
@@ -190,7 +191,7 @@ TEST_F(SessionUsageLog, SwitchOffWritesNothing) {
   ASSERT_GT(text, 0);
   find(L"bekezdés");
   MyDestroyWindow(text);
-  xttest::run_events(150);
+  xttest::settle();
   closelogfile();
   EXPECT_EQ(xttest::file_text(log_), "");
 }

@@ -15,6 +15,7 @@
 #include "common/engresult.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
@@ -51,7 +52,7 @@ class EngineServicesGui : public testing::Test {
                   0, "engine services test");
     XtAddEventHandler(FirstWin->w[FW_CLIENT], KeyPressMask, False, count_key, nullptr);
     XtMapWidget(FirstWin->w[FW_SHELL]);
-    run_events(300);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
     commands.clear();
     client_keys = 0;
     xl_set_appservices(&app_engine_services);
@@ -80,7 +81,7 @@ TEST_F(EngineServicesGui, AbortClickStopsThePassAndCommandsStayOut) {
   // Control: outside a pass the accelerator and the key reach their targets.
   ASSERT_TRUE(gui::send_key(XtWindow(FirstWin->w[FW_SHELL]), XK_o, ControlMask));
   ASSERT_TRUE(gui::send_key(FirstWin->clientwindow, XK_a, 0));
-  run_events(300);
+  xttest::settle();
   ASSERT_EQ(std::vector<long>{101}, commands);
   ASSERT_EQ(1, client_keys);
   commands.clear();
@@ -119,7 +120,7 @@ TEST_F(EngineServicesGui, AbortClickStopsThePassAndCommandsStayOut) {
   DestroyAbortDialog();
   SetStatusBarTextMode(1);
   EXPECT_EQ(0, xl_breakfv()) << "no box, nothing to abort";
-  run_events(300);
+  xttest::settle();
   EXPECT_TRUE(commands.empty()) << "input of the pass is dropped, not replayed";
   EXPECT_EQ(0, client_keys);
 }

@@ -36,6 +36,7 @@
 #include "engine/xl_state.h"
 #include "engine/platform/xl_appservices.h"
 #include "search/xl_topiclist.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -132,18 +133,15 @@ class Walker {
 
   // Posts the command of page 1 (the record is prepared by the test, as
   // the start command would) and runs until every step was done and no
-  // dialog is open (at most 60 s); false on a time-out.
+  // dialog is open (bounded); false when that never came.
   bool run() {
     XtAppAddTimeOut(GlobalAppContext, 100, poll, this);
     PostWndMessage(WM_COMMAND, 10204, 0);
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-      xttest::run_events(100);
-      if (next_ == steps_.size() && top_dialog() == 0 && !waiting_) {
-        stopped_ = true;
-        xttest::run_events(300);  // a page posted last would open now
-        return top_dialog() == 0;
-      }
+    if (xttest::pump_until([&] { return next_ == steps_.size() && top_dialog() == 0 && !waiting_; },
+                           "every step done and no dialog open")) {
+      stopped_ = true;
+      xttest::settle();  // a page posted last would open now
+      return top_dialog() == 0;
     }
     stopped_ = true;
     ADD_FAILURE() << "wizard still running at step " << next_ << " (dialog " << top_dialog()

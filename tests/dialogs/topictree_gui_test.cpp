@@ -17,6 +17,7 @@
 
 #include "common/apptext.h"
 #include "common/dlgbox.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
@@ -86,7 +87,7 @@ const int kStep = 400;
 
 // Waits until the last script's time-outs have passed: its watchdog would
 // end the next dialog.
-void settle() { xttest::run_events(3500); }
+void settle() { xttest::run_timeouts_for(3500); }
 
 // The user chooses row `row` of the tree: the list selects it and calls its
 // selection callback as a click does (a click's callback can come late on
@@ -96,7 +97,7 @@ void choose_row(int dlg, int row) {
   ASSERT_NE(nullptr, l);
   XmListSetPos(l, row + 1);
   XmListSelectPos(l, row + 1, True);
-  xttest::run_events(50);
+  xttest::settle();
 }
 std::vector<std::string> rows(int dlg) {
   std::vector<std::string> out;

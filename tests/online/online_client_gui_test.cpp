@@ -26,6 +26,7 @@
 #include "online/online_client.h"
 #include "online/online_requests.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
@@ -91,19 +92,14 @@ bool start_frame(std::string* why) {
     create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
                   "online test");
     Show(FirstWin, 1);
-    xttest::run_events(100);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
     state = 1;
   }
   return state == 1;
 }
 
-bool pump_until(const std::function<bool()>& cond, int ms = 20000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    xttest::run_events(10);
-  }
-  return cond();
+bool pump_until(const std::function<bool()>& cond) {
+  return xttest::pump_until(cond, "the condition of the check that fails next");
 }
 
 std::string slurp(const std::string& p) {
@@ -184,7 +180,7 @@ TEST_F(OnlineClientGui, SynchronousTransferReturnsAfterItWithoutMessage) {
   std::string out = reply_file("sync");
   EXPECT_EQ(Online_Command(request_to(out, 14)), 0);
   EXPECT_EQ(slurp(out), kReply);
-  xttest::run_events(100);
+  xttest::settle();
   EXPECT_TRUE(finished.empty());
   EXPECT_EQ(online_running_transfers(), 0);
 }
@@ -246,7 +242,7 @@ TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
     });
     serve(server);
     ASSERT_EQ(Online_Command(request_to(reply_file("progress"), 5)), 0);
-    EXPECT_TRUE(pump_until([&] { return std::string(online_status_text()) == c.shown; }, 5000))
+    EXPECT_TRUE(pump_until([&] { return std::string(online_status_text()) == c.shown; }))
         << online_status_text();
     ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
   }
@@ -257,7 +253,7 @@ TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
   serve(server);
   online_set_poll(10, 20);  // 200 ms of silence instead of 300 s
   ASSERT_EQ(Online_Command(request_to(reply_file("silent"), 5)), 0);
-  ASSERT_TRUE(pump_until([] { return !finished.empty(); }, 5000));
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
   EXPECT_EQ(finished[0].kind, 0u);
   ASSERT_EQ(boxes_.texts.size(), 1u);
   EXPECT_EQ(boxes_.texts[0],
@@ -281,7 +277,7 @@ TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
   online_set_helper_path(nullptr);
   EXPECT_EQ(online_running_transfers(), 0);
   EXPECT_EQ(server.connections(), 0);
-  xttest::run_events(50);
+  xttest::settle();
   EXPECT_TRUE(finished.empty());
 }
 

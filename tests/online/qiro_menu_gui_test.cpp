@@ -16,6 +16,7 @@
 #include "online/qiro.h"
 #include "tests/online/online_app_double.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
@@ -37,7 +38,7 @@ void build_frame() {
       M("", -1, -1, 0)};
   create_window(nullptr, frame_proc, menu.data(), nullptr, 0, nullptr, 0, 0, 400, 300, 0, 0,
                 "qiro menu test");
-  xttest::run_events(200);
+  xttest::settle();
 }
 
 Widget item(int command) {

@@ -34,6 +34,7 @@
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
@@ -99,19 +100,14 @@ bool start_frame(std::string* why) {
     create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
                   "update test");
     Show(FirstWin, 1);
-    xttest::run_events(100);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
     state = 1;
   }
   return state == 1;
 }
 
-bool pump_until(const std::function<bool()>& cond, int ms = 30000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (cond()) return true;
-    xttest::run_events(10);
-  }
-  return cond();
+bool pump_until(const std::function<bool()>& cond) {
+  return xttest::pump_until(cond, "the condition of the check that fails next");
 }
 
 xtfix::Document law(const char* name, std::vector<xtfix::Paragraph> paras, uint32_t version,
@@ -248,7 +244,7 @@ class Update : public ::testing::Test {
     if (type == 1) first = fgv_online_cimmutload(1, const_cast<char*>(""), const_cast<char*>(""));
     ASSERT_EQ(first, 1);
     ASSERT_TRUE(pump_until([] { return ended || (!answers.empty() && answers.back() == 2); }));
-    xttest::run_events(50);
+    xttest::settle();
   }
   // The files of database 16 an update may change.
   std::vector<std::string> files() {
@@ -527,7 +523,7 @@ TEST_F(Update, OnlineSearchAndPictureMachines) {
                             : fgv_online_bmp(1, const_cast<char*>(""), const_cast<char*>(""));
     ASSERT_EQ(first, 1);
     ASSERT_TRUE(pump_until([] { return ended; }));
-    xttest::run_events(50);
+    xttest::settle();
     std::vector<std::string> asked = s.requests();
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked[0], "VERCIM 16cimmut.mn1");

@@ -382,8 +382,8 @@ class ProgramTest : public ::testing::Test {
               " click --repeat " + std::to_string(clicks) + " --delay 60 1");
   }
   void raise(Window w) {
+    // xdotool's last round trip has the raise done when it ends.
     output_of("xdotool windowraise " + std::to_string(w));
-    sleep_ms(200);
   }
   // True while window w exists and is mapped.
   bool shown(Window w) {

@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,7 +33,9 @@ inline ::Display* open_display_retry(const std::string& name) {
 }
 
 // An Xvfb of our own with one screen of `screen` ("WxHxD"); name() is empty
-// when none could be started. The server ends with this object.
+// when none could be started. The server ends with this object, and with
+// the process that started it however that ends (an object never destroyed,
+// _exit, a crash): it is told to end when its parent does.
 class Xvfb {
  public:
   explicit Xvfb(const std::string& screen, bool noreset = false) {
@@ -43,8 +46,11 @@ class Xvfb {
       int number = 300 + (int)((getpid() * 7919L + attempt * 104729L) % 3000);
       int fds[2];
       if (pipe(fds) != 0) return;
+      pid_t parent = getpid();
       pid_ = fork();
       if (pid_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);  // the parent ended before the line above
         close(fds[0]);
         char fd[16], disp[16];
         snprintf(fd, sizeof fd, "%d", fds[1]);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/popups.h"
 #include "tests/toolkit/gui_support.h"
 
 namespace gui {
@@ -55,7 +56,6 @@ class FrameApp : public testing::Test {
     for (int attempt = 0; attempt < 4; attempt++) {
       PointerLock lock;
       sh("xdotool windowraise " + std::to_string(w));
-      sleep_ms(200);
       click(w, x, y);
       for (int waited = 0; waited < 2000; waited += 50) {
         if (done()) return true;
@@ -71,22 +71,25 @@ class FrameApp : public testing::Test {
   // by a click into the empty client area, so no other test clicks into it.
   template <class Done>
   bool menu_pick_until(unsigned long w, int mx, int my, int ix, int iy, Done done) {
+    std::unique_ptr<::Display, int (*)(::Display*)> d(XOpenDisplay(nullptr), XCloseDisplay);
+    if (!d) return false;
     for (int attempt = 0; attempt < 4; attempt++) {
       PointerLock lock;
+      std::set<Window> up = xttest::popups(d.get());
       sh("xdotool windowraise " + std::to_string(w));
-      sleep_ms(200);
       click(w, mx, my);
-      sleep_ms(400);
-      click(w, ix, iy);
-      for (int waited = 0; waited < 2000; waited += 50) {
-        if (done()) {
-          sleep_ms(300);  // let the menu let go of its grab
-          return true;
+      if (xttest::wait_new_popup(d.get(), up)) {  // the pull-down posted
+        click(w, ix, iy);
+        for (int waited = 0; waited < 20000; waited += 50) {
+          if (done()) {
+            // The menu lets go of its grab once it is down.
+            return xttest::wait_popups_gone(d.get(), up);
+          }
+          sleep_ms(50);
         }
-        sleep_ms(50);
       }
       click(w, 600, 600);
-      sleep_ms(300);
+      xttest::wait_popups_gone(d.get(), up);
     }
     return false;
   }

@@ -19,6 +19,7 @@
 #include "tests/support/menu_items.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -289,10 +290,9 @@ TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {
   cross(a, EnterNotify, 10000);
   EXPECT_EQ(1, FirstWin->tippending);
   EXPECT_EQ(0, FirstWin->tipshown);
-  run_events(300);
+  xttest::settle();
   EXPECT_EQ(0, FirstWin->tipshown);  // still waiting for its second
-  run_events(1000);
-  EXPECT_EQ(1, FirstWin->tipshown);
+  ASSERT_TRUE(xttest::pump_until([] { return FirstWin->tipshown == 1; }, "the tip to show"));
   EXPECT_EQ("Open file", label_of(FirstWin->tiplabel));
   Position bx, by, tx, ty;
   Dimension bw, bh, tw;
@@ -316,7 +316,7 @@ TEST_F(MenuGui, ToolTipsAppearLateFirstAndAtOnceNext) {
   EXPECT_EQ(1, FirstWin->tippending);
   cross(a, LeaveNotify, 13100);
   EXPECT_EQ(0, FirstWin->tippending);
-  run_events(1200);
+  xttest::run_timeouts_for(1200);  // the tip's time-out would have run
   EXPECT_EQ(0, FirstWin->tipshown);
 }
 

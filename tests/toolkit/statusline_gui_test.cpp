@@ -16,6 +16,7 @@
 
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
@@ -75,7 +76,7 @@ class StatusGui : public testing::Test {
     create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
                   0, "status test");
     XtMapWidget(FirstWin->w[FW_SHELL]);
-    run_events(300);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
     commands.clear();
   }
   void TearDown() override { DestroyAbortDialog(); }
@@ -202,7 +203,7 @@ TEST_F(StatusGui, CommandsWaitOutTheProgressStepsAndInputIsDropped) {
   // Control: outside a pass the accelerator and a posted message reach the
   // frame's procedure.
   type_accelerator();
-  run_events(300);
+  xttest::settle();
   ASSERT_EQ(std::vector<long>{101}, commands) << "the accelerator must work outside a pass";
   commands.clear();
 
@@ -215,7 +216,7 @@ TEST_F(StatusGui, CommandsWaitOutTheProgressStepsAndInputIsDropped) {
   // The status line itself was served meanwhile.
   EXPECT_EQ(6, statusline_steps());
   SetStatusBarTextMode(1);
-  run_events(300);
+  xttest::settle();
   // The posted message comes after the pass; the keystroke was dropped.
   EXPECT_EQ(std::vector<long>{77}, commands);
 }
@@ -352,12 +353,12 @@ TEST_F(StatusGui, LogoShowsAPictureAndClosesOnAClick) {
   Widget draw = XtNameToWidget(LogoWindow, "*logodraw");
   ASSERT_NE(nullptr, draw);
   click(draw);
-  run_events(300);
+  xttest::pump_until([] { return LogoWindow == nullptr; }, "the click to close the logo");
   EXPECT_EQ(nullptr, LogoWindow) << "a click closes the logo";
 
   ASSERT_EQ(33, CreateLogoWindow("deep.bmp"));
   EXPECT_EQ(32, LogoWidth) << "a 24-bit picture shows the no-picture image";
-  run_events(2300);
+  xttest::pump_until([] { return LogoWindow == nullptr; }, "the logo's timer to close it");
   EXPECT_EQ(nullptr, LogoWindow) << "the timer closes it in any case";
   DestroyLogoWindow();  // nothing left: nothing happens
   tk_hooks.getsrcdir = nullptr;

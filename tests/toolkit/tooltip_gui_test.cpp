@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
@@ -72,16 +73,16 @@ TEST_F(ToolTips, PressHidesAndGreyedButtonShowsNone) {
     send(w, EnterNotify, t += 5000);
     EXPECT_EQ(1, FirstWin->tippending) << c.what;
     if (c.press_after_shown) {
-      run_events(1300);
-      ASSERT_EQ(1, FirstWin->tipshown) << c.what;
+      ASSERT_TRUE(xttest::pump_until([] { return FirstWin->tipshown == 1; }, "the tip to show"))
+          << c.what;
       send(w, ButtonPress, t += 100);
     } else {
       XtSetSensitive(w, False);
-      run_events(1300);
+      xttest::run_timeouts_for(1300);  // the tip's time-out would have run
     }
     EXPECT_EQ(0, FirstWin->tipshown) << c.what;
     EXPECT_EQ(0, FirstWin->tippending) << c.what;
-    run_events(1300);
+    xttest::run_timeouts_for(1300);
     EXPECT_EQ(0, FirstWin->tipshown) << c.what << ": nothing comes back";
     XtSetSensitive(w, True);
     send(w, LeaveNotify, t += 100);

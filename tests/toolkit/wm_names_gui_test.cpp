@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
@@ -63,10 +64,12 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
                                   XmNheight, 50, NULL);
   XtManageChild(board);
   std::string name;
-  for (int i = 0; i < 100 && name != "Időadatok"; i++) {
-    run_events(20);
-    if (XtIsRealized(dlg)) name = utf8_property(GlobalDisplay, XtWindow(dlg), "_NET_WM_NAME");
-  }
+  xttest::pump_until(
+      [&] {
+        if (XtIsRealized(dlg)) name = utf8_property(GlobalDisplay, XtWindow(dlg), "_NET_WM_NAME");
+        return name == "Időadatok";
+      },
+      "the dialog's _NET_WM_NAME");
   EXPECT_EQ(name, "Időadatok");
   WindowData_tag* f = FirstWin;
   XtDestroyWidget(f->w[FW_SHELL]);

@@ -21,6 +21,7 @@
 #include "engine/xl_open.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
@@ -77,22 +78,13 @@ inline std::string sh(const std::string& cmd) {
   return out;
 }
 
-// Runs the toolkit's events for about ms milliseconds.
-inline void pump(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    XSync(GlobalDisplay, False);
-    while (XtAppPending(GlobalAppContext)) XtAppProcessEvent(GlobalAppContext, XtIMAll);
-    usleep(2000);
-  } while (std::chrono::steady_clock::now() < end);
-}
+using xttest::settle;
 
-// Pumps until cond holds or ms pass; the final value of cond.
+// Runs events until cond holds; false, with a failure naming the line that
+// waited, when it never does.
 template <class F>
-inline bool pump_until(F cond, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!cond() && std::chrono::steady_clock::now() < end) pump(10);
-  return cond();
+inline bool pump_until(F cond, const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+  return xttest::pump_until(cond, std::string("the condition of ") + file + ":" + std::to_string(line));
 }
 
 // The frame, fonts and colours, once per process on the display in
@@ -111,7 +103,7 @@ inline bool start_gui(std::string* why) {
       create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 900, 700, 0, 0,
                     "listwin test");
       Show(FirstWin, 1);
-      pump(100);
+      pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); });
       static xtenv::TempDir fontdir;
       fontcat_set_tmpdir(fontdir.path().c_str());
       InitFontServer(GlobalDisplay);
@@ -124,7 +116,7 @@ inline bool start_gui(std::string* why) {
       SetGlobalAlcimColor(colors, 100, "helvetica", 1);
       SetGlobalTargyszoColor(colors, 100, "helvetica", 1);
       SetGlobalLbjLstColor(colors, 100, "helvetica", 1);
-      pump(200);
+      settle();
       state = 1;
     }
   }
@@ -159,7 +151,7 @@ inline int first_dbase() { return xl_dbase_no2dt(1); }
 inline void close_all() {
   for (int i = 0; i < mdiindex; i++)
     if (ListWinArr[i].winindex != -1) M_DestroyWindow(ListWinArr[i].handle);
-  pump_until([] { return listwin_count() == 0; }, 3000);
+  pump_until([] { return listwin_count() == 0; });
 }
 
 // Opens a list window of kind 0 over title-index slot `slot` and waits until
@@ -169,8 +161,8 @@ inline int open_title_window(int slot, const char* caption) {
   CreateListWindow(id, slot, const_cast<char*>(caption), owner, nullptr, 0);
   tagListWinData* w = get_child(id);
   if (!w) return -1;
-  pump_until([&] { return w->active != 0; }, 5000);
-  pump(100);
+  pump_until([&] { return w->active != 0; });
+  settle();
   return w->active ? id : -1;
 }
 

@@ -27,7 +27,6 @@ namespace {
 
 using lwenv::count;
 using lwenv::owner_log;
-using lwenv::pump;
 using lwenv::pump_until;
 
 xtfix::Database accented_db(int n) {
@@ -123,11 +122,12 @@ class ListWinGui : public testing::Test {
   // are read with this test's frame on top.
   static void on_top() {
     Window shell = XtWindow(FirstWin->w[FW_SHELL]);
-    for (int i = 0; i < 20 && !topmost(shell); i++) {
+    lwenv::settle();
+    pump_until([&] {
+      if (topmost(shell)) return true;
       XRaiseWindow(GlobalDisplay, shell);
-      pump(100);
-    }
-    pump(250);
+      return false;
+    });
   }
   static int ignore_error(::Display*, XErrorEvent*) { return 0; }
   // Whether no mapped top-level window lies above the shell. Windows of
@@ -164,7 +164,7 @@ class ListWinGui : public testing::Test {
   static bool point_at(int id, int x, int y) {
     lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
               std::to_string(x) + " " + std::to_string(y));
-    pump(50);
+    lwenv::settle();
     Window root, child;
     int rx, ry, wx, wy;
     unsigned mask;
@@ -239,44 +239,44 @@ TEST_F(ListWinGui, KeysMoveTheCurrentRowAndNotifyTheOwner) {
   ASSERT_LT(2 * v, 400);
 
   key(id, "Down");
-  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }));
   EXPECT_EQ(1, w->current);
 
   key(id, "Next");  // a page on; the current row keeps its place
   int nf = std::min(v, 400 - v);
-  ASSERT_TRUE(pump_until([&] { return count(1027, nf + 1) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1027, nf + 1) == 1; }));
   EXPECT_EQ(nf, w->first);
   EXPECT_EQ(nf + 1, w->current);
 
   key(id, "Home");
-  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 2; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 2; }));
   EXPECT_EQ(0, w->first);
   EXPECT_EQ(1, w->current);
 
   key(id, "End");
-  ASSERT_TRUE(pump_until([&] { return count(1027, 400 - v + 1) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1027, 400 - v + 1) == 1; }));
   EXPECT_EQ(400 - v, w->first);
 
   key(id, "Return");
-  ASSERT_TRUE(pump_until([&] { return count(1025, w->current) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1025, w->current) == 1; }));
 
   // Down off the bottom of the page scrolls one row.
   ASSERT_EQ(0, M_gotoline(id, 0));
   EXPECT_EQ(0, w->first);
   ASSERT_EQ(0, M_gotoline(id, v - 1));
-  pump(50);
+  lwenv::settle();
   key(id, "Down");
-  ASSERT_TRUE(pump_until([&] { return w->current == v; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return w->current == v; }));
   EXPECT_EQ(1, w->first);
   EXPECT_EQ(1, count(1027, v));
 
   // Shift+Down on the last row still toggles its mark; the row stays.
   ASSERT_EQ(0, M_gotoline(id, 399));
-  pump(50);
+  lwenv::settle();
   EXPECT_EQ(0, xl_cimmut_parasele(slot, 399));
   size_t n1027 = (size_t)count(1027);
   key(id, "shift+Down");
-  ASSERT_TRUE(pump_until([&] { return xl_cimmut_parasele(slot, 399) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return xl_cimmut_parasele(slot, 399) == 1; }));
   EXPECT_EQ(399, w->current);
   EXPECT_EQ(n1027, (size_t)count(1027));
   // A marked current row has the current-and-marked background.
@@ -288,10 +288,10 @@ TEST_F(ListWinGui, KeysMoveTheCurrentRowAndNotifyTheOwner) {
 
   // Up on the first row does nothing.
   ASSERT_EQ(0, M_gotoline(id, 0));
-  pump(50);
+  lwenv::settle();
   n1027 = (size_t)count(1027);
   key(id, "Up");
-  pump(300);
+  lwenv::settle();
   EXPECT_EQ(0, w->current);
   EXPECT_EQ(n1027, (size_t)count(1027));
 }
@@ -306,19 +306,19 @@ TEST_F(ListWinGui, ClickSelectsTheRowAndDoubleClickOpensIt) {
   int y = 2 + 3 * w->rowheight + w->rowheight / 2;
   ASSERT_TRUE(point_at(id, 120, y)) << "another window lies over the list";
   lwenv::sh("xdotool click 1");
-  ASSERT_TRUE(pump_until([&] { return count(1027, 3) == 1; }, 3000))
+  ASSERT_TRUE(pump_until([&] { return count(1027, 3) == 1; }))
       << "current " << w->current;
   EXPECT_EQ(3, w->current);
   EXPECT_EQ(3, w->anchor);
-  pump(600);  // the next press is no double click of this one
+  xttest::run_timeouts_for(600);  // the next press is no double click of this one
   lwenv::sh("xdotool click --repeat 2 --delay 80 1");
-  ASSERT_TRUE(pump_until([&] { return count(1025, 3) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1025, 3) == 1; }));
   EXPECT_EQ(1, count(1027, 3));  // the row was current already
   // A press below the last row changes nothing.
-  pump(600);
+  xttest::run_timeouts_for(600);
   ASSERT_TRUE(point_at(id, 120, 1));
   lwenv::sh("xdotool click 1");
-  pump(300);
+  lwenv::settle();
   EXPECT_EQ(3, w->current);
 }
 
@@ -336,7 +336,7 @@ TEST_F(ListWinGui, RefusedWindowNeverShowsAndTheLastCloseTellsTheFrame) {
   EXPECT_EQ(1, M_IsCreated(id));
   EXPECT_EQ(id, M_GetActiveChild());
   M_DestroyWindow(id);
-  ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }, 3000));
+  ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }));
   EXPECT_EQ(1, count(1028));
   bool told = false;
   for (const lwenv::Msg& m : lwenv::frame_log()) told |= m.msg == 1051 && m.w == 0 && m.l == 0;
@@ -366,7 +366,7 @@ TEST_F(ListWinGui, FreedSlotIsReusedBeforeANewOne) {
   int slot_a = wa->winindex;
   int used = mdiindex;
   M_DestroyWindow(a);
-  ASSERT_TRUE(pump_until([&] { return !M_IsCreated(a); }, 3000));
+  ASSERT_TRUE(pump_until([&] { return !M_IsCreated(a); }));
   CreateListWindow(a + 2000, slot, (char*)"c", lwenv::owner, nullptr, 0);
   ASSERT_NE(nullptr, get_child(a + 2000));
   EXPECT_EQ(slot_a, get_child(a + 2000)->winindex);
@@ -385,8 +385,8 @@ TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
   ASSERT_EQ(100000, w->count);
   int v = w->visible;
   key(id, "End");
-  ASSERT_TRUE(pump_until([&] { return w->first == 100000 - v; }, 5000)) << w->first;
-  ASSERT_TRUE(pump_until([&] { return count(1027, 100000 - v) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return w->first == 100000 - v; })) << w->first;
+  ASSERT_TRUE(pump_until([&] { return count(1027, 100000 - v) == 1; }));
   int first = -1, last = -1;
   M_kerdezlathato(id, &first, &last);
   EXPECT_EQ(100000 - v, first);
@@ -396,7 +396,7 @@ TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
   EXPECT_EQ(1, count(1027, 99999));
   size_t n = owner_log().size();
   key(id, "Down");  // the last row: nothing more
-  pump(300);
+  lwenv::settle();
   EXPECT_EQ(n, owner_log().size());
   on_top();
   int y = 2 + (v - 1) * w->rowheight + w->rowheight / 2;
@@ -411,7 +411,7 @@ TEST_F(ListWinGui, HundredThousandTitlesScrollToTheirEnd) {
   EXPECT_EQ(xtfix::to_cwi2(xtfix::big_title(99999)), std::string(title));
   // Back to the top with Home: the current row was on the screen.
   key(id, "Home");
-  ASSERT_TRUE(pump_until([&] { return w->first == 0; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return w->first == 0; }));
   EXPECT_EQ(v - 1, w->current);
 }
 
@@ -513,12 +513,12 @@ TEST_F(ListWinGui, LeavingBelowWithTheButtonHeldScrollsUntilReentry) {
   send(w, button(ButtonPress, 300, row_y(w, 1), 0, 1000));
   send(w, crossing(LeaveNotify, 300, w->height + 5, Button1Mask));
   EXPECT_EQ(1, w->autoscrolling);
-  ASSERT_TRUE(pump_until([&] { return w->current > w->visible + 5; }, 5000)) << w->current;
+  ASSERT_TRUE(pump_until([&] { return w->current > w->visible + 5; })) << w->current;
   EXPECT_GT(w->first, 0);
   send(w, crossing(EnterNotify, 300, 10, Button1Mask));
   EXPECT_EQ(0, w->autoscrolling);
   int at = w->current;
-  pump(200);
+  xttest::run_timeouts_for(200);  // an autoscroll step would have come
   EXPECT_EQ(at, w->current);
 }
 
@@ -531,10 +531,10 @@ TEST_F(ListWinGui, LeftAndRightScrollSidewaysWithinTheRange) {
   XtVaGetValues(w->mdichild->hbar, XmNincrement, &inc, NULL);
   EXPECT_EQ(w->width / 8 < 1 ? 1 : w->width / 8, inc);
   key(id, "Right");
-  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; }, 3000)) << w->hoffset;
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; })) << w->hoffset;
   key(id, "Left");
   key(id, "Left");
-  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; }, 3000)) << w->hoffset;
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; })) << w->hoffset;
   EXPECT_EQ(0, count(1027));
 }
 
@@ -546,7 +546,7 @@ TEST_F(ListWinGui, EmptyTitleIndexIsClearedAndIgnoresKeys) {
   EXPECT_EQ(0, w->count);
   key(id, "Down");
   key(id, "End");
-  pump(300);
+  lwenv::settle();
   EXPECT_EQ(0, count(1027));
   EXPECT_EQ(0, w->current);
   EXPECT_EQ(0, ink(id, 0, w->normalgcv.background));
@@ -647,19 +647,19 @@ TEST_F(ListWinGui, SubtitleAndFootnoteListsShowTheOpenTextsRows) {
   CreateListWindow(4100 + text, text, (char*)"Alc\xa1mek", lwenv::owner, nullptr, 1);
   tagListWinData* w = get_child(4100 + text);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
   EXPECT_EQ(2, w->count);
   EXPECT_EQ(1, count(1031));
   key(4100 + text, "Down");
-  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1027, 1) == 1; }));
   key(4100 + text, "Return");
-  ASSERT_TRUE(pump_until([&] { return count(1025, 1) == 1; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return count(1025, 1) == 1; }));
   EXPECT_GT(ink(4100 + text, 0, w->currentgcv.background), 0);
 
   CreateListWindow(4300 + text, text, (char*)"L\xa0" "bjegyzetek", lwenv::owner, nullptr, 3);
   tagListWinData* f = get_child(4300 + text);
   ASSERT_NE(nullptr, f);
-  ASSERT_TRUE(pump_until([&] { return f->active != 0; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return f->active != 0; }));
   EXPECT_EQ(2, f->count);
   xl_text_lbjstrW(text, 0, bigconvbuf);
   int wide[375];

@@ -95,7 +95,7 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   // Scaled to the row height with its aspect kept: square.
   EXPECT_EQ(w->rowheight, w->iconwidth);
   XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
-  lwenv::pump(300);
+  lwenv::settle();
   // Row 1 has the icon (the current row 0 and row 2 have none).
   EXPECT_GT(red_pixels(w, 1, w->iconwidth), w->rowheight * w->iconwidth / 2);
   EXPECT_EQ(0, red_pixels(w, 2, w->iconwidth));

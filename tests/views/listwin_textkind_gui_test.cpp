@@ -20,7 +20,6 @@
 
 namespace {
 
-using lwenv::pump;
 using lwenv::pump_until;
 
 xtfix::Database law_db() {
@@ -76,15 +75,15 @@ class ListWinTextKind : public testing::Test {
     CreateListWindow(id, text_, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
     tagListWinData* w = get_child(id);
     if (!w) return nullptr;
-    pump_until([&] { return w->active && w->rowhead >= 0; }, 5000);
-    pump(200);
+    pump_until([&] { return w->active && w->rowhead >= 0; });
+    lwenv::settle();
     return w;
   }
   // Pixels of the drawing area that differ from the background, read with
   // this test's frame raised.
   static int ink(tagListWinData* w) {
     XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
-    pump(300);
+    lwenv::settle();
     XImage* img = XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width,
                             w->height, AllPlanes, ZPixmap);
     if (!img) return -1;

@@ -23,7 +23,6 @@ namespace {
 
 using lwenv::count;
 using lwenv::owner_log;
-using lwenv::pump;
 using lwenv::pump_until;
 
 class AskedServices : public XlHeadlessServices {
@@ -80,8 +79,8 @@ TEST_F(PictWinGui, ComesUpEmptyAndReportsItsFirstExposeOnce) {
   CreateListWindow(id, 1, (char*)"K\xe9p", lwenv::owner, nullptr, LWKIND_WMF);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
-  pump(200);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
+  lwenv::settle();
   EXPECT_EQ(1, count(WM_PIC_CREATE));
   EXPECT_EQ(1, count(WM_PIC_SHOW, 0));
   EXPECT_GE(count(WM_LST_ACTIVATE), 1);
@@ -102,8 +101,8 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
   CreateListWindow(id, 2, (char*)"K\xe9p", lwenv::owner, nullptr, LWKIND_WMF);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
-  pump(200);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
+  lwenv::settle();
   const unsigned long bg = w->normalgcv.background;
   Window win = lwenv::draw_window(id);
   xttest::TempDir dir("xtpictexp_");
@@ -140,7 +139,7 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
     SCOPED_TRACE(s.what);
     size_t mark = owner_log().size();
     s.act(w, id);
-    pump(200);
+    lwenv::settle();
     // Something drawn on the window is gone after a repaint of its place:
     // the expose is sent without the server clearing anything.
     XSetForeground(GlobalDisplay, w->gc, w->normalgcv.foreground);
@@ -154,13 +153,13 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
     ev.xexpose.width = 60;
     ev.xexpose.height = 40;
     XSendEvent(GlobalDisplay, win, False, ExposureMask, &ev);
-    pump(300);
+    lwenv::settle();
     EXPECT_EQ(0, ink(id, bg));
     EXPECT_TRUE(since(mark).empty()) << since(mark)[0];
   }
   // The resize reached the record and the scroll bars.
   EXPECT_EQ(0, M_SetWindowPos(id, 20, 20, 500, 380));
-  pump(300);
+  lwenv::settle();
   Dimension dw = 0, dh = 0;
   XtVaGetValues(w->mdichild->draw, XmNwidth, &dw, XmNheight, &dh, NULL);
   EXPECT_EQ(dw, w->width);
@@ -184,7 +183,7 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
   // Closing reports it and releases the context.
   size_t mark = owner_log().size();
   M_DestroyWindow(id);
-  ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }));
   std::vector<unsigned> after = since(mark);
   ASSERT_EQ(1u, after.size());
   EXPECT_EQ((unsigned)WM_PIC_CLOSE, after[0]);

@@ -91,7 +91,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   CreateListWindow(textid, text, (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
   tagListWinData* w = get_child(textid);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
   int titleid = lwenv::open_title_window(cim, "C\xedmek");
   ASSERT_GE(titleid, 0);
 

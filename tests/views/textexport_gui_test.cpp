@@ -98,7 +98,7 @@ class TextExportGui : public testing::Test {
     tagListWinData* w = get_child(id);
     EXPECT_NE(nullptr, w);
     if (w) {
-      EXPECT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+      EXPECT_TRUE(pump_until([&] { return w->active != 0; }));
     }
     return w;
   }

@@ -20,7 +20,6 @@
 
 namespace {
 
-using lwenv::pump;
 using lwenv::pump_until;
 
 xtfix::Database law_db() {
@@ -43,7 +42,7 @@ xtfix::Database law_db() {
 
 int ink(tagListWinData* w) {
   XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
-  pump(300);
+  lwenv::settle();
   XImage* img = XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width, w->height,
                           AllPlanes, ZPixmap);
   if (!img) return -1;
@@ -84,8 +83,8 @@ TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
     if (life == 0) first = w;
     EXPECT_EQ(first, w) << "the closed record is used again";
     tagJogWinData* jd = &JogWinArr[w - ListWinArr];
-    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }, 5000));
-    pump(200);
+    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }));
+    lwenv::settle();
     EXPECT_NE(nullptr, jd->view.rows);
     EXPECT_NE(nullptr, jd->caretgc);
     EXPECT_NE(nullptr, jd->strikegc);
@@ -95,7 +94,7 @@ TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
     EXPECT_GT(ink(w), 200) << "no text drawn";
 
     M_DestroyWindow(id);
-    ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }, 3000));
+    ASSERT_TRUE(pump_until([] { return listwin_count() == 0; }));
     EXPECT_EQ(-1, w->winindex);
     EXPECT_EQ(0, w->active);
     EXPECT_EQ(nullptr, jd->view.rows) << "ring kept after closing";

@@ -25,7 +25,6 @@
 
 namespace {
 
-using lwenv::pump;
 using lwenv::pump_until;
 
 // Answers each box with the next scripted button and keeps what was asked.
@@ -88,7 +87,7 @@ TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
   CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active != 0; }, 5000));
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
 
   // One paragraph per line, fields removed, in the display code page.
   const std::string one = "Els\xf5 sor\n";

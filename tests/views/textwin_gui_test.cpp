@@ -33,7 +33,6 @@
 namespace {
 
 using lwenv::owner_log;
-using lwenv::pump;
 using lwenv::pump_until;
 
 // A 90 x 60 picture of 8-bit palette indexes in diagonal bands of five
@@ -123,8 +122,8 @@ class TextWinGui : public testing::Test {
     CreateListWindow(id, slot, const_cast<char*>(caption), lwenv::owner, nullptr, LWKIND_JOGSZAB);
     tagListWinData* w = get_child(id);
     if (!w) return -1;
-    pump_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; }, 5000);
-    pump(150);
+    pump_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; });
+    lwenv::settle();
     return w->active ? id : -1;
   }
   static void key(int id, const char* keys) {
@@ -133,7 +132,7 @@ class TextWinGui : public testing::Test {
   static void on_top() {
     Window shell = XtWindow(FirstWin->w[FW_SHELL]);
     XRaiseWindow(GlobalDisplay, shell);
-    pump(200);
+    lwenv::settle();
   }
   // Pixels of a rectangle of the drawing area.
   struct Shot {
@@ -231,12 +230,8 @@ TEST_F(TextWinGui, DrawsTextTableAndPicture) {
 // maximised child) and nothing is left to handle once the server has
 // answered, so that every paint the opening caused has happened.
 void settle(MDIChild_tag* c) {
-  pump_until([&] { return FirstWin->maxchild == c->slot || !FirstWin->maxmode; }, 5000);
-  for (;;) {
-    XSync(GlobalDisplay, False);
-    if (!XtAppPending(GlobalAppContext)) break;
-    while (XtAppPending(GlobalAppContext)) XtAppProcessEvent(GlobalAppContext, XtIMAll);
-  }
+  pump_until([&] { return FirstWin->maxchild == c->slot || !FirstWin->maxmode; });
+  lwenv::settle();
 }
 
 // A law-text window is made at the size it keeps (the maximised child's)
@@ -255,7 +250,7 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     CreateListWindow(id, slot, const_cast<char*>("Törvény"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
     tagListWinData* w = get_child(id);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }, 5000))
+    ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }))
         << "waited for the window's first paint";
     const int firstw = w->width, firsth = w->height;
     settle(w->mdichild);
@@ -269,7 +264,7 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     EXPECT_EQ(w->mdichild->width, W);
     EXPECT_EQ(w->mdichild->height, H);
     M_DestroyWindow(id);
-    ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }, 5000))
+    ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }))
         << "waited for the window to close";
   }
 }
@@ -329,15 +324,15 @@ TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
   ASSERT_EQ(place(w), std::make_pair(0, 0));
 
   key(id, "Next");
-  ASSERT_TRUE(pump_until([&] { return place(w) != std::make_pair(0, 0); }, 3000));
+  ASSERT_TRUE(pump_until([&] { return place(w) != std::make_pair(0, 0); }));
   std::pair<int, int> page2 = place(w);
   EXPECT_EQ(w->current, w->toppara);
   key(id, "Next");
-  ASSERT_TRUE(pump_until([&] { return place(w) != page2; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return place(w) != page2; }));
   key(id, "Prior");
-  ASSERT_TRUE(pump_until([&] { return place(w) == page2; }, 3000)) << w->toppara;
+  ASSERT_TRUE(pump_until([&] { return place(w) == page2; })) << w->toppara;
   key(id, "Prior");
-  ASSERT_TRUE(pump_until([&] { return place(w) == std::make_pair(0, 0); }, 3000)) << w->toppara;
+  ASSERT_TRUE(pump_until([&] { return place(w) == std::make_pair(0, 0); })) << w->toppara;
 
   // Dragging the slider half-way down shows the paragraph its value names.
   on_top();
@@ -350,7 +345,7 @@ TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
   lwenv::sh("xdotool mousemove --window " + win + " " + std::to_string(bw / 2) + " " +
             std::to_string(arrow + 2) + " mousedown 1 mousemove --window " + win + " " +
             std::to_string(bw / 2) + " " + std::to_string(bh / 2) + " mouseup 1");
-  ASSERT_TRUE(pump_until([&] { return w->toppara > 10; }, 3000)) << w->toppara;
+  ASSERT_TRUE(pump_until([&] { return w->toppara > 10; })) << w->toppara;
   int value = 0, slider = 0, inc = 0, page = 0;
   XmScrollBarGetValues(vbar, &value, &slider, &inc, &page);
   EXPECT_EQ(w->toppara, jogwin_para_of_vvalue(value, w->count, w->height));
@@ -362,14 +357,14 @@ TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {
   M_GetWindowPos(id, &x, &y, &cw, &ch);
   unsigned short oldh = w->height;
   M_SetWindowPos(id, x, y, cw - 60, ch - 80);
-  bool resized = pump_until([&] { return w->height != oldh && w->rowhead >= 0; }, 3000);
+  bool resized = pump_until([&] { return w->height != oldh && w->rowhead >= 0; });
   int x2, y2, cw2, ch2;
   M_GetWindowPos(id, &x2, &y2, &cw2, &ch2);
   Dimension ah = 0;
   XtVaGetValues(w->mdichild->draw, XmNheight, &ah, NULL);
   ASSERT_TRUE(resized) << "real area height " << ah << " child " << cw << "x" << ch << " -> " << cw2 << "x" << ch2 << " area height "
                        << oldh << " -> " << w->height << " ring head " << w->rowhead;
-  pump(200);
+  lwenv::settle();
   EXPECT_EQ(w->toppara, dragged);
   int t = TopRow(w, nullptr);
   ASSERT_GE(t, 0);
@@ -400,19 +395,19 @@ TEST_F(TextWinGui, RightAndLeftKeysScrollSideways) {
   int inc = w->width / 8;
   ASSERT_GT(before, inc) << "the row reaches past one increment";
   key(id, "Left");
-  pump(200);
+  lwenv::settle();
   EXPECT_EQ(w->hoffset, 0) << "not before 0";
   key(id, "Right");
-  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; }, 3000)) << w->hoffset;
-  pump(100);
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == inc; })) << w->hoffset;
+  lwenv::settle();
   EXPECT_EQ(right_ink(), before - inc) << "the text moved left by the increment";
   // The caret stays at the start of its row's text.
   if (w->caretrow >= 0) {
     EXPECT_EQ(jogwin_data(w)->caretx, jogwin_data(w)->view.rows[w->caretrow].x - w->hoffset);
   }
   key(id, "Left");
-  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; }, 3000));
-  pump(100);
+  ASSERT_TRUE(pump_until([&] { return w->hoffset == 0; }));
+  lwenv::settle();
   EXPECT_EQ(right_ink(), before);
 }
 
@@ -440,7 +435,7 @@ TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
   owner_log().clear();
   lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
             std::to_string(px) + " " + std::to_string(py) + " click --repeat 2 --delay 80 1");
-  ASSERT_TRUE(pump_until([&] { return lwenv::count(1034) > 0; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return lwenv::count(1034) > 0; }));
   const int* click = nullptr;
   for (const lwenv::Msg& m : owner_log())
     if (m.msg == 1034) click = reinterpret_cast<const int*>(m.l);
@@ -467,19 +462,19 @@ TEST_F(TextWinGui, DragOutOfTheBottomAutoScrollsAndSelects) {
   int y7 = row_top(w, r7) + jogwin_data(w)->view.rows[r7].before + 2;
   std::string win = std::to_string(lwenv::draw_window(id));
   lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(y5) + " mousedown 1");
-  pump(100);
+  lwenv::settle();
   // The first move toggles the paragraph under the pointer, later ones
   // every paragraph passed.
   lwenv::sh("xdotool mousemove --window " + win + " 44 " + std::to_string(y5));
-  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 5) > 0; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 5) > 0; }));
   lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(y7));
-  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 7) > 0; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return xl_text_parasele(slot, 7) > 0; }));
   EXPECT_GT(xl_text_parasele(slot, 5), 0);
   EXPECT_GT(xl_text_parasele(slot, 6), 0);
   EXPECT_EQ(xl_text_parasele(slot, 8), 0);
   // Selected paragraphs are drawn on the selection background over their
   // whole rows; the others keep the normal one.
-  pump(100);
+  lwenv::settle();
   {
     Shot s;
     grab(id, &s);
@@ -496,11 +491,11 @@ TEST_F(TextWinGui, DragOutOfTheBottomAutoScrollsAndSelects) {
   // Out through the bottom edge with the button held: the window scrolls
   // by itself and selects what comes into view.
   lwenv::sh("xdotool mousemove --window " + win + " 40 " + std::to_string(w->height + 30));
-  ASSERT_TRUE(pump_until([&] { return w->autoscrolling && w->toppara > 10; }, 3000)) << w->toppara;
+  ASSERT_TRUE(pump_until([&] { return w->autoscrolling && w->toppara > 10; })) << w->toppara;
   lwenv::sh("xdotool mouseup 1");
-  ASSERT_TRUE(pump_until([&] { return !w->autoscrolling; }, 3000));
+  ASSERT_TRUE(pump_until([&] { return !w->autoscrolling; }));
   int stopped = w->toppara;
-  pump(200);
+  xttest::run_timeouts_for(200);  // an autoscroll step would have come
   EXPECT_EQ(w->toppara, stopped) << "release stops the timer";
   for (int p = 5; p < stopped; p++) EXPECT_GT(xl_text_parasele(slot, p), 0) << p;
   EXPECT_EQ(xl_text_parasele(slot, 4), 0);

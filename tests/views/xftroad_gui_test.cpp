@@ -30,7 +30,6 @@
 
 namespace {
 
-using lwenv::pump;
 using lwenv::pump_until;
 
 struct Image {
@@ -156,7 +155,7 @@ class XftRoadGui : public testing::TestWithParam<Road> {
   }
   static void on_top() {
     XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
-    pump(200);
+    lwenv::settle();
   }
   static XImage* grab(tagListWinData* w) {
     return XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width, w->height,
@@ -179,7 +178,7 @@ TEST_P(XftRoadGui, LawTextDrawsOnTheChosenRoad) {
   CreateListWindow(id, slot, const_cast<char*>("Őrzés"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
-  ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }, 5000))
+  ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }))
       << "the law-text window's first drawing";
   EXPECT_EQ(road.xft, dynamic_cast<XftMetrics*>(jogwin_metrics) != nullptr) << road.name;
   EXPECT_EQ(!road.xft, dynamic_cast<XFontMetrics*>(jogwin_metrics) != nullptr) << road.name;
