@@ -303,13 +303,13 @@ TEST_F(TextWinGui, WindowClosedAndAnotherOpenedInOneEventLeavesTheNewOneActive) 
   ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
   ev.xclient.format = 32;
   XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
-  bool handled = pump_until([&] { return c.done; }, 5000);
+  bool handled = pump_until([&] { return c.done; }, "the event's handling");
   XtRemoveEventHandler(shell, NoEventMask, True, close_and_open, &c);
   ASSERT_TRUE(handled) << "waited for the event's handling";
   tagListWinData* w = get_child(c.opening);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(pump_until([&] { return get_child(first) == nullptr && w->active && w->rowhead >= 0; },
-                         5000))
+                         "the first window to go and the second to paint"))
       << "waited for the first window to go and the second to paint";
   EXPECT_EQ(w->mdichild->windata, w);
   EXPECT_EQ(M_GetActiveChild(), c.opening);
