@@ -259,16 +259,21 @@ void BM_OpenFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 
-void BM_FullRepaint(benchmark::State& state) {
+// The painted window a case works on; -1 (the case skipped with the reason)
+// when the environment or the window is not there.
+int bench_window(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
-    return;
+    return -1;
   }
   int id = open_window();
-  if (id < 0) {
-    state.SkipWithError("window did not paint");
-    return;
-  }
+  if (id < 0) state.SkipWithError("window did not paint");
+  return id;
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+  int id = bench_window(state);
+  if (id < 0) return;
   tagListWinData* w = get_child(id);
   for (auto _ : state) {
     jogwin_ReDraw(w, 0, 0, 0, 0, 1);
@@ -279,15 +284,8 @@ void BM_FullRepaint(benchmark::State& state) {
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_NextKeyStep(benchmark::State& state) {
-  if (!env().ok) {
-    state.SkipWithError(env().why.c_str());
-    return;
-  }
-  int id = open_window();
-  if (id < 0) {
-    state.SkipWithError("window did not paint");
-    return;
-  }
+  int id = bench_window(state);
+  if (id < 0) return;
   tagListWinData* w = get_child(id);
   StepTimes steps;
   for (auto _ : state) {
@@ -311,15 +309,8 @@ BENCHMARK(BM_NextKeyStep)->Unit(benchmark::kMicrosecond);
 // keyboard, until the window has moved its caret; the round trips of one
 // press counted.
 void BM_PressInFocusedWindow(benchmark::State& state) {
-  if (!env().ok) {
-    state.SkipWithError(env().why.c_str());
-    return;
-  }
-  int id = open_window();
-  if (id < 0) {
-    state.SkipWithError("window did not paint");
-    return;
-  }
+  int id = bench_window(state);
+  if (id < 0) return;
   tagListWinData* w = get_child(id);
   drain();
   XEvent ev = {};
@@ -360,15 +351,8 @@ BENCHMARK(BM_PressInFocusedWindow)->Unit(benchmark::kMicrosecond);
 // The engine alone: the paragraphs one first paint shows, fetched with
 // their attributes as the window fetches them.
 void BM_EngineFetchOfFirstPaint(benchmark::State& state) {
-  if (!env().ok) {
-    state.SkipWithError(env().why.c_str());
-    return;
-  }
-  int id = open_window();
-  if (id < 0) {
-    state.SkipWithError("window did not paint");
-    return;
-  }
+  int id = bench_window(state);
+  if (id < 0) return;
   int n = painted_paras(get_child(id));
   close_window(id);
   for (auto _ : state) {
