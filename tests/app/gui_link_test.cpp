@@ -209,8 +209,10 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   bool cascaded = false;
   for (int attempt = 0; attempt < 5 && !cascaded; attempt++) {
     raise(frame_);
+    std::set<Window> up = xttest::popups(dpy_);
     click(frame_, mx + mw / 2, my + mh / 2);
-    xttest::output_of("xdotool key --delay 150 l");
+    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Ablak menu posted
+    xttest::output_of("xdotool key l");
     cascaded = !wait_line("273 1071", 3000, before).empty();
     if (!cascaded) xttest::output_of("xdotool key Escape Escape");
   }
