@@ -122,7 +122,13 @@ TEST_F(GuiLawText, AnnexPicturesShowInTheirColours) {
     xttest::write_file(logpath_, "");
     Area a = open_row(c.row);
     ASSERT_NE(a.window, 0u) << log_text();
-    Image img = shot(a, "picture" + std::to_string(c.row));
+    // The picture may be drawn after the text: shots are taken until every
+    // band shows (or the bound passes and the counts below say what is missing).
+    Image img = screenshot_until(frame_, "picture" + std::to_string(c.row), [&](const Image& i) {
+      for (std::uint32_t colour : c.colours)
+        if (i.count(colour, a.x, a.y, a.w, a.h) != (long)c.width * c.height / 3) return false;
+      return true;
+    });
     ASSERT_TRUE(img.ok());
     // Each band colour covers a third of the picture.
     for (std::uint32_t colour : c.colours)
