@@ -206,6 +206,7 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   int mx = 0, my = 0, mw = 0, mh = 0;
   ASSERT_EQ(sscanf(wait_line("menu 6 ").c_str(), "menu 6 %d %d %d %d", &mx, &my, &mw, &mh), 4);
   size_t before = log().size();
+  std::set<Window> base = xttest::popups(dpy_);
   bool cascaded = false;
   for (int attempt = 0; attempt < 5 && !cascaded; attempt++) {
     raise(frame_);
@@ -217,6 +218,7 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
     if (!cascaded) xttest::output_of("xdotool key Escape Escape");
   }
   ASSERT_TRUE(cascaded) << log_text();
+  ASSERT_TRUE(xttest::wait_popups_gone(dpy_, base)) << "the Ablak menu going down";
 
   // The source's text area where the cascade put it, with its link.
   Rect s = rect_of(first.window);
@@ -248,6 +250,14 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   before = log().size();
   std::string opened;
   for (int attempt = 0; attempt < 5 && opened.empty(); attempt++) {
+    // A menu still going down takes the clicks, and a shot taken before
+    // the cascade's repaint shows the link where it no longer is: each try
+    // looks again once no menu is up.
+    if (attempt > 0) {
+      xttest::wait_popups_gone(dpy_, base);
+      img = screenshot(0, "cascaded");
+      if (!img.ok() || !find_link(img, a, &x, &y)) continue;
+    }
     raise(frame_);
     click(0, x, y, 2);
     opened = wait_line("window 40", 3000, before);
