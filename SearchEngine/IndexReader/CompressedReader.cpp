@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <libdeflate.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <vector>
 
@@ -77,6 +80,46 @@ class GrowingSink : public TvkIO {
   size_t m_cap = 0;
 };
 
+// The one DEFLATE decompressor of the process (the readers run on one
+// thread at a time; the lock only guards against a second one).
+std::mutex g_inflaterLock;
+libdeflate_decompressor* g_inflater = nullptr;
+
+enum Unpacked { kUnpacked, kNoRoom, kDamaged };
+
+// A "GZi" container (signature, level byte, raw DEFLATE) unpacked in one
+// pass into out (room bytes): what the class library's container gives, at
+// the speed of a whole-buffer decompressor. *size gets the bytes written.
+// Bytes after the end of the DEFLATE data are ignored, as there.
+Unpacked inflate_gzi(const unsigned char* in, size_t n, unsigned char* out, size_t room, size_t* size) {
+  *size = 0;
+  if (n < 4) return kDamaged;
+  std::lock_guard<std::mutex> hold(g_inflaterLock);
+  if (!g_inflater) g_inflater = libdeflate_alloc_decompressor();
+  if (!g_inflater) return kDamaged;
+  size_t used = 0, got = 0;
+  libdeflate_result r = libdeflate_deflate_decompress_ex(g_inflater, in + 4, n - 4, out, room, &used, &got);
+  if (r == LIBDEFLATE_INSUFFICIENT_SPACE) return kNoRoom;
+  if (r != LIBDEFLATE_SUCCESS) return kDamaged;
+  *size = got;
+  return kUnpacked;
+}
+
+bool is_gzi(const unsigned char* in, size_t n) { return n >= 4 && in[0] == 'G' && in[1] == 'Z' && in[2] == 'i'; }
+
+// A container unpacked into out (room bytes): "GZi" in one pass, bzip2
+// through the class library's container.
+Unpacked unpack(const unsigned char* in, size_t n, unsigned char* out, size_t room, size_t* size) {
+  if (is_gzi(in, n)) return inflate_gzi(in, n, out, room, size);
+  *size = 0;
+  TvkMem src(const_cast<unsigned char*>(in), 0, static_cast<unsigned int>(n), true);
+  TvkMem dst(out, 0, static_cast<unsigned int>(room), false);
+  TavorinZip zip;
+  if (zip.Unzip(&src, &dst) != 0) return kNoRoom;  // the file way decides
+  *size = static_cast<size_t>(dst.Length(false));
+  return kUnpacked;
+}
+
 }  // namespace
 
 size_t ACompressedFlatIndexReader::SetMemoryBlockLimit(size_t bytes) {
@@ -100,7 +143,7 @@ int ACompressedFlatIndexReader::UnzipToMemory(uint32_t offset, bool compressed, 
     if (stored > limit) return 0;
     unsigned char* buf = static_cast<unsigned char*>(malloc(stored ? stored : 1));
     if (!buf) return 0;
-    if (stored > 0 && ReadIndex(buf, 1, stored) != stored) {
+    if (stored > 0 && ReadAt(buf, stored, offset) != stored) {
       free(buf);
       TVK_INDEX_FAIL();
     }
@@ -117,7 +160,34 @@ int ACompressedFlatIndexReader::UnzipToMemory(uint32_t offset, bool compressed, 
   } catch (const std::bad_alloc&) {
     return SeekIndex(offset, SEEK_SET) != 0 ? -1 : 0;
   }
-  size_t got = stored > 0 ? ReadIndex(stage.data(), 1, stored) : 0;
+  size_t got = stored > 0 ? ReadAt(stage.data(), stored, offset) : 0;
+  if (got == stored && is_gzi(stage.data(), got)) {
+    // Unpacked straight into the block's buffer. DEFLATE rarely packs these
+    // records below a quarter: a room of eight times the stored size mostly
+    // suffices, and pages never written cost nothing; else the limit.
+    size_t room = static_cast<size_t>(stored) * 8;
+    if (room < 65536) room = 65536;
+    for (;;) {
+      if (room > limit) room = limit;
+      unsigned char* buf = static_cast<unsigned char*>(malloc(room ? room : 1));
+      if (!buf) break;
+      size_t size_out = 0;
+      Unpacked r = inflate_gzi(stage.data(), got, buf, room, &size_out);
+      if (r == kUnpacked) {
+        if (void* fit = realloc(buf, size_out ? size_out : 1)) buf = static_cast<unsigned char*>(fit);
+        free(m_cache);
+        m_cache = buf;
+        *size = static_cast<int>(size_out);
+        return 1;
+      }
+      free(buf);
+      if (r != kNoRoom || room >= limit) break;
+      room = limit;
+    }
+    // Too big for the limit, or damaged: the file way decides.
+    if (SeekIndex(offset, SEEK_SET) != 0) return -1;
+    return 0;
+  }
   // DEFLATE rarely packs these records below a quarter: starting near the
   // likely size spares most of the growing copies.
   size_t guess = static_cast<size_t>(stored) * 4;
@@ -203,18 +273,16 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
   uint32_t cacheBytes = static_cast<uint32_t>(recLen) * TVK_BLOCK_CACHE_RECORDS;
 
   if (!compressed && stored <= cacheBytes) {
-    if (stored > 0 && ReadIndex(m_cache, 1, stored) != stored) TVK_INDEX_FAIL();
+    if (stored > 0 && ReadAt(m_cache, stored, offset) != stored) TVK_INDEX_FAIL();
     *size = static_cast<int>(stored);
     return 0;
   }
   if (compressed && stored <= static_cast<uint32_t>(recLen) * TVK_BLOCK_STAGE_FACTOR) {
     std::vector<unsigned char> stage(stored ? stored : 1);
-    if (stored > 0 && ReadIndex(stage.data(), 1, stored) != stored) TVK_INDEX_FAIL();
-    TvkMem in(stage.data(), 0, stored, true);
-    TvkMem out(m_cache, 0, cacheBytes, false);
-    TavorinZip zip;
-    if (zip.Unzip(&in, &out) == 0) {
-      *size = static_cast<int>(out.Length(false));
+    if (stored > 0 && ReadAt(stage.data(), stored, offset) != stored) TVK_INDEX_FAIL();
+    size_t unpacked = 0;
+    if (unpack(stage.data(), stored, m_cache, cacheBytes, &unpacked) == kUnpacked) {
+      *size = static_cast<int>(unpacked);
       return 0;
     }
     // Too big for the cache (or not unpackable here): try the file way.
@@ -234,6 +302,8 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
     if (r != 0) return r > 0 ? 0 : -1;
   }
   if (taken == 0) {
+    // The file way reads the block through the file's stream.
+    if (SeekIndex(offset, SEEK_SET) != 0) return -1;
     int fd = open(m_tempFileName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     m_tempUsed = true;
@@ -283,7 +353,9 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
   int recLen = GetRecLen();
   if (lengthWord == 0 || recLen <= 0) TVK_INDEX_FAIL();
   m_cacheCount = m_cachePos = m_blockCount = m_blockPos = 0;
-  if (SeekIndex(offset, SEEK_SET) != 0) return -1;
+  // The stored bytes are read where they stand; only the file way below
+  // moves the file's stream there.
+  if (!IsOpen()) TVK_INDEX_FAIL();
   // Only a block still held is freed here: the temporary name Init prepared
   // may be a block someone unpacked before, to be taken as it is.
   if (m_cache || m_tempFile.IsOpened()) FreeBlock();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -318,6 +319,25 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
       else if (le32(buf) > posDoc) break;
     }
     const unsigned char* rec = buf;
+    if (!m_posSearch && !m_areaRestricted && scored > 0) {
+      // Every record is written at the end of the list and kept by moving
+      // the end past it only when its document still scores: no branch on
+      // the scores, which follow no pattern.
+      std::vector<DocPosMap::Entry>& out = map->entries;
+      size_t at = out.size();
+      out.resize(at + static_cast<size_t>(got));
+      DocPosMap::Entry* e = out.data() + at;
+      size_t kept = 0;
+      for (int j = 0; j < got; j++, rec += recLen) {
+        uint32_t doc = le32(rec);
+        bool in = doc < scored;
+        bool take = force.Holds(rec) & in & (m_data[in ? doc : 0] != 0);
+        e[kept] = DocPosMap::Entry(static_cast<int32_t>(doc), WordInDocPos{le32(rec + 4), le32(rec + 8)});
+        kept += take ? 1 : 0;
+      }
+      out.resize(at + kept);
+      skipBatch = true;
+    }
     for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
       if (!force.Holds(rec)) continue;
       uint32_t doc = le32(rec);

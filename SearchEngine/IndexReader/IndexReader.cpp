@@ -3,14 +3,17 @@
 // search condition. Relies on CIOFile and CIOFileSystem of the class library.
 #include "SearchEngine/IndexReader/IndexReader.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+#include "TavorinClassLib/TavorinToolbox/IOFileNames.h"
 #include "TavorinClassLib/TavorinToolbox/IOFileSystem.h"
 
 namespace {
@@ -59,6 +62,19 @@ void take_field(char* out, const char* text, size_t len, size_t max) {
   if (len > max) len = max;
   memcpy(out, text, len);
   out[len] = 0;
+}
+
+// The process number, asked of the system once per process (a child made
+// by fork asks again).
+pid_t g_pid = 0;
+
+void forget_pid() { g_pid = 0; }
+
+pid_t process_id() {
+  static bool registered = pthread_atfork(nullptr, nullptr, forget_pid) == 0;
+  (void)registered;
+  if (g_pid == 0) g_pid = getpid();
+  return g_pid;
 }
 
 }  // namespace
@@ -111,6 +127,8 @@ int AIndexReader::OpenIndex(const char* directory, const char* name) {
     append_cut(path, 4095, ext);
   }
   copy_cut(m_path, path, 4094);
+  m_headerEnd = -1;
+  if (OpenPooled()) return 0;
   m_file.OpenA(m_path, "rb");  // throws the file layer's text on failure
   if (FILE* stream = m_file.Stream()) {
     if (m_streamBuffer) setvbuf(stream, m_streamBuffer, _IOFBF, m_streamBufferSize);
@@ -123,8 +141,33 @@ int AIndexReader::OpenIndex(const char* directory, const char* name) {
   return 0;
 }
 
+bool AIndexReader::OpenPooled() {
+  if (!m_usePool) return false;
+  TvkIndexFileLease* lease = TvkIndexFilePool::Take(m_path, m_streamBuffer ? m_streamBufferSize : 0);
+  if (!lease) return false;  // the file layer's opening reports why
+  m_file.Attach(lease->stream);
+  m_lease = lease;
+  m_pendingSeek = 0;
+  m_open = true;
+  m_headerRead = false;
+  return true;
+}
+
+void AIndexReader::MoveStream() {
+  long long to = m_pendingSeek;
+  m_pendingSeek = -1;
+  if (FILE* stream = m_file.Stream()) fseeko(stream, static_cast<off_t>(to), SEEK_SET);
+}
+
 int AIndexReader::CloseIndex() {
-  if (m_open || m_file.IsOpened()) m_file.Close();
+  m_pendingSeek = -1;
+  if (m_lease) {
+    m_file.Detach();
+    TvkIndexFilePool::Give(m_lease);
+    m_lease = nullptr;
+  } else if (m_open || m_file.IsOpened()) {
+    m_file.Close();
+  }
   m_open = false;
   m_headerRead = false;
   return 0;
@@ -132,6 +175,7 @@ int AIndexReader::CloseIndex() {
 
 void AIndexReader::RewindIndex(bool passHeader) {
   if (!m_open) return;
+  m_pendingSeek = -1;
   m_file.Seek64(0, 0, SEEK_SET);
   m_file.ClearError();
   m_headerRead = false;
@@ -140,7 +184,8 @@ void AIndexReader::RewindIndex(bool passHeader) {
 
 int AIndexReader::ReOpenIndex(bool passHeader) {
   if (m_open || strlen(m_path) <= 3) return -1;
-  int r = m_file.OpenA(m_path, "rb");
+  m_headerEnd = -1;
+  int r = OpenPooled() ? 0 : m_file.OpenA(m_path, "rb");
   m_headerRead = false;
   m_open = true;
   if (passHeader) PassHeader();
@@ -149,6 +194,8 @@ int AIndexReader::ReOpenIndex(bool passHeader) {
 
 int AIndexReader::SeekIndex(uint32_t offset, int origin) {
   if (!m_open) TVK_INDEX_FAIL();
+  if (origin == SEEK_SET) m_pendingSeek = -1;
+  else SyncStream();
   if (offset & 0x80000000u) return m_file.Seek64(offset, 0, origin);
   return m_file.Seek(static_cast<long>(offset), origin);
 }
@@ -156,12 +203,29 @@ int AIndexReader::SeekIndex(uint32_t offset, int origin) {
 size_t AIndexReader::ReadIndex(void* buffer, size_t size, size_t count) {
   if (!m_open) TVK_INDEX_FAIL();
   if (!buffer || size == 0 || count == 0) return 0;
+  SyncStream();
   return m_file.Read(buffer, size, count);
+}
+
+size_t AIndexReader::ReadAt(void* buffer, size_t n, long long offset) {
+  if (!m_open) TVK_INDEX_FAIL();
+  FILE* stream = m_file.Stream();
+  if (!buffer || n == 0 || offset < 0 || !stream) return 0;
+  int fd = fileno(stream);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t got = pread(fd, static_cast<char*>(buffer) + done, n - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
 }
 
 long long AIndexReader::IndexSize() {
   if (!m_open || !m_headerRead) TVK_INDEX_FAIL();
   long long pos = Position();
+  if (m_lease && m_lease->size >= 0) return m_lease->size - pos;
   // A regular file's size without moving the stream (a seek to the end
   // would throw its buffer away).
   struct stat st;
@@ -177,6 +241,7 @@ long long AIndexReader::IndexSize() {
 bool AIndexReader::ReadHeaderLine(char* line) {
   // One byte beyond the longest line, for the line feed.
   char buf[TVK_HEADER_LINE_MAX + 2];
+  SyncStream();
   if (!m_file.GetsA(buf, sizeof buf)) return false;
   size_t n = strnlen(buf, sizeof buf - 1);
   if (n > 0 && buf[n - 1] == '\n') buf[--n] = 0;
@@ -189,9 +254,35 @@ bool AIndexReader::ReadHeaderLine(char* line) {
 int AIndexReader::PassHeader() {
   if (m_headerRead) return 0;
   if (!m_open) return -1;
+  if (m_lease && m_lease->header.valid) {
+    // The line this kept file began with, as it was read before.
+    const TvkPooledHeader& h = m_lease->header;
+    memcpy(m_product, h.product, sizeof m_product);
+    memcpy(m_releaseDate, h.releaseDate, sizeof m_releaseDate);
+    memcpy(m_version, h.version, sizeof m_version);
+    m_headerRead = true;
+    m_headerEnd = h.bodyStart;
+    m_pendingSeek = h.bodyStart;
+    return h.result;
+  }
   char line[TVK_HEADER_LINE_MAX + 2];
   if (!ReadHeaderLine(line)) return -1;
   m_headerRead = true;
+  m_headerEnd = Position();
+  int r = ParseHeaderLine(line);
+  if (m_lease) {
+    TvkPooledHeader& h = m_lease->header;
+    memcpy(h.product, m_product, sizeof h.product);
+    memcpy(h.releaseDate, m_releaseDate, sizeof h.releaseDate);
+    memcpy(h.version, m_version, sizeof h.version);
+    h.result = r;
+    h.bodyStart = m_headerEnd;
+    h.valid = true;
+  }
+  return r;
+}
+
+int AIndexReader::ParseHeaderLine(const char* line) {
   size_t pos = 0, len = 0;
   const char* start = nullptr;
   if (!next_field(line, &pos, &start, &len) || len == 0) return -1;
@@ -227,7 +318,10 @@ int AIndexReader::ReadHeader(TvkIndexFileHeader* header) {
 
 int AIndexReader::GenTempFileName(const char* suffix, bool withPid) {
   m_tempWithPid = withPid;
+  // A kept file came to the file layer without its name: the path it was
+  // opened by is that name.
   CStringA indexName(m_file.Name());
+  if (indexName.empty() && m_lease) indexName = CStringA(iofile_slashed(m_path).c_str());
   if (indexName.empty()) TVK_INDEX_FAIL();
 
   char name[4097];
@@ -252,7 +346,7 @@ int AIndexReader::GenTempFileName(const char* suffix, bool withPid) {
   append_cut(name, sizeof name, component);
   if (withPid) {
     char pid[16];
-    snprintf(pid, sizeof pid, "%x", static_cast<unsigned>(getpid()));
+    snprintf(pid, sizeof pid, "%x", static_cast<unsigned>(process_id()));
     append_cut(name, sizeof name, pid);
   }
   append_cut(name, sizeof name, m_product);
@@ -268,6 +362,7 @@ int AIndexReader::GenTempFileName(const char* suffix, bool withPid) {
 long long AIndexReader::Position() {
   // Index files are only read: no flush, which would throw the read
   // buffer away and cost two system calls.
+  SyncStream();
   FILE* stream = m_file.Stream();
   if (!stream) {
     unsigned int high = 0;
@@ -378,6 +473,7 @@ int AFlatIndexReader::ReadHeader(TvkIndexFileHeader* header) {
 
 int AFlatIndexReader::SeekBody() {
   if (!m_open) return -1;
+  m_pendingSeek = -1;
   m_file.ClearError();
   return m_file.Seek64(static_cast<unsigned int>(m_bodyStart & 0xFFFFFFFF),
                        static_cast<int>(m_bodyStart >> 32), SEEK_SET);
@@ -398,6 +494,7 @@ int AFlatIndexReader::SkipNRec(int n) {
   if (static_cast<uint32_t>(n) > m_recNum) return -1;
   if (!m_open) TVK_INDEX_FAIL();
   long long bytes = static_cast<long long>(n) * m_recLen;
+  SyncStream();
   return m_file.Seek64(static_cast<unsigned int>(bytes & 0xFFFFFFFF),
                        static_cast<int>(bytes >> 32), SEEK_CUR);
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <list>
 
+#include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "SearchEngine/IndexReader/ProgressControl.h"
 #include "SearchEngine/IndexReader/SearchHits.h"
 #include "SearchEngine/IndexReader/TimeMachine.h"
@@ -97,13 +98,19 @@ class AIndexReader {
   // unsigned 32-bit positions. Throws on a closed file.
   int SeekIndex(uint32_t offset, int origin);
   size_t ReadIndex(void* buffer, size_t size, size_t count);  // items read
+  // Up to n bytes from offset, without moving the file's position: the
+  // bytes read. Throws on a closed file.
+  size_t ReadAt(void* buffer, size_t n, long long offset);
   // File size minus the current position; throws before the header is
   // read or while closed.
   long long IndexSize();
   // Where the file stands (what Tell64 gives, without flushing).
   long long Position();
 
-  CIOFile* GetFile() { return &m_file; }
+  CIOFile* GetFile() {
+    SyncStream();
+    return &m_file;
+  }
   bool IsOpen() const { return m_open; }
   bool IsHeaderRead() const { return m_headerRead; }
   const char* GetPath() const { return m_path; }
@@ -126,11 +133,26 @@ class AIndexReader {
     m_streamBuffer = buffer;
     m_streamBufferSize = buffer ? size : 0;
   }
+  // Opens through the pool of files kept between searches (IndexFilePool.h):
+  // the file is closed into the pool, and the next opening of the same
+  // unchanged file takes it back with its header line.
+  void UsePool(bool on) { m_usePool = on; }
+  // Where the header line ended, once it was passed; -1 before.
+  long long HeaderEnd() const { return m_headerEnd; }
 
  protected:
   // One header line without its line end into line (TVK_HEADER_LINE_MAX + 1
   // bytes); false when there is none.
   bool ReadHeaderLine(char* line);
+  // Puts the stream where the reader stands when a kept file was taken
+  // without moving it.
+  void SyncStream() {
+    if (m_pendingSeek >= 0) MoveStream();
+  }
+  void MoveStream();
+  bool OpenPooled();
+  // Product, release date and version from a header line: 0 or -1.
+  int ParseHeaderLine(const char* line);
 
   char m_path[4095];
   bool m_open;
@@ -144,6 +166,10 @@ class AIndexReader {
   bool m_tempWithPid;
   char* m_streamBuffer;
   size_t m_streamBufferSize;
+  bool m_usePool = false;
+  TvkIndexFileLease* m_lease = nullptr;
+  long long m_pendingSeek = -1;  // where the stream must be before its next use
+  long long m_headerEnd = -1;
 };
 
 class ASearchIndexReader : public AIndexReader {

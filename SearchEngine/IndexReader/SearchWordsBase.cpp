@@ -325,18 +325,20 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
   CByteHits* result = ResultVector();
   int length = result ? result->GetLength() : 0;
   int docs = m_documents < length ? m_documents : length;
-  const unsigned char* scores = result ? result->GetData() : nullptr;
-  bool stop = false;
-  for (int doc = 0; doc < docs && scores && !stop; doc++) {
-    // Eight documents without a score at a time.
-    if ((doc & 7) == 0 && doc + 8 <= docs) {
-      uint64_t run;
-      memcpy(&run, scores + doc, 8);
-      if (run == 0) {
-        doc += 7;
-        continue;
-      }
-    }
+  unsigned char* scores = result ? const_cast<unsigned char*>(result->GetData()) : nullptr;
+  if (!scores || docs <= 0) return 0;
+  // A scored document without an occurrence of the first term has no
+  // distance and loses its score: only the first term's documents are
+  // looked at, the runs between them are cleared whole.
+  const std::vector<DocPosMap::Entry>& first = maps[0].entries;
+  int cleared = 0;  // documents below this one are done
+  for (size_t i = 0; i < first.size();) {
+    int doc = first[i].doc;
+    while (i < first.size() && first[i].doc == doc) i++;
+    if (doc < cleared) continue;
+    if (doc >= docs) break;
+    if (doc > cleared) memset(scores + cleared, 0, static_cast<size_t>(doc - cleared));
+    cleared = doc + 1;
     int score = scores[doc];
     if (score == 0) continue;
     gather(doc);
@@ -350,7 +352,8 @@ int TvkSearchWordsBase::CalcDistances(TvkProgressControl* progress) {
       int s = score + RankDistance(d);
       result->SetResultAt(doc, s > 255 ? 255 : (s < 1 ? 1 : s));
     }
-    if (progress && progress->SetProgress(255)) stop = true;
+    if (progress && progress->SetProgress(255)) return 0;
   }
+  if (docs > cleared) memset(scores + cleared, 0, static_cast<size_t>(docs - cleared));
   return 0;
 }

@@ -35,6 +35,9 @@ class TvkSearchWordsBase : public TvkCalcWordDistanceBase, public TvkRankingBase
   // serves the whole pass instead of a list per document.
   struct DocPosMap {
     struct Entry {
+      // Left unset when made without values: room is made before filling.
+      Entry() {}
+      Entry(int32_t d, const WordInDocPos& p) : doc(d), pos(p) {}
       int32_t doc;
       WordInDocPos pos;
     };

@@ -82,13 +82,17 @@ int Xdix::SeekIndex(uint32_t offset, int whence) {
     m_pos = static_cast<int32_t>(offset - m_windowStart);
     return 0;
   }
+  // The window is filled by positioned reads from where it starts, so a
+  // seek from the start of the file only moves the window.
+  if (whence == SEEK_SET) {
+    if (!IsOpen()) TVK_INDEX_FAIL();
+    m_windowStart = offset;
+    m_pos = m_len = 0;
+    return 0;
+  }
   int r = AIndexReader::SeekIndex(offset, whence);
   m_file.ClearError();
-  if (r == 0 && whence == SEEK_SET) {
-    m_windowStart = offset;  // no need to ask the file where it stands
-  } else {
-    m_windowStart = Position();
-  }
+  m_windowStart = Position();
   m_pos = m_len = 0;
   return r;
 }
@@ -104,18 +108,21 @@ void Xdix::RewindIndex(bool passHeader) {
   m_pos = m_len = 0;
   m_windowStart = 0;
   if (IsOpen()) {
-    m_windowStart = Position();
-    if (passHeader && IsHeaderRead()) m_bodyStart = m_windowStart;
+    if (passHeader && IsHeaderRead() && HeaderEnd() >= 0) {
+      m_windowStart = m_bodyStart = HeaderEnd();
+    } else {
+      m_windowStart = Position();
+    }
   }
 }
 
 void Xdix::MarkBody() {
   // Right after the header line was passed the file stands on the body.
-  if (!IsOpen() || !IsHeaderRead() || m_len != 0) {
+  if (!IsOpen() || !IsHeaderRead() || m_len != 0 || HeaderEnd() < 0) {
     RewindIndex(true);
     return;
   }
-  m_windowStart = m_bodyStart = Position();
+  m_windowStart = m_bodyStart = HeaderEnd();
   m_pos = 0;
 }
 
@@ -126,7 +133,7 @@ void Xdix::Refill() {
   m_windowStart += m_pos;
   m_pos = 0;
   m_len = unread;
-  size_t got = m_file.Read(m_window + m_len, 1, static_cast<size_t>(TVK_XDIX_WINDOW - m_len));
+  size_t got = ReadAt(m_window + m_len, static_cast<size_t>(TVK_XDIX_WINDOW - m_len), m_windowStart + m_len);
   m_len += static_cast<int>(got);
 }
 
@@ -257,6 +264,10 @@ int TvkTextIndexReaderAbstractBase::Init(const char* directory, const char* name
   m_recLen = 16;
   CloseIndex();
   m_noPrefixIndex = false;
+  // The set's files stay open between searches.
+  UsePool(true);
+  m_xidx->UsePool(true);
+  m_xdix.UsePool(true);
   // A lookup reads through most of the prefix index: in a few large reads
   // rather than many small ones.
   if (!m_prefixBuffer) m_prefixBuffer.reset(new (std::nothrow) char[kPrefixBuffer]);
@@ -413,16 +424,31 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
       // most of them.
       unsigned char raw[256 * 16];
       size_t have = 0, next = 0;
+      // No read past the last record: one at the end of the file would
+      // make the stream forget where it stands.
+      uint32_t left = GetRecNum();
       bool compared = false;
       wchar_t lastFirst = 0;
       int lastOrder = 0;
       while (out->size() < TVK_MATCH_MAX) {
         if (next == have) {
-          have = ReadIndex(raw, 16, 256);
+          size_t want = left < 256 ? left : 256;
+          have = want > 0 ? ReadIndex(raw, 16, want) : 0;
           next = 0;
           if (have == 0) break;
+          left -= static_cast<uint32_t>(have);
         }
-        decode_prefix(raw + 16 * next++, &rec);
+        const unsigned char* at = raw + 16 * next++;
+        // Groups of a first character that sorts before the pattern's are
+        // passed over without decoding them.
+        if (narrow && compared && lastOrder > 0 && le16(at) == static_cast<unsigned>(lastFirst)) {
+          if (aborted(progress)) {
+            delete out;
+            return nullptr;
+          }
+          continue;
+        }
+        decode_prefix(at, &rec);
         wchar_t prefix[5] = {rec.prefix[0], rec.prefix[1], rec.prefix[2], rec.prefix[3], 0};
         int plen = 0;
         while (plen < 4 && prefix[plen]) plen++;

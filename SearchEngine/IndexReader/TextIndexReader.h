@@ -38,6 +38,7 @@ class Xdix : private AIndexReader {
   using AIndexReader::OpenIndex;
   using AIndexReader::PassHeader;
   using AIndexReader::SetTempFolder;
+  using AIndexReader::UsePool;
 
   // The next record copied as stored: its size, 0 at the end of the list; a
   // null buffer skips it. A truncated record or a word of 124 code units or

@@ -147,6 +147,48 @@ TEST(Blocks, MemoryAndFileWaysGiveTheSameRecords) {
   EXPECT_EQ(seen[0], seen[1]);
 }
 
+// DEFLATE blocks are unpacked whole in one pass: into a first guess of
+// room, again into the whole memory limit when they pack tighter than the
+// guess, and through the file when even that is too small. Bytes after the
+// end of the DEFLATE data belong to no record, on either way.
+TEST(Blocks, DeflateBlocksUnpackWholeWhateverTheirPacking) {
+  const std::string tight = xtfix::block_records(6000, 20, 1u << 30);  // packs far below an eighth
+  const std::string loose = xtfix::block_noise(5000, 20, 11);          // hardly packs
+  struct Case {
+    const char* name;
+    const std::string* raw;
+    size_t limit;
+    bool trailing;  // junk after the DEFLATE data
+    bool file;
+  } cases[] = {
+      {"tight, default limit", &tight, TVK_BLOCK_MEMORY_LIMIT, false, false},
+      {"tight, limit just fits", &tight, 6000 * 20, false, false},
+      {"tight, limit one byte short", &tight, 6000 * 20 - 1, false, true},
+      {"loose, default limit", &loose, TVK_BLOCK_MEMORY_LIMIT, false, false},
+      {"loose, limit one byte short", &loose, 5000 * 20 - 1, false, true},
+      {"trailing bytes, memory", &loose, TVK_BLOCK_MEMORY_LIMIT, true, false},
+      {"trailing bytes, file", &loose, 0, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MemoryLimit ml(c.limit);
+    std::string stored = xtfix::block_stored(*c.raw, BlockForm::Deflate);
+    if (c.trailing) stored += std::string(300, '\x5A');
+    // Stored as written, then marked compressed.
+    Fixture f({{stored, BlockForm::Plain}}, 20);
+    f.refs[0].length_word |= 1u << 30;
+    int n = static_cast<int>(c.raw->size() / 20);
+    ASSERT_EQ(n, f.load(0));
+    EXPECT_EQ(c.file, f.reader->TempFileOpen());
+    std::string got;
+    for (const unsigned char* p = f.reader->GetNextRec(0); p; p = f.reader->GetNextRec(0))
+      got.append(reinterpret_cast<const char*>(p), 20);
+    EXPECT_TRUE(got == *c.raw);
+    f.reader->ReleaseResult();
+    EXPECT_TRUE(entries(f.tmp).empty());
+  }
+}
+
 TEST(Blocks, SmallCompressedBlockTooBigForTheCacheGoesThroughAFile) {
   MemoryLimit ml(0);
   for (BlockForm form : {BlockForm::Deflate, BlockForm::Bzip2}) {

@@ -1,0 +1,152 @@
+// Full-text index readers, open index files kept between searches. A child
+// made by fork shares the file offsets of these streams with its parent:
+// it forgets the pool without touching the streams, and since the files
+// are opened close-on-exec a program it runs does not inherit them.
+#include "SearchEngine/IndexReader/IndexFilePool.h"
+
+#include <pthread.h>
+#include <time.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+const size_t kMostIdle = 32;
+
+std::mutex g_lock;
+// Never destroyed: a reader left at exit may still give its files back.
+std::vector<TvkIndexFileLease*>& g_files = *new std::vector<TvkIndexFileLease*>;
+int g_quietSeconds = 2;
+unsigned long long g_clock = 0;
+
+void forget_in_child() {
+  // The streams stay as they are (closing one could move the parent's
+  // offset); their memory is the child's loss.
+  g_files.clear();
+}
+
+void register_fork_handler() {
+  static std::once_flag once;
+  std::call_once(once, [] { pthread_atfork(nullptr, nullptr, forget_in_child); });
+}
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_file(const TvkIndexFileLease* f, const struct stat& st) {
+  return f->dev == st.st_dev && f->ino == st.st_ino && f->size == static_cast<long long>(st.st_size) &&
+         same_time(f->mtime, st.st_mtim) && same_time(f->ctime, st.st_ctim);
+}
+
+void close_file(TvkIndexFileLease* f) {
+  if (f->stream) fclose(f->stream);
+  delete f;
+}
+
+// Drops the idle file at i (the lock held).
+void drop_at(size_t i) {
+  close_file(g_files[i]);
+  g_files.erase(g_files.begin() + static_cast<long>(i));
+}
+
+}  // namespace
+
+TvkIndexFileLease* TvkIndexFilePool::Take(const char* path, size_t bufferSize) {
+  if (!path || !path[0]) return nullptr;
+  register_fork_handler();
+  std::lock_guard<std::mutex> hold(g_lock);
+  struct stat st;
+  bool looked = false, gone = false;
+  for (size_t i = 0; i < g_files.size();) {
+    TvkIndexFileLease* f = g_files[i];
+    if (f->inUse || f->path != path) {
+      i++;
+      continue;
+    }
+    if (!looked) {
+      gone = stat(path, &st) != 0;
+      looked = true;
+    }
+    if (!gone && same_file(f, st)) {
+      f->inUse = true;
+      f->lastUse = ++g_clock;
+      return f;
+    }
+    drop_at(i);
+  }
+  if (gone) return nullptr;
+  FILE* stream = fopen(path, "rbe");
+  if (!stream) return nullptr;
+  TvkIndexFileLease* f = new TvkIndexFileLease;
+  f->stream = stream;
+  f->path = path;
+  if (bufferSize > 0) {
+    f->buffer.reset(new char[bufferSize]);
+    setvbuf(stream, f->buffer.get(), _IOFBF, bufferSize);
+  }
+  if (fstat(fileno(stream), &st) == 0 && S_ISREG(st.st_mode)) {
+    f->dev = st.st_dev;
+    f->ino = st.st_ino;
+    f->size = static_cast<long long>(st.st_size);
+    f->mtime = st.st_mtim;
+    f->ctime = st.st_ctim;
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    time_t changed = st.st_mtim.tv_sec > st.st_ctim.tv_sec ? st.st_mtim.tv_sec : st.st_ctim.tv_sec;
+    f->keep = now.tv_sec - changed >= g_quietSeconds;
+  }
+  f->inUse = true;
+  f->lastUse = ++g_clock;
+  g_files.push_back(f);
+  return f;
+}
+
+void TvkIndexFilePool::Give(TvkIndexFileLease* lease) {
+  if (!lease) return;
+  std::lock_guard<std::mutex> hold(g_lock);
+  size_t at = g_files.size(), idle = 0, oldest = g_files.size();
+  for (size_t i = 0; i < g_files.size(); i++) {
+    if (g_files[i] == lease) at = i;
+    else if (!g_files[i]->inUse) {
+      idle++;
+      if (oldest == g_files.size() || g_files[i]->lastUse < g_files[oldest]->lastUse) oldest = i;
+    }
+  }
+  if (at == g_files.size()) return;  // forgotten by a fork
+  clearerr(lease->stream);
+  lease->inUse = false;
+  // A second stream of a file already kept is not needed.
+  bool twin = false;
+  for (TvkIndexFileLease* f : g_files)
+    if (f != lease && !f->inUse && f->path == lease->path) twin = true;
+  if (!lease->keep || twin) {
+    drop_at(at);
+    return;
+  }
+  if (idle >= kMostIdle && oldest < g_files.size()) drop_at(oldest);
+}
+
+void TvkIndexFilePool::Clear() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (size_t i = 0; i < g_files.size();) {
+    if (g_files[i]->inUse) i++;
+    else drop_at(i);
+  }
+}
+
+int TvkIndexFilePool::SetQuietSeconds(int seconds) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  int old = g_quietSeconds;
+  g_quietSeconds = seconds;
+  return old;
+}
+
+size_t TvkIndexFilePool::IdleCount() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  size_t n = 0;
+  for (TvkIndexFileLease* f : g_files)
+    if (!f->inUse) n++;
+  return n;
+}
