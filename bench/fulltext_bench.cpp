@@ -242,10 +242,20 @@ struct Env {
     reader.SetTempFolder(tmpdir.c_str());
     reader.Init(dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
     if (reader.StartSearch(query.condition.c_str(), nullptr) != 0) return -1;
-    // The documents found, read off the score bytes as a caller walks them.
+    // The documents found, read off the score bytes as a caller walks them:
+    // eight documents without a score passed at a time.
     ASearchHits* h = reader.GetResult();
     if (!h || !h->GetData()) return 0;
-    return (long)h->GetLength() - std::count(h->GetData(), h->GetData() + h->GetLength(), 0);
+    const unsigned char* s = h->GetData();
+    long n = h->GetLength(), found = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t run;
+      memcpy(&run, s + i, 8);
+      if (run == 0) continue;
+      for (int k = 0; k < 8; k++) found += s[i + k] != 0;
+    }
+    for (; i < n; i++) found += s[i] != 0;
+    return found;
   }
 };
 
