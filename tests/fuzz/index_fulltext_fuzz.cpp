@@ -2,7 +2,8 @@
 // into the four files of a text index set (prefix index, word list, word
 // offsets, occurrence file; three 16-bit lengths first, the occurrence file
 // takes the rest) and searched by the timed or the undated reader, looked
-// up by pattern and read by number. Every damage must end in a refusal or
+// up by pattern and read by number, once or twice (the second time from the
+// files the first search kept open). Every damage must end in a refusal or
 // an answer, never a read past a buffer. Relies on the full-text readers
 // and the fuzz work directory.
 #include <stdint.h>
@@ -92,8 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string tmp = dir + "sub/";
   static const bool made = mkdir(tmp.c_str(), 0700) == 0;
   (void)made;
-  if (mode & 16) exercise<TvkNoTimeFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
-  else exercise<TvkFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
+  // With bit 64 the set is searched a second time from the files the first
+  // search left open (kept whatever their age, dropped after the input).
+  int rounds = (mode & 64) ? 2 : 1;
+  int quiet = TvkIndexFilePool::SetQuietSeconds((mode & 64) ? 0 : 2);
+  for (int round = 0; round < rounds; round++) {
+    if (mode & 16) exercise<TvkNoTimeFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
+    else exercise<TvkFullTextIndexReader>(dir, tmp, (mode & 32) != 0, condition);
+  }
+  TvkIndexFilePool::SetQuietSeconds(quiet);
+  TvkIndexFilePool::Clear();
   // Substitute word-offset files are rebuilt for every input.
   xttest::empty_dir(tmp);
   return 0;
