@@ -52,10 +52,7 @@ bool workpath(char* out, const liststru* l, int k) {
 
 // Opens an existing file; a missing one is a plain failure, without the
 // platform layer's retry question.
-IO_FILE* open_existing(const char* path, const char* mode) {
-  if (!path || !path[0] || io_stat(path) != 0) return nullptr;
-  return io_fopen(path, mode, 0);
-}
+IO_FILE* open_existing(const char* path, const char* mode) { return io_fopen_existing(path, mode); }
 
 // A new empty temporary file in the write directory; its full path in out.
 bool new_tmp(char* out) {
