@@ -448,7 +448,8 @@ bool unique_create(const char* dir, char* name, const char* ext, char* u, Create
 
 // Both create exclusively: a name another running copy takes at the same
 // moment counts as taken instead of being shared; neither descriptor is
-// handed to child processes.
+// handed to child processes. The "w" of io_tmpfopen empties nothing: the
+// system does not truncate a file the same call created.
 IO_FILE* io_tmpfopen(const char* dir, char* name) {
   char u[IO_NAMELEN + 301];
   FILE* stream = nullptr;
