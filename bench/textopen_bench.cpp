@@ -1,24 +1,19 @@
-// Benchmarks of opening the 3,000-paragraph law in the engine (the list
+// Benchmarks of opening a 3,000-paragraph law in the engine (the list
 // opened with its work files and visible tables, then closed; and the open
-// alone), timed per open, in memory and through a file, beside the floor in the same binary: reading the text's store record
-// and its six streams, inflating them, deciphering the text and splitting it
-// into lines with memchr, all in memory.
+// alone), timed per open, in memory and through a file, beside the floor in
+// the same binary (bench/open_floor.h): reading the text's store record and
+// its six streams, inflating them, deciphering the text and splitting it
+// into lines with memchr, all in memory. Two laws (Range(0)): 0 the long
+// law of the fixture, 1 the law the text-window benchmark opens.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "bench/open_floor.h"
-
-#include "engine/xl_catalog.h"
-#include "engine/xl_open.h"
-#include "engine/xl_state.h"
-#include "tests/fixture/fixture_long.h"
 #include "tests/support/open_env.h"
 
 namespace {
-
-const int kParas = 3000;
 
 struct Env {
   std::unique_ptr<xtopen::Installed> inst;
@@ -26,7 +21,8 @@ struct Env {
   bool ok = false;
   Env() {
     xtfix::Installation in;
-    in.databases.push_back(xtfix::long_database(1, kParas));
+    in.databases.push_back(openfloor::long_law(1));
+    in.databases.push_back(openfloor::window_law(2));
     inst = std::make_unique<xtopen::Installed>(in);
     if (!inst->ok() || inst->start() != 0) {
       why = "fixture installation failed: " + inst->error();
@@ -36,57 +32,36 @@ struct Env {
   }
 };
 
-Env& env() {
+// The law of Range(0), or null (the case skipped) without the installation.
+const xtfix::ExpectedDatabase* law(benchmark::State& state) {
   static Env e;
-  return e;
+  if (!e.ok) {
+    state.SkipWithError(e.why.c_str());
+    return nullptr;
+  }
+  return &e.inst->db((std::size_t)state.range(0));
 }
 
-// One open of the text in a free slot, and its close; the close is timed
-// only with `close_timed`. Range(0): the memory bound (0: every text goes
-// through a file first, the road of texts above the bound).
-void open_close(benchmark::State& state, bool close_timed) {
-  if (!env().ok) {
-    state.SkipWithError(env().why.c_str());
-    return;
-  }
-  const std::string& line = env().inst->db().documents[0].title_line;
-  long old = xl_text_setmembound(state.range(0));
-  for (auto _ : state) {
-    int slot = xl_list_freemt();
-    if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
-      state.SkipWithError("the text did not open");
-      break;
-    }
-    if (!close_timed) state.PauseTiming();
-    xl_text_close(slot);
-    if (!close_timed) state.ResumeTiming();
-  }
-  xl_text_setmembound(old);
+// Range(1): the memory bound (0: every text goes through a file first).
+void BM_EngineOpenText(benchmark::State& state) {
+  if (const xtfix::ExpectedDatabase* db = law(state))
+    openfloor::engine_open(state, *db, state.range(1), true);
 }
-
-void BM_EngineOpenText(benchmark::State& state) { open_close(state, true); }
-void BM_EngineOpenOnly(benchmark::State& state) { open_close(state, false); }
-BENCHMARK(BM_EngineOpenText)->Arg(XL_TEXT_MEMBOUND)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineOpenOnly)->Arg(XL_TEXT_MEMBOUND)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_EngineOpenOnly(benchmark::State& state) {
+  if (const xtfix::ExpectedDatabase* db = law(state))
+    openfloor::engine_open(state, *db, state.range(1), false);
+}
+BENCHMARK(BM_EngineOpenText)
+    ->ArgsProduct({{0, 1}, {XL_TEXT_MEMBOUND, 0}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOpenOnly)
+    ->ArgsProduct({{0, 1}, {XL_TEXT_MEMBOUND, 0}})
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: what any reader of the store must do to have the lines.
 void BM_OpenFloor(benchmark::State& state) {
-  if (!env().ok) {
-    state.SkipWithError(env().why.c_str());
-    return;
-  }
-  const xtfix::ExpectedDatabase& db = env().inst->db();
-  long lines = 0;
-  for (auto _ : state) {
-    lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
-    if (lines < 0) {
-      state.SkipWithError("the store record did not read");
-      return;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
-  state.counters["lines"] = (double)lines;
+  if (const xtfix::ExpectedDatabase* db = law(state)) openfloor::floor(state, *db);
 }
-BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

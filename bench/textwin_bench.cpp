@@ -51,30 +51,7 @@ extern "C" int _XReply(Display* d, void* reply, int extra, int discard) {
 
 namespace {
 
-const int kParas = 3000;
-
-xtfix::Database big_law() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
-  for (int k = 0; k < kParas; k++) {
-    std::string s = (k % 40 == 0) ? "@A2~" + std::to_string(k / 40 + 1) + ". fejezet"
-                                   : "@M3~" + std::to_string(k) +
-                                         ". § A bekezdés szövege, benne @G4~kiemelés@G0~ és "
-                                         "lábjegyzet@Bmegjegyzés~, hogy a sor törjön és a "
-                                         "sorkizárás is dolgozzon a szélesebb ablakban.";
-    d.paragraphs.push_back(xtfix::Paragraph{s});
-  }
-  d.paragraphs.push_back(xtfix::Paragraph{"@N%~"});
-  db.documents.push_back(d);
-  return db;
-}
+using openfloor::kParas;
 
 // The frame, the engine and the open text, once per run.
 struct Env {
@@ -95,7 +72,7 @@ struct Env {
     SetGlobalJogszabColor(colors, 100, 1, "helvetica");
     SetGlobalJogszabStyle(1, 1, 1, 0, 1);
     xtfix::Installation in;
-    in.databases.push_back(big_law());
+    in.databases.push_back(openfloor::window_law());
     inst = std::make_unique<xtopen::Installed>(in);
     if (!inst->ok() || inst->start() != 0) {
       why = "fixture installation failed: " + inst->error();
@@ -221,41 +198,23 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
 
-// The engine's part of the opening alone (the close not timed).
+// The engine's part of the opening alone (the close not timed) and its
+// floor, as textopen_bench times them (there with this law as law 1).
 void BM_EngineOpen(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
-  const std::string& line = env().inst->db().documents[0].title_line;
-  for (auto _ : state) {
-    int slot = xl_list_freemt();
-    if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
-      state.SkipWithError("the text did not open");
-      return;
-    }
-    state.PauseTiming();
-    xl_text_close(slot);
-    state.ResumeTiming();
-  }
+  openfloor::engine_open(state, env().inst->db(), XL_TEXT_MEMBOUND, false);
 }
 BENCHMARK(BM_EngineOpen)->Unit(benchmark::kMillisecond);
 
-// The floor of the opening, in the same binary.
 void BM_OpenFloor(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
-  const xtfix::ExpectedDatabase& db = env().inst->db();
-  for (auto _ : state) {
-    long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
-    if (lines < 0) {
-      state.SkipWithError("the store record did not read");
-      return;
-    }
-    benchmark::DoNotOptimize(lines);
-  }
+  openfloor::floor(state, env().inst->db());
 }
 BENCHMARK(BM_OpenFloor)->Unit(benchmark::kMillisecond);
 

@@ -26,10 +26,7 @@ bool join(char* out, const char* a, const char* b, const char* c) {
   return n >= 0 && n <= XL_PATHMAX;
 }
 
-IO_FILE* open_existing(const char* path) {
-  if (!path[0] || io_stat(path) != 0) return nullptr;
-  return io_fopen(path, "rb", 0);
-}
+IO_FILE* open_existing(const char* path) { return io_fopen_existing(path, "rb"); }
 
 // Reads one line into buf (room bytes). A longer line is cut and its rest
 // skipped, so that the rest is never taken for a line of its own.

@@ -52,10 +52,7 @@ bool workpath(char* out, const liststru* l, int k) {
 
 // Opens an existing file; a missing one is a plain failure, without the
 // platform layer's retry question.
-IO_FILE* open_existing(const char* path, const char* mode) {
-  if (!path || !path[0] || io_stat(path) != 0) return nullptr;
-  return io_fopen(path, mode, 0);
-}
+IO_FILE* open_existing(const char* path, const char* mode) { return io_fopen_existing(path, mode); }
 
 // A new empty temporary file in the write directory; its full path in out.
 bool new_tmp(char* out) {
@@ -277,11 +274,12 @@ int write_text(char* out, const char* text, long len) {
 
 // Unpacks text `index` of kind `kind` into a new temporary file (its path in
 // out). With an attachment suffix the item of the block kinds is split: the
-// text part goes to out, the attachment to attach. With mem given, a text
-// that is not split and lies within the memory bound is also handed over as read
-// (*mem, io_malloc, *memlen bytes, still enciphered), so that the first pass
-// need not read the file back; *mem stays null otherwise. 0, -1, or -5 when
-// a picture archive's data file is missing.
+// text part goes to out, the attachment to attach. A text (or item) within
+// the memory bound is read and split in memory and written once; with mem
+// given it is also handed over as read (*mem, io_malloc, *memlen bytes,
+// still enciphered), so that the first pass need not read the file back;
+// *mem stays null otherwise. 0, -1, or -5 when a picture archive's data
+// file is missing.
 int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigned long index,
            const char* filename, const char* suffix, char* out, char* attach, char** mem = nullptr,
            long* memlen = nullptr) {
@@ -304,18 +302,25 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
   }
   if (!store_paths(dbase, kind, fileno, ptr, dat) || io_stat(ptr) != 0 || io_stat(dat) != 0)
     return -1;
-  // An item split into text and attachment goes through files.
-  if (mem && !(is_split_kind(kind) && suffix[0])) {
+  {
     char* text = nullptr;
     long len = 0;
     int base = is_bzip_kind(kind) ? 11 : is_split_kind(kind) ? 10 : kind;
     int rc = xl_bku_mem(base, ptr, dat, (long)index, membound, &text, &len);
-    if (rc == 0 && write_text(out, text, len) == 0) {
-      *mem = text;
-      *memlen = len;
+    bool ok = rc == 0;
+    if (ok && is_split_kind(kind) && suffix[0]) ok = xl_bku_split_mem(base, text, &len, attach) == 0;
+    if (ok && write_text(out, text, len) == 0) {
+      if (mem) {
+        *mem = text;
+        *memlen = len;
+      } else {
+        io_free(text);
+      }
       return 0;
     }
     io_free(text);
+    if (attach[0]) io_remove(attach);
+    attach[0] = 0;
     if (rc != XL_BKU_TOOBIG) return -1;
   }
   if (!new_tmp(item)) return -1;

@@ -33,10 +33,13 @@ int xl_text_openreference(int list, const char* ref);
 // is free, -1 when opening failed (the slot is freed again).
 int xl_text_openfile(int owner, const char* path, int modifymark, const char* title);
 // Texts of storage kinds 2 to 11 up to this many bytes (stored and
-// expanded; for the shared-block kinds their block and table) are read and
-// split in memory when a document is opened; larger ones, and items split
-// into a text and an attachment, go through a file first. The text file the list keeps is written
-// either way. 0 sends every text through a file. Returns the old bound.
+// expanded; for the shared-block kinds their block and table) are read, and
+// items split into a text and an attachment, in memory when a document, its
+// continuation text or its gazette version is unpacked; the list's own
+// text is then split into paragraphs from memory too. Larger ones go
+// through a file first. The text file the list keeps (and an attachment's
+// file) is written either way. 0 sends every text through a file. Returns
+// the old bound.
 enum { XL_TEXT_MEMBOUND = 16 << 20 };
 long xl_text_setmembound(long bytes);
 

@@ -533,6 +533,46 @@ int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* t
 int xl_bku_10(const char* p, const char* d, long i, const char* t) { return bku_block(p, d, i, t, false); }
 int xl_bku_11(const char* p, const char* d, long i, const char* t) { return bku_block(p, d, i, t, true); }
 
+int xl_bku_split_mem(int kind, char* item, long* len, char* attachname) {
+  if (!attachname) return -1;
+  attachname[0] = 0;
+  if (!item || !len || (kind != 10 && kind != 11)) return -1;
+  const int entsize = kind == 11 ? 8 : 10;
+  const long n = *len;
+  unsigned long tstart = 0, tlen = 0, astart = 0, alen = 0;
+  // Both parts must lie before the two entries that locate them.
+  long body = n - 2L * entsize;
+  if (body < 0 || !entry_mem(item, (unsigned long)n, n - entsize, entsize, (unsigned long)body,
+                             &tstart, &tlen) ||
+      !entry_mem(item, (unsigned long)n, n - 2L * entsize, entsize, (unsigned long)body, &astart,
+                 &alen))
+    return -1;
+  char apath[kBkuPath] = "";
+  IO_FILE* af = create_temp(apath);
+  char* buf = af ? (char*)io_malloc(kPartPiece) : nullptr;
+  bool ok = buf != nullptr;
+  xlYc_seek(0);
+  // In pieces through the cipher, as from the item's file.
+  for (unsigned long done = 0; ok && done < alen;) {
+    unsigned k = alen - done < (unsigned long)kPartPiece ? (unsigned)(alen - done) : (unsigned)kPartPiece;
+    memcpy(buf, item + astart + done, k);
+    xlYc_block(buf, k);
+    ok = io_fwrite(buf, 1, k, af) == k;
+    done += k;
+  }
+  io_free(buf);
+  ok = close_ok(af) && ok && af;
+  if (!ok) {
+    drop_temp(nullptr, apath);
+    return -1;
+  }
+  memmove(item, item + tstart, tlen);
+  item[tlen] = 0;
+  *len = (long)tlen;
+  strcpy(attachname, apath);
+  return 0;
+}
+
 int xl_bku_10_split(const char* item, char* textname, char* attachname) {
   return bku_split(item, textname, attachname, 10);
 }

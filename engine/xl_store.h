@@ -72,6 +72,14 @@ int xl_bku_11(const char* ptrpath, const char* datpath, long index, const char* 
 int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
                char** text, long* len);
 
+// Splits an item of kind 10 or 11 held in memory (as xl_bku_mem hands it
+// out, `*len` bytes) as xl_bku_10_split / xl_bku_11_split split an item
+// file: the attachment goes, deciphered, to a new file of the write
+// directory (full path to attachname, room for 4,097 bytes); the text part
+// is moved to the start of the buffer with a NUL after it, its length to
+// *len. 0, or -1 (the buffer unchanged, no file left).
+int xl_bku_split_mem(int kind, char* item, long* len, char* attachname);
+
 // Copies `count` bytes from src to dst in pieces of `buflen` through `buf`.
 // 0, or -1 on a short read or write.
 int xl_bku_unpack(IO_FILE* src, IO_FILE* dst, char* buf, long buflen, long count);

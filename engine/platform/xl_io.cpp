@@ -137,6 +137,10 @@ IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
   f->wrote = 0;
   f->pos = -1;
   f->rw = 1;
+  f->known = 0;
+  f->dev = 0;
+  f->ino = 0;
+  f->cloexec = 0;
   if (buffered) {
     f->buf = (char*)io_malloc(IO_BUFSIZE);
     if (!f->buf) {
@@ -420,10 +424,11 @@ int io_filecopy(const char* from, const char* to) {
 
 namespace {
 
-// Creates (exclusively, empty) a new file dir + "%.4u%.4u." + ext; its bare
-// name to name when given and its Unix path to u. The descriptor, open for
-// reading and writing, or -1 after 10,000 taken candidates.
-int unique_create(const char* dir, char* name, const char* ext, char* u) {
+// Creates (exclusively, empty) a new file dir + "%.4u%.4u." + ext through
+// create(Unix path), false when the name is taken; its bare name to name
+// when given and its Unix path to u. False after 10,000 taken candidates.
+template <class Create>
+bool unique_create(const char* dir, char* name, const char* ext, char* u, Create create) {
   if (!ext) ext = "";
   for (int tries = 0; tries < 10000; tries++) {
     char bare[300];
@@ -431,39 +436,44 @@ int unique_create(const char* dir, char* name, const char* ext, char* u) {
     char full[IO_NAMELEN + 301];
     join_dir(full, sizeof full, dir, bare);
     dosptounix(full, u);
-    // Created exclusively: a name another running copy takes at the same
-    // moment counts as taken instead of being shared.
-    int fd = open(u, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
+    if (create(u)) {
       if (name) strcpy(name, bare);
-      return fd;
+      return true;
     }
   }
-  return -1;
+  return false;
 }
 
 }  // namespace
 
+// Both create exclusively: a name another running copy takes at the same
+// moment counts as taken instead of being shared; neither descriptor is
+// handed to child processes. The "w" of io_tmpfopen empties nothing: the
+// system does not truncate a file the same call created.
 IO_FILE* io_tmpfopen(const char* dir, char* name) {
   char u[IO_NAMELEN + 301];
-  int fd = unique_create(dir, name, "$$$", u);
-  if (fd < 0) return nullptr;
-  FILE* stream = fdopen(fd, "w+b");
-  IO_FILE* f = stream ? new_iofile(stream, u, true) : nullptr;
+  FILE* stream = nullptr;
+  if (!unique_create(dir, name, "$$$", u,
+                     [&](const char* path) { return (stream = fopen(path, "w+bxe")) != nullptr; }))
+    return nullptr;
+  IO_FILE* f = new_iofile(stream, u, true);
   if (!f) {
-    if (stream) fclose(stream);
-    else close(fd);
+    fclose(stream);
     unlink(u);
     return nullptr;
   }
   f->pos = 0;
+  f->cloexec = 1;
   return f;
 }
 
 int io_uniquenam(const char* dir, char* name, const char* ext) {
   char u[IO_NAMELEN + 301];
-  int fd = unique_create(dir, name, ext, u);
-  if (fd < 0) return -1;
+  int fd = -1;
+  if (!unique_create(dir, name, ext, u, [&](const char* path) {
+        return (fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
+      }))
+    return -1;
   close(fd);
   return 0;
 }
@@ -598,6 +608,16 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
   return f;
 }
 
+IO_FILE* io_fopen_existing(const char* path, const char* mode) {
+  if (!path || !path[0] || !mode) return nullptr;
+  char u[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  if (IO_FILE* kept = take_parked(u, mode)) return kept;
+  struct stat st;
+  if (stat(u, &st) != 0) return nullptr;
+  return io_fopen(path, mode, 0);
+}
+
 int io_fclose(IO_FILE* f) {
   if (!f) return -1;
   int r = io_fflush(f);
@@ -614,16 +634,23 @@ int io_fpark(IO_FILE* f) {
   struct stat st;
   // Anonymous and appending handles are never opened by name again.
   if (!f->buf || f->pos == -2) return io_fclose(f);
-  if (io_fflush(f) != 0 || f->werr || fstat(fileno(f->stream), &st) != 0) {
+  if (io_fflush(f) != 0 || f->werr || (!f->known && fstat(fileno(f->stream), &st) != 0)) {
     fclose(f->stream);
     io_free(f->buf);
     io_free(f);
     return -1;
   }
+  // A descriptor always names the file it was opened on.
+  if (!f->known) {
+    f->known = 1;
+    f->dev = st.st_dev;
+    f->ino = st.st_ino;
+  }
   // Kept open longer than the caller asked: not handed to child processes.
-  fcntl(fileno(f->stream), F_SETFD, FD_CLOEXEC);
+  if (!f->cloexec) fcntl(fileno(f->stream), F_SETFD, FD_CLOEXEC);
+  f->cloexec = 1;
   if (nparked == kParkMax) close_parked(0);
-  parked[nparked++] = Parked{f, st.st_dev, st.st_ino};
+  parked[nparked++] = Parked{f, f->dev, f->ino};
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <dirent.h>
 #include <stdio.h>
+#include <sys/types.h>
 
 enum { IO_NAMELEN = 4096, IO_BUFSIZE = 2048, IO_FINDNAMELEN = 256 };
 
@@ -24,6 +25,13 @@ struct IO_FILE {
   long pos;               // position after the last read, write or seek made here;
                           // -1 unknown, -2 never kept (append mode)
   int rw;                 // opened for writing as well as reading
+  // Known once asked (the first park), so that parking again costs no call
+  // to the system: the file's identity and that the descriptor is not
+  // handed to child processes.
+  int known;
+  dev_t dev;
+  ino_t ino;
+  int cloexec;
 };
 
 // State of one directory listing (the pattern is process-wide).
@@ -120,6 +128,9 @@ IO_FILE* io_tmpfile();               // anonymous, removed at close; null on fai
 int io_fpark(IO_FILE* f);
 void io_unpark_all();                // closes every parked handle
 int io_parked_count();               // handles parked now
+// Opens an existing file (a parked handle taken back as by io_fopen); a
+// missing file is null at once, without the retry question of io_fopen.
+IO_FILE* io_fopen_existing(const char* path, const char* mode);
 int io_flock(IO_FILE* f, long from, long len);  // exclusive, non-blocking; 0 or -1
 
 // Builds the retry question for operation word op from errno and asks it;

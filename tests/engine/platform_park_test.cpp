@@ -2,7 +2,9 @@
 // file, made ready for the mode asked (rewound, emptied for "w"); a handle
 // that cannot serve (the name now leads to another file, a read-only handle
 // asked to write, appending) is closed and the file opened anew. What was
-// written before parking is in the file for every other reader.
+// written before parking is in the file for every other reader. A handle
+// parked again is still known by its file; new scratch files are created
+// close-on-exec.
 #include <fcntl.h>
 #include <stdio.h>
 
@@ -39,7 +41,9 @@ TEST_F(PlatformPark, TheNextOpenTakesTheHandleBackReadyForItsMode) {
     const char* what;
     const char* parkmode;  // mode the parked handle was opened with
     const char* mode;      // mode of the next open
-    int between;           // 0 nothing; 1 the file removed and made again; 2 another renamed over it
+    int between;           // 0 nothing; 1 the file removed and made again; 2 another renamed
+                           // over it; 3 taken back and parked again, then as 2; 4 as 3
+                           // without the rename
     bool taken;            // the parked handle serves the open
     std::string reads;     // what the open handle reads from its start
   };
@@ -52,6 +56,8 @@ TEST_F(PlatformPark, TheNextOpenTakesTheHandleBackReadyForItsMode) {
       {"appending opens anew", "w+b", "ab", 0, false, ""},
       {"the file was made again", "w+b", "rb", 1, false, "new"},
       {"another file renamed over it", "w+b", "rb", 2, false, "other"},
+      {"parked twice, then another renamed over it", "w+b", "rb", 3, false, "other"},
+      {"parked twice", "w+b", "rb", 4, true, "parked text"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -64,10 +70,15 @@ TEST_F(PlatformPark, TheNextOpenTakesTheHandleBackReadyForItsMode) {
     EXPECT_EQ(1, io_parked_count());
     // Flushed when parked: another reader sees every byte.
     EXPECT_EQ("parked text", xttest::file_text(path));
+    if (c.between >= 3) {
+      // The second park knows the file without asking the system again.
+      ASSERT_EQ(f, io_fopen(path.c_str(), "r+b", 0));
+      ASSERT_EQ(0, io_fpark(f));
+    }
     if (c.between == 1) {
       remove(path.c_str());
       xttest::write_file(path, "new");
-    } else if (c.between == 2) {
+    } else if (c.between == 2 || c.between == 3) {
       std::string other = dir / "0002.$$$";
       xttest::write_file(other, "other");
       rename(other.c_str(), path.c_str());
@@ -99,6 +110,21 @@ TEST_F(PlatformPark, WritesThroughATakenHandleReachTheFile) {
   ASSERT_EQ(3u, io_fwrite("ket", 1, 3, g));
   ASSERT_EQ(0, io_fpark(g));
   EXPECT_EQ("egy ket", xttest::file_text(path));
+}
+
+TEST_F(PlatformPark, ANewScratchFileIsNeverInheritedAndParksLikeAnyOther) {
+  char name[IO_FINDNAMELEN];
+  IO_FILE* f = io_tmpfopen(dir.slashed().c_str(), name);
+  ASSERT_NE(nullptr, f);
+  EXPECT_NE(0, fcntl(io_fileno(f), F_GETFD) & FD_CLOEXEC);
+  ASSERT_EQ(4u, io_fwrite("egy!", 1, 4, f));
+  ASSERT_EQ(0, io_fpark(f));
+  std::string path = dir.slashed() + name;
+  EXPECT_EQ("egy!", xttest::file_text(path));
+  IO_FILE* g = io_fopen(path.c_str(), "rb", 0);
+  EXPECT_EQ(f, g);
+  EXPECT_EQ("egy!", read_all(g));
+  EXPECT_EQ(0, io_fclose(g));
 }
 
 TEST_F(PlatformPark, RemovingAFileDropsItsParkedHandle) {

@@ -1,7 +1,8 @@
 // Tests of the split of an extracted item that carries an attached file
 // (kinds 10 and 11): the text part is copied as it is, the attachment through
 // the text cipher from position 0, both into new files of the write
-// directory; short or inconsistent items fail and leave nothing behind.
+// directory; short or inconsistent items fail and leave nothing behind. The
+// split of an item held in memory gives the same parts and fails the same.
 // Items come from the fixture writer (tests/fixture/store_kinds.h).
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_mem.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
@@ -31,6 +33,34 @@ class StoreSplitTest : public ::testing::Test {
   }
   xtenv::TempDir tmp;
 };
+
+// The item split in memory: its result, and when 0 the text part and the
+// attachment file's bytes (the file removed).
+struct MemSplit {
+  int rc = -1;
+  std::string text, attachment;
+  std::string attachname;
+};
+MemSplit split_mem(int kind, const std::string& item) {
+  MemSplit m;
+  long len = (long)item.size();
+  char* buf = (char*)io_malloc(item.size() + 1);
+  memcpy(buf, item.data(), item.size());
+  buf[item.size()] = 0;
+  char attachname[XL_PATHMAX + 1] = "y";
+  m.rc = xl_bku_split_mem(kind, buf, &len, attachname);
+  m.attachname = attachname;
+  if (m.rc == 0) {
+    m.text.assign(buf, (size_t)len);
+    EXPECT_EQ(0, buf[len]) << "the text part ends in a NUL";
+    m.attachment = xttest::file_text(attachname);
+    remove(attachname);
+  } else {
+    EXPECT_EQ(item, std::string(buf, item.size())) << "a failed split keeps the buffer";
+  }
+  io_free(buf);
+  return m;
+}
 
 struct SplitKind {
   int kind, entry;
@@ -70,6 +100,14 @@ TEST_F(StoreSplitTest, StoredItemSplitsIntoTextAndDecipheredAttachment) {
       EXPECT_EQ(2u, xttest::list_dir(WRITEPATH).size());
       remove(textname);
       remove(attachname);
+      xlYc_seek(12345);
+      MemSplit m = split_mem(k.kind, xttest::file_text(item));
+      EXPECT_EQ(0, m.rc);
+      EXPECT_EQ(0, strncmp(m.attachname.c_str(), WRITEPATH, strlen(WRITEPATH)));
+      EXPECT_EQ(text, m.text);
+      EXPECT_EQ(attachment, m.attachment);
+      remove(item.c_str());
+      EXPECT_EQ(0u, xttest::list_dir(WRITEPATH).size());
     }
   }
 }
@@ -107,10 +145,18 @@ TEST_F(StoreSplitTest, BadItemsFailAndLeaveNothing) {
       char textname[XL_PATHMAX + 1] = "x", attachname[XL_PATHMAX + 1] = "y";
       xlYc_init(0, 0);
       EXPECT_EQ(c.expected, k.split(item.c_str(), textname, attachname)) << k.kind << ": " << c.name;
+      std::string text = c.expected == 0 ? xttest::file_text(textname) : "";
+      std::string attachment = c.expected == 0 ? xttest::file_text(attachname) : "";
+      xlYc_init(0, 0);
+      MemSplit m = split_mem(k.kind, c.item);
+      EXPECT_EQ(c.expected, m.rc) << k.kind << ": " << c.name << " in memory";
+      EXPECT_EQ(text, m.text) << c.name;
+      EXPECT_EQ(attachment, m.attachment) << c.name;
       if (c.expected == 0) {
         remove(textname);
         remove(attachname);
       } else {
+        EXPECT_EQ("", m.attachname) << c.name;
         EXPECT_STREQ("", textname) << c.name;
         EXPECT_STREQ("", attachname) << c.name;
       }

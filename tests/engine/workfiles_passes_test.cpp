@@ -250,6 +250,7 @@ Built build_line(TextEnv& env, const std::string& line) {
                       XL_WF_PARA,     XL_WF_CIM,     XL_WF_LBJ,     XL_WF_TSZ};
   for (int k : kept) b.files.push_back(l->work[k][0] ? xttest::file_text(work(l->work[k])) : "-");
   b.files.push_back(xttest::file_text(l->src[XL_SRC_TEXT]));
+  b.files.push_back(l->src[XL_SRC_ATTACH][0] ? xttest::file_text(l->src[XL_SRC_ATTACH]) : "-");
   EXPECT_EQ(xl_list_close(b.rc), 0);
   return b;
 }
@@ -314,6 +315,64 @@ TEST_F(PassesTest, BlockKindsBuildTheSameWorkFilesOnBothRoads) {
         xl_text_setmembound(old);
         EXPECT_TRUE(want[d] == got) << "result " << want[d].rc << " against " << got.rc;
       }
+    }
+  }
+}
+
+// Items of kinds 10 and 11 that carry an attachment (the title line's name
+// with a suffix), in a shared block and alone, split into the same text,
+// attachment and lists in memory and through files; a damaged item fails
+// the opening on both roads.
+TEST_F(PassesTest, SplitItemsBuildTheSameListsOnBothRoads) {
+  const xtfix::ExpectedDatabase& db = env.w.databases[0];
+  const int doc = xtfix::kMarkupLaw;
+  const unsigned index = env.doc(0, doc).store_index;
+  const std::string out = work("stored.txt");
+  ASSERT_EQ(xl_bku_8(db.pointer_file.c_str(), db.data_file.c_str(), (long)index, out.c_str()), 0);
+  const std::string stored = xttest::file_text(out);
+  std::remove(out.c_str());
+  std::string attachment;
+  for (int i = 0; i < 20000; i++) attachment += (char)(i * 7 + i / 256);
+  // The title line with its storage kind and a suffix on its file name.
+  auto line_of = [&](int kind) {
+    std::string line = env.doc(0, doc).title_line;
+    size_t a = line.find(' ', line.find_first_not_of(' '));
+    size_t b = line.find(' ', a + 1);
+    line = line.substr(0, a + 1) + std::to_string(kind) + line.substr(b);
+    size_t name = line.find(env.doc(0, doc).file_name);
+    return line.insert(name + env.doc(0, doc).file_name.size(), ";DOC");
+  };
+  struct Case {
+    const char* what;
+    int block;      // -1: the item alone in its block
+    bool damaged;   // the text entry points past the parts
+  };
+  const Case cases[] = {{"shared block", 1, false}, {"alone", -1, false}, {"damaged", 1, true}};
+  for (int kind : {10, 11}) {
+    const int entry = kind == 10 ? 10 : 8;
+    for (const Case& c : cases) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + ", " + c.what);
+      std::string item = xtfix::attachment_item(stored, attachment, entry);
+      if (c.damaged) item[item.size() - (size_t)entry + 7] = (char)0x7F;  // text length
+      std::vector<xtfix::StoreText> texts(index + 1, xtfix::StoreText{"masik", 1, false});
+      texts[index] = xtfix::StoreText{item, c.block, false};
+      std::string error;
+      ASSERT_TRUE(xtfix::write_store(kind, texts, db.pointer_file, db.data_file, &error)) << error;
+      Built mem = build_line(env, line_of(kind));
+      long old = xl_text_setmembound(0);
+      Built file = build_line(env, line_of(kind));
+      xl_text_setmembound(old);
+      EXPECT_TRUE(mem == file) << "result " << mem.rc << " against " << file.rc;
+      if (c.damaged) {
+        EXPECT_EQ(mem.rc, -2);
+      } else {
+        ASSERT_GE(mem.rc, 0);
+        EXPECT_EQ(mem.files[mem.files.size() - 2], stored);
+        EXPECT_NE(mem.files.back(), "-");
+      }
+      // Nothing of a failed opening, and nothing of a closed one, is left.
+      for (const std::string& n : xttest::list_dir(WRITEPATH))
+        EXPECT_EQ(n.find(".$$$"), std::string::npos) << n;
     }
   }
 }

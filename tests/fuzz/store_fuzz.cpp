@@ -1,6 +1,7 @@
 // Fuzz target of the text store readers: random bytes as a pointer file and
 // a data file of every storage kind (read into a file and into memory, which
-// must give the same result and bytes), as an extracted item to split, and
+// must give the same result and bytes), as an extracted item to split (from
+// a file and in memory, alike), and
 // as a picture archive's pointer file. Readers must fail cleanly, never read
 // past a buffer and leave no temporary file. Relies on the engine's store readers,
 // catalogue directories and platform layer.
@@ -50,6 +51,16 @@ void check_write_dir(bool allowed) {
   if (n && !allowed) abort();
 }
 
+std::string slurp(const char* path) {
+  std::string got;
+  FILE* f = fopen(path, "rb");
+  char buf[4096];
+  size_t n;
+  while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) got.append(buf, n);
+  if (f) fclose(f);
+  return got;
+}
+
 typedef int (*Reader)(const char*, const char*, long, const char*);
 const Reader kReaders[] = {xl_bku_2, xl_bku_3, xl_bku_4,  xl_bku_5, xl_bku_6,
                            xl_bku_7, xl_bku_8, xl_bku_9, xl_bku_10, xl_bku_11};
@@ -83,13 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (m != r) abort();
       if (m == 0) {
         if (text[len] != 0) abort();
-        FILE* f = fopen(out.c_str(), "rb");
-        std::string got;
-        char buf[4096];
-        size_t n;
-        while (f && (n = fread(buf, 1, sizeof buf, f)) > 0) got.append(buf, n);
-        if (f) fclose(f);
-        if (got != std::string(text, (size_t)len)) abort();
+        if (slurp(out.c_str()) != std::string(text, (size_t)len)) abort();
       }
     }
     if (m != 0 && text) abort();
@@ -104,7 +109,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r = (kind10 ? xl_bku_10_split : xl_bku_11_split)(out.c_str(), textname, attachname);
   if (r != 0 && r != -1) abort();
   if (r == -1 && (textname[0] || attachname[0])) abort();
+  std::string parts[2];
+  if (r == 0) {
+    parts[0] = slurp(textname);
+    parts[1] = slurp(attachname);
+  }
   check_write_dir(r == 0);
+  {
+    long len = (long)size;
+    char* item = (char*)io_malloc(size + 1);
+    if (!item) return 0;
+    if (size) memcpy(item, data, size);
+    char memattach[XL_PATHMAX + 1];
+    int m = xl_bku_split_mem(kind10 ? 10 : 11, item, &len, memattach);
+    if (m != r) abort();
+    if (m == 0 && (item[len] != 0 || std::string(item, (size_t)len) != parts[0] ||
+                   slurp(memattach) != parts[1]))
+      abort();
+    if (m != 0 && memattach[0]) abort();
+    io_free(item);
+    check_write_dir(m == 0);
+  }
 
   // The pointer part as a picture archive index, the rest as its data.
   char name[64];
