@@ -12,6 +12,8 @@
 #include <Xm/RowColumn.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/ScrolledW.h>
+#include <X11/IntrinsicP.h>
+#include <X11/Object.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
@@ -86,6 +88,30 @@ Pixmap make_icon_pixmap(Widget w) {
 
 bool is_open(const MDIChild_tag* c) { return c && c->slot >= 0 && c->frame; }
 
+// Closed children kept for their kind at most, per frame.
+const int kMaxParked = 2;
+
+int parked_count(WindowData_tag* f) {
+  int n = 0;
+  for (int i = 0; i < f->childcount; i++) n += f->children[i].parked != 0;
+  return n;
+}
+
+Bool of_child(Display* d, XEvent* ev, XPointer arg) {
+  MDIChild_tag* c = (MDIChild_tag*)arg;
+  for (Widget w = XtWindowToWidget(d, ev->xany.window); w; w = XtParent(w))
+    if (w == c->column || w == c->iconpict || w == c->icontext) return True;
+  return False;
+}
+
+// Events already read for a child's windows: those of a parked child belong
+// to its last life, not to the next one.
+void drop_queued_events(MDIChild_tag* c) {
+  XEvent ev;
+  while (XCheckIfEvent(XtDisplay(c->column), &ev, of_child, (XPointer)c)) {
+  }
+}
+
 void set_colour(MDIChild_tag* c, Pixel p) {
   XtVaSetValues(c->column, XmNbackground, p, NULL);
   XtVaSetValues(c->row, XmNbackground, p, NULL);
@@ -152,7 +178,7 @@ void deiconise(MDIChild_tag* c) {
   XtUnmanageChild(c->iconpict);
   XtUnmanageChild(c->icontext);
   XtManageChild(c->column);
-  XtMapWidget(c->column);
+  XtSetMappedWhenManaged(c->column, True);
   c->iconguard = 1;
   c->state = 0;
   c->x = c->y = -30000;  // force the geometry to be applied again
@@ -567,6 +593,68 @@ void max_cb(Widget, XtPointer client, XtPointer) {
   focus_draw(c);
 }
 
+// --- parking -----------------------------------------------------------------
+
+// The moment a closed child's widgets would have gone: its owner lets go of
+// them and the child is hidden whole, ready for the next of its kind.
+void park_now(Widget, XtPointer client, XtPointer) {
+  MDIChild_tag* c = (MDIChild_tag*)client;
+  // A frame closed meanwhile took its records along; its widgets go with it
+  // and their owners hear of it from their destruction.
+  bool alive = false;
+  for (WindowData_tag* f = FirstWin; f && !alive; f = f->next)
+    alive = c >= f->children && c < f->children + TK_MAX_CHILDREN;
+  if (!alive || c->parked != 1) return;
+  void (*closed)(void*) = c->closed;
+  void* data = c->windata;
+  c->closed = nullptr;
+  c->windata = nullptr;
+  c->caret = nullptr;
+  if (closed) closed(data);
+  if (c->column->core.being_destroyed) {
+    // The frame goes too: nothing is left to keep.
+    c->parked = 0;
+    c->frame = nullptr;
+    return;
+  }
+  if (c->state == 1) {
+    XtUnmanageChild(c->iconpict);
+    XtUnmanageChild(c->icontext);
+    c->x = c->y = -30000;  // the icon's place: the next child sets its own
+  }
+  c->state = 0;
+  XtSetMappedWhenManaged(c->column, False);
+  XtUnmanageChild(c->column);
+  XtSetSensitive(c->column, True);
+  set_colour(c, unfocused_colour);
+  // What the server still reports of its last life (the unmapping, the
+  // focus leaving) is read now and dropped.
+  XSync(XtDisplay(c->column), False);
+  drop_queued_events(c);
+  c->parked = 2;
+  c->serial = serial_counter++;
+}
+
+// The last parked child of a kind, made with the same style; null when none.
+MDIChild_tag* parked_child(WindowData_tag* f, int kind, long style, int toolrow) {
+  MDIChild_tag* last = nullptr;
+  for (int i = 0; i < f->childcount; i++) {
+    MDIChild_tag* c = &f->children[i];
+    if (c->parked == 2 && c->parkkind == kind && c->style == style &&
+        c->hastoolrow == (toolrow != 0) && (!last || c->serial > last->serial))
+      last = c;
+  }
+  return last;
+}
+
+void destroy_widgets(MDIChild_tag* c) {
+  XtDestroyWidget(c->column);
+  XtDestroyWidget(c->iconpict);
+  XtDestroyWidget(c->icontext);
+  c->frame = nullptr;
+  c->parked = 0;
+}
+
 // --- frame upkeep ------------------------------------------------------------
 
 void client_resize_cb(Widget w, XtPointer client, XtPointer) {
@@ -733,33 +821,10 @@ void mdiframeRecalcBox(WindowData_tag* f) {
   f->extentheight = (short)mh;
 }
 
-int CreateMDIChild(WindowData_tag* f, const char* title, long style, int toolrow) {
-  int W, H;
-  mdi_available(f, &W, &H);
-  MdiRect r;
-  mdi_place_next(&f->nextchildpos, W, H, &r);
-  return CreateMDIChildByPos(f, title, style, r.x, r.y, r.w, r.h, toolrow);
-}
+namespace {
 
-int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x, int y, int w,
-                        int h, int toolrow) {
-  int slot = -1;
-  for (int i = 0; i < f->childcount; i++)
-    if (f->children[i].slot < 0) {
-      slot = i;
-      break;
-    }
-  if (slot < 0) {
-    if (f->childcount >= TK_MAX_CHILDREN) {
-      warn("Too many MDI children");
-      return -1;
-    }
-    slot = f->childcount++;
-  }
-  MDIChild_tag* c = &f->children[slot];
-  memset(c, 0, sizeof *c);
-  c->slot = -1;
-  c->frame = f;
+// The widgets of a new child, unmapped, at their natural size.
+void build_child(WindowData_tag* f, MDIChild_tag* c, long style, int toolrow) {
   Widget client = f->w[FW_CLIENT];
   Screen* scr = XtScreen(client);
   Pixel white = WhitePixelOfScreen(scr);
@@ -839,6 +904,9 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
   XtAddCallback(c->maxbut, XmNactivateCallback, max_cb, c);
   set_colour(c, unfocused_colour);
   XtManageChild(c->column);
+  // The drawing area lies beside the scroll bars, never under them: above
+  // them, Motif's focus step does not ask the server about each of them.
+  XRaiseWindow(XtDisplay(c->draw), XtWindow(c->draw));
   Dimension nw = 0, nh = 0, bw = 0;
   XtVaGetValues(c->column, XmNwidth, &nw, XmNheight, &nh, NULL);
   c->minwidth = (unsigned short)(nw + 2);
@@ -852,31 +920,6 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
   c->minbwidth = bw;
   XtVaGetValues(c->maxbut, XmNwidth, &bw, NULL);
   c->maxbwidth = bw;
-  c->slot = slot;
-  c->serial = serial_counter++;
-  c->state = 0;
-  c->iconguard = 1;
-  c->x = c->y = -30000;
-  MDIChildSetCaption(c, title);
-  if (w < c->minwidth) w = c->minwidth;
-  if (h < c->minheight) h = c->minheight;
-  // A child that the focus step maximises is made at that size at once, so
-  // that it is not shown (and painted) at its placement first; the
-  // placement is what restoring brings back.
-  int W, H;
-  mdi_available(f, &W, &H);
-  if ((f->maxmode || !first_child_made) && W >= c->minwidth && H >= c->minheight) {
-    mdiChildSetSize(c, 0, 0, W, H);
-    c->savex = (short)x;
-    c->savey = (short)y;
-    c->savewidth = (unsigned short)w;
-    c->saveheight = (unsigned short)h;
-    c->premax = 1;
-  } else {
-    mdiChildSetSize(c, x, y, w, h);
-    save_geometry(c);
-  }
-  XtMapWidget(c->column);
   c->icontext = XtVaCreateWidget("mdiicontext", xmLabelWidgetClass, client, XmNborderWidth, 0,
                                  XmNmappedWhenManaged, False, NULL);
   c->iconpict = XtVaCreateWidget("mdiiconpict", xmLabelWidgetClass, client, XmNlabelType,
@@ -894,6 +937,75 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
                     icon_event, c);
   XtAddEventHandler(c->icontext, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
                     icon_event, c);
+}
+
+// A free slot (a parked child's slot given up when none is left); -1.
+int free_slot(WindowData_tag* f) {
+  for (int i = 0; i < f->childcount; i++)
+    if (f->children[i].slot < 0 && !f->children[i].parked) return i;
+  if (f->childcount < TK_MAX_CHILDREN) return f->childcount++;
+  for (int i = 0; i < f->childcount; i++)
+    if (f->children[i].parked == 2) {
+      destroy_widgets(&f->children[i]);
+      return i;
+    }
+  return -1;
+}
+
+int make_child(WindowData_tag* f, const char* title, long style, int x, int y, int w, int h,
+               int toolrow, int kind) {
+  MDIChild_tag* c = kind ? parked_child(f, kind, style, toolrow) : nullptr;
+  int slot;
+  if (c) {
+    slot = (int)(c - f->children);
+    c->parked = 0;
+    c->focused = 0;
+    c->premax = 0;
+    c->lasticonpress = 0;
+    XtManageChild(c->column);
+  } else {
+    slot = free_slot(f);
+    if (slot < 0) {
+      warn("Too many MDI children");
+      return -1;
+    }
+    c = &f->children[slot];
+    memset(c, 0, sizeof *c);
+    c->slot = -1;
+    c->frame = f;
+    c->parkkind = kind;
+    c->style = style;
+    c->hastoolrow = toolrow != 0;
+    build_child(f, c, style, toolrow);
+    c->x = c->y = -30000;
+  }
+  c->slot = slot;
+  c->serial = serial_counter++;
+  c->state = 0;
+  c->iconguard = 1;
+  MDIChildSetCaption(c, title);
+  if (w < c->minwidth) w = c->minwidth;
+  if (h < c->minheight) h = c->minheight;
+  // A child that the focus step maximises is made at that size at once, so
+  // that it is not shown (and painted) at its placement first; the
+  // placement is what restoring brings back. A parked child at that size
+  // already is not laid out again.
+  int W, H;
+  mdi_available(f, &W, &H);
+  if ((f->maxmode || !first_child_made) && W >= c->minwidth && H >= c->minheight) {
+    mdiChildSetSize(c, 0, 0, W, H);
+    c->savex = (short)x;
+    c->savey = (short)y;
+    c->savewidth = (unsigned short)w;
+    c->saveheight = (unsigned short)h;
+    c->premax = 1;
+  } else {
+    mdiChildSetSize(c, x, y, w, h);
+    save_geometry(c);
+  }
+  // Shown by being mapped when managed: Motif's focus step asks the server
+  // whether a child that is not is viewable, a round trip at every focus.
+  XtSetMappedWhenManaged(c->column, True);
   if (!first_child_made) {
     first_child_made = true;
     f->maxmode = 1;
@@ -901,6 +1013,26 @@ int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x,
   }
   SetFocus(c);
   return slot;
+}
+
+}  // namespace
+
+int CreateMDIChild(WindowData_tag* f, const char* title, long style, int toolrow) {
+  return CreateMDIChildOfKind(f, title, style, toolrow, 0);
+}
+
+int CreateMDIChildOfKind(WindowData_tag* f, const char* title, long style, int toolrow,
+                         int kind) {
+  int W, H;
+  mdi_available(f, &W, &H);
+  MdiRect r;
+  mdi_place_next(&f->nextchildpos, W, H, &r);
+  return make_child(f, title, style, r.x, r.y, r.w, r.h, toolrow, kind);
+}
+
+int CreateMDIChildByPos(WindowData_tag* f, const char* title, long style, int x, int y, int w,
+                        int h, int toolrow) {
+  return make_child(f, title, style, x, y, w, h, toolrow, 0);
 }
 
 void CloseMDIChild(MDIChild_tag* c) {
@@ -919,10 +1051,17 @@ void CloseMDIChild(MDIChild_tag* c) {
   c->focustimer = 0;
   c->slot = -1;
   c->focused = 0;
-  XtDestroyWidget(c->column);
-  XtDestroyWidget(c->iconpict);
-  XtDestroyWidget(c->icontext);
-  c->frame = nullptr;
+  if (c->parkkind && parked_count(f) < kMaxParked) {
+    // Destroyed widgets go once the event being handled is over (at once
+    // outside one), and the owner hears of it then: an object destroyed in
+    // their place keeps that moment for the parking.
+    c->parked = 1;
+    Widget closer = XtCreateWidget("mdicloser", objectClass, c->label, nullptr, 0);
+    XtAddCallback(closer, XtNdestroyCallback, park_now, c);
+    XtDestroyWidget(closer);
+  } else {
+    destroy_widgets(c);
+  }
   mdiframeRecalcBox(f);
 }
 
@@ -1086,13 +1225,22 @@ void popup_post_handler(Widget w, XtPointer client, XEvent* ev, Boolean*) {
 
 void MDIChild_MakePopupMenu(MDIChild_tag* c, tag_MenuStr* table) {
   if (!is_open(c)) return;
+  // A child taken from the park keeps the menu it had when it is the same.
+  if (c->popup && c->popuptable == table) return;
+  if (c->popup) XtDestroyWidget(XtParent(c->popup));
+  c->popup = nullptr;
+  c->popuptable = nullptr;
+  c->popupregcount = 0;
+  if (!table) return;
   Arg args[1];
   XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_DISABLED);
   c->popup = XmCreatePopupMenu(c->draw, (char*)"menupane", args, 1);
-  c->popupregcount = 0;
+  c->popuptable = table;
   tk_build_popup(c, c->popup, table);
-  XtAddEventHandler(c->draw, ButtonPressMask | KeyPressMask, False, popup_post_handler,
-                    (XtPointer)c);
+  if (!c->popuphooked)
+    XtAddEventHandler(c->draw, ButtonPressMask | KeyPressMask, False, popup_post_handler,
+                      (XtPointer)c);
+  c->popuphooked = 1;
 }
 
 void MDIFrameStartCursorBlinking(WindowData_tag* f) {

@@ -11,6 +11,12 @@ enum { MDI_HSCROLL = 0x100000, MDI_VSCROLL = 0x200000 };
 
 // New child placed by the placement rule, 3/5 of the clip window; slot or -1.
 int CreateMDIChild(WindowData_tag* frame, const char* title, long style, int toolrow);
+// New child placed as CreateMDIChild does, of a kind (non-zero) whose closed
+// children are kept hidden (a few per frame) rather than destroyed: the next
+// child of the kind with the same style takes a kept one's widgets whole.
+// The owner sets `closed` to let go of what it hung on them.
+int CreateMDIChildOfKind(WindowData_tag* frame, const char* title, long style, int toolrow,
+                         int kind);
 // New child at the given geometry; slot, or -1 with a warning when 60 are open.
 int CreateMDIChildByPos(WindowData_tag* frame, const char* title, long style, int x, int y,
                         int width, int height, int toolrow);
@@ -31,6 +37,8 @@ void MDIChildPreviousFocus(WindowData_tag* frame);
 void MDIChildNextFocus(WindowData_tag* frame);
 // True for the keys that open a window's popup menu: Menu and Shift+F10.
 int tk_is_popup_key(unsigned long sym, unsigned state);
+// The child's popup menu from table (none for null); a child keeps the one
+// it has when the table is the same.
 void MDIChild_MakePopupMenu(MDIChild_tag* child, tag_MenuStr* table);
 void MDIFrameStartCursorBlinking(WindowData_tag* frame);
 void MDIFrameStopCursorBlinking(WindowData_tag* frame);

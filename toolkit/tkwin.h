@@ -80,6 +80,18 @@ struct MDIChild_tag {
   Cursor sizercursor;
   unsigned char sizermode;
   XtIntervalId focustimer;  // a focus step asked for and not yet run
+  // A child made for a park kind is kept hidden when it closes and taken
+  // whole by the next child of that kind: 0 open or free, 1 closing (its
+  // widgets' would-be end not yet come), 2 parked.
+  int parkkind;
+  long style;
+  int hastoolrow;
+  unsigned char parked;
+  // Runs (with windata) when a parked child's widgets would have gone: the
+  // owner takes back there what it hung on them.
+  void (*closed)(void*);
+  tag_MenuStr* popuptable;  // the table the popup was built from
+  unsigned char popuphooked;
   Widget column, row, toolrow, label, closebut, minbut, maxbut, draw, hbar, vbar, iconpict,
       icontext;
 };

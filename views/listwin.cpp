@@ -301,21 +301,45 @@ void text_hscroll(Widget, XtPointer client, XtPointer call) {
   if (p && p->hscroll && cbs) p->hscroll(w, cbs->value);
 }
 
-void hook_text_kind(tagListWinData* w) {
+// What a window hangs on its child's widgets (on), and takes back again
+// (off) when the child is kept for a later window.
+void window_hooks(tagListWinData* w, bool on) {
   MDIChild_tag* c = w->mdichild;
-  XtAddCallback(c->draw, XmNexposeCallback, text_expose, w);
-  XtAddCallback(c->draw, XmNresizeCallback, text_resize, w);
-  XtAddEventHandler(c->draw,
-                    KeyPressMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask |
-                        LeaveWindowMask | PointerMotionMask | Button1MotionMask,
-                    False, text_input, w);
+  auto callback = on ? XtAddCallback : XtRemoveCallback;
+  auto handler = on ? XtAddEventHandler : XtRemoveEventHandler;
+  callback(c->draw, XmNdestroyCallback, destroy_cb, w);
+  handler(c->draw, FocusChangeMask | VisibilityChangeMask, False, focus_visibility, w);
+  handler(c->column, StructureNotifyMask, False, unmap_handler, w);
+}
+
+void text_hooks(tagListWinData* w, bool on) {
+  MDIChild_tag* c = w->mdichild;
+  auto callback = on ? XtAddCallback : XtRemoveCallback;
+  auto handler = on ? XtAddEventHandler : XtRemoveEventHandler;
+  callback(c->draw, XmNexposeCallback, text_expose, w);
+  callback(c->draw, XmNresizeCallback, text_resize, w);
+  handler(c->draw,
+          KeyPressMask | ButtonPressMask | ButtonReleaseMask | EnterWindowMask | LeaveWindowMask |
+              PointerMotionMask | Button1MotionMask,
+          False, text_input, w);
   if (c->vbar) {
     const char* reasons[] = {XmNvalueChangedCallback, XmNdecrementCallback,
                              XmNincrementCallback, XmNpageDecrementCallback,
                              XmNpageIncrementCallback};
-    for (const char* r : reasons) XtAddCallback(c->vbar, r, text_vscroll, w);
+    for (const char* r : reasons) callback(c->vbar, r, text_vscroll, w);
   }
-  if (c->hbar) XtAddCallback(c->hbar, XmNvalueChangedCallback, text_hscroll, w);
+  if (c->hbar) callback(c->hbar, XmNvalueChangedCallback, text_hscroll, w);
+}
+
+// A law-text window's child is kept when the window closes: at the moment
+// its widgets would have gone, the window lets go of them and closes as on
+// their destruction.
+void child_kept(void* data) {
+  tagListWinData* w = (tagListWinData*)data;
+  if (!w->mdichild) return;
+  window_hooks(w, false);
+  text_hooks(w, false);
+  destroy_cb(nullptr, w, nullptr);
 }
 
 }  // namespace
@@ -469,7 +493,10 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
 
   char title[300];
   display_caption(caption, title, sizeof title);
-  int cs = CreateMDIChild(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, kind == LWKIND_WMF);
+  // Law-text windows come and go most: their closed children are kept for
+  // the next one.
+  int cs = CreateMDIChildOfKind(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, kind == LWKIND_WMF,
+                                kind == LWKIND_JOGSZAB ? 1 + kind : 0);
   MDIChild_tag* c = MDIChildOfSlot(FirstWin, cs);
   if (cs < 0 || !c) return id;
 
@@ -480,6 +507,7 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
   w->winindex = idx;
   w->mdichild = c;
   c->windata = w;
+  if (kind == LWKIND_JOGSZAB) c->closed = child_kept;
   w->ownerproc = proc;
   w->kind = kind;
   w->needinit = 1;
@@ -501,7 +529,7 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
     w->rowhead = -1;
     if (kind != LWKIND_LBJ) w->caretrow = -1;
   }
-  if (menu) MDIChild_MakePopupMenu(c, menu);
+  if (menu || c->popup) MDIChild_MakePopupMenu(c, menu);
 
   if (kind == LWKIND_CIMMUT) w->separator = 200;
   w->count = count_of(w, true);
@@ -546,13 +574,11 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
     if (!ScrollPixmap) FatalErr("CreateListWindow: cannot create pixmap");
   }
 
-  XtAddCallback(c->draw, XmNdestroyCallback, destroy_cb, w);
-  XtAddEventHandler(c->draw, FocusChangeMask | VisibilityChangeMask, False, focus_visibility, w);
-  XtAddEventHandler(c->column, StructureNotifyMask, False, unmap_handler, w);
+  window_hooks(w, true);
   if (is_list_kind(kind))
     listwin_hook_list_kind(w);
   else
-    hook_text_kind(w);
+    text_hooks(w, true);
 
   // The new child takes the focus through the event loop; a focus that
   // never arrives must not hold the caller for ever.

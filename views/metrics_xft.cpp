@@ -4,8 +4,10 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -99,6 +101,45 @@ XftColor colour_of(Display* d, unsigned long pixel) {
   return c;
 }
 
+// ---- Advances ----
+
+// The advance of each of the 256 bytes in a face, asked of Xft once: Xft's
+// advance of a run is the sum of its glyphs' (it does not kern), and a
+// page of text measures the same few dozen glyphs thousands of times.
+struct Advances {
+  XftFont* font;
+  int adv[256];
+};
+std::vector<std::unique_ptr<Advances>> advance_tables;
+const int kUnknown = INT_MIN;
+
+int advance(Display* d, XftFont* f, const char* text, int len) {
+  static Advances* last = nullptr;
+  if (!last || last->font != f) {
+    last = nullptr;
+    for (auto& a : advance_tables)
+      if (a->font == f) last = a.get();
+    if (!last) {
+      advance_tables.push_back(std::make_unique<Advances>());
+      last = advance_tables.back().get();
+      last->font = f;
+      for (int& v : last->adv) v = kUnknown;
+    }
+  }
+  int sum = 0;
+  for (int i = 0; i < len; i++) {
+    int& v = last->adv[(unsigned char)text[i]];
+    if (v == kUnknown) {
+      FcChar32 u = tk_latin2_ucs4((unsigned char)text[i]);
+      XGlyphInfo g;
+      XftTextExtents32(d, f, &u, 1, &g);
+      v = g.xOff;
+    }
+    sum += v;
+  }
+  return sum;
+}
+
 }  // namespace
 
 XftMetrics::XftMetrics(Display* display) : display_(display), dpi_(display_dpi(display)) {}
@@ -163,10 +204,7 @@ int XftMetrics::descent(const void* font) {
 int XftMetrics::width(const void* font, const char* text, int len) {
   XftFont* f = face(font);
   if (!f || !text || len <= 0) return 0;
-  Ucs4 u(text, len);
-  XGlyphInfo g;
-  XftTextExtents32(display_, f, u.data(), u.size(), &g);
-  return g.xOff;
+  return advance(display_, f, text, len);
 }
 
 int XftMetrics::capaccent(const void* font) {
@@ -185,16 +223,15 @@ int xft_draw_text(Display* display, Window win, XftFont* f, unsigned long fg, un
   XftDraw* d = draw_of(display, win);
   if (!d) return 0;
   Ucs4 u(text, len);
-  XGlyphInfo g;
-  XftTextExtents32(display, f, u.data(), u.size(), &g);
+  int width = advance(display, f, text, len);
   if (image) {
     XftColor b = colour_of(display, bg);
-    XftDrawRect(d, &b, x, y - f->ascent, (unsigned)(g.xOff > 0 ? g.xOff : 0),
+    XftDrawRect(d, &b, x, y - f->ascent, (unsigned)(width > 0 ? width : 0),
                 (unsigned)(f->ascent + f->descent));
   }
   XftColor c = colour_of(display, fg);
   XftDrawString32(d, &c, f, x, y, u.data(), u.size());
-  return g.xOff;
+  return width;
 }
 
 void xft_clip(Display* display, Window win, const XRectangle* rect) {

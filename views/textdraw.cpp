@@ -8,6 +8,7 @@
 // icons, Xlib and, on the Xft road, views/metrics_xft.h.
 #include "views/textdraw.h"
 
+#include <Xm/Xm.h>
 #include <unistd.h>
 
 #include <climits>
@@ -35,6 +36,10 @@ class JogHost : public TextHost {
  public:
   tagListWinData* w = nullptr;
   bool draw = false;  // X drawing allowed
+  // While a paint draws on the band it cleared: fills in the background
+  // the band was cleared to are left out.
+  bool cleared = false;
+  unsigned long clearedbg = 0;
   Pixmap pict = 0;
   int pictw = 0, picth = 0;
 
@@ -190,7 +195,10 @@ void fill_bg(tagListWinData* w, const XGCValues* v, int x, int y, int width, int
 }
 
 void JogHost::fill(int x, int y, int width, int height) {
-  if (draw) fill_bg(w, GCVAL_NORMAL, x, y, width, height);
+  if (!draw) return;
+  unsigned long bg = GCVAL_NORMAL ? GCVAL_NORMAL->background : w->normalgcv.background;
+  if (cleared && bg == clearedbg) return;
+  fill_bg(w, GCVAL_NORMAL, x, y, width, height);
 }
 
 void JogHost::mark(int x, int y) {
@@ -583,8 +591,11 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
   stor.font[0] = 0;
   bool draws = jogwin_candraw(w) != 0;
   if (w->caretshown) jogwin_CaretHide(w);
+  // The band is cleared to the area's background first, unless nothing has
+  // been drawn on the area since it was mapped.
+  bool clear = draws && !jd->blank;
   if (whole) {
-    if (draws) XClearWindow(w->display, w->window);
+    if (clear) XClearWindow(w->display, w->window);
     y1 = 0;
     y2 = w->height - 1;
     RCT.width = 0;
@@ -595,10 +606,15 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     RCT.y = (short)y1;
     RCT.width = (unsigned short)(x2 - x1 + 1);
     RCT.height = (unsigned short)(y2 - y1 + 1);
-    if (draws) {
-      XClearArea(w->display, w->window, x1, y1, RCT.width, RCT.height, False);
-      clip_to(w, &RCT);
-    }
+    if (clear) XClearArea(w->display, w->window, x1, y1, RCT.width, RCT.height, False);
+    if (draws) clip_to(w, &RCT);
+  }
+  if (draws) jd->blank = 0;
+  if (draws && w->mdichild && w->mdichild->draw) {
+    Pixel areabg = 0;
+    XtVaGetValues(w->mdichild->draw, XmNbackground, &areabg, NULL);
+    host.cleared = true;
+    host.clearedbg = areabg;
   }
   bool placecaret = whole || v->ringstate == 0 || v->rowhead < 0;
   if (w->count > 0 && jogwin_fill_ring(w) == 0) {
@@ -646,6 +662,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
       r = ring_next(r);
     }
   }
+  host.cleared = false;
   RCT.width = 0;
   if (draws) clip_to(w, nullptr);
   if (w->kind == LWKIND_JOGSZAB && placecaret && w->count > 0) {

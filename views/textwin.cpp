@@ -340,9 +340,13 @@ void jogwin_Init(tagListWinData* w) {
     w->display = XtDisplay(area);
     w->window = XtWindow(area);
     w->screen = DefaultScreen(w->display);
+    // No backing store: once mapped, the area shows its background until
+    // the first paint, which need not clear it again.
     XSetWindowAttributes a;
     a.bit_gravity = ForgetGravity;
-    XChangeWindowAttributes(w->display, w->window, CWBitGravity, &a);
+    a.backing_store = NotUseful;
+    XChangeWindowAttributes(w->display, w->window, CWBitGravity | CWBackingStore, &a);
+    jd->blank = 1;
     tagFontEntry* fe = SelectFont("fixed", 14, 100, 0, 0);
     w->fontentry = fe;
     w->font = GetFont(w->display, fe);

@@ -38,6 +38,7 @@ struct tagJogWinData {
   int topoffset;        // pixels of toppara above the top edge
   int toprow;           // ring index of the first row of toppara
   int caretx, carety;   // caret line: x and lower end, window coordinates
+  int blank;            // nothing drawn since the area was (re)mapped: all background
   GC caretgc;
   GC strikegc;
   GC dashgc;

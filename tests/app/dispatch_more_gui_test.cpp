@@ -41,6 +41,7 @@
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "views/forward.h"
+#include "views/listwin.h"
 
 namespace {
 
@@ -232,6 +233,68 @@ TEST_F(DispatchMore, QuickViewOpensAndCloses) {
   EXPECT_EQ(quickview_handle, -1);
   EXPECT_FALSE(IsCreated(qv));
   EXPECT_FALSE(mrtest::checked(1029));
+}
+
+// The quick view closed by its command inside the handling of an event (as
+// from the menu): the window goes when the handling is over, its text at
+// once; then its close is heard (its window-menu entry goes), no list is
+// left open, and its kept child serves the next law text.
+struct CommandInEvent {
+  unsigned id = 0;
+  int handle = -1;
+  bool done = false, created_inside = false;
+};
+void command_in_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  CommandInEvent* c = static_cast<CommandInEvent*>(client);
+  if (ev->type != ClientMessage || c->done) return;
+  fgv_wintrel(273, c->id, 0);
+  c->created_inside = IsCreated(c->handle);
+  c->done = true;
+}
+
+TEST_F(DispatchMore, QuickViewClosedInAnEventGoesWhenTheEventIsOver) {
+  auto lists = [] {
+    int n = 0;
+    for (int s = 0; s < xl_list_get_listmax(); s++)
+      n += xl_list_rec(s) && xl_list_rec(s)->kind != XL_LIST_FREE;
+    return n;
+  };
+  int h = open_index();
+  ASSERT_GT(h, 0);
+  int before = lists();
+  EXPECT_EQ(run(1029), 1);
+  int qv = quickview_handle;
+  ASSERT_NE(qv, -1);
+  ASSERT_NE(mrtest::item(qv + 2000), nullptr) << "its window-menu entry";
+  Window area = XtWindow(get_child(qv)->mdichild->draw);
+  SetActiveChild(h);
+  xttest::settle();
+
+  CommandInEvent c;
+  c.id = 1029;
+  c.handle = qv;
+  Widget shell = FirstWin->w[FW_SHELL];
+  XtAddEventHandler(shell, NoEventMask, True, command_in_event, &c);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
+  ev.xclient.format = 32;
+  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
+  bool handled = xttest::pump_until([&] { return c.done; }, "the event's handling");
+  XtRemoveEventHandler(shell, NoEventMask, True, command_in_event, &c);
+  ASSERT_TRUE(handled);
+  xttest::settle();
+  EXPECT_TRUE(c.created_inside) << "the window went inside the event's handling";
+  EXPECT_FALSE(IsCreated(qv));
+  EXPECT_EQ(quickview_handle, -1);
+  EXPECT_FALSE(mrtest::checked(1029));
+  EXPECT_EQ(mrtest::item(qv + 2000), nullptr) << "the window's close was not heard";
+  EXPECT_EQ(lists(), before) << "the quick view's text is still open";
+
+  int t = open_text(1);
+  ASSERT_GT(t, 0);
+  EXPECT_EQ(XtWindow(get_child(t)->mdichild->draw), area) << "the kept child serves the next text";
 }
 
 TEST_F(DispatchMore, QuickViewOfANarrowedTitleIndexShowsTheFirstHit) {

@@ -197,6 +197,32 @@ TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
   EXPECT_GT(img.foreground(a.x, a.y, a.w, a.h / 2), 5000) << "the first page again";
 }
 
+// A law text closed (Ctrl+F4) and the title opened again: the new window
+// shows its text in the closed one's kept drawing area, and the window
+// manager's close ends the program cleanly with that child kept.
+TEST_F(GuiLawText, ClosedTextWindowIsTakenAgainAndTheProgramEndsWithOneKept) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  Area list = parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  std::string handle = std::to_string(4000 + slot_);
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "273 1073")) << log_text();
+  ASSERT_TRUE(log_has("jogszab 1028 " + handle + " 0")) << log_text();
+  size_t before = log().size();
+  send_key(list.window, XK_Return);
+  ASSERT_FALSE(wait_line("opentext " + std::to_string(list.handle) + " 0 ", 8000, before).empty())
+      << log_text();
+  Area again = parse_area(wait_line("textarea ", 8000, before), "textarea");
+  ASSERT_NE(again.window, 0u) << log_text();
+  EXPECT_EQ(again.window, a.window) << "the closed window's drawing area taken again";
+  Image img = shot(again, "again");
+  ASSERT_TRUE(img.ok());
+  EXPECT_GT(img.foreground(again.x, again.y, again.w, again.h / 4), 1500);
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "273 1073")) << log_text();
+  send_delete(frame_);
+  EXPECT_EQ(wait_exit(60000), 0) << output();
+}
+
 TEST_F(GuiLawText, DoubleClickReportsParagraphAndCharacter) {
   Area a = open_row(0);
   ASSERT_NE(a.window, 0u) << log_text();

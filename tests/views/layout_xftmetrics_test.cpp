@@ -91,6 +91,40 @@ TEST_F(XftMetricsTest, Latin2BytesAreMeasuredAsTheirLetters) {
   EXPECT_GE(m_->capaccent(h), m_->ascent(h) - f->descent) << "accented capitals reach up";
 }
 
+// Runs are measured from each face's glyph advances: every run must come
+// out as Xft measures it whole, in each face, whichever face measured the
+// same letters before.
+TEST_F(XftMetricsTest, RunsMeasureAsXftMeasuresThemWhole) {
+  struct Face {
+    const char* named;
+    int size, zoom, bold, italic;
+  } faces[] = {
+      {"Times New Roman", 10, 100, 0, 0},
+      {"Times New Roman", 10, 100, 1, 0},
+      {"Arial", 12, 150, 0, 1},
+      {"Courier New", 9, 100, 0, 0},
+  };
+  std::string every;
+  for (int b = 0x20; b <= 0xFF; b++) every += (char)b;
+  const std::string texts[] = {
+      "A bekezd\xE9s sz\xF6vege, \xF5 \xFB \xD5 \xDB.",
+      "WAV.Tj ffi fl AVAVAV",
+      every,
+      "x",
+  };
+  for (const std::string& t : texts) {
+    for (const Face& fc : faces) {
+      SCOPED_TRACE(std::string(fc.named) + " bold " + std::to_string(fc.bold) + " / " + t);
+      const void* h = m_->select(fc.named, fc.size, fc.zoom, fc.bold, fc.italic);
+      XftFont* f = m_->face(h);
+      ASSERT_NE(nullptr, f);
+      std::basic_string<FcChar32> u;
+      for (char c : t) u += tk_latin2_ucs4((unsigned char)c);
+      EXPECT_EQ(advance(f, u), m_->width(h, t.data(), (int)t.size()));
+    }
+  }
+}
+
 TEST_F(XftMetricsTest, RowsBreakWhereTheFacesWidthsSay) {
   xtlay::View view(400, 5);
   view.v.metrics = m_;

@@ -79,6 +79,14 @@ xtfix::Database law_db(int plain) {
   return db;
 }
 
+struct TextWinGuiShot {
+  XImage* img = nullptr;
+  ~TextWinGuiShot() {
+    if (img) XDestroyImage(img);
+  }
+  unsigned long at(int x, int y) const { return XGetPixel(img, x, y); }
+};
+
 class TextWinGui : public testing::Test {
  protected:
   void SetUp() override {
@@ -135,13 +143,7 @@ class TextWinGui : public testing::Test {
     lwenv::settle();
   }
   // Pixels of a rectangle of the drawing area.
-  struct Shot {
-    XImage* img = nullptr;
-    ~Shot() {
-      if (img) XDestroyImage(img);
-    }
-    unsigned long at(int x, int y) const { return XGetPixel(img, x, y); }
-  };
+  using Shot = TextWinGuiShot;
   static void grab(int id, Shot* s) {
     tagListWinData* w = get_child(id);
     s->img = XGetImage(GlobalDisplay, lwenv::draw_window(id), 0, 0, w->width, w->height, AllPlanes,
@@ -234,10 +236,20 @@ void settle(MDIChild_tag* c) {
   lwenv::settle();
 }
 
+// Whether two shots of a window's area hold the same pixels.
+bool same_pixels(const TextWinGuiShot& a, const TextWinGuiShot& b, int width, int height) {
+  if (!a.img || !b.img) return false;
+  for (int y = 0; y < height; y++)
+    for (int x = 0; x < width; x++)
+      if (XGetPixel(a.img, x, y) != XGetPixel(b.img, x, y)) return false;
+  return true;
+}
+
 // A law-text window is made at the size it keeps (the maximised child's)
-// and painted whole once per opening, the first window and a later one;
-// each opening takes one focus step (none is left over from the window
-// closed before it).
+// and painted whole once per opening, the first window and a later one (in
+// the first one's kept child); each opening takes one focus step (none is
+// left over from the window closed before it). The first paint, on the
+// freshly shown area, gives the very pixels a repaint gives.
 TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
   int slot = open_text(law_db(60));
   ASSERT_GE(slot, 0);
@@ -263,10 +275,54 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     mdi_available(FirstWin, &W, &H);
     EXPECT_EQ(w->mdichild->width, W);
     EXPECT_EQ(w->mdichild->height, H);
+    Shot first, again;
+    grab(id, &first);
+    jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+    XSync(GlobalDisplay, False);
+    grab(id, &again);
+    EXPECT_TRUE(same_pixels(first, again, w->width, w->height))
+        << "the first paint differs from a repaint";
     M_DestroyWindow(id);
     ASSERT_TRUE(pump_until([&] { return get_child(id) == nullptr; }))
         << "waited for the window to close";
   }
+}
+
+// A selected paragraph shows on its own background, and the plain one
+// again once it is deselected; the paragraphs around it keep the area's.
+TEST_F(TextWinGui, SelectedParagraphShowsOnItsBackground) {
+  int slot = open_text(law_db(10));
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Törvény");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  const int para = 5;
+  // The share (per cent) of the pixels of paragraph p's first row that have
+  // the selection's colour (a few glyph edges may have it anyway).
+  auto marked = [&](int p) {
+    int r = row_of(w, p);
+    if (r < 0) return -1;
+    int top = row_top(w, r);
+    int bottom = top + row_total(&jogwin_data(w)->view.rows[r]);
+    Shot s;
+    grab(id, &s);
+    if (!s.img) return -1;
+    long n = 0, all = 0;
+    for (int y = top; y < bottom && y < w->height; y++)
+      for (int x = 0; x < w->width; x++, all++) n += s.at(x, y) == w->markedgcv.background;
+    return all ? (int)(100 * n / all) : -1;
+  };
+  ASSERT_NE(w->markedgcv.background, w->normalgcv.background);
+  EXPECT_LT(marked(para), 5);
+  SelectPara(w, para);
+  lwenv::settle();
+  EXPECT_GT(marked(para), 50) << "the selected paragraph's background";
+  EXPECT_LT(marked(para - 1), 5);
+  EXPECT_LT(marked(para + 1), 5);
+  SelectPara(w, para);
+  lwenv::settle();
+  EXPECT_LT(marked(para), 5) << "deselected";
+  EXPECT_GE(marked(para), 0);
 }
 
 // A window closed and another opened in the handling of one event: the

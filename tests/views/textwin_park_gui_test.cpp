@@ -1,0 +1,357 @@
+// Closed law-text windows under X keep their MDI child for the next one: the
+// kept child is hidden and out of every list of children (count, active
+// child, cascade, tile, next and previous), the next law-text window takes
+// its widgets whole, shows its own text with one whole paint, and nothing
+// of the closed window (its record's hooks, events still queued for it)
+// reaches the new one; a few children are kept at most. Relies on a toolkit
+// frame on the test display, an engine started on a fixture installation,
+// the list-window helpers and the text windows' record.
+#include <gtest/gtest.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "tests/support/motif_leaks.h"
+#include "tests/toolkit/gui_support.h"
+#include "tests/views/listwin_gui_env.h"
+#include "views/textdraw.h"
+#include "views/textwin.h"
+
+namespace {
+
+using lwenv::pump_until;
+
+xtfix::Document law(int number, const std::string& word, int paras) {
+  xtfix::Document d;
+  d.file_name = xtfix::make_file_name(2001, 'T', number, "TV");
+  d.title = "2001. évi " + std::to_string(number) + ". törvény";
+  d.kind = 1;
+  d.paragraphs.push_back({"@A1~" + word + " fejezet"});
+  for (int k = 0; k < paras; k++)
+    d.paragraphs.push_back({"@M1~" + std::to_string(k + 2) + ". " + word + " bekezdése, " +
+                            std::string(k % 3 + 1, 'x') + " néhány szóval."});
+  return d;
+}
+
+xtfix::Database laws() {
+  xtfix::Database db;
+  db.number = 1;
+  db.name = "Jogszabályok";
+  db.short_name = "JOG";
+  db.type = 60;
+  db.documents.push_back(law(1, "Első", 12));
+  db.documents.push_back(law(2, "Második", 80));
+  db.documents.push_back(law(3, "Harmadik", 80));
+  return db;
+}
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<unsigned long> px;
+  bool operator==(const Pixels& o) const {
+    return width == o.width && height == o.height && px == o.px;
+  }
+};
+
+class TextWinPark : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    lock_ = std::make_unique<gui::PointerLock>();
+    std::string why;
+    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    lwenv::focus_frame(true);
+    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
+                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
+    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
+    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
+    xtfix::Installation in;
+    in.databases.push_back(laws());
+    inst_ = std::make_unique<xtopen::Installed>(in);
+    ASSERT_TRUE(inst_->ok()) << inst_->error();
+    ASSERT_EQ(0, inst_->start());
+    cim_ = xl_cimmut_open(lwenv::first_dbase(), 0);
+    ASSERT_GE(cim_, 0);
+    for (int row = 0; row < 3; row++) {
+      int t = xl_text_opencimmut(cim_, row, 0xFFF2, 0xFFF2);
+      ASSERT_GE(t, 0);
+      texts_.push_back(t);
+    }
+    lwenv::owner_log().clear();
+  }
+  void TearDown() override {
+    if (GlobalDisplay) lwenv::close_all();
+    for (int t : texts_) xl_text_close(t);
+    if (cim_ >= 0) xl_cimmut_close(cim_);
+    if (GlobalDisplay) lwenv::focus_frame(false);
+    inst_.reset();
+    lock_.reset();
+  }
+
+  // Opens text k (0-2) in window id and waits for its first paint.
+  tagListWinData* open(int id, int k) {
+    std::string caption = "Törvény " + std::to_string(k);
+    CreateListWindow(id, texts_[k], const_cast<char*>(caption.c_str()), lwenv::owner, nullptr,
+                     LWKIND_JOGSZAB);
+    tagListWinData* w = get_child(id);
+    if (!w) return nullptr;
+    if (!pump_until([&] { return w->active && w->rowhead >= 0; })) return nullptr;
+    // The focus step and what it brings.
+    pump_until([&] { return FirstWin->maxchild == w->mdichild->slot || !FirstWin->maxmode; });
+    lwenv::settle();
+    return w;
+  }
+  static void close(int id) {
+    M_DestroyWindow(id);
+    pump_until([&] { return get_child(id) == nullptr; });
+    lwenv::settle();
+  }
+  static int kept() {
+    int n = 0;
+    for (int i = 0; i < FirstWin->childcount; i++) n += FirstWin->children[i].parked == 2;
+    return n;
+  }
+  static bool mapped(Widget w) {
+    XWindowAttributes a = {};
+    return XtWindow(w) && XGetWindowAttributes(GlobalDisplay, XtWindow(w), &a) &&
+           a.map_state != IsUnmapped;
+  }
+  static Pixels pixels(tagListWinData* w) {
+    XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));
+    lwenv::settle();
+    Pixels p;
+    XImage* img = XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width, w->height,
+                            AllPlanes, ZPixmap);
+    if (!img) return p;
+    p.width = w->width;
+    p.height = w->height;
+    for (int y = 0; y < w->height; y++)
+      for (int x = 0; x < w->width; x++) p.px.push_back(XGetPixel(img, x, y));
+    XDestroyImage(img);
+    return p;
+  }
+  // Notifications for window id logged from entry `from` on (message msg
+  // only, when given).
+  static int heard(unsigned id, size_t from, unsigned msg = 0) {
+    int n = 0;
+    for (size_t i = from; i < lwenv::owner_log().size(); i++) {
+      const lwenv::Msg& m = lwenv::owner_log()[i];
+      n += m.w == id && (!msg || m.msg == msg);
+    }
+    return n;
+  }
+
+  std::unique_ptr<gui::PointerLock> lock_;
+  std::unique_ptr<xtopen::Installed> inst_;
+  int cim_ = -1;
+  std::vector<int> texts_;
+};
+
+// A closed law-text window's child is kept hidden, outside the children's
+// count and the active child; the next law-text window takes it (another
+// record, another text) and paints its own text once, whole; the closed
+// window's record hears nothing more, and an exposure or a key reaches only
+// the new window.
+TEST_F(TextWinPark, NextWindowTakesTheKeptChildAndOnlyItHearsOfIt) {
+  // A title index first, so that the law text's record is not the one the
+  // next window gets.
+  int title = lwenv::open_title_window(cim_, "Címek");
+  ASSERT_GT(title, 0);
+  tagListWinData* first = open(6300, 0);
+  ASSERT_NE(first, nullptr);
+  MDIChild_tag* c = first->mdichild;
+  Widget column = c->column, draw = c->draw;
+  Pixels firstshot = pixels(first);
+  int kept0 = kept();
+
+  size_t at_close = lwenv::owner_log().size();
+  close(6300);
+  EXPECT_EQ(heard(6300, at_close, 1028), 1) << "the window's close was told";
+  size_t after_close = lwenv::owner_log().size();
+  EXPECT_EQ(kept(), kept0 + 1);
+  EXPECT_EQ(c->parked, 2);
+  EXPECT_LT(c->slot, 0);
+  EXPECT_FALSE(XtIsManaged(column));
+  EXPECT_FALSE(mapped(column));
+  EXPECT_EQ(MDIChildNum(FirstWin), 1) << "the title index only";
+  EXPECT_NE(GetActiveMDIChild(FirstWin), c);
+  close(title);
+  EXPECT_EQ(kept(), kept0 + 1) << "a title index's child is not kept";
+  EXPECT_EQ(MDIChildNum(FirstWin), 0);
+  EXPECT_EQ(GetActiveMDIChild(FirstWin), nullptr);
+
+  JogwinPaints before = jogwin_paints;
+  long steps = mdi_focus_steps;
+  tagListWinData* second = open(6301, 1);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first) << "another record";
+  EXPECT_EQ(second->mdichild, c) << "the kept child taken";
+  EXPECT_EQ(c->column, column);
+  EXPECT_EQ(c->draw, draw);
+  EXPECT_EQ(c->parked, 0);
+  EXPECT_EQ(kept(), kept0);
+  EXPECT_TRUE(mapped(column));
+  EXPECT_EQ(GetActiveMDIChild(FirstWin), c);
+  EXPECT_EQ(jogwin_paints.whole - before.whole, 1) << "whole paints of the opening";
+  EXPECT_EQ(jogwin_paints.part - before.part, 0) << "partial paints of the opening";
+  EXPECT_EQ(mdi_focus_steps - steps, 1) << "focus steps of the opening";
+  EXPECT_EQ(second->count, xl_text_paracount(texts_[1]));
+  char caption[100] = "";
+  MDIChildGetCaption(c, caption, sizeof caption);
+  EXPECT_STREQ(caption, "Törvény 1");
+  // What shows is the new text, as a repaint draws it.
+  Pixels shown = pixels(second);
+  EXPECT_FALSE(shown == firstshot) << "the closed window's text still shows";
+  jogwin_ReDraw(second, 0, 0, 0, 0, 1);
+  XSync(GlobalDisplay, False);
+  EXPECT_TRUE(shown == pixels(second)) << "the first paint differs from a repaint";
+
+  // A third window takes the closed window's record. An exposure of the
+  // kept child's area paints the window that took it, once, and a key pages
+  // that window only: nothing of the closed window's hooks is left.
+  tagListWinData* third = open(6302, 2);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third, first) << "the closed window's record taken again";
+  EXPECT_NE(third->mdichild, c);
+  M_SetActiveChild(6301);
+  pump_until([&] { return FirstWin->maxchild == c->slot; });
+  lwenv::settle();
+  before = jogwin_paints;
+  XEvent ev = {};
+  ev.xexpose.type = Expose;
+  ev.xexpose.display = GlobalDisplay;
+  ev.xexpose.window = XtWindow(draw);
+  ev.xexpose.width = second->width;
+  ev.xexpose.height = second->height;
+  XSendEvent(GlobalDisplay, XtWindow(draw), False, ExposureMask, &ev);
+  lwenv::settle();
+  EXPECT_EQ(jogwin_paints.whole - before.whole + jogwin_paints.part - before.part, 1)
+      << "paints of one exposure";
+  int top = second->toppara, othertop = third->toppara;
+  lwenv::sh("xdotool key --window " + std::to_string(XtWindow(draw)) + " Next");
+  ASSERT_TRUE(pump_until([&] { return second->toppara != top; })) << "waited for Next to page";
+  lwenv::settle();
+  EXPECT_EQ(third->toppara, othertop) << "the key paged the closed window's record";
+  EXPECT_EQ(heard(6300, after_close), 0) << "the closed window was told something after its close";
+}
+
+// A kept child is in no arrangement: cascading, tiling and stepping the
+// focus leave it hidden where it was and work on the open children only.
+TEST_F(TextWinPark, KeptChildStaysOutOfCascadeTileAndFocusSteps) {
+  ASSERT_NE(open(6310, 0), nullptr);
+  tagListWinData* b = open(6311, 1);
+  ASSERT_NE(b, nullptr);
+  MDIChild_tag* c = get_child(6310)->mdichild;
+  close(6310);
+  ASSERT_EQ(c->parked, 2);
+  const short x = c->x, y = c->y;
+  const unsigned short width = c->width, height = c->height;
+  struct Step {
+    const char* what;
+    int (*run)();
+  } steps[] = {
+      {"cascade", M_CascadeChildren},
+      {"tile", M_TileChildren},
+      {"next child", M_NextMDIChild},
+      {"previous child", M_PrevMDIChild},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    lwenv::settle();
+    EXPECT_EQ(c->parked, 2);
+    EXPECT_FALSE(XtIsManaged(c->column));
+    EXPECT_FALSE(mapped(c->column));
+    EXPECT_EQ(c->x, x);
+    EXPECT_EQ(c->y, y);
+    EXPECT_EQ(c->width, width);
+    EXPECT_EQ(c->height, height);
+    EXPECT_EQ(MDIChildNum(FirstWin), 1);
+    EXPECT_EQ(GetActiveMDIChild(FirstWin), b->mdichild);
+    EXPECT_EQ(M_GetActiveChild(), 6311);
+  }
+}
+
+// Events the server still had for the closed window when it closed (here a
+// partial exposure) are not handed to the window that takes its child, even
+// when it opens before the events are handled.
+TEST_F(TextWinPark, EventsQueuedForTheClosedWindowDoNotReachTheNext) {
+  tagListWinData* a = open(6320, 0);
+  ASSERT_NE(a, nullptr);
+  MDIChild_tag* c = a->mdichild;
+  XClearArea(GlobalDisplay, XtWindow(c->draw), 5, 5, 40, 20, True);
+  XSync(GlobalDisplay, False);
+  ASSERT_GT(XPending(GlobalDisplay), 0) << "the exposure is queued";
+  JogwinPaints before = jogwin_paints;
+  M_DestroyWindow(6320);
+  CreateListWindow(6321, texts_[2], const_cast<char*>("Harmadik"), lwenv::owner, nullptr,
+                   LWKIND_JOGSZAB);
+  tagListWinData* w = get_child(6321);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->mdichild, c) << "the kept child taken";
+  ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }));
+  pump_until([&] { return FirstWin->maxchild == c->slot; });
+  lwenv::settle();
+  EXPECT_EQ(jogwin_paints.whole - before.whole, 1);
+  EXPECT_EQ(jogwin_paints.part - before.part, 0) << "the old exposure was painted";
+  EXPECT_EQ(w->active, 1) << "the old unmapping reached the new window";
+}
+
+// A window closed while an icon is kept too; the next window shows whole,
+// its icon hidden.
+TEST_F(TextWinPark, WindowClosedAsAnIconComesBackWhole) {
+  ASSERT_NE(open(6350, 0), nullptr);
+  tagListWinData* b = open(6351, 1);
+  ASSERT_NE(b, nullptr);
+  MDIChild_tag* c = b->mdichild;
+  XtCallCallbacks(c->minbut, XmNactivateCallback, nullptr);
+  lwenv::settle();
+  ASSERT_EQ(c->state, 1);
+  ASSERT_TRUE(XtIsManaged(c->iconpict));
+  close(6351);
+  ASSERT_EQ(c->parked, 2);
+  EXPECT_FALSE(XtIsManaged(c->iconpict));
+  EXPECT_FALSE(XtIsManaged(c->icontext));
+  tagListWinData* w = open(6352, 2);
+  ASSERT_NE(w, nullptr);
+  ASSERT_EQ(w->mdichild, c);
+  EXPECT_EQ(c->state, 2) << "maximised as a new child is";
+  EXPECT_FALSE(XtIsManaged(c->iconpict));
+  EXPECT_TRUE(mapped(c->column));
+  int W = 0, H = 0;
+  mdi_available(FirstWin, &W, &H);
+  EXPECT_EQ(c->width, W);
+  EXPECT_EQ(c->height, H);
+  EXPECT_EQ(w->count, xl_text_paracount(texts_[2]));
+}
+
+// At most two children are kept: of three closed windows the third's child
+// goes; three new windows take the two kept ones and make one.
+TEST_F(TextWinPark, AtMostTwoChildrenAreKept) {
+  std::vector<Window> made;
+  for (int k = 0; k < 3; k++) {
+    tagListWinData* w = open(6330 + k, k);
+    ASSERT_NE(w, nullptr);
+    made.push_back(XtWindow(w->mdichild->column));
+  }
+  for (int k = 0; k < 3; k++) close(6330 + k);
+  EXPECT_EQ(kept(), 2);
+  int taken = 0;
+  for (int k = 0; k < 3; k++) {
+    tagListWinData* w = open(6340 + k, k);
+    ASSERT_NE(w, nullptr);
+    taken += std::count(made.begin(), made.end(), XtWindow(w->mdichild->column));
+    EXPECT_EQ(w->count, xl_text_paracount(texts_[k]));
+  }
+  EXPECT_EQ(taken, 2) << "children taken again";
+  EXPECT_EQ(kept(), 0);
+  EXPECT_EQ(MDIChildNum(FirstWin), 3);
+}
+
+}  // namespace
