@@ -124,7 +124,9 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
   // The subtitle window: its third row ("II. Fejezet") moves the caret to
   // paragraph 3.
   int alcim = mt_to_handle(slot, HK_ALCIM);
-  if (!engwin_calls.is_created(alcim)) ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  if (!engwin_calls.is_created(alcim)) {
+    ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  }
   ASSERT_TRUE(until([&] { return get_child(alcim) && XtIsRealized(get_child(alcim)->mdichild->draw); }))
       << "the subtitle window shown";
   ASSERT_GE(xl_text_alcimcount(slot), 3);

@@ -191,7 +191,9 @@ TEST_F(CentreLines, EveryLineTypeReachesItsTarget) {
     for (const std::string& s : calls())
       if (s.rfind("goto ", 0) != 0) got.push_back(s);
     EXPECT_EQ(got, c.want);
-    if (c.kind) EXPECT_EQ(windows(c.kind), before + 1);
+    if (c.kind) {
+      EXPECT_EQ(windows(c.kind), before + 1);
+    }
   }
   // The text line's window is the text of the line.
   bool text_open = false;

@@ -339,7 +339,9 @@ TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
   ASSERT_GT(law, 0);
   int slot = handle_to_mt(law);
   int alcim = mt_to_handle(slot, HK_ALCIM), lbjlst = mt_to_handle(slot, HK_LBJLST);
-  if (!rec().windows.count(alcim)) ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  if (!rec().windows.count(alcim)) {
+    ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
+  }
   ASSERT_GE(EngineCreateLbjLstWindow(slot, lbjlst, ""), 0);
   wchar_t w[3][XL_HITWORDLEN] = {{0}};
   wcscpy(w[0], L"kert");

@@ -139,7 +139,9 @@ TEST(TvkMemTest, ScramblingRoundTripsInEveryMode) {
     if (md.mode == 2) w.Init(store.data(), 0, 64, 0x12345678u, false, 0x9E3779B9u, 0xFFFFFFF1u);
     ASSERT_EQ(1, w.writeBuf((void*)text.data(), (int)text.size(), 1));
     ASSERT_EQ(0, w.Error());
-    if (md.mode != 0) EXPECT_NE(0, memcmp(store.data(), text.data(), text.size()));
+    if (md.mode != 0) {
+      EXPECT_NE(0, memcmp(store.data(), text.data(), text.size()));
+    }
     else EXPECT_EQ(0, memcmp(store.data(), text.data(), text.size()));
 
     TvkMem r;

@@ -295,7 +295,9 @@ TEST_F(OptionDialogs, FontDefaultsAndRowsOfStoredValues) {
     EXPECT_EQ(0, start[1]);
     EXPECT_EQ(r.stored, shown);
     EXPECT_EQ((std::vector<int>{7, 6, 3}), std::vector<int>(defaults, defaults + 3));
-    if (!*r.deffont) EXPECT_EQ(0, deffont);  // the font list lacks "Times New Roman"
+    if (!*r.deffont) {
+      EXPECT_EQ(0, deffont);  // the font list lacks "Times New Roman"
+    }
     EXPECT_EQ(120, retstru_dlg_opcio_font.cimmut);
     EXPECT_EQ(110, retstru_dlg_opcio_font.szoveg);
     EXPECT_EQ(80, retstru_dlg_opcio_font.nyomtatas);

@@ -65,7 +65,9 @@ TEST_F(PlatformPark, TheNextOpenTakesTheHandleBackReadyForItsMode) {
     xttest::write_file(path, "parked text");
     IO_FILE* f = io_fopen(path.c_str(), c.parkmode, 0);
     ASSERT_NE(nullptr, f);
-    if (c.parkmode[0] == 'w') ASSERT_EQ(11u, io_fwrite("parked text", 1, 11, f));
+    if (c.parkmode[0] == 'w') {
+      ASSERT_EQ(11u, io_fwrite("parked text", 1, 11, f));
+    }
     ASSERT_EQ(0, io_fpark(f));
     EXPECT_EQ(1, io_parked_count());
     // Flushed when parked: another reader sees every byte.

@@ -273,7 +273,9 @@ TEST_F(PassesTest, MemoryAndFileRoadsBuildTheSameWorkFiles) {
       xl_text_setmembound(old);
       EXPECT_TRUE(mem == file) << "result " << mem.rc << " against " << file.rc;
     }
-    if (doc == xtfix::kHugeField) EXPECT_EQ(mem.rc, -2);
+    if (doc == xtfix::kHugeField) {
+      EXPECT_EQ(mem.rc, -2);
+    }
     else EXPECT_GE(mem.rc, 0);
   }
   EXPECT_EQ(xl_text_setmembound(XL_TEXT_MEMBOUND), XL_TEXT_MEMBOUND);
