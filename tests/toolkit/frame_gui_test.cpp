@@ -81,11 +81,13 @@ class FrameGui : public gui::FrameApp {
       return false;
     }
     const std::string posted = "posted " + menu + " " + item + " ";
+    const std::string unposted = "unposted " + menu;
     // A try waits twice as long as the one before: a click resent only
     // because the machine was slow would take the pull-down down again.
     for (int attempt = 0, ms = 3000; attempt < 5; attempt++, ms *= 2) {
       gui::PointerLock lock;
-      int maps = count_out(posted), unmaps = count_out("unposted " + menu);
+      if (done()) return true;  // what an earlier try's click did, late
+      int maps = count_out(posted), unmaps = count_out(unposted);
       gui::sh("xdotool windowraise " + std::to_string(w));
       click(w, entry.cx(), entry.cy());
       if (!within([&] { return count_out(posted) > maps; }, ms)) {
@@ -95,13 +97,20 @@ class FrameGui : public gui::FrameApp {
       Place p = reported(posted.substr(0, posted.size() - 1));
       gui::sh("xdotool mousemove " + std::to_string(p.cx()) + " " + std::to_string(p.cy()) +
               " click 1");
-      bool ok = within(done, ms);
-      if (!ok) {
+      // The pull-down goes down once the item's click is taken; what the
+      // item does follows at the machine's pace.
+      bool ok = false;
+      bool taken = within([&] { return (ok = done()) || count_out(unposted) > unmaps; }, ms);
+      if (ok) return true;
+      if (taken) {
+        if (within(done, xttest::kGuiWaitMs)) return true;
         msg += "the item " + item + " did nothing; ";
-        click(w, 600, 600);  // a menu left open goes with a click beside it
+        continue;
       }
+      msg += "the item " + item + " was not taken; ";
+      click(w, 600, 600);  // a menu left open goes with a click beside it
       // Once the menu has let go of its grab, other tests may use the pointer.
-      if (!within([&] { return count_out("unposted " + menu) > unmaps || done_exited(); },
+      if (!within([&] { return (ok = done()) || count_out(unposted) > unmaps || done_exited(); },
                   xttest::kGuiWaitMs))
         msg += "the pull-down stayed; ";
       if (ok) return true;
