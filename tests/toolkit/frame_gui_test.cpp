@@ -268,21 +268,23 @@ TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
   // pointer test of ours runs meanwhile.
   gui::PointerLock lock;
   pid_t wm = 0;
-  if (!gui::window_manager_running()) {
-    wm = gui::spawn({"mwm"}, dir.path + "/mwm.out");
-    ASSERT_TRUE(xttest::poll_until(gui::window_manager_running, "mwm to manage the display"));
-  }
+  if (!gui::window_manager_running()) wm = gui::spawn({"mwm"}, dir.path + "/mwm.out");
+  struct StopWm {
+    pid_t pid;
+    ~StopWm() { gui::stop(pid); }
+  } stop_wm{wm};
   unsigned long w = start();
   ASSERT_NE(0u, w) << read_file_out();
   ASSERT_TRUE(logged("msg 1051 0 0"));
   // The close request comes from the window manager once it has taken the
-  // frame in (reparented it into its decoration).
-  ASSERT_TRUE(xttest::poll_until([&] { return reparented(w); }, "mwm to reparent the frame"));
+  // frame in (reparented it into its decoration). Probing for a window
+  // manager by taking the root window's redirect would race mwm's own.
+  ASSERT_TRUE(xttest::poll_until([&] { return reparented(w); }, "mwm to reparent the frame"))
+      << gui::read_file(dir.path + "/mwm.out");
   ASSERT_TRUE(gui::send_delete_window(w));
   int status = -1;
   bool ended = gui::wait_exit(app, xttest::kGuiWaitMs, &status);
   if (ended) app = 0;
-  gui::stop(wm);
   ASSERT_TRUE(ended) << text();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(0, WEXITSTATUS(status)) << gui::read_file(out);
