@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <cstdio>
@@ -23,9 +22,9 @@
 
 namespace {
 
-using xttest::lines_of;
 using xttest::output_of;
-using xttest::sleep_ms;
+using xttest::poll_until;
+using xttest::resend_until;
 
 class GuiRealKeys : public xttest::ProgramTest {
  protected:
@@ -45,17 +44,33 @@ class GuiRealKeys : public xttest::ProgramTest {
     if (kids) XFree(kids);
     return count;
   }
-  bool popups_become(int n, int ms = 3000) {
-    for (int t = 0; t < ms; t += 50) {
-      if (popups() == n) return true;
-      sleep_ms(50);
-    }
-    return false;
+  bool popups_become(int n) {
+    return poll_until([&] { return popups() == n; },
+                      std::to_string(n) + " popup menus on the screen");
+  }
+  // Sends the keys to the window under the pointer until the log holds
+  // `line` (resend_until).
+  bool real_key_until(const std::string& keys, const std::string& line) {
+    return resend_until([&] { real_key(keys); }, [&] { return log_has(line, 0); },
+                        "the log line '" + line + "' after " + keys, [&] { return quiet(); });
   }
   // A key through the X server to whatever window is under the pointer.
   void real_key(const std::string& keys) { output_of("xdotool key --delay 80 " + keys); }
   void point_at(int x, int y) {
     output_of("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+  }
+  // Escape, typed with the pointer over window w (raised), until w has gone.
+  bool escape_until_gone(Window w) {
+    return resend_until(
+        [&] {
+          int x = 0, y = 0;
+          raise(w);
+          screen_pos(w, &x, &y);
+          point_at(x + 20, y + 20);
+          real_key("Escape");
+        },
+        [&] { return !shown(w); }, "Escape to close window " + std::to_string(w),
+        [&] { return quiet(); });
   }
   // Log lines from line `from` on that start with prefix.
   std::vector<std::string> lines_from(size_t from, const std::string& prefix) {
@@ -76,12 +91,7 @@ TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
   point_at(a.x + a.w / 2, a.y + a.h / 2);
   // The keys reach the list: Down moves its row.
   std::string moved = "cimmutato 1027 " + std::to_string(a.handle) + " 1";
-  bool down = false;
-  for (int attempt = 0; attempt < 5 && !down; attempt++) {
-    real_key("Down");
-    down = log_has(moved, 2000);
-  }
-  ASSERT_TRUE(down) << log_text();
+  ASSERT_TRUE(real_key_until("Down", moved)) << log_text();
   int base = popups();
   ASSERT_GE(base, 0);
   // The letters that were the popup items' mnemonics ("e" "i" a gazette
@@ -99,13 +109,13 @@ TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
 
   // The third button opens the popup menu, Escape closes it; so does the
   // menu key.
-  bool opened = false;
-  for (int attempt = 0; attempt < 5 && !opened; attempt++) {
-    output_of("xdotool mousemove " + std::to_string(a.x + 100) + " " + std::to_string(a.y + 40) +
-              " click 3");
-    opened = popups_become(base + 1);
-  }
-  ASSERT_TRUE(opened);
+  ASSERT_TRUE(resend_until(
+      [&] {
+        output_of("xdotool mousemove " + std::to_string(a.x + 100) + " " +
+                  std::to_string(a.y + 40) + " click 3");
+      },
+      [&] { return popups() == base + 1; }, "the popup menu from the third button",
+      [&] { return quiet(); }));
   screenshot(0, "popup");
   real_key("Escape");
   EXPECT_TRUE(popups_become(base));
@@ -129,16 +139,9 @@ TEST_F(GuiRealKeys, PagingKeysReachTheLawText) {
   point_at(list.x + list.w / 2, list.y + list.h / 2);
   // Row 22 of the sample's title index is the law of 3,000 paragraphs.
   std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
-  for (int r = 1; r <= 22; r++) {
-    bool moved = false;
-    for (int attempt = 0; attempt < 5 && !moved; attempt++) {
-      real_key("Down");
-      moved = log_has(h + std::to_string(r), 2000);
-    }
-    ASSERT_TRUE(moved) << log_text();
-  }
+  for (int r = 1; r <= 22; r++) ASSERT_TRUE(real_key_until("Down", h + std::to_string(r))) << log_text();
   real_key("Return");
-  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 22 ", 15000);
+  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 22 ");
   int hd = 0, row = 0, slot = -1, paras = 0;
   ASSERT_EQ(sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras), 4)
       << log_text();
@@ -155,7 +158,7 @@ TEST_F(GuiRealKeys, PagingKeysReachTheLawText) {
   auto page = [&](const char* key) {
     size_t before = log().size();
     real_key(key);
-    long v = wait_number_change(caret, at, 5000, before);
+    long v = wait_number_change(caret, at, xttest::kGuiWaitMs, before);
     if (v >= 0) at = v;
     return (int)v;
   };
@@ -177,43 +180,18 @@ TEST_F(GuiRealKeys, EscapeClosesTheExitQuestionAndTheProgramGoesOn) {
   start({});
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();
-  bool seen = false, closed = false;
-  for (int t = 0; t < 20000 && !closed; t += 200) {
-    std::vector<std::string> ids = lines_of(output_of("xdotool search --name '^Adatb.*megnyit'"));
-    seen = seen || !ids.empty();
-    if (seen && ids.empty()) closed = true;
-    for (const std::string& id : ids) {
-      int x = 0, y = 0;
-      screen_pos((Window)strtoul(id.c_str(), nullptr, 10), &x, &y);
-      point_at(x + 30, y + 30);
-      real_key("Escape");
-    }
-    sleep_ms(200);
-  }
-  ASSERT_TRUE(closed) << "the database dialog of the start";
+  Window db = find("Adatb.*megnyit.*");
+  ASSERT_NE(db, 0u) << "the database dialog of the start";
+  ASSERT_TRUE(poll_until([&] { return shown(db) && quiet(); }, "the database dialog shown"));
+  ASSERT_TRUE(escape_until_gone(db)) << "the database dialog of the start";
   ASSERT_TRUE(wait_started());
   // The exit command asks in a "Figyelem" box with "Igen" and "Nem".
   ASSERT_TRUE(key_until(frame, XK_F4, Mod1Mask, "273 1009"));
-  Window box = 0;
-  for (int t = 0; t < 10000 && !box; t += 100) {
-    for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
-      Window b = (Window)strtoul(id.c_str(), nullptr, 10);
-      Window owner = 0;
-      if (b && XGetTransientForHint(dpy_, b, &owner) && owner == frame) box = b;
-    }
-    if (!box) sleep_ms(100);
-  }
+  Window box = message_box(frame);
   ASSERT_NE(box, 0u) << "the question box of the exit command";
-  int bx = 0, by = 0;
-  screen_pos(box, &bx, &by);
+  ASSERT_TRUE(poll_until([&] { return shown(box) && quiet(); }, "the question box shown"));
   screenshot(0, "box");
-  for (int attempt = 0; attempt < 5 && shown(box); attempt++) {
-    raise(box);
-    point_at(bx + 20, by + 20);
-    real_key("Escape");
-    for (int t = 0; t < 2000 && shown(box); t += 100) sleep_ms(100);
-  }
-  EXPECT_FALSE(shown(box)) << "Escape closed the box";
+  EXPECT_TRUE(escape_until_gone(box)) << "Escape closed the box";
   EXPECT_EQ(wait_exit(500), -1) << "the program keeps running";
 }
 

@@ -11,23 +11,25 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/apptext.h"
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
 
-using xttest::lines_of;
 using xttest::output_of;
-using xttest::sleep_ms;
+using xttest::poll_until;
+using xttest::resend_until;
 
 class GuiStart : public xttest::ProgramTest {
  protected:
@@ -47,18 +49,19 @@ class GuiStart : public xttest::ProgramTest {
     }
     return v;
   }
-  // The "Figyelem" box that belongs to frame w, waited for up to ms; 0 when
-  // none shows.
-  Window message_box(Window w, int ms) {
-    for (int t = 0;; t += 100) {
-      for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
-        Window b = (Window)strtoul(id.c_str(), nullptr, 10);
-        Window owner = 0;
-        if (b && XGetTransientForHint(dpy_, b, &owner) && owner == w) return b;
-      }
-      if (t >= ms) return 0;
-      sleep_ms(100);
-    }
+  // Sends input until window w has gone (resend_until).
+  bool resend_until_gone(Window w, const std::function<void()>& send, const std::string& what) {
+    return resend_until(send, [&] { return !shown(w); }, what, [&] { return quiet(); });
+  }
+  // Waits until the program's database dialog of a plain start is up and
+  // closes it with Escape.
+  bool close_database_dialog() {
+    Window db = find("Adatb.*megnyit.*");
+    if (!db || !poll_until([&] { return shown(db) && quiet(); }, "the database dialog shown"))
+      return false;
+    return resend_until_gone(db, [&] {
+      output_of("xdotool windowfocus --sync " + std::to_string(db) + " key Escape");
+    }, "the database dialog closed by Escape");
   }
   // Takes a screenshot of window w and checks the frame's look; "" when it
   // holds, else what is wrong. The shot is kept in the build directory.
@@ -90,21 +93,12 @@ TEST_F(GuiStart, DamagedMenuFileIsShownInABoxWhenTheFrameExists) {
   start({"/S"});
   Window w = find(title_);
   ASSERT_NE(w, 0u) << output();
-  Window box = message_box(w, 20000);
+  Window box = message_box(w);
   ASSERT_NE(box, 0u) << "the box of the damaged menu file\n" << output();
+  ASSERT_TRUE(poll_until([&] { return shown(box) && quiet(); }, "the box shown")) << output();
   EXPECT_FALSE(shown(w)) << "the frame is shown only after the box";
-  // Return is sent while the box is on the screen, until it is gone.
-  bool seen = false, answered = false;
-  for (int t = 0; t < 20000 && !answered; t += 100) {
-    if (shown(box)) {
-      seen = true;
-      send_key(box, XK_Return);
-    } else {
-      answered = seen;
-    }
-    sleep_ms(100);
-  }
-  ASSERT_TRUE(answered) << "the box closed by Return";
+  ASSERT_TRUE(
+      resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return"));
   ASSERT_TRUE(wait_started()) << output();
   EXPECT_NE(output().find("source/def.mnu"), std::string::npos) << output();
 }
@@ -188,24 +182,25 @@ TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
   // Other tests' frames may cover ours on a shared display: raise it and
   // try again while the click went elsewhere.
   const Menu& help = m[7];
-  bool sent = false;
-  for (int attempt = 0; attempt < 10 && !sent; attempt++) {
-    raise(w);
-    click(w, help.x + help.w / 2, help.y + help.h / 2);
-    sleep_ms(500);
-    send_key(w, XK_i);
-    sent = log_has("273 1111", 1500);
-  }
-  EXPECT_TRUE(sent) << log_text();
+  // The mnemonic goes once the pull-down is posted.
+  EXPECT_TRUE(resend_until(
+      [&] {
+        std::set<Window> up = xttest::popups(dpy_);
+        raise(w);
+        click(w, help.x + help.w / 2, help.y + help.h / 2);
+        if (xttest::wait_new_popup(dpy_, up)) send_key(w, XK_i);
+      },
+      [&] { return log_has("273 1111", 0); }, "the command of Induló oldal",
+      [&] { return quiet(); }))
+      << log_text();
   // The sample installation has no start page, so the command says so in a
   // box; Escape closes it before the next key goes to the frame.
-  Window box = message_box(w, 10000);
+  Window box = message_box(w);
   ASSERT_NE(box, 0u) << "the start page's message" << log_text();
-  for (int attempt = 0; attempt < 10 && shown(box); attempt++) {
-    output_of("xdotool windowfocus --sync " + std::to_string(box) + " key Escape 2>/dev/null");
-    for (int t = 0; t < 1500 && shown(box); t += 100) sleep_ms(100);
-  }
-  ASSERT_FALSE(shown(box)) << "Escape closes the start page's message";
+  ASSERT_TRUE(poll_until([&] { return shown(box) && quiet(); }, "the start page's message shown"));
+  ASSERT_TRUE(resend_until_gone(box, [&] {
+    output_of("xdotool windowfocus --sync " + std::to_string(box) + " key Escape");
+  }, "the start page's message closed by Escape"));
   // Ctrl+F6: next window (command 1074).
   EXPECT_TRUE(key_until(w, XK_F6, ControlMask, "273 1074")) << log_text();
 }
@@ -216,7 +211,7 @@ TEST_F(GuiStart, WindowManagerCloseEndsWithStatusZero) {
   ASSERT_NE(w, 0u) << output();
   ASSERT_TRUE(wait_started());
   send_delete(w);
-  EXPECT_EQ(wait_exit(60000), 0) << output();
+  EXPECT_EQ(wait_end(), 0) << output();
   std::vector<std::string> l = log();
   ASSERT_GE(l.size(), 2u);
   EXPECT_EQ(l[l.size() - 2], "1053 0");
@@ -231,34 +226,25 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   start({});
   Window w = find(title_);
   ASSERT_NE(w, 0u) << output();
-  bool seen = false, closed = false;
-  for (int t = 0; t < 20000 && !closed; t += 200) {
-    std::vector<std::string> ids = lines_of(output_of("xdotool search --name '^Adatb.*megnyit'"));
-    seen = seen || !ids.empty();
-    if (seen && ids.empty()) closed = true;
-    for (const std::string& id : ids)
-      output_of("xdotool windowfocus --sync " + id + " key Escape 2>/dev/null");
-    sleep_ms(200);
-  }
-  ASSERT_TRUE(closed) << "the database dialog of the start";
+  ASSERT_TRUE(close_database_dialog()) << "the database dialog of the start";
   ASSERT_TRUE(wait_started());
   std::vector<Menu> m = menus();
   ASSERT_EQ(m.size(), 8u);
   // Alt+F4 is the exit command; its box asks, "Nem" and the window
   // manager's close keep the program, "Igen" ends it.
   // The box is the "Figyelem" window that belongs to our frame.
-  auto find_box = [&]() -> Window { return message_box(w, 10000); };
+  auto find_box = [&]() -> Window { return message_box(w); };
   ASSERT_TRUE(key_until(w, XK_F4, Mod1Mask, "273 1009"));
   Window b = find_box();
   ASSERT_NE(b, 0u) << "the question box of the exit command";
   // A click may land on another test's window covering the box: raise the
   // box and click again while it is still there.
   auto press = [&](Window box, int x) {
-    for (int attempt = 0; attempt < 10 && shown(box); attempt++) {
+    poll_until([&] { return shown(box) && quiet(); }, "the question box shown");
+    resend_until_gone(box, [&] {
       raise(box);
       click(box, x, 65 * 2 + 15);
-      for (int t = 0; t < 1500 && shown(box); t += 100) sleep_ms(100);
-    }
+    }, "the question box closed by its button");
   };
   press(b, 115 * 2 + 45);  // "Nem"
   EXPECT_FALSE(shown(b));
@@ -266,22 +252,21 @@ TEST_F(GuiStart, ExitQuestionBoxAnswersWithItsButtons) {
   // The window manager's close answers "Vissza", which keeps it too.
   auto ask_again = [&]() {
     size_t before = log().size();
-    for (int attempt = 0; attempt < 5 && log().size() == before; attempt++) {
-      send_key(w, XK_F4, Mod1Mask);
-      for (int t = 0; t < 2000 && log().size() == before; t += 100) sleep_ms(100);
-    }
+    resend_until([&] { send_key(w, XK_F4, Mod1Mask); },
+                 [&] { return !logged("273 1009", before, true).empty(); },
+                 "the exit command asked again", [&] { return quiet(); });
     return find_box();
   };
   b = ask_again();
   ASSERT_NE(b, 0u);
+  ASSERT_TRUE(poll_until([&] { return shown(b) && quiet(); }, "the question box shown"));
   send_delete(b);
-  for (int t = 0; t < 5000 && shown(b); t += 100) sleep_ms(100);
-  EXPECT_FALSE(shown(b));
+  EXPECT_TRUE(poll_until([&] { return !shown(b); }, "the question box closed by the close request"));
   EXPECT_EQ(wait_exit(500), -1) << "the close keeps the program running";
   b = ask_again();
   ASSERT_NE(b, 0u);
   press(b, 40 * 2 + 45);  // "Igen"
-  EXPECT_EQ(wait_exit(60000), 0) << output();
+  EXPECT_EQ(wait_end(), 0) << output();
   std::vector<std::string> l = log();
   EXPECT_EQ(l.back(), "1054 0");
 }
@@ -301,12 +286,12 @@ TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
   EXPECT_EQ(prop.find("Titok-42"), std::string::npos) << prop;
   EXPECT_EQ(log_text().find("Titok"), std::string::npos);
   send_delete(w);
-  EXPECT_EQ(wait_exit(60000), 0);
+  EXPECT_EQ(wait_end(), 0);
 }
 
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
   start({"/TEST"});
-  EXPECT_EQ(wait_exit(60000), 0) << output();
+  EXPECT_EQ(wait_end(), 0) << output();
   const std::vector<std::string> want = {"1052 0", "1056 0", "273 1082", "273 1013",
                                          "1053 0", "1054 0"};
   EXPECT_EQ(log(), want);
@@ -315,7 +300,7 @@ TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
 TEST_F(GuiStart, WithoutRegistryTheProgramStopsWithAMessage) {
   inst_.remove_registry();
   start({"/TEST"});
-  EXPECT_EQ(wait_exit(60000), 0);
+  EXPECT_EQ(wait_end(), 0);
   std::string out = output();
   EXPECT_NE(out.find("Figyelem A program"), std::string::npos) << out;
   EXPECT_NE(out.find("xtavorin.rg"), std::string::npos) << out;

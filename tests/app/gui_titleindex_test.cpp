@@ -97,13 +97,14 @@ TEST_F(GuiTitleIndex, KeysAndClicksMoveTheRowAndReturnOpensTheLawText) {
   for (const Step& s : steps)
     EXPECT_TRUE(key_until(a.window, s.key, 0, h + s.row)) << s.key << "\n" << log_text();
   // A click on the fourth row makes it current.
-  bool clicked = false;
-  for (int attempt = 0; attempt < 5 && !clicked; attempt++) {
-    raise(frame);
-    click(0, a.x + 300, a.y + a.rowheight * 3 + a.rowheight / 2);
-    clicked = log_has(h + "3", 1500);
-  }
-  EXPECT_TRUE(clicked) << log_text();
+  EXPECT_TRUE(xttest::resend_until(
+      [&] {
+        raise(frame);
+        click(0, a.x + 300, a.y + a.rowheight * 3 + a.rowheight / 2);
+      },
+      [&] { return log_has(h + "3", 0); }, "the fourth row current after a click",
+      [&] { return quiet(); }))
+      << log_text();
   // Return opens the law text of that row in its own window.
   EXPECT_TRUE(key_until(a.window, XK_Return, 0,
                         "cimmutato 1025 " + std::to_string(a.handle) + " 3"));
@@ -147,7 +148,7 @@ TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
     stop();
     xttest::write_file(logpath_, "");
     start({"/S"});
-    ASSERT_FALSE(wait_line("status ", 15000).empty()) << output();
+    ASSERT_TRUE(wait_started()) << output();
     std::vector<std::string> labels;
     for (const std::string& l : log()) {
       int idx, x, y, w, hh, used = 0;
@@ -161,7 +162,7 @@ TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
     ASSERT_GE(labels.size(), c.first_menus.size());
     for (size_t i = 0; i < c.first_menus.size(); i++)
       EXPECT_EQ(labels[i], iso(c.first_menus[i])) << i;
-    EXPECT_FALSE(wait_line("statusbar 1 " + iso(c.row_count), 5000).empty()) << output();
+    EXPECT_FALSE(wait_line("statusbar 1 " + iso(c.row_count)).empty()) << output();
     EXPECT_TRUE(log_has(std::string("tool 0 ") + iso(c.tool))) << log_text();
     Window frame = find_frame();
     ASSERT_NE(frame, 0u);
@@ -194,51 +195,56 @@ TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
       if (kids) XFree(kids);
       return found;
     };
-    bool menu = false;
-    for (int attempt = 0; attempt < 5 && !menu; attempt++) {
-      raise(frame);
-      click(frame, at[0].first, at[0].second);
-      for (int t = 0; t < 3000 && !menu; t += 100) {
-        menu = posted();
-        if (!menu) xttest::sleep_ms(100);
-      }
-    }
-    EXPECT_TRUE(menu) << "the first menu is posted";
+    auto quiet = [&] { return this->quiet(); };
+    EXPECT_TRUE(xttest::resend_until(
+        [&] {
+          raise(frame);
+          click(frame, at[0].first, at[0].second);
+        },
+        posted, "the first menu posted", quiet));
     screenshot(0, std::string("menu_") + c.name);
     xttest::output_of("xdotool key Escape");
+    EXPECT_TRUE(xttest::poll_until([&] { return !posted(); }, "the first menu taken down"));
 
-    // A dialog: Options > System..., found by its translated title.
+    // A dialog: Options > System..., found by its translated title; its
+    // mnemonic goes once the pull-down is posted.
     Window dialog = 0;
-    for (int attempt = 0; attempt < 5 && !dialog; attempt++) {
-      raise(frame);
-      click(frame, at[2].first, at[2].second);
-      xttest::output_of(std::string("xdotool key --delay 150 ") + c.system_key);
-      dialog = find(iso(c.system), 3000);
-      if (!dialog) xttest::output_of("xdotool key Escape Escape");
-    }
+    EXPECT_TRUE(xttest::resend_until(
+        [&] {
+          if (posted()) {
+            xttest::output_of("xdotool key Escape");
+            xttest::poll_until([&] { return !posted(); }, "a pull-down taken down");
+          }
+          raise(frame);
+          click(frame, at[2].first, at[2].second);
+          if (xttest::poll_until(posted, "the Options menu posted"))
+            xttest::output_of(std::string("xdotool key ") + c.system_key);
+        },
+        [&] { return (dialog = window_named(iso(c.system))) != 0; },
+        std::string("the system dialog titled ") + c.system, quiet));
     ASSERT_NE(dialog, 0u) << "the system dialog titled " << c.system;
-    for (int t = 0; t < 5000 && !shown(dialog); t += 100) xttest::sleep_ms(100);
+    ASSERT_TRUE(xttest::poll_until([&] { return shown(dialog) && quiet(); }, "the dialog shown"));
     screenshot(dialog, std::string("dialog_") + c.name);
-    for (int attempt = 0; attempt < 5 && shown(dialog); attempt++) {
-      int x = 0, y = 0;
-      screen_pos(dialog, &x, &y);
-      xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
-                        std::to_string(y + 20) + " key Escape");
-      for (int t = 0; t < 2000 && shown(dialog); t += 100) xttest::sleep_ms(100);
-    }
-    EXPECT_FALSE(shown(dialog)) << "Escape closes the dialog";
+    EXPECT_TRUE(xttest::resend_until(
+        [&] {
+          int x = 0, y = 0;
+          screen_pos(dialog, &x, &y);
+          xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
+                            std::to_string(y + 20) + " key Escape");
+        },
+        [&] { return !shown(dialog); }, "Escape to close the dialog", quiet));
 
     // A law text: the first title opened with Return.
     std::string h = "cimmutato 1025 " + std::to_string(a.handle) + " 0";
     ASSERT_TRUE(key_until(a.window, XK_Return, 0, h)) << log_text();
-    ASSERT_FALSE(wait_line("textarea ", 10000).empty()) << log_text();
-    for (int attempt = 0; attempt < 10; attempt++) {
-      raise(frame);
-      xttest::LogArea t = xttest::parse_area(wait_line("textarea "), "textarea");
-      xttest::Image img = screenshot(0, std::string("lawtext_") + c.name);
-      if (img.ok() && img.foreground(t.x, t.y, t.w, t.h / 4) > 500) break;
-      xttest::sleep_ms(300);
-    }
+    xttest::LogArea t = xttest::parse_area(wait_line("textarea "), "textarea");
+    ASSERT_NE(t.window, 0u) << log_text();
+    // Shots until the text is painted in the top of its area.
+    xttest::Image img =
+        screenshot_until(frame, std::string("lawtext_") + c.name, [&](const xttest::Image& i) {
+          return i.foreground(t.x, t.y, t.w, t.h / 4) > 500;
+        });
+    EXPECT_GT(img.foreground(t.x, t.y, t.w, t.h / 4), 500) << "the law text painted";
   }
 }
 

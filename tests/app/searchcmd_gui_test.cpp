@@ -18,7 +18,8 @@
 namespace {
 
 using xttest::output_of;
-using xttest::sleep_ms;
+using xttest::poll_until;
+using xttest::resend_until;
 
 std::string iso(const char* utf8) {
   char buf[512];
@@ -42,37 +43,40 @@ TEST_F(GuiFullText, TitleWordNarrowsTheTitleIndex) {
   start({"/S"});
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();
-  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"), 15000)) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"))) << log_text();
   ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
   // The dialog's caption "Keresés" is shown in ISO-8859-2.
-  Window dlg = find("Keres[^ ]*s", 10000);
+  Window dlg = find("Keres[^ ]*s");
   ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown"));
   // "Hozzáad" (button 1 at 5,110, 58 x 18): a main-title condition, the
   // first kind.
   Window words = 0;
-  for (int attempt = 0; attempt < 5 && !words; attempt++) {
-    sleep_ms(300);
-    raise(dlg);
-    click_units(dlg, 34, 119, 330, 220);
-    words = find("Keres[^ ]*s szavakra", 3000);
-  }
-  ASSERT_NE(words, 0u) << log_text() << output();
-  sleep_ms(300);
+  ASSERT_TRUE(resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 34, 119, 330, 220);
+      },
+      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+      "the words dialog after a click on Hozzáad", [&] { return quiet(); }))
+      << log_text() << output();
+  // The word goes to the dialog's field once it has the keyboard. xdotool
+  // has had its keys turned into events when it ends (its connection
+  // closes with a round trip), so Return sent then comes after the word.
+  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 rendelet");
-  sleep_ms(300);
   send_key(words, XK_Return);
-  for (int t = 0; t < 5000 && shown(words); t += 100) sleep_ms(100);
-  ASSERT_FALSE(shown(words));
+  ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog closed by Return"));
   // "Keresés a címmutatóban" (button 103 at 5,195, 80 x 18 of 330 x 220).
-  bool narrowed = false;
-  for (int attempt = 0; attempt < 5 && !narrowed; attempt++) {
-    raise(dlg);
-    click_units(dlg, 45, 204, 330, 220);
-    narrowed = log_has("statusbar 1 " + iso("Sorok száma: 8"), 3000);
-  }
-  EXPECT_TRUE(narrowed) << log_text() << output();
-  for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
-  EXPECT_FALSE(shown(dlg));
+  EXPECT_TRUE(resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 45, 204, 330, 220);
+      },
+      [&] { return log_has("statusbar 1 " + iso("Sorok száma: 8"), 0); },
+      "the title index narrowed to 8 rows", [&] { return quiet(); }))
+      << log_text() << output();
+  EXPECT_TRUE(poll_until([&] { return !shown(dlg); }, "the search dialog closed"));
 }
 
 }  // namespace

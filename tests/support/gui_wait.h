@@ -2,7 +2,8 @@
 // process: waits on conditions, never on elapsed time. settle() handles
 // everything the server has for us and every time-out already due;
 // pump_until() runs events until a condition holds and, after a generous
-// bound, fails saying what it waited for (a gtest failure in a test, a
+// bound, fails saying what it waited for; handle_x_events() and
+// pump_x_until() do the same with X events only (a gtest failure in a test, a
 // line on standard error elsewhere, e.g. a benchmark). Header-only; relies
 // on Xt and the toolkit's display globals.
 #ifndef XT_TESTS_SUPPORT_GUI_WAIT_H
@@ -13,28 +14,15 @@
 #include <sys/select.h>
 
 #include <chrono>
-#include <cstdio>
 #include <functional>
 #include <string>
 
+#include "tests/support/poll_wait.h"
 #include "toolkit/tkwin.h"
 
 namespace xttest {
 
-// Long enough for any condition on a machine loaded many times over; a
-// wait that ends there is a failure, not a slow pass.
-constexpr int kGuiWaitMs = 60000;
-
 namespace detail {
-// A test includes gtest before any X header (Xlib's macros clash with it).
-inline void wait_failed(int ms, const std::string& what) {
-#ifdef GOOGLETEST_INCLUDE_GTEST_GTEST_H_
-  ADD_FAILURE() << "waited " << ms << " ms for " << what;
-#else
-  fprintf(stderr, "waited %d ms for %s\n", ms, what.c_str());
-#endif
-}
-
 // Blocks until the display's connection has input or ms pass.
 inline void wait_input(int ms) {
   int fd = ConnectionNumber(GlobalDisplay);
@@ -105,6 +93,35 @@ inline bool pump_until(const std::function<bool()>& cond, const std::string& wha
     }
     detail::wait_input(5);
   }
+}
+
+// Handles the X events a round trip brings in, and the events handling
+// them cause, but no time-out: for code running inside a time-out that
+// must not let the next one run (a dialog test's script step).
+inline void handle_x_events(::Display* dpy = nullptr) {
+  XSync(dpy ? dpy : GlobalDisplay, False);
+  while (XtAppPending(GlobalAppContext) & XtIMXEvent)
+    XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+}
+
+// Handles X events only, as handle_x_events(), until cond holds; false,
+// with a failure saying what was waited for, when it does not hold within
+// bound_ms. For the effect of input another connection sent, seen from
+// inside a time-out.
+inline bool pump_x_until(const std::function<bool()>& cond, const std::string& what,
+                         int bound_ms = kGuiWaitMs) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(bound_ms);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() >= end) {
+      detail::wait_failed(bound_ms, what);
+      return false;
+    }
+    if (XtAppPending(GlobalAppContext) & XtIMXEvent)
+      XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
+    else
+      detail::wait_input(5);
+  }
+  return true;
 }
 
 // Runs events until a time-out of ms set now has run; every time-out due

@@ -33,6 +33,7 @@
 
 #include "tests/support/app_install.h"
 #include "tests/support/files.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
 
@@ -254,70 +255,140 @@ class ProgramTest : public ::testing::Test {
     pid_ = -1;
   }
   // Waits for the program to end: its exit status (128 + signal when
-  // killed), or -1 on time-out.
+  // killed), or -1 when it still runs after ms (a check that it goes on).
   int wait_exit(int ms) {
-    for (int t = 0; t < ms; t += 50) {
-      int st;
-      if (waitpid(pid_, &st, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-      }
-      sleep_ms(50);
-    }
-    return -1;
+    int st = 0;
+    bool ended = detail::poll([&] { return waitpid(pid_, &st, WNOHANG) == pid_; }, ms);
+    if (!ended) return -1;
+    pid_ = -1;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
   }
-  // The first window named exactly `name`; 0 when none shows in time.
-  Window find(const std::string& name, int ms = 15000) {
-    for (int t = 0; t < ms; t += 100) {
-      std::string out = output_of("xdotool search --name '^" + name + "$'");
-      if (!out.empty()) return (Window)strtoul(out.c_str(), nullptr, 10);
-      sleep_ms(100);
-    }
-    return 0;
+  // Waits for the program to end: its exit status as wait_exit gives it,
+  // or -1 with a failure.
+  int wait_end() {
+    int st = wait_exit(kGuiWaitMs);
+    if (st == -1) detail::wait_failed(kGuiWaitMs, "the program to end");
+    return st;
+  }
+  // The first window named exactly `name` (a regular expression) now; 0
+  // when there is none.
+  Window window_named(const std::string& name) {
+    std::string out = output_of("xdotool search --name '^" + name + "$'");
+    return (Window)strtoul(out.c_str(), nullptr, 10);
+  }
+  // Waits for a window named `name`; 0, with a failure, when none shows.
+  Window find(const std::string& name) {
+    Window w = 0;
+    poll_until([&] { return (w = window_named(name)) != 0; }, "a window named '" + name + "'");
+    return w;
+  }
+  // Looks for such a window for up to ms, as a step of a retry loop: no
+  // failure when none shows.
+  Window find(const std::string& name, int ms) {
+    Window w = 0;
+    detail::poll([&] { return (w = window_named(name)) != 0; }, ms);
+    return w;
+  }
+  // The "Figyelem" box that belongs to frame w, waited for; 0, with a
+  // failure, when none shows.
+  Window message_box(Window w) {
+    Window box = 0;
+    poll_until(
+        [&] {
+          for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
+            Window b = (Window)strtoul(id.c_str(), nullptr, 10);
+            Window owner = 0;
+            if (b && XGetTransientForHint(dpy_, b, &owner) && owner == w) return (box = b), true;
+          }
+          return false;
+        },
+        "a Figyelem box of the frame");
+    return box;
   }
   // The frame of the program (found by the test's caption).
-  Window find_frame(int ms = 15000) { return find(title_, ms); }
+  Window find_frame() { return find(title_); }
 
   std::string output() const { return file_text(outpath_); }
   std::string log_text() const { return file_text(logpath_); }
   std::vector<std::string> log() const { return lines_of(log_text()); }
-  // Waits for a log line equal to `line`.
-  bool log_has(const std::string& line, int ms = 5000) {
-    for (int t = 0; t < ms; t += 50) {
-      for (const std::string& l : log())
-        if (l == line) return true;
-      sleep_ms(50);
-    }
-    return false;
+  // The first log line from line `from` on that starts with prefix (equals
+  // it when whole); "" when there is none.
+  std::string logged(const std::string& prefix, size_t from = 0, bool whole = false) const {
+    std::vector<std::string> l = log();
+    for (size_t i = from; i < l.size(); i++)
+      if (whole ? l[i] == prefix : l[i].rfind(prefix, 0) == 0) return l[i];
+    return "";
+  }
+  // Waits for a log line equal to `line`; false, with a failure, when none
+  // comes.
+  bool log_has(const std::string& line) {
+    return poll_until([&] { return !logged(line, 0, true).empty(); },
+                      "the log line '" + line + "'");
+  }
+  // Looks for such a line for up to ms, as a step of a retry loop or to
+  // check that none comes: no failure when none does.
+  bool log_has(const std::string& line, int ms) {
+    return detail::poll([&] { return !logged(line, 0, true).empty(); }, ms);
   }
   // Waits for a log line starting with prefix, from line `from` of the log
-  // on; the line, or "".
-  std::string wait_line(const std::string& prefix, int ms = 8000, size_t from = 0) {
-    for (int t = 0; t < ms; t += 50) {
-      std::vector<std::string> l = log();
-      for (size_t i = from; i < l.size(); i++)
-        if (l[i].rfind(prefix, 0) == 0) return l[i];
-      sleep_ms(50);
-    }
-    return "";
+  // on; the line, or "" with a failure.
+  std::string wait_line(const std::string& prefix) { return wait_line_from(prefix, 0); }
+  std::string wait_line_from(const std::string& prefix, size_t from) {
+    std::string got;
+    poll_until([&] { return !(got = logged(prefix, from)).empty(); },
+               "a log line starting '" + prefix + "' after line " + std::to_string(from));
+    return got;
+  }
+  // Looks for such a line for up to ms, as a step of a retry loop or to
+  // check that none comes: "" without a failure when none does.
+  std::string wait_line(const std::string& prefix, int ms, size_t from = 0) {
+    std::string got;
+    detail::poll([&] { return !(got = logged(prefix, from)).empty(); }, ms);
+    return got;
   }
   // Waits for a line starting with prefix, after index from, whose number
   // after the prefix differs from prev: a key's own answer rather than a
   // late repeat of the previous key's (a repaint reports the caret again).
-  // The number, or -1.
-  long wait_number_change(const std::string& prefix, long prev, int ms = 5000,
+  // The number, or -1 with a failure.
+  long wait_number_change(const std::string& prefix, long prev, int ms = kGuiWaitMs,
                           size_t from = 0) {
-    for (int t = 0; t < ms; t += 50) {
-      std::vector<std::string> l = log();
-      for (size_t i = from; i < l.size(); i++)
-        if (l[i].rfind(prefix, 0) == 0 && atol(l[i].c_str() + prefix.size()) != prev)
-          return atol(l[i].c_str() + prefix.size());
-      sleep_ms(50);
-    }
-    return -1;
+    long got = -1;
+    poll_until(
+        [&] {
+          std::vector<std::string> l = log();
+          for (size_t i = from; i < l.size(); i++)
+            if (l[i].rfind(prefix, 0) == 0 && atol(l[i].c_str() + prefix.size()) != prev)
+              return (got = atol(l[i].c_str() + prefix.size())), true;
+          return false;
+        },
+        "a log line '" + prefix + "<n>' with n other than " + std::to_string(prev), ms);
+    return got;
   }
   // Waits until the frame's state is in the log (written after the init).
-  bool wait_started(int ms = 15000) { return !wait_line("status ", ms).empty(); }
+  bool wait_started() { return !wait_line("status ").empty(); }
+
+  // True when the program has nothing left to do: it sleeps, has used no
+  // processor time and written no log line since the last look at least
+  // 100 ms before, and the server has answered a round trip of ours (so it
+  // has handled what the program asked before). A key or click it has not
+  // answered by then was lost, not slow.
+  bool quiet() {
+    XSync(dpy_, False);
+    std::string stat = file_text("/proc/" + std::to_string(pid_) + "/stat");
+    size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return false;
+    char state = 0;
+    unsigned long utime = 0, stime = 0;
+    // Fields after the name: state, then eleven others before utime, stime.
+    if (sscanf(stat.c_str() + paren + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+               &state, &utime, &stime) != 3)
+      return false;
+    Sample now{state, utime + stime, log_text().size(), std::chrono::steady_clock::now()};
+    bool same = state == 'S' && last_.state == 'S' && now.cpu == last_.cpu &&
+                now.logged == last_.logged;
+    if (!same) last_ = now;
+    return same && now.at - last_.at >= std::chrono::milliseconds(100);
+  }
 
   // A key press and release sent straight to window w (never through the
   // pointer or the keyboard focus).
@@ -336,15 +407,13 @@ class ProgramTest : public ::testing::Test {
     }
     XFlush(dpy_);
   }
-  // Sends the key until the log holds `line` (five tries, each waiting
-  // twice as long as the one before: a key resent only because the
-  // machine was slow to answer would be a second key).
+  // Sends the key until the log holds `line`; a key the program has not
+  // answered is sent again only once the program is quiet (resend_until).
   bool key_until(Window w, KeySym sym, unsigned state, const std::string& line) {
-    for (int attempt = 0, ms = 2000; attempt < 5; attempt++, ms *= 2) {
-      send_key(w, sym, state);
-      if (log_has(line, ms)) return true;
-    }
-    return false;
+    return resend_until([&] { send_key(w, sym, state); },
+                        [&] { return !logged(line, 0, true).empty(); },
+                        "the log line '" + line + "' after key " + std::to_string(sym),
+                        [&] { return quiet(); });
   }
   // Starts /S and opens title row `row` of database 1's title index with
   // Down and Return; the law text's area (window 0 when it failed). The
@@ -353,7 +422,7 @@ class ProgramTest : public ::testing::Test {
     start({"/S"});
     *frame = find_frame();
     if (!*frame) return LogArea();
-    LogArea list = parse_area(wait_line("listarea ", 15000), "listarea");
+    LogArea list = parse_area(wait_line("listarea "), "listarea");
     if (!list.window) return LogArea();
     std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
     for (int r = 1; r <= row; r++)
@@ -370,10 +439,10 @@ class ProgramTest : public ::testing::Test {
   }
   // Sends the key once and waits for a line starting with prefix that
   // comes after the lines logged so far; the line, or "".
-  std::string key_then_line(Window w, KeySym sym, const std::string& prefix, int ms = 5000) {
+  std::string key_then_line(Window w, KeySym sym, const std::string& prefix) {
     size_t before = log().size();
     send_key(w, sym);
-    return wait_line(prefix, ms, before);
+    return wait_line_from(prefix, before);
   }
   // Clicks button 1 at (x, y) of window w, or of the screen when w is 0.
   void click(Window w, int x, int y, int clicks = 1) {
@@ -435,7 +504,7 @@ class ProgramTest : public ::testing::Test {
   // pace): the first good one, or after ms the last one taken, which the
   // caller's checks then show wanting.
   template <class Good>
-  Image screenshot_until(Window top, const std::string& keep, Good good, int ms = 30000) {
+  Image screenshot_until(Window top, const std::string& keep, Good good, int ms = kGuiWaitMs) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     Image img;
     for (;;) {
@@ -450,6 +519,13 @@ class ProgramTest : public ::testing::Test {
   std::string test_name_, title_, logpath_, outpath_;
   Display* dpy_ = nullptr;
   pid_t pid_ = -1;
+  // The program's state at the last look of quiet().
+  struct Sample {
+    char state = 0;
+    unsigned long cpu = 0;
+    size_t logged = 0;
+    std::chrono::steady_clock::time_point at;
+  } last_;
 };
 
 }  // namespace xttest

@@ -13,16 +13,15 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/frame_in_process.h"
+#include "tests/support/gui_wait.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/frame.h"
@@ -149,8 +148,16 @@ class Script {
     s->closed_ = true;
     s->pending_ = XtAppAddTimeOut(GlobalAppContext, 3000, watchdog, p);
   }
+  // A dialog still open once its grace has passed and the X events that
+  // could end it have been handled.
   static void watchdog(XtPointer p, XtIntervalId*) {
-    ((Script*)p)->pending_ = 0;
+    Script* s = (Script*)p;
+    s->pending_ = 0;
+    if (dialogs_up() && !events_handled() && s->waited_ < kBound) {
+      s->waited_ += kPoll;
+      s->pending_ = XtAppAddTimeOut(GlobalAppContext, kPoll, watchdog, p);
+      return;
+    }
     for (int i = DLG_STACK_SLOTS - 1; i >= 0; i--)
       if (DialogOnList[i] != -1) {
         ADD_FAILURE() << "dialog " << DialogOnList[i] << " still open after the script";
@@ -158,7 +165,7 @@ class Script {
         return;
       }
   }
-  static constexpr int kBound = 15000;
+  static constexpr int kBound = xttest::kGuiWaitMs;
   struct Step {
     std::function<bool()> cond;
     std::string what;
@@ -191,10 +198,7 @@ inline bool lists_drawn(int dlg) {
 // exits (its connection closes with a round trip); one round trip of ours
 // then brings those events into this process, and they are handled here, so
 // the script's next step sees what the input did however loaded the machine.
-inline void settle(Widget w) {
-  XSync(XtDisplay(w), False);
-  while (XtAppPending(GlobalAppContext) & XtIMXEvent) XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
-}
+inline void settle(Widget w) { xttest::handle_x_events(XtDisplay(w)); }
 
 // A click of the first button in the middle of w (or at x, y), as the
 // user makes it (XTest through xdotool): Motif buttons act on a release
@@ -225,23 +229,12 @@ inline void type_key(Widget w, const std::string& keys) {
 }
 
 // Handles X events only (never time-outs: a script's next step waits in
-// one) until cond holds or ms have passed; false, with a failure saying what
-// was waited for, when it never held. For steps that must see the effect of
-// input another connection sent, which reaches this process at its own pace.
+// one) until cond holds; false, with a failure saying what was waited for,
+// when it never held. For steps that must see the effect of input another
+// connection sent, which reaches this process at its own pace.
 inline bool pump_until(const std::function<bool()>& cond, const std::string& what,
-                       int ms = 10000) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() >= end) {
-      ADD_FAILURE() << "waited " << ms << " ms for " << what;
-      return false;
-    }
-    if (XtAppPending(GlobalAppContext) & XtIMXEvent)
-      XtAppProcessEvent(GlobalAppContext, XtIMXEvent);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+                       int ms = xttest::kGuiWaitMs) {
+  return xttest::pump_x_until(cond, what, ms);
 }
 
 // The text a text field or text widget holds ("" for any other widget).

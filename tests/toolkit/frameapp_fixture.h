@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/poll_wait.h"
 #include "tests/support/popups.h"
 #include "tests/toolkit/gui_support.h"
 
@@ -50,17 +51,16 @@ class FrameApp : public testing::Test {
   std::string read_file_out() { return read_file(out); }
 
   // Raises the frame and clicks at (x, y) in it until done() holds, holding
-  // the pointer lock until the outcome is known.
+  // the pointer lock until the outcome is known. A try waits twice as long
+  // as the one before: a click resent only because the machine was slow
+  // would be a second click.
   template <class Done>
   bool click_until(unsigned long w, int x, int y, Done done) {
-    for (int attempt = 0; attempt < 4; attempt++) {
+    for (int attempt = 0, ms = 2000; attempt < 5; attempt++, ms *= 2) {
       PointerLock lock;
       sh("xdotool windowraise " + std::to_string(w));
       click(w, x, y);
-      for (int waited = 0; waited < 2000; waited += 50) {
-        if (done()) return true;
-        sleep_ms(50);
-      }
+      if (xttest::detail::poll(done, ms)) return true;
     }
     return false;
   }

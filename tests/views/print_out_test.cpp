@@ -8,11 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/files.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/tempdir.h"
 #include "tests/fixture/fixture.h"
 #include "views/print.h"
@@ -54,6 +56,17 @@ TEST(PrintCommandLine, WordsCommandsAndRedirects) {
       EXPECT_EQ(c.want[i].redirect, got[i].redirect);
     }
   }
+}
+
+// True while a process runs with arg in its command line.
+bool running_with(const std::string& arg) {
+  for (const std::string& pid : xttest::list_dir("/proc")) {
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string cmd = xttest::file_text("/proc/" + pid + "/cmdline");
+    std::replace(cmd.begin(), cmd.end(), '\0', ' ');
+    if (cmd.find(arg) != std::string::npos) return true;
+  }
+  return false;
 }
 
 class PrintStream : public ::testing::Test {
@@ -132,11 +145,14 @@ TEST_F(PrintStream, LaterCommandsRunAfterTheFirstEndedWell) {
   EXPECT_EQ(0, run(1, line, "data"));
   EXPECT_EQ("data", xttest::file_text(dir / "tmp.ps"));
   // The later command runs in the background.
-  for (int i = 0; i < 200 && xttest::file_text(dir / "mark.txt").empty(); i++) usleep(10000);
+  xttest::poll_until([&] { return !xttest::file_text(dir / "mark.txt").empty(); },
+                     "the later command's mark");
   EXPECT_EQ("done\n", xttest::file_text(dir / "mark.txt"));
   // Not after a failure; a later command that cannot start is a failure.
+  // A later command that was started has its program running by the time
+  // the close returns: it still runs, or it has left its mark.
   EXPECT_EQ(1, run(1, dir / "fail.sh" + ";" + dir / "mark.sh " + dir / "mark2.txt", "x"));
-  usleep(100000);
+  EXPECT_FALSE(running_with(dir / "mark2.txt"));
   EXPECT_EQ("", xttest::file_text(dir / "mark2.txt"));
   EXPECT_EQ(1, run(1, "cat >" + dir / "tmp2.ps" + ";" + dir / "nothere", "x"));
 }
