@@ -94,12 +94,14 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
   std::string clicked = "click " + source + " ";
   std::string line, opened;
   size_t before = log().size();
-  for (int attempt = 0; attempt < 5 && opened.empty(); attempt++) {
-    raise(frame_);
-    click(0, x, y, 2);
-    line = wait_line(clicked, 2000, before);
-    opened = wait_line("window 40", 3000, before);
-  }
+  xttest::resend_until(
+      [&] {
+        raise(frame_);
+        click(0, x, y, 2);
+      },
+      [&] { return !(opened = wait_line("window 40", 0, before)).empty(); },
+      "the linked law's window after a double click on the link", [&] { return quiet(); });
+  line = wait_line(clicked, 0, before);
   ASSERT_FALSE(line.empty()) << log_text();
   int para = -1, index = -1;
   sscanf(line.c_str() + clicked.size(), "%d %d", &para, &index);
@@ -120,10 +122,10 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
     send_key(frame_, XK_k, Mod1Mask);
     if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Keresés menu posted
     send_key(frame_, XK_v);
-    sent = !wait_line("273 10591", 2000, before).empty();
+    sent = !wait_line("273 10591", 10000, before).empty();
   }
   ASSERT_TRUE(sent) << log_text();
-  EXPECT_FALSE(wait_line("jogszab 1036 " + source + " " + std::to_string(para), 5000, before)
+  EXPECT_FALSE(wait_line_from("jogszab 1036 " + source + " " + std::to_string(para), before)
                    .empty())
       << log_text();
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
@@ -214,7 +216,7 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
     click(frame_, mx + mw / 2, my + mh / 2);
     if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Ablak menu posted
     xttest::output_of("xdotool key l");
-    cascaded = !wait_line("273 1071", 3000, before).empty();
+    cascaded = !wait_line("273 1071", 10000, before).empty();
     if (!cascaded) xttest::output_of("xdotool key Escape Escape");
   }
   ASSERT_TRUE(cascaded) << log_text();
@@ -239,7 +241,7 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   for (int step = 0; step < 12 && !link; step++) {
     size_t at = log().size();
     xttest::output_of(step == 0 ? "xdotool key End" : "xdotool key Up");
-    if (wait_line(caret, 3000, at).empty()) continue;
+    if (wait_line(caret, 10000, at).empty()) continue;
     for (int attempt = 0; attempt < 3 && !link; attempt++) {
       img = screenshot(0, "cascaded");
       link = img.ok() && find_link(img, a, &x, &y);
@@ -249,24 +251,29 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
 
   before = log().size();
   std::string opened;
-  for (int attempt = 0; attempt < 5 && opened.empty(); attempt++) {
-    // A menu still going down takes the clicks, and a shot taken before
-    // the cascade's repaint shows the link where it no longer is: each try
-    // looks again once no menu is up.
-    if (attempt > 0) {
-      xttest::wait_popups_gone(dpy_, base);
-      img = screenshot(0, "cascaded");
-      if (!img.ok() || !find_link(img, a, &x, &y)) continue;
-    }
-    raise(frame_);
-    click(0, x, y, 2);
-    opened = wait_line("window 40", 3000, before);
-  }
+  bool first_try = true;
+  xttest::resend_until(
+      [&] {
+        // A menu still going down takes the clicks, and a shot taken before
+        // the cascade's repaint shows the link where it no longer is: each
+        // further try looks again once no menu is up.
+        if (!first_try) {
+          xttest::wait_popups_gone(dpy_, base);
+          img = screenshot(0, "cascaded");
+          if (!img.ok() || !find_link(img, a, &x, &y)) return;
+        }
+        first_try = false;
+        raise(frame_);
+        click(0, x, y, 2);
+      },
+      [&] { return !(opened = wait_line("window 40", 0, before)).empty(); },
+      "the linked law's window after a double click on the cascaded link",
+      [&] { return quiet(); });
   ASSERT_FALSE(opened.empty()) << "the linked law's window\n" << log_text();
   int target = 0, tslot = -1;
   ASSERT_EQ(2, sscanf(opened.c_str(), "window %d %d", &target, &tslot));
   ASSERT_NE(target, source);
-  Area t = parse_area(wait_line("textarea " + std::to_string(target) + " ", 8000, before),
+  Area t = parse_area(wait_line_from("textarea " + std::to_string(target) + " ", before),
                       "textarea");
   ASSERT_NE(t.window, 0u) << log_text();
 
@@ -277,11 +284,12 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   std::string scaret = "jogszab 1036 " + std::to_string(source) + " ";
   size_t keyed = log().size();
   std::string moved;
-  for (int attempt = 0; attempt < 5 && moved.empty(); attempt++) {
-    xttest::output_of("xdotool key Down");
-    moved = wait_line(tcaret, 2000, keyed);
-    if (moved.empty() && !wait_line(scaret, 100, keyed).empty()) break;
-  }
+  xttest::resend_until([&] { xttest::output_of("xdotool key Down"); },
+                       [&] {
+                         moved = wait_line(tcaret, 0, keyed);
+                         return !moved.empty() || !wait_line(scaret, 0, keyed).empty();
+                       },
+                       "a caret line of either window after Down", [&] { return quiet(); });
   EXPECT_FALSE(moved.empty()) << "the target has the keyboard\n" << log_text();
   EXPECT_TRUE(wait_line(scaret, 100, keyed).empty()) << "the source took the key\n" << log_text();
 

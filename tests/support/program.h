@@ -445,10 +445,14 @@ class ProgramTest : public ::testing::Test {
     return wait_line_from(prefix, before);
   }
   // Clicks button 1 at (x, y) of window w, or of the screen when w is 0.
+  // The clicks of a double click follow each other at once: the server
+  // stamps each press when it takes it, and a pause of ours on a loaded
+  // machine would otherwise part them into two single clicks.
   void click(Window w, int x, int y, int clicks = 1) {
     std::string where = w ? "--window " + std::to_string(w) + " " : "";
     output_of("xdotool mousemove " + where + std::to_string(x) + " " + std::to_string(y) +
-              " click --repeat " + std::to_string(clicks) + " --delay 60 1");
+              " click --repeat " + std::to_string(clicks) + " --delay " +
+              (clicks > 1 ? "0" : "60") + " 1");
   }
   void raise(Window w) {
     // xdotool's last round trip has the raise done when it ends.

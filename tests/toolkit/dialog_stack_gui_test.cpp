@@ -150,10 +150,9 @@ TEST_F(DialogStack, WindowMenuCloseOfTheLowerDialogUnderMwm) {
     pid_t pid = 0;
     ~Wm() { gui::stop(pid); }
   } wm;
-  if (!gui::window_manager_running()) {
-    wm.pid = gui::spawn({"mwm"}, dir.path() + "/mwm.out");
-    ASSERT_TRUE(pump_until(gui::window_manager_running, "mwm to manage the display"));
-  }
+  // Once started, mwm is waited for by its frame around the dialog: probing
+  // the root's redirect meanwhile could take it just as mwm asks for it.
+  if (!gui::window_manager_running()) wm.pid = gui::spawn({"mwm"}, dir.path() + "/mwm.out");
   build_pair();
   DialogData_tag* lower = dlg_find(780);
   ASSERT_NE(nullptr, lower);
@@ -170,8 +169,18 @@ TEST_F(DialogStack, WindowMenuCloseOfTheLowerDialogUnderMwm) {
     return XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) &&
            a.map_state == IsViewable;
   };
+  auto framed = [](Widget w) {
+    while (w && !XtIsShell(w)) w = XtParent(w);
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!w || !XtIsRealized(w) || !XQueryTree(XtDisplay(w), XtWindow(w), &root, &parent, &kids, &n))
+      return false;
+    if (kids) XFree(kids);
+    return parent != root;
+  };
   Script s;
-  s.when([&] { return mapped(lower->board); }, "the lower dialog on the screen",
+  s.when([&] { return mapped(lower->board) && framed(lower->board); },
+         "the lower dialog on the screen in mwm's frame",
          [&] { xdo(button_at(lower->buttons[1].w), lower->board); })
       .when([&] { return upper() && mapped(upper()->board); }, "the upper dialog on the screen",
             [&] {
