@@ -82,7 +82,11 @@ TEST_F(GuiLawText, TextRowsCarryText) {
 TEST_F(GuiLawText, PoolDecreeShowsItsFeeTableWithFrameLines) {
   Area a = open_row(16);
   ASSERT_NE(a.window, 0u) << log_text();
-  Image img = shot(a, "table");
+  // The table is drawn after the text above it: shots until its frame
+  // lines are there (or the last shot, which the checks below show).
+  Image img = screenshot_until(frame_, "table", [&](const Image& i) {
+    return i.foreground(a.x, a.y, a.w, a.h / 4) > 500 && long_runs(i, a, 100).size() >= 5;
+  });
   ASSERT_TRUE(img.ok());
   // Each cell is framed: rows of the table area have runs of frame pixels
   // at least as wide as the narrowest column (1600 tenths of a point, well

@@ -221,6 +221,9 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   }
   ASSERT_TRUE(cascaded) << log_text();
   ASSERT_TRUE(xttest::wait_popups_gone(dpy_, base)) << "the Ablak menu going down";
+  // The cascade's repaint reports the caret again, like a key's answer
+  // does: shots show the new layout only once the program is quiet.
+  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet after the cascade"));
 
   // The source's text area where the cascade put it, with its link.
   Rect s = rect_of(first.window);
@@ -242,6 +245,7 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
     size_t at = log().size();
     xttest::output_of(step == 0 ? "xdotool key End" : "xdotool key Up");
     if (wait_line(caret, 10000, at).empty()) continue;
+    xttest::poll_until([&] { return quiet(); }, "the program quiet after the key");
     for (int attempt = 0; attempt < 3 && !link; attempt++) {
       img = screenshot(0, "cascaded");
       link = img.ok() && find_link(img, a, &x, &y);
