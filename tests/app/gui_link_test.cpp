@@ -24,7 +24,6 @@
 namespace {
 
 using xttest::Image;
-using xttest::sleep_ms;
 using Area = xttest::LogArea;
 using xttest::parse_area;
 
