@@ -12,6 +12,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "engine/cipher_keys.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
@@ -422,6 +423,7 @@ int xl_end() {
   free_tables();
   free_buffers();
   xl_cache_close();
+  TvkIndexFilePool::Clear();
   io_unpark_all();
   runmark_release();
   return 0;
@@ -621,6 +623,17 @@ int xl_list_clearbuffers(int slot) {
   return xl_cache_del(slot);
 }
 
+// The full-text index files kept open between searches of a database whose
+// last list has closed: nothing will search them soon, and an index set
+// replaced meanwhile would hold its old files' space until then.
+static void forget_index_files(int dbase) {
+  if (xl_dbase_checkdbasecount(dbase) != 0) return;
+  for (int k = 0; k < XL_ACT_LISTMAX; k++)
+    if (xl_list[k] && xl_list[k]->kind != XL_LIST_FREE && xl_list[k]->dbase == dbase) return;
+  TvkIndexFilePool::Forget(xl_dbase_idxdir(dbase));
+  TvkIndexFilePool::Forget(xl_dbase_cimdir(dbase));
+}
+
 int xl_list_close(int slot) {
   if (xl_list_checkmt(slot) != 0) return -2;
   if (xl_list_select(-1) != 0) {
@@ -651,6 +664,7 @@ int xl_list_close(int slot) {
   xl_cache_del(slot);
   xl_list_clearbuffers(-1);
   l->kind = XL_LIST_FREE;
+  forget_index_files(l->dbase);
   return 0;
 }
 

@@ -136,6 +136,28 @@ void TvkIndexFilePool::Clear() {
   }
 }
 
+void TvkIndexFilePool::Forget(const char* directory) {
+  if (!directory) return;
+  // The readers put a "/" between the directory and the set's name unless
+  // the directory ends in one.
+  std::string dir = directory;
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  std::lock_guard<std::mutex> hold(g_lock);
+  for (size_t i = 0; i < g_files.size();) {
+    TvkIndexFileLease* f = g_files[i];
+    bool inside = f->path.size() > dir.size() && f->path.compare(0, dir.size(), dir) == 0 &&
+                  f->path.find('/', dir.size()) == std::string::npos;
+    if (!inside) {
+      i++;
+    } else if (f->inUse) {
+      f->keep = false;
+      i++;
+    } else {
+      drop_at(i);
+    }
+  }
+}
+
 int TvkIndexFilePool::SetQuietSeconds(int seconds) {
   std::lock_guard<std::mutex> hold(g_lock);
   int old = g_quietSeconds;

@@ -54,6 +54,11 @@ class TvkIndexFilePool {
   static void Give(TvkIndexFileLease* lease);
   // Closes every file no reader holds.
   static void Clear();
+  // Lets go of the files of one directory (as the readers name it): those
+  // no reader holds are closed now, those held are closed when given back.
+  // For a database closed or its index files replaced, whose old files
+  // would otherwise stay open until a search of the same set.
+  static void Forget(const char* directory);
   // Files changed less than this many seconds before their opening are
   // closed after use; returns the previous value.
   static int SetQuietSeconds(int seconds);

@@ -231,6 +231,36 @@ TEST(IndexFilePool, ReadersAtOnceHaveFilesOfTheirOwn) {
   EXPECT_EQ(3u, TvkIndexFilePool::IdleCount());
 }
 
+TEST(IndexFilePool, ForgottenDirectoryKeepsNoFile) {
+  Quiet always(0);
+  Fixture fx, other;
+  fx.write(2);
+  other.write(3);
+  ASSERT_EQ(phrase_docs(3), other.search(kPhrase));
+  ASSERT_EQ(phrase_docs(2), fx.search(kPhrase));
+  // A reader holding the set while it is forgotten gives its files back
+  // closed.
+  TvkFullTextIndexReader held;
+  held.SetTempFolder(fx.tmp.path().c_str());
+  held.Init(fx.dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
+  ASSERT_EQ(3u, TvkIndexFilePool::IdleCount());
+  // Another directory, one whose name only begins with it, and the
+  // directory with a final "/" as the readers also name it.
+  TvkIndexFilePool::Forget(other.tmp.path().c_str());
+  TvkIndexFilePool::Forget((fx.dir.path() + "x").c_str());
+  EXPECT_EQ(3u, TvkIndexFilePool::IdleCount());
+  TvkIndexFilePool::Forget((fx.dir.path() + "/").c_str());
+  EXPECT_EQ(3u, TvkIndexFilePool::IdleCount()) << "the other set's files stay";
+  TvkIndexFilePool::Forget(other.dir.path().c_str());
+  EXPECT_EQ(0u, TvkIndexFilePool::IdleCount());
+  ASSERT_EQ(0, held.StartSearch(kPhrase, nullptr));
+  held.ReleaseResult();
+  EXPECT_EQ(0u, TvkIndexFilePool::IdleCount());
+  // Searched again, the files are kept as before.
+  EXPECT_EQ(phrase_docs(2), fx.search(kPhrase));
+  EXPECT_EQ(3u, TvkIndexFilePool::IdleCount());
+}
+
 TEST(IndexFilePool, ForkedChildSearchesWithoutMovingTheParentsFiles) {
   Quiet always(0);
   Fixture fx;
