@@ -1,5 +1,6 @@
 // Windowing toolkit: platform stubs and small platform queries. Relies on
-// libc and, for the font families, toolkit/fontroad.h.
+// libc, on toolkit/mdi.h for closing every child and, for the font
+// families, toolkit/fontroad.h.
 #include "toolkit/stubs.h"
 
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/fontroad.h"
+#include "toolkit/mdi.h"
 
 int ShowHelp(int) { return 0; }
 int ShowHelpFile(const char*, int) { return 0; }
@@ -34,7 +36,21 @@ char* GetWndParam(int) {
   return param;
 }
 
-int MyDestroyAllWindow() { return printf("\nMyDestroyAllwindow\n"); }
+int MyDestroyAllWindow() {
+  int printed = printf("\nMyDestroyAllwindow\n");
+  if (!FirstWin) return printed;
+  // Each child closes as its close button closes it, so its owner hears of
+  // it as of any close (inside an event, once the event is over). The
+  // active one goes last: the focus is not handed from child to child.
+  MDIChild_tag* active = GetActiveMDIChild(FirstWin);
+  int last = active ? active->slot : -1;
+  for (int i = 0; i < FirstWin->childcount; i++) {
+    MDIChild_tag* c = MDIChildOfSlot(FirstWin, i);
+    if (c && i != last) CloseMDIChild(c);
+  }
+  if (MDIChild_tag* c = MDIChildOfSlot(FirstWin, last)) CloseMDIChild(c);
+  return printed;
+}
 
 int IsDestroyed() { return 0; }
 

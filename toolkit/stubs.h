@@ -21,6 +21,8 @@ void HideOutlookBar();
 void StopExeFile(int x);
 // A 10-byte parameter text that is always empty (static storage).
 char* GetWndParam(int x);
+// Closes every MDI child of the main frame (printing its name as it always
+// has); returns what the print returns.
 int MyDestroyAllWindow();
 int IsDestroyed();
 const char* EngineGetPlatform();

@@ -237,15 +237,13 @@ TEST_F(MenuRefreshGui, RealWindowsSetTheMenusWhenShown) {
   EXPECT_FALSE(enabled(1052));
   EXPECT_FALSE(enabled(1029));
 
-  // "Close every window" refreshes the menus for no window (the closing
-  // itself is the platform's stub).
+  // "Close every window" closes it and refreshes the menus for no window.
   EXPECT_EQ(fgv_wintrel(273, 1077, 0), 1);
   xttest::settle();
   EXPECT_FALSE(enabled(1031));
   EXPECT_FALSE(enabled(1070));
   EXPECT_TRUE(enabled(1009));
-  MyDestroyWindow(hn);
-  xttest::settle();
+  EXPECT_FALSE(IsCreated(hn));
   EXPECT_EQ(item(hn + 2000), nullptr);
 }
 
