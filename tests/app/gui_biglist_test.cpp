@@ -25,7 +25,6 @@ namespace {
 
 using xttest::LogArea;
 using xttest::output_of;
-using xttest::sleep_ms;
 
 constexpr long kTitles = 100000;
 
@@ -42,25 +41,27 @@ class GuiBigList : public xttest::ProgramTest {
   // last but one item is the reopen cascade, the database's item its third.
   // The list area of the new window (window 0 when it did not open).
   LogArea open_database3(Window frame, int menu_x, int menu_y) {
-    for (int attempt = 0; attempt < 5; attempt++) {
-      raise(frame);
-      std::set<Window> up = xttest::popups(dpy_);
-      click(frame, menu_x, menu_y);
-      if (!xttest::wait_new_popup(dpy_, up)) continue;  // the menu posted
-      output_of("xdotool key --delay 150 Up Up Right Down Down Return");
-      if (log_has("273 1503", 3000)) break;
-      output_of("xdotool key Escape Escape Escape");
-    }
-    std::string opened = wait_line("cimmut_open 2 ", 10000);
-    if (opened.empty()) return LogArea();
+    bool picked = xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame);
+          click(frame, menu_x, menu_y);
+        },
+        [&] { output_of("xdotool key --delay 150 Up Up Right Down Down Return"); },
+        [&] { output_of("xdotool key Escape Escape Escape"); },
+        [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
+        [&] { return quiet(); });
+    if (!picked || wait_line("cimmut_open 2 ").empty()) return LogArea();
     LogArea a;
-    for (int t = 0; t < 10000 && !a.window; t += 100) {
-      for (const std::string& l : log()) {
-        LogArea b = xttest::parse_area(l, "listarea");
-        if (b.window && b.handle != first_list_) a = b;
-      }
-      if (!a.window) sleep_ms(100);
-    }
+    xttest::poll_until(
+        [&] {
+          for (const std::string& l : log()) {
+            LogArea b = xttest::parse_area(l, "listarea");
+            if (b.window && b.handle != first_list_) a = b;
+          }
+          return a.window != 0;
+        },
+        "the list area of database 3's title index");
     return a;
   }
   // Sends key and answers the current row the owner is told of next; -1
@@ -103,25 +104,24 @@ TEST_F(GuiBigList, EndHomeAndNextOnAHundredThousandRows) {
   EXPECT_EQ(current_after(a.window, XK_Prior, a.handle), page);
   EXPECT_EQ(current_after(a.window, XK_End, a.handle), kTitles - page);
   // The last window's rows fill the area down to its last row.
-  xttest::Image img;
-  long bottom = 0;
-  for (int attempt = 0; attempt < 10 && bottom < 100; attempt++) {
-    raise(frame);
-    img = screenshot(0, "end");
-    if (img.ok()) bottom = img.foreground(a.x + 2, a.y + (int)(page - 1) * a.n, a.w - 40, a.n);
-  }
-  EXPECT_GT(bottom, 100) << "text in the last row";
+  auto last_row = [&](const xttest::Image& i) {
+    return i.foreground(a.x + 2, a.y + (int)(page - 1) * a.n, a.w - 40, a.n);
+  };
+  xttest::Image img = screenshot_until(frame, "end", [&](const xttest::Image& i) {
+    return last_row(i) > 100;
+  });
+  EXPECT_GT(img.ok() ? last_row(img) : 0, 100) << "text in the last row";
   EXPECT_EQ(current_after(a.window, XK_Down, a.handle), kTitles - page + 1);
   EXPECT_EQ(current_after(a.window, XK_Home, a.handle), 1) << "the row keeps its place";
   EXPECT_EQ(current_after(a.window, XK_Up, a.handle), 0);
   // The first window again: text in the first rows.
-  long top = 0;
-  for (int attempt = 0; attempt < 10 && top < 500; attempt++) {
-    raise(frame);
-    img = screenshot(0, "home");
-    if (img.ok()) top = img.foreground(a.x + 2, a.y + 2, a.w - 40, a.n * 5);
-  }
-  EXPECT_GT(top, 500) << "text in the first rows";
+  auto first_rows = [&](const xttest::Image& i) {
+    return i.foreground(a.x + 2, a.y + 2, a.w - 40, a.n * 5);
+  };
+  img = screenshot_until(frame, "home", [&](const xttest::Image& i) {
+    return first_rows(i) > 500;
+  });
+  EXPECT_GT(img.ok() ? first_rows(img) : 0, 500) << "text in the first rows";
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ namespace {
 using xttest::Image;
 using xttest::output_of;
 using xttest::parse_area;
-using xttest::sleep_ms;
+using xttest::poll_until;
+using xttest::resend_until;
 using Area = xttest::LogArea;
 
 // The hit colours of the registry's colour table (entries 14 and 15).
@@ -48,14 +49,12 @@ class GuiHits : public xttest::ProgramTest {
     XGetWindowAttributes(dpy_, dlg, &a);
     click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
   }
-  // Waits until window w is gone from the screen.
-  bool gone(Window w, int ms = 8000) {
-    for (int t = 0; t < ms; t += 100) {
-      if (!shown(w)) return true;
-      sleep_ms(100);
-    }
-    return false;
+  // Waits until window w is gone from the screen; false, with a failure
+  // naming what, when it stays.
+  bool gone(Window w, const std::string& what) {
+    return poll_until([&] { return !shown(w); }, what + " gone from the screen");
   }
+
   // Screenshots until the area shows pixels of colour c; their number.
   long colour_in(const Area& a, std::uint32_t c, const std::string& keep) {
     Image img = screenshot_until(frame_, keep, [&](const Image& i) {
@@ -101,12 +100,13 @@ class GuiHits : public xttest::ProgramTest {
   // Sends a key to the frame and waits for its command in the log; the
   // log's size before the key, or 0 when the command never came.
   size_t command(KeySym sym, unsigned state, const std::string& cmd) {
-    for (int attempt = 0; attempt < 5; attempt++) {
-      size_t before = log().size();
-      send_key(frame_, sym, state);
-      if (!wait_line(cmd, 2000, before).empty()) return before == 0 ? 1 : before;
-    }
-    return 0;
+    size_t before = log().size();
+    if (!resend_until([&] { send_key(frame_, sym, state); },
+                      [&] { return !logged(cmd, before).empty(); },
+                      "the command '" + cmd + "' after key " + std::to_string(sym),
+                      [&] { return quiet(); }))
+      return 0;
+    return before == 0 ? 1 : before;
   }
 
   Window frame_ = 0;
@@ -116,14 +116,14 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   start({"/S"});
   frame_ = find_frame();
   ASSERT_NE(frame_, 0u) << output();
-  Area list = parse_area(wait_line("listarea ", 15000), "listarea");
+  Area list = parse_area(wait_line("listarea "), "listarea");
   ASSERT_NE(list.window, 0u) << log_text();
-  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"), 15000)) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"))) << log_text();
 
   // Ctrl+T; in the condition list the third kind (words of the text), then
   // its words dialog.
   ASSERT_TRUE(key_until(frame_, XK_t, ControlMask, "273 1052")) << log_text();
-  Window dlg = find("Keres[^ ]*s", 10000);
+  Window dlg = find("Keres[^ ]*s");
   ASSERT_NE(dlg, 0u) << log_text() << output();
   // The condition list has the focus: two rows down, then "Hozzáad"
   // (button 1 at 5,110, 58 x 18 of 330 x 220).
@@ -131,36 +131,39 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   send_key(dlg, XK_Down);
   send_key(dlg, XK_Down);
   Window words = 0;
-  for (int attempt = 0; attempt < 5 && !words; attempt++) {
-    raise(dlg);
-    click_units(dlg, 34, 119, 330, 220);
-    words = find("Keres[^ ]*s szavakra", 3000);
-  }
+  resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 34, 119, 330, 220);
+      },
+      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+      "the words dialog after a click on Hozzáad", [&] { return quiet(); });
   ASSERT_NE(words, 0u) << log_text() << output();
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
   send_key(words, XK_Return);
-  ASSERT_TRUE(gone(words));
+  ASSERT_TRUE(gone(words, "the words dialog"));
 
   // "Keresés a címmutatóban" (button 103 at 5,195, 80 x 18 of 330 x 220):
   // every law, none of the court decisions' titles, stays.
   const std::string count = "statusbar 1 " + iso("Sorok száma: ");
   size_t sent_at = log().size();
-  for (int attempt = 0; attempt < 5 && shown(dlg); attempt++) {
+  resend_until_gone(dlg, [&] {
     raise(dlg);
     click_units(dlg, 45, 204, 330, 220);
-    gone(dlg, 3000);
-  }
-  ASSERT_TRUE(gone(dlg));
+  }, "the search dialog after a click on its search button");
+  ASSERT_TRUE(gone(dlg, "the search dialog"));
   // The row count of the narrowed index (the index reports its old count
   // as well, when the dialog gives it back the focus).
   int rows = 23;
-  for (int t = 0; t < 8000 && rows == 23; t += 100) {
-    std::vector<std::string> l = log();
-    for (size_t i = sent_at; i < l.size(); i++)
-      if (l[i].rfind(count, 0) == 0 && atoi(l[i].c_str() + count.size()) != 23)
-        rows = atoi(l[i].c_str() + count.size());
-    if (rows == 23) sleep_ms(100);
-  }
+  poll_until(
+      [&] {
+        std::vector<std::string> l = log();
+        for (size_t i = sent_at; i < l.size(); i++)
+          if (l[i].rfind(count, 0) == 0 && atoi(l[i].c_str() + count.size()) != 23)
+            rows = atoi(l[i].c_str() + count.size());
+        return rows != 23;
+      },
+      "the row count of the narrowed index");
   EXPECT_GE(rows, 20) << log_text();
   EXPECT_LT(rows, 23) << log_text();
 
@@ -169,45 +172,44 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   ASSERT_TRUE(key_until(list.window, XK_Return, 0,
                         "cimmutato 1025 " + std::to_string(list.handle) + " 0"))
       << log_text();
-  std::string opened = wait_line("opentext " + std::to_string(list.handle) + " 0 ", 8000, before);
+  std::string opened = wait_line_from("opentext " + std::to_string(list.handle) + " 0 ", before);
   int hd = 0, row = 0, slot = -1, paras = 0;
   ASSERT_EQ(4, sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras))
       << log_text();
   const std::string text = std::to_string(4000 + slot);
-  std::string first = wait_line("firsthit " + text + " ", 8000, before);
+  std::string first = wait_line_from("firsthit " + text + " ", before);
   ASSERT_FALSE(first.empty()) << "the text got the title index's topic\n" << log_text();
   long hit1 = atol(first.c_str() + std::string("firsthit " + text + " ").size());
   EXPECT_GT(hit1, 1) << "the first hit lies in the body, not in the head";
-  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 8000, before).empty())
+  EXPECT_FALSE(wait_line_from("gotoline " + text + " " + std::to_string(hit1), before).empty())
       << log_text();
-  Area area = parse_area(wait_line("textarea " + text + " ", 8000, before), "textarea");
+  Area area = parse_area(wait_line_from("textarea " + text + " ", before), "textarea");
   ASSERT_NE(area.window, 0u) << log_text();
   EXPECT_GT(colour_in(area, kHitBackground, "firsthit"), 20) << "the hit in the hit colour";
 
   // F3: the next hit further on; after the last, the box and no move.
   size_t sent = command(XK_F3, 0, "273 1057");
   ASSERT_NE(sent, 0u) << log_text();
-  std::string next = wait_line("gotoline " + text + " ", 5000, sent);
+  std::string next = wait_line_from("gotoline " + text + " ", sent);
   ASSERT_FALSE(next.empty()) << log_text();
   long hit2 = atol(next.c_str() + std::string("gotoline " + text + " ").size());
   EXPECT_GT(hit2, hit1);
   EXPECT_LT(hit2, paras);
-  ASSERT_FALSE(wait_line("jogszab 1036 " + text + " " + std::to_string(hit2), 5000, sent).empty())
+  ASSERT_FALSE(wait_line_from("jogszab 1036 " + text + " " + std::to_string(hit2), sent).empty())
       << "the caret on the second hit\n" << log_text();
   sent = command(XK_F3, 0, "273 1057");
   ASSERT_NE(sent, 0u);
-  Window box = find("Figyelem", 8000);
+  Window box = find("Figyelem");
   ASSERT_NE(box, 0u) << "Nincs több találat!\n" << log_text();
-  EXPECT_TRUE(wait_line("gotoline " + text + " ", 500, sent).empty()) << log_text();
-  for (int attempt = 0; attempt < 5 && shown(box); attempt++) {
-    send_key(box, XK_Return);
-    gone(box, 2000);
-  }
+  // Once the program has nothing left to do, no move came.
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the program quiet with the box up"));
+  EXPECT_TRUE(logged("gotoline " + text + " ", sent).empty()) << log_text();
+  resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return");
   ASSERT_FALSE(shown(box));
   // Shift+F3: back to the first hit.
   sent = command(XK_F3, ShiftMask, "273 1058");
   ASSERT_NE(sent, 0u);
-  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 5000, sent).empty())
+  EXPECT_FALSE(wait_line_from("gotoline " + text + " " + std::to_string(hit1), sent).empty())
       << log_text();
 
   // A link of the text followed, then back: the text again, whose hits
@@ -218,34 +220,28 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   });
   bool link = img.ok() && find_link(img, area, &x, &y);
   ASSERT_TRUE(link) << "a link on the screen";
-  std::string clicked, target;
   before = log().size();
-  for (int attempt = 0; attempt < 5 && target.empty(); attempt++) {
-    raise(frame_);
-    click(0, x, y, 2);
-    clicked = wait_line("click " + text + " ", 2000, before);
-    target = wait_line("window 40", 3000, before);
-  }
+  resend_until(
+      [&] {
+        raise(frame_);
+        click(0, x, y, 2);
+      },
+      [&] { return !logged("window 40", before).empty(); },
+      "the linked law's window after a double click on the link", [&] { return quiet(); });
+  std::string clicked = logged("click " + text + " ", before);
+  std::string target = logged("window 40", before);
   ASSERT_FALSE(target.empty()) << "the linked law's window\n" << log_text();
   int para = -1;
   sscanf(clicked.c_str() + std::string("click " + text + " ").size(), "%d", &para);
   ASSERT_GT(para, hit1) << clicked;
-  bool back = false;
-  for (int attempt = 0; attempt < 5 && !back; attempt++) {
-    before = log().size();
-    raise(frame_);
-    std::set<Window> up = xttest::popups(dpy_);
-    send_key(frame_, XK_k, Mod1Mask);
-    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Keresés menu posted
-    send_key(frame_, XK_v);
-    back = !wait_line("273 10591", 2000, before).empty();
-  }
+  before = log().size();
+  bool back = menu_key_until(frame_, XK_k, XK_v, "273 10591", before);  // Keresés > Vissza
   ASSERT_TRUE(back) << log_text();
-  ASSERT_FALSE(wait_line("jogszab 1036 " + text + " " + std::to_string(para), 5000, before).empty())
+  ASSERT_FALSE(wait_line_from("jogszab 1036 " + text + " " + std::to_string(para), before).empty())
       << log_text();
   sent = command(XK_F3, ShiftMask, "273 1058");
   ASSERT_NE(sent, 0u);
-  EXPECT_FALSE(wait_line("gotoline " + text + " " + std::to_string(hit1), 5000, sent).empty())
+  EXPECT_FALSE(wait_line_from("gotoline " + text + " " + std::to_string(hit1), sent).empty())
       << "the text's hits after coming back\n" << log_text();
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }

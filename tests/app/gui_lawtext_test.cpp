@@ -159,7 +159,7 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
   std::string caret = "jogszab 1036 " + std::to_string(4000 + slot_) + " ";
   size_t before = log().size();
   for (KeySym k : {XK_Next, XK_Prior, XK_Down, XK_Down}) send_key(a.window, k);
-  ASSERT_FALSE(wait_line(caret + "2", 15000, before).empty()) << log_text();
+  ASSERT_FALSE(wait_line_from(caret + "2", before).empty()) << log_text();
   std::vector<std::string> l = log();
   long last = 0;
   for (size_t i = before; i < l.size() && last < 2; i++)
@@ -185,7 +185,7 @@ TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
   auto page = [&](KeySym key) {
     size_t before = log().size();
     send_key(a.window, key);
-    long v = wait_number_change(caret, at, 5000, before);
+    long v = wait_number_change(caret, at, xttest::kGuiWaitMs, before);
     if (v >= 0) at = v;
     return (int)v;
   };
@@ -213,9 +213,9 @@ TEST_F(GuiLawText, ClosedTextWindowIsTakenAgainAndTheProgramEndsWithOneKept) {
   ASSERT_TRUE(log_has("jogszab 1028 " + handle + " 0")) << log_text();
   size_t before = log().size();
   send_key(list.window, XK_Return);
-  ASSERT_FALSE(wait_line("opentext " + std::to_string(list.handle) + " 0 ", 8000, before).empty())
+  ASSERT_FALSE(wait_line_from("opentext " + std::to_string(list.handle) + " 0 ", before).empty())
       << log_text();
-  Area again = parse_area(wait_line("textarea ", 8000, before), "textarea");
+  Area again = parse_area(wait_line_from("textarea ", before), "textarea");
   ASSERT_NE(again.window, 0u) << log_text();
   EXPECT_EQ(again.window, a.window) << "the closed window's drawing area taken again";
   Image img = shot(again, "again");
@@ -223,7 +223,7 @@ TEST_F(GuiLawText, ClosedTextWindowIsTakenAgainAndTheProgramEndsWithOneKept) {
   EXPECT_GT(img.foreground(again.x, again.y, again.w, again.h / 4), 1500);
   ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "273 1073")) << log_text();
   send_delete(frame_);
-  EXPECT_EQ(wait_exit(60000), 0) << output();
+  EXPECT_EQ(wait_end(), 0) << output();
 }
 
 TEST_F(GuiLawText, DoubleClickReportsParagraphAndCharacter) {
@@ -248,11 +248,14 @@ TEST_F(GuiLawText, DoubleClickReportsParagraphAndCharacter) {
   auto dbl = [&](int x) {
     size_t before = log().size();
     std::string l;
-    for (int attempt = 0; attempt < 5 && l.empty(); attempt++) {
-      raise(frame_);
-      click(0, x, y, 2);
-      l = wait_line(clicked, 2000, before);
-    }
+    xttest::resend_until(
+        [&] {
+          raise(frame_);
+          click(0, x, y, 2);
+        },
+        [&] { return !(l = logged(clicked, before)).empty(); },
+        "the click's line after a double click at x " + std::to_string(x),
+        [&] { return quiet(); });
     int para = -1, index = -1;
     sscanf(l.c_str() + (l.empty() ? 0 : clicked.size()), "%d %d", &para, &index);
     return std::make_pair(para, index);

@@ -114,15 +114,7 @@ TEST_F(GuiLink, DoubleClickFollowsTheLinkAndTheMenuGoesBack) {
   // Keresés > Vissza a hivatkozásról: command 10591, the first law's caret
   // back on the link's paragraph.
   before = log().size();
-  bool sent = false;
-  for (int attempt = 0; attempt < 5 && !sent; attempt++) {
-    raise(frame_);
-    std::set<Window> up = xttest::popups(dpy_);
-    send_key(frame_, XK_k, Mod1Mask);
-    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Keresés menu posted
-    send_key(frame_, XK_v);
-    sent = !wait_line("273 10591", 10000, before).empty();
-  }
+  bool sent = menu_key_until(frame_, XK_k, XK_v, "273 10591", before);
   ASSERT_TRUE(sent) << log_text();
   EXPECT_FALSE(wait_line_from("jogszab 1036 " + source + " " + std::to_string(para), before)
                    .empty())
@@ -208,16 +200,16 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
   ASSERT_EQ(sscanf(wait_line("menu 6 ").c_str(), "menu 6 %d %d %d %d", &mx, &my, &mw, &mh), 4);
   size_t before = log().size();
   std::set<Window> base = xttest::popups(dpy_);
-  bool cascaded = false;
-  for (int attempt = 0; attempt < 5 && !cascaded; attempt++) {
-    raise(frame_);
-    std::set<Window> up = xttest::popups(dpy_);
-    click(frame_, mx + mw / 2, my + mh / 2);
-    if (!xttest::wait_new_popup(dpy_, up)) continue;  // the Ablak menu posted
-    xttest::output_of("xdotool key l");
-    cascaded = !wait_line("273 1071", 10000, before).empty();
-    if (!cascaded) xttest::output_of("xdotool key Escape Escape");
-  }
+  bool cascaded = xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame_);
+        click(frame_, mx + mw / 2, my + mh / 2);
+      },
+      [&] { xttest::output_of("xdotool key l"); },
+      [&] { xttest::output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1071", before).empty(); }, "the command Lépcsőzetes (cascade)",
+      [&] { return quiet(); });
   ASSERT_TRUE(cascaded) << log_text();
   ASSERT_TRUE(xttest::wait_popups_gone(dpy_, base)) << "the Ablak menu going down";
   // The cascade's repaint reports the caret again, like a key's answer
@@ -242,8 +234,12 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
                     std::to_string(a.y + a.h / 2));
   for (int step = 0; step < 12 && !link; step++) {
     size_t at = log().size();
-    xttest::output_of(step == 0 ? "xdotool key End" : "xdotool key Up");
-    if (wait_line(caret, 10000, at).empty()) continue;
+    const char* key = step == 0 ? "xdotool key End" : "xdotool key Up";
+    if (!xttest::resend_until([&] { xttest::output_of(key); },
+                              [&] { return !logged(caret, at).empty(); },
+                              std::string("the caret's line after ") + key,
+                              [&] { return quiet(); }))
+      break;
     xttest::poll_until([&] { return quiet(); }, "the program quiet after the key");
     for (int attempt = 0; attempt < 3 && !link; attempt++) {
       img = screenshot(0, "cascaded");
@@ -294,7 +290,9 @@ TEST_F(GuiLinkCascade, FollowedLinkOpensOnTopAndActiveAfterCascade) {
                        },
                        "a caret line of either window after Down", [&] { return quiet(); });
   EXPECT_FALSE(moved.empty()) << "the target has the keyboard\n" << log_text();
-  EXPECT_TRUE(wait_line(scaret, 100, keyed).empty()) << "the source took the key\n" << log_text();
+  // Once the program has nothing left to do, the source's caret has not moved.
+  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet after Down"));
+  EXPECT_TRUE(logged(scaret, keyed).empty()) << "the source took the key\n" << log_text();
 
   // The last child activated is the target.
   std::string last;

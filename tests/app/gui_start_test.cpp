@@ -49,10 +49,6 @@ class GuiStart : public xttest::ProgramTest {
     }
     return v;
   }
-  // Sends input until window w has gone (resend_until).
-  bool resend_until_gone(Window w, const std::function<void()>& send, const std::string& what) {
-    return resend_until(send, [&] { return !shown(w); }, what, [&] { return quiet(); });
-  }
   // Waits until the program's database dialog of a plain start is up and
   // closes it with Escape.
   bool close_database_dialog() {
@@ -183,13 +179,13 @@ TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
   // try again while the click went elsewhere.
   const Menu& help = m[7];
   // The mnemonic goes once the pull-down is posted.
-  EXPECT_TRUE(resend_until(
+  EXPECT_TRUE(xttest::menu_until(
+      dpy_,
       [&] {
-        std::set<Window> up = xttest::popups(dpy_);
         raise(w);
         click(w, help.x + help.w / 2, help.y + help.h / 2);
-        if (xttest::wait_new_popup(dpy_, up)) send_key(w, XK_i);
       },
+      [&] { send_key(w, XK_i); }, [&] { send_key(w, XK_Escape); },
       [&] { return log_has("273 1111", 0); }, "the command of Induló oldal",
       [&] { return quiet(); }))
       << log_text();

@@ -26,17 +26,10 @@ class GuiCompareWizard : public xttest::ProgramTest {
   // tests' programs on the display may show the same caption).
   Window find_page(int n, int ms = 10000) {
     // The caption is ISO-8859-2 on the screen: ".*" stands for the accents.
-    std::string pattern = "'^C.*mmutat.*sszehasonl.*" + std::to_string(n) + "/5.$'";
+    std::string pattern = "C.*mmutat.*sszehasonl.*" + std::to_string(n) + "/5.";
     for (int t = 0; t < ms; t += 100) {
-      std::string out = xttest::output_of("xdotool search --name " + pattern);
-      for (const std::string& id : xttest::lines_of(out)) {
-        Window w = (Window)strtoul(id.c_str(), nullptr, 10), owner = 0;
-        XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        Status got = w ? XGetTransientForHint(dpy_, w, &owner) : 0;
-        XSync(dpy_, False);
-        XSetErrorHandler(old);
-        if (got && owner == frame_ && shown(w)) return w;
-      }
+      Window w = transient_named(pattern, frame_);
+      if (w && shown(w)) return w;
       sleep_ms(100);
     }
     return 0;

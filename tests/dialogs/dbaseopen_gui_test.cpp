@@ -19,7 +19,8 @@
 
 namespace {
 
-using xttest::sleep_ms;
+using xttest::poll_until;
+using xttest::resend_until;
 
 class GuiDbaseOpen : public xttest::ProgramTest {
  protected:
@@ -29,14 +30,14 @@ class GuiDbaseOpen : public xttest::ProgramTest {
     start({"/S"});
     frame_ = find_frame();
     if (!frame_) return 0;
-    if (wait_line("cimmut_open ", 15000).empty()) return 0;
+    if (wait_line("cimmut_open ").empty()) return 0;
     if (!key_until(frame_, XK_o, ControlMask, "273 1013")) return 0;
     // The caption is ISO-8859-2 on the screen: dots stand for the accents.
     Window dlg = find_dialog();
-    for (int t = 0; dlg && t < 5000 && !shown(dlg); t += 100) sleep_ms(100);
+    if (!dlg || !poll_until([&] { return shown(dlg) && quiet(); }, "the dialog shown and settled"))
+      return 0;
     // Other tests' windows may cover it on the shared display.
-    if (dlg) raise(dlg);
-    sleep_ms(500);
+    raise(dlg);
     return dlg;
   }
   int opened() {
@@ -47,20 +48,10 @@ class GuiDbaseOpen : public xttest::ProgramTest {
   // This program's dialog: other tests' programs on the display show the
   // same caption, so the dialog must be transient for this frame.
   Window find_dialog() {
-    for (int t = 0; t < 10000; t += 100) {
-      std::string out = xttest::output_of("xdotool search --name '^Adatb.*megnyit.*$'");
-      for (const std::string& id : xttest::lines_of(out)) {
-        Window w = (Window)strtoul(id.c_str(), nullptr, 10), owner = 0;
-        // Another program's window may be gone by now.
-        XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        Status got = w ? XGetTransientForHint(dpy_, w, &owner) : 0;
-        XSync(dpy_, False);
-        XSetErrorHandler(old);
-        if (got && owner == frame_) return w;
-      }
-      sleep_ms(100);
-    }
-    return 0;
+    Window dlg = 0;
+    poll_until([&] { return (dlg = transient_named("Adatb.*megnyit.*", frame_)) != 0; },
+               "the database-open dialog of this frame");
+    return dlg;
   }
   // The list's drawing window: the largest window inside the dialog that
   // is narrower than it and has no child covering most of it.
@@ -93,21 +84,36 @@ class GuiDbaseOpen : public xttest::ProgramTest {
     }
     return best;
   }
-  // Keys sent straight to the list, one after the other.
+  // Keys sent straight to the list, one after the other, each once the
+  // program is done with the one before.
   void keys(Window dlg, const std::vector<KeySym>& syms) {
     Window list = list_window(dlg);
     for (KeySym k : syms) {
       send_key(list ? list : dlg, k);
-      sleep_ms(150);
+      poll_until([&] { return quiet(); }, "the program quiet after key " + std::to_string(k));
     }
   }
   // Escape through the X server (the dialog's cancel button takes it from
-  // the focused control), again while the dialog stays.
+  // the focused control), again while the dialog stays once the program is
+  // quiet.
   void escape(Window dlg) {
-    for (int attempt = 0; attempt < 5 && shown(dlg); attempt++) {
+    resend_until_gone(dlg, [&] {
       xttest::output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " key Escape");
-      for (int t = 0; t < 2000 && shown(dlg); t += 100) sleep_ms(100);
-    }
+    }, "the dialog closed by Escape");
+  }
+  // Waits until the dialog is off the screen.
+  bool gone(Window dlg) {
+    return poll_until([&] { return !shown(dlg); }, "the dialog gone from the screen");
+  }
+  // Sends keys to the dialog until it has opened a second title index,
+  // again only once the program is quiet and while the dialog shows.
+  bool keys_until_opened(Window dlg, const std::vector<KeySym>& syms) {
+    return resend_until(
+        [&] {
+          if (shown(dlg)) keys(dlg, syms);
+        },
+        [&] { return opened() >= 2; }, "a second title index opened from the dialog",
+        [&] { return quiet(); });
   }
   Window frame_ = 0;
 };
@@ -134,10 +140,7 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   EXPECT_GT(text_rows, 20) << "pixel lines with text in the list";
   // Up to the heading, Down, Down, Return lands on database 2 from any row,
   // so the keys are sent again while a busy display loses them.
-  for (int attempt = 0; attempt < 3 && opened() < 2 && shown(dlg); attempt++) {
-    keys(dlg, {XK_Up, XK_Up, XK_Up, XK_Up, XK_Down, XK_Down, XK_Return});
-    for (int t = 0; t < 8000 && opened() < 2; t += 100) sleep_ms(100);
-  }
+  keys_until_opened(dlg, {XK_Up, XK_Up, XK_Up, XK_Up, XK_Down, XK_Down, XK_Return});
   std::string line;
   ASSERT_EQ(2, opened()) << log_text();
   for (const std::string& l : log())
@@ -146,7 +149,7 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
   ASSERT_EQ(2, sscanf(line.c_str(), "cimmut_open %d %d", &dt, &slot)) << line;
   EXPECT_EQ(1, dt) << "the catalogue index of database 2";
   EXPECT_GE(slot, 0);
-  for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
+  gone(dlg);
   EXPECT_FALSE(shown(dlg));
 }
 
@@ -155,10 +158,7 @@ TEST_F(GuiDbaseOpen, ChoosingDatabase2OpensItsTitleIndex) {
 TEST_F(GuiDbaseOpen, ReturnAtOnceOpensTheFirstDatabase) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << log_text() << output();
-  for (int attempt = 0; attempt < 3 && opened() < 2 && shown(dlg); attempt++) {
-    keys(dlg, {XK_Return});
-    for (int t = 0; t < 8000 && opened() < 2; t += 100) sleep_ms(100);
-  }
+  keys_until_opened(dlg, {XK_Return});
   ASSERT_EQ(2, opened()) << log_text();
   std::string line;
   for (const std::string& l : log())
@@ -171,12 +171,12 @@ TEST_F(GuiDbaseOpen, ReturnAtOnceOpensTheFirstDatabase) {
 TEST_F(GuiDbaseOpen, AcceptingTheHeadingRowKeepsTheDialogOpen) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << log_text() << output();
+  // keys() returns once the program is done with the Return.
   keys(dlg, {XK_Up, XK_Up, XK_Up, XK_Up, XK_Return});
-  sleep_ms(1000);
   EXPECT_TRUE(shown(dlg));
   EXPECT_EQ(1, opened()) << log_text();
   escape(dlg);
-  for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
+  gone(dlg);
   EXPECT_FALSE(shown(dlg));
   EXPECT_EQ(1, opened()) << log_text();
 }
@@ -200,9 +200,10 @@ TEST_F(GuiDbaseOpen, CancelAndCloseOpenNothing) {
       escape(dlg);
     else
       send_delete(dlg);
-    for (int t = 0; t < 5000 && shown(dlg); t += 100) sleep_ms(100);
+    gone(dlg);
     EXPECT_FALSE(shown(dlg));
-    sleep_ms(500);
+    // Once the program has nothing left to do, it has opened nothing.
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the program quiet after the dialog"));
     EXPECT_EQ(1, opened()) << log_text();
     dlg = 0;
   }

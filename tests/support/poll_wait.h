@@ -7,10 +7,14 @@
 #ifndef XT_TESTS_SUPPORT_POLL_WAIT_H
 #define XT_TESTS_SUPPORT_POLL_WAIT_H
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -49,6 +53,40 @@ inline bool poll_until(const std::function<bool()>& cond, const std::string& wha
   detail::wait_failed(bound_ms, what);
   return false;
 }
+
+// Whether another process has nothing left to do: it sleeps and has used no
+// processor time, and its progress (the size of its log, say) is the same,
+// since a look at least 100 ms before. The `quiet` of resend_until for a
+// program the test started; a key or click it has not answered by then was
+// lost, not slow.
+class Idle {
+ public:
+  bool operator()(pid_t pid, std::size_t progress) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return false;
+    char state = 0;
+    unsigned long utime = 0, stime = 0;
+    // Fields after the name: state, then eleven others before utime, stime.
+    if (sscanf(stat.c_str() + paren + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+               &state, &utime, &stime) != 3)
+      return false;
+    Sample now{state, utime + stime, progress, std::chrono::steady_clock::now()};
+    bool same = state == 'S' && last_.state == 'S' && now.cpu == last_.cpu &&
+                now.progress == last_.progress;
+    if (!same) last_ = now;
+    return same && now.at - last_.at >= std::chrono::milliseconds(100);
+  }
+
+ private:
+  struct Sample {
+    char state = 0;
+    unsigned long cpu = 0;
+    std::size_t progress = 0;
+    std::chrono::steady_clock::time_point at;
+  } last_;
+};
 
 // Sends input until cond holds, for input the other side may drop (sent
 // before its window takes it, a click landing while it still settles).

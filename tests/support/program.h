@@ -14,6 +14,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -34,6 +36,7 @@
 #include "tests/support/app_install.h"
 #include "tests/support/files.h"
 #include "tests/support/poll_wait.h"
+#include "tests/support/popups.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
 
@@ -289,20 +292,26 @@ class ProgramTest : public ::testing::Test {
     detail::poll([&] { return (w = window_named(name)) != 0; }, ms);
     return w;
   }
+  // A window named `name` (a regular expression) that is transient for
+  // window `owner`, now; 0 when there is none. Other tests' programs on the
+  // display show the same captions, and their windows may be gone by now.
+  Window transient_named(const std::string& name, Window owner) {
+    for (const std::string& id : lines_of(output_of("xdotool search --name '^" + name + "$'"))) {
+      Window w = (Window)strtoul(id.c_str(), nullptr, 10), of = 0;
+      XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      Status got = w ? XGetTransientForHint(dpy_, w, &of) : 0;
+      XSync(dpy_, False);
+      XSetErrorHandler(old);
+      if (got && of == owner) return w;
+    }
+    return 0;
+  }
   // The "Figyelem" box that belongs to frame w, waited for; 0, with a
   // failure, when none shows.
   Window message_box(Window w) {
     Window box = 0;
-    poll_until(
-        [&] {
-          for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
-            Window b = (Window)strtoul(id.c_str(), nullptr, 10);
-            Window owner = 0;
-            if (b && XGetTransientForHint(dpy_, b, &owner) && owner == w) return (box = b), true;
-          }
-          return false;
-        },
-        "a Figyelem box of the frame");
+    poll_until([&] { return (box = transient_named("Figyelem", w)) != 0; },
+               "a Figyelem box of the frame");
     return box;
   }
   // The frame of the program (found by the test's caption).
@@ -374,20 +383,7 @@ class ProgramTest : public ::testing::Test {
   // answered by then was lost, not slow.
   bool quiet() {
     XSync(dpy_, False);
-    std::string stat = file_text("/proc/" + std::to_string(pid_) + "/stat");
-    size_t paren = stat.rfind(')');
-    if (paren == std::string::npos) return false;
-    char state = 0;
-    unsigned long utime = 0, stime = 0;
-    // Fields after the name: state, then eleven others before utime, stime.
-    if (sscanf(stat.c_str() + paren + 1, " %c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-               &state, &utime, &stime) != 3)
-      return false;
-    Sample now{state, utime + stime, log_text().size(), std::chrono::steady_clock::now()};
-    bool same = state == 'S' && last_.state == 'S' && now.cpu == last_.cpu &&
-                now.logged == last_.logged;
-    if (!same) last_ = now;
-    return same && now.at - last_.at >= std::chrono::milliseconds(100);
+    return idle_(pid_, log_text().size());
   }
 
   // A key press and release sent straight to window w (never through the
@@ -414,6 +410,28 @@ class ProgramTest : public ::testing::Test {
                         [&] { return !logged(line, 0, true).empty(); },
                         "the log line '" + line + "' after key " + std::to_string(sym),
                         [&] { return quiet(); });
+  }
+  // Sends input until window w has gone, again only once the program is
+  // quiet (resend_until).
+  bool resend_until_gone(Window w, const std::function<void()>& send, const std::string& what) {
+    return resend_until(send, [&] { return !shown(w); }, what, [&] { return quiet(); });
+  }
+  // Picks the item of mnemonic `item` from the menu Alt+`menu` posts in
+  // frame w, until a log line starting with `line` comes after line `from`
+  // of the log (menu_until: a menu a lost key left posted is taken down with
+  // Escape, and a try is sent again only once the program is quiet).
+  bool menu_key_until(Window w, KeySym menu, KeySym item, const std::string& line, size_t from) {
+    return menu_until(
+        dpy_,
+        [&] {
+          raise(w);
+          send_key(w, menu, Mod1Mask);
+        },
+        [&] { send_key(w, item); }, [&] { send_key(w, XK_Escape); },
+        [&] { return !logged(line, from).empty(); },
+        "the log line '" + line + "' after menu key " + std::to_string(menu) + ", item key " +
+            std::to_string(item),
+        [&] { return quiet(); });
   }
   // Starts /S and opens title row `row` of database 1's title index with
   // Down and Return; the law text's area (window 0 when it failed). The
@@ -523,13 +541,7 @@ class ProgramTest : public ::testing::Test {
   std::string test_name_, title_, logpath_, outpath_;
   Display* dpy_ = nullptr;
   pid_t pid_ = -1;
-  // The program's state at the last look of quiet().
-  struct Sample {
-    char state = 0;
-    unsigned long cpu = 0;
-    size_t logged = 0;
-    std::chrono::steady_clock::time_point at;
-  } last_;
+  Idle idle_;  // what quiet() saw last
 };
 
 }  // namespace xttest

@@ -143,7 +143,14 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
         if (c) CloseMDIChild(c);
         break;
       }
-      case 305: log_children(); break;
+      case 305:  // the geometry, whether each child takes input, then the end
+        log_children();
+        for (int i = 0; FirstWin && i < FirstWin->childcount; i++) {
+          MDIChild_tag* c = MDIChildOfSlot(FirstWin, i);
+          if (c) logline("usable %d %d\n", c->slot, XtIsSensitive(c->column) ? 1 : 0);
+        }
+        logline("reported\n");
+        break;
       case 306: MyEnableMenuItem(101, 1); break;
       case 307: MyCheckMenuItem(101, 8); logline("state %d\n", MyGetMenuState(101)); break;
       case 308:  // iconise every child as its minimise button does

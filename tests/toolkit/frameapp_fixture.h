@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,14 +30,18 @@ class FrameApp : public testing::Test {
     title = "xttk-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
             "-" + std::to_string(getpid());
   }
-  void TearDown() override { stop(app); }
+  void TearDown() override {
+    stop(app);
+    if (dpy_) XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+  }
 
   // Starts the test program and waits for its frame to show.
   unsigned long start(std::vector<std::string> extra = {}) {
     std::vector<std::string> args{kFrameApp, log, title};
     args.insert(args.end(), extra.begin(), extra.end());
     app = spawn(args, out);
-    unsigned long w = wait_window(title, 40000);
+    unsigned long w = wait_window(title);
     if (w) sh("xdotool windowraise " + std::to_string(w));
     return w;
   }
@@ -50,19 +56,28 @@ class FrameApp : public testing::Test {
   std::string text() { return read_file(log); }
   std::string read_file_out() { return read_file(out); }
 
+  // True when the test program has nothing left to do (see xttest::Idle)
+  // and the server has answered a round trip of ours: a click it has not
+  // answered by then was lost, not slow.
+  bool quiet() {
+    if (quiet_display()) XSync(dpy_, False);
+    return idle_(app, read_file(log).size());
+  }
+
   // Raises the frame and clicks at (x, y) in it until done() holds, holding
-  // the pointer lock until the outcome is known. A try waits twice as long
-  // as the one before: a click resent only because the machine was slow
-  // would be a second click.
+  // the pointer lock until the outcome is known; a click is sent again only
+  // once the program is quiet (resend_until).
   template <class Done>
   bool click_until(unsigned long w, int x, int y, Done done) {
-    for (int attempt = 0, ms = 2000; attempt < 5; attempt++, ms *= 2) {
-      PointerLock lock;
-      sh("xdotool windowraise " + std::to_string(w));
-      click(w, x, y);
-      if (xttest::detail::poll(done, ms)) return true;
-    }
-    return false;
+    PointerLock lock;
+    return xttest::resend_until(
+        [&] {
+          sh("xdotool windowraise " + std::to_string(w));
+          click(w, x, y);
+        },
+        done,
+        "what a click at " + std::to_string(x) + "," + std::to_string(y) + " of the frame does",
+        [&] { return quiet(); });
   }
 
   // Opens a pull-down by the pointer and clicks one of its items until done()
@@ -71,27 +86,21 @@ class FrameApp : public testing::Test {
   // by a click into the empty client area, so no other test clicks into it.
   template <class Done>
   bool menu_pick_until(unsigned long w, int mx, int my, int ix, int iy, Done done) {
-    std::unique_ptr<::Display, int (*)(::Display*)> d(XOpenDisplay(nullptr), XCloseDisplay);
-    if (!d) return false;
-    for (int attempt = 0; attempt < 4; attempt++) {
-      PointerLock lock;
-      std::set<Window> up = xttest::popups(d.get());
-      sh("xdotool windowraise " + std::to_string(w));
-      click(w, mx, my);
-      if (xttest::wait_new_popup(d.get(), up)) {  // the pull-down posted
-        click(w, ix, iy);
-        for (int waited = 0; waited < 20000; waited += 50) {
-          if (done()) {
-            // The menu lets go of its grab once it is down.
-            return xttest::wait_popups_gone(d.get(), up);
-          }
-          sleep_ms(50);
-        }
-      }
-      click(w, 600, 600);
-      xttest::wait_popups_gone(d.get(), up);
-    }
-    return false;
+    if (!quiet_display()) return false;
+    PointerLock lock;
+    std::set<Window> base = xttest::popups(dpy_);
+    bool ok = xttest::menu_until(
+        dpy_,
+        [&] {
+          sh("xdotool windowraise " + std::to_string(w));
+          click(w, mx, my);
+        },
+        [&] { click(w, ix, iy); }, [&] { click(w, 600, 600); }, done,
+        "what the item at " + std::to_string(ix) + "," + std::to_string(iy) + " does",
+        [&] { return quiet(); });
+    if (!ok && xttest::new_popup(dpy_, base)) click(w, 600, 600);
+    // The menu lets go of its grab once it is down.
+    return xttest::wait_popups_gone(dpy_, base) && ok;
   }
   bool menu_pick(unsigned long w, int mx, int my, int ix, int iy, const std::string& line,
                  int times) {
@@ -102,6 +111,14 @@ class FrameApp : public testing::Test {
   TempDir dir;
   std::string log, out, title;
   pid_t app = 0;
+
+ private:
+  bool quiet_display() {
+    if (!dpy_) dpy_ = XOpenDisplay(nullptr);
+    return dpy_ != nullptr;
+  }
+  ::Display* dpy_ = nullptr;
+  xttest::Idle idle_;
 };
 
 }  // namespace gui

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
@@ -101,17 +102,18 @@ class Display {
   std::unique_ptr<xttest::Xvfb> xvfb_;
 };
 
-// The visible window whose title is exactly title; 0 when it does not show
-// within timeout_ms.
-inline unsigned long wait_window(const std::string& title, int timeout_ms, bool visible = true) {
-  for (int waited = 0; waited <= timeout_ms; waited += 100) {
-    std::string out = sh(std::string("xdotool search ") + (visible ? "--onlyvisible " : "") +
-                         "--name '^" + title + "$'");
-    unsigned long id = strtoul(out.c_str(), nullptr, 10);
-    if (id) return id;
-    sleep_ms(100);
-  }
-  return 0;
+// The window whose title is exactly title (a visible one unless visible is
+// false), waited for; 0, with a failure naming it, when none shows.
+inline unsigned long wait_window(const std::string& title, bool visible = true) {
+  unsigned long id = 0;
+  xttest::poll_until(
+      [&] {
+        std::string out = sh(std::string("xdotool search ") + (visible ? "--onlyvisible " : "") +
+                             "--name '^" + title + "$'");
+        return (id = strtoul(out.c_str(), nullptr, 10)) != 0;
+      },
+      std::string(visible ? "a visible" : "a") + " window titled '" + title + "'");
+  return id;
 }
 
 inline std::string read_file(const std::string& path) { return xttest::file_text(path); }
@@ -125,13 +127,12 @@ inline int count_lines(const std::string& text, const std::string& line) {
   return n;
 }
 
-// Waits until the log holds line at least times times.
-inline bool wait_log(const std::string& path, const std::string& line, int times, int timeout_ms) {
-  for (int waited = 0; waited <= timeout_ms; waited += 50) {
-    if (count_lines(read_file(path), line) >= times) return true;
-    sleep_ms(50);
-  }
-  return false;
+// Waits until the log holds line at least times times; false, with a
+// failure naming the line, when it does not.
+inline bool wait_log(const std::string& path, const std::string& line, int times) {
+  return xttest::poll_until([&] { return count_lines(read_file(path), line) >= times; },
+                            "the line '" + line + "' " + std::to_string(times) +
+                                " time(s) in the log " + path);
 }
 
 // A temporary directory removed with its files at the end of the test.

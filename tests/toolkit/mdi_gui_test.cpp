@@ -17,57 +17,80 @@ struct Geom {
   int state = -1, x = 0, y = 0, w = 0, h = 0;
 };
 
-// The last reported geometry of every child, and the area.
-std::map<int, Geom> children_of(const std::string& log, int* W, int* H) {
+// The last reported geometry of every child, and the area; usable, when
+// given, gets whether each child last took input.
+std::map<int, Geom> children_of(const std::string& log, int* W, int* H,
+                                std::map<int, int>* usable = nullptr) {
   std::map<int, Geom> m;
   std::istringstream in(log);
   std::string line;
   while (std::getline(in, line)) {
     Geom g;
-    int slot;
+    int slot, on;
     if (sscanf(line.c_str(), "child %d state %d geom %d %d %d %d", &slot, &g.state, &g.x, &g.y,
                &g.w, &g.h) == 6)
       m[slot] = g;
+    if (usable && sscanf(line.c_str(), "usable %d %d", &slot, &on) == 2) (*usable)[slot] = on;
     sscanf(line.c_str(), "area %d %d", W, H);
   }
   return m;
 }
 
-// Asks for reports until n start-up children have settled: exactly one
-// child is maximised and the others are back at their size; then waits out
-// any focus request still pending (the test program waits 500 ms at most).
-// Returns the number of reports asked for.
-int settle(MdiGui* t, unsigned long w, size_t n) {
-  for (int i = 1; i <= 40; i++) {
-    t->ctrl_key(w, XK_r);
-    if (!gui::wait_log(t->log, "msg 273 305 0", i, 10000)) return i;
-    gui::sleep_ms(100);
-    int W = 0, H = 0;
-    std::map<int, Geom> c = children_of(t->text(), &W, &H);
-    int maximised = 0, normal = 0;
-    for (auto& [slot, g] : c) {
-      maximised += g.state == 2;
-      normal += g.state == 0 && g.w < W;
-    }
-    if (c.size() == n && maximised == 1 && normal + 1 == (int)n) {
-      gui::sleep_ms(1200);
-      return i;
-    }
-    gui::sleep_ms(400);
+// Waits until the test program has nothing left to do: a command's focus
+// steps have run (outside the maximised mode they do not wait).
+bool calm(MdiGui* t) {
+  return xttest::poll_until([&] { return t->quiet(); }, "the test program quiet");
+}
+
+// Asks for the n-th report and waits until all of it is in the log.
+bool report(MdiGui* t, unsigned long w, int n) {
+  t->ctrl_key(w, XK_r);
+  return gui::wait_log(t->log, "reported", n);
+}
+
+// Whether n start-up children have settled: exactly one child is maximised
+// and the others are back at their size.
+bool one_maximised(const std::map<int, Geom>& c, int W, size_t n) {
+  int maximised = 0, normal = 0;
+  for (auto& [slot, g] : c) {
+    maximised += g.state == 2;
+    normal += g.state == 0 && g.w < W;
   }
-  return 40;
+  return c.size() == n && maximised == 1 && normal + 1 == (int)n;
+}
+
+// Asks for reports until n start-up children have settled and the last
+// focus step is done: one child maximised, the others back at their size,
+// and only the maximised one taking input (a focus step makes the others
+// insensitive once its wait for the focus is over). The next report is
+// asked for once the program is quiet. Returns the number of reports asked
+// for.
+int settle(MdiGui* t, unsigned long w, size_t n) {
+  int reports = 0;
+  xttest::poll_until(
+      [&] {
+        if (!report(t, w, ++reports)) return true;  // the failure is out
+        int W = 0, H = 0;
+        std::map<int, int> usable;
+        std::map<int, Geom> c = children_of(t->text(), &W, &H, &usable);
+        bool done = one_maximised(c, W, n);
+        for (auto& [slot, g] : c) done = done && usable[slot] == (g.state == 2 ? 1 : 0);
+        if (!done) calm(t);
+        return done;
+      },
+      std::to_string(n) + " start-up children settled with their focus step done");
+  return reports;
 }
 
 TEST_F(MdiGui, TileAndCascadeWithNoChildKeepRunning) {
   unsigned long w = start();
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   ctrl_key(w, XK_t);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1)) << text();
   ctrl_key(w, XK_k);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1, 5000)) << text();
-  ctrl_key(w, XK_r);
-  EXPECT_TRUE(gui::wait_log(log, "msg 273 305 0", 1, 5000)) << text() << gui::read_file(out);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1)) << text();
+  EXPECT_TRUE(report(this, w, 1)) << text() << gui::read_file(out);
   int status;
   EXPECT_EQ(0, waitpid(app, &status, WNOHANG));  // still running
 }
@@ -75,22 +98,21 @@ TEST_F(MdiGui, TileAndCascadeWithNoChildKeepRunning) {
 TEST_F(MdiGui, TileAndCascadeWithOnlyIcons) {
   unsigned long w = start({"--children", "2"});
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   int reports = settle(this, w, 2);
   // Tiling ends the maximised mode, so minimising the focused child does not
   // bring the previous one back as a maximised window.
   ctrl_key(w, XK_t);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
-  gui::sleep_ms(200);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1)) << text();
+  ASSERT_TRUE(calm(this));
   ctrl_key(w, XK_i);  // iconise all
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 308 0", 1, 5000)) << text();
-  gui::sleep_ms(200);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 308 0", 1)) << text();
+  ASSERT_TRUE(calm(this));
   ctrl_key(w, XK_t);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 2, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 2)) << text();
   ctrl_key(w, XK_k);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1, 5000)) << text();
-  ctrl_key(w, XK_r);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", reports + 1, 5000)) << text() << gui::read_file(out);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1)) << text();
+  ASSERT_TRUE(report(this, w, reports + 1)) << text() << gui::read_file(out);
   int W = 0, H = 0;
   std::map<int, Geom> c = children_of(text(), &W, &H);
   ASSERT_EQ(2u, c.size());
@@ -105,13 +127,12 @@ TEST_F(MdiGui, TileAndCascadeWithOnlyIcons) {
 TEST_F(MdiGui, TileSevenChildren) {
   unsigned long w = start({"--children", "7"});
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   int reports = settle(this, w, 7);
   ctrl_key(w, XK_t);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
-  gui::sleep_ms(300);
-  ctrl_key(w, XK_r);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", reports + 1, 10000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1)) << text();
+  ASSERT_TRUE(calm(this));
+  ASSERT_TRUE(report(this, w, reports + 1)) << text();
   int W = 0, H = 0;
   std::map<int, Geom> c = children_of(text(), &W, &H);
   ASSERT_EQ(7u, c.size()) << text();
@@ -131,13 +152,12 @@ TEST_F(MdiGui, TileSevenChildren) {
 TEST_F(MdiGui, CascadeStepsRightTwiceAsFarAsDown) {
   unsigned long w = start({"--children", "3"});
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   int reports = settle(this, w, 3);
   ctrl_key(w, XK_k);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1, 5000)) << text();
-  gui::sleep_ms(300);
-  ctrl_key(w, XK_r);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", reports + 1, 10000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 303 0", 1)) << text();
+  ASSERT_TRUE(calm(this));
+  ASSERT_TRUE(report(this, w, reports + 1)) << text();
   int W = 0, H = 0;
   std::map<int, Geom> c = children_of(text(), &W, &H);
   ASSERT_EQ(3u, c.size());
@@ -154,20 +174,18 @@ TEST_F(MdiGui, CascadeStepsRightTwiceAsFarAsDown) {
 TEST_F(MdiGui, MaximiseButtonFillsTheAreaAndRestores) {
   unsigned long w = start({"--children", "3"});
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   int reports = settle(this, w, 3);
   ctrl_key(w, XK_t);  // tiled, maximised mode off
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1, 5000)) << text();
-  gui::sleep_ms(300);
-  ctrl_key(w, XK_r);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", reports + 1, 5000)) << text();
-  gui::sleep_ms(200);
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 302 0", 1)) << text();
+  ASSERT_TRUE(calm(this));
+  ASSERT_TRUE(report(this, w, reports + 1)) << text();
   int W = 0, H = 0;
   Geom tiled = children_of(text(), &W, &H)[0];
-  gui::sleep_ms(300);
+  ASSERT_TRUE(calm(this));
   ctrl_key(w, XK_m);
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 1, 5000)) << text();
-  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 0", 1, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 1)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 0", 1)) << text();
   std::map<int, Geom> c = children_of(text(), &W, &H);
   EXPECT_EQ(2, c[0].state);
   EXPECT_EQ(0, c[0].x);
@@ -176,10 +194,10 @@ TEST_F(MdiGui, MaximiseButtonFillsTheAreaAndRestores) {
   EXPECT_EQ(H, c[0].h);
   EXPECT_EQ(1, gui::count_lines(text(), "sensitive 0 1"));
   EXPECT_EQ(1, gui::count_lines(text(), "sensitive 1 0"));
-  gui::sleep_ms(300);
+  ASSERT_TRUE(calm(this));
   ctrl_key(w, XK_m);  // again: back to the saved geometry, all usable
-  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 2, 5000)) << text();
-  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 1", 1, 5000)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "msg 273 309 0", 2)) << text();
+  ASSERT_TRUE(gui::wait_log(log, "sensitive 2 1", 1)) << text();
   c = children_of(text(), &W, &H);
   EXPECT_EQ(0, c[0].state);
   EXPECT_EQ(tiled.x, c[0].x);
@@ -192,27 +210,24 @@ TEST_F(MdiGui, FocusThatNeverArrivesDoesNotHang) {
   // The frame is unmapped while three children ask for the focus: no focus
   // can arrive, and the program must still answer.
   app = gui::spawn({gui::kFrameApp, log, title, "--hidden", "--children", "3"}, out);
-  unsigned long w = gui::wait_window(title, 20000, false);
+  unsigned long w = gui::wait_window(title, false);
   ASSERT_NE(0u, w) << read_file_out();
-  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1, 5000));
+  ASSERT_TRUE(gui::wait_log(log, "msg 1051 0 0", 1));
   // Each wait runs the event loop, so commands are served meanwhile; the
   // waits must also end: then exactly one child stays maximised and the
   // others are back at their own size.
   bool settled = false;
-  for (int i = 1; i <= 30 && !settled; i++) {
-    ctrl_key(w, XK_r);
-    ASSERT_TRUE(gui::wait_log(log, "msg 273 305 0", i, 10000)) << text();
-    gui::sleep_ms(100);
-    int W = 0, H = 0;
-    std::map<int, Geom> c = children_of(text(), &W, &H);
-    int maximised = 0, normal = 0;
-    for (auto& [slot, g] : c) {
-      maximised += g.state == 2;
-      normal += g.state == 0 && g.w < W;
-    }
-    settled = c.size() == 3 && maximised == 1 && normal == 2;
-    if (!settled) gui::sleep_ms(500);
-  }
+  int reports = 0;
+  xttest::poll_until(
+      [&] {
+        if (!report(this, w, ++reports)) return true;  // the failure is out
+        int W = 0, H = 0;
+        std::map<int, Geom> c = children_of(text(), &W, &H);
+        settled = one_maximised(c, W, 3);
+        if (!settled) calm(this);
+        return settled;
+      },
+      "one child maximised and the others back at their size");
   EXPECT_TRUE(settled) << text();
 }
 

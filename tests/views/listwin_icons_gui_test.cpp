@@ -16,6 +16,7 @@
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 
 namespace {
 
@@ -58,8 +59,6 @@ int red_pixels(tagListWinData* w, int k, int width) {
 }
 
 TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-  gui::PointerLock lock;
   xtenv::TempDir dir;
   srcdir_path = dir.path();
   tk_hooks.getsrcdir = test_srcdir;
@@ -73,17 +72,12 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   std::ofstream(dir.path() + "eubmp_16.bmp", std::ios::binary)
       .write((const char*)bytes.data(), (std::streamsize)bytes.size());
   std::ofstream(dir.path() + "cimmut.xpm") << "/* XPM */\nstatic char* x[] = {\"16 16";
-  std::string why;
-  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-  lwenv::focus_frame(true);
-
-  xtfix::Installation in;
-  in.databases.push_back(eu_db());
-  xtopen::Installed inst(in);
-  ASSERT_TRUE(inst.ok()) << inst.error();
-  ASSERT_EQ(0, inst.start());
-  int slot = xl_cimmut_open(lwenv::first_dbase(), 0);
-  ASSERT_GE(slot, 0);
+  lwenv::TextGui env;
+  if (!env.start(eu_db(), {}, {/*focus=*/true, /*face=*/nullptr})) {
+    tk_hooks.getsrcdir = nullptr;
+    return;
+  }
+  const int slot = env.cim;
   EXPECT_EQ(1, xl_cimmut_iseuchng(slot, 1));
   EXPECT_EQ(0, xl_cimmut_iseuchng(slot, 2));
   int id = lwenv::open_title_window(slot, "icons");
@@ -99,8 +93,7 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   // Row 1 has the icon (the current row 0 and row 2 have none).
   EXPECT_GT(red_pixels(w, 1, w->iconwidth), w->rowheight * w->iconwidth / 2);
   EXPECT_EQ(0, red_pixels(w, 2, w->iconwidth));
-  lwenv::close_all();
-  lwenv::focus_frame(false);
+  env.down();
   tk_hooks.getsrcdir = nullptr;
 }
 

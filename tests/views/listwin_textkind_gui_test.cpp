@@ -17,59 +17,25 @@
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 
 namespace {
 
 using lwenv::pump_until;
 
 xtfix::Database law_db() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
+  std::vector<std::string> p;
   for (int k = 0; k < 12; k++)
-    d.paragraphs.push_back(
-        {"@M1~" + std::to_string(k + 1) + ". bekezdés: egyszerű sor néhány szóval."});
-  db.documents.push_back(d);
-  return db;
+    p.push_back("@M1~" + std::to_string(k + 1) + ". bekezdés: egyszerű sor néhány szóval.");
+  return lwenv::one_law(p);
 }
 
 class ListWinTextKind : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-    lwenv::focus_frame(true);
-    lwenv::owner_log().clear();
-    // white / black, selected: grey / black, hits: yellow / black.
-    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
-    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-    xtfix::Installation in;
-    in.databases.push_back(law_db());
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    ASSERT_TRUE(inst_->ok()) << inst_->error();
-    ASSERT_EQ(0, inst_->start());
-    cim_ = xl_cimmut_open(lwenv::first_dbase(), 0);
-    ASSERT_GE(cim_, 0);
-    text_ = xl_text_opencimmut(cim_, 0, 0xFFF2, 0xFFF2);
-    ASSERT_GE(text_, 0);
+    if (env_.start(law_db())) text_ = env_.texts[0];
   }
-  void TearDown() override {
-    if (GlobalDisplay) lwenv::close_all();
-    if (text_ >= 0) xl_text_close(text_);
-    lwenv::focus_frame(false);
-    inst_.reset();
-    lock_.reset();
-  }
+  void TearDown() override { env_.down(); }
   // Opens a law-text window and waits for its first drawing; its record.
   tagListWinData* open_law(int id) {
     CreateListWindow(id, text_, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
@@ -94,9 +60,7 @@ class ListWinTextKind : public testing::Test {
     return n;
   }
 
-  std::unique_ptr<gui::PointerLock> lock_;
-  std::unique_ptr<xtopen::Installed> inst_;
-  int cim_ = -1;
+  lwenv::TextGui env_;
   int text_ = -1;
 };
 

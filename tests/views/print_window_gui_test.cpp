@@ -22,6 +22,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "views/forward.h"
 #include "toolkit/options.h"
 #include "toolkit/statusline.h"
@@ -39,35 +40,16 @@ class TmpServices : public XlHeadlessServices {
 };
 
 xtfix::Database law_db() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.extra = "a nyomtatásról";
-  d.kind = 1;
-  d.paragraphs.push_back({"@A1~Első fejezet"});
-  d.paragraphs.push_back({"@M3~A győző fűrésze"});
-  db.documents.push_back(d);
-  return db;
+  return lwenv::one_law({"@A1~Első fejezet", "@M3~A győző fűrésze"}, "a nyomtatásról");
 }
 
 TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-  gui::PointerLock lock;
-  std::string why;
-  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-  xtfix::Installation in;
-  in.databases.push_back(law_db());
-  xtopen::Installed inst(in);
-  ASSERT_TRUE(inst.ok()) << inst.error();
-  ASSERT_EQ(0, inst.start());
-
+  // Declared first: the windows and texts are closed while they still stand.
   xttest::TempDir tmp("xtprintwin_"), src("xtprintwinsrc_");
   TmpServices services;
+  lwenv::TextGui env;
+  if (!env.up({/*focus=*/false, /*face=*/nullptr}) || !env.install(law_db())) return;
+
   services.dir = tmp.slashed();
   xl_set_appservices(&services);
   std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
@@ -83,10 +65,8 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
   ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0]);
 
-  int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
-  ASSERT_GE(cim, 0);
-  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
-  ASSERT_GE(text, 0);
+  if (!env.open_index({0})) return;
+  const int cim = env.cim, text = env.texts[0];
   const int textid = 6300;
   CreateListWindow(textid, text, (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
   tagListWinData* w = get_child(textid);
@@ -134,8 +114,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));
   EXPECT_EQ("", xttest::file_text(out));
 
-  lwenv::close_all();
-  xl_text_close(text);
+  env.down();
   xl_set_appservices(nullptr);
   srcdir[0] = 0;
 }

@@ -22,6 +22,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "views/textexport.h"
 
 namespace {
@@ -69,18 +70,8 @@ xtfix::Database export_db() {
 class TextExportGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-    lwenv::focus_frame(true);
-    xtfix::Installation in;
-    in.databases.push_back(export_db());
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    ASSERT_TRUE(inst_->ok()) << inst_->error();
-    ASSERT_EQ(0, inst_->start());
-    cim_ = xl_cimmut_open(lwenv::first_dbase(), 0);
-    ASSERT_GE(cim_, 0);
+    if (!env_.start(export_db(), {}, {/*focus=*/true, /*face=*/nullptr})) return;
+    cim_ = env_.cim;
     services_.dir = dir_.path() + "/";
     file_ = services_.dir + "tavorin.exp";
     xl_set_appservices(&services_);
@@ -89,9 +80,7 @@ class TextExportGui : public testing::Test {
     xl_set_appservices(nullptr);
     if (GlobalDisplay) lwenv::close_all();
     if (text_ >= 0) xl_text_close(text_);
-    lwenv::focus_frame(false);
-    inst_.reset();
-    lock_.reset();
+    env_.down();
   }
   tagListWinData* open(int id, int slot, int kind) {
     CreateListWindow(id, slot, (char*)"Lista", lwenv::owner, nullptr, kind);
@@ -124,8 +113,7 @@ class TextExportGui : public testing::Test {
     }
   }
 
-  std::unique_ptr<gui::PointerLock> lock_;
-  std::unique_ptr<xtopen::Installed> inst_;
+  lwenv::TextGui env_;
   xttest::TempDir dir_{"xtlistexp_"};
   ScriptedServices services_;
   std::string file_;

@@ -16,6 +16,7 @@
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "views/textwin.h"
 
 namespace {
@@ -23,21 +24,10 @@ namespace {
 using lwenv::pump_until;
 
 xtfix::Database law_db() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
-  d.paragraphs.push_back({"@A1~Első fejezet"});
-  d.paragraphs.push_back({"@M1~Bekezdés @G1~aláhúzva@G0~, benne lábjegyzet@Bláb~ is."});
-  for (int k = 0; k < 10; k++)
-    d.paragraphs.push_back({"@M1~" + std::to_string(k + 3) + ". bekezdés, néhány szóval."});
-  db.documents.push_back(d);
-  return db;
+  std::vector<std::string> p = {"@A1~Első fejezet",
+                                "@M1~Bekezdés @G1~aláhúzva@G0~, benne lábjegyzet@Bláb~ is."};
+  for (int k = 0; k < 10; k++) p.push_back("@M1~" + std::to_string(k + 3) + ". bekezdés, néhány szóval.");
+  return lwenv::one_law(p);
 }
 
 int ink(tagListWinData* w) {
@@ -54,24 +44,9 @@ int ink(tagListWinData* w) {
 }
 
 TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-  gui::PointerLock lock;
-  std::string why;
-  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-  lwenv::focus_frame(true);
-  const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                           0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-  SetGlobalJogszabColor(colors, 100, 1, "helvetica");
-  SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-  xtfix::Installation in;
-  in.databases.push_back(law_db());
-  xtopen::Installed inst(in);
-  ASSERT_TRUE(inst.ok()) << inst.error();
-  ASSERT_EQ(0, inst.start());
-  int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
-  ASSERT_GE(cim, 0);
-  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
-  ASSERT_GE(text, 0);
+  lwenv::TextGui env;
+  if (!env.start(law_db())) return;
+  const int text = env.texts[0];
 
   tagListWinData* first = nullptr;
   for (int life = 0; life < 2; life++) {
@@ -104,8 +79,6 @@ TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
     EXPECT_EQ(nullptr, w->gc);
     EXPECT_NE(w, JWIN) << "the closed window is still the one being drawn";
   }
-  xl_text_close(text);
-  lwenv::focus_frame(false);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 
 namespace {
 
@@ -41,40 +42,17 @@ class ScriptedServices : public XlHeadlessServices {
 };
 
 xtfix::Database law_db() {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
-  d.paragraphs.push_back({"@M1~Első sor"});
-  d.paragraphs.push_back({"@M1~Második @G1~aláhúzott@G0~ sor"});
-  d.paragraphs.push_back({"@M1~Harmadik sor"});
-  db.documents.push_back(d);
-  return db;
+  return lwenv::one_law({"@M1~Első sor", "@M1~Második @G1~aláhúzott@G0~ sor", "@M1~Harmadik sor"});
 }
 
 TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-  gui::PointerLock lock;
-  std::string why;
-  if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-  lwenv::focus_frame(true);
-  xtfix::Installation in;
-  in.databases.push_back(law_db());
-  xtopen::Installed inst(in);
-  ASSERT_TRUE(inst.ok()) << inst.error();
-  ASSERT_EQ(0, inst.start());
-  int cim = xl_cimmut_open(lwenv::first_dbase(), 0);
-  ASSERT_GE(cim, 0);
-  int text = xl_text_opencimmut(cim, 0, 0xFFF2, 0xFFF2);
-  ASSERT_GE(text, 0);
-
+  // Declared first: the windows and texts are closed while they still stand.
   xttest::TempDir dir("xtexport_");
   ScriptedServices services;
+  lwenv::TextGui env;
+  if (!env.start(law_db(), {0}, {/*focus=*/true, /*face=*/nullptr})) return;
+  const int text = env.texts[0];
+
   services.dir = dir.path() + "/";
   xl_set_appservices(&services);
   const std::string file = services.dir + "tavorin.exp";
@@ -125,9 +103,6 @@ TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
   }
 
   xl_set_appservices(nullptr);
-  lwenv::close_all();
-  xl_text_close(text);
-  lwenv::focus_frame(false);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "views/layout.h"
@@ -55,27 +56,18 @@ std::string band_picture() {
 // A law with every kind of paragraph the window draws, then plain
 // paragraphs to scroll through, then the closing line.
 xtfix::Database law_db(int plain) {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  db.pictures.push_back({"kep1.bml", band_picture(), xtfix::PictureCodec::Deflate});
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
-  auto P = [&](const std::string& s) { d.paragraphs.push_back(xtfix::Paragraph{s}); };
-  P("@A1~Első fejezet");
-  P("@M3~Ez a bekezdés sorkizárt szöveg, benne lábjegyzet@Bláb~ és hivatkozás "
-    "@C~másik törvény@D~, @G4~félkövér@G0~ és @G2~dőlt@G0~ szavakkal, @G1~aláhúzva@G0~, "
-    "elég hosszan ahhoz, hogy több sorba törjön a keskeny ablakban is.");
-  P("@u0,3,10~@v1500,0,3333~első cella@v1500,0,3333~második cella@v1500,0,3333~harmadik");
-  P("@Pkep1.bmp~");
+  std::vector<std::string> p = {
+      "@A1~Első fejezet",
+      "@M3~Ez a bekezdés sorkizárt szöveg, benne lábjegyzet@Bláb~ és hivatkozás "
+      "@C~másik törvény@D~, @G4~félkövér@G0~ és @G2~dőlt@G0~ szavakkal, @G1~aláhúzva@G0~, "
+      "elég hosszan ahhoz, hogy több sorba törjön a keskeny ablakban is.",
+      "@u0,3,10~@v1500,0,3333~első cella@v1500,0,3333~második cella@v1500,0,3333~harmadik",
+      "@Pkep1.bmp~"};
   for (int k = 0; k < plain; k++)
-    P("@M1~" + std::to_string(k + 5) + ". bekezdés: egyszerű sor a görgetéshez, néhány szóval.");
-  P("@N%~");
-  db.documents.push_back(d);
+    p.push_back("@M1~" + std::to_string(k + 5) + ". bekezdés: egyszerű sor a görgetéshez, néhány szóval.");
+  p.push_back("@N%~");
+  xtfix::Database db = lwenv::one_law(p);
+  db.pictures.push_back({"kep1.bml", band_picture(), xtfix::PictureCodec::Deflate});
   return db;
 }
 
@@ -89,41 +81,10 @@ struct TextWinGuiShot {
 
 class TextWinGui : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-    // white / black, selected: grey / black, hits: yellow / black, cross
-    // references: white / blue, links: white / green.
-    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
-    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-    owner_log().clear();
-  }
-  void TearDown() override {
-    if (GlobalDisplay) lwenv::close_all();
-    if (slot_ >= 0) xl_list_close(slot_);
-    slot_ = -1;
-    inst_.reset();
-    lock_.reset();
-  }
+  void SetUp() override { env_.up({/*focus=*/false}); }
+  void TearDown() override { env_.down(); }
   // Writes and starts the installation and opens document 0 as a text.
-  int open_text(const xtfix::Database& db) {
-    xtfix::Installation in;
-    in.databases.push_back(db);
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    EXPECT_TRUE(inst_->ok()) << inst_->error();
-    EXPECT_EQ(0, inst_->start());
-    int slot = xl_list_freemt();
-    EXPECT_GE(slot, 0);
-    int rc = xl_list_open(-1, slot, 1, inst_->db().documents[0].title_line.c_str(),
-                          xl_dbase_no2dt(db.number), 0, 0, 1);
-    EXPECT_GE(rc, 0);
-    slot_ = rc >= 0 ? slot : -1;
-    return slot_;
-  }
+  int open_text(const xtfix::Database& db) { return env_.install(db) ? env_.open_list(0) : -1; }
   // Opens a law-text window over the slot and waits for its first drawing.
   int open_window(int slot, const char* caption) {
     int id = 3000 + slot;
@@ -161,9 +122,7 @@ class TextWinGui : public testing::Test {
     return {w->toppara, jogwin_data(w)->topoffset};
   }
 
-  std::unique_ptr<xtopen::Installed> inst_;
-  std::unique_ptr<gui::PointerLock> lock_;
-  int slot_ = -1;
+  lwenv::TextGui env_;
 };
 
 TEST_F(TextWinGui, DrawsTextTableAndPicture) {

@@ -20,6 +20,7 @@
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
 
@@ -61,43 +62,13 @@ struct Pixels {
 
 class TextWinPark : public testing::Test {
  protected:
-  void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-    lwenv::focus_frame(true);
-    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
-    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-    xtfix::Installation in;
-    in.databases.push_back(laws());
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    ASSERT_TRUE(inst_->ok()) << inst_->error();
-    ASSERT_EQ(0, inst_->start());
-    cim_ = xl_cimmut_open(lwenv::first_dbase(), 0);
-    ASSERT_GE(cim_, 0);
-    for (int row = 0; row < 3; row++) {
-      int t = xl_text_opencimmut(cim_, row, 0xFFF2, 0xFFF2);
-      ASSERT_GE(t, 0);
-      texts_.push_back(t);
-    }
-    lwenv::owner_log().clear();
-  }
-  void TearDown() override {
-    if (GlobalDisplay) lwenv::close_all();
-    for (int t : texts_) xl_text_close(t);
-    if (cim_ >= 0) xl_cimmut_close(cim_);
-    if (GlobalDisplay) lwenv::focus_frame(false);
-    inst_.reset();
-    lock_.reset();
-  }
+  void SetUp() override { env_.start(laws(), {0, 1, 2}); }
+  void TearDown() override { env_.down(); }
 
   // Opens text k (0-2) in window id and waits for its first paint.
   tagListWinData* open(int id, int k) {
     std::string caption = "Törvény " + std::to_string(k);
-    CreateListWindow(id, texts_[k], const_cast<char*>(caption.c_str()), lwenv::owner, nullptr,
+    CreateListWindow(id, env_.texts[k], const_cast<char*>(caption.c_str()), lwenv::owner, nullptr,
                      LWKIND_JOGSZAB);
     tagListWinData* w = get_child(id);
     if (!w) return nullptr;
@@ -147,10 +118,7 @@ class TextWinPark : public testing::Test {
     return n;
   }
 
-  std::unique_ptr<gui::PointerLock> lock_;
-  std::unique_ptr<xtopen::Installed> inst_;
-  int cim_ = -1;
-  std::vector<int> texts_;
+  lwenv::TextGui env_;
 };
 
 // A closed law-text window's child is kept hidden, outside the children's
@@ -161,7 +129,7 @@ class TextWinPark : public testing::Test {
 TEST_F(TextWinPark, NextWindowTakesTheKeptChildAndOnlyItHearsOfIt) {
   // A title index first, so that the law text's record is not the one the
   // next window gets.
-  int title = lwenv::open_title_window(cim_, "Címek");
+  int title = lwenv::open_title_window(env_.cim, "Címek");
   ASSERT_GT(title, 0);
   tagListWinData* first = open(6300, 0);
   ASSERT_NE(first, nullptr);
@@ -201,7 +169,7 @@ TEST_F(TextWinPark, NextWindowTakesTheKeptChildAndOnlyItHearsOfIt) {
   EXPECT_EQ(jogwin_paints.whole - before.whole, 1) << "whole paints of the opening";
   EXPECT_EQ(jogwin_paints.part - before.part, 0) << "partial paints of the opening";
   EXPECT_EQ(mdi_focus_steps - steps, 1) << "focus steps of the opening";
-  EXPECT_EQ(second->count, xl_text_paracount(texts_[1]));
+  EXPECT_EQ(second->count, xl_text_paracount(env_.texts[1]));
   char caption[100] = "";
   MDIChildGetCaption(c, caption, sizeof caption);
   EXPECT_STREQ(caption, "Törvény 1");
@@ -290,7 +258,7 @@ TEST_F(TextWinPark, EventsQueuedForTheClosedWindowDoNotReachTheNext) {
   ASSERT_GT(XPending(GlobalDisplay), 0) << "the exposure is queued";
   JogwinPaints before = jogwin_paints;
   M_DestroyWindow(6320);
-  CreateListWindow(6321, texts_[2], const_cast<char*>("Harmadik"), lwenv::owner, nullptr,
+  CreateListWindow(6321, env_.texts[2], const_cast<char*>("Harmadik"), lwenv::owner, nullptr,
                    LWKIND_JOGSZAB);
   tagListWinData* w = get_child(6321);
   ASSERT_NE(w, nullptr);
@@ -328,7 +296,7 @@ TEST_F(TextWinPark, WindowClosedAsAnIconComesBackWhole) {
   mdi_available(FirstWin, &W, &H);
   EXPECT_EQ(c->width, W);
   EXPECT_EQ(c->height, H);
-  EXPECT_EQ(w->count, xl_text_paracount(texts_[2]));
+  EXPECT_EQ(w->count, xl_text_paracount(env_.texts[2]));
 }
 
 // At most two children are kept: of three closed windows the third's child
@@ -347,7 +315,7 @@ TEST_F(TextWinPark, AtMostTwoChildrenAreKept) {
     tagListWinData* w = open(6340 + k, k);
     ASSERT_NE(w, nullptr);
     taken += std::count(made.begin(), made.end(), XtWindow(w->mdichild->column));
-    EXPECT_EQ(w->count, xl_text_paracount(texts_[k]));
+    EXPECT_EQ(w->count, xl_text_paracount(env_.texts[k]));
   }
   EXPECT_EQ(taken, 2) << "children taken again";
   EXPECT_EQ(kept(), 0);

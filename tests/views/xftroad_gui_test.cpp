@@ -20,6 +20,7 @@
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "toolkit/fontroad.h"
 #include "toolkit/options.h"
 #include "views/listwin_rules.h"
@@ -127,30 +128,14 @@ void PrintTo(const Road& r, std::ostream* os) { *os << r.name; }
 class XftRoadGui : public testing::TestWithParam<Road> {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
     setenv(TK_XFT_ENV, GetParam().env, 1);
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    if (!env_.up({/*focus=*/false, "Times New Roman"})) return;
     // The road is chosen when the first text window is laid out.
     jogwin_metrics = nullptr;
-    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-    SetGlobalJogszabColor(colors, 100, 1, "Times New Roman");
-    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-    lwenv::owner_log().clear();
-    xtfix::Installation in;
-    in.databases.push_back(law_db());
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    ASSERT_TRUE(inst_->ok()) << inst_->error();
-    ASSERT_EQ(0, inst_->start());
+    env_.install(law_db());
   }
   void TearDown() override {
-    if (GlobalDisplay) lwenv::close_all();
-    if (slot_ >= 0) xl_list_close(slot_);
-    slot_ = -1;
-    inst_.reset();
-    lock_.reset();
+    env_.down();
     unsetenv(TK_XFT_ENV);
   }
   static void on_top() {
@@ -161,19 +146,13 @@ class XftRoadGui : public testing::TestWithParam<Road> {
     return XGetImage(GlobalDisplay, XtWindow(w->mdichild->draw), 0, 0, w->width, w->height,
                      AllPlanes, ZPixmap);
   }
-  std::unique_ptr<xtopen::Installed> inst_;
-  std::unique_ptr<gui::PointerLock> lock_;
-  int slot_ = -1;
+  lwenv::TextGui env_;
 };
 
 TEST_P(XftRoadGui, LawTextDrawsOnTheChosenRoad) {
   const Road& road = GetParam();
-  int slot = xl_list_freemt();
+  int slot = env_.open_list(0);
   ASSERT_GE(slot, 0);
-  ASSERT_GE(xl_list_open(-1, slot, 1, inst_->db().documents[0].title_line.c_str(),
-                         xl_dbase_no2dt(1), 0, 0, 1),
-            0);
-  slot_ = slot;
   int id = 3000 + slot;
   CreateListWindow(id, slot, const_cast<char*>("Őrzés"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
   tagListWinData* w = get_child(id);
@@ -233,8 +212,8 @@ TEST_P(XftRoadGui, LawTextDrawsOnTheChosenRoad) {
 
 TEST_P(XftRoadGui, TitleIndexDrawsOnTheChosenRoad) {
   const Road& road = GetParam();
-  int slot = xl_cimmut_open(lwenv::first_dbase(), 0);
-  ASSERT_GE(slot, 0);
+  ASSERT_TRUE(env_.open_index()) << "the title index";
+  const int slot = env_.cim;
   int id = lwenv::open_title_window(slot, "C\xa1mmutat\xa2");
   ASSERT_GT(id, 0) << "the title index's first drawing";
   tagListWinData* w = get_child(id);
