@@ -360,6 +360,7 @@ ssize_t mem_write(void* c, const char* buf, size_t n) {
   if (m->fd < 0 && end > m->cap) {
     size_t cap = m->cap ? m->cap : 4096;
     while (cap < end) cap *= 2;
+    if (cap > (size_t)membound) cap = end;
     if ((long)end > membound || memtotal - m->cap + cap > 4 * (size_t)membound) {
       if (!mem_spill(m)) return 0;
     } else {

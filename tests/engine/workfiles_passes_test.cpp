@@ -270,7 +270,9 @@ TEST_F(PassesTest, MemoryAndFileRoadsBuildTheSameWorkFiles) {
   for (int doc : docs) {
     SCOPED_TRACE(doc);
     Built mem = build(env, doc);
-    const long bounds[] = {0, 1, 64000};  // off, below every text, inside the chunk text
+    // Off; below every text (the work files spill into files at once); inside
+    // the chunk text (they spill as they grow past it).
+    const long bounds[] = {0, 1, 64000};
     for (long bound : bounds) {
       SCOPED_TRACE(bound);
       long old = xl_text_setmembound(bound);
@@ -381,6 +383,41 @@ TEST_F(PassesTest, SplitItemsBuildTheSameListsOnBothRoads) {
       for (const std::string& n : xttest::list_dir(WRITEPATH))
         EXPECT_EQ(n.find(".$$$"), std::string::npos) << n;
     }
+  }
+}
+
+// The work files of an opening live where the bound puts them (in memory,
+// in files, or spilled from memory into files once they grew past it), and
+// two open/close cycles leave neither a file nor a memory entry behind.
+TEST_F(PassesTest, OpenCloseCyclesLeaveNoFileAndNoMemoryEntry) {
+  struct Road {
+    const char* what;
+    long bound;
+    int text_state;  // io_memfile_state of the text file while open
+    int para_state;  // and of the visible paragraph file
+  };
+  // The text above a small bound is read through a file first; the lists
+  // start in memory and spill as they grow past it.
+  const Road roads[] = {
+      {"memory", XL_TEXT_MEMBOUND, 1, 1}, {"files", 0, 0, 0}, {"spilled", 256, 0, 2}};
+  const int before = io_memfile_count();
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    long old = xl_text_setmembound(r.bound);
+    for (int cycle = 0; cycle < 2; cycle++) {
+      int slot = env.open(0, xtfix::kMarkupLaw);
+      ASSERT_GE(slot, 0);
+      liststru* l = xl_list_rec(slot);
+      EXPECT_EQ(io_memfile_state(l->src[XL_SRC_TEXT]), r.text_state);
+      EXPECT_EQ(io_memfile_state(work(l->work[XL_WF_PARA]).c_str()), r.para_state);
+      EXPECT_EQ(io_stat(work(l->work[XL_WF_PARA]).c_str()), 0);
+      EXPECT_GT(io_memfile_count(), r.bound ? before : before - 1);
+      EXPECT_EQ(xl_list_close(slot), 0);
+      EXPECT_EQ(io_memfile_count(), before);
+      for (const std::string& n : xttest::list_dir(WRITEPATH))
+        EXPECT_EQ(n.find(".$$$"), std::string::npos) << n;
+    }
+    xl_text_setmembound(old);
   }
 }
 
