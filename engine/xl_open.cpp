@@ -251,11 +251,11 @@ struct HeldText {
 };
 
 // Writes len bytes of text to a new temporary file (its path in out), made
-// already open; the handle is parked for the swap that reads the text.
-// 0 or -1 (nothing is left).
+// already open (in memory while small); the handle is parked for the swap
+// that reads the text. 0 or -1 (nothing is left).
 int write_text(char* out, const char* text, long len) {
   char name[IO_FINDNAMELEN];
-  IO_FILE* f = io_tmpfopen(WRITEPATH, name);
+  IO_FILE* f = io_memtmpfopen(WRITEPATH, name);
   if (!f) return -1;
   bool ok = join3(out, WRITEPATH, name, "");
   ok = ok && (len == 0 || io_fwrite(text, 1, (unsigned)len, f) == (unsigned)len);
@@ -422,7 +422,7 @@ int xl_list_select2(int slot) {
     if (ok && !l->work[XL_WF_INCL][0]) {
       // Taken on the first swap, created empty and already open.
       char name[IO_FINDNAMELEN];
-      ok = (xl_f_incl = io_tmpfopen(WRITEPATH, name)) != nullptr;
+      ok = (xl_f_incl = io_memtmpfopen(WRITEPATH, name)) != nullptr;
       if (ok && strlen(name) < XL_WORKNAMELEN) {
         strcpy(l->work[XL_WF_INCL], name);
       } else if (ok) {
@@ -604,6 +604,7 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
 long xl_text_setmembound(long bytes) {
   long old = membound;
   membound = bytes < 0 ? 0 : bytes;
+  io_set_membound(membound);
   return old;
 }
 

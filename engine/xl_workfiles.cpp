@@ -298,10 +298,12 @@ int xl_trdl_calcbori(const char* field, int dbtype, unsigned* flags, unsigned* i
 // ---------------------------------------------------------------------------
 
 // Creates a new empty work file in the write directory; its bare name goes
-// to name (XL_WORKNAMELEN bytes). The open handle, or null.
+// to name (XL_WORKNAMELEN bytes). The open handle, or null. Held in memory
+// while small: only the engine reads these files, by name through the
+// platform layer, and they go with the list.
 static IO_FILE* xl_wf_create(char* name) {
   char bare[IO_FINDNAMELEN];
-  IO_FILE* f = io_tmpfopen(WRITEPATH, bare);
+  IO_FILE* f = io_memtmpfopen(WRITEPATH, bare);
   if (!f) return nullptr;
   if (strlen(bare) >= XL_WORKNAMELEN) {
     io_fclose(f);

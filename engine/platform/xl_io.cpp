@@ -17,6 +17,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_mem.h"
 
@@ -141,6 +143,7 @@ IO_FILE* new_iofile(FILE* stream, const char* name, bool buffered) {
   f->dev = 0;
   f->ino = 0;
   f->cloexec = 0;
+  f->mem = nullptr;
   if (buffered) {
     f->buf = (char*)io_malloc(IO_BUFSIZE);
     if (!f->buf) {
@@ -236,6 +239,237 @@ IO_FILE* take_parked(const char* u, const char* mode) {
   f->wrote = 0;
   f->werr = 0;
   return f;
+}
+
+
+// ---- memory work files (io_memtmpfopen) ----
+// One file, kept under its Unix name until removed; its handles are stdio
+// streams over a cookie, so that every stdio call the guarded operations
+// make works on it unchanged. Once spilled it lives in the file `fd`, and
+// the handles already open go on through it.
+struct MemFile {
+  char* name;
+  char* data;
+  size_t len, cap;
+  int fd;      // the real file after a spill, else -1
+  int refs;    // open handles
+  bool gone;   // removed while handles were open: freed with the last one
+};
+struct MemHandle {
+  MemFile* m;
+  off64_t pos;
+  bool append;
+};
+long membound = 16L << 20;
+size_t memtotal = 0;  // capacity held by all memory files
+// Never destroyed: files not removed before the exit go with the process,
+// as they would from a write directory the process owns.
+std::vector<MemFile*>& memfiles = *new std::vector<MemFile*>;
+
+MemFile* mem_find(const char* u) {
+  for (MemFile* m : memfiles)
+    if (strcmp(m->name, u) == 0) return m;
+  return nullptr;
+}
+
+void mem_free(MemFile* m) {
+  if (m->fd >= 0) close(m->fd);
+  memtotal -= m->cap;
+  free(m->data);
+  free(m->name);
+  delete m;
+}
+
+// Takes m out of the registry (the name no longer leads to it).
+void mem_unlist(MemFile* m) {
+  for (size_t k = 0; k < memfiles.size(); k++)
+    if (memfiles[k] == m) {
+      memfiles.erase(memfiles.begin() + (long)k);
+      break;
+    }
+  if (m->refs > 0)
+    m->gone = true;
+  else
+    mem_free(m);
+}
+
+bool write_all(int fd, const char* p, size_t n, off64_t at) {
+  while (n > 0) {
+    ssize_t w = pwrite(fd, p, n, at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    n -= (size_t)w;
+    at += w;
+  }
+  return true;
+}
+
+// Moves m into a real file of its name; false (errno set, m unchanged)
+// when the file cannot be made or written.
+bool mem_spill(MemFile* m) {
+  if (m->fd >= 0) return true;
+  if (m->gone) return false;
+  int fd = open(m->name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  if (!write_all(fd, m->data, m->len, 0)) {
+    int err = errno;
+    close(fd);
+    unlink(m->name);
+    errno = err;
+    return false;
+  }
+  m->fd = fd;
+  memtotal -= m->cap;
+  free(m->data);
+  m->data = nullptr;
+  m->len = m->cap = 0;
+  return true;
+}
+
+ssize_t mem_read(void* c, char* buf, size_t n) {
+  MemHandle* h = (MemHandle*)c;
+  MemFile* m = h->m;
+  if (m->fd >= 0) {
+    ssize_t r;
+    do r = pread(m->fd, buf, n, h->pos);
+    while (r < 0 && errno == EINTR);
+    if (r > 0) h->pos += r;
+    return r;
+  }
+  if (h->pos >= (off64_t)m->len) return 0;
+  size_t k = m->len - (size_t)h->pos;
+  if (k > n) k = n;
+  memcpy(buf, m->data + h->pos, k);
+  h->pos += (off64_t)k;
+  return (ssize_t)k;
+}
+
+// stdio's cookie write reports a failure as 0 bytes, errno telling why.
+ssize_t mem_write(void* c, const char* buf, size_t n) {
+  MemHandle* h = (MemHandle*)c;
+  MemFile* m = h->m;
+  if (h->append) {
+    struct stat st;
+    h->pos = m->fd < 0 ? (off64_t)m->len : fstat(m->fd, &st) == 0 ? st.st_size : h->pos;
+  }
+  size_t end = (size_t)h->pos + n;
+  if (m->fd < 0 && end > m->cap) {
+    size_t cap = m->cap ? m->cap : 4096;
+    while (cap < end) cap *= 2;
+    if (cap > (size_t)membound) cap = end;
+    if ((long)end > membound || memtotal - m->cap + cap > 4 * (size_t)membound) {
+      if (!mem_spill(m)) return 0;
+    } else {
+      char* p = (char*)realloc(m->data, cap);
+      if (!p) {
+        errno = ENOMEM;
+        return 0;
+      }
+      memtotal += cap - m->cap;
+      m->data = p;
+      m->cap = cap;
+    }
+  }
+  if (m->fd >= 0) {
+    if (!write_all(m->fd, buf, n, h->pos)) return 0;
+  } else {
+    if ((size_t)h->pos > m->len) memset(m->data + m->len, 0, (size_t)h->pos - m->len);
+    memcpy(m->data + h->pos, buf, n);
+    if (end > m->len) m->len = end;
+  }
+  h->pos += (off64_t)n;
+  return (ssize_t)n;
+}
+
+int mem_seek(void* c, off64_t* off, int whence) {
+  MemHandle* h = (MemHandle*)c;
+  off64_t base = h->pos;
+  if (whence == SEEK_SET) {
+    base = 0;
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    if (h->m->fd < 0)
+      base = (off64_t)h->m->len;
+    else if (fstat(h->m->fd, &st) == 0)
+      base = st.st_size;
+    else
+      return -1;
+  }
+  if (base + *off < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  h->pos = base + *off;
+  *off = h->pos;
+  return 0;
+}
+
+int mem_close(void* c) {
+  MemHandle* h = (MemHandle*)c;
+  MemFile* m = h->m;
+  delete h;
+  if (--m->refs == 0 && m->gone) mem_free(m);
+  return 0;
+}
+
+// A new stdio stream on m for mode (emptied for "w" modes), or null.
+FILE* mem_open(MemFile* m, const char* mode, MemHandle** out) {
+  bool plus = strchr(mode, '+') != nullptr;
+  const char* cmode = mode[0] == 'r' ? (plus ? "r+" : "r") : mode[0] == 'a' ? (plus ? "a+" : "a")
+                                                                           : (plus ? "w+" : "w");
+  if (mode[0] == 'w') {
+    if (m->fd >= 0 ? ftruncate(m->fd, 0) != 0 : false) return nullptr;
+    m->len = 0;
+  }
+  MemHandle* h = new MemHandle{m, 0, mode[0] == 'a'};
+  FILE* s = fopencookie(h, cmode, cookie_io_functions_t{mem_read, mem_write, mem_seek, mem_close});
+  if (!s) {
+    delete h;
+    return nullptr;
+  }
+  m->refs++;
+  *out = h;
+  return s;
+}
+
+// A handle on memory file m (Unix name u) for mode; null on failure. An
+// open by name goes through the fault injection like a file's (guard).
+IO_FILE* mem_fopen(MemFile* m, const char* u, const char* mode, bool guard = true) {
+  MemHandle* h = nullptr;
+  FILE* stream = nullptr;
+  Outcome o = !guard ? ((stream = mem_open(m, mode, &h)) ? kDone : kFailed) : guarded(
+      u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_OPEN, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        stream = mem_open(m, mode, &h);
+        return stream ? kDone : kFailed;
+      },
+      no_reset);
+  if (o != kDone) return nullptr;
+  IO_FILE* f = new_iofile(stream, u, true);
+  if (!f) {
+    fclose(stream);
+    return nullptr;
+  }
+  f->mem = h;
+  f->pos = mode[0] == 'a' ? -2 : 0;
+  f->rw = mode[0] != 'r' || strchr(mode, '+') != nullptr;
+  return f;
+}
+
+// A real file now stands under Unix name u (renamed over it): a memory
+// file of that name is no longer reached by it.
+void mem_replaced(const char* u) {
+  // Handles still open keep the old content, as they keep a replaced file.
+  if (MemFile* m = memfiles.empty() ? nullptr : mem_find(u)) mem_unlist(m);
 }
 
 }  // namespace
@@ -340,14 +574,21 @@ int io_stat(const char* path) {
   if (!path) return -1;
   char u[IO_NAMELEN + 1];
   struct stat st;
-  return stat(dosptounix(path, u), &st) == 0 ? 0 : -1;
+  dosptounix(path, u);
+  if (!memfiles.empty() && mem_find(u)) return 0;
+  return stat(u, &st) == 0 ? 0 : -1;
 }
 
 long io_filesize(const char* path) {
   if (!path) return -1;
   char u[IO_NAMELEN + 1];
   struct stat st;
-  if (stat(dosptounix(path, u), &st) != 0) return -1;
+  dosptounix(path, u);
+  if (MemFile* m = memfiles.empty() ? nullptr : mem_find(u)) {
+    if (m->fd < 0) return (long)m->len;
+    return fstat(m->fd, &st) == 0 ? (long)st.st_size : -1;
+  }
+  if (stat(u, &st) != 0) return -1;
   return (long)st.st_size;
 }
 
@@ -370,7 +611,13 @@ int io_remove(const char* path) {
   if (!path) return -1;
   char u[IO_NAMELEN + 1];
   struct stat st;
-  if (stat(dosptounix(path, u), &st) != 0) return -1;
+  dosptounix(path, u);
+  if (MemFile* m = memfiles.empty() ? nullptr : mem_find(u)) {
+    int r = m->fd >= 0 ? unlink(u) : 0;
+    mem_unlist(m);
+    return r == 0 ? 0 : -1;
+  }
+  if (stat(u, &st) != 0) return -1;
   if (!S_ISREG(st.st_mode)) return 0;
   for (int k; nparked && (k = find_parked(u)) >= 0;) close_parked(k);
   return unlink(u) == 0 ? 0 : -1;
@@ -379,7 +626,34 @@ int io_remove(const char* path) {
 int io_rename(const char* from, const char* to) {
   if (!from || !to) return -1;
   char a[IO_NAMELEN + 1], b[IO_NAMELEN + 1];
-  return rename(dosptounix(from, a), dosptounix(to, b)) == 0 ? 0 : -1;
+  dosptounix(from, a);
+  dosptounix(to, b);
+  if (memfiles.empty()) return rename(a, b) == 0 ? 0 : -1;
+  if (strcmp(a, b) == 0) return mem_find(a) || rename(a, b) == 0 ? 0 : -1;
+  MemFile* m = mem_find(a);
+  if (m && m->fd < 0) {
+    // The target, whatever it was, is replaced as a rename replaces it.
+    struct stat st;
+    if (stat(b, &st) == 0 && (!S_ISREG(st.st_mode) || unlink(b) != 0)) return -1;
+    char* name = strdup(b);
+    if (!name) return -1;
+    if (MemFile* old = mem_find(b)) mem_unlist(old);
+    free(m->name);
+    m->name = name;
+    return 0;
+  }
+  if (rename(a, b) != 0) return -1;
+  if (MemFile* old = mem_find(b)) mem_unlist(old);
+  if (m) {
+    char* name = strdup(b);
+    if (name) {
+      free(m->name);
+      m->name = name;
+    } else {
+      mem_unlist(m);
+    }
+  }
+  return 0;
 }
 
 int io_filecopy(const char* from, const char* to) {
@@ -466,6 +740,42 @@ IO_FILE* io_tmpfopen(const char* dir, char* name) {
   f->cloexec = 1;
   return f;
 }
+
+// The name is free when neither a memory file nor anything on disk has it:
+// a real file taken later by another process under the same name makes a
+// spill fail (the write fails and is reported), never mixes the two.
+IO_FILE* io_memtmpfopen(const char* dir, char* name) {
+  if (membound <= 0) return io_tmpfopen(dir, name);
+  char u[IO_NAMELEN + 301];
+  MemFile* m = nullptr;
+  if (!unique_create(dir, name, "$$$", u, [&](const char* path) {
+        struct stat st;
+        if (mem_find(path) || lstat(path, &st) == 0 || errno != ENOENT) return false;
+        char* copy = strdup(path);
+        if (!copy) return false;
+        m = new MemFile{copy, nullptr, 0, 0, -1, 0, false};
+        memfiles.push_back(m);
+        return true;
+      }))
+    return nullptr;
+  IO_FILE* f = mem_fopen(m, u, "w+", false);
+  if (!f) mem_unlist(m);
+  return f;
+}
+
+long io_set_membound(long bytes) {
+  long old = membound;
+  membound = bytes < 0 ? 0 : bytes;
+  return old;
+}
+
+int io_memfile_state(const char* path) {
+  char u[IO_NAMELEN + 1];
+  MemFile* m = path ? mem_find(dosptounix(path, u)) : nullptr;
+  return !m ? 0 : m->fd < 0 ? 1 : 2;
+}
+
+int io_memfile_count() { return (int)memfiles.size(); }
 
 int io_uniquenam(const char* dir, char* name, const char* ext) {
   char u[IO_NAMELEN + 301];
@@ -582,6 +892,8 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
   if (!path || !mode) return nullptr;
   char u[IO_NAMELEN + 1];
   dosptounix(path, u);
+  if (!memfiles.empty())
+    if (MemFile* m = mem_find(u)) return mem_fopen(m, u, mode);
   if (IO_FILE* kept = take_parked(u, mode)) return kept;
   FILE* stream = nullptr;
   Outcome o = guarded(
@@ -612,6 +924,8 @@ IO_FILE* io_fopen_existing(const char* path, const char* mode) {
   if (!path || !path[0] || !mode) return nullptr;
   char u[IO_NAMELEN + 1];
   dosptounix(path, u);
+  if (!memfiles.empty())
+    if (MemFile* m = mem_find(u)) return mem_fopen(m, u, mode);
   if (IO_FILE* kept = take_parked(u, mode)) return kept;
   struct stat st;
   if (stat(u, &st) != 0) return nullptr;
@@ -632,8 +946,9 @@ int io_fclose(IO_FILE* f) {
 int io_fpark(IO_FILE* f) {
   if (!f) return -1;
   struct stat st;
-  // Anonymous and appending handles are never opened by name again.
-  if (!f->buf || f->pos == -2) return io_fclose(f);
+  // Anonymous and appending handles are never opened by name again; a
+  // memory file is opened again without a call to the system anyway.
+  if (!f->buf || f->pos == -2 || f->mem) return io_fclose(f);
   if (io_fflush(f) != 0 || f->werr || (!f->known && fstat(fileno(f->stream), &st) != 0)) {
     fclose(f->stream);
     io_free(f->buf);
@@ -829,6 +1144,12 @@ int io_fputc(int c, IO_FILE* f) {
 int io_fileno(IO_FILE* f) {
   if (!f) return -1;
   forget_pos(f);
+  if (f->mem) {
+    // The descriptor's users work on the file: it must be one.
+    MemFile* m = ((MemHandle*)f->mem)->m;
+    if (fflush(f->stream) != 0 || !mem_spill(m)) return -1;
+    return m->fd;
+  }
   return fileno(f->stream);
 }
 
@@ -857,7 +1178,10 @@ IO_FILE* io_tmpfile() {
 
 int io_flock(IO_FILE* f, long, long) {
   if (!f) return -1;
-  return flock(fileno(f->stream), LOCK_EX | LOCK_NB) == 0 ? 0 : -1;
+  long pos = f->pos;
+  int fd = io_fileno(f);
+  f->pos = pos;
+  return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : -1;
 }
 
 int file_kerdez(IO_FILE* f, const char* op, long) {
@@ -929,6 +1253,7 @@ int io_atomic_commit(IO_ATOMIC* a) {
     atomic_failed(a->path);
     return -1;
   }
+  mem_replaced(a->path);
   // Make the rename itself durable; a failure here loses nothing written.
   char dir[IO_NAMELEN + 1];
   io_fnsplit(a->path, nullptr, dir, nullptr, nullptr);
@@ -993,6 +1318,7 @@ int io_scratch_write(const char* path, const void* data, unsigned long len) {
   io_free(f);
   if (ok && rename(a.tmpname, a.path) != 0) ok = false;
   if (!ok) unlink(a.tmpname);
+  if (ok) mem_replaced(a.path);
   return ok ? 0 : -1;
 }
 

@@ -32,6 +32,7 @@ struct IO_FILE {
   dev_t dev;
   ino_t ino;
   int cloexec;
+  void* mem;              // the handle of a memory work file (io_memtmpfopen), or null
 };
 
 // State of one directory listing (the pattern is process-wide).
@@ -80,6 +81,25 @@ int io_tmpnam(const char* dir, char* name);  // io_uniquenam(dir, name, "$$$")
 // truncates: on some file systems a file emptied on opening is forced to
 // the disk when it is closed.
 IO_FILE* io_tmpfopen(const char* dir, char* name);
+// ---- Scratch work files in memory ----
+// The same new "$$$" file as io_tmpfopen, kept in memory while it is small:
+// every io_* operation by its name (open again, open existing, stat, size,
+// remove, rename, park, seek, tell, filelen) finds it as it would the file,
+// and nothing reaches the system. A file that grows beyond the bound (or
+// would take all of them beyond four times the bound) spills into a real
+// file of the same name with the same content and position, and goes on
+// there; so does one whose descriptor is asked for (io_fileno, io_flock).
+// Only for files nothing else reaches by name (no plain fopen/stat, no
+// child process): they are gone with the process. A bound of 0 makes
+// io_memtmpfopen the same as io_tmpfopen.
+IO_FILE* io_memtmpfopen(const char* dir, char* name);
+long io_set_membound(long bytes);     // the old bound; default 16 MiB
+// For tests: 1 when path (DOS form) names a work file held in memory, 2 when
+// one that spilled into a file (still open by the layer), 0 otherwise; and
+// how many such names exist.
+int io_memfile_state(const char* path);
+int io_memfile_count();
+
 int io_getdate(io_date* d);                  // 0, or -1
 int io_random(int n);                        // 0..n-1 (0 for n <= 0)
 

@@ -18,6 +18,7 @@
 #include "tests/fixture/fixture_gazette.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
+#include "tests/engine/io_text.h"
 
 namespace {
 
@@ -340,8 +341,8 @@ TEST_F(OpenText, TruncatedWorkFileFailsTheLostRecords) {
   ASSERT_GE(l->paracount, 2);
   ASSERT_EQ(xl_list_select(-1), 0);
   std::string para = inst.written().write_dir + l->work[XL_WF_PARA];
-  std::string bytes = xtopen::slurp(para);
-  xtenv::write_file(para, bytes.substr(0, bytes.size() - 10));
+  std::string bytes = xtio::text(para);
+  ASSERT_TRUE(xtio::write(para, bytes.substr(0, bytes.size() - 10)));
   char rec[XL_PARASIZE];
   EXPECT_EQ(xl_text_paradata(slot, 0, rec), 0);
   EXPECT_EQ(xl_text_paradata(slot, l->paracount - 1, rec), -1);
@@ -488,7 +489,7 @@ TEST(OpenGazette, GazetteVersionGetsItsOwnBaseFiles) {
   ASSERT_EQ(xl_list_openkzl(slot), 1);
   liststru* l = xl_list_rec(slot);
   EXPECT_EQ(l->haskzl, 1);
-  EXPECT_TRUE(xtenv::exists(l->src[XL_SRC_KZL]));
+  EXPECT_EQ(io_stat(l->src[XL_SRC_KZL]), 0);
   ASSERT_NE(l->work[XL_WF_KZLBASEPARA][0], 0);
   IO_FILE* f = io_fopen((inst.written().write_dir + l->work[XL_WF_KZLBASEPARA]).c_str(), "rb", 0);
   ASSERT_NE(f, nullptr);
@@ -500,7 +501,7 @@ TEST(OpenGazette, GazetteVersionGetsItsOwnBaseFiles) {
   EXPECT_EQ(xl_DT, dbase);  // the list's own database is current again
   std::string kzl = l->src[XL_SRC_KZL];
   xl_list_close(slot);
-  EXPECT_FALSE(xtenv::exists(kzl));
+  EXPECT_NE(io_stat(kzl.c_str()), 0);
   // A plain-file list has no gazette version.
   slot = xl_text_openfile(cim, (inst.dir() / "db/01/01datum.dat").c_str(), 0, "x");
   ASSERT_GE(slot, 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_io.h"
 #include "engine/dbtext/xl_dates.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_records.h"
@@ -198,16 +199,16 @@ TEST(TimeGazette, GazetteStateLineOfTheTimeStateList) {
     ASSERT_GE(slot, 0);
     EXPECT_EQ(xl_list_get_valtozascount(slot), c.changes);
     std::string times = std::string(WRITEPATH) + xl_list_rec(slot)->work[XL_WF_TIMES];
-    FILE* f = fopen(times.c_str(), "rb");
+    IO_FILE* f = io_fopen(times.c_str(), "rb", 0);
     ASSERT_NE(f, nullptr);
     int lines = 0;
     bool gazette = false;
     char buf[256];
-    while (fgets(buf, sizeof buf, f)) {
+    while (io_fgets(buf, sizeof buf, f)) {
       lines++;
       gazette |= strncmp(buf, " fff4 ", 6) == 0;
     }
-    fclose(f);
+    io_fclose(f);
     EXPECT_EQ(lines, c.states);
     EXPECT_EQ(gazette, c.states == 2);
   }

@@ -24,6 +24,7 @@
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/textenv.h"
+#include "tests/engine/io_text.h"
 
 namespace {
 
@@ -219,8 +220,12 @@ TEST_F(PassesTest, FieldLongerThanAChunkFailsCleanly) {
   xlYc_init(0, 0);
   char n1[XL_WORKNAMELEN], n2[XL_WORKNAMELEN], n3[XL_WORKNAMELEN];
   long c[4];
+  n1[0] = n2[0] = n3[0] = 0;
   EXPECT_EQ(xl_trdl_create_orig(slot, &c[0], &c[1], &c[2], &c[3], text.c_str(), n1, n2, n3, 0, 0, 0),
             -2);
+  // The files of the failed pass are the caller's to remove.
+  for (const char* n : {n1, n2, n3})
+    if (n[0]) EXPECT_EQ(io_remove(work(n).c_str()), 0) << n;
 }
 
 // What an opening built: its result, the list's counts and every work file
@@ -248,9 +253,9 @@ Built build_line(TextEnv& env, const std::string& line) {
               (long)l->fromday, (long)l->today, (long)l->firstmarkday};
   const int kept[] = {XL_WF_BASEPARA, XL_WF_BASELBJ, XL_WF_BASETSZ, XL_WF_TIMES,
                       XL_WF_PARA,     XL_WF_CIM,     XL_WF_LBJ,     XL_WF_TSZ};
-  for (int k : kept) b.files.push_back(l->work[k][0] ? xttest::file_text(work(l->work[k])) : "-");
-  b.files.push_back(xttest::file_text(l->src[XL_SRC_TEXT]));
-  b.files.push_back(l->src[XL_SRC_ATTACH][0] ? xttest::file_text(l->src[XL_SRC_ATTACH]) : "-");
+  for (int k : kept) b.files.push_back(l->work[k][0] ? xtio::text(work(l->work[k])) : "-");
+  b.files.push_back(xtio::text(l->src[XL_SRC_TEXT]));
+  b.files.push_back(l->src[XL_SRC_ATTACH][0] ? xtio::text(l->src[XL_SRC_ATTACH]) : "-");
   EXPECT_EQ(xl_list_close(b.rc), 0);
   return b;
 }
@@ -265,7 +270,9 @@ TEST_F(PassesTest, MemoryAndFileRoadsBuildTheSameWorkFiles) {
   for (int doc : docs) {
     SCOPED_TRACE(doc);
     Built mem = build(env, doc);
-    const long bounds[] = {0, 1, 64000};  // off, below every text, inside the chunk text
+    // Off; below every text (the work files spill into files at once); inside
+    // the chunk text (they spill as they grow past it).
+    const long bounds[] = {0, 1, 64000};
     for (long bound : bounds) {
       SCOPED_TRACE(bound);
       long old = xl_text_setmembound(bound);
@@ -379,6 +386,41 @@ TEST_F(PassesTest, SplitItemsBuildTheSameListsOnBothRoads) {
   }
 }
 
+// The work files of an opening live where the bound puts them (in memory,
+// in files, or spilled from memory into files once they grew past it), and
+// two open/close cycles leave neither a file nor a memory entry behind.
+TEST_F(PassesTest, OpenCloseCyclesLeaveNoFileAndNoMemoryEntry) {
+  struct Road {
+    const char* what;
+    long bound;
+    int text_state;  // io_memfile_state of the text file while open
+    int para_state;  // and of the visible paragraph file
+  };
+  // The text above a small bound is read through a file first; the lists
+  // start in memory and spill as they grow past it.
+  const Road roads[] = {
+      {"memory", XL_TEXT_MEMBOUND, 1, 1}, {"files", 0, 0, 0}, {"spilled", 256, 0, 2}};
+  const int before = io_memfile_count();
+  for (const Road& r : roads) {
+    SCOPED_TRACE(r.what);
+    long old = xl_text_setmembound(r.bound);
+    for (int cycle = 0; cycle < 2; cycle++) {
+      int slot = env.open(0, xtfix::kMarkupLaw);
+      ASSERT_GE(slot, 0);
+      liststru* l = xl_list_rec(slot);
+      EXPECT_EQ(io_memfile_state(l->src[XL_SRC_TEXT]), r.text_state);
+      EXPECT_EQ(io_memfile_state(work(l->work[XL_WF_PARA]).c_str()), r.para_state);
+      EXPECT_EQ(io_stat(work(l->work[XL_WF_PARA]).c_str()), 0);
+      EXPECT_GT(io_memfile_count(), r.bound ? before : before - 1);
+      EXPECT_EQ(xl_list_close(slot), 0);
+      EXPECT_EQ(io_memfile_count(), before);
+      for (const std::string& n : xttest::list_dir(WRITEPATH))
+        EXPECT_EQ(n.find(".$$$"), std::string::npos) << n;
+    }
+    xl_text_setmembound(old);
+  }
+}
+
 TEST(PassesLimits, MoreThan255DistinctDaysFailTheOpening) {
   xtfix::Database db = xtfix::markup_database(1);
   xtfix::Document d;
@@ -432,15 +474,16 @@ TEST_F(PassesTest, SecondPassWithNewNamesRemovesTheFilesItReplaces) {
   std::vector<std::string> old;
   for (int k : kinds) {
     old.push_back(l->work[k]);
-    ASSERT_TRUE(xtenv::exists(work(l->work[k])));
+    ASSERT_EQ(io_stat(work(l->work[k]).c_str()), 0);
   }
   long c[5];
   ASSERT_EQ(xl_trdl_create_para(slot, &c[0], &c[1], &c[2], &c[3], &c[4], l->fromday, l->today, 1), 0);
   for (size_t i = 0; i < old.size(); i++) {
     SCOPED_TRACE(old[i]);
     EXPECT_NE(old[i], l->work[kinds[i]]);
-    EXPECT_FALSE(xtenv::exists(work(old[i].c_str())));
-    EXPECT_TRUE(xtenv::exists(work(l->work[kinds[i]])));
+    EXPECT_NE(io_stat(work(old[i].c_str()).c_str()), 0);
+    EXPECT_EQ(io_memfile_state(work(old[i].c_str()).c_str()), 0);
+    EXPECT_EQ(io_stat(work(l->work[kinds[i]]).c_str()), 0);
   }
   EXPECT_EQ(c[0], l->paracount);
   // Without new names the files keep their names.
