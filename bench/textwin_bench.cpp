@@ -11,9 +11,11 @@
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -47,6 +49,45 @@ extern "C" int _XReply(Display* d, void* reply, int extra, int discard) {
   static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_XReply"));
   round_trips++;
   return real(d, reply, extra, discard);
+}
+
+// The system calls on the X connection, counted where Xlib's transport
+// makes them: reads (those that found nothing apart), waits and writes.
+namespace {
+struct XCalls {
+  long reads = 0, empty_reads = 0, polls = 0, writes = 0;
+};
+XCalls xcalls;
+bool on_x(int fd) { return GlobalDisplay && fd == ConnectionNumber(GlobalDisplay); }
+}  // namespace
+
+extern "C" ssize_t recvmsg(int fd, struct msghdr* m, int flags) {
+  using Fn = ssize_t (*)(int, struct msghdr*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "recvmsg"));
+  ssize_t n = real(fd, m, flags);
+  if (on_x(fd)) {
+    xcalls.reads++;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) xcalls.empty_reads++;
+  }
+  return n;
+}
+
+extern "C" int poll(struct pollfd* fds, nfds_t n, int timeout) {
+  using Fn = int (*)(struct pollfd*, nfds_t, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "poll"));
+  for (nfds_t i = 0; i < n; i++)
+    if (on_x(fds[i].fd)) {
+      xcalls.polls++;
+      break;
+    }
+  return real(fds, n, timeout);
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec* iov, int n) {
+  using Fn = ssize_t (*)(int, const struct iovec*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "writev"));
+  if (on_x(fd)) xcalls.writes++;
+  return real(fd, iov, n);
 }
 
 namespace {
@@ -93,23 +134,19 @@ Env& env() {
   return e;
 }
 
-// Runs the toolkit's events until cond holds, waiting on the X connection
-// (at most a millisecond, for the timers) only when none is pending. False
-// when ms pass first.
+// Runs the toolkit's events until cond holds, the way the program's own
+// waits do (a focus wait, a modal dialog): Xt handles one event or timer at
+// a time and blocks on the X connection only when it has none. A timer
+// bounds the wait; false when it runs out first.
+void wait_over(XtPointer client, XtIntervalId*) { *(bool*)client = true; }
+
 template <class F>
 bool wait_until(F cond, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    XFlush(GlobalDisplay);
-    if (XtAppPending(GlobalAppContext)) {
-      XtAppProcessEvent(GlobalAppContext, XtIMAll);
-      continue;
-    }
-    struct pollfd p = {ConnectionNumber(GlobalDisplay), POLLIN, 0};
-    poll(&p, 1, 1);
-  }
-  return true;
+  bool over = false;
+  XtIntervalId t = XtAppAddTimeOut(GlobalAppContext, (unsigned long)ms, wait_over, &over);
+  while (!cond() && !over) XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  if (!over) XtRemoveTimeOut(t);
+  return cond();
 }
 
 // Handles what is left once the server has answered everything asked.
@@ -165,6 +202,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
   const std::string& line = env().inst->db().documents[0].title_line;
   long opens = 0, whole = 0, part = 0, trips = 0, steps = 0;
+  XCalls calls;
   for (auto _ : state) {
     int slot = xl_list_freemt();
     if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
@@ -173,9 +211,14 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     }
     JogwinPaints before = jogwin_paints;
     long trips0 = round_trips, steps0 = mdi_focus_steps;
+    XCalls calls0 = xcalls;
     int id = open_window(slot);
     state.PauseTiming();
     trips += round_trips - trips0 - 1;
+    calls.reads += xcalls.reads - calls0.reads;
+    calls.empty_reads += xcalls.empty_reads - calls0.empty_reads;
+    calls.polls += xcalls.polls - calls0.polls;
+    calls.writes += xcalls.writes - calls0.writes;
     if (id < 0) {
       state.SkipWithError("window did not paint");
       return;
@@ -194,6 +237,10 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     state.counters["part_paints"] = (double)part / (double)opens;
     state.counters["round_trips"] = (double)trips / (double)opens;
     state.counters["focus_steps"] = (double)steps / (double)opens;
+    state.counters["x_reads"] = (double)calls.reads / (double)opens;
+    state.counters["x_empty_reads"] = (double)calls.empty_reads / (double)opens;
+    state.counters["x_polls"] = (double)calls.polls / (double)opens;
+    state.counters["x_writes"] = (double)calls.writes / (double)opens;
   }
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
