@@ -1,22 +1,31 @@
 // Benchmarks of the law-text window on a 3,000-paragraph text: opening the
 // text in the engine and its window until the first paint (with the paints
-// each opening makes), a full repaint, one page step (the Next key), and
-// beside them the floor of opening the text (store record read, streams
-// inflated, text deciphered and split in memory) and the engine's fetch of
+// each opening makes), a full repaint, the first paint's layout alone, one
+// page step (the Next key), and beside them the floor of opening the text
+// (store record read, streams inflated, text deciphered and split in
+// memory), the paint floor (the first paint's text drawn with bare Xft into
+// a plain window until the server has drawn it) and the engine's fetch of
 // the same paragraphs alone (the paragraphs the first paint showed, and all
 // of them). Waits run the events until their condition holds, never in
-// sleeps. The opening also counts its round trips to the X server and its
-// focus steps. Needs an X display ($DISPLAY); without one every benchmark
+// sleeps. The opening also counts its round trips to the X server, its
+// focus steps and its system calls on the X connection, and tells where
+// its time went. Needs an X display ($DISPLAY); without one every benchmark
 // is skipped with a message.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
+#include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <X11/Xft/Xft.h>
 
 #include "bench/open_floor.h"
 #include "bench/step_times.h"
@@ -47,6 +56,96 @@ extern "C" int _XReply(Display* d, void* reply, int extra, int discard) {
   static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_XReply"));
   round_trips++;
   return real(d, reply, extra, discard);
+}
+
+// The system calls on the X connection, counted where Xlib's transport
+// makes them: reads (those that found nothing apart), waits and writes.
+namespace {
+struct XCalls {
+  long reads = 0, empty_reads = 0, polls = 0, writes = 0;
+};
+XCalls xcalls;
+bool on_x(int fd) { return GlobalDisplay && fd == ConnectionNumber(GlobalDisplay); }
+}  // namespace
+
+extern "C" ssize_t recvmsg(int fd, struct msghdr* m, int flags) {
+  using Fn = ssize_t (*)(int, struct msghdr*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "recvmsg"));
+  ssize_t n = real(fd, m, flags);
+  if (on_x(fd)) {
+    xcalls.reads++;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) xcalls.empty_reads++;
+  }
+  return n;
+}
+
+extern "C" int poll(struct pollfd* fds, nfds_t n, int timeout) {
+  using Fn = int (*)(struct pollfd*, nfds_t, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "poll"));
+  for (nfds_t i = 0; i < n; i++)
+    if (on_x(fds[i].fd)) {
+      xcalls.polls++;
+      break;
+    }
+  return real(fds, n, timeout);
+}
+
+extern "C" ssize_t writev(int fd, const struct iovec* iov, int n) {
+  using Fn = ssize_t (*)(int, const struct iovec*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "writev"));
+  if (on_x(fd)) xcalls.writes++;
+  return real(fd, iov, n);
+}
+
+// The text drawing of a first paint, recorded while `recording` for the
+// paint floor: the cells filled and the glyphs drawn, each with the picture
+// drawn into.
+namespace {
+struct Fill {
+  Picture pict;
+  XRenderColor colour;
+  std::vector<XRectangle> rects;
+};
+struct Glyphs {
+  Picture pict;
+  Drawable drawable;
+  XftColor colour;
+  XftFont* font;
+  std::vector<XftGlyphSpec> specs;
+};
+struct PaintOp {
+  bool glyphs;
+  Fill fill;
+  Glyphs text;
+};
+bool recording = false;
+std::vector<PaintOp> recorded;
+}  // namespace
+
+extern "C" void XRenderFillRectangles(Display* d, int op, Picture dst, const XRenderColor* colour,
+                                      const XRectangle* rects, int n) {
+  using Fn = void (*)(Display*, int, Picture, const XRenderColor*, const XRectangle*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XRenderFillRectangles"));
+  if (recording && op == PictOpSrc) {
+    PaintOp o{};
+    o.fill = Fill{dst, *colour, std::vector<XRectangle>(rects, rects + n)};
+    recorded.push_back(o);
+  }
+  real(d, op, dst, colour, rects, n);
+}
+
+extern "C" void XftDrawGlyphSpec(XftDraw* draw, const XftColor* colour, XftFont* font,
+                                 const XftGlyphSpec* specs, int n) {
+  using Fn = void (*)(XftDraw*, const XftColor*, XftFont*, const XftGlyphSpec*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XftDrawGlyphSpec"));
+  real(draw, colour, font, specs, n);
+  if (recording) {
+    PaintOp o{};
+    o.glyphs = true;
+    o.text = Glyphs{XftDrawPicture(draw), XftDrawDrawable(draw), *colour, font,
+                    std::vector<XftGlyphSpec>(specs, specs + n)};
+    recorded.push_back(o);
+  }
 }
 
 namespace {
@@ -93,23 +192,19 @@ Env& env() {
   return e;
 }
 
-// Runs the toolkit's events until cond holds, waiting on the X connection
-// (at most a millisecond, for the timers) only when none is pending. False
-// when ms pass first.
+// Runs the toolkit's events until cond holds, the way the program's own
+// waits do (a focus wait, a modal dialog): Xt handles one event or timer at
+// a time and blocks on the X connection only when it has none. A timer
+// bounds the wait; false when it runs out first.
+void wait_over(XtPointer client, XtIntervalId*) { *(bool*)client = true; }
+
 template <class F>
 bool wait_until(F cond, int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    XFlush(GlobalDisplay);
-    if (XtAppPending(GlobalAppContext)) {
-      XtAppProcessEvent(GlobalAppContext, XtIMAll);
-      continue;
-    }
-    struct pollfd p = {ConnectionNumber(GlobalDisplay), POLLIN, 0};
-    poll(&p, 1, 1);
-  }
-  return true;
+  bool over = false;
+  XtIntervalId t = XtAppAddTimeOut(GlobalAppContext, (unsigned long)ms, wait_over, &over);
+  while (!cond() && !over) XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  if (!over) XtRemoveTimeOut(t);
+  return cond();
 }
 
 // Handles what is left once the server has answered everything asked.
@@ -121,17 +216,56 @@ void drain() {
   }
 }
 
+// Where the time of an opening goes (microseconds, summed over openings).
+struct Split {
+  double create = 0;  // CreateListWindow: the child, its widgets, its focus wait
+  double loop = 0;    // the events after it until the first paint is done
+  double redraw = 0;  // of both: the first paint's layout and requests
+  double sync = 0;    // the wait for the server to have drawn it all
+};
+
+double us_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The owner of the bench's windows: lwenv's, and the first paint timed from
+// its start (the window shown) to its end (the caret placed).
+std::chrono::steady_clock::time_point paint_start;
+double paint_us = 0;
+long timed_owner(unsigned msg, unsigned id, unsigned long l) {
+  if (msg == WM_TXT_SHOW) paint_start = std::chrono::steady_clock::now();
+  if (msg == WM_TXT_CARETPARA && paint_start.time_since_epoch().count()) {
+    paint_us += us_since(paint_start);
+    paint_start = {};
+  }
+  return lwenv::owner(msg, id, l);
+}
+
 // Opens a window over slot and runs the events until its first paint (and
-// the server has done it); its id or -1.
-int open_window(int slot) {
+// the server has done it); its id or -1. With `split`, adds where the time
+// went.
+int open_window(int slot, Split* split = nullptr) {
   int id = 3000 + slot;
   lwenv::owner_log().clear();
-  CreateListWindow(id, slot, const_cast<char*>("Benchmark"), lwenv::owner, nullptr,
+  paint_us = 0;
+  paint_start = {};
+  auto t0 = std::chrono::steady_clock::now();
+  CreateListWindow(id, slot, const_cast<char*>("Benchmark"), timed_owner, nullptr,
                    LWKIND_JOGSZAB);
+  double create = us_since(t0);
   tagListWinData* w = get_child(id);
   if (!w) return -1;
+  auto t1 = std::chrono::steady_clock::now();
   wait_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; }, 10000);
+  double loop = us_since(t1);
+  auto t2 = std::chrono::steady_clock::now();
   XSync(GlobalDisplay, False);
+  if (split) {
+    split->create += create;
+    split->loop += loop;
+    split->redraw += paint_us;
+    split->sync += us_since(t2);
+  }
   return w->rowhead >= 0 ? id : -1;
 }
 
@@ -165,17 +299,27 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
   }
   const std::string& line = env().inst->db().documents[0].title_line;
   long opens = 0, whole = 0, part = 0, trips = 0, steps = 0;
+  XCalls calls;
+  Split split;
+  double engine = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     int slot = xl_list_freemt();
     if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
       state.SkipWithError("the text did not open");
       return;
     }
+    engine += us_since(t0);
     JogwinPaints before = jogwin_paints;
     long trips0 = round_trips, steps0 = mdi_focus_steps;
-    int id = open_window(slot);
+    XCalls calls0 = xcalls;
+    int id = open_window(slot, &split);
     state.PauseTiming();
     trips += round_trips - trips0 - 1;
+    calls.reads += xcalls.reads - calls0.reads;
+    calls.empty_reads += xcalls.empty_reads - calls0.empty_reads;
+    calls.polls += xcalls.polls - calls0.polls;
+    calls.writes += xcalls.writes - calls0.writes;
     if (id < 0) {
       state.SkipWithError("window did not paint");
       return;
@@ -194,6 +338,16 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     state.counters["part_paints"] = (double)part / (double)opens;
     state.counters["round_trips"] = (double)trips / (double)opens;
     state.counters["focus_steps"] = (double)steps / (double)opens;
+    state.counters["x_reads"] = (double)calls.reads / (double)opens;
+    state.counters["x_empty_reads"] = (double)calls.empty_reads / (double)opens;
+    state.counters["x_polls"] = (double)calls.polls / (double)opens;
+    state.counters["x_writes"] = (double)calls.writes / (double)opens;
+    // The split of one opening, microseconds.
+    state.counters["us_engine"] = engine / (double)opens;
+    state.counters["us_create"] = split.create / (double)opens;
+    state.counters["us_loop"] = split.loop / (double)opens;
+    state.counters["us_redraw"] = split.redraw / (double)opens;
+    state.counters["us_sync"] = split.sync / (double)opens;
   }
 }
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond);
@@ -241,6 +395,105 @@ void BM_FullRepaint(benchmark::State& state) {
   close_window(id);
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// The layout of a first paint alone: the window's rows laid out afresh from
+// its top, with the engine's paragraphs already at hand and nothing drawn.
+void BM_FirstPaintLayout(benchmark::State& state) {
+  int id = bench_window(state);
+  if (id < 0) return;
+  tagListWinData* w = get_child(id);
+  GC gc = w->gc;
+  for (auto _ : state) {
+    state.PauseTiming();
+    jogwin_empty_ring(w);
+    w->gc = nullptr;  // a window that cannot draw lays out all the same
+    state.ResumeTiming();
+    jogwin_ReDraw(w, 0, 0, 0, 0, 1);
+    state.PauseTiming();
+    w->gc = gc;
+    state.ResumeTiming();
+  }
+  close_window(id);
+}
+BENCHMARK(BM_FirstPaintLayout)->Unit(benchmark::kMicrosecond);
+
+// The paint floor: the text a first paint draws (its cells and glyphs, with
+// their faces, colours and positions, recorded from a real opening) drawn
+// with bare Xft into a plain window of the area's size, no toolkit, until
+// the server has drawn it all (the window cleared first, as a newly shown
+// area is). What no change in the program can take from a first paint.
+void BM_PaintFloor(benchmark::State& state) {
+  if (!env().ok) {
+    state.SkipWithError(env().why.c_str());
+    return;
+  }
+  const std::string& line = env().inst->db().documents[0].title_line;
+  int slot = xl_list_freemt();
+  if (slot < 0 || xl_list_open(-1, slot, 1, line.c_str(), xl_dbase_no2dt(1), 0, 0, 1) < 0) {
+    state.SkipWithError("the text did not open");
+    return;
+  }
+  recorded.clear();
+  recording = true;
+  int id = open_window(slot);
+  recording = false;
+  if (id < 0) {
+    xl_text_close(slot);
+    state.SkipWithError("window did not paint");
+    return;
+  }
+  tagListWinData* w = get_child(id);
+  Window area = w->window;
+  int width = w->width, height = w->height;
+  Picture pict = 0;
+  for (const PaintOp& o : recorded)
+    if (o.glyphs && o.text.drawable == area) pict = o.text.pict;
+  std::vector<PaintOp> ops;
+  long glyphs = 0, cells = 0;
+  for (const PaintOp& o : recorded) {
+    if (!pict || (o.glyphs ? o.text.pict : o.fill.pict) != pict) continue;
+    ops.push_back(o);
+    glyphs += (long)o.text.specs.size();
+    cells += (long)o.fill.rects.size();
+  }
+  recorded.clear();
+  close_window(id);
+  xl_text_close(slot);
+  if (ops.empty()) {
+    state.SkipWithError("the first paint drew no Xft text (core fonts?)");
+    return;
+  }
+  Display* d = GlobalDisplay;
+  int s = DefaultScreen(d);
+  Window win = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, (unsigned)width, (unsigned)height, 0,
+                                   BlackPixel(d, s), WhitePixel(d, s));
+  XSelectInput(d, win, ExposureMask);
+  XMapRaised(d, win);
+  XEvent ev;
+  XWindowEvent(d, win, ExposureMask, &ev);
+  XftDraw* draw = XftDrawCreate(d, win, DefaultVisual(d, s), DefaultColormap(d, s));
+  Picture dst = XftDrawPicture(draw);
+  for (auto _ : state) {
+    XClearWindow(d, win);
+    for (const PaintOp& o : ops) {
+      if (o.glyphs)
+        XftDrawGlyphSpec(draw, &o.text.colour, o.text.font, o.text.specs.data(),
+                         (int)o.text.specs.size());
+      else
+        XRenderFillRectangles(d, PictOpSrc, dst, &o.fill.colour, o.fill.rects.data(),
+                              (int)o.fill.rects.size());
+    }
+    XSync(d, False);
+  }
+  state.counters["requests"] = (double)ops.size();
+  state.counters["glyphs"] = (double)glyphs;
+  state.counters["cells"] = (double)cells;
+  XftDrawDestroy(draw);
+  XSelectInput(d, win, 0);
+  XDestroyWindow(d, win);
+  drain();
+}
+BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMicrosecond);
 
 void BM_NextKeyStep(benchmark::State& state) {
   int id = bench_window(state);

@@ -14,15 +14,68 @@ struct CacheEntry {
   int kind;
   int number;
   char* data;  // owned copy; null while the entry is free
-  int age;     // 0..100
+  // The entry's age (0..100) is `age` less the look-ups since `stamp`,
+  // never below 0: a look-up ages every other entry by one without
+  // touching them.
+  int age;
+  long long stamp;
 };
 
-// One array of XL_CACHE_ENTRIES per slot; null in low-memory mode or closed.
-CacheEntry* caches[XL_CACHE_SLOTS];
+const int kBuckets = 128;
 
-CacheEntry* slot_cache(int slot) {
+// One cache per slot: its entries and an index of the used ones by key
+// (chains through `next`; 0 ends a chain, k is entry k-1).
+struct SlotCache {
+  CacheEntry e[XL_CACHE_ENTRIES];
+  short head[kBuckets];
+  short next[XL_CACHE_ENTRIES];
+  long long clock;  // look-ups so far
+};
+
+// Null in low-memory mode or closed.
+SlotCache* caches[XL_CACHE_SLOTS];
+
+SlotCache* slot_cache(int slot) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS) return nullptr;
   return caches[slot];
+}
+
+unsigned bucket(int kind, int number) {
+  return ((unsigned)number * 2654435761u ^ (unsigned)kind * 40503u) % kBuckets;
+}
+
+int age_of(const SlotCache* c, int e) {
+  long long a = c->e[e].age - (c->clock - c->e[e].stamp);
+  return a > 0 ? (int)a : 0;
+}
+
+// The used entry of the key, -1 none.
+int find(const SlotCache* c, int kind, int number) {
+  for (int k = c->head[bucket(kind, number)]; k; k = c->next[k - 1]) {
+    const CacheEntry& x = c->e[k - 1];
+    if (x.kind == kind && x.number == number) return k - 1;
+  }
+  return -1;
+}
+
+void link(SlotCache* c, int e) {
+  unsigned b = bucket(c->e[e].kind, c->e[e].number);
+  c->next[e] = c->head[b];
+  c->head[b] = (short)(e + 1);
+}
+
+void unlink(SlotCache* c, int e) {
+  short* k = &c->head[bucket(c->e[e].kind, c->e[e].number)];
+  while (*k && *k != e + 1) k = &c->next[*k - 1];
+  if (*k) *k = c->next[e];
+  c->next[e] = 0;
+}
+
+// Frees a used entry.
+void drop(SlotCache* c, int e) {
+  unlink(c, e);
+  io_free(c->e[e].data);
+  c->e[e] = CacheEntry{0, 0, nullptr, 0, 0};
 }
 
 // Bit counts of every byte value.
@@ -61,7 +114,7 @@ int xl_cache_open(int lowmemo) {
   xl_cache_close();
   if (lowmemo == 1) return 0;
   for (int s = 0; s < XL_CACHE_SLOTS; s++) {
-    caches[s] = (CacheEntry*)io_calloc(XL_CACHE_ENTRIES, sizeof(CacheEntry));
+    caches[s] = (SlotCache*)io_calloc(1, sizeof(SlotCache));
     if (!caches[s]) {
       xl_cache_close();
       return -1;
@@ -82,33 +135,36 @@ int xl_cache_close() {
 
 int xl_cache_add(int slot, int kind, int number, const void* data, long length) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS || length < 0 || (!data && length > 0)) return -1;
-  CacheEntry* c = caches[slot];
+  SlotCache* c = caches[slot];
   if (!c) return 0;  // low-memory mode keeps nothing
 
-  int match = -1, firstfree = -1, oldest = -1;
-  for (int e = 0; e < XL_CACHE_ENTRIES; e++) {
-    if (c[e].data) {
-      if (c[e].kind == kind && c[e].number == number) {
-        match = e;
+  // The same key, else the first free entry, else the least used (the
+  // first of them when several are as old).
+  int t = find(c, kind, number);
+  if (t < 0) {
+    int oldest = -1, oldage = 0;
+    for (int e = 0; e < XL_CACHE_ENTRIES; e++) {
+      if (!c->e[e].data) {
+        t = e;
         break;
       }
-      if (oldest < 0 || c[e].age < c[oldest].age) oldest = e;
-    } else if (firstfree < 0) {
-      firstfree = e;
+      int a = age_of(c, e);
+      if (oldest < 0 || a < oldage) {
+        oldest = e;
+        oldage = a;
+      }
     }
+    if (t < 0) t = oldest;
   }
-  int t = match >= 0 ? match : firstfree >= 0 ? firstfree : oldest;
 
   // The copy is made before the old data goes: the caller may pass data that
   // the cache itself handed out.
   char* copy = (char*)io_malloc(length > 0 ? (size_t)length : 1);
   if (copy && length > 0) memcpy(copy, data, (size_t)length);
-  io_free(c[t].data);
-  c[t].data = copy;
+  if (c->e[t].data) drop(c, t);
   if (!copy) return -1;
-  c[t].kind = kind;
-  c[t].number = number;
-  c[t].age = 100;
+  c->e[t] = CacheEntry{kind, number, copy, 100, c->clock};
+  link(c, t);
   return 0;
 }
 
@@ -118,38 +174,32 @@ int xl_cache_addstr(int slot, int kind, int number, const char* text) {
 }
 
 char* xl_cache_get(int slot, int kind, int number) {
-  CacheEntry* c = slot_cache(slot);
+  SlotCache* c = slot_cache(slot);
   if (!c) return nullptr;
-  for (int e = 0; e < XL_CACHE_ENTRIES; e++) {
-    if (!c[e].data || c[e].kind != kind || c[e].number != number) continue;
-    c[e].age = 100;
-    for (int a = 0; a < XL_CACHE_ENTRIES; a++)
-      if (c[a].data && c[a].age > 0) c[a].age--;
-    return c[e].data;
-  }
-  return nullptr;
+  int e = find(c, kind, number);
+  if (e < 0) return nullptr;
+  // The entry found is made the youngest, then every entry ages by one.
+  c->clock++;
+  c->e[e].age = 99;
+  c->e[e].stamp = c->clock;
+  return c->e[e].data;
 }
 
 int xl_cache_del(int slot) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS) return -1;
-  CacheEntry* c = caches[slot];
+  SlotCache* c = caches[slot];
   if (!c) return 0;
-  for (int e = 0; e < XL_CACHE_ENTRIES; e++) {
-    io_free(c[e].data);
-    c[e] = CacheEntry{0, 0, nullptr, 0};
-  }
+  for (int e = 0; e < XL_CACHE_ENTRIES; e++)
+    if (c->e[e].data) drop(c, e);
   return 0;
 }
 
 int xl_cache_deltipus(int slot, int kind) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS) return -1;
-  CacheEntry* c = caches[slot];
+  SlotCache* c = caches[slot];
   if (!c) return 0;
-  for (int e = 0; e < XL_CACHE_ENTRIES; e++) {
-    if (!c[e].data || c[e].kind != kind) continue;
-    io_free(c[e].data);
-    c[e] = CacheEntry{0, 0, nullptr, 0};
-  }
+  for (int e = 0; e < XL_CACHE_ENTRIES; e++)
+    if (c->e[e].data && c->e[e].kind == kind) drop(c, e);
   return 0;
 }
 

@@ -595,6 +595,30 @@ void max_cb(Widget, XtPointer client, XtPointer) {
 
 // --- parking -----------------------------------------------------------------
 
+// Unmanages a child's column without the client area first shrinking round
+// what is left and then growing back to its view: the area keeps its size
+// meanwhile and is then set once to what it must hold (its view at least).
+void unmanage_column(MDIChild_tag* c) {
+  WindowData_tag* f = c->frame;
+  Widget client = f ? f->w[FW_CLIENT] : nullptr;
+  if (!client || client->core.being_destroyed || !XtIsManaged(c->column)) {
+    XtUnmanageChild(c->column);
+    return;
+  }
+  XtVaSetValues(client, XmNresizePolicy, XmRESIZE_NONE, NULL);
+  XtUnmanageChild(c->column);
+  XtVaSetValues(client, XmNresizePolicy, XmRESIZE_ANY, NULL);
+  mdiframeRecalcBox(f);
+  int W, H;
+  mdi_available(f, &W, &H);
+  Dimension w0 = 0, h0 = 0;
+  XtVaGetValues(client, XmNwidth, &w0, XmNheight, &h0, NULL);
+  Dimension nw = (Dimension)std::max<int>(W, f->extentwidth);
+  Dimension nh = (Dimension)std::max<int>(H, f->extentheight);
+  if (nw != w0 || nh != h0) XtVaSetValues(client, XmNwidth, nw, XmNheight, nh, NULL);
+}
+
+
 // The moment a closed child's widgets would have gone: its owner lets go of
 // them and the child is hidden whole, ready for the next of its kind.
 void park_now(Widget, XtPointer client, XtPointer) {
@@ -624,7 +648,7 @@ void park_now(Widget, XtPointer client, XtPointer) {
   }
   c->state = 0;
   XtSetMappedWhenManaged(c->column, False);
-  XtUnmanageChild(c->column);
+  unmanage_column(c);
   XtSetSensitive(c->column, True);
   set_colour(c, unfocused_colour);
   // What the server still reports of its last life (the unmapping, the
@@ -648,6 +672,7 @@ MDIChild_tag* parked_child(WindowData_tag* f, int kind, long style, int toolrow)
 }
 
 void destroy_widgets(MDIChild_tag* c) {
+  unmanage_column(c);
   XtDestroyWidget(c->column);
   XtDestroyWidget(c->iconpict);
   XtDestroyWidget(c->icontext);

@@ -106,29 +106,39 @@ XftColor colour_of(Display* d, unsigned long pixel) {
 // The advance of each of the 256 bytes in a face, asked of Xft once: Xft's
 // advance of a run is the sum of its glyphs' (it does not kern), and a
 // page of text measures the same few dozen glyphs thousands of times.
+// Beside it, for drawing runs together, the glyph and its ink from the pen
+// (left and right edges), asked when first drawn.
 struct Advances {
   XftFont* font;
   int adv[256];
+  bool drawn[256];
+  FT_UInt glyph[256];
+  int inkl[256], inkr[256];
 };
 std::vector<std::unique_ptr<Advances>> advance_tables;
 const int kUnknown = INT_MIN;
 
-int advance(Display* d, XftFont* f, const char* text, int len) {
+Advances* table_of(XftFont* f) {
   static Advances* last = nullptr;
-  if (!last || last->font != f) {
-    last = nullptr;
-    for (auto& a : advance_tables)
-      if (a->font == f) last = a.get();
-    if (!last) {
-      advance_tables.push_back(std::make_unique<Advances>());
-      last = advance_tables.back().get();
-      last->font = f;
-      for (int& v : last->adv) v = kUnknown;
-    }
+  if (last && last->font == f) return last;
+  last = nullptr;
+  for (auto& a : advance_tables)
+    if (a->font == f) last = a.get();
+  if (!last) {
+    advance_tables.push_back(std::make_unique<Advances>());
+    last = advance_tables.back().get();
+    last->font = f;
+    for (int& v : last->adv) v = kUnknown;
+    for (bool& v : last->drawn) v = false;
   }
+  return last;
+}
+
+int advance(Display* d, XftFont* f, const char* text, int len) {
+  Advances* t = table_of(f);
   int sum = 0;
   for (int i = 0; i < len; i++) {
-    int& v = last->adv[(unsigned char)text[i]];
+    int& v = t->adv[(unsigned char)text[i]];
     if (v == kUnknown) {
       FcChar32 u = tk_latin2_ucs4((unsigned char)text[i]);
       XGlyphInfo g;
@@ -138,6 +148,19 @@ int advance(Display* d, XftFont* f, const char* text, int len) {
     sum += v;
   }
   return sum;
+}
+
+// Makes byte b's glyph and ink known in table t of font f.
+void know_glyph(Display* d, XftFont* f, Advances* t, unsigned char b) {
+  if (t->drawn[b]) return;
+  FcChar32 u = tk_latin2_ucs4(b);
+  XGlyphInfo g;
+  XftTextExtents32(d, f, &u, 1, &g);
+  t->adv[b] = g.xOff;
+  t->glyph[b] = XftCharIndex(d, f, u);
+  t->inkl[b] = -g.x;
+  t->inkr[b] = g.width - g.x;
+  t->drawn[b] = true;
 }
 
 }  // namespace
@@ -250,4 +273,81 @@ void xft_release(Display* display, Window win) {
       draws.erase(draws.begin() + (long)i);
       return;
     }
+}
+
+// ---- Runs drawn together ----
+
+void XftRuns::bind(Display* display, Window window) {
+  if (display != display_ || window != window_) flush();
+  display_ = display;
+  window_ = window;
+}
+
+int XftRuns::add(XftFont* f, unsigned long fg, unsigned long bg, bool image, int x, int y,
+                 const char* text, int len) {
+  if (!f || !text || len <= 0 || !display_) return 0;
+  Advances* t = table_of(f);
+  // The run's glyphs, and the span of its ink from the pen.
+  size_t first = glyphs_.size();
+  int pen = x, il = INT_MAX, ir = INT_MIN;
+  for (int i = 0; i < len; i++) {
+    unsigned char b = (unsigned char)text[i];
+    know_glyph(display_, f, t, b);
+    if (t->inkr[b] > t->inkl[b]) {
+      if (pen + t->inkl[b] < il) il = pen + t->inkl[b];
+      if (pen + t->inkr[b] > ir) ir = pen + t->inkr[b];
+    }
+    glyphs_.push_back(XftGlyphSpec{t->glyph[b], (short)pen, (short)y});
+    pen += t->adv[b];
+  }
+  int width = pen - x;
+  bool cell = image && width > 0;
+  int lo = cell && x < il ? x : il, hi = cell && pen > ir ? pen : ir;
+  // Held runs are drawn first when this one cannot join them: another face
+  // or colour, or a cell or ink that meets ink held (drawn apart, the later
+  // run's cell would cover it, and glyphs that meet blend otherwise in one
+  // request). A cell that covers nothing drawn changes nothing when filled
+  // before the glyphs.
+  bool meets = lo < hi && inkl_ < inkr_ && lo < inkr_ && hi > inkl_;
+  if (first > 0 && (f != font_ || fg != fg_ || (cell && !rects_.empty() && bg != bg_) || meets)) {
+    std::vector<XftGlyphSpec> mine(glyphs_.begin() + (long)first, glyphs_.end());
+    glyphs_.resize(first);
+    flush();
+    glyphs_ = std::move(mine);
+  }
+  font_ = f;
+  fg_ = fg;
+  if (cell) {
+    bg_ = bg;
+    rects_.push_back(XRectangle{(short)x, (short)(y - f->ascent), (unsigned short)width,
+                                (unsigned short)(f->ascent + f->descent)});
+  }
+  if (il < inkl_) inkl_ = il;
+  if (ir > inkr_) inkr_ = ir;
+  return width;
+}
+
+void XftRuns::flush() {
+  if (!display_ || (glyphs_.empty() && rects_.empty())) return;
+  XftDraw* d = draw_of(display_, window_);
+  if (d) {
+    if (!rects_.empty()) {
+      XftColor b = colour_of(display_, bg_);
+      Picture pict = XftDrawPicture(d);
+      if (pict) {
+        XRenderFillRectangles(display_, PictOpSrc, pict, &b.color, rects_.data(), (int)rects_.size());
+      } else {
+        for (const XRectangle& r : rects_) XftDrawRect(d, &b, r.x, r.y, r.width, r.height);
+      }
+    }
+    if (!glyphs_.empty()) {
+      XftColor c = colour_of(display_, fg_);
+      XftDrawGlyphSpec(d, &c, font_, glyphs_.data(), (int)glyphs_.size());
+    }
+    requests_++;
+  }
+  glyphs_.clear();
+  rects_.clear();
+  inkl_ = INT_MAX;
+  inkr_ = INT_MIN;
 }

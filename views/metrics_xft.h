@@ -11,6 +11,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xft/Xft.h>
 
+#include <climits>
+#include <vector>
+
 #include "views/metrics.h"
 
 class XftMetrics : public TextMetrics {
@@ -45,6 +48,35 @@ class XftMetrics : public TextMetrics {
 // XDrawImageString does. Returns the advance.
 int xft_draw_text(Display* display, Window win, XftFont* f, unsigned long fg, unsigned long bg,
                   bool image, int x, int y, const char* text, int len);
+// Runs of text drawn as xft_draw_text draws them one after another, but
+// together: the cells of the runs held in one fill and their glyphs in one
+// request, with the same pixels. A run joins the held ones when it has their
+// face and colours and neither its cell nor its ink meets their ink;
+// otherwise they are drawn first. Whatever else is drawn into the window
+// meanwhile must wait for flush().
+class XftRuns {
+ public:
+  // The window drawn into; held runs of another are drawn first.
+  void bind(Display* display, Window window);
+  // Adds a run as xft_draw_text would draw it; returns its advance.
+  int add(XftFont* f, unsigned long fg, unsigned long bg, bool image, int x, int y,
+          const char* text, int len);
+  // Draws the runs held.
+  void flush();
+  // The drawings made so far (each a fill and a glyph request at most).
+  long drawings() const { return requests_; }
+
+ private:
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  XftFont* font_ = nullptr;
+  unsigned long fg_ = 0, bg_ = 0;
+  std::vector<XftGlyphSpec> glyphs_;
+  std::vector<XRectangle> rects_;
+  int inkl_ = INT_MAX, inkr_ = INT_MIN;  // the held ink's horizontal span
+  long requests_ = 0;
+};
+
 // Clips the Xft drawing into window win to rect (null: no clip).
 void xft_clip(Display* display, Window win, const XRectangle* rect);
 // Forgets the drawing state of a window that is about to go.

@@ -175,6 +175,26 @@ void draw_run(tagListWinData* w, int x, int y, const char* text, int len, bool i
                 text, len);
 }
 
+// The words of a run on the Xft road, drawn together (see XftRuns).
+XftRuns words;
+
+// Draws a word of a run with its cell filled: held with the words before it
+// on the Xft road, at once otherwise.
+void draw_word(tagListWinData* w, int x, int y, const char* text, int len) {
+  XftMetrics* xm = LWIN ? dynamic_cast<XftMetrics*>(LWIN->metrics) : nullptr;
+  if (!xm) {
+    draw_run(w, x, y, text, len, true);
+    return;
+  }
+  XGCValues g;
+  XGetGCValues(w->display, w->gc, GCForeground | GCBackground, &g);
+  words.bind(w->display, w->window);
+  words.add(xm->face(curfont), g.foreground, g.background, true, x, y, text, len);
+}
+
+// Draws the words held; before anything else is drawn.
+void flush_words() { words.flush(); }
+
 // Clips the window's context, and its Xft drawing alike (null: no clip).
 void clip_to(tagListWinData* w, const XRectangle* r) {
   if (r)
@@ -318,8 +338,9 @@ int text_run(Walk* k, int x, int y, char* text, int len) {
         return pen + pw;
       }
     } else if (host.draw) {
-      draw_run(w, pen, y, text + i, n, true);
+      draw_word(w, pen, y, text + i, n);
       bool under = (stor.flags & CSTOR_UNDERLINE) || stor.link || stor.colour;
+      if (under || (stor.flags & (CSTOR_STRIKE | CSTOR_DUNDERLINE))) flush_words();
       if (under) XDrawLine(w->display, w->window, w->gc, pen, y + 2, pen + pw - 1, y + 2);
       tagJogWinData* jd = jogwin_data(w);
       if ((stor.flags & CSTOR_STRIKE) && jd->strikegc) {
@@ -343,6 +364,7 @@ int text_run(Walk* k, int x, int y, char* text, int len) {
                              : stor.colour ? &w->colourgcv
                              : stor.link ? &w->linkgcv
                                          : nullptr;
+        if (v) flush_words();
         if (v) fill_bg(w, v, pen, y - (LWIN->metrics ? LWIN->metrics->ascent(curfont) : 0), AddSpace,
                        LWIN->metrics ? LWIN->metrics->ascent(curfont) + LWIN->metrics->descent(curfont) : 0);
       }
@@ -352,6 +374,7 @@ int text_run(Walk* k, int x, int y, char* text, int len) {
     }
     i = j;
   }
+  flush_words();
   return pen;
 }
 

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
@@ -75,18 +76,43 @@ int hmax_value(tagListWinData* w) {
   return m < 0 ? 0 : m;
 }
 
+const unsigned long kCaretMask = GCFunction | GCForeground | GCBackground | GCLineWidth | GCSubwindowMode;
+
+void caret_values(tagListWinData* w, XGCValues* g) {
+  g->function = GXxor;
+  g->foreground = w->normalgcv.foreground ^ w->normalgcv.background;
+  g->background = 0;
+  g->line_width = 2;
+  g->subwindow_mode = IncludeInferiors;
+}
+
 void make_caretgc(tagListWinData* w) {
   if (!jogwin_candraw(w)) return;
   tagJogWinData* jd = jogwin_data(w);
   if (jd->caretgc) XFreeGC(w->display, jd->caretgc);
   XGCValues g;
-  g.function = GXxor;
-  g.foreground = w->normalgcv.foreground ^ w->normalgcv.background;
-  g.background = 0;
-  g.line_width = 2;
-  g.subwindow_mode = IncludeInferiors;
-  jd->caretgc = XCreateGC(w->display, w->window,
-                          GCFunction | GCForeground | GCBackground | GCLineWidth | GCSubwindowMode, &g);
+  caret_values(w, &g);
+  jd->caretgc = XCreateGC(w->display, w->window, kCaretMask, &g);
+}
+
+// The contexts of closed windows, kept for the next ones (as the toolkit
+// keeps their closed children): a context belongs to the screen, not to
+// the window it was made for, and is set anew whole when taken again.
+struct KeptContexts {
+  Display* display;
+  GC gc, caret, strike, dash;
+};
+const size_t kKeptContexts = 2;
+std::vector<KeptContexts> kept_contexts;
+
+bool take_contexts(Display* d, KeptContexts* out) {
+  for (size_t i = kept_contexts.size(); i-- > 0;)
+    if (kept_contexts[i].display == d) {
+      *out = kept_contexts[i];
+      kept_contexts.erase(kept_contexts.begin() + (long)i);
+      return true;
+    }
+  return false;
 }
 
 // Count of paragraphs by kind; -1 when the engine cannot tell.
@@ -357,9 +383,6 @@ void jogwin_Init(tagListWinData* w) {
       g.font = w->font->fid;
       mask |= GCFont;
     }
-    w->gc = XCreateGC(w->display, w->window, mask, &g);
-    listwin_SetAreaColours(w);
-    make_caretgc(w);
     XGCValues s;
     s.foreground = w->strikegcv.foreground;
     s.line_width = 2;
@@ -367,12 +390,37 @@ void jogwin_Init(tagListWinData* w) {
     s.cap_style = CapRound;
     s.join_style = JoinRound;
     unsigned long lm = GCForeground | GCLineWidth | GCLineStyle | GCCapStyle | GCJoinStyle;
-    jd->strikegc = XCreateGC(w->display, w->window, lm, &s);
-    s.foreground = w->dashgcv.foreground;
-    s.line_style = LineOnOffDash;
-    jd->dashgc = XCreateGC(w->display, w->window, lm, &s);
-    char dashes[2] = {2, 5};
-    XSetDashes(w->display, jd->dashgc, 0, dashes, 2);
+    XGCValues c;
+    caret_values(w, &c);
+    KeptContexts k;
+    // Kept contexts get every value a new one is made with; the paints
+    // change only the colours, the clip and (core fonts) the font of the
+    // first, and leave the dashes alone.
+    if (w->font && take_contexts(w->display, &k)) {
+      w->gc = k.gc;
+      g.clip_mask = None;
+      g.clip_x_origin = g.clip_y_origin = 0;
+      XChangeGC(w->display, w->gc, mask | GCClipMask | GCClipXOrigin | GCClipYOrigin, &g);
+      jd->caretgc = k.caret;
+      XChangeGC(w->display, jd->caretgc, kCaretMask, &c);
+      jd->strikegc = k.strike;
+      XChangeGC(w->display, jd->strikegc, lm, &s);
+      jd->dashgc = k.dash;
+      s.foreground = w->dashgcv.foreground;
+      s.line_style = LineOnOffDash;
+      XChangeGC(w->display, jd->dashgc, lm, &s);
+      listwin_SetAreaColours(w);
+    } else {
+      w->gc = XCreateGC(w->display, w->window, mask, &g);
+      listwin_SetAreaColours(w);
+      jd->caretgc = XCreateGC(w->display, w->window, kCaretMask, &c);
+      jd->strikegc = XCreateGC(w->display, w->window, lm, &s);
+      s.foreground = w->dashgcv.foreground;
+      s.line_style = LineOnOffDash;
+      jd->dashgc = XCreateGC(w->display, w->window, lm, &s);
+      char dashes[2] = {2, 5};
+      XSetDashes(w->display, jd->dashgc, 0, dashes, 2);
+    }
     if (w->kind == LWKIND_JOGSZAB && !w->mdichild->caret) w->mdichild->caret = jogwin_CaretChanger;
   }
   if (!jd->view.rows) jd->view.rows = new tagSorKezdet[JOG_RING]();
@@ -395,10 +443,14 @@ void jogwin_Destroy(tagListWinData* w) {
   jd->view.rowhead = -1;
   w->rowhead = -1;
   if (w->display) {
-    if (w->gc) XFreeGC(w->display, w->gc);
-    if (jd->caretgc) XFreeGC(w->display, jd->caretgc);
-    if (jd->strikegc) XFreeGC(w->display, jd->strikegc);
-    if (jd->dashgc) XFreeGC(w->display, jd->dashgc);
+    if (w->gc && jd->caretgc && jd->strikegc && jd->dashgc && kept_contexts.size() < kKeptContexts) {
+      kept_contexts.push_back(KeptContexts{w->display, w->gc, jd->caretgc, jd->strikegc, jd->dashgc});
+    } else {
+      if (w->gc) XFreeGC(w->display, w->gc);
+      if (jd->caretgc) XFreeGC(w->display, jd->caretgc);
+      if (jd->strikegc) XFreeGC(w->display, jd->strikegc);
+      if (jd->dashgc) XFreeGC(w->display, jd->dashgc);
+    }
   }
   w->gc = nullptr;
   jd->caretgc = jd->strikegc = jd->dashgc = nullptr;
