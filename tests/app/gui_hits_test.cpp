@@ -54,7 +54,6 @@ class GuiHits : public xttest::ProgramTest {
   bool gone(Window w, const std::string& what) {
     return poll_until([&] { return !shown(w); }, what + " gone from the screen");
   }
-
   // Screenshots until the area shows pixels of colour c; their number.
   long colour_in(const Area& a, std::uint32_t c, const std::string& keep) {
     Image img = screenshot_until(frame_, keep, [&](const Image& i) {
