@@ -118,7 +118,8 @@ inline xtfix::Database long_law(int number = 1) { return xtfix::long_database(nu
 // Opens the first text of the started installation's database `number`
 // in a free slot and closes it, once per iteration; the close is timed
 // only with `close_timed`. The memory bound is `bound` meanwhile (0: every
-// text goes through a file first, the road of texts above the bound).
+// text goes through a file first and every work file is a file, the road
+// of texts above the bound).
 inline void engine_open(benchmark::State& state, const xtfix::ExpectedDatabase& db, long bound,
                         bool close_timed) {
   const std::string& line = db.documents[0].title_line;

@@ -42,7 +42,8 @@ const xtfix::ExpectedDatabase* law(benchmark::State& state) {
   return &e.inst->db((std::size_t)state.range(0));
 }
 
-// Range(1): the memory bound (0: every text goes through a file first).
+// Range(1): the memory bound (0: every text goes through a file first, and
+// the text file and the passes' work files are files).
 void BM_EngineOpenText(benchmark::State& state) {
   if (const xtfix::ExpectedDatabase* db = law(state))
     openfloor::engine_open(state, *db, state.range(1), true);

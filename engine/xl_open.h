@@ -37,9 +37,11 @@ int xl_text_openfile(int owner, const char* path, int modifymark, const char* ti
 // items split into a text and an attachment, in memory when a document, its
 // continuation text or its gazette version is unpacked; the list's own
 // text is then split into paragraphs from memory too. Larger ones go
-// through a file first. The text file the list keeps (and an attachment's
-// file) is written either way. 0 sends every text through a file. Returns
-// the old bound.
+// through a file first. The text file the list keeps and the passes' work
+// files are scratch files held in memory up to the same bound (they spill
+// into files of their names beyond it, see io_memtmpfopen); an
+// attachment's file is always a file. 0 sends every text through a file
+// and keeps every work file on disk. Returns the old bound.
 enum { XL_TEXT_MEMBOUND = 16 << 20 };
 long xl_text_setmembound(long bytes);
 

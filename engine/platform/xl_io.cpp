@@ -662,7 +662,9 @@ int io_filecopy(const char* from, const char* to) {
   dosptounix(from, ufrom);
   dosptounix(to, uto);
   struct stat s1, s2;
-  if (stat(ufrom, &s1) == 0 && stat(uto, &s2) == 0 && s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino) {
+  MemFile* m = memfiles.empty() ? nullptr : mem_find(ufrom);
+  if ((m && m == mem_find(uto)) ||
+      (stat(ufrom, &s1) == 0 && stat(uto, &s2) == 0 && s1.st_dev == s2.st_dev && s1.st_ino == s2.st_ino)) {
     // Opening the target with "w" would empty the source itself.
     char text[IO_NAMELEN + 64];
     snprintf(text, sizeof text, "A %s állomány másolása sikertelen!", ufrom);
@@ -701,6 +703,8 @@ namespace {
 // Creates (exclusively, empty) a new file dir + "%.4u%.4u." + ext through
 // create(Unix path), false when the name is taken; its bare name to name
 // when given and its Unix path to u. False after 10,000 taken candidates.
+// A name a memory work file has is taken as well: a file made under it
+// would be hidden behind the memory file.
 template <class Create>
 bool unique_create(const char* dir, char* name, const char* ext, char* u, Create create) {
   if (!ext) ext = "";
@@ -710,6 +714,7 @@ bool unique_create(const char* dir, char* name, const char* ext, char* u, Create
     char full[IO_NAMELEN + 301];
     join_dir(full, sizeof full, dir, bare);
     dosptounix(full, u);
+    if (!memfiles.empty() && mem_find(u)) continue;
     if (create(u)) {
       if (name) strcpy(name, bare);
       return true;
@@ -750,7 +755,7 @@ IO_FILE* io_memtmpfopen(const char* dir, char* name) {
   MemFile* m = nullptr;
   if (!unique_create(dir, name, "$$$", u, [&](const char* path) {
         struct stat st;
-        if (mem_find(path) || lstat(path, &st) == 0 || errno != ENOENT) return false;
+        if (lstat(path, &st) == 0 || errno != ENOENT) return false;
         char* copy = strdup(path);
         if (!copy) return false;
         m = new MemFile{copy, nullptr, 0, 0, -1, 0, false};

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <functional>
@@ -156,6 +157,10 @@ const std::vector<Step> kSteps = {
        io_remove(to.c_str());
        return num(r) + ":" + s;
      }},
+    {"copy onto itself refused", [](const std::string& p, IO_FILE*&) {
+       std::string s = num(io_filecopy(p.c_str(), p.c_str()));
+       return s + ":" + num(io_filesize(p.c_str()));
+     }},
     {"remove", [](const std::string& p, IO_FILE*&) {
        std::string s = num(io_remove(p.c_str()));
        s += ":" + num(io_stat(p.c_str()));
@@ -191,9 +196,11 @@ TEST_F(PlatformMemFile, EveryOperationAnswersAsOnARealFile) {
   EXPECT_EQ(mem, file);
   // In memory until the removal (a real file renamed over it replaces it),
   // and never on disk; the file road keeps nothing in memory.
-  for (size_t k = 0; k + 4 < memstates.size(); k++) EXPECT_EQ(memstates[k], 1) << mem[k];
+  for (size_t k = 0; k < memstates.size(); k++) {
+    bool gone = strcmp(kSteps[k].what, "rename") == 0 || strcmp(kSteps[k].what, "remove") == 0;
+    EXPECT_EQ(memstates[k], gone ? 0 : 1) << mem[k];
+  }
   for (int s : filestates) EXPECT_EQ(s, 0);
-  EXPECT_EQ(memstates.back(), 0);
   EXPECT_TRUE(xttest::list_dir(dir.slashed()).empty());
   // What the table's steps answered, so that both roads are not merely
   // equally wrong.
