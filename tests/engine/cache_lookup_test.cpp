@@ -87,7 +87,9 @@ class CacheLookupTest : public ::testing::Test {
           const char* got = xl_cache_get(slot, s.kind, s.number);
           if (want) {
             EXPECT_NE(nullptr, got) << "kind " << s.kind << " number " << s.number;
-            if (got) EXPECT_EQ(*want, std::string(got));
+            if (got) {
+              EXPECT_EQ(*want, std::string(got));
+            }
             found++;
           } else {
             EXPECT_EQ(nullptr, got) << "kind " << s.kind << " number " << s.number;

@@ -224,8 +224,11 @@ TEST_F(PassesTest, FieldLongerThanAChunkFailsCleanly) {
   EXPECT_EQ(xl_trdl_create_orig(slot, &c[0], &c[1], &c[2], &c[3], text.c_str(), n1, n2, n3, 0, 0, 0),
             -2);
   // The files of the failed pass are the caller's to remove.
-  for (const char* n : {n1, n2, n3})
-    if (n[0]) EXPECT_EQ(io_remove(work(n).c_str()), 0) << n;
+  for (const char* n : {n1, n2, n3}) {
+    if (n[0]) {
+      EXPECT_EQ(io_remove(work(n).c_str()), 0) << n;
+    }
+  }
 }
 
 // What an opening built: its result, the list's counts and every work file
