@@ -168,6 +168,26 @@ struct Rewind {
 
 int no_reset() { return 0; }
 
+// A stream opened through the retry guard and the fault injection: open()
+// makes it (null on failure). Null when the last attempt failed too.
+template <class Open>
+FILE* guarded_open(const char* u, Open open) {
+  FILE* stream = nullptr;
+  Outcome o = guarded(
+      u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
+      [&]() {
+        int err;
+        if (fault_hit(IO_OP_OPEN, &err)) {
+          errno = fault_errno(err);
+          return kFailed;
+        }
+        stream = open();
+        return stream ? kDone : kFailed;
+      },
+      no_reset);
+  return o == kDone ? stream : nullptr;
+}
+
 // The stream position without asking the system when it is kept: ftell
 // costs an lseek per call on a stream that has not been seeked or has been
 // written, and the guarded reads and writes need the position before every
@@ -440,20 +460,9 @@ FILE* mem_open(MemFile* m, const char* mode, MemHandle** out) {
 // open by name goes through the fault injection like a file's (guard).
 IO_FILE* mem_fopen(MemFile* m, const char* u, const char* mode, bool guard = true) {
   MemHandle* h = nullptr;
-  FILE* stream = nullptr;
-  Outcome o = !guard ? ((stream = mem_open(m, mode, &h)) ? kDone : kFailed) : guarded(
-      u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
-      [&]() {
-        int err;
-        if (fault_hit(IO_OP_OPEN, &err)) {
-          errno = fault_errno(err);
-          return kFailed;
-        }
-        stream = mem_open(m, mode, &h);
-        return stream ? kDone : kFailed;
-      },
-      no_reset);
-  if (o != kDone) return nullptr;
+  FILE* stream = guard ? guarded_open(u, [&]() { return mem_open(m, mode, &h); })
+                       : mem_open(m, mode, &h);
+  if (!stream) return nullptr;
   IO_FILE* f = new_iofile(stream, u, true);
   if (!f) {
     fclose(stream);
@@ -900,20 +909,8 @@ IO_FILE* io_fopen(const char* path, const char* mode, unsigned) {
   if (!memfiles.empty())
     if (MemFile* m = mem_find(u)) return mem_fopen(m, u, mode);
   if (IO_FILE* kept = take_parked(u, mode)) return kept;
-  FILE* stream = nullptr;
-  Outcome o = guarded(
-      u, "megnyitásakor", 7, 2, "A %s állomány megnyitása sikertelen!",
-      [&]() {
-        int err;
-        if (fault_hit(IO_OP_OPEN, &err)) {
-          errno = fault_errno(err);
-          return kFailed;
-        }
-        stream = fopen(u, mode);
-        return stream ? kDone : kFailed;
-      },
-      no_reset);
-  if (o != kDone) return nullptr;
+  FILE* stream = guarded_open(u, [&]() { return fopen(u, mode); });
+  if (!stream) return nullptr;
   IO_FILE* f = new_iofile(stream, u, true);
   if (!f) {
     fclose(stream);

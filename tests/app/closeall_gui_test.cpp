@@ -29,32 +29,9 @@ namespace {
 using mrtest::enabled;
 using mrtest::item;
 
-// A command run while an X event is being handled.
-struct CommandInEvent {
-  bool done = false;
-};
-
-void command_in_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
-  if (ev->type != ClientMessage) return;
-  CommandInEvent* c = (CommandInEvent*)client;
-  if (c->done) return;
-  fgv_wintrel(273, 1077, 0);
-  c->done = true;
-}
-
+// The command run while an X event is being handled, as a menu choice runs it.
 bool run_in_event() {
-  CommandInEvent c;
-  Widget shell = FirstWin->w[FW_SHELL];
-  XtAddEventHandler(shell, NoEventMask, True, command_in_event, &c);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
-  ev.xclient.format = 32;
-  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
-  bool handled = xttest::pump_until([&] { return c.done; }, "the command's event");
-  XtRemoveEventHandler(shell, NoEventMask, True, command_in_event, &c);
-  return handled;
+  return xttest::run_inside_event([] { fgv_wintrel(273, 1077, 0); }, "the command's event");
 }
 
 int open_lists() {

@@ -239,19 +239,6 @@ TEST_F(DispatchMore, QuickViewOpensAndCloses) {
 // from the menu): the window goes when the handling is over, its text at
 // once; then its close is heard (its window-menu entry goes), no list is
 // left open, and its kept child serves the next law text.
-struct CommandInEvent {
-  unsigned id = 0;
-  int handle = -1;
-  bool done = false, created_inside = false;
-};
-void command_in_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
-  CommandInEvent* c = static_cast<CommandInEvent*>(client);
-  if (ev->type != ClientMessage || c->done) return;
-  fgv_wintrel(273, c->id, 0);
-  c->created_inside = IsCreated(c->handle);
-  c->done = true;
-}
-
 TEST_F(DispatchMore, QuickViewClosedInAnEventGoesWhenTheEventIsOver) {
   auto lists = [] {
     int n = 0;
@@ -270,22 +257,15 @@ TEST_F(DispatchMore, QuickViewClosedInAnEventGoesWhenTheEventIsOver) {
   SetActiveChild(h);
   xttest::settle();
 
-  CommandInEvent c;
-  c.id = 1029;
-  c.handle = qv;
-  Widget shell = FirstWin->w[FW_SHELL];
-  XtAddEventHandler(shell, NoEventMask, True, command_in_event, &c);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
-  ev.xclient.format = 32;
-  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
-  bool handled = xttest::pump_until([&] { return c.done; }, "the event's handling");
-  XtRemoveEventHandler(shell, NoEventMask, True, command_in_event, &c);
-  ASSERT_TRUE(handled);
+  bool created_inside = false;
+  ASSERT_TRUE(xttest::run_inside_event(
+      [&] {
+        fgv_wintrel(273, 1029, 0);
+        created_inside = IsCreated(qv);
+      },
+      "the event's handling"));
   xttest::settle();
-  EXPECT_TRUE(c.created_inside) << "the window went inside the event's handling";
+  EXPECT_TRUE(created_inside) << "the window went inside the event's handling";
   EXPECT_FALSE(IsCreated(qv));
   EXPECT_EQ(quickview_handle, -1);
   EXPECT_FALSE(mrtest::checked(1029));

@@ -143,6 +143,32 @@ inline bool viewable(Widget w) {
   return XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) && a.map_state == IsViewable;
 }
 
+// Runs fn while the frame's shell handles an X event (a client message sent
+// to it), as a menu choice or a key runs a command; true once it ran.
+inline bool run_inside_event(const std::function<void()>& fn, const char* what) {
+  struct Call {
+    const std::function<void()>* fn;
+    bool done;
+  } call{&fn, false};
+  XtEventHandler handler = [](Widget, XtPointer client, XEvent* ev, Boolean*) {
+    Call* c = static_cast<Call*>(client);
+    if (ev->type != ClientMessage || c->done) return;
+    (*c->fn)();
+    c->done = true;
+  };
+  Widget shell = FirstWin->w[FW_SHELL];
+  XtAddEventHandler(shell, NoEventMask, True, handler, &call);
+  XEvent ev = {};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = XtWindow(shell);
+  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
+  ev.xclient.format = 32;
+  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
+  bool handled = pump_until([&] { return call.done; }, what);
+  XtRemoveEventHandler(shell, NoEventMask, True, handler, &call);
+  return handled;
+}
+
 }  // namespace xttest
 
 #endif
