@@ -23,24 +23,8 @@
 
 namespace lwenv {
 
-// Database 1, "Jogszabályok", holding one law, "2001. évi I. törvény", of
-// these paragraphs.
-inline xtfix::Database one_law(const std::vector<std::string>& paragraphs,
-                               const std::string& extra = "") {
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.extra = extra;
-  d.kind = 1;
-  for (const std::string& p : paragraphs) d.paragraphs.push_back(xtfix::Paragraph{p});
-  db.documents.push_back(d);
-  return db;
-}
+// The one-law database of the fixture writer.
+using xtfix::one_law;
 
 // What a test asks of the set-up.
 struct TextGuiOptions {
@@ -84,6 +68,25 @@ class TextGui {
     if (rc < 0) return -1;
     lists_.push_back(slot);
     return slot;
+  }
+
+  // Opens text k (of `texts`) in law-text window id and waits for its first
+  // paint and its focus step; the window, or null.
+  tagListWinData* open_window(int id, int k, const std::string& caption = "Törvény") {
+    CreateListWindow(id, texts[k], const_cast<char*>(caption.c_str()), owner, nullptr,
+                     LWKIND_JOGSZAB);
+    tagListWinData* w = get_child(id);
+    if (!w) return nullptr;
+    if (!pump_until([&] { return w->active && w->rowhead >= 0; })) return nullptr;
+    pump_until([&] { return FirstWin->maxchild == w->mdichild->slot || !FirstWin->maxmode; });
+    settle();
+    return w;
+  }
+  // Closes window id and waits until it is gone.
+  static void close_window(int id) {
+    M_DestroyWindow(id);
+    pump_until([&] { return get_child(id) == nullptr; });
+    settle();
   }
 
   // Closes the windows, the texts, the lists and the title index, hands the

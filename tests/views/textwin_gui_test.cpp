@@ -288,46 +288,26 @@ TEST_F(TextWinGui, SelectedParagraphShowsOnItsBackground) {
 // closed one's widgets go only when the handling is over, and their going
 // leaves the new window (made in the same MDI place) known as the active
 // child.
-struct CloseAndOpen {
-  int closing = -1, opening = -1, slot = -1;
-  bool done = false;
-};
-void close_and_open(Widget, XtPointer client, XEvent* ev, Boolean*) {
-  CloseAndOpen* c = static_cast<CloseAndOpen*>(client);
-  if (ev->type != ClientMessage || c->done) return;
-  M_DestroyWindow(c->closing);
-  CreateListWindow(c->opening, c->slot, const_cast<char*>("Második"), lwenv::owner, nullptr,
-                   LWKIND_JOGSZAB);
-  c->done = true;
-}
-
 TEST_F(TextWinGui, WindowClosedAndAnotherOpenedInOneEventLeavesTheNewOneActive) {
   int slot = open_text(law_db(5));
   ASSERT_GE(slot, 0);
   int first = open_window(slot, "Első");
   ASSERT_GT(first, 0);
-  CloseAndOpen c;
-  c.closing = first;
-  c.opening = first + 100;
-  c.slot = slot;
-  Widget shell = FirstWin->w[FW_SHELL];
-  XtAddEventHandler(shell, NoEventMask, True, close_and_open, &c);
-  XEvent ev = {};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = XtWindow(shell);
-  ev.xclient.message_type = XInternAtom(GlobalDisplay, "XTAVORIN_TEST", False);
-  ev.xclient.format = 32;
-  XSendEvent(GlobalDisplay, XtWindow(shell), False, NoEventMask, &ev);
-  bool handled = pump_until([&] { return c.done; }, "the event's handling");
-  XtRemoveEventHandler(shell, NoEventMask, True, close_and_open, &c);
-  ASSERT_TRUE(handled) << "waited for the event's handling";
-  tagListWinData* w = get_child(c.opening);
+  const int opening = first + 100;
+  ASSERT_TRUE(xttest::run_inside_event(
+      [&] {
+        M_DestroyWindow(first);
+        CreateListWindow(opening, slot, const_cast<char*>("Második"), lwenv::owner, nullptr,
+                         LWKIND_JOGSZAB);
+      },
+      "the event's handling"));
+  tagListWinData* w = get_child(opening);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(pump_until([&] { return get_child(first) == nullptr && w->active && w->rowhead >= 0; },
                          "the first window to go and the second to paint"))
       << "waited for the first window to go and the second to paint";
   EXPECT_EQ(w->mdichild->windata, w);
-  EXPECT_EQ(M_GetActiveChild(), c.opening);
+  EXPECT_EQ(M_GetActiveChild(), opening);
 }
 
 TEST_F(TextWinGui, NextPriorScrollBarAndResizeKeepThePlace) {

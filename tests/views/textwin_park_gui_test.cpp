@@ -67,22 +67,9 @@ class TextWinPark : public testing::Test {
 
   // Opens text k (0-2) in window id and waits for its first paint.
   tagListWinData* open(int id, int k) {
-    std::string caption = "Törvény " + std::to_string(k);
-    CreateListWindow(id, env_.texts[k], const_cast<char*>(caption.c_str()), lwenv::owner, nullptr,
-                     LWKIND_JOGSZAB);
-    tagListWinData* w = get_child(id);
-    if (!w) return nullptr;
-    if (!pump_until([&] { return w->active && w->rowhead >= 0; })) return nullptr;
-    // The focus step and what it brings.
-    pump_until([&] { return FirstWin->maxchild == w->mdichild->slot || !FirstWin->maxmode; });
-    lwenv::settle();
-    return w;
+    return env_.open_window(id, k, "Törvény " + std::to_string(k));
   }
-  static void close(int id) {
-    M_DestroyWindow(id);
-    pump_until([&] { return get_child(id) == nullptr; });
-    lwenv::settle();
-  }
+  static void close(int id) { lwenv::TextGui::close_window(id); }
   static int kept() {
     int n = 0;
     for (int i = 0; i < FirstWin->childcount; i++) n += FirstWin->children[i].parked == 2;

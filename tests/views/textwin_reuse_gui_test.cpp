@@ -19,6 +19,7 @@
 #include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
+#include "tests/views/textwin_gui_env.h"
 #include "views/textwin.h"
 
 namespace {
@@ -51,58 +52,22 @@ void count_resize(Widget, XtPointer, XtPointer) { resizes++; }
 class TextWinReuse : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
-    lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
-    lwenv::focus_frame(true);
-    const long colors[10] = {0xFFFFFF, 0x000000, 0xC0C0C0, 0x000000, 0x00FFFF,
-                             0x000000, 0xFFFFFF, 0xFF0000, 0xFFFFFF, 0x008000};
-    SetGlobalJogszabColor(colors, 100, 1, "helvetica");
-    SetGlobalJogszabStyle(1, 1, 1, 0, 1);
-    xtfix::Installation in;
-    in.databases.push_back(laws());
-    inst_ = std::make_unique<xtopen::Installed>(in);
-    ASSERT_TRUE(inst_->ok()) << inst_->error();
-    ASSERT_EQ(0, inst_->start());
-    cim_ = xl_cimmut_open(lwenv::first_dbase(), 0);
-    ASSERT_GE(cim_, 0);
-    for (int row = 0; row < 2; row++) {
-      int t = xl_text_opencimmut(cim_, row, 0xFFF2, 0xFFF2);
-      ASSERT_GE(t, 0);
-      texts_.push_back(t);
-    }
+    if (!env_.start(laws(), {0, 1})) return;
     XtAddCallback(FirstWin->w[FW_CLIENT], XmNresizeCallback, count_resize, nullptr);
   }
   void TearDown() override {
     if (GlobalDisplay && FirstWin)
       XtRemoveCallback(FirstWin->w[FW_CLIENT], XmNresizeCallback, count_resize, nullptr);
-    if (GlobalDisplay) lwenv::close_all();
-    for (int t : texts_) xl_text_close(t);
-    if (cim_ >= 0) xl_cimmut_close(cim_);
-    if (GlobalDisplay) lwenv::focus_frame(false);
-    inst_.reset();
-    lock_.reset();
+    env_.down();
   }
 
   // Opens text k in window id and waits for its first paint and focus step.
-  tagListWinData* open(int id, int k) {
-    CreateListWindow(id, texts_[k], const_cast<char*>("Törvény"), lwenv::owner, nullptr,
-                     LWKIND_JOGSZAB);
-    tagListWinData* w = get_child(id);
-    if (!w) return nullptr;
-    if (!pump_until([&] { return w->active && w->rowhead >= 0; })) return nullptr;
-    pump_until([&] { return FirstWin->maxchild == w->mdichild->slot || !FirstWin->maxmode; });
-    lwenv::settle();
-    return w;
-  }
+  tagListWinData* open(int id, int k) { return env_.open_window(id, k); }
   // Closes window id; the client area's resizes meanwhile.
   static int close(int id) {
     lwenv::settle();
     resizes = 0;
-    M_DestroyWindow(id);
-    pump_until([&] { return get_child(id) == nullptr; });
-    lwenv::settle();
+    lwenv::TextGui::close_window(id);
     return resizes;
   }
   static void client_holds_its_view() {
@@ -128,10 +93,7 @@ class TextWinReuse : public testing::Test {
     return p;
   }
 
-  std::unique_ptr<gui::PointerLock> lock_;
-  std::unique_ptr<xtopen::Installed> inst_;
-  int cim_ = -1;
-  std::vector<int> texts_;
+  lwenv::TextGui env_;
 };
 
 // The child's column leaves the client area with the area's size kept, and
@@ -149,7 +111,7 @@ TEST_F(TextWinReuse, ClosingSetsTheClientAreaOnceAtMost) {
     SCOPED_TRACE(s.what);
     int id = 6400;
     if (s.title) {
-      id = lwenv::open_title_window(cim_, "Címek");
+      id = lwenv::open_title_window(env_.cim, "Címek");
       ASSERT_GT(id, 0);
       lwenv::settle();
     } else {
