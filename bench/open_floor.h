@@ -90,26 +90,15 @@ inline long open_text(const std::string& pointer_file, const std::string& data_f
 // The window's law: kParas short paragraphs of running text (a heading
 // every 40), as database `number`.
 inline xtfix::Database window_law(int number = 1) {
-  xtfix::Database db;
-  db.number = number;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
-  for (int k = 0; k < kParas; k++) {
-    std::string s = (k % 40 == 0) ? "@A2~" + std::to_string(k / 40 + 1) + ". fejezet"
-                                   : "@M3~" + std::to_string(k) +
-                                         ". § A bekezdés szövege, benne @G4~kiemelés@G0~ és "
-                                         "lábjegyzet@Bmegjegyzés~, hogy a sor törjön és a "
-                                         "sorkizárás is dolgozzon a szélesebb ablakban.";
-    d.paragraphs.push_back(xtfix::Paragraph{s});
-  }
-  d.paragraphs.push_back(xtfix::Paragraph{"@N%~"});
-  db.documents.push_back(d);
-  return db;
+  std::vector<std::string> paras;
+  for (int k = 0; k < kParas; k++)
+    paras.push_back((k % 40 == 0) ? "@A2~" + std::to_string(k / 40 + 1) + ". fejezet"
+                                  : "@M3~" + std::to_string(k) +
+                                        ". § A bekezdés szövege, benne @G4~kiemelés@G0~ és "
+                                        "lábjegyzet@Bmegjegyzés~, hogy a sor törjön és a "
+                                        "sorkizárás is dolgozzon a szélesebb ablakban.");
+  paras.push_back("@N%~");
+  return xtfix::one_law(paras, "", number);
 }
 
 // The long law of the fixture as database `number`.

@@ -46,15 +46,8 @@ std::string chain(int k) {
 // in both states with one word changed.
 xtfix::Database law(int paras, int new_pct) {
   const std::uint16_t d0 = xtfix::day(2005, 1, 1), d1 = xtfix::day(2008, 1, 1);
-  xtfix::Database db;
-  db.number = 1;
-  db.name = "Jogszabályok";
-  db.short_name = "JOG";
-  db.type = 60;
-  xtfix::Document d;
-  d.file_name = xtfix::make_file_name(2001, 'T', 1, "TV");
-  d.title = "2001. évi I. törvény";
-  d.kind = 1;
+  xtfix::Database db = xtfix::one_law({});
+  xtfix::Document& d = db.documents[0];
   // Repealed in the newer state, so that there are two states even when
   // every other paragraph is new.
   d.paragraphs.push_back({"@1fffffff~Hatályon kívül helyezett bekezdés.", d0, d1});
@@ -66,7 +59,6 @@ xtfix::Database law(int paras, int new_pct) {
       d.paragraphs.push_back({chain(k) + words(k) + " mai", d1, xtfix::kDayNoEnd});
     }
   }
-  db.documents.push_back(d);
   return db;
 }
 
