@@ -1,7 +1,7 @@
 // Common module: the engine-result messages (the ret_xl_* checks) and the
 // services object the application installs for the engine: its message box,
 // the progress step on the status line and the abort poll of the abort box.
-// Relies on the message box (app/msgbox), the function registry's program
+// Relies on the message box (common/msgbox), the function registry's program
 // type, the toolkit's status line and abort box and its program launcher.
 //
 // Every check takes an engine result and answers 0 when the caller may go

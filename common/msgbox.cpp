@@ -1,7 +1,7 @@
 // Common module: the message box on Motif (a bulletin board placed in
 // dialog units, one label and the buttons of its type) and the services the
 // engine calls back. Relies on the frame globals (toolkit/tkwin.h), the
-// self-test switch of the start-up, app/apptext, the translation table and
+// self-test switch of the start-up, common/apptext, the translation table and
 // the engine's catalogue for the write directory.
 #include "common/msgbox.h"
 

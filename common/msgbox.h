@@ -2,7 +2,7 @@
 // services the engine calls (message box, progress step, abort poll, write
 // directory, usage-log switch). The box is built on Motif under the frame and
 // runs a nested event loop until a button, Escape or the window manager ends
-// it. Relies on the toolkit's frame globals, app/apptext and the translation
+// it. Relies on the toolkit's frame globals, common/apptext and the translation
 // table.
 #ifndef XT_COMMON_MSGBOX_H
 #define XT_COMMON_MSGBOX_H

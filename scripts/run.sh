@@ -8,18 +8,13 @@
 # database 1 at start, /TEST for the self-test without windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ]; then
+  # The program is a window on an X display; there is nothing to show without one.
+  echo "No X display (DISPLAY is empty): start an X server or Xvfb, set DISPLAY, and run this again." >&2
+  exit 1
+fi
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_TESTS=OFF -DXT_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 bash scripts/sample.sh build sample
-if [ -x sample/xtavorin ] && [ -n "${DISPLAY:-}" ]; then
-  cd sample && exec ./xtavorin "$@"
-fi
-if [ -z "${DISPLAY:-}" ]; then
-  echo "No X display (DISPLAY is empty): start an X server or Xvfb, then run" >&2
-  echo "  cd sample && ./xtavorin" >&2
-fi
-if [ -x build/tools/xtdump ]; then
-  exec build/tools/xtdump sample "$@"
-fi
-exit 1
+cd sample && exec ./xtavorin "$@"
