@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with AddressSanitizer and
+# Installs what is missing, builds everything (warnings are errors) with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (GUI tests each on a private Xvfb),
 # then builds the fuzz targets with clang and runs each one briefly.
 #
@@ -31,7 +31,7 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$dispno"
 fi
 
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXT_SANITIZE=ON >/dev/null
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DXT_SANITIZE=ON -DXT_WERROR=ON >/dev/null
 cmake --build build-test -j "$jobs"
 echo "built in ${SECONDS}s"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -65,7 +65,7 @@ echo "tests done at ${SECONDS}s"
 [ -n "${XT_GUI_ONLY:-}" ] && { echo "finished in ${SECONDS}s"; exit 0; }
 
 if command -v clang++ >/dev/null; then
-  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON \
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON -DXT_WERROR=ON \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
   cmake --build build-fuzz -j "$jobs"
   # Each target runs briefly from the seeds the fixture writer wrote at build

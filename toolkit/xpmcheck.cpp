@@ -15,8 +15,8 @@ const int kEof = -1;
 const size_t kWordMax = 8192;
 
 struct XpmReader {
-  const unsigned char* data;
-  size_t size;
+  const unsigned char* data = nullptr;
+  size_t size = 0;
   size_t pos = 0;
   std::vector<int> back;  // pushed-back characters, last first
   // Delimiters of the file's kind: string begin and end, comment begin and end.
@@ -122,7 +122,9 @@ bool kind_is(const char* type, const std::string& w) {
 }  // namespace
 
 std::string tk_xpm_check(const unsigned char* data, size_t size, TkXpmValues* values) {
-  XpmReader r{data, data ? size : 0};
+  XpmReader r;
+  r.data = data;
+  r.size = data ? size : 0;
   // Header: any first word, then "XPM" (C form) or "XPM2" and its kind.
   std::string first = next_word(r);
   if (first == "#define") return "XPM1 pictures are not read";

@@ -17,7 +17,6 @@
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "tests/app/engwin_test_util.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "views/forward.h"

@@ -34,11 +34,6 @@
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/app_double.h"
 
-// The platform layer's directory search (io_findfirst) leaves its directory
-// open when no name matches, which the saved-topic list reaches; that leak
-// is not the handlers' and is reported to its owner. The stack ends in libc.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__alloc_dir\n"; }
-
 namespace {
 
 using ewtest::Env;

@@ -37,7 +37,6 @@
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "views/forward.h"

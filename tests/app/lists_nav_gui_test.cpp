@@ -23,7 +23,6 @@
 #include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "views/forward.h"

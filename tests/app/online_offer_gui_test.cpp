@@ -37,7 +37,6 @@
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"

@@ -33,7 +33,6 @@
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"

@@ -12,7 +12,6 @@
 #include "common/appdirs.h"
 #include "common/dlgbox.h"
 #include "common/resource.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"

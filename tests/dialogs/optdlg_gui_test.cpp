@@ -32,7 +32,6 @@
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
-#include "tests/support/motif_leaks.h"  // fontconfig keeps what its configuration read
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/fontroad.h"

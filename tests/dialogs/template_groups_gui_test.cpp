@@ -15,7 +15,6 @@
 #include "common/dlgbox.h"
 #include "common/resource.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/resfile.h"

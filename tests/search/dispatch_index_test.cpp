@@ -25,8 +25,10 @@
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
 
+namespace {
+
 // The browser the weighted page is handed to: remembered here.
-static std::string g_browsed;
+std::string g_browsed;
 // Installed for the fixture's lifetime: the engine's services with the browser
 // call recorded.
 struct BrowserRecorder : XlHeadlessServices {
@@ -37,8 +39,6 @@ struct BrowserRecorder : XlHeadlessServices {
     return 0;
   }
 };
-
-namespace {
 
 using xtfix::IndexWord;
 using xtfix::WordOcc;

@@ -24,8 +24,10 @@
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
 
+namespace {
+
 // The browser the weighted page is handed to: remembered here.
-static std::string g_page;
+std::string g_page;
 // Installed for the fixture's lifetime: the engine's services with the browser
 // call recorded.
 struct BrowserRecorder : XlHeadlessServices {
@@ -36,8 +38,6 @@ struct BrowserRecorder : XlHeadlessServices {
     return 0;
   }
 };
-
-namespace {
 
 using xtfix::RatedEntry;
 using xtfix::RatedSets;

@@ -4,7 +4,6 @@
 // nested dialogs on the stack and its limits, moving, and posted messages.
 #include <gtest/gtest.h>
 
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"

@@ -8,7 +8,6 @@
 
 #include <string>
 
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"

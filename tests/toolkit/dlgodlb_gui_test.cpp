@@ -7,7 +7,6 @@
 #include <set>
 #include <string>
 
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"

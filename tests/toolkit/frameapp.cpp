@@ -24,7 +24,6 @@
 #include <string>
 
 #include "tests/support/menu_items.h"
-#include "tests/support/motif_leaks.h"
 #include "toolkit/frame.h"
 #include "toolkit/mdi.h"
 #include "toolkit/menu.h"

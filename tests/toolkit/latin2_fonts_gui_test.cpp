@@ -24,7 +24,6 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/menu_items.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"

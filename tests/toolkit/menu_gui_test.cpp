@@ -17,7 +17,6 @@
 
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/support/menu_items.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/toolkit/gui_support.h"

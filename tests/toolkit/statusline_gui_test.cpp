@@ -18,7 +18,6 @@
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/statusline.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/motif_leaks.h"  // fontconfig keeps what its configuration read
 #include "tests/support/tempdir.h"
 #include "toolkit/fontroad.h"
 #include "toolkit/stubs.h"

@@ -11,7 +11,6 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "tests/support/frame_in_process.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/motif_leaks.h"
 #include "tests/views/fontcat_test_util.h"
 #include "tests/views/layout_testutil.h"
 #include "toolkit/fontroad.h"

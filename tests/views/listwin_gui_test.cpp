@@ -18,7 +18,6 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_select.h"
 #include "tests/fixture/fixture_big.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/conv.h"

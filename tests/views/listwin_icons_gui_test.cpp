@@ -12,7 +12,6 @@
 #include <string>
 
 #include "engine/xl_access.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"

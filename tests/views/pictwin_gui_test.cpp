@@ -13,7 +13,6 @@
 
 #include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"

@@ -13,7 +13,6 @@
 #include "common/apptext.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"

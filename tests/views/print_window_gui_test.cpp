@@ -18,7 +18,6 @@
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "tests/support/files.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"

@@ -20,7 +20,6 @@
 #include "engine/xl_open.h"
 #include "engine/xl_timestate.h"
 #include "tests/fixture/fixture_texts2.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"

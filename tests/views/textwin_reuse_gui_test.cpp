@@ -16,7 +16,6 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
-#include "tests/support/motif_leaks.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "tests/views/textwin_gui_env.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/motif_leaks.h"
 #include "tests/support/xserver.h"
 #include "views/metrics_xft.h"
 
