@@ -18,6 +18,7 @@
 #include "engine/xl_state.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/mdi.h"
@@ -42,7 +43,7 @@ int open_lists() {
 class CloseAll : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_closeall_gui_test");
     ASSERT_NE(FirstWin, nullptr);
     FuncReg.progtype = 100;

@@ -17,6 +17,7 @@
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "views/forward.h"
@@ -32,7 +33,7 @@ namespace {
 class CmdHandlersGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     lock_ = std::make_unique<gui::PointerLock>();
     std::string why;
     if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;

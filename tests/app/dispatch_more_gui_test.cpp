@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
+#include "app/startup.h"
+#include "common/appdirs.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
-#include "app/startup.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
@@ -32,11 +32,12 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "views/forward.h"
@@ -71,7 +72,7 @@ std::string cwi(const std::string& utf8) { return xtfix::to_cwi2(utf8); }
 class DispatchMore : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_dispatch_more_gui_test");
     xtfix::Installation inst;
     xtfix::Database db = xtopen::laws_db(4);

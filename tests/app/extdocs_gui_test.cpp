@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/extdocs.h"
+#include "app/startup.h"
+#include "common/appdirs.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
-#include "app/startup.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/extprog.h"
@@ -45,7 +46,7 @@ void write_file(const std::string& path, const std::string& text, mode_t mode = 
 class ExtDocs : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_extdocs_gui_test");
     ASSERT_TRUE(tmp_.ok());
     dir_ = tmp_.path() + "/";

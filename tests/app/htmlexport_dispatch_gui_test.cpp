@@ -17,9 +17,10 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/extprog.h"
@@ -35,7 +36,7 @@ bool exists(const std::string& path) {
 class ExportCommands : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_htmlexport_dispatch_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
     FuncReg.progtype = 100;

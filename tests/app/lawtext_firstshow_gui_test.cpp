@@ -14,24 +14,25 @@
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
+#include "app/startup.h"
+#include "app/winproc.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/resource.h"
-#include "app/startup.h"
-#include "app/winproc.h"
 #include "dialogs/infodlg.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_lists.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "views/forward.h"
 #include "toolkit/tkwin.h"
+#include "views/forward.h"
 #include "views/listwin.h"
 
 namespace {
@@ -101,7 +102,7 @@ void notice(int k, int dno, const char* file, const char* text) {
 class FirstShow : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_lawtext_firstshow_gui_test");
     engwin_default_calls();
     FirstDialog = nullptr;

@@ -14,19 +14,20 @@
 
 #include "app/appoptions.h"
 #include "app/engwin.h"
-#include "common/messages.h"
 #include "app/startup.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
-#include "views/forward.h"
 #include "toolkit/tkwin.h"
+#include "views/forward.h"
 #include "views/listwin.h"
 
 namespace {
@@ -54,7 +55,7 @@ xtfix::Database nav_laws() {
 class ListsNav : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_lists_nav_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
     engwin_default_calls();

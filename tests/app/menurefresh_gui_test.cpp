@@ -16,21 +16,22 @@
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
-#include "common/funcreg.h"
 #include "app/menurefresh.h"
-#include "common/messages.h"
 #include "app/startup.h"
 #include "app/undostack.h"
 #include "app/winproc.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
-#include "views/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
+#include "views/forward.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class MenuRefreshGui : public testing::Test {
   }
 
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     ASSERT_NE(FirstWin, nullptr);
     FuncReg.progtype = 100;
     FuncReg.dvd = 0;

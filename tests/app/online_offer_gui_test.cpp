@@ -19,24 +19,25 @@
 #include <string>
 #include <vector>
 
-#include "common/appdirs.h"
 #include "app/cmdhandlers.h"
 #include "app/engwin.h"
-#include "common/funcreg.h"
 #include "app/linkfollow.h"
-#include "common/messages.h"
 #include "app/winproc.h"
+#include "common/appdirs.h"
+#include "common/funcreg.h"
+#include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "online/online_client.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
@@ -87,7 +88,7 @@ int record_box(const char*, const char* text, int) {
 class OnlineOffer : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_online_offer_gui_test");
     ASSERT_TRUE(in_.ok()) << in_.error();
     // The title index names version 8 of the third text; 7 is stored.

@@ -14,31 +14,32 @@
 #include <functional>
 #include <string>
 
+#include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
+#include "app/startup.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/resource.h"
-#include "app/startup.h"
-#include "dialogs/topicdlg.h"
 #include "dialogs/noticedlg.h"
+#include "dialogs/topicdlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
-#include "app/appoptions.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "views/forward.h"
 #include "toolkit/tkwin.h"
+#include "views/forward.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ int count_windows(int kind) {
 class TopicCommands : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_topic_dispatch_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
     engwin_default_calls();

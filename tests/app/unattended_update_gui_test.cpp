@@ -27,6 +27,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
@@ -104,7 +105,7 @@ class Unattended : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(inst_.ok()) << inst_.error();
-    if (display_.name().empty()) GTEST_SKIP() << "no X display";
+    if (display_.name().empty()) XT_NO_DISPLAY("no X display");
     root_ = inst_.written().root;
     std::string prog = std::string(XT_BINARY_DIR) + "/program/";
     std::string cmd = "cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "common/appdirs.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
-#include "common/dlgbox.h"
 #include "app/engwin.h"
+#include "app/startup.h"
+#include "common/appdirs.h"
+#include "common/dlgbox.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "common/resource.h"
-#include "app/startup.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -30,10 +30,11 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
-#include "tests/support/gui_wait.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
@@ -52,7 +53,7 @@ Widget dialog_button(int dlg, int id) {
 class SessionUsageLog : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_usagelog_gui_test");
     FirstDialog = nullptr;
     for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;

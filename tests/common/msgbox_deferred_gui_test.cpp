@@ -12,6 +12,7 @@
 
 #include "common/msgbox.h"
 #include "tests/support/frame_in_process.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/tkwin.h"
@@ -39,7 +40,7 @@ void answer_box(XtPointer, XtIntervalId*) {
 }
 
 TEST(DeferredBoxes, NoticeBeforeTheFrameIsShownOnceTheFrameExists) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   ASSERT_EQ(FirstWin, nullptr);
   // Before the frame: answered at once, as the box's "Rendben" would be.
   EXPECT_EQ(app_messagebox("Figyelem", "Serult fajl: def.mnu (hibas)", 1), 10);

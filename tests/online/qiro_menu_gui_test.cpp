@@ -18,6 +18,7 @@
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
@@ -62,7 +63,7 @@ class QiroMenu : public ::testing::Test {
     return i;
   }
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     build_frame();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     ASSERT_EQ(0, inst_.start());

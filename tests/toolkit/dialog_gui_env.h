@@ -22,6 +22,7 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
 #include "toolkit/frame.h"
@@ -273,7 +274,7 @@ inline void type_text_seen(Widget w, const std::string& text) {
 class DialogGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     xttest::frame_xt_init("xttk_dialog_gui_test");
     FirstDialog = nullptr;
     for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/need_display.h"
 #include "tests/support/poll_wait.h"
 #include "tests/support/popups.h"
 #include "tests/toolkit/gui_support.h"
@@ -23,7 +24,7 @@ const std::string kFrameApp = std::string(XT_BINARY_DIR) + "/toolkit/xttk_framea
 class FrameApp : public testing::Test {
  public:
   void SetUp() override {
-    if (!Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     ASSERT_FALSE(dir.path.empty());
     log = dir.path + "/messages.log";
     out = dir.path + "/app.out";

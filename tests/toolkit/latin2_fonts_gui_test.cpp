@@ -24,6 +24,7 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/menu_items.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
@@ -255,7 +256,7 @@ class Latin2Fonts : public testing::TestWithParam<FontsCase> {
 };
 
 TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   const ResourceCase& c = GetParam().resources;
   const Road road = GetParam().road;
   const bool xft = road == kXft;
@@ -369,7 +370,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The widgets take the Xft road by default wherever the Xft road is on; their
 // own switch turns only them off, the road's switch both.
 TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   struct Case {
     const char* xft;      // XTAVORIN_XFT, null for unset
     const char* widgets;  // XTAVORIN_XFT_WIDGETS, null for unset
@@ -402,7 +403,7 @@ TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
 // A dialog's push button on the Xft road: anti-aliased, the right letters,
 // and its text read back in the program's code page.
 TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   unsetenv(TK_XFT_ENV);
   unsetenv(TK_XFT_WIDGETS_ENV);
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");

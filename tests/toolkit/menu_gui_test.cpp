@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/toolkit/bmp_writer.h"
-#include "tests/support/menu_items.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/menu_items.h"
+#include "tests/support/need_display.h"
+#include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -70,7 +71,7 @@ Widget pulldown_of(int index) {
 class MenuGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     xttest::frame_xt_init("xttk_menu_gui_test");
     menu = {
         M("&File", -1, 0, 4),      M("&Open\tCtrl+O", 101, 0, 0), M("", -1, 0x800, 0),

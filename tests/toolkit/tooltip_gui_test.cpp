@@ -10,6 +10,7 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
@@ -49,7 +50,7 @@ void send(Widget w, int type, Time time) {
 class ToolTips : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     xttest::frame_xt_init("xttk_tooltip_gui_test");
     toolbar = {{empty, tip_a, 101, 0}, {empty, tip_b, 202, 0}, {empty, empty, 0, -1}};
     create_window(nullptr, proc, nullptr, toolbar.data(), 0, nullptr, 0, 0, 500, 400, 0xCF0000, 0,

@@ -11,6 +11,7 @@
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"
@@ -43,7 +44,7 @@ TEST(Latin2ToUtf8, HungarianLettersAndAscii) {
 }
 
 TEST(WmNames, FrameAndDialogTitlesInUtf8) {
-  if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   xttest::frame_xt_init("xttk_wm_names_gui_test");
   // CWI-2 caption: "Szűkítés – Őr".
   create_window(nullptr, proc, nullptr, nullptr, 0, nullptr, 0, 0, 300, 200, 0xCF0000, 0,

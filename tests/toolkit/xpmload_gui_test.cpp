@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/frame_in_process.h"
+#include "tests/support/need_display.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
@@ -41,7 +42,7 @@ std::string stderr_of(const std::string& file, F fn) {
 class XpmLoadGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     static bool opened = false;
     if (!opened) xttest::frame_xt_init("xttk_xpmload_gui_test");
     opened = true;

@@ -18,6 +18,7 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_select.h"
 #include "tests/fixture/fixture_big.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/conv.h"
@@ -50,7 +51,7 @@ xtfix::Database accented_db(int n) {
 class ListWinGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     // Tests on one display share it: the lock keeps other tests' pointer
     // moves, screenshots and window manager away while this one runs.
     lock_ = std::make_unique<gui::PointerLock>();

@@ -13,6 +13,7 @@
 
 #include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
+#include "tests/support/need_display.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
@@ -38,7 +39,7 @@ class AskedServices : public XlHeadlessServices {
 class PictWinGui : public testing::Test {
  protected:
   void SetUp() override {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     lock_ = std::make_unique<gui::PointerLock>();
     std::string why;
     if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;

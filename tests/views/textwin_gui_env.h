@@ -17,6 +17,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
+#include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
 #include "toolkit/options.h"
@@ -117,7 +118,7 @@ class TextGui {
     return !testing::Test::IsSkipped() && !testing::Test::HasFatalFailure();
   }
   void up_(const Options& o) {
-    if (!gui::Display::get().ok()) GTEST_SKIP() << "no X display and no Xvfb";
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     lock_ = std::make_unique<gui::PointerLock>();
     std::string why;
     if (!start_gui(&why)) GTEST_SKIP() << why;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/need_display.h"
 #include "tests/support/xserver.h"
 #include "views/metrics_xft.h"
 
@@ -44,9 +45,9 @@ class XftRunsTest : public ::testing::Test {
     delete xdisplay;
   }
   void SetUp() override {
-    if (!d) GTEST_SKIP() << "no X display";
+    if (!d) XT_NO_DISPLAY("no X display");
     m = XftMetrics::of(d);
-    if (!m) GTEST_SKIP() << "no Xft road on this display (RENDER or faces missing)";
+    if (!m) XT_NO_DISPLAY("no Xft road on this display (RENDER or faces missing)");
     faces[0] = m->face(m->select("Times New Roman", 12, 100, 0, 0));
     faces[1] = m->face(m->select("Times New Roman", 12, 100, 0, 1));
     faces[2] = m->face(m->select("Arial", 14, 100, 1, 0));
