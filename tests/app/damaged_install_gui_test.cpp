@@ -132,7 +132,7 @@ const Case kCases[] = {
     {"db/01/01focim.beg", Damage::kGarble, "--search 1 focim kertek",
      {"Sérült fájl: @db/01/01focim.beg (", "the search in 01focim failed"}, {}, {"hits"}},
     {"db/01/01focim.beg", Damage::kZero, "--search 1 focim kertek",
-     {"Sérült fájl: @db/01/01focim.beg (a szóindex kezdőtáblájának záró bejegyzése hibás)"}, {},
+     {"Sérült fájl: @db/01/01focim.beg (a szóindex négybetűs táblája nincs rendezve)"}, {},
      {"hits"}},
     {"db/01/01teljes.beg", Damage::kGarble, "--search 1 teljes kertek",
      {"Sérült fájl: @db/01/01teljes.beg ("}, {}, {"hits"}},
@@ -143,6 +143,12 @@ const Case kCases[] = {
      {"hits"}},
     {"db/01/01teljes.dix", Damage::kZero, "--search 1 teljes kertek",
      {"Sérült fájl: @db/01/01teljes.dix ("}, {}, {"hits"}},
+    // A dictionary cut short is the dictionary's fault, not the start table's.
+    {"db/01/01teljes.dix", Damage::kCut, "--search 1 teljes kertek",
+     {"Sérült fájl: @db/01/01teljes.dix ("}, {}, {"hits", "01teljes.beg"}},
+    // A damaged occurrence file is named, not taken for a missing one.
+    {"db/01/01teljes.idx", Damage::kGarble, "--search 1 teljes kertek",
+     {"Sérült fájl: @db/01/01teljes.idx ("}, {}, {"hits"}},
     // The other index of the database is sound and still searched.
     {"db/01/01teljes.dix", Damage::kGarble, "--search 1 focim kertek", {}, {"1 hits"},
      {"Sérült"}},
