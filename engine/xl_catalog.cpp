@@ -514,7 +514,7 @@ std::string match_components(const std::string& path) {
 // with a separator: CDDRIVE + the value as written when that exists; else
 // in lower case (environment references keep their case); else with each
 // path component matched regardless of case; the first that exists wins.
-// None existing: the value as written, so the database is dropped as before.
+// None existing: the lower-case form, where a disc mounted later is found.
 bool disc_dir(const char* value, char* out) {
   char low[kValueMax + 2];
   hl_strncpy(low, value, kValueMax);
@@ -547,7 +547,7 @@ bool disc_dir(const char* value, char* out) {
     memcpy(out, found.c_str(), found.size() + 1);
     return true;
   }
-  memcpy(out, cand[0], strlen(cand[0]) + 1);
+  memcpy(out, cand[1], strlen(cand[1]) + 1);
   return true;
 }
 

@@ -333,8 +333,8 @@ TEST(CatalogIni, DiscDatabaseIni) {
                                 "CIMDIR = relative/ignored", "DATABASENO = 3", "CIMDIR = \\x",
                                 "; DATABASENO = 9", "DATABASENO = 9", "CIMDIR = \\nine"}));
   ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
-  // No such directory on the disc in any case: the value as written.
-  EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/Tavorin\\Adat01\\");
+  // No such directory on the disc in any case: the lower-case form.
+  EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/tavorin\\adat01\\");
   EXPECT_EQ(dbaset[1]->cddir, nullptr);
   EXPECT_STREQ(dbaset[2]->cddir, "/already/");
   EXPECT_EQ(xl_dbase_no2dt(9), -1);
@@ -359,7 +359,7 @@ TEST(CatalogIni, DiscDirectoryResolvedByCase) {
        "TAVORIN\\ADAT01\\"},
       {"lower case before a component match", {"Tavorin/Adat01", "tavorin/adat01"},
        "\\TaVoRiN\\AdAt01", "tavorin\\adat01\\"},
-      {"only a file of that name: as written", {}, "\\TAVORIN\\ADAT01", "TAVORIN\\ADAT01\\"},
+      {"only a file of that name: lower case", {}, "\\TAVORIN\\ADAT01", "tavorin\\adat01\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,6 +400,28 @@ TEST(CatalogIni, UpperCaseDiscIniOverLowerCaseDisc) {
   ASSERT_EQ(xl_dbase_count(), 1);
   EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
   EXPECT_EQ(xl_dbase_type(0), 60);
+}
+
+// A disc not yet mounted when its database.ini is read: the directory keeps
+// its lower-case form, and the disc mounted later is found there.
+TEST(CatalogIni, DiscMountedAfterItsIniIsRead) {
+  TempDir t;
+  Engine e;
+  MAX_TIK = 166;
+  snprintf(CDDRIVE, XL_PATHMAX, "%s", (t / "cd/").c_str());
+  std::string ini = t / "a.ini";
+  xtenv::write_file(ini, crlf({"DATABASENO = 1", "CDROM = YES"}));
+  ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(ini.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+  std::string disc = t / "disc.ini";
+  xtenv::write_file(disc, crlf({"DATABASENO = 1", "CIMDIR = \\TAVORIN\\ADAT01"}));
+  ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
+  xtenv::Db d;
+  d.number = 1;
+  d.type = 60;
+  xtenv::write_db(t / "cd/tavorin/adat01/", d);
+  ASSERT_EQ(xl_dbase_setname(0, 0, 0), 0);
+  ASSERT_EQ(xl_dbase_count(), 1);
+  EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
 }
 
 TEST(CatalogIni, Placeholder) {
