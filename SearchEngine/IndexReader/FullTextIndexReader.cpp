@@ -228,8 +228,10 @@ template <class TextReader>
 int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, int i, int count,
                                                         CBitHits* bits, TvkProgressControl* progress,
                                                         unsigned char* counts) {
+  // A word without occurrences adds no document; the term's other words
+  // still count.
   int n = BeginWord(offset);
-  if (n <= 0) return -1;
+  if (n <= 0) return 0;
   int recLen = RecLen();
   const InForceTest force = Validity();
   const bool ranked = IsRankingEnabled();
