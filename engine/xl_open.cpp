@@ -593,6 +593,10 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   if (xl_list_select2(slot) != 0) return -2;
   l->modifymark = xl_text_kiveszkellkez(slot);
   l->firstmarkday = first_mark_day(slot);
+  // The tab title's second part names the text by its identifier where it
+  // has one, else by its title.
+  char ident[XL_CAPTIONLEN];
+  if (xl_text_celexstr(slot, ident, sizeof ident)[0]) hl_strncpy(l->tabtitle2, ident, XL_CAPTIONLEN - 1);
   // The state of the window once more, now with the list current.
   if (built && l->hastimes && k >= 4 && xl_hatalyos_time(slot, l->fromday) != 0) return -2;
   if (xl_list_select2(slot) != 0) return -2;
