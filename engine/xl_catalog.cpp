@@ -213,24 +213,31 @@ bool read_dates(int i) {
   if (!f) return false;
   char line[256];
   if (io_fgets(line, sizeof line, f)) {
+    bool zeroed = line[0] == 0;
     char* hash = strchr(line, '#');
     if (hash) *hash = 0;
-    // The date is shown as it stands: a zeroed or garbled line (control
-    // bytes, no digit of a year or day) is reported and shown as no date.
-    bool digit = false, text = false, control = line[0] == 0 && io_filesize(path) > 0;
+    // The first line is the date the data stands at, so it holds at least
+    // its year: a zeroed line, or one without a digit (garbled), is
+    // reported and shown as no date; so is a first line without any text
+    // (a comment alone says so on purpose). The low bytes are characters
+    // of the code page and stay.
+    bool digit = false, text = false;
     for (const char* p = line; *p; p++) {
       unsigned char c = static_cast<unsigned char>(*p);
       if (c >= '0' && c <= '9') digit = true;
       if (c > ' ') text = true;
-      if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') control = true;
     }
-    if (control || (text && !digit)) {
+    if (zeroed || (text && !digit)) {
       xl_damaged(path, "a dátuma olvashatatlan");
+      xl_dbase_setdate(i, g_empty);
+    } else if (!text && !hash) {
+      xl_damaged(path, "nincs benne dátum");
       xl_dbase_setdate(i, g_empty);
     } else {
       xl_dbase_setdate(i, line);
     }
   } else {
+    xl_damaged(path, "nincs benne dátum");
     xl_dbase_setdate(i, g_empty);
   }
   bool ok = true;
