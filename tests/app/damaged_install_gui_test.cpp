@@ -158,6 +158,10 @@ const Case kCases[] = {
     // The other index of the database is sound and still searched.
     {"db/01/01teljes.dix", Damage::kGarble, "--search 1 focim kertek", {}, {"1 hits"},
      {"Sérült"}},
+    {"source/def.rs", Damage::kCut, "/TEST",
+     {"Sérült fájl: @source/def.rs (a(z) "}, {"FontSelector setup"}, {}},
+    {"source/def.rs", Damage::kGarble, "/TEST",
+     {"Sérült fájl: @source/def.rs ("}, {"FontSelector setup"}, {}},
     {"source/def.mnu", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @source/def.mnu (a(z) HUNMENU menü hiányzik belőle vagy hibás)"},
      {"FontSelector setup"}, {}},
