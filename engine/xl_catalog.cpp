@@ -107,18 +107,6 @@ bool split_key(const char* upper, char* key, size_t keyroom, size_t* valuepos) {
   return true;
 }
 
-// Whether a key is a word of ASCII letters, digits and '_' (any key of a setting
-// line, known or not, looks so; garbled bytes do not).
-bool is_key_word(const char* key) {
-  if (!key[0]) return false;
-  for (; *key; key++) {
-    char c = *key;
-    bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!ascii && c != '_') return false;
-  }
-  return true;
-}
-
 // The value at pos of a line, at most kValueMax characters.
 void take_value(const char* line, size_t pos, char* value) {
   size_t len = strlen(line);
@@ -334,7 +322,6 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   static char uvalue[kValueMax + 2];
   int cur = 0;  // keys before the first DATABASENO go to record 0
   int result = 0;
-  bool setting_seen = false;
   while (read_line(f, line)) {
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
@@ -342,7 +329,6 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
     char key[32];
     size_t vpos = 0;
     if (!split_key(upper, key, sizeof key, &vpos)) continue;
-    setting_seen = setting_seen || is_key_word(key);
     take_value(line, vpos, value);
     take_value(upper, vpos, uvalue);
     dbasestru* d = dbaset[cur];
@@ -448,25 +434,10 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       d->linkcount = parse_numbers(uvalue, d->link);
     }
   }
-  // Every line of the file ends with a line end: a file that stops inside a
-  // line was cut short, and the databases after the cut are missing. A file
-  // with bytes but not one setting line is garbled or zeroed as a whole.
-  long size = io_filesize(file);
-  char lastbyte = '\n';
-  if (result == 0 && size > 0 && !setting_seen) {
-    xl_damaged(file, "egyetlen beállítássor sincs benne");
-  } else if (result == 0 && size > 0 && io_fseek(f, size - 1, SEEK_SET) == 0 &&
-      io_fread(&lastbyte, 1, 1, f) == 1 && lastbyte != '\n') {
-    char what[160];
-    int no = dbaset[cur] ? dbaset[cur]->no : -1;
-    if (no >= 0)
-      snprintf(what, sizeof what,
-               "egy sor közepén ér véget, csonka: a(z) %d. adatbázis leírása hiányos, "
-               "az utána következők hiányozhatnak", no);
-    else
-      snprintf(what, sizeof what, "egy sor közepén ér véget, csonka");
-    xl_damaged(file, what);
-  }
+  // The format asks for no closing line end and ignores lines without a
+  // key word, so neither a last line without its end nor a file of such
+  // lines is taken for damage; a file that leaves no usable database is
+  // named by the start-up.
   if (io_fclose(f) != 0) result = -1;
   return result;
 }

@@ -84,11 +84,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"database.ini", Damage::kCut, "",
-     {"Sérült fájl: @database.ini (egy sor közepén ér véget, csonka"},
-     {"01  Hatályos jogszabályok"}, {}},
-    {"database.ini", Damage::kCut, "/TEST",
-     {"Sérült fájl: @database.ini (egy sor közepén ér véget"}, {"FontSelector setup"}, {}},
+    // A database.ini cut short reads as a shorter one: its format asks for
+    // no closing line end.
+    {"database.ini", Damage::kCut, "", {}, {"01  Hatályos jogszabályok"}, {"Sérült fájl: @database.ini"}},
+    {"database.ini", Damage::kCut, "/TEST", {}, {"FontSelector setup"}, {"Sérült fájl: @database.ini"}},
     {"db/01/01cimmut.mn1", Damage::kGarble, "",
      {"Sérült fájl: @db/01/01cimmut.mn1 (az első sora (a fejléc) hibás"},
      {"02  Bírósági határozatok"}, {"01  Hatályos"}},
@@ -107,18 +106,12 @@ const Case kCases[] = {
     {"db/01/01cimmut.lq1", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordfájl csonka)"}, {"FontSelector setup"},
      {"hiba a 2 adatbazis"}},
-    // Garbled or zeroed as a whole: named, with the cause, and the program
+    // Garbled or zeroed as a whole: no line holds a setting, so the program
     // names the file it found no usable database in.
-    {"database.ini", Damage::kGarble, "",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)"}, {}, {"csonka"}},
-    {"database.ini", Damage::kGarble, "/TEST",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
-      "Nincs használható adatbázis (@database.ini)"},
-     {}, {}},
-    {"database.ini", Damage::kZero, "/TEST",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
-      "Nincs használható adatbázis (@database.ini)"},
-     {}, {}},
+    {"database.ini", Damage::kGarble, "/TEST", {"Nincs használható adatbázis (@database.ini)"}, {},
+     {"Sérült fájl: @database.ini"}},
+    {"database.ini", Damage::kZero, "/TEST", {"Nincs használható adatbázis (@database.ini)"}, {},
+     {"Sérült fájl: @database.ini"}},
     // The issuer list is damaged, not the title index.
     {"db/01/01jogter.dat", Damage::kGarble, "--text 1 A10T0043.TV",
      {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)",

@@ -11,6 +11,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
+#include "tests/support/app_double.h"
 #include "tests/support/engine_env.h"
 
 using xtenv::crlf;
@@ -422,6 +423,37 @@ TEST(CatalogIni, DiscMountedAfterItsIniIsRead) {
   ASSERT_EQ(xl_dbase_setname(0, 0, 0), 0);
   ASSERT_EQ(xl_dbase_count(), 1);
   EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
+}
+
+// Bytes the format allows and no report: a last line without its line end
+// is read to the end of the file; a file of comments and lines without a
+// key word sets nothing.
+TEST(CatalogIni, FormsTheFormatAllowsAreNotReported) {
+  struct Form {
+    const char* name;
+    std::string bytes;
+    int entries;   // records filled
+    const char* last_name;
+  } forms[] = {
+      {"last line without its end", "DATABASENO = 1\r\nDATABASENAME = Utolso", 1, "Utolso"},
+      {"only comments", "; nothing here\r\n# nor here\r\n", 0, nullptr},
+      {"lines without a key word", "xyz\r\n\x01\x02\r\n", 0, nullptr},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    std::string path = t / "database.ini";
+    xtenv::write_file(path, f.bytes);
+    AppDouble app;
+    ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(path.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(app.count_caption("Figyelem"), 0);
+    if (f.entries) {
+      EXPECT_EQ(entry(0)->no, 1);
+      EXPECT_STREQ(entry(0)->name, f.last_name);
+    }
+  }
 }
 
 TEST(CatalogIni, Placeholder) {
