@@ -318,8 +318,8 @@ std::string file_stamp(int slot) {
 
 // Checks what the format lets the ".beg" and ".dix" say about each other:
 // the four-letter table is a whole number of entries, ascending in prefix,
-// ".dix" offset and word number; the two-letter table points into it in
-// ascending order; the word at each entry's ".dix" offset begins with the
+// ".dix" offset and word number; the two-letter table names the first
+// entry of each prefix it holds; the word at each entry's ".dix" offset begins with the
 // entry's prefix; and the records of the last group run whole to the end of
 // the ".dix". A last entry may point at the very end of the ".dix" (an
 // entry after every word, as some writers close the table); nothing else
@@ -353,9 +353,14 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(beg.data(), d.begsize, d.beg) != d.begsize)
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
   const unsigned char* four = beg.data() + kTwoTable;
-  for (long k = 0; k < 2304; k++) {
-    uint32_t n = le32(beg.data() + 6 * k + 2);
-    if ((long)n > entries || (k > 0 && n < le32(beg.data() + 6 * (k - 1) + 2)))
+  // The two-letter entry of every prefix the four-letter table holds names
+  // that prefix's first entry; what an unused prefix holds is not said.
+  for (long k = 0; k < entries; k++) {
+    const unsigned char* e = four + k * kFourEntry;
+    int a = lumindex3_order(e[0]), b = e[0] ? lumindex3_order(e[1]) : 0;
+    if (a >= 48 || b >= 48) continue;
+    bool first = k == 0 || cmp_letters(e - kFourEntry, e, 2) != 0;
+    if (first && (long)le32(beg.data() + 6 * (a * 48 + b) + 2) != k)
       return xl_damaged(begpath, "a szóindex kétbetűs táblája hibás") == 0;
   }
   for (long k = 0; k + 1 < entries; k++) {

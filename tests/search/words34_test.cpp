@@ -143,7 +143,7 @@ void write_from_format(std::vector<IndexWord> words, int generation, const std::
     u32le(&dix, size);
   }
   // Two-letter table: 48 x 48 pairs in the letter order, each with the first
-  // four-letter entry of its prefix (or of the next prefix there is).
+  // four-letter entry of its prefix; a prefix no word has gets 0.
   std::string by_place(48, '\0');
   for (int c = 255; c > 0; c--)
     if (place_of((unsigned char)c) > 0 && place_of((unsigned char)c) < 48) by_place[(size_t)place_of((unsigned char)c)] = (char)c;
@@ -153,6 +153,7 @@ void write_from_format(std::vector<IndexWord> words, int generation, const std::
       std::string pair{by_place[(size_t)a], by_place[(size_t)b]};
       std::uint32_t first = 0;
       while (first < prefixes.size() && letter_cmp(prefixes[first], pair, 2) < 0) first++;
+      if (first == prefixes.size() || letter_cmp(prefixes[first], pair, 2) != 0) first = 0;
       beg += pair;
       u32le(&beg, first);
     }
@@ -230,6 +231,8 @@ TEST_P(Words34, QueriesFindTheirDocuments) {
       {"adó", 1, 0, 0, 0, 0, {0, 1, 3, 5}},
       {"ADÓ", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                 // upper case folds
       {"adó*", 1, 0, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6}},       // prefix
+      {"t*", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                  // one letter: the two-letter table
+      {"é*", 1, 0, 0, 0, 0, {1, 7}},
       {"adóz?", 1, 0, 0, 0, 0, {4, 6}},                     // one letter
       {"adó+", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                // none or one
       {"*vény", 1, 0, 0, 0, 0, {0, 1, 3, 5}},               // whole dictionary
@@ -602,6 +605,8 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       {"cut occurrences", ".idx", 20, nullptr, -14},
       {"cut beg", ".beg", 100, nullptr, -14},
       {"cut dix", ".dix", 3, nullptr, -14},  // a damaged index, no longer "no hit"
+      {"dix cut in its last record", ".dix", 10, nullptr, -14},
+      {"two-letter entry of a used prefix", ".beg", 100000, nullptr, -14},
   };
   for (const Case& c : cases) {
     xttest::TempDir dir;
@@ -618,6 +623,8 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if ((long)data.size() > c.keep) data.resize((size_t)c.keep);
       if (c.patch) data.replace(0, strlen(c.patch), c.patch);
+      // The entry of "ad" (places 1 and 5) points past the table.
+      if (std::string(c.what) == "two-letter entry of a used prefix") data.replace(6 * (1 * 48 + 5) + 2, 4, "\xFF\xFF\xFF\x7F");
       std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
     }
     std::vector<unsigned char> result(8, 0);
