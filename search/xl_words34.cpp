@@ -897,8 +897,8 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     gen4 = false;
   else if (memcmp(head, "TavoIdx4", 8) == 0)
     gen4 = true;
-  else  // an occurrence file of another kind: the index is not there, but say why
-    return xl_damaged(idxpath, "a szóindex fejléce ismeretlen") == 0 ? 0 : -3;
+  else  // the file is there, so the index is damaged, not missing
+    return xl_damaged(idxpath, "a szóindex fejléce ismeretlen") == 0 ? 0 : -4;
 
   bool positions = words.size() > 1 || mode == 11;
   unsigned char* allowed = (unsigned char*)io_malloc((size_t)docs);

@@ -147,7 +147,7 @@ const Case kCases[] = {
      {"Sérült fájl: @db/01/01teljes.dix ("}, {}, {"hits", "01teljes.beg"}},
     // A damaged occurrence file is named, not taken for a missing one.
     {"db/01/01teljes.idx", Damage::kGarble, "--search 1 teljes kertek",
-     {"Sérült fájl: @db/01/01teljes.idx ("}, {}, {"hits"}},
+     {"Sérült fájl: @db/01/01teljes.idx (", "the search in 01teljes failed (-14)"}, {}, {"hits"}},
     // The other index of the database is sound and still searched.
     {"db/01/01teljes.dix", Damage::kGarble, "--search 1 focim kertek", {}, {"1 hits"},
      {"Sérült"}},

@@ -601,7 +601,7 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       {"no idx", ".idx", -1, nullptr, -13},
       {"no beg", ".beg", -1, nullptr, -13},
       {"short header", ".idx", 10, nullptr, -14},
-      {"wrong magic", ".idx", 100000, "TavoXXXX", -13},
+      {"wrong magic", ".idx", 100000, "TavoXXXX", -14},   // there but damaged, not missing
       {"cut occurrences", ".idx", 20, nullptr, -14},
       {"cut beg", ".beg", 100, nullptr, -14},
       {"cut dix", ".dix", 3, nullptr, -14},  // a damaged index, no longer "no hit"
