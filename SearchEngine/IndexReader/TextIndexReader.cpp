@@ -549,6 +549,15 @@ int TvkTextIndexReaderAbstractBase::UploadWordOccurs(uint32_t offset) {
   return n < 0 ? 0 : n;
 }
 
+bool TvkTextIndexReaderAbstractBase::WordWithoutOccurs(uint32_t offset) {
+  if (!m_xdix.IsOpen()) return false;
+  m_xdix.SeekIndex(offset, SEEK_SET);
+  wchar_t word[TVK_XDIX_WORD_MAX + 1];
+  uint32_t occOffset = 0, occLength = 0;
+  if (m_xdix.ReadNextWord(word, &occOffset, &occLength) <= 11) return false;
+  return (occLength & 0x3FFFFFFFu) == 0;
+}
+
 void TvkTextIndexReaderAbstractBase::DropWordOccurs(TvkWordOffsets* words) {
   delete words;
   m_xdix.CloseIndex();
