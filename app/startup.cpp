@@ -272,6 +272,8 @@ int OwlMain(int argc, char** argv) {
 
   SetHelpFile(FuncReg.helpfile[0] ? FuncReg.helpfile : (char*)RS_DEFAULT_HELPFILE);
   set_resource(rfn, FuncReg.dlgfile, RS_DEFAULT_DLGFILE);
+  // A damaged dialog file is named now, not when a dialog fails to open.
+  if (const char* what = DialogFileDamage(rfn)) xl_damaged(rfn, what);
   set_resource(mfn, FuncReg.menufile, RS_DEFAULT_MENUFILE);
   load_menus();
   snprintf(caption, sizeof caption, "%s", FuncReg.title);

@@ -8,8 +8,11 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/appdirs.h"
@@ -52,6 +55,72 @@ void SetHelpFile(char* name) {
 
 int NextDialogHeader(FILE* f, tag_DlgHeader* header) {
   return readDlgHeader(f, header) == RS_DLGHEADER_SIZE && header->controls != -1;
+}
+
+const char* DialogFileDamage(const char* file) {
+  static char what[160];
+  FILE* f = fopen(file, "rb");
+  if (!f)
+    return nullptr;
+  struct stat st;
+  if (fstat(fileno(f), &st) != 0) {
+    fclose(f);
+    snprintf(what, sizeof what, "nem olvasható");
+    return what;
+  }
+  const long size = (long)st.st_size;
+  // The records are looked at as stored: the readers end a text field
+  // themselves, so a field without its zero would not show.
+  auto record = [&](long at, unsigned char* b, long n) {
+    return at >= 0 && at <= size - n && fseek(f, at, SEEK_SET) == 0 && fread(b, 1, (size_t)n, f) == (size_t)n;
+  };
+  auto closed = [](const unsigned char* field, size_t n) { return memchr(field, 0, n) != nullptr; };
+  auto le32 = [](const unsigned char* p) {
+    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
+  };
+  const char* bad = nullptr;
+  std::vector<std::pair<std::string, long>> dialogs;   // name, controls offset
+  for (long at = 0;; at += RS_DLGHEADER_SIZE) {
+    unsigned char h[RS_DLGHEADER_SIZE];
+    if (!record(at, h, RS_DLGHEADER_SIZE)) {
+      bad = "a párbeszédablakok listája csonka, nincs záró bejegyzése";
+      break;
+    }
+    long controls = le32(h + 236);
+    if (controls == -1)
+      break;
+    if (!closed(h, RS_NAME_LEN) || !closed(h + 34, RS_TEXT_LEN) || !closed(h + 134, RS_TEXT_LEN)) {
+      snprintf(what, sizeof what, "a(z) %ld. párbeszédablak leírása hibás", at / RS_DLGHEADER_SIZE + 1);
+      bad = what;
+      break;
+    }
+    dialogs.push_back({std::string((const char*)h), controls});
+  }
+  for (size_t i = 0; !bad && i < dialogs.size(); i++) {
+    const char* name = dialogs[i].first.c_str();
+    for (long at = dialogs[i].second;; at += RS_CONTROL_SIZE) {
+      // A list may run to the very end of the file; one that points past it,
+      // or ends inside a record, was cut.
+      if (at == size && at > dialogs[i].second)
+        break;
+      unsigned char c[RS_CONTROL_SIZE];
+      if (!record(at, c, RS_CONTROL_SIZE)) {
+        snprintf(what, sizeof what, "a(z) %s párbeszédablak vezérlőinek listája csonka", name);
+        bad = what;
+        break;
+      }
+      short type = (short)(uint16_t)(c[112] | c[113] << 8);
+      if (type < RS_CT_STATIC || type > RS_CT_GROUP)
+        break;
+      if (!closed(c, RS_TEXT_LEN)) {
+        snprintf(what, sizeof what, "a(z) %s párbeszédablak egyik vezérlője hibás", name);
+        bad = what;
+        break;
+      }
+    }
+  }
+  fclose(f);
+  return bad;
 }
 
 int FindDialog(char* name, tag_DlgHeader* header, char* file) {

@@ -40,6 +40,13 @@ int FindDialog(char* name, tag_DlgHeader* header, char* file);
 int ForEachTemplateControl(char* file, long offset,
                            void (*fn)(const tag_Control* control, void* ctx), void* ctx);
 
+// What is wrong with the dialog-template file, as its format tells: the
+// header list ends with its end header; every text field holds its closing
+// zero; each dialog's controls lie in the file, whole records up to one of
+// another type or the file's end. Null for a sound file and for a missing one (the
+// lookups then find nothing). The text is valid until the next call.
+const char* DialogFileDamage(const char* file);
+
 // Reads the next menu header; 1 while one was read whole and it is not the
 // end header (items offset -1), else 0.
 int NextMenuHeader(FILE* f, tag_MenuHeader* header);

@@ -107,18 +107,6 @@ bool split_key(const char* upper, char* key, size_t keyroom, size_t* valuepos) {
   return true;
 }
 
-// Whether a key is a word of ASCII letters, digits and '_' (any key of a setting
-// line, known or not, looks so; garbled bytes do not).
-bool is_key_word(const char* key) {
-  if (!key[0]) return false;
-  for (; *key; key++) {
-    char c = *key;
-    bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!ascii && c != '_') return false;
-  }
-  return true;
-}
-
 // The value at pos of a line, at most kValueMax characters.
 void take_value(const char* line, size_t pos, char* value) {
   size_t len = strlen(line);
@@ -213,24 +201,31 @@ bool read_dates(int i) {
   if (!f) return false;
   char line[256];
   if (io_fgets(line, sizeof line, f)) {
+    bool zeroed = line[0] == 0;
     char* hash = strchr(line, '#');
     if (hash) *hash = 0;
-    // The date is shown as it stands: a zeroed or garbled line (control
-    // bytes, no digit of a year or day) is reported and shown as no date.
-    bool digit = false, text = false, control = line[0] == 0 && io_filesize(path) > 0;
+    // The first line is the date the data stands at, so it holds at least
+    // its year: a zeroed line, or one without a digit (garbled), is
+    // reported and shown as no date; so is a first line without any text
+    // (a comment alone says so on purpose). The low bytes are characters
+    // of the code page and stay.
+    bool digit = false, text = false;
     for (const char* p = line; *p; p++) {
       unsigned char c = static_cast<unsigned char>(*p);
       if (c >= '0' && c <= '9') digit = true;
       if (c > ' ') text = true;
-      if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') control = true;
     }
-    if (control || (text && !digit)) {
+    if (zeroed || (text && !digit)) {
       xl_damaged(path, "a dátuma olvashatatlan");
+      xl_dbase_setdate(i, g_empty);
+    } else if (!text && !hash) {
+      xl_damaged(path, "nincs benne dátum");
       xl_dbase_setdate(i, g_empty);
     } else {
       xl_dbase_setdate(i, line);
     }
   } else {
+    xl_damaged(path, "nincs benne dátum");
     xl_dbase_setdate(i, g_empty);
   }
   bool ok = true;
@@ -327,7 +322,6 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   static char uvalue[kValueMax + 2];
   int cur = 0;  // keys before the first DATABASENO go to record 0
   int result = 0;
-  bool setting_seen = false;
   while (read_line(f, line)) {
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
@@ -335,7 +329,6 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
     char key[32];
     size_t vpos = 0;
     if (!split_key(upper, key, sizeof key, &vpos)) continue;
-    setting_seen = setting_seen || is_key_word(key);
     take_value(line, vpos, value);
     take_value(upper, vpos, uvalue);
     dbasestru* d = dbaset[cur];
@@ -441,25 +434,10 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
       d->linkcount = parse_numbers(uvalue, d->link);
     }
   }
-  // Every line of the file ends with a line end: a file that stops inside a
-  // line was cut short, and the databases after the cut are missing. A file
-  // with bytes but not one setting line is garbled or zeroed as a whole.
-  long size = io_filesize(file);
-  char lastbyte = '\n';
-  if (result == 0 && size > 0 && !setting_seen) {
-    xl_damaged(file, "egyetlen beállítássor sincs benne");
-  } else if (result == 0 && size > 0 && io_fseek(f, size - 1, SEEK_SET) == 0 &&
-      io_fread(&lastbyte, 1, 1, f) == 1 && lastbyte != '\n') {
-    char what[160];
-    int no = dbaset[cur] ? dbaset[cur]->no : -1;
-    if (no >= 0)
-      snprintf(what, sizeof what,
-               "egy sor közepén ér véget, csonka: a(z) %d. adatbázis leírása hiányos, "
-               "az utána következők hiányozhatnak", no);
-    else
-      snprintf(what, sizeof what, "egy sor közepén ér véget, csonka");
-    xl_damaged(file, what);
-  }
+  // The format asks for no closing line end and ignores lines without a
+  // key word, so neither a last line without its end nor a file of such
+  // lines is taken for damage; a file that leaves no usable database is
+  // named by the start-up.
   if (io_fclose(f) != 0) result = -1;
   return result;
 }
@@ -514,7 +492,7 @@ std::string match_components(const std::string& path) {
 // with a separator: CDDRIVE + the value as written when that exists; else
 // in lower case (environment references keep their case); else with each
 // path component matched regardless of case; the first that exists wins.
-// None existing: the value as written, so the database is dropped as before.
+// None existing: the lower-case form, where a disc mounted later is found.
 bool disc_dir(const char* value, char* out) {
   char low[kValueMax + 2];
   hl_strncpy(low, value, kValueMax);
@@ -547,7 +525,7 @@ bool disc_dir(const char* value, char* out) {
     memcpy(out, found.c_str(), found.size() + 1);
     return true;
   }
-  memcpy(out, cand[0], strlen(cand[0]) + 1);
+  memcpy(out, cand[1], strlen(cand[1]) + 1);
   return true;
 }
 

@@ -670,7 +670,12 @@ int try_archive(const char* ptrdir, const char* datdir, const char* stem, const 
   if (io_stat(ptr) != 0) return -1;
   char n[XL_PATHMAX + 1];
   hl_strncpy(n, name, XL_PATHMAX);
-  return xl_bku_bmp(ptr, dat, n, path) == 0 ? 0 : -1;
+  int fault = XL_BMP_FAULT_NONE;
+  if (xl_bku_bmp_fault(ptr, dat, n, path, &fault) == 0) return 0;
+  // A damaged archive is named once; the search goes on in the others.
+  if (fault == XL_BMP_FAULT_POINTERS) xl_damaged(ptr, "a képtár mutatófájlja csonka vagy hibás");
+  if (fault == XL_BMP_FAULT_DATA) xl_damaged(dat, "a képtár adatfájlja csonka vagy hibás");
+  return -1;
 }
 
 }  // namespace

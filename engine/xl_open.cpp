@@ -593,6 +593,10 @@ int list_open(int owner, int slot, int mode, const char* line, int dbase, unsign
   if (xl_list_select2(slot) != 0) return -2;
   l->modifymark = xl_text_kiveszkellkez(slot);
   l->firstmarkday = first_mark_day(slot);
+  // The tab title's second part names the text by its identifier where it
+  // has one, else by its title.
+  char ident[XL_CAPTIONLEN];
+  if (xl_text_celexstr(slot, ident, sizeof ident)[0]) hl_strncpy(l->tabtitle2, ident, XL_CAPTIONLEN - 1);
   // The state of the window once more, now with the list current.
   if (built && l->hastimes && k >= 4 && xl_hatalyos_time(slot, l->fromday) != 0) return -2;
   if (xl_list_select2(slot) != 0) return -2;
@@ -946,12 +950,20 @@ int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, co
   long kept = 0;
   int rc = -1;
   if (type <= 33) {
+    // The combined issue code first; the issue files, where the database
+    // has them, have the last word.
     char combined[32], name[64];
     snprintf(combined, sizeof combined, "%d%.4ld%.2d", kind, atol(num),
              year > 1900 ? year - 1900 : year);
     rc = xl_cimmut_kiadvany_00_33(list, atol(combined), xl_dbase_cimmutname(l->dbase, 1, name),
                                   l->cimmutcount, &kept);
-    if (rc != 0 || kept == 0) rc = xl_cimmut_kiadvany_34_145(list, kind, year, num, l->cimmutcount, &kept);
+    char dir[XL_PATHMAX + 1], beg[XL_PATHMAX + 1], idx[XL_PATHMAX + 1];
+    hl_strncpy(dir, xl_dbase_cimdir(l->dbase), XL_PATHMAX);
+    bool issuefiles = join3(beg, dir, xl_dbase_kzlszbegname(l->dbase, kind + 1, name), "") &&
+                      io_stat(beg) == 0 &&
+                      join3(idx, dir, xl_dbase_kzlszidxname(l->dbase, kind + 1, name), "") &&
+                      io_stat(idx) == 0;
+    if (issuefiles) rc = xl_cimmut_kiadvany_34_145(list, kind, year, num, l->cimmutcount, &kept);
   } else if (type > 145) {
     rc = xl_cimmut_kiadvany_146_XX(list, kind, year, num, l->cimmutcount, &kept);
   } else {

@@ -582,6 +582,13 @@ int xl_bku_11_split(const char* item, char* textname, char* attachname) {
 }
 
 int xl_bku_bmp(const char* ptrpath, const char* datpath, char* name, char* outpath) {
+  return xl_bku_bmp_fault(ptrpath, datpath, name, outpath, nullptr);
+}
+
+int xl_bku_bmp_fault(const char* ptrpath, const char* datpath, char* name, char* outpath, int* fault) {
+  int none = 0;
+  if (!fault) fault = &none;
+  *fault = XL_BMP_FAULT_NONE;
   if (outpath) outpath[0] = 0;
   if (!ptrpath || !name || !outpath) return -1;
   strupr(name);
@@ -590,7 +597,9 @@ int xl_bku_bmp(const char* ptrpath, const char* datpath, char* name, char* outpa
   long ptrlen = io_filelen(ptr);
 
   char* recname = (char*)io_malloc(XL_PICTNAMELINE + 2);
-  bool bzip2 = false, found = false, bad = !recname || ptrlen < 0;
+  // Set when the walk itself failed (a record or name line cut short).
+  bool recname_ok = recname && ptrlen >= 0;
+  bool bzip2 = false, found = false, bad = !recname_ok;
   unsigned long offset = 0, packed = 0, expanded = 0;
   while (!bad && !found) {
     long pos = io_ftell(ptr);
@@ -624,16 +633,24 @@ int xl_bku_bmp(const char* ptrpath, const char* datpath, char* name, char* outpa
   }
   io_free(recname);
   io_fclose(ptr);
-  if (bad) return -1;
+  if (bad || expanded > 0x7FFFFFFFUL) {
+    if (recname_ok) *fault = XL_BMP_FAULT_POINTERS;
+    return -1;
+  }
   if (!found) return XL_BMP_NOTFOUND;
-  if (expanded > 0x7FFFFFFFUL) return -1;
 
   IO_FILE* data = open_data(datpath, offset, packed);
-  if (!data) return -1;
+  if (!data) {
+    // The record names bytes the data file does not hold.
+    *fault = XL_BMP_FAULT_DATA;
+    return -1;
+  }
   char path[kBkuPath] = "";
   IO_FILE* out = create_temp(path);
-  bool ok = out && decode(data, out, packed, (long)expanded, bzip2);
-  ok = close_ok(out) && ok;
+  bool decoded = out && decode(data, out, packed, (long)expanded, bzip2);
+  // A write that failed is the target's trouble, not the archive's.
+  if (out && !decoded && io_ferror(out) == 0) *fault = XL_BMP_FAULT_DATA;
+  bool ok = close_ok(out) && decoded;
   io_fclose(data);
   if (!ok) {
     drop_temp(nullptr, path);

@@ -97,5 +97,11 @@ int xl_bku_11_split(const char* item, char* textname, char* attachname);
 // full path goes to `outpath` (room for 4,097 bytes). 0 found and extracted,
 // XL_BMP_NOTFOUND, or -1 on failure (nothing is left behind).
 int xl_bku_bmp(const char* ptrpath, const char* datpath, char* name, char* outpath);
+// Where xl_bku_bmp's failure lies, for telling the user: the pointer file
+// (a record or name line cut short, a length out of range), the data file
+// (missing bytes, a stream that does not decode to its length), or neither
+// (no memory, the temporary file).
+enum { XL_BMP_FAULT_NONE = 0, XL_BMP_FAULT_POINTERS = 1, XL_BMP_FAULT_DATA = 2 };
+int xl_bku_bmp_fault(const char* ptrpath, const char* datpath, char* name, char* outpath, int* fault);
 
 #endif

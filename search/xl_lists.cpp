@@ -538,7 +538,8 @@ int xl_kiadvanyszam_open(int list, int pub) {
 int xl_kiadvanyszam_count() { return kszam.count; }
 int xl_kiadvanyszam_data(int i, kiadvanyszamstru* rec) {
   if (issue_data(kszam, i, rec) != 0) return -1;
-  snprintf(rec->display, sizeof rec->display, "%.80s/%d %.160s", rec->label, rec->year, rec->date);
+  // A blank first, as in the other lists' rows.
+  snprintf(rec->display, sizeof rec->display, " %.80s/%d %.160s", rec->label, rec->year, rec->date);
   return 0;
 }
 char* xl_kiadvanyszam_str(int i, char* out, int size) {

@@ -14,6 +14,7 @@
 #include <string.h>
 
 #include <new>
+#include <string>
 
 #include "SearchEngine/IndexReader/FullTextIndexReader.h"
 #include "engine/platform/xl_io.h"
@@ -22,8 +23,10 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_state.h"
+#include "search/xl_hitmatch.h"
 #include "search/xl_index.h"
 #include "search/xl_phrase.h"
+#include "search/xl_words1.h"
 #include "search/xl_words34.h"
 
 namespace {
@@ -187,8 +190,67 @@ int word34(long k, char* word, long* count) {
   return 0;
 }
 
-// Letter case of the plain Latin letters only.
-unsigned char xl_lower_cwi(unsigned char c) { return c >= 'A' && c <= 'Z' ? (unsigned char)(c + 32) : c; }
+// A word or beginning in the form records are compared in: each letter
+// of either case its place in the alphabet (the collation indexes), cut at
+// `max` bytes.
+std::string normalised(const char* text, size_t max) {
+  std::string t(text, strnlen(text, max));
+  mabcidx(&t[0]);
+  return t;
+}
+
+// Place of a byte among the code letters of the word index: the letters
+// 1..35, and from the second generation on digits 36..45, the section sign
+// 46 and "/" 47; 0 for any other byte.
+int code_place(unsigned char c, bool second) {
+  int place = xl_old_letterplace(c);
+  if (second && !place) {
+    if (c >= '0' && c <= '9') place = 36 + (c - '0');
+    if (c == 0x15) place = 46;
+    if (c == '/') place = 47;
+  }
+  return place;
+}
+
+// The record where the words of the beginning's cell start, read from the
+// start table: the cell of the first letters (the ".beg" of the word
+// indexes: base 36 or 48 over as many letters as its size says; the ".dix"
+// of the phrase index: a byte offset for the first three letters). 0 when
+// the table does not tell.
+long start_record(const char* beginning) {
+  long size = io_filelen(g.start);
+  long entry = 0;
+  if (g.type <= 11) {
+    const long weight[3] = {1225, 35, 1};
+    for (int i = 0; i < 3 && beginning[i]; i++) {
+      int c = xl_old_letterplace((unsigned char)beginning[i]);
+      entry += (c > 0 ? c - 1 : 0) * weight[i];
+    }
+  } else {
+    static const long gen1[] = {148, 5188, 186628, 6718468};
+    static const long gen2[] = {8, 196, 9220, 442372, 21233668};
+    bool second = g.type > 25;
+    int len = -1;
+    for (int i = 0; i < (second ? 5 : 4); i++)
+      if (size == (second ? gen2[i] : gen1[i])) len = second ? i : i + 1;
+    if (len < 0) return 0;
+    int taken = 0;
+    for (const unsigned char* p = (const unsigned char*)beginning; *p && taken < len; p++) {
+      int place = code_place(*p, second);
+      if (!place) continue;   // no code letter
+      entry = entry * (second ? 48 : 36) + place;
+      taken++;
+    }
+    for (; taken < len; taken++) entry *= second ? 48 : 36;
+  }
+  unsigned char b[4];
+  if (entry < 0 || (entry + 1) * 4 > size || io_fseek(g.start, entry * 4, SEEK_SET) != 0 ||
+      io_fread(b, 1, 4, g.start) != 4)
+    return 0;
+  long at = (long)le32(b);
+  if (g.type <= 11) at /= g.recsize;
+  return at >= 0 && at <= g.count ? at : 0;
+}
 
 // ANSI to wide text through the engine's table (ô and õ are ő, û is ű).
 void to_wide(const char* ansi, wchar_t* out) {
@@ -329,18 +391,18 @@ long xl_szotar_search(char* beginning, long dflt) {
       result = -1;
     }
   } else if (record_based()) {
-    // The records compared from the first on: the first whose beginning
-    // equals the given one (letter case ignored).
-    size_t n = strlen(beginning);
-    char want[256];
-    snprintf(want, sizeof want, "%s", beginning);
-    for (size_t i = 0; want[i]; i++) want[i] = (char)xl_lower_cwi((unsigned char)want[i]);
-    for (long k = 0; k < g.count && result < 0; k++) {
+    // From where the start table puts the beginning's cell, the records are
+    // compared over the beginning's length, both normalised: the first equal
+    // one is the result; one above it ends the search.
+    std::string want = normalised(beginning, 255);
+    for (long k = start_record(beginning); k < g.count; k++) {
       const char* r = record(k);
       if (!r) break;
-      size_t i = 0;
-      while (i < n && (int)i < g.recsize && r[i] && xl_lower_cwi((unsigned char)r[i]) == (unsigned char)want[i]) i++;
-      if (i == n) result = k;
+      std::string have = normalised(r, (size_t)g.recsize);
+      have.resize(want.size(), '\0');
+      int c = memcmp(have.data(), want.data(), want.size());
+      if (c == 0) result = k;
+      if (c >= 0) break;
     }
   } else {
     long least = strlen(beginning) == 1 || g.lastresult < 0 ? 0 : g.lastresult;

@@ -324,7 +324,7 @@ int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const 
     case 6718468: ix.L = 4; break;
     default: xl_damaged(begpath, "a szóindex kezdőtáblájának mérete hibás"); return 4;
   }
-  if (!xl_words12_sound({36, ix.L, kDixRecord, kOccRecord}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
+  if (!xl_words12_sound({36, ix.L, kDixRecord, kOccRecord, true}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
     return 4;
   if (idxsize < kIdxHeader || dixsize < 0) return 4;
   ix.cells = power36(ix.L);

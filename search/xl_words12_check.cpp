@@ -67,7 +67,8 @@ bool xl_words12_sound(const XlWords12Shape& shape, IO_FILE* beg, IO_FILE* dix, I
     if (!fits || r < (long)le32(b.data() + cell * 4) || r >= (long)le32(b.data() + cell * 4 + 4))
       return xl_damaged(dixpath, "a szótár szavai nem egyeznek a kezdőtáblával") == 0;
     uint32_t first = le32(rec + room), count = le32(rec + room + 4);
-    if (r + 1 < records && le32(rec + shape.dixrecord + room) != (uint64_t)first + count)
+    if (shape.joined_runs && r + 1 < records && rec[0] == rec[shape.dixrecord] &&
+        le32(rec + shape.dixrecord + room) != (uint64_t)first + count)
       return xl_damaged(dixpath, "a szótár előfordulásai nem követik egymást") == 0;
     if ((uint64_t)first + count > (uint64_t)occs)
       return xl_damaged(idxpath, "az előfordulásfájl rövidebb, mint a szótár mondja") == 0;

@@ -161,7 +161,7 @@ int search(Index& ix, std::vector<Word>& words, unsigned char** allowedp, const 
     default: xl_damaged(begpath, "a szóindex kezdőtáblájának mérete hibás"); return 4;
   }
   ix.dixrecord = keyword ? 128 : 32;
-  if (!xl_words12_sound({48, ix.L, ix.dixrecord, kOccRecord}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
+  if (!xl_words12_sound({48, ix.L, ix.dixrecord, kOccRecord, false}, ix.beg, ix.dix, ix.idx, begpath, dixpath, idxpath))
     return 4;
   if (idxsize < kIdxHeader || dixsize < 0) return 4;
   for (int i = 0; i < ix.L; i++) ix.cells *= 48;

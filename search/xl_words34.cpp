@@ -317,14 +317,16 @@ std::string file_stamp(int slot) {
 }
 
 // Checks what the format lets the ".beg" and ".dix" say about each other:
-// the four-letter table is a whole number of entries, strictly ascending in
-// prefix, ".dix" offset and word number, closed by the FF FF FF FF entry
-// that holds the ".dix" length; the two-letter table points into it in
-// ascending order; and the word at each entry's ".dix" offset begins with
-// the entry's prefix. A damaged pair is reported once (naming the file at
-// fault where it can be told) and gives false; the search then fails
-// instead of finding nothing. The last few sound pairs are remembered with
-// their ".beg" (d.begmem) while their files stay the same.
+// the four-letter table is a whole number of entries, ascending in prefix,
+// ".dix" offset and word number; the two-letter table names the first
+// entry of each prefix it holds; the word at each entry's ".dix" offset begins with the
+// entry's prefix; and the records of the last group run whole to the end of
+// the ".dix". A last entry may point at the very end of the ".dix" (an
+// entry after every word, as some writers close the table); nothing else
+// demands it. A damaged pair is reported once (naming the file at fault
+// where it can be told) and gives false; the search then fails instead of
+// finding nothing. The last few sound pairs are remembered with their
+// ".beg" (d.begmem) while their files stay the same.
 bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   struct Known {
     std::string key;
@@ -351,33 +353,57 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   if (lumindex3_cd_seek(d.beg, 0) != 0 || lumindex3_cd_read(beg.data(), d.begsize, d.beg) != d.begsize)
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
   const unsigned char* four = beg.data() + kTwoTable;
-  const unsigned char* close = four + (entries - 1) * kFourEntry;
-  static const unsigned char kClose[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-  if (memcmp(close, kClose, 4) != 0 || (long)le32(close + 4) != dixsize)
-    return xl_damaged(begpath, "a szóindex kezdőtáblájának záró bejegyzése hibás") == 0;
-  for (long k = 0; k < 2304; k++) {
-    uint32_t n = le32(beg.data() + 6 * k + 2);
-    if ((long)n > entries || (k > 0 && n < le32(beg.data() + 6 * (k - 1) + 2)))
+  // The two-letter entry of every prefix the four-letter table holds names
+  // that prefix's first entry; what an unused prefix holds is not said.
+  for (long k = 0; k < entries; k++) {
+    const unsigned char* e = four + k * kFourEntry;
+    int a = lumindex3_order(e[0]), b = e[0] ? lumindex3_order(e[1]) : 0;
+    if (a >= 48 || b >= 48) continue;
+    bool first = k == 0 || cmp_letters(e - kFourEntry, e, 2) != 0;
+    if (first && (long)le32(beg.data() + 6 * (a * 48 + b) + 2) != k)
       return xl_damaged(begpath, "a szóindex kétbetűs táblája hibás") == 0;
   }
   for (long k = 0; k + 1 < entries; k++) {
     const unsigned char* e = four + k * kFourEntry;
     const unsigned char* next = e + kFourEntry;
-    // The closing entry repeats the number of the last word.
-    bool closing = k + 2 == entries;
+    // A last entry at the end of the ".dix" has no word of its own: it may
+    // repeat the number of the last word. (One beyond the end is a ".dix"
+    // cut short, told below.)
+    bool at_end = k + 2 == entries && (long)le32(next + 4) >= dixsize;
     if (cmp_letters(e, next, 4) >= 0 || le32(e + 4) >= le32(next + 4) ||
-        le32(e + 8) > le32(next + 8) || (!closing && le32(e + 8) == le32(next + 8)))
+        le32(e + 8) > le32(next + 8) || (!at_end && le32(e + 8) == le32(next + 8)))
       return xl_damaged(begpath, "a szóindex négybetűs táblája nincs rendezve") == 0;
   }
-  for (long k = 0; k + 1 < entries; k++) {
+  for (long k = 0; k < entries; k++) {
     const unsigned char* e = four + k * kFourEntry;
+    long off = (long)le32(e + 4);
+    if (off == dixsize && k + 1 == entries) break;
+    if (off >= dixsize) return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
     unsigned char word[4] = {0};
-    long n = std::min(4L, dixsize - (long)le32(e + 4));
-    if (lumindex3_cd_seek(d.dix, (long)le32(e + 4)) != 0 || lumindex3_cd_read(word, n, d.dix) != n)
+    long n = std::min(4L, dixsize - off);
+    if (lumindex3_cd_seek(d.dix, off) != 0 || lumindex3_cd_read(word, n, d.dix) != n)
       return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
     for (int i = 0; i < 4; i++) {
       if (word[i] != e[i]) return xl_damaged(dixpath, "a szótár szavai nem egyeznek a kezdőtáblával") == 0;
       if (e[i] == 0) break;
+    }
+  }
+  // The last group: its records must end exactly where the ".dix" does, so a
+  // ".dix" cut short is told from a sound one.
+  long last = (long)le32(four + (entries - 1) * kFourEntry + 4);
+  if (entries > 1 && last == dixsize) last = (long)le32(four + (entries - 2) * kFourEntry + 4);
+  if (last < dixsize) {
+    if (lumindex3_cd_seek(d.dix, last) != 0) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
+    long at = last;
+    while (at < dixsize) {
+      unsigned char c = 1;
+      long len = 0;
+      while (at + len < dixsize && lumindex3_cd_read(&c, 1, d.dix) == 1 && c != 0) len++;
+      if (c != 0 || len > kWordMax || at + len + 1 + 8 > dixsize)
+        return xl_damaged(dixpath, "a szótár utolsó bejegyzése csonka") == 0;
+      unsigned char tail[8];
+      if (lumindex3_cd_read(tail, 8, d.dix) != 8) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
+      at += len + 1 + 8;
     }
   }
   d.begmem = begp;
@@ -865,14 +891,14 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   d.begsize = lumindex3_cd_size(d.beg);
   if (!index_sound(d, begpath, path)) return -4;
   unsigned char head[16];
-  if (lumindex3_cd_read(head, 16, d.idx) != 16) return -4;
+  if (lumindex3_cd_read(head, 16, d.idx) != 16) return xl_damaged(idxpath, "a szóindex fejléce csonka") == 0 ? 0 : -4;
   bool gen4;
   if (memcmp(head, "TavoIdx3", 8) == 0)
     gen4 = false;
   else if (memcmp(head, "TavoIdx4", 8) == 0)
     gen4 = true;
-  else
-    return -3;
+  else  // the file is there, so the index is damaged, not missing
+    return xl_damaged(idxpath, "a szóindex fejléce ismeretlen") == 0 ? 0 : -4;
 
   bool positions = words.size() > 1 || mode == 11;
   unsigned char* allowed = (unsigned char*)io_malloc((size_t)docs);

@@ -228,8 +228,10 @@ template <class TextReader>
 int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, int i, int count,
                                                         CBitHits* bits, TvkProgressControl* progress,
                                                         unsigned char* counts) {
+  // A word listed without occurrences adds no document; the term's other
+  // words still count. A block that does not load is a failure.
   int n = BeginWord(offset);
-  if (n <= 0) return -1;
+  if (n <= 0) return n == 0 && !m_fromKept && this->WordWithoutOccurs(offset) ? 0 : -1;
   int recLen = RecLen();
   const InForceTest force = Validity();
   const bool ranked = IsRankingEnabled();

@@ -541,10 +541,21 @@ int TvkTextIndexReaderAbstractBase::UploadWordOccurs(uint32_t offset) {
   wchar_t word[TVK_XDIX_WORD_MAX + 1];
   uint32_t occOffset = 0, occLength = 0;
   if (m_xdix.ReadNextWord(word, &occOffset, &occLength) <= 11) return 0;
+  // A listed word that stands nowhere has no block to load.
+  if ((occLength & 0x3FFFFFFFu) == 0) return 0;
   m_xidx->Init(0);
   if (!m_xidx->IsOpen()) return 0;
   int n = m_xidx->Load(occOffset, occLength);
   return n < 0 ? 0 : n;
+}
+
+bool TvkTextIndexReaderAbstractBase::WordWithoutOccurs(uint32_t offset) {
+  if (!m_xdix.IsOpen()) return false;
+  m_xdix.SeekIndex(offset, SEEK_SET);
+  wchar_t word[TVK_XDIX_WORD_MAX + 1];
+  uint32_t occOffset = 0, occLength = 0;
+  if (m_xdix.ReadNextWord(word, &occOffset, &occLength) <= 11) return false;
+  return (occLength & 0x3FFFFFFFu) == 0;
 }
 
 void TvkTextIndexReaderAbstractBase::DropWordOccurs(TvkWordOffsets* words) {

@@ -116,8 +116,13 @@ class TvkTextIndexReaderAbstractBase : public AFlatIndexReader {
   // allocation failure. A null pattern throws.
   TvkWordOffsets* GetMatchingWords(const wchar_t* pattern, TvkProgressControl* progress);
   // Loads the occurrences of the word whose record starts at offset: the
-  // number of its records; 0 when unreadable or without occurrence reader.
+  // number of its records; 0 when unreadable, without occurrence reader or
+  // for a word listed without occurrences.
   int UploadWordOccurs(uint32_t offset);
+  // True when the word whose .xdix record starts at the offset is listed
+  // without occurrences (a length word of 0): such a word loads nothing
+  // and is no failure.
+  bool WordWithoutOccurs(uint32_t offset);
   // Frees the vector, closes the word list, releases and deletes the
   // occurrence reader.
   void DropWordOccurs(TvkWordOffsets* words);

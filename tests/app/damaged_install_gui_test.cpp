@@ -84,11 +84,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"database.ini", Damage::kCut, "",
-     {"Sérült fájl: @database.ini (egy sor közepén ér véget, csonka"},
-     {"01  Hatályos jogszabályok"}, {}},
-    {"database.ini", Damage::kCut, "/TEST",
-     {"Sérült fájl: @database.ini (egy sor közepén ér véget"}, {"FontSelector setup"}, {}},
+    // A database.ini cut short reads as a shorter one: its format asks for
+    // no closing line end.
+    {"database.ini", Damage::kCut, "", {}, {"01  Hatályos jogszabályok"}, {"Sérült fájl: @database.ini"}},
+    {"database.ini", Damage::kCut, "/TEST", {}, {"FontSelector setup"}, {"Sérült fájl: @database.ini"}},
     {"db/01/01cimmut.mn1", Damage::kGarble, "",
      {"Sérült fájl: @db/01/01cimmut.mn1 (az első sora (a fejléc) hibás"},
      {"02  Bírósági határozatok"}, {"01  Hatályos"}},
@@ -107,18 +106,12 @@ const Case kCases[] = {
     {"db/01/01cimmut.lq1", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordfájl csonka)"}, {"FontSelector setup"},
      {"hiba a 2 adatbazis"}},
-    // Garbled or zeroed as a whole: named, with the cause, and the program
+    // Garbled or zeroed as a whole: no line holds a setting, so the program
     // names the file it found no usable database in.
-    {"database.ini", Damage::kGarble, "",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)"}, {}, {"csonka"}},
-    {"database.ini", Damage::kGarble, "/TEST",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
-      "Nincs használható adatbázis (@database.ini)"},
-     {}, {}},
-    {"database.ini", Damage::kZero, "/TEST",
-     {"Sérült fájl: @database.ini (egyetlen beállítássor sincs benne)",
-      "Nincs használható adatbázis (@database.ini)"},
-     {}, {}},
+    {"database.ini", Damage::kGarble, "/TEST", {"Nincs használható adatbázis (@database.ini)"}, {},
+     {"Sérült fájl: @database.ini"}},
+    {"database.ini", Damage::kZero, "/TEST", {"Nincs használható adatbázis (@database.ini)"}, {},
+     {"Sérült fájl: @database.ini"}},
     // The issuer list is damaged, not the title index.
     {"db/01/01jogter.dat", Damage::kGarble, "--text 1 A10T0043.TV",
      {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)",
@@ -126,13 +119,19 @@ const Case kCases[] = {
      {}, {"not in the title index"}},
     {"db/01/01jogter.dat", Damage::kZero, "--text 1 A10T0043.TV",
      {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)"}, {}, {"not in the title index"}},
+    {"db/01/01datum.dat", Damage::kEmpty, "",
+     {"Sérült fájl: @db/01/01datum.dat (nincs benne dátum)"},
+     {"02  Bírósági határozatok"}, {}},
+    {"db/01/01datum.dat", Damage::kZero, "",
+     {"Sérült fájl: @db/01/01datum.dat (a dátuma olvashatatlan)"},
+     {"02  Bírósági határozatok"}, {}},
     {"db/01/01datum.dat", Damage::kGarble, "",
      {"Sérült fájl: @db/01/01datum.dat (a dátuma olvashatatlan)"},
      {"date \"\"", "02  Bírósági határozatok"}, {}},
     {"db/01/01focim.beg", Damage::kGarble, "--search 1 focim kertek",
      {"Sérült fájl: @db/01/01focim.beg (", "the search in 01focim failed"}, {}, {"hits"}},
     {"db/01/01focim.beg", Damage::kZero, "--search 1 focim kertek",
-     {"Sérült fájl: @db/01/01focim.beg (a szóindex kezdőtáblájának záró bejegyzése hibás)"}, {},
+     {"Sérült fájl: @db/01/01focim.beg (a szóindex négybetűs táblája nincs rendezve)"}, {},
      {"hits"}},
     {"db/01/01teljes.beg", Damage::kGarble, "--search 1 teljes kertek",
      {"Sérült fájl: @db/01/01teljes.beg ("}, {}, {"hits"}},
@@ -143,9 +142,19 @@ const Case kCases[] = {
      {"hits"}},
     {"db/01/01teljes.dix", Damage::kZero, "--search 1 teljes kertek",
      {"Sérült fájl: @db/01/01teljes.dix ("}, {}, {"hits"}},
+    // A dictionary cut short is the dictionary's fault, not the start table's.
+    {"db/01/01teljes.dix", Damage::kCut, "--search 1 teljes kertek",
+     {"Sérült fájl: @db/01/01teljes.dix ("}, {}, {"hits", "01teljes.beg"}},
+    // A damaged occurrence file is named, not taken for a missing one.
+    {"db/01/01teljes.idx", Damage::kGarble, "--search 1 teljes kertek",
+     {"Sérült fájl: @db/01/01teljes.idx (", "the search in 01teljes failed (-14)"}, {}, {"hits"}},
     // The other index of the database is sound and still searched.
     {"db/01/01teljes.dix", Damage::kGarble, "--search 1 focim kertek", {}, {"1 hits"},
      {"Sérült"}},
+    {"source/def.rs", Damage::kCut, "/TEST",
+     {"Sérült fájl: @source/def.rs (a(z) "}, {"FontSelector setup"}, {}},
+    {"source/def.rs", Damage::kGarble, "/TEST",
+     {"Sérült fájl: @source/def.rs ("}, {"FontSelector setup"}, {}},
     {"source/def.mnu", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @source/def.mnu (a(z) HUNMENU menü hiányzik belőle vagy hibás)"},
      {"FontSelector setup"}, {}},

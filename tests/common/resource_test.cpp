@@ -293,6 +293,70 @@ TEST_F(ResFile, ControlsEndAtATypeOutsideTheTable) {
   }
 }
 
+// The dialog-file check, on bytes laid out here as the format gives them:
+// 240-byte headers {name[20], x, y, width, height, border, style(4),
+// title[100], font[100], size, controls(4)} and 118-byte controls
+// {text[100], x, y, width, height, reserved, id, type, style(4)}.
+std::string le(long v, int n) {
+  std::string s;
+  for (int i = 0; i < n; i++) s.push_back((char)((unsigned long)v >> (8 * i) & 0xFF));
+  return s;
+}
+std::string field(const std::string& text, size_t n) {
+  std::string s = text;
+  s.resize(n, '\0');
+  return s;
+}
+std::string header_bytes(const std::string& name, long controls) {
+  return field(name, 20) + le(10, 2) + le(10, 2) + le(200, 2) + le(100, 2) + le(1, 2) + le(0, 4) +
+         field("Title", 100) + field("Arial", 100) + le(14, 2) + le(controls, 4);
+}
+std::string control_bytes(const std::string& text, short type) {
+  return field(text, 100) + le(5, 2) + le(5, 2) + le(50, 2) + le(12, 2) + le(0, 2) + le(1, 2) +
+         le(type, 2) + le(0, 4);
+}
+
+TEST_F(ResFile, DialogFileCheckDemandsWhatTheFormatGives) {
+  // Two dialogs; the first's controls end with a type-11 record, the
+  // second's run to the end of the file.
+  const long first = 3 * 240, second = first + 2 * 118;
+  const std::string sound = header_bytes("A", first) + header_bytes("B", second) + header_bytes("", -1) +
+                            control_bytes("OK", 4) + control_bytes("", 11) + control_bytes("x", 0);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* said;   // part of the report; null: sound
+  };
+  const std::string noname(20, 'N');
+  const Case cases[] = {
+      {"sound", sound, nullptr},
+      {"only the end header", header_bytes("", -1), nullptr},
+      {"no end header", header_bytes("A", 240), "listája csonka"},
+      {"cut inside a control", sound.substr(0, sound.size() - 50), "a(z) B párbeszédablak vezérlőinek"},
+      {"controls past the end", sound.substr(0, second), "a(z) B párbeszédablak vezérlőinek"},
+      {"name without its zero", header_bytes("", 0).replace(0, 20, noname) + sound.substr(240),
+       "1. párbeszédablak leírása hibás"},
+      {"control text without its zero", sound.substr(0, first) + std::string(100, 'T') + sound.substr(first + 100),
+       "a(z) A párbeszédablak egyik vezérlője hibás"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = dir.file("check.rs");
+    FILE* f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    fclose(f);
+    const char* what = DialogFileDamage(path.c_str());
+    if (!c.said) {
+      EXPECT_EQ(what, nullptr) << what;
+    } else {
+      ASSERT_NE(what, nullptr);
+      EXPECT_NE(std::string(what).find(c.said), std::string::npos) << what;
+    }
+  }
+  EXPECT_EQ(DialogFileDamage(dir.file("missing.rs").c_str()), nullptr);
+}
+
 // Writes a menu file of one menu "M" whose items are given.
 std::string menu_file(TempDir& dir, const std::vector<tag_MenuStr>& items, int32_t offset = 48) {
   std::string path = dir.file("m.mnu");

@@ -27,10 +27,12 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "tests/fixture/fixture_dispatch.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
+#include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 
@@ -313,8 +315,8 @@ Widget odlb_draw(int dlg, int id) {
 // A key sent through the server to w; once a round trip has brought its
 // events in, the X events (not the script's timers) are run until cond
 // holds or none is left; whether it held.
-bool key_until(Widget w, KeySym sym, const std::function<bool()>& cond) {
-  gui::send_key(XtWindow(w), sym, 0);
+bool key_until(Widget w, KeySym sym, const std::function<bool()>& cond, unsigned state = 0) {
+  gui::send_key(XtWindow(w), sym, state);
   XSync(XtDisplay(w), False);
   for (int i = 0; i < 200 && !cond(); i++) {
     if (!(XtAppPending(GlobalAppContext) & XtIMXEvent)) {
@@ -367,6 +369,44 @@ TEST_F(FtSubDialogs, WordsDialogTakesKeysOnTheDictionary) {
   EXPECT_EQ("h", p2);
   EXPECT_TRUE(cleared) << "a cursor key clears the prefix";
   EXPECT_TRUE(taken) << "Enter takes the word";
+}
+
+// A dictionary of the record kind (type 30, start table filled as the format
+// gives it): an accented capital typed on the list with the Hungarian
+// keyboard layout (Shift and the key of ";" gives É) finds the words it
+// begins, through the start table.
+TEST_F(FtSubDialogs, AccentedCapitalJumpsInARecordDictionary) {
+  const int W = 1091;
+  xtfix::RecordDictionary d;
+  for (const char* w : {"ablak", "alma", "élet", "érték", "szerv"}) d.words.push_back(xtfix::to_cwi2(w));
+  d.start_size = 9220;
+  d.start_filled = true;
+  std::string err;
+  ASSERT_TRUE(xtfix::write_record_dictionary(d, inst_->db().dir, "01tszo", &err)) << err;
+  dbaset[dt_]->type = 30;
+  ASSERT_EQ(0, xl_szotartszo_open(dt_));
+  ASSERT_EQ(5, xl_szotar_count());
+  kerestipus = 2;
+  keresflag = 0;
+  bool jumped = false;
+  int row = -1, keyboard = GlobalKeyboard;
+  ASSERT_EQ(W, CreateDialogBox("SZUKITDLG_SZAVAK", fgv_keres_fulltext_szavak_szoveg, 0, W));
+  SetODLBParams(W, 200, szotarsepa, 3, szotarfgv);
+  Script s;
+  s.then([&] {
+     Widget list = odlb_draw(W, 200);
+     ASSERT_NE(nullptr, list);
+     CT_SetFocus(W, 200);
+     ODLB_SetSelIndex(W, 200, 0);
+     GlobalKeyboard = 1;
+     jumped = key_until(list, XK_colon, [&] { return ODLB_GetSelIndex(W, 200) == 2; }, ShiftMask);
+     GlobalKeyboard = keyboard;
+     row = ODLB_GetSelIndex(W, 200);
+   })
+      .then([&] { click(button(W, 2)); })
+      .start();
+  EXPECT_EQ(0, app_exec_dialog(W));
+  EXPECT_TRUE(jumped) << "\"É\" jumps to \"élet\", row " << row;
 }
 
 // The words sub-dialog: a typed prefix jumps in the dictionary (a prefix no

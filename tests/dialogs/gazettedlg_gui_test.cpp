@@ -182,6 +182,27 @@ TEST_F(GazetteDialog, StartShowsTheRecordWithinTheYearRange) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The issue rows the list draws begin with a blank, as the other lists' rows
+// do: newest first, "label/year date".
+TEST_F(GazetteDialog, IssueRowsBeginWithABlank) {
+  std::vector<std::string> rows;
+  Script s;
+  s.then([&] {
+     ODListRegister_tag* o = issues();
+     ASSERT_NE(nullptr, o);
+     ASSERT_NE(nullptr, o->provider);
+     for (long r = 0; r < o->rows; r++) {
+       char** cells = o->provider(r);
+       rows.push_back(cells && cells[0] ? cells[0] : "");
+     }
+     click(button(2));
+   }).start();
+  EXPECT_EQ(0, run());
+  EXPECT_EQ((std::vector<std::string>{" 1/2011 2011.01.03.", " 13/2010 2010.02.08.", " 12/2010 2010.02.01.",
+                                      " 5/1900 1900.03.01."}),
+            rows);
+}
+
 struct MatchCase {
   const char* year;
   const char* issue;

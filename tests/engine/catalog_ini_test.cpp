@@ -11,6 +11,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
+#include "tests/support/app_double.h"
 #include "tests/support/engine_env.h"
 
 using xtenv::crlf;
@@ -333,8 +334,8 @@ TEST(CatalogIni, DiscDatabaseIni) {
                                 "CIMDIR = relative/ignored", "DATABASENO = 3", "CIMDIR = \\x",
                                 "; DATABASENO = 9", "DATABASENO = 9", "CIMDIR = \\nine"}));
   ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
-  // No such directory on the disc in any case: the value as written.
-  EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/Tavorin\\Adat01\\");
+  // No such directory on the disc in any case: the lower-case form.
+  EXPECT_EQ(std::string(dbaset[0]->cddir), t / "cd/tavorin\\adat01\\");
   EXPECT_EQ(dbaset[1]->cddir, nullptr);
   EXPECT_STREQ(dbaset[2]->cddir, "/already/");
   EXPECT_EQ(xl_dbase_no2dt(9), -1);
@@ -359,7 +360,7 @@ TEST(CatalogIni, DiscDirectoryResolvedByCase) {
        "TAVORIN\\ADAT01\\"},
       {"lower case before a component match", {"Tavorin/Adat01", "tavorin/adat01"},
        "\\TaVoRiN\\AdAt01", "tavorin\\adat01\\"},
-      {"only a file of that name: as written", {}, "\\TAVORIN\\ADAT01", "TAVORIN\\ADAT01\\"},
+      {"only a file of that name: lower case", {}, "\\TAVORIN\\ADAT01", "tavorin\\adat01\\"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -400,6 +401,59 @@ TEST(CatalogIni, UpperCaseDiscIniOverLowerCaseDisc) {
   ASSERT_EQ(xl_dbase_count(), 1);
   EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
   EXPECT_EQ(xl_dbase_type(0), 60);
+}
+
+// A disc not yet mounted when its database.ini is read: the directory keeps
+// its lower-case form, and the disc mounted later is found there.
+TEST(CatalogIni, DiscMountedAfterItsIniIsRead) {
+  TempDir t;
+  Engine e;
+  MAX_TIK = 166;
+  snprintf(CDDRIVE, XL_PATHMAX, "%s", (t / "cd/").c_str());
+  std::string ini = t / "a.ini";
+  xtenv::write_file(ini, crlf({"DATABASENO = 1", "CDROM = YES"}));
+  ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(ini.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+  std::string disc = t / "disc.ini";
+  xtenv::write_file(disc, crlf({"DATABASENO = 1", "CIMDIR = \\TAVORIN\\ADAT01"}));
+  ASSERT_EQ(xl_dbase_scan_home(const_cast<char*>(disc.c_str())), 0);
+  xtenv::Db d;
+  d.number = 1;
+  d.type = 60;
+  xtenv::write_db(t / "cd/tavorin/adat01/", d);
+  ASSERT_EQ(xl_dbase_setname(0, 0, 0), 0);
+  ASSERT_EQ(xl_dbase_count(), 1);
+  EXPECT_EQ(std::string(xl_dbase_cimdir(0)), t / "cd/tavorin\\adat01\\");
+}
+
+// Bytes the format allows and no report: a last line without its line end
+// is read to the end of the file; a file of comments and lines without a
+// key word sets nothing.
+TEST(CatalogIni, FormsTheFormatAllowsAreNotReported) {
+  struct Form {
+    const char* name;
+    std::string bytes;
+    int entries;   // records filled
+    const char* last_name;
+  } forms[] = {
+      {"last line without its end", "DATABASENO = 1\r\nDATABASENAME = Utolso", 1, "Utolso"},
+      {"only comments", "; nothing here\r\n# nor here\r\n", 0, nullptr},
+      {"lines without a key word", "xyz\r\n\x01\x02\r\n", 0, nullptr},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    std::string path = t / "database.ini";
+    xtenv::write_file(path, f.bytes);
+    AppDouble app;
+    ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(path.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(app.count_caption("Figyelem"), 0);
+    if (f.entries) {
+      EXPECT_EQ(entry(0)->no, 1);
+      EXPECT_STREQ(entry(0)->name, f.last_name);
+    }
+  }
 }
 
 TEST(CatalogIni, Placeholder) {

@@ -205,6 +205,34 @@ TEST(GazetteSelect, OldFormByIssueCode) {
   }
 }
 
+// An issue of an old database (type 30) shown as a topic: the combined code
+// of kind 0, issue 10 and year 1903 is 1003, which title 3 carries; where the
+// database has the issue files, they say which titles the issue holds.
+TEST(GazetteSelect, OldDatabaseTopicTakesTheIssueFilesFirst) {
+  struct Case {
+    const char* name;
+    bool issue_files;
+    std::vector<long> titles;
+  };
+  const Case cases[] = {
+      {"issue files", true, {5, 6}},
+      {"no issue files: the combined code", false, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GazetteEnv env(30);
+    ASSERT_GE(env.cim, 0) << env.inst.error();
+    std::string error;
+    if (c.issue_files) {
+      ASSERT_TRUE(xtfix::write_gazette(env.dir(), 1, 1, {{1903, "10", "1903.05.01.", {5, 6}}}, &error))
+          << error;
+    }
+    ASSERT_EQ(xl_cimmut_kiadvanytopic(env.cim, 0, 1903, "10", ""), env.cim);
+    EXPECT_EQ(env.selected(), c.titles);
+    EXPECT_EQ(xl_list_rec(env.cim)->visiblecount, static_cast<long>(c.titles.size()));
+  }
+}
+
 TEST(GazetteSelect, LinePieces) {
   int year;
   long offset, count, title, from, to;

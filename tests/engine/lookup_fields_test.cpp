@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
+#include "engine/xl_damage.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/support/app_double.h"
 #include "tests/support/open_env.h"
 #include "tests/support/textenv.h"
 
@@ -144,6 +148,53 @@ TEST(Pictures, NamesAndArchives) {
   char path[XL_PATHMAX + 1];
   EXPECT_EQ(xl_text_graf(e.text, "abra1.bmp", path), -1);
   EXPECT_EQ(xl_dbase_graf(-1, "abra1.bmp", path), -1);
+}
+
+// A damaged picture archive is named (once) with the file at fault; the
+// picture is not shown.
+TEST(Pictures, DamagedArchiveIsNamed) {
+  struct Case {
+    const char* what;
+    bool pointers;    // damage the pointer file, else the data file
+    long keep;        // bytes kept (-1: every byte changed instead)
+    const char* said; // part of the report; null: none
+  } cases[] = {
+      {"sound", false, 1L << 30, nullptr},
+      {"pointer record cut short", true, 20, "a képtár mutatófájlja csonka vagy hibás"},
+      {"data garbled", false, -1, "a képtár adatfájlja csonka vagy hibás"},
+      {"data cut short", false, 10, "a képtár adatfájlja csonka vagy hibás"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Env e;
+    ASSERT_GE(e.text, 0) << e.env.error;
+    int dbase = e.env.dbase(1);
+    char own[64];
+    xl_dbase_pictscrname(dbase, own);
+    ASSERT_TRUE(own[0]);
+    std::string file = std::string(c.pointers ? xl_dbase_cimdir(dbase) : xl_dbase_pictdir(dbase)) + own +
+                       (c.pointers ? ".ptr" : ".dat");
+    std::string bytes = xtopen::slurp(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    if (c.keep < 0) {
+      for (char& b : bytes) b = (char)(b ^ 0xA5);
+    } else if ((long)bytes.size() > c.keep) {
+      bytes.resize((size_t)c.keep);
+    }
+    xtenv::write_file(file, bytes);
+    xl_damaged_reset();
+    AppDouble app;
+    for (int run = 0; run < 2; run++) {
+      char path[XL_PATHMAX + 1];
+      EXPECT_EQ(xl_text_graf(e.text, "abra1.bmp", path), c.said ? -1 : 0);
+      if (!c.said) io_remove(path);
+    }
+    if (c.said) {
+      EXPECT_EQ(app.count_text("Sérült fájl: " + file + " (" + c.said + ")"), 1);
+    } else {
+      EXPECT_EQ(app.count_caption("Figyelem"), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
+#include "engine/xl_timestate.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -87,6 +88,18 @@ TEST(SwitchOpened, CompanionsAndCelex) {
     int mt = xl_list_get_mt();
     EXPECT_TRUE(mt == c.slot || mt == law);
     EXPECT_EQ(xl_DT, xl_list_get_dbaseno(mt));
+  }
+  // The tab title names an EU text by its identifier, any other by its title.
+  struct Tab {
+    int slot;
+    const char* want;
+  } tabs[] = {{eu1, "32004R0001"}, {eu2, nullptr}, {law, nullptr}};
+  for (const Tab& t : tabs) {
+    char whole[2 * XL_CAPTIONLEN + 4], first[XL_CAPTIONLEN], second[XL_CAPTIONLEN];
+    xl_list_get_tabtitle(t.slot, whole, first, second);
+    EXPECT_STREQ(first, xl_list_get_dbase(t.slot));
+    EXPECT_STREQ(second, t.want ? t.want : xl_list_get_title(t.slot)) << t.slot;
+    EXPECT_EQ(std::string(whole), std::string(first) + " - " + second);
   }
   EXPECT_EQ(xl_text_isdbase(law, 4), 1);
   EXPECT_EQ(xl_text_isdbase(law, 52), 0);

@@ -1,6 +1,6 @@
 // Fuzz target of the resource-file walks: arbitrary bytes as a menu file and
-// as a dialog-template file, looked up by name the way the program does at
-// start. The readers and walks are compiled in here so the target needs the
+// as a dialog-template file, checked and looked up by name the way the
+// program does at start. The readers and walks are compiled in here so the target needs the
 // engine library only.
 #include <unistd.h>
 
@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     DestroyOwnMenu(t);
   }
+  // The start-up's check of the dialog file: a text or nothing, never a
+  // read outside the file.
+  const char* what = DialogFileDamage(path);
+  if (what && !what[0])
+    abort();
   tag_DlgHeader h;
   for (const char* name : {"SELECTDATABASEDLG", "TIPDLG", ""}) {
     char buf[32];

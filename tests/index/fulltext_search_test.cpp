@@ -35,7 +35,7 @@ FtOcc occ(uint32_t doc, uint32_t para, uint16_t unit, uint16_t pos, uint8_t area
   return o;
 }
 
-// Six documents. "adó" stands in every one (document 4 only in its main
+// Six documents. "adóalany" is listed but stands nowhere. "adó" stands in every one (document 4 only in its main
 // title, document 5 only in force in the 1990s); "törvény" stands right
 // after it in 0, two places after in 1, in another unit in 2 and in another
 // paragraph in 3; document 6 is beyond the set.
@@ -50,6 +50,7 @@ FtIndexPlan corpus(bool timed) {
   };
   word(L"ad\u00f3", {occ(0, 1, 0, 3), occ(1, 1, 0, 3), occ(2, 1, 0, 3), occ(4, 0, 0, 1, 1),
                      occ(5, 1, 0, 1, 0, 0x19900101, 0x20000101), occ(6, 1, 0, 1)});
+  word(L"ad\u00f3alany", {});   // in the word list, but with no occurrences
   word(L"ad\u00f3s", {occ(3, 9, 0, 1)});
   word(L"j\u00f6vedelem", {occ(0, 5, 0, 2)});
   word(L"szem\u00e9lyi j\u00f6vedelem", {occ(1, 1, 0, 10)});
@@ -100,6 +101,9 @@ const std::vector<Query>& queries() {
       {L"ad\u00f3|text|19950101-20050101", ones({0, 1, 2, 4, 5}), ones({0, 1, 2, 4, 5})},
       {L"ad\u00f3|text|20000101", ones({0, 1, 2, 4}), ones({0, 1, 2, 4, 5})},  // end day not in force
       {L"ad\u00f3*|text|20050101", ones({0, 1, 2, 3, 4}), ones({0, 1, 2, 3, 4, 5})},
+      // a word of the prefix without occurrences adds nothing and stops nothing
+      {L"ad\u00f3a*|text|20050101", {}, {}},
+      {L"ad\u00f3* t\u00f6rv\u00e9ny|text,dist:-1|20050101", ones({0, 1, 2, 3}), ones({0, 1, 2, 3})},
       // two terms: neighbours by default
       {L"ad\u00f3 t\u00f6rv\u00e9ny|text|20050101", ones({0}), ones({0})},
       {L"ad\u00f3 t\u00f6rv\u00e9ny|text,dist:-1|20050101", ones({0, 1, 2}), ones({0, 1, 2})},

@@ -400,6 +400,28 @@ TEST(OccurrenceRecords, PlaceWordOfTheRecord) {
   EXPECT_EQ(std::string("\x04\x00\x01\x00", 4), rec.substr(4, 4));
 }
 
+// A word listed with a length word of 0 stands nowhere: its search finds no
+// document and is no failure (a prefix over it still finds its other words).
+TEST(OccurrenceRecords, WordListedWithoutOccurrences) {
+  FtIndexPlan plan;
+  FtWord w;
+  w.word = L"ad\u00f3";
+  w.occs = {FtOcc{0}, FtOcc{1}};
+  plan.words.push_back(w);
+  Set set;
+  set.files = xtfix::ft_index_files(plan);
+  size_t at = set.files.word_offsets[0] + 2 * 4 + 4;
+  for (int i = 0; i < 4; i++) set.files.xdix[at + i] = 0;
+  std::string err;
+  ASSERT_TRUE(xtfix::write_ft_index(set.dir.path(), "07teljes", set.files, plan, &err));
+  TvkFullTextIndexReader r;
+  r.SetTempFolder(set.tmp.path().c_str());
+  r.Init(set.dir.path().c_str(), "07teljes", 2, nullptr, nullptr);
+  EXPECT_EQ(0, r.StartSearch(L"ad\u00f3|text|20050101", nullptr));
+  ASearchHits* hits = r.GetResult();
+  for (int i = 0; hits && i < hits->GetLength(); i++) EXPECT_EQ(0, (*hits)[i]) << i;
+}
+
 TEST(OccurrenceRecords, DamagedBlocks) {
   struct Case {
     const char* what;
@@ -411,11 +433,6 @@ TEST(OccurrenceRecords, DamagedBlocks) {
          uint32_t lw = 30;
          size_t at = f->word_offsets[0] + 2 * 4 + 4;
          for (int i = 0; i < 4; i++) f->xdix[at + i] = static_cast<char>(lw >> (8 * i));
-       }},
-      {"length word 0",
-       [](FtIndexFiles* f) {
-         size_t at = f->word_offsets[0] + 2 * 4 + 4;
-         for (int i = 0; i < 4; i++) f->xdix[at + i] = 0;
        }},
       {"block beyond the file",
        [](FtIndexFiles* f) {

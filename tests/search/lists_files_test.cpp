@@ -187,8 +187,8 @@ TEST(SmallLists, FamiliesReadTheirFiles) {
 
   // Issues newest first; years one per run; issues of one year.
   ASSERT_EQ(xl_kiadvanyszam_open(list, 0), 4);
-  EXPECT_STREQ(xl_kiadvanyszam_str(0, out, sizeof out), "3/2009 2009.12.30.");
-  EXPECT_STREQ(xl_kiadvanyszam_str(3, out, sizeof out), "1/2009 2009.01.02.");
+  EXPECT_STREQ(xl_kiadvanyszam_str(0, out, sizeof out), " 3/2009 2009.12.30.");
+  EXPECT_STREQ(xl_kiadvanyszam_str(3, out, sizeof out), " 1/2009 2009.01.02.");
   xl_kiadvanyszam_close();
   ASSERT_EQ(xl_kiadvanyevszam_open(list, 0), 3);  // 2009, 2010, 2009
   std::vector<std::string> years;

@@ -162,6 +162,48 @@ TEST_F(Dictionary, RecordDictionaries) {
   }
 }
 
+// A typed beginning is found through the start table of each record kind
+// (tables filled as the formats give them), whatever the case of its
+// letters, accented ones included.
+TEST_F(Dictionary, BeginningsThroughFilledStartTables) {
+  struct Kind {
+    const char* what;
+    int type;
+    const char* ext;
+    long size;
+  } kinds[] = {{"phrase index", 5, ".dix", 4 * 35 * 1225},
+               {"first generation, prefix 1", 20, ".beg", 148},
+               {"first generation, prefix 2", 20, ".beg", 5188},
+               {"second generation, prefix 0", 30, ".beg", 8},
+               {"second generation, prefix 2", 30, ".beg", 9220}};
+  struct Case {
+    const char* beginning;   // UTF-8
+    long want;
+  } cases[] = {{"a", 0},   {"AL", 1},   {"É", 2},   {"ÉR", 3}, {"érté", 3}, {"b", -1}, {"sz", 4},
+               {"SZÓ", 5}, {"szö", -1}, {"t", 6},   {"Zs", 7}, {"x", -1}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    xtfix::RecordDictionary d;
+    for (const char* w : {"ablak", "alma", "élet", "érték", "szerv", "szó", "tó", "zseb"})
+      d.words.push_back(xtfix::to_cwi2(w));
+    d.start_ext = k.ext;
+    d.start_size = k.size;
+    d.start_filled = true;
+    std::string err;
+    ASSERT_TRUE(xtfix::write_record_dictionary(d, in_->db().dir, "01teljes", &err)) << err;
+    dbaset[dbase_]->type = k.type;
+    ASSERT_EQ(xl_szotarteljes_open(dbase_), 0);
+    ASSERT_EQ(xl_szotar_count(), 8);
+    for (const Case& c : cases) {
+      char b[32];
+      snprintf(b, sizeof b, "%s", xtfix::to_cwi2(c.beginning).c_str());
+      EXPECT_EQ(xl_szotar_search(b, 0), c.want) << c.beginning;
+    }
+    xl_szotar_close();
+    std::remove((in_->db().dir + "01teljes" + k.ext).c_str());
+  }
+}
+
 // Every Hungarian accented letter, in both cases, reaches the wide word as
 // its own code point (ő U+0151, not the ANSI stand-in ô U+00F4), whichever
 // engine serves the dictionary.

@@ -226,16 +226,17 @@ TEST(Words2Damage, BrokenFilesGiveCodes) {
       {"idx without header", "idx", ".idx", 10, -1, "adó", kDocs, -14, ".idx (az előfordulásfájl csonka)"},
       {"idx cut in a run", "idx", ".idx", 30, -1, "törvény", kDocs, -14, ".idx (az előfordulásfájl csonka)"},
       {"beg entry past the dictionary", "dic", ".beg", 100000, 1 * 4, "adó", kDocs, -14, ".beg (a szóindex kezdőtáblája nincs rendezve)"},   // cell of "a"
-      {"dix count past the file", "dic", ".dix", 100000, 28, "adag", kDocs, -14, ".dix (a szótár előfordulásai nem követik egymást)"},
+      {"dix count past the file", "dic", ".dix", 100000, 28, "adag", kDocs, -14,
+       ".idx (az előfordulásfájl rövidebb, mint a szótár mondja)"},
       {"dix cut", "dic", ".dix", 40, -1, "törvény", kDocs, -14, ".dix (a szótár csonka)"},
       {"document beyond the count", "idx", ".idx", 100000, -1, "adó", 3, -14, ""},
       {"document beyond the count, phrase", "idx", ".idx", 100000, -1, "adó törvény", 3, -14, ""},
-      // Damage the readers alone would not see: a word out of its cell, runs
-      // that do not follow one another, a run past the occurrence file.
+      // Damage the readers alone would not see: a word out of its cell, a run
+      // past the occurrence file.
       {"dix word garbled", "dic", ".dix", 100000, 0, "adó", kDocs, -14,
        ".dix (a szótár szavai nem egyeznek a kezdőtáblával)"},
       {"dix run moved", "dic", ".dix", 100000, 24, "adó", kDocs, -14,
-       ".dix (a szótár előfordulásai nem követik egymást)"},
+       ".idx (az előfordulásfájl rövidebb, mint a szótár mondja)"},
       {"idx shorter than the runs", "idx", ".idx", 16 + 48, -1, "alma", kDocs, -14,
        ".idx (az előfordulásfájl rövidebb, mint a szótár mondja)"},
   };
@@ -265,6 +266,53 @@ TEST(Words2Damage, BrokenFilesGiveCodes) {
       EXPECT_EQ(app.count_caption("Figyelem"), 0) << c.what;
     }
   }
+}
+
+// An index written here from the format alone: prefix length 0 (".beg" of
+// two u32: 0 and the record count), 32-byte ".dix" records in code letters
+// ("AES" adó, "AOPA" alma), 6-byte occurrence records after a 16-byte
+// header. The runs lie in the ".idx" in the other order than the words:
+// the format does not say where a word's run lies, so the index is sound.
+TEST(Words2Format, RunsInAnyOrderOfTheOccurrenceFile) {
+  Env env;
+  auto u32 = [](std::string* s, std::uint32_t v) {
+    for (int i = 0; i < 4; i++) s->push_back((char)((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [](std::string* s, unsigned v) {
+    s->push_back((char)(v & 0xFF));
+    s->push_back((char)((v >> 8) & 0xFF));
+  };
+  std::string beg, dix, idx = std::string("TavoRIN\0", 8) + std::string(1, (char)32) + std::string(7, '\0');
+  u32(&beg, 0);
+  u32(&beg, 2);
+  auto word = [&](const char* code, std::uint32_t first, std::uint32_t count) {
+    std::string w = code;
+    w.resize(24, '\0');
+    dix += w;
+    u32(&dix, first);
+    u32(&dix, count);
+  };
+  word("AES", 1, 2);    // adó: records 1 and 2
+  word("AOPA", 0, 1);   // alma: record 0
+  for (unsigned doc : {5u, 2u, 7u}) {   // alma in 5; adó in 2 and 7
+    u16(&idx, doc);
+    u16(&idx, 1);
+    u16(&idx, 3);
+  }
+  std::ofstream(env.dic.slashed() + "01teljes.beg", std::ios::binary).write(beg.data(), (std::streamsize)beg.size());
+  std::ofstream(env.dic.slashed() + "01teljes.dix", std::ios::binary).write(dix.data(), (std::streamsize)dix.size());
+  std::ofstream(env.idx.slashed() + "01teljes.idx", std::ios::binary).write(idx.data(), (std::streamsize)idx.size());
+  AppDouble app;
+  struct Case {
+    const char* query;
+    std::vector<int> docs;
+  } cases[] = {{"adó", {2, 7}}, {"alma", {5}}, {"a*", {2, 5, 7}}};
+  for (const Case& c : cases) {
+    std::vector<int> docs;
+    EXPECT_EQ(env.search(c.query, 1, &docs), 0) << c.query;
+    EXPECT_EQ(docs, c.docs) << c.query;
+  }
+  EXPECT_EQ(app.count_caption("Figyelem"), 0);
 }
 
 }  // namespace

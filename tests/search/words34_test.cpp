@@ -2,7 +2,9 @@
 // prefixes and wildcards, phrases under every connection mode, areas, stop
 // words, Hungarian accented words, both generations (plain and compressed
 // blocks), the dictionary stepping, and damaged or truncated index files.
-// Index files come from the fixture writer.
+// Index files come from the fixture writer, and from a writer here that
+// follows the format's description alone (its four-letter table ends with
+// the last prefix).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,22 +62,148 @@ std::vector<IndexWord> sample_words() {
       {"évi", {at(1, 2, 11), at(7, 1, 0)}},
       {"munka", {at(7, 1, 1)}},
       {"2004/12", {at(6, 1, 5)}},
+      {"2004/13", {at(2, 1, 9)}},   // the last prefix holds two words
       {"hogy", {at(0, 1, 2)}},
   };
 }
 
-class Words34 : public ::testing::TestWithParam<std::pair<int, bool>> {
+// ---- an index written from the format's description ----
+
+// The letter order: a 1 .. z 35 (Hungarian letters in their places), digits
+// 36..45, "/" 46, the section sign 47; every other byte 0.
+int place_of(unsigned char c) {
+  static int table[256];
+  static bool made = false;
+  if (!made) {
+    std::string letters = xtfix::to_cwi2("aábcdeéfghiíjklmnoóöőpqrstuúüűvwxyz0123456789/");
+    for (size_t i = 0; i < letters.size(); i++) table[(unsigned char)letters[i]] = (int)i + 1;
+    table[0x15] = 47;
+    table[0xFF] = 255;
+    made = true;
+  }
+  return table[c];
+}
+
+// Compares the first n bytes (a zero byte ends a word) in the letter order.
+int letter_cmp(const std::string& a, const std::string& b, size_t n) {
+  for (size_t i = 0; i < n; i++) {
+    unsigned char x = i < a.size() ? (unsigned char)a[i] : 0, y = i < b.size() ? (unsigned char)b[i] : 0;
+    if (place_of(x) != place_of(y)) return place_of(x) < place_of(y) ? -1 : 1;
+    if (x == 0) break;
+  }
+  return 0;
+}
+
+void u32le(std::string* s, std::uint32_t v) {
+  for (int i = 0; i < 4; i++) s->push_back((char)((v >> (8 * i)) & 0xFF));
+}
+
+// Writes dir + base ".beg", ".dix", ".bex" and ".idx" of the third or
+// fourth generation, blocks uncompressed. Records take the two-byte document
+// delta; the four-letter table has one entry per prefix and nothing after.
+void write_from_format(std::vector<IndexWord> words, int generation, const std::string& dir,
+                       const std::string& base) {
+  std::stable_sort(words.begin(), words.end(), [](const IndexWord& a, const IndexWord& b) {
+    return letter_cmp(a.word, b.word, std::max(a.word.size(), b.word.size()) + 1) < 0;
+  });
+  std::string idx = generation == 4 ? "TavoIdx4" : "TavoIdx3";
+  idx.resize(16, '\0');
+  std::string dix, bex, four;
+  std::vector<std::string> prefixes;   // of the four-letter entries
+  for (size_t n = 0; n < words.size(); n++) {
+    std::string block;
+    std::uint32_t prev = 0;
+    for (const WordOcc& o : words[n].occ) {
+      unsigned char f = (unsigned char)((o.unit > 255 ? 0x80 : 0) | (o.pos > 15 ? 0x40 : 0) | (o.main_title ? 0x20 : 0) |
+                                        (o.subtitle ? 0x10 : 0) | (o.pos > 15 ? (o.pos >> 8) & 0x0F : o.pos));
+      std::uint32_t delta = o.doc - prev;   // below 0x7FFF in these tests
+      block.push_back((char)f);
+      block.push_back((char)(delta >> 8));
+      block.push_back((char)(delta & 0xFF));
+      if (o.unit > 255) block.push_back((char)(o.unit >> 8));
+      block.push_back((char)(o.unit & 0xFF));
+      if (o.pos > 15) block.push_back((char)(o.pos & 0xFF));
+      prev = o.doc;
+    }
+    std::uint32_t size = generation == 4 ? (std::uint32_t)block.size() : (std::uint32_t)words[n].occ.size();
+    std::uint32_t off = (std::uint32_t)(idx.size() - 16);
+    idx += block;
+    if (n % 16 == 0) u32le(&bex, (std::uint32_t)dix.size());
+    std::string prefix = words[n].word.substr(0, 4);
+    prefix.resize(4, '\0');
+    if (prefixes.empty() || letter_cmp(prefixes.back(), prefix, 4) != 0) {
+      prefixes.push_back(prefix);
+      four += prefix;
+      u32le(&four, (std::uint32_t)dix.size());
+      u32le(&four, (std::uint32_t)n);
+    }
+    dix += words[n].word;
+    dix.push_back('\0');
+    u32le(&dix, off);
+    u32le(&dix, size);
+  }
+  // Two-letter table: 48 x 48 pairs in the letter order, each with the first
+  // four-letter entry of its prefix; a prefix no word has gets 0.
+  std::string by_place(48, '\0');
+  for (int c = 255; c > 0; c--)
+    if (place_of((unsigned char)c) > 0 && place_of((unsigned char)c) < 48) by_place[(size_t)place_of((unsigned char)c)] = (char)c;
+  std::string beg;
+  for (int a = 0; a < 48; a++)
+    for (int b = 0; b < 48; b++) {
+      std::string pair{by_place[(size_t)a], by_place[(size_t)b]};
+      std::uint32_t first = 0;
+      while (first < prefixes.size() && letter_cmp(prefixes[first], pair, 2) < 0) first++;
+      if (first == prefixes.size() || letter_cmp(prefixes[first], pair, 2) != 0) first = 0;
+      beg += pair;
+      u32le(&beg, first);
+    }
+  beg += four;
+  const std::pair<const char*, const std::string*> files[] = {
+      {".beg", &beg}, {".dix", &dix}, {".bex", &bex}, {".idx", &idx}};
+  for (const auto& f : files)
+    std::ofstream(dir + base + f.first, std::ios::binary | std::ios::trunc)
+        .write(f.second->data(), (std::streamsize)f.second->size());
+}
+
+// Index forms the queries run on.
+enum class Form { kFixture, kFixtureOpen, kFromFormat };
+
+struct Variant {
+  int generation;
+  bool compress;
+  Form form;
+};
+
+void PrintTo(const Variant& v, std::ostream* os) {
+  *os << "gen" << v.generation << (v.compress ? " compressed" : "")
+      << (v.form == Form::kFixture ? " closed" : v.form == Form::kFixtureOpen ? " open" : " from-format");
+}
+
+// Writes the words (UTF-8 or CWI-2 as given) in the variant's form.
+void write_variant(const Variant& v, const std::vector<IndexWord>& words, const std::string& dir,
+                   const std::string& base) {
+  if (v.form == Form::kFromFormat) {
+    write_from_format(words, v.generation, dir, base);
+    return;
+  }
+  xtfix::WordIndex34 ix;
+  ix.generation = v.generation;
+  ix.compress = v.compress;
+  ix.closing_entry = v.form == Form::kFixture;
+  ix.words = words;
+  std::string err;
+  ASSERT_TRUE(xtfix::write_words34(ix, dir, base, &err)) << err;
+}
+
+class Words34 : public ::testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
-    xtfix::WordIndex34 ix;
-    ix.generation = GetParam().first;
-    ix.compress = GetParam().second;
+    std::vector<IndexWord> words;
     for (IndexWord w : sample_words()) {
       w.word = xtfix::to_cwi2(w.word);
-      ix.words.push_back(w);
+      words.push_back(w);
     }
-    std::string err;
-    ASSERT_TRUE(xtfix::write_words34(ix, dir_.slashed(), "01teljes", &err)) << err;
+    write_variant(GetParam(), words, dir_.slashed(), "01teljes");
   }
   // Runs a query (UTF-8) and returns the hit documents, or the code.
   int search(const std::string& query, int mode, std::vector<int>* docs, int area = 0, int distance = 0,
@@ -103,6 +231,8 @@ TEST_P(Words34, QueriesFindTheirDocuments) {
       {"adó", 1, 0, 0, 0, 0, {0, 1, 3, 5}},
       {"ADÓ", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                 // upper case folds
       {"adó*", 1, 0, 0, 0, 0, {0, 1, 2, 3, 4, 5, 6}},       // prefix
+      {"t*", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                  // one letter: the two-letter table
+      {"é*", 1, 0, 0, 0, 0, {1, 7}},
       {"adóz?", 1, 0, 0, 0, 0, {4, 6}},                     // one letter
       {"adó+", 1, 0, 0, 0, 0, {0, 1, 3, 5}},                // none or one
       {"*vény", 1, 0, 0, 0, 0, {0, 1, 3, 5}},               // whole dictionary
@@ -119,6 +249,8 @@ TEST_P(Words34, QueriesFindTheirDocuments) {
       {"hogy", 1, 0, 0, 0, -26, {}},                        // only a stop word
       {"adó, törvény.", 1, 0, 0, 0, 0, {0}},                // punctuation separates
       {"2004/12", 1, 0, 0, 0, 0, {6}},
+      {"2004/13", 1, 0, 0, 0, 0, {2}},
+      {"2004*", 1, 0, 0, 0, 0, {2, 6}},
       {"nincs", 1, 0, 0, 0, 0, {}},                         // missing word: no hit
       {"adó nincs", 3, 0, 0, 0, 0, {}},
       {"adó@", 1, 0, 0, 0, -15, {}},                        // bad character
@@ -151,8 +283,6 @@ TEST_P(Words34, NoTemporaryFilesRemain) {
 TEST_P(Words34, RepeatedWordsMatchTheTextThatHoldsThem) {
   xttest::TempDir dir;
   xtfix::WordIndex34 ix;
-  ix.generation = GetParam().first;
-  ix.compress = GetParam().second;
   ix.words = {
       {"díj", {at(0, 1, 2), at(0, 1, 5), at(1, 1, 4), at(6, 1, 1), at(6, 1, 2)}},
       {"fél", {at(2, 1, 0), at(2, 1, 2), at(3, 1, 0), at(3, 1, 5)}},
@@ -161,7 +291,7 @@ TEST_P(Words34, RepeatedWordsMatchTheTextThatHoldsThem) {
       {"cikk", {at(4, 1, 4), at(5, 2, 0)}},
   };
   for (auto& w : ix.words) w.word = xtfix::to_cwi2(w.word);
-  ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "01teljes", nullptr));
+  write_variant(GetParam(), ix.words, dir.slashed(), "01teljes");
   struct Case {
     const char* query;
     int mode, distance;
@@ -190,8 +320,10 @@ TEST_P(Words34, RepeatedWordsMatchTheTextThatHoldsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, Words34,
-                         ::testing::Values(std::make_pair(3, false), std::make_pair(4, false),
-                                           std::make_pair(4, true)));
+                         ::testing::Values(Variant{3, false, Form::kFixture}, Variant{4, false, Form::kFixture},
+                                           Variant{4, true, Form::kFixture}, Variant{4, true, Form::kFixtureOpen},
+                                           Variant{3, false, Form::kFromFormat},
+                                           Variant{4, false, Form::kFromFormat}));
 
 TEST(Words34Decode, DocumentDeltasInEveryForm) {
   struct Case {
@@ -469,10 +601,12 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       {"no idx", ".idx", -1, nullptr, -13},
       {"no beg", ".beg", -1, nullptr, -13},
       {"short header", ".idx", 10, nullptr, -14},
-      {"wrong magic", ".idx", 100000, "TavoXXXX", -13},
+      {"wrong magic", ".idx", 100000, "TavoXXXX", -14},   // there but damaged, not missing
       {"cut occurrences", ".idx", 20, nullptr, -14},
       {"cut beg", ".beg", 100, nullptr, -14},
       {"cut dix", ".dix", 3, nullptr, -14},  // a damaged index, no longer "no hit"
+      {"dix cut in its last record", ".dix", 10, nullptr, -14},
+      {"two-letter entry of a used prefix", ".beg", 100000, nullptr, -14},
   };
   for (const Case& c : cases) {
     xttest::TempDir dir;
@@ -489,6 +623,8 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       if ((long)data.size() > c.keep) data.resize((size_t)c.keep);
       if (c.patch) data.replace(0, strlen(c.patch), c.patch);
+      // The entry of "ad" (places 1 and 5) points past the table.
+      if (std::string(c.what) == "two-letter entry of a used prefix") data.replace(6 * (1 * 48 + 5) + 2, 4, "\xFF\xFF\xFF\x7F");
       std::ofstream(path, std::ios::binary | std::ios::trunc).write(data.data(), (std::streamsize)data.size());
     }
     std::vector<unsigned char> result(8, 0);
