@@ -6,10 +6,14 @@
 #include "online/online_requests.h"
 #include "online/online_app.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/funcreg.h"
 #include "engine/platform/xl_io.h"
@@ -23,17 +27,36 @@ const char* kSzamla = "/ostrel/nph-szamla";
 
 void put(char* dst, size_t size, const char* src) { snprintf(dst, size, "%s", src); }
 
-// A fresh reply file; false when none can be made or its path would not fit
-// the record (a cut path would name another file).
+// A fresh reply file whose path fits the record (127 bytes; a cut path would
+// name another file). In the engine's temporary directory; when that path is
+// too long (a deep installation), in the system's temporary directory,
+// created exclusively there. False, after a message, when neither works.
 bool new_reply_file(char* outfile) {
   char path[IO_NAMELEN + 512];
-  if (fgvcreatetmpname(path, xl_dbase_tmpdir()) != 0) return false;
-  if (strlen(path) > 127) {
+  if (fgvcreatetmpname(path, xl_dbase_tmpdir()) == 0) {
+    if (strlen(path) <= 127) {
+      put(outfile, 128, path);
+      return true;
+    }
     io_remove(path);
-    return false;
   }
-  put(outfile, 128, path);
-  return true;
+  const char* sys = getenv("TMPDIR");
+  if (!sys || !sys[0] || sys[0] != '/') sys = "/tmp";
+  std::string name = std::string(sys) + (sys[strlen(sys) - 1] == '/' ? "" : "/") + "xtXXXXXX.$$$";
+  if (name.size() <= 127) {
+    std::vector<char> tmpl(name.begin(), name.end());
+    tmpl.push_back(0);
+    int fd = mkstemps(tmpl.data(), 4);
+    if (fd >= 0) {
+      close(fd);
+      put(outfile, 128, tmpl.data());
+      return true;
+    }
+  }
+  online_message("Figyelem!",
+                 "Az online letöltés ideiglenes fájlja nem hozható létre (az ideiglenes könyvtár "
+                 "útvonala túl hosszú, vagy nem írható).");
+  return false;
 }
 
 // A parameter as a query value: the characters that would end it, start
@@ -46,8 +69,7 @@ std::string query_value(const char* text) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; p++) {
     unsigned char c = *p;
     bool escape_start = c == '%' && isxdigit(p[1]) && isxdigit(p[2]);
-    if (c <= ' ' || c == 0x7F || c == '&' || c == '#' || c == '+' || c == '=' || c == '?' ||
-        (c == '%' && !escape_start)) {
+    if (c <= ' ' || c == 0x7F || strchr("&#+=?\"<>\\^`{|}", c) || (c == '%' && !escape_start)) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];
@@ -56,6 +78,21 @@ std::string query_value(const char* text) {
     }
   }
   return out;
+}
+
+// A request whose line would not fit is not sent; the user learns what to
+// shorten.
+void too_long(int kind, const char* param) {
+  if (kind == ONLINE_KIND_SEARCH) {
+    online_message("Figyelem!",
+                   "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy "
+                   "keressen kevesebb szóra!");
+    return;
+  }
+  char text[512];
+  snprintf(text, sizeof text, "Az online kérés túl hosszú, nem küldhető el. Rövidítse a nevet: %s",
+           param ? param : "");
+  online_message("Figyelem!", text);
 }
 
 OnlineStruct blank(int command, int handle) {
@@ -76,7 +113,10 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
   const char* medium = xl_dbase_onlinedate(list);
   char version[6];
   put(version, sizeof version, medium ? medium : "");
-  if (online_request_line(r.request, path, command, version, db, param) != 0) return -1;
+  if (online_request_line(r.request, path, command, version, db, param) != 0) {
+    too_long(kind, param);
+    return -1;
+  }
   snprintf(r.params, sizeof r.params, "%s,%s", db, param);
   if (!new_reply_file(r.outfile)) return -1;
   if (outpath) put(outpath, 128, r.outfile);
@@ -86,7 +126,10 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
 int account_request(int handle, const char* path, const char* param, char* replyfile) {
   OnlineStruct r = blank(14, handle);
   r.kind = ONLINE_KIND_SYNC;
-  if (online_request_line(r.request, path, "GETBIL", "XXXX", "", param) != 0) return -1;
+  if (online_request_line(r.request, path, "GETBIL", "XXXX", "", param) != 0) {
+    too_long(ONLINE_KIND_SZAMLA, param);
+    return -1;
+  }
   if (!new_reply_file(r.outfile)) return -1;
   if (replyfile) put(replyfile, 128, r.outfile);
   return Online_Command(r);
@@ -128,6 +171,16 @@ int xl_get_online_jogszab(int list, char* textname, int handle) {
 
 int xl_get_online_bmp(int list, int handle, char* picture) {
   return dbase_request(list, handle, ONLINE_KIND_BMP, false, kOstrel, "GETDAT", picture, nullptr);
+}
+
+int xl_check_online_search(int list, const char* words) {
+  char db[16], version[6], line[128];
+  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
+  const char* medium = xl_dbase_onlinedate(list);
+  put(version, sizeof version, medium ? medium : "");
+  if (online_request_line(line, kOstrel, "VALTSEARCH", version, db, words) == 0) return 0;
+  too_long(ONLINE_KIND_SEARCH, words);
+  return -1;
 }
 
 int xl_get_online_search(int list, int handle, char* words) {

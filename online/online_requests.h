@@ -18,8 +18,10 @@ enum {
 
 // Builds the request line "GET <path>?COMMAND=..&CD=..&DB=..&PARAMS=..&PRG=UNIX
 // [&DVD=YES] HTTP/1.0" into out (128 bytes), each value percent-encoded
-// where it would change the query or the line. 0; -1 (out empty) when the
-// line would not fit 127 characters: it is never cut.
+// where it would change the query or the line, or is no URI character
+// (blanks, controls, & # + = ? " < > \ ^ ` { | }). 0; -1 (out empty) when the
+// line would not fit 127 characters: it is never cut (the builders then say
+// what to shorten).
 int online_request_line(char* out, const char* path, const char* command, const char* medium,
                         const char* dbase, const char* param);
 
@@ -29,6 +31,9 @@ int xl_get_online_cimmut(int list, int handle);
 int xl_get_online_jogszab(int list, char* textname, int handle);
 int xl_get_online_bmp(int list, int handle, char* picture);
 int xl_get_online_search(int list, int handle, char* words);
+// 0 when the search request for `words` fits its line; else -1 after a box
+// that asks for shorter words (checked before a search chain starts).
+int xl_check_online_search(int list, const char* words);
 // Synchronous: fetches a file; its reply file path is copied to outpath (128).
 int xl_get_online_tvalkotas(int list, char* filename, int handle, char* outpath);
 // Account requests (synchronous); the reply file path goes to replyfile (128).

@@ -214,7 +214,7 @@ TEST_F(OnlineClientGui, ErrorTextsOfTheHelpersCodes) {
   EXPECT_STREQ(online_errortext(13), "időkifutás fogadáskor");
   EXPECT_STREQ(online_errortext(0), "nem definiált 2");
   EXPECT_STREQ(online_errortext(14), "túl hosszú válasz");
-  EXPECT_STREQ(online_errortext(16), "a letöltés határideje lejárt");
+  EXPECT_STREQ(online_errortext(16), "a kiszolgáló túl lassan küld");
   EXPECT_STREQ(online_errortext(302), "a kiszolgáló válasza: HTTP 302");
   EXPECT_STREQ(online_errortext(17), "nem definiált 2");
 }

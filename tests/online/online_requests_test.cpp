@@ -52,6 +52,8 @@ TEST(OnlineRequestLine, ParametersAreEncodedWhereTheyWouldChangeTheQuery) {
       {"50% 100%", "50%25%20100%25"},
       {"a\r\nHost: x", "a%0D%0AHost:%20x"},
       {"adó%20törvény", "adó%20törvény"},  // the search dialog's own blanks stay
+      // No URI character: sent encoded.
+      {"\"a\"<b>\\c^d`e{f|g}", "%22a%22%3Cb%3E%5Cc%5Ed%60e%7Bf%7Cg%7D"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.param);
