@@ -284,4 +284,27 @@ TEST_F(Unattended, DrippingServerEndsTheRunWithAMessage) {
   EXPECT_EQ(files16(), before);
 }
 
+// An installation deep in the file system: the temporary directory's path
+// leaves no room for a reply file's name in the request record, so the
+// reply goes to a name that fits, and the update runs as anywhere else.
+TEST_F(Unattended, DeepInstallationStillUpdates) {
+  std::string deep = other_.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
+  xtfix::Installation inst = installation(42, 7);
+  inst.root = deep;
+  xtfix::Written written;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_installation(inst, &written, &error)) << error;
+  ASSERT_GT(written.write_dir.size() + 12, 127u) << "the reply file would not fit there";
+  root_ = written.root;
+  std::string prog = std::string(XT_BINARY_DIR) + "/program/";
+  std::string cmd = "cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +
+                    "wirefetch' '" + root_ + "' && cp -r '" + prog + "source' '" + root_ + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+  service_.replies["VERCIM 16cimmut.mn1"] = xtfix::online_http("<!OKE>\r\nVER=42\r\n");
+  HttpStub server([this](int, int fd, const std::string& r) { service_.handle(fd, r); });
+  EXPECT_EQ(run_program({"/A", "kovacs@titok"}, server.port()), 0)
+      << xttest::file_text(root_ + "out.txt");
+  EXPECT_EQ(service_.requests(), std::vector<std::string>{"VERCIM 16cimmut.mn1"});
+}
+
 }  // namespace
