@@ -772,15 +772,15 @@ int xl_makedbase_createtxt(const char* script, const char* base, const char* out
       std::string piece = b.substr(off, n);
       xlYc_seek((long)off);
       xlYc_block(&piece[0], (long)piece.size());
-      // One base line: up to its line end, or up to its first "@y", whichever
-      // comes first; it then ends with CR LF.
-      size_t cut = piece.find('\n');
+      // The base from the offset up to its first "@y", across line ends,
+      // which takes a CR LF in its place; without one, the block as read.
       size_t y = piece.find("@y");
-      if (y != std::string::npos && (cut == std::string::npos || y < cut)) cut = y;
-      if (cut == std::string::npos) cut = piece.size();
-      if (cut > 0 && piece[cut - 1] == '\r' && cut != y) cut--;
-      out.append(piece, 0, cut);
-      out += "\r\n";
+      if (y == std::string::npos) {
+        out += piece;
+      } else {
+        out.append(piece, 0, y);
+        out += "\r\n";
+      }
     } else if (kind == 1) {
       const char* q = strstr(p, "@q");
       if (q && pictures && picsize > 0) {
