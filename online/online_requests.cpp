@@ -6,6 +6,7 @@
 #include "online/online_requests.h"
 #include "online/online_app.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -103,11 +104,12 @@ OnlineStruct blank(int command, int handle) {
   return r;
 }
 
-// A request on the database of `list`: echo text "NN,param".
+// A request on the database of `list`: echo text "NN,param". A synchronous
+// one is sent with kind 300 unless sync_kind names another.
 int dbase_request(int list, int handle, int kind, bool sync, const char* path,
-                  const char* command, const char* param, char* outpath) {
+                  const char* command, const char* param, char* outpath, int sync_kind = 0) {
   OnlineStruct r = blank(sync ? 14 : 5, handle);
-  r.kind = sync ? ONLINE_KIND_SYNC : kind;
+  r.kind = sync ? (sync_kind ? sync_kind : ONLINE_KIND_SYNC) : kind;
   char db[16];
   snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
   const char* medium = xl_dbase_onlinedate(list);
@@ -123,10 +125,12 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
   return Online_Command(r);
 }
 
-int account_request(int handle, const char* path, const char* param, char* replyfile) {
-  OnlineStruct r = blank(14, handle);
-  r.kind = ONLINE_KIND_SYNC;
-  if (online_request_line(r.request, path, "GETBIL", "XXXX", "", param) != 0) {
+int account_request(int handle, const char* path, const char* param, char* replyfile,
+                    int command = 14, int kind = ONLINE_KIND_SYNC) {
+  OnlineStruct r = blank(command, handle);
+  r.kind = kind;
+  const char* what = kind == ONLINE_KIND_PSWCHG ? "PSWCHG" : "GETBIL";
+  if (online_request_line(r.request, path, what, "XXXX", "", param) != 0) {
     too_long(ONLINE_KIND_SZAMLA, param);
     return -1;
   }
@@ -201,6 +205,56 @@ int xl_sendoke_online_szamla(int handle) {
 
 int xl_get_online_szamlaegyenleg(int handle, char* replyfile) {
   return account_request(handle, kOstrel, "EGYENLEG", replyfile);
+}
+
+int xl_get_online_cimmut_szamla(int list, int handle, char* outpath) {
+  char p[32];
+  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  return dbase_request(list, handle, ONLINE_KIND_CIMMUT, true, kSzamla, "GETCIM", p, outpath,
+                       ONLINE_KIND_CIMMUT);
+}
+
+int xl_get_online_jogszab_szamla(int list, char* textname, int handle, char* outpath) {
+  return dbase_request(list, handle, ONLINE_KIND_JOGSZAB, true, kSzamla, "GETDAT", textname,
+                       outpath, ONLINE_KIND_JOGSZAB);
+}
+
+int xl_get_online_datver(int list, char* textname, int handle) {
+  return dbase_request(list, handle, ONLINE_KIND_DATVER, false, kOstrel, "VERDAT", textname,
+                       nullptr);
+}
+
+int xl_get_online_pswchg(int handle) {
+  return account_request(handle, kOstrel, "%s", nullptr, 2, ONLINE_KIND_PSWCHG);
+}
+
+int xl_online_requestfile(const char* path, int szamla, const char* command, const char* medium,
+                          int dbno, const char* param, const char* user, const char* password) {
+  char db[16], line[128];
+  snprintf(db, sizeof db, "%d", dbno);
+  if (!path || online_request_line(line, szamla ? kSzamla : kOstrel, command, medium, db, param))
+    return -1;
+  // The credentials as the download helper sends them: "user:password",
+  // at most 36 bytes, zero-padded to whole groups of three, Base64 without
+  // "=" (the padding is encoded like data).
+  static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string cred = std::string(user ? user : "") + ":" + (password ? password : "");
+  if (cred.size() > 36) return -1;
+  while (cred.size() % 3) cred.push_back('\0');
+  std::string auth;
+  for (size_t i = 0; i < cred.size(); i += 3) {
+    unsigned v = (unsigned char)cred[i] << 16 | (unsigned char)cred[i + 1] << 8 |
+                 (unsigned char)cred[i + 2];
+    for (int shift : {18, 12, 6, 0}) auth += b64[v >> shift & 63];
+  }
+  std::string text = std::string(line) + "\nAuthorization: Basic " + auth +
+                     "\nContent-length: 0\n\n---";
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool ok = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(path);
+  return ok ? 0 : -1;
 }
 
 int xl_set_modem(int handle) { return Online_Command(blank(1, handle)); }

@@ -41,6 +41,29 @@ int xl_get_online_szamla(int handle, char* replyfile);
 int xl_sendoke_online_szamla(int handle);
 int xl_get_online_szamlaegyenleg(int handle, char* replyfile);
 
+// Requests no command of the program makes (kept with the others for the
+// service's other clients): the title index and a text on the nph-szamla
+// path, synchronous (kinds 10 and 30; the reply file path goes to outpath,
+// 128), a text's version "VERDAT" (kind 40, asynchronous) and the password
+// change "PSWCHG" (kind 60, command 2, an account request whose parameter is
+// "%s").
+int xl_get_online_cimmut_szamla(int list, int handle, char* outpath);
+int xl_get_online_jogszab_szamla(int list, char* textname, int handle, char* outpath);
+int xl_get_online_datver(int list, char* textname, int handle);
+int xl_get_online_pswchg(int handle);
+
+// A whole request written to a file for a client of its own: the request
+// line (path "/ostrel/nph-ostrel", or "/ostrel/nph-szamla" when szamla is 1;
+// the database number as a plain decimal), "Authorization: Basic " with the
+// credentials encoded as the download helper encodes them,
+// "Content-length: 0", an empty line and "---", lines ended by a line feed.
+// The file holds the credentials: it is made new, owner read and write only,
+// and an existing file or link is never written through. 0; -1 (nothing
+// left behind) when the line or the credentials do not fit or the file
+// cannot be written.
+int xl_online_requestfile(const char* path, int szamla, const char* command, const char* medium,
+                          int dbno, const char* param, const char* user, const char* password);
+
 // Plain commands to the client.
 int xl_set_modem(int handle);
 int xl_hangup(int handle);

@@ -616,6 +616,34 @@ TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
   EXPECT_EQ(line,
             "GET /ostrel/nph-ostrel?COMMAND=GETBIL&CD=XXXX&DB=&PARAMS=EGYENLEG&PRG=UNIX HTTP/1.0");
   EXPECT_EQ(finished.size(), 1u);  // synchronous requests send no message
+
+  // The requests no command makes.
+  auto line_of = [&](size_t k) {
+    std::string r = server.requests().at(k);
+    return r.substr(0, r.find('\n'));
+  };
+  ASSERT_EQ(xl_get_online_cimmut_szamla(slot, 7, out), 0);
+  EXPECT_EQ(line_of(4),
+            "GET /ostrel/nph-szamla?COMMAND=GETCIM&CD=2401&DB=03&PARAMS=03cimmut.mn1&PRG=UNIX "
+            "HTTP/1.0");
+  EXPECT_EQ(slurp(out), kReply);
+  ASSERT_EQ(xl_get_online_jogszab_szamla(slot, (char*)"A10T0001.TV", 7, out), 0);
+  EXPECT_EQ(line_of(5),
+            "GET /ostrel/nph-szamla?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=A10T0001.TV&PRG=UNIX "
+            "HTTP/1.0");
+  ASSERT_EQ(xl_get_online_datver(slot, (char*)"A10T0001.TV", 7), 0);
+  ASSERT_TRUE(pump_until([] { return finished.size() == 2; }));
+  EXPECT_EQ(finished[1].kind, 40u);
+  EXPECT_EQ(finished[1].params, "03,A10T0001.TV");
+  EXPECT_EQ(line_of(6),
+            "GET /ostrel/nph-ostrel?COMMAND=VERDAT&CD=2401&DB=03&PARAMS=A10T0001.TV&PRG=UNIX "
+            "HTTP/1.0");
+  ASSERT_EQ(xl_get_online_pswchg(7), 0);
+  ASSERT_TRUE(pump_until([] { return finished.size() == 3; }));
+  EXPECT_EQ(finished[2].kind, 60u);
+  EXPECT_EQ(finished[2].params, "");
+  EXPECT_EQ(line_of(7),
+            "GET /ostrel/nph-ostrel?COMMAND=PSWCHG&CD=XXXX&DB=&PARAMS=%25s&PRG=UNIX HTTP/1.0");
   xl_cimmut_close(slot);
 }
 
