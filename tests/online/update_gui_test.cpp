@@ -397,6 +397,25 @@ TEST_F(Update, SearchWordsTooLongForTheRequestSaySo) {
   EXPECT_NE(boxes.texts[0].find("Rövidítse a keresett szavakat"), std::string::npos) << boxes.texts[0];
 }
 
+// A wrong password: the server's 401 page is read as an authorisation
+// failure (the version check's one box says so), the chain ends, nothing
+// changes, and the next transfer asks for the login again.
+TEST_F(Update, RefusedLoginEndsTheUpdateAndAsksAgain) {
+  HttpStub server([](int, int fd, const std::string&) {
+    HttpStub::put(fd, "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"ostrel\"\r\n\r\n"
+                      "<HTML><BODY>Authorization Required</BODY></HTML>\r\n");
+  });
+  serve(server);
+  std::vector<std::string> before = files();
+  run_chain(2);
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(boxes.texts,
+            std::vector<std::string>{"Kritikus Online hiba [300]: WWW jogosultság ellenőrzési hiba "
+                                     "<<HTML><BODY>Authorization Required</BODY></HTML>>."});
+  EXPECT_EQ(online_passwd_ok(), 0);
+  EXPECT_EQ(files(), before);
+}
+
 // Failed or aborted title-index downloads: the chain ends and every file of
 // the database is as it was.
 TEST_F(Update, FailedTitleIndexDownloadLeavesTheDatabaseAsItWas) {
