@@ -5,6 +5,7 @@
 #include "app/engwin.h"
 #include "app/menurefresh.h"
 #include "app/startup.h"
+#include "toolkit/frame.h"
 
 AppOnlineServices app_online_services;
 
@@ -26,3 +27,5 @@ int AppOnlineServices::option_loadf2() { return opcioonline_loadf2; }
 int AppOnlineServices::option_loadctrlg() { return opcioonline_loadctrlg; }
 
 int AppOnlineServices::unattended() { return argv_a; }
+
+void AppOnlineServices::unattended_failed() { CloseAppl_status = 1; }

@@ -15,6 +15,7 @@ class AppOnlineServices : public OnlineAppServices {
   int option_loadf2() override;
   int option_loadctrlg() override;
   int unattended() override;
+  void unattended_failed() override;
 };
 extern AppOnlineServices app_online_services;
 

@@ -47,10 +47,16 @@ void set_dir(char* out, const char* dir) {
   io_path(out);
 }
 
-// Owner read and write only, for a file that exists.
-void owner_only(const char* path) {
+// The mode a new file takes over `target`: the replaced file's own (other
+// users of a shared installation read the files too), or for a file that is
+// new the one the user's umask gives.
+mode_t replacement_mode(const char* target) {
   char u[IO_NAMELEN + 1];
-  if (path && *path && io_stat(path) == 0) chmod(dosptounix(path, u), 0600);
+  struct stat st;
+  if (stat(dosptounix(target, u), &st) == 0) return st.st_mode & 07777;
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
 }
 
 void drop(const char* path) {
@@ -128,7 +134,7 @@ class StagedSet {
     bool ok = true;
     for (; ok && done < files_.size(); done++) {
       Staged& s = files_[done];
-      chmod(s.temp, 0600);
+      chmod(s.temp, replacement_mode(s.target.c_str()));
       if (!sync_file(s.temp)) {
         ok = false;
         break;
@@ -335,7 +341,6 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
     drop(reply);
     return XL_ONLINE_OPEN;
   }
-  for (const char* f : {mn1, lq1, datum, sel, ver, ptr, dat}) owner_only(f);
 
   char olddate[64];
   int dbase = xl_dbase_no2dt(r->dbno);
@@ -396,7 +401,6 @@ int xl_kodrixonline_loadtext(const onlineloadstru* r, const char* reply, const c
     drop(reply);
     return XL_ONLINE_OPEN;
   }
-  for (const char* f : {ver, ptr, dat}) owner_only(f);
   int rc = 0;
   if (xl_makedbase_tmpfile(r->workdir, "$$$", script) != 0 ||
       xl_makedbase_tmpfile(r->workdir, "$$$", text) != 0)
@@ -522,8 +526,6 @@ int xl_kodrixonline_loadbitmap(const onlineloadstru* r, const char* reply, const
       !join(dat, r->titledir, "pictbml1.dat"))
     rc = XL_ONLINE_OPEN;
   if (rc == 0) {
-    owner_only(ptr);
-    owner_only(dat);
     if (xl_makedbase_tmpfile(r->workdir, "$$$", file) != 0) rc = XL_ONLINE_TMPNAME;
   }
   if (rc == 0) rc = unpack_reply(r->workdir, reply, file, msg, msgsize);
@@ -573,7 +575,6 @@ int xl_kodrixonline_loadkerhiv(const onlineloadstru* r, const char* reply, const
     drop(reply);
     return XL_ONLINE_OPEN;
   }
-  owner_only(target);
   StagedSet set;
   const char* staged = set.add(r->titledir, target);
   int rc = staged ? unpack_reply(r->workdir, reply, staged, msg, msgsize) : XL_ONLINE_TMPNAME;

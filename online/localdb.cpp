@@ -772,15 +772,15 @@ int xl_makedbase_createtxt(const char* script, const char* base, const char* out
       std::string piece = b.substr(off, n);
       xlYc_seek((long)off);
       xlYc_block(&piece[0], (long)piece.size());
-      // One base line: up to its line end, or up to its first "@y", whichever
-      // comes first; it then ends with CR LF.
-      size_t cut = piece.find('\n');
+      // The base from the offset up to its first "@y", across line ends,
+      // which takes a CR LF in its place; without one, the block as read.
       size_t y = piece.find("@y");
-      if (y != std::string::npos && (cut == std::string::npos || y < cut)) cut = y;
-      if (cut == std::string::npos) cut = piece.size();
-      if (cut > 0 && piece[cut - 1] == '\r' && cut != y) cut--;
-      out.append(piece, 0, cut);
-      out += "\r\n";
+      if (y == std::string::npos) {
+        out += piece;
+      } else {
+        out.append(piece, 0, y);
+        out += "\r\n";
+      }
     } else if (kind == 1) {
       const char* q = strstr(p, "@q");
       if (q && pictures && picsize > 0) {
@@ -795,6 +795,85 @@ int xl_makedbase_createtxt(const char* script, const char* base, const char* out
     }
   }
   return io_atomic_write(output, out.data(), (unsigned long)out.size()) == 0 ? 0 : -23;
+}
+
+// ---------------------------------------------------------------------------
+// Building a whole store
+// ---------------------------------------------------------------------------
+int xl_makedbase_txtbkgz_build(const char* titlefile, const char* textdir, const char* tmpdir,
+                               const char* ptrfile, const char* datfile, const char* versionfile,
+                               int (*progress)(long, long)) {
+  std::string title;
+  bool missing = false;
+  if (!slurp(titlefile, &title, &missing)) return missing ? -21 : -22;
+  std::vector<Line> lines = lines_of(title);
+  long count = lines.empty() ? 0 : (long)lines.size() - 1;
+  if (xl_makedbase_txtbkgz_createptr(ptrfile, count) != 0) return -23;
+  if (given(versionfile) && xl_makedbase_version_createptr(versionfile, count) != 0) return -23;
+  IO_FILE* dat = io_fopen(datfile, "w+b", 0);
+  if (!dat) return -21;
+  bool begun = DeflatingBegin() == 0;
+  int rc = begun ? 0 : -21;
+  for (size_t i = 1; rc == 0 && i < lines.size(); i++) {
+    std::string body = body_of(title, lines[i]);
+    if (body.find_first_not_of(" \t") == std::string::npos) continue;
+    unsigned long idx;
+    std::string name;
+    if (!parse_index_name(body, &idx, &name) || idx > XL_STORE_INDEX_MAX) {
+      rc = -18;
+      break;
+    }
+    // The fifth field is the text's valid-from day (hexadecimal).
+    unsigned from = 0;
+    if (sscanf(body.c_str(), "%*x %*d %*d %*d %x", &from) != 1) from = 0;
+    std::string text = std::string(textdir ? textdir : "") + name;
+    bkz_8 rec;
+    if (io_stat(text.c_str()) != 0 ||
+        xl_makedbase_txtbkgz_adddat(text.c_str(), nullptr, tmpdir, &rec, dat, from, versionfile,
+                                    nullptr, (long)idx) != 0) {
+      rc = -21;
+      break;
+    }
+    if (xl_makedbase_txtbkgz_addptr(ptrfile, &rec, (long)idx) != 0) rc = -23;
+    if (progress) progress((long)i, count);
+  }
+  if (begun) DeflatingEnd();
+  if (io_fclose(dat) != 0 && rc == 0) rc = -23;
+  return rc;
+}
+
+int xl_makedbase_fileappend(const char* dest, const char* src) {
+  IO_FILE* in = given(src) && io_stat(src) == 0 ? io_fopen(src, "rb", 0) : nullptr;
+  if (!in) return -21;
+  IO_FILE* out = given(dest) ? io_fopen(dest, "ab+", 0) : nullptr;
+  if (!out) {
+    io_fclose(in);
+    return -21;
+  }
+  long len = -1;
+  int rc = io_fseek(out, 0, SEEK_END) == 0 && (len = io_ftell(out)) >= 0 ? 0 : -23;
+  std::vector<char> block(32000);
+  while (rc == 0) {
+    size_t n = io_fread(block.data(), 1, block.size(), in);
+    if (n > 0 && io_fwrite(block.data(), 1, n, out) != n) rc = -23;
+    if (n < block.size()) {
+      if (rc == 0 && io_ferror(in)) rc = -22;
+      break;
+    }
+  }
+  if (rc == 0 && !synced(out)) rc = -23;
+  if (rc != 0 && len >= 0) cut_back(out, len);
+  io_fclose(in);
+  if (io_fclose(out) != 0 && rc == 0) rc = -23;
+  return rc;
+}
+
+int xl_makedbase_copytxt(const char* src, const char* dest) {
+  std::string text;
+  if (!slurp(src, &text)) return -21;
+  std::string out;
+  for (const Line& l : lines_of(text)) out.append(text, l.offset, l.length);
+  return io_atomic_write(dest, out.data(), (unsigned long)out.size()) == 0 ? 0 : -23;
 }
 
 // ---------------------------------------------------------------------------

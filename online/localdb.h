@@ -102,9 +102,11 @@ int xl_makedbase_createdatum(const char* file, const char* medium, int dbno);
 int xl_makedbase_createteljesszukit(const char* titlefile, const char* recordfile,
                                     const char* selectionfile);
 
-// Builds a text from a change script: "0#<hex offset>" copies the base text's
-// line at that offset (deciphered with `selector`, the base text's generation,
-// and `keyindex`; 0 for a plain base), "1...#<text>" writes the text after
+// Builds a text from a change script: "0#<hex offset>" copies the base text
+// from that offset up to its first "@y", across line ends, with CR LF in
+// the "@y"'s place (at most 64,000 bytes; without an "@y" the bytes as read;
+// deciphered with `selector`, the base text's generation, and `keyindex`; 0
+// for a plain base), "1...#<text>" writes the text after
 // the first "#" and collects the "@q" picture name into `pictures`
 // ("name;" each, lower-cased, while it fits in `picsize`), other numbers are
 // ignored. 0, or -18 (a line without a leading number), -21 (open),
@@ -115,6 +117,25 @@ int xl_makedbase_createtxt(const char* script, const char* base, const char* out
 
 // Where the data file would be compacted: nothing to do. 0.
 int xl_makedbase_datpakol();
+
+// ---- Building a whole store (no command of the program builds one) ----
+// A new text store from a title file: for every title line (line 1, the
+// header, skipped) the text file `textdir` + the line's file name is
+// appended to the new data file `datfile` with the line's valid-from day,
+// its record written at the line's store index of the new `ptrfile`, its
+// "@x" version into `versionfile` (null or "": none); progress (may be
+// null) is called with the line and the line count after each text. 0, or
+// -18 (a title line that does not parse), -21 (a file cannot be opened or a
+// text cannot be stored), -23 (a record cannot be written).
+int xl_makedbase_txtbkgz_build(const char* titlefile, const char* textdir, const char* tmpdir,
+                               const char* ptrfile, const char* datfile, const char* versionfile,
+                               int (*progress)(long, long));
+// Appends the file `src` to `dest` in blocks of 32,000 bytes. 0, or -21
+// (open), -22 (read), -23 (write; `dest` is cut back to its old length).
+int xl_makedbase_fileappend(const char* dest, const char* src);
+// Copies the text file `src` to `dest` line by line (lines of any length are
+// kept whole; `dest` is replaced atomically). 0, -21 or -23.
+int xl_makedbase_copytxt(const char* src, const char* dest);
 
 // ---- Picture store ----
 // Appends the picture file `picture` under `name` to the picture store

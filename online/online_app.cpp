@@ -1,6 +1,10 @@
 // Online update: the installed application services (see online_app.h).
 #include "online/online_app.h"
 
+#include <cstdio>
+
+#include "engine/platform/xl_appservices.h"
+
 namespace {
 OnlineAppServices headless;
 OnlineAppServices* installed = &headless;
@@ -9,3 +13,12 @@ OnlineAppServices* installed = &headless;
 OnlineAppServices& online_app() { return *installed; }
 
 void online_set_app(OnlineAppServices* services) { installed = services ? services : &headless; }
+
+void online_message(const char* caption, const char* text) {
+  if (online_app().unattended()) {
+    fprintf(stderr, "%s %s\n", caption, text);
+    online_app().unattended_failed();
+    return;
+  }
+  HMessageBox(nullptr, caption, text, HMB_OK);
+}

@@ -26,7 +26,15 @@ class OnlineAppServices {
   virtual int option_loadctrlg() { return 0; }
   // 1 in the unattended update run (/A): no questions, no settings changed.
   virtual int unattended() { return 0; }
+  // The unattended update failed (its message is on standard error): the
+  // program's run ends with a failure status.
+  virtual void unattended_failed() {}
 };
+
+// A message of the online update: a box with an OK button, or, in the
+// unattended update (nobody to answer a box), a line on standard error and
+// the run marked failed. Texts are UTF-8 literals or CWI-2.
+void online_message(const char* caption, const char* text);
 
 // The installed services, or the headless ones.
 OnlineAppServices& online_app();

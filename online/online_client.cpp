@@ -10,6 +10,7 @@
 #include <Xm/BulletinB.h>
 #include <Xm/Label.h>
 #include <Xm/Protocols.h>
+#include <Xm/PushB.h>
 #include <Xm/Xm.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/messages.h"
 #include "engine/platform/xl_io.h"
@@ -33,6 +35,8 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/tkwin.h"
+#include "toolkit/xmtext.h"
+#include "online/online_app.h"
 
 namespace {
 
@@ -64,6 +68,7 @@ struct OnlineTimerStruct {
   int polls;         // consecutive polls without a status byte
   bool sync;
   pid_t pid;
+  char outfile[128];  // the reply file, removed when the user cancels
 };
 
 // Helpers that were still running when their transfer ended; reaped later.
@@ -100,17 +105,25 @@ void copy_field(char* dst, size_t size, const char* src) {
 
 // --- Status box.
 
+// A text as the widgets show it (ISO-8859-2); the program's texts are UTF-8.
+XmString display_string(const char* text) {
+  char shown[512];
+  apptext_display(text, shown, sizeof shown);
+  return tk_xmstring(shown);
+}
+
 void status_text(OnlineTimerStruct* t, const char* text) {
   char buf[256];
   copy_field(buf, sizeof buf, text);
   last_status_text = buf;
   if (!t->label) return;
-  ConvStr(buf);
-  XmString xs = XmStringCreateLocalized(buf);
+  XmString xs = display_string(buf);
   XtVaSetValues(t->label, XmNlabelString, xs, NULL);
   XmStringFree(xs);
   XmUpdateDisplay(t->label);
 }
+
+void cancel_cb(Widget, XtPointer client, XtPointer);
 
 void OnlineStatusDialog(OnlineTimerStruct* t) {
   if (!FirstWin) FatalErr("OnlineStatusDialog: mainwindow does not exist");
@@ -118,34 +131,52 @@ void OnlineStatusDialog(OnlineTimerStruct* t) {
   Position fx = 0, fy = 0;
   Dimension fw = 0, fh = 0;
   XtVaGetValues(shell, XmNx, &fx, XmNy, &fy, XmNwidth, &fw, XmNheight, &fh, NULL);
+  // Room below the label for the cancel button of asynchronous transfers.
+  const int height = t->sync ? 40 : 72;
   Arg args[12];
   int n = 0;
-  XmString title = XmStringCreateLocalized((char*)"Letöltés állapota");
-  XtSetArg(args[n], XmNdialogTitle, title); n++;
   XtSetArg(args[n], XmNwidth, 250); n++;
-  XtSetArg(args[n], XmNheight, 40); n++;
+  XtSetArg(args[n], XmNheight, height); n++;
   XtSetArg(args[n], XmNx, fx + fw - 270); n++;
-  XtSetArg(args[n], XmNy, fy + fh - 90); n++;
+  XtSetArg(args[n], XmNy, fy + fh - 90 - (height - 40)); n++;
   XtSetArg(args[n], XmNnoResize, True); n++;
   XtSetArg(args[n], XmNdefaultPosition, False); n++;
   XtSetArg(args[n], XmNautoUnmanage, False); n++;
   XtSetArg(args[n], XmNdeleteResponse, XmDO_NOTHING); n++;
   XtSetArg(args[n], XmNresizePolicy, XmRESIZE_NONE); n++;
   t->box = XmCreateBulletinBoardDialog(shell, (char*)"onlineboard", args, n);
-  XmStringFree(title);
-  XmString blank = XmStringCreateLocalized((char*)" ");
+  // The title as every other window's: the display code page for the window
+  // manager's text property, UTF-8 for its UTF-8 name.
+  char title[64];
+  apptext_display("Letöltés állapota", title, sizeof title);
+  XtVaSetValues(XtParent(t->box), XmNtitle, title, NULL);
+  tk_set_utf8_names(XtParent(t->box), title, nullptr);
+  XmString blank = display_string(" ");
   t->label = XtVaCreateManagedWidget(
       "onlinelabel", xmLabelWidgetClass, t->box, XmNx, 5, XmNy, 8, XmNwidth, 240, XmNheight, 24,
       XmNalignment, XmALIGNMENT_CENTER, XmNmarginWidth, 0, XmNmarginHeight, 0, XmNrecomputeSize,
       False, XmNlabelString, blank, NULL);
   XmStringFree(blank);
+  if (!t->sync) {
+    // A transfer can take long: the user may end it (and its update).
+    XmString cancel = display_string("Megszakítás");
+    Widget b = XtVaCreateManagedWidget("onlinecancel", xmPushButtonWidgetClass, t->box, XmNx, 75,
+                                       XmNy, 38, XmNwidth, 100, XmNheight, 26, XmNrecomputeSize,
+                                       False, XmNlabelString, cancel, NULL);
+    XmStringFree(cancel);
+    XtAddCallback(b, XmNactivateCallback, cancel_cb, t);
+  }
   XtManageChild(t->box);
   last_status_text = " ";
 }
 
-void end_transfer(OnlineTimerStruct* t) {
+void remove_box(OnlineTimerStruct* t) {
   if (t->box) XtDestroyWidget(t->box);
   t->box = t->label = nullptr;
+}
+
+void end_transfer(OnlineTimerStruct* t) {
+  remove_box(t);
   if (t->fd >= 0) close(t->fd);
   reap(t->pid);
   if (!t->sync) running_transfers--;
@@ -156,11 +187,52 @@ void send_finished(unsigned kind, unsigned long block) {
   if (FirstWin && FirstWin->procedure) FirstWin->procedure(WM_APPL_ONLINE, kind, block);
 }
 
-// Shows the failure text "A letöltés közben hiba történt. (%s)".
+// Shows the failure text "A letöltés közben hiba történt. (%s)". The
+// unattended update has nobody to press a box's button: the text goes to
+// standard error and the run ends failed.
 void failure_box(const char* detail) {
   char text[512];
   snprintf(text, sizeof text, "A letöltés közben hiba történt. (%s)", detail);
+  if (online_app().unattended()) {
+    online_message("Figyelem!", text);
+    return;
+  }
   PLATIO_HIBA(text);
+}
+
+// "Megszakítás": the helper ends at once, its reply file goes, and the
+// update that waits for this transfer ends as after a failed one; nothing
+// of the database has been touched by a transfer.
+void cancel_cb(Widget, XtPointer client, XtPointer) {
+  OnlineTimerStruct* t = static_cast<OnlineTimerStruct*>(client);
+  XtRemoveTimeOut(t->timer);
+  if (t->pid > 0) kill(t->pid, SIGKILL);
+  if (t->outfile[0]) unlink(t->outfile);
+  remove_box(t);
+  last_status_text = "Megszakítva";
+  if (online_app().unattended()) online_app().unattended_failed();
+  send_finished(0, 0);
+  end_transfer(t);
+}
+
+// A reply of 401 or 403: the credentials were refused, so the next transfer
+// asks for them again.
+bool credentials_refused(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return false;
+  char line[64] = "";
+  bool refused = false;
+  if (fgets(line, sizeof line, f)) {
+    int status = 0;
+    refused = sscanf(line, "HTTP/%*d.%*d %d", &status) == 1 && (status == 401 || status == 403);
+  }
+  fclose(f);
+  return refused;
+}
+
+void forget_credentials() {
+  passwdOK = 0;
+  memset(passwd, 0, sizeof passwd);
 }
 
 // One poll: reads every waiting status byte. 0 the transfer goes on,
@@ -174,26 +246,23 @@ int onlinetimerCB2(OnlineTimerStruct* t) {
       case ONLINE_STATUS_SILENT:
         if (!t->sync) {
           if ((long)poll_interval_ms * t->polls <= (long)poll_interval_ms * silence_polls) return 0;
-          if (t->box) XtDestroyWidget(t->box);
-          t->box = t->label = nullptr;
+          remove_box(t);
           failure_box("Az 'wirefetch' program képtelen a kommunikációra, 'timeout'.");
           send_finished(0, 0);
         } else {
-          if (t->box) XtDestroyWidget(t->box);
-          t->box = t->label = nullptr;
+          remove_box(t);
           failure_box("Idotulfutas");
         }
         end_transfer(t);
         return -1;
       case ONLINE_STATUS_DONE:
-        if (t->box) XtDestroyWidget(t->box);
-        t->box = t->label = nullptr;
+        remove_box(t);
+        if (credentials_refused(st.block)) forget_credentials();
         if (!t->sync) send_finished((unsigned)st.value, (unsigned long)st.block);
         end_transfer(t);
         return 1;
       case ONLINE_STATUS_FAILED: {
-        if (t->box) XtDestroyWidget(t->box);
-        t->box = t->label = nullptr;
+        remove_box(t);
         char detail[256];
         snprintf(detail, sizeof detail, "Hiba jellege: %s", online_errortext(st.value));
         failure_box(detail);
@@ -208,12 +277,14 @@ int onlinetimerCB2(OnlineTimerStruct* t) {
         status_text(t, st.text);
         break;
       case ONLINE_STATUS_ALIVE: t->polls = 0; break;
-      case ONLINE_STATUS_BROKEN: broken = true; break;
+      // A helper that has gone (its end of the pipe closed without a final
+      // report) is noticed at once, not after the silence limit.
+      case ONLINE_STATUS_BROKEN:
+      case ONLINE_STATUS_GONE: broken = true; break;
       default: break;
     }
     if (broken) {
-      if (t->box) XtDestroyWidget(t->box);
-      t->box = t->label = nullptr;
+      remove_box(t);
       failure_box("Az 'wirefetch' program képtelen a kommunikációra.");
       if (!t->sync) send_finished(0, 0);
       end_transfer(t);
@@ -340,7 +411,8 @@ int command_online(OnlineStruct req) {
   close(to);
   to = -1;
   OnlineTimerStruct* t = new OnlineTimerStruct{GlobalAppContext, poll_interval_ms, 0, nullptr,
-                                                nullptr, from, 0, req.command == 14, pid};
+                                                nullptr, from, 0, req.command == 14, pid, {}};
+  copy_field(t->outfile, sizeof t->outfile, req.outfile);
   OnlineStatusDialog(t);
   if (!t->sync) {
     running_transfers++;

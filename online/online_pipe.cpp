@@ -31,6 +31,15 @@ void read_value(const char* p, char* out, size_t size) {
   out[n] = 0;
 }
 
+// The first byte of a status record: 0 read, 1 none within the wait, -1 the
+// pipe has ended (end of file is no silence: the helper has gone).
+int first_byte(int fd, unsigned char* b, int seconds) {
+  if (!wait_ready(fd, false, seconds)) return 1;
+  ssize_t n;
+  do n = read(fd, b, 1); while (n < 0 && errno == EINTR);
+  return n == 1 ? 0 : -1;
+}
+
 }  // namespace
 
 int recv_byte(int fd, unsigned char* b, int seconds) {
@@ -67,7 +76,7 @@ const char* online_errortext(int code) {
       "nem tud összekapcsolódni a kiszolgálóval", "időkifutás küldéskor", "'select'",
       "megszakadt kapcsolat", "küldési hiba", "file nyitás", "file írás", "file olvasás",
       "file pozicionálás", "időkifutás fogadáskor", "túl hosszú válasz", "hibás válaszfejléc",
-      "a letöltés határideje lejárt"};
+      "a kiszolgáló túl lassan küld"};
   if (code >= 1 && code <= 16) return texts[code - 1];
   if (code >= 100 && code <= 599) {
     // The helper reports a status other than 2xx (a redirect, an error) as
@@ -100,7 +109,9 @@ int online_read_status(int fd, int seconds, OnlineStatus* st) {
   st->value = 0;
   st->block[0] = st->text[0] = 0;
   unsigned char b;
-  if (recv_byte(fd, &b, seconds)) return st->kind = ONLINE_STATUS_SILENT;
+  int r = first_byte(fd, &b, seconds);
+  if (r > 0) return st->kind = ONLINE_STATUS_SILENT;
+  if (r < 0) return st->kind = ONLINE_STATUS_GONE;
   switch (b) {
     case 0:
       if (recv_string(fd, &st->value, 4, 10) || recv_string(fd, st->block, sizeof st->block, 10))

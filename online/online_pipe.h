@@ -41,6 +41,7 @@ enum OnlineStatusKind {
   ONLINE_STATUS_STARTED,     // 5: text
   ONLINE_STATUS_OTHER,       // any other byte, passed over
   ONLINE_STATUS_BROKEN,      // a record cut short
+  ONLINE_STATUS_GONE,        // the helper's end of the pipe is closed (it has ended)
 };
 struct OnlineStatus {
   int kind;

@@ -6,10 +6,15 @@
 #include "online/online_requests.h"
 #include "online/online_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/funcreg.h"
 #include "engine/platform/xl_io.h"
@@ -23,17 +28,36 @@ const char* kSzamla = "/ostrel/nph-szamla";
 
 void put(char* dst, size_t size, const char* src) { snprintf(dst, size, "%s", src); }
 
-// A fresh reply file; false when none can be made or its path would not fit
-// the record (a cut path would name another file).
+// A fresh reply file whose path fits the record (127 bytes; a cut path would
+// name another file). In the engine's temporary directory; when that path is
+// too long (a deep installation), in the system's temporary directory,
+// created exclusively there. False, after a message, when neither works.
 bool new_reply_file(char* outfile) {
   char path[IO_NAMELEN + 512];
-  if (fgvcreatetmpname(path, xl_dbase_tmpdir()) != 0) return false;
-  if (strlen(path) > 127) {
+  if (fgvcreatetmpname(path, xl_dbase_tmpdir()) == 0) {
+    if (strlen(path) <= 127) {
+      put(outfile, 128, path);
+      return true;
+    }
     io_remove(path);
-    return false;
   }
-  put(outfile, 128, path);
-  return true;
+  const char* sys = getenv("TMPDIR");
+  if (!sys || !sys[0] || sys[0] != '/') sys = "/tmp";
+  std::string name = std::string(sys) + (sys[strlen(sys) - 1] == '/' ? "" : "/") + "xtXXXXXX.$$$";
+  if (name.size() <= 127) {
+    std::vector<char> tmpl(name.begin(), name.end());
+    tmpl.push_back(0);
+    int fd = mkstemps(tmpl.data(), 4);
+    if (fd >= 0) {
+      close(fd);
+      put(outfile, 128, tmpl.data());
+      return true;
+    }
+  }
+  online_message("Figyelem!",
+                 "Az online letöltés ideiglenes fájlja nem hozható létre (az ideiglenes könyvtár "
+                 "útvonala túl hosszú, vagy nem írható).");
+  return false;
 }
 
 // A parameter as a query value: the characters that would end it, start
@@ -46,8 +70,7 @@ std::string query_value(const char* text) {
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : ""); *p; p++) {
     unsigned char c = *p;
     bool escape_start = c == '%' && isxdigit(p[1]) && isxdigit(p[2]);
-    if (c <= ' ' || c == 0x7F || c == '&' || c == '#' || c == '+' || c == '=' || c == '?' ||
-        (c == '%' && !escape_start)) {
+    if (c <= ' ' || c == 0x7F || strchr("&#+=?\"<>\\^`{|}", c) || (c == '%' && !escape_start)) {
       out += '%';
       out += hex[c >> 4];
       out += hex[c & 15];
@@ -58,6 +81,21 @@ std::string query_value(const char* text) {
   return out;
 }
 
+// A request whose line would not fit is not sent; the user learns what to
+// shorten.
+void too_long(int kind, const char* param) {
+  if (kind == ONLINE_KIND_SEARCH) {
+    online_message("Figyelem!",
+                   "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy "
+                   "keressen kevesebb szóra!");
+    return;
+  }
+  char text[512];
+  snprintf(text, sizeof text, "Az online kérés túl hosszú, nem küldhető el. Rövidítse a nevet: %s",
+           param ? param : "");
+  online_message("Figyelem!", text);
+}
+
 OnlineStruct blank(int command, int handle) {
   OnlineStruct r;
   memset(&r, 0, sizeof r);
@@ -66,27 +104,36 @@ OnlineStruct blank(int command, int handle) {
   return r;
 }
 
-// A request on the database of `list`: echo text "NN,param".
+// A request on the database of `list`: echo text "NN,param". A synchronous
+// one is sent with kind 300 unless sync_kind names another.
 int dbase_request(int list, int handle, int kind, bool sync, const char* path,
-                  const char* command, const char* param, char* outpath) {
+                  const char* command, const char* param, char* outpath, int sync_kind = 0) {
   OnlineStruct r = blank(sync ? 14 : 5, handle);
-  r.kind = sync ? ONLINE_KIND_SYNC : kind;
+  r.kind = sync ? (sync_kind ? sync_kind : ONLINE_KIND_SYNC) : kind;
   char db[16];
   snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
   const char* medium = xl_dbase_onlinedate(list);
   char version[6];
   put(version, sizeof version, medium ? medium : "");
-  if (online_request_line(r.request, path, command, version, db, param) != 0) return -1;
+  if (online_request_line(r.request, path, command, version, db, param) != 0) {
+    too_long(kind, param);
+    return -1;
+  }
   snprintf(r.params, sizeof r.params, "%s,%s", db, param);
   if (!new_reply_file(r.outfile)) return -1;
   if (outpath) put(outpath, 128, r.outfile);
   return Online_Command(r);
 }
 
-int account_request(int handle, const char* path, const char* param, char* replyfile) {
-  OnlineStruct r = blank(14, handle);
-  r.kind = ONLINE_KIND_SYNC;
-  if (online_request_line(r.request, path, "GETBIL", "XXXX", "", param) != 0) return -1;
+int account_request(int handle, const char* path, const char* param, char* replyfile,
+                    int command = 14, int kind = ONLINE_KIND_SYNC) {
+  OnlineStruct r = blank(command, handle);
+  r.kind = kind;
+  const char* what = kind == ONLINE_KIND_PSWCHG ? "PSWCHG" : "GETBIL";
+  if (online_request_line(r.request, path, what, "XXXX", "", param) != 0) {
+    too_long(ONLINE_KIND_SZAMLA, param);
+    return -1;
+  }
   if (!new_reply_file(r.outfile)) return -1;
   if (replyfile) put(replyfile, 128, r.outfile);
   return Online_Command(r);
@@ -130,6 +177,16 @@ int xl_get_online_bmp(int list, int handle, char* picture) {
   return dbase_request(list, handle, ONLINE_KIND_BMP, false, kOstrel, "GETDAT", picture, nullptr);
 }
 
+int xl_check_online_search(int list, const char* words) {
+  char db[16], version[6], line[128];
+  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
+  const char* medium = xl_dbase_onlinedate(list);
+  put(version, sizeof version, medium ? medium : "");
+  if (online_request_line(line, kOstrel, "VALTSEARCH", version, db, words) == 0) return 0;
+  too_long(ONLINE_KIND_SEARCH, words);
+  return -1;
+}
+
 int xl_get_online_search(int list, int handle, char* words) {
   return dbase_request(list, handle, ONLINE_KIND_SEARCH, false, kOstrel, "VALTSEARCH", words, nullptr);
 }
@@ -148,6 +205,56 @@ int xl_sendoke_online_szamla(int handle) {
 
 int xl_get_online_szamlaegyenleg(int handle, char* replyfile) {
   return account_request(handle, kOstrel, "EGYENLEG", replyfile);
+}
+
+int xl_get_online_cimmut_szamla(int list, int handle, char* outpath) {
+  char p[32];
+  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  return dbase_request(list, handle, ONLINE_KIND_CIMMUT, true, kSzamla, "GETCIM", p, outpath,
+                       ONLINE_KIND_CIMMUT);
+}
+
+int xl_get_online_jogszab_szamla(int list, char* textname, int handle, char* outpath) {
+  return dbase_request(list, handle, ONLINE_KIND_JOGSZAB, true, kSzamla, "GETDAT", textname,
+                       outpath, ONLINE_KIND_JOGSZAB);
+}
+
+int xl_get_online_datver(int list, char* textname, int handle) {
+  return dbase_request(list, handle, ONLINE_KIND_DATVER, false, kOstrel, "VERDAT", textname,
+                       nullptr);
+}
+
+int xl_get_online_pswchg(int handle) {
+  return account_request(handle, kOstrel, "%s", nullptr, 2, ONLINE_KIND_PSWCHG);
+}
+
+int xl_online_requestfile(const char* path, int szamla, const char* command, const char* medium,
+                          int dbno, const char* param, const char* user, const char* password) {
+  char db[16], line[128];
+  snprintf(db, sizeof db, "%d", dbno);
+  if (!path || online_request_line(line, szamla ? kSzamla : kOstrel, command, medium, db, param))
+    return -1;
+  // The credentials as the download helper sends them: "user:password",
+  // at most 36 bytes, zero-padded to whole groups of three, Base64 without
+  // "=" (the padding is encoded like data).
+  static const char b64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string cred = std::string(user ? user : "") + ":" + (password ? password : "");
+  if (cred.size() > 36) return -1;
+  while (cred.size() % 3) cred.push_back('\0');
+  std::string auth;
+  for (size_t i = 0; i < cred.size(); i += 3) {
+    unsigned v = (unsigned char)cred[i] << 16 | (unsigned char)cred[i + 1] << 8 |
+                 (unsigned char)cred[i + 2];
+    for (int shift : {18, 12, 6, 0}) auth += b64[v >> shift & 63];
+  }
+  std::string text = std::string(line) + "\nAuthorization: Basic " + auth +
+                     "\nContent-length: 0\n\n---";
+  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool ok = write(fd, text.data(), text.size()) == (ssize_t)text.size();
+  ok = close(fd) == 0 && ok;
+  if (!ok) unlink(path);
+  return ok ? 0 : -1;
 }
 
 int xl_set_modem(int handle) { return Online_Command(blank(1, handle)); }

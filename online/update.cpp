@@ -5,6 +5,7 @@
 #include <string.h>
 #include <strings.h>
 
+#include "common/apptext.h"
 #include "common/engresult.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
@@ -68,9 +69,7 @@ int default_menus(int state, int slot) { return online_app().refresh_menus(state
 void default_status(const char* text) { SetStatusBarText(text); }
 void default_toolbar() { RefreshToolBar(); }
 
-void box(const char* caption, const char* text) {
-  HMessageBox(nullptr, caption, text, HMB_OK);
-}
+void box(const char* caption, const char* text) { online_message(caption, text); }
 
 // The step's critical error: the server's message first (result -20), then
 // the failure text.
@@ -181,7 +180,9 @@ bool outdated(long line, const char* name) {
 }
 
 void progress(long line, long count) {
-  char fmt[64] = "Frissítés: %ld/%ld";
+  // The translation table is keyed by CWI-2 texts.
+  char fmt[64];
+  apptext_cwi("Frissítés: %ld/%ld", fmt, sizeof fmt);
   char text[128];
   snprintf(text, sizeof text, szotar_fgv(fmt), line, count);
   online_update_calls.status(text);
@@ -550,8 +551,12 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
 
 int fgv_online_search(int step, char* params, char* file) {
   switch (step) {
-    case 1:
+    case 1: {
+      // Words too long for the request are refused before anything is asked.
+      int mt = handle_to_mt(online_update_calls.active());
+      if (mt >= 0 && xl_check_online_search(mt, retstru_dlg_keres_online.query) != 0) return 0;
       return start(false);
+    }
     case ONLINE_KIND_CIMVER: {
       int v = version_check(file, 306, false);
       if (v == 1) return request_search();

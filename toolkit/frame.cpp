@@ -374,10 +374,12 @@ void free_resources() {
 
 // The application's close handling runs while everything it may use still
 // exists; the toolkit's resources go afterwards.
+int CloseAppl_status = 0;
+
 void CloseAppl() {
   if (FirstWin) send_close_once(FirstWin);
   free_resources();
-  exit(0);
+  exit(CloseAppl_status);
 }
 
 void wxCloseFrameCallback(Widget, XtPointer client, XtPointer) {

@@ -24,6 +24,9 @@ int Show(WindowData_tag* frame, int on);
 void SetCaptionText(const char* text);
 // Sends 1053 to the main frame once, frees the toolkit resources, exits 0.
 [[noreturn]] void CloseAppl();
+// The program's exit status at CloseAppl: 0 unless a run without a user
+// (the unattended update) has failed.
+extern int CloseAppl_status;
 void free_resources();
 // Delivers (msg, wParam, lParam) to the main frame's procedure once the
 // running handler has returned to the main loop.

@@ -45,20 +45,28 @@ int target_port(const char* text) {
   return (int)v;
 }
 
+// An authorisation failure: its page is the reply, read by the reply readers.
+bool auth_failure(int status) { return status == 401 || status == 403; }
+
 struct Attempt {
   WfSession* s;
   int sock = -1;
   FILE* reply = nullptr;
   long long last_report = 0;
-  long long started = now_ms();
+  // The minimum rate: the window began at window_start and has brought
+  // window_bytes so far.
+  long long window_start = 0;
+  long long window_bytes = 0;
 
-  bool past_deadline() const { return now_ms() - started >= s->deadline_ms; }
-  // The wait of one select(): the protocol's slice, cut to what is left of
-  // the attempt's deadline.
-  int slice_ms() const {
-    long long left = s->deadline_ms - (now_ms() - started);
-    if (left < 0) left = 0;
-    return left < s->socket_wait_ms ? (int)left : s->socket_wait_ms;
+  void count_bytes(long long n) {
+    window_bytes += n;
+    if (window_bytes >= s->min_bytes) {
+      window_start = now_ms();
+      window_bytes = 0;
+    }
+  }
+  bool too_slow() const {
+    return now_ms() - window_start >= s->rate_ms && window_bytes < s->min_bytes;
   }
 
   ~Attempt() {
@@ -117,8 +125,7 @@ struct Attempt {
     for (size_t i = 0; i < n; i++) {
       int waits = 0;
       for (;;) {
-        if (past_deadline()) return WF_E_DEADLINE;
-        int w = wait_socket(sock, true, slice_ms());
+        int w = wait_socket(sock, true, s->socket_wait_ms);
         if (w < 0) return WF_E_SELECT;
         if (w > 0) break;
         if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
@@ -138,25 +145,26 @@ struct Attempt {
     scan.cap = s->max_reply;
     std::vector<char> buf(WF_CHUNK);
     long long written = 0;
-    long long last_data = now_ms();
+    window_start = now_ms();
+    window_bytes = 0;
     for (;;) {
       int waits = 0;
       for (;;) {
-        if (past_deadline()) return WF_E_DEADLINE;
-        int w = wait_socket(sock, false, slice_ms());
+        int w = wait_socket(sock, false, s->socket_wait_ms);
         if (w < 0) return WF_E_SELECT;
         if (w > 0) break;
-        if (past_deadline()) return WF_E_DEADLINE;
         if (!status(WF_ST_ALIVE)) return WF_E_PARENT;
-        if (++waits >= s->recv_waits || now_ms() - last_data >= s->idle_ms) return WF_E_RECVTIMEOUT;
+        if (++waits >= s->recv_waits) return WF_E_RECVTIMEOUT;
+        if (too_slow()) return WF_E_TOOSLOW;
       }
       ssize_t m = recv(sock, buf.data(), buf.size(), 0);
-      if (m == 0) return WF_E_CLOSED;
+      // The page of an authorisation failure is whole when the server closes.
+      if (m == 0) return auth_failure(scan.status) ? 0 : WF_E_CLOSED;
       if (m < 0) {
         if (errno == EPIPE || errno == ECONNRESET) return WF_E_CLOSED;
         fprintf(stderr, "Socket olvasasi hiba, jellege: %s\n", strerror(errno));
       } else {
-        last_data = now_ms();
+        count_bytes(m);
         if (written + m > s->max_reply) return WF_E_REPLYLONG;
         if (fwrite(buf.data(), 1, (size_t)m, reply) != (size_t)m) return WF_E_FWRITE;
         written += m;
@@ -181,7 +189,8 @@ struct Attempt {
           return WF_E_FWRITE;
         return 0;
       }
-      if (past_deadline()) return WF_E_DEADLINE;
+      // A server that drips keeps the socket readable: the rate ends it.
+      if (too_slow()) return WF_E_TOOSLOW;
     }
   }
 };
@@ -201,7 +210,9 @@ int wf_attempt(WfSession* s) {
 namespace {
 
 // A failure that a new attempt would only repeat: the server's own answer.
-bool final_failure(int code) { return code == WF_E_REPLYLONG || code == WF_E_BADHEADER || code >= 100; }
+bool final_failure(int code) {
+  return code == WF_E_REPLYLONG || code == WF_E_BADHEADER || code == WF_E_TOOSLOW || code >= 100;
+}
 
 // A whole number of 1..max from text, or fallback.
 long long setting(const char* name, long long max, long long fallback) {
@@ -221,8 +232,9 @@ long long setting(const char* name, long long max, long long fallback) {
 
 void wf_limits_from_env(WfSession* s) {
   s->max_reply = setting("WIREFETCH_MAX_REPLY", 1LL << 40, WF_DEFAULT_MAXREPLY);
-  s->idle_ms = (int)setting("WIREFETCH_IDLE_SECONDS", 86400, WF_DEFAULT_IDLE_S) * 1000;
-  s->deadline_ms = (int)setting("WIREFETCH_DEADLINE_SECONDS", 86400, WF_DEFAULT_DEADLINE_S) * 1000;
+  s->min_bytes = setting("WIREFETCH_MIN_BYTES", 1LL << 30, WF_DEFAULT_MIN_BYTES);
+  s->rate_ms = setting("WIREFETCH_RATE_SECONDS", 86400, WF_DEFAULT_RATE_S) * 1000;
+  s->socket_wait_ms = (int)setting("WIREFETCH_WAIT_MS", 60000, WF_DEFAULT_WAIT_MS);
 }
 
 int wf_run_request(WfSession* s) {

@@ -113,7 +113,9 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     if (s->in_header) {
       if (line_start == 0) {
         s->status = status_of(line.data(), n);
-        if (s->status && (s->status < 200 || s->status > 299)) {
+        // 401 and 403 go on: their page is the reply (an authorisation failure).
+        if (s->status && (s->status < 200 || s->status > 299) && s->status != 401 &&
+            s->status != 403) {
           verdict = WF_SCAN_STATUS;
           break;
         }

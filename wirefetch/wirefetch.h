@@ -41,9 +41,11 @@ enum {
   WF_E_RECVTIMEOUT = 13,
   WF_E_REPLYLONG = 14,   // the reply (or its declared length) passed the reply cap
   WF_E_BADHEADER = 15,   // header past its cap, or a length that is no length
-  WF_E_DEADLINE = 16,    // the attempt passed its overall deadline
+  WF_E_TOOSLOW = 16,     // fewer bytes than the minimum within one rate window
   // A status other than 2xx (a redirect, an error) is reported as its number,
-  // 100-599; such a failure and 14-15 are not attempted again.
+  // 100-599; such a failure and 14-16 are not attempted again. 401 and 403
+  // are no failure: their page is the reply, which the reply readers take
+  // for an authorisation failure.
   WF_E_PARENT = -1  // writing to the parent failed: the run ends with exit 1
 };
 
@@ -55,7 +57,10 @@ enum { WF_ATTEMPTS = 10, WF_REQBUF = 1069, WF_MAXCRED = 36, WF_CHUNK = 32000, WF
 enum { WF_MAXHEADER = 65536 };
 // Defaults of the limits a run takes from its environment (wf_limits_from_env).
 constexpr long long WF_DEFAULT_MAXREPLY = 512LL << 20;  // bytes
-enum { WF_DEFAULT_IDLE_S = 60, WF_DEFAULT_DEADLINE_S = 900 };
+// The unit of every socket wait, and the minimum rate: a transfer that
+// delivers fewer than WF_DEFAULT_MIN_BYTES within any WF_DEFAULT_RATE_S
+// seconds ends its attempt. There is no fixed total deadline.
+enum { WF_DEFAULT_WAIT_MS = 5000, WF_DEFAULT_MIN_BYTES = 1024, WF_DEFAULT_RATE_S = 300 };
 
 // --- Timed pipe input and output: one byte per read or write, each after a
 // select() of at most `seconds` (0 = poll). 0 when every byte moved, 1 at the
@@ -119,18 +124,20 @@ struct WfSession {
   WfRequest req{};
   char server[64] = {0};  // the default server: dotted IPv4 [":" port]
   // Waits; the protocol's values, shortened by the tests only.
-  int socket_wait_ms = 5000;   // per select() on the socket
+  int socket_wait_ms = WF_DEFAULT_WAIT_MS;  // per select() on the socket
   int report_every_ms = 10000; // keep-alive while sending
   int send_waits = 21;         // time-outs on one byte before code 5
   int recv_waits = 41;         // time-outs before code 13
   // Limits of one attempt; settings of the run (wf_limits_from_env).
   long long max_reply = WF_DEFAULT_MAXREPLY;  // bytes written to the reply file
-  int idle_ms = WF_DEFAULT_IDLE_S * 1000;       // without a byte from the server
-  int deadline_ms = WF_DEFAULT_DEADLINE_S * 1000;  // the whole attempt
+  long long min_bytes = WF_DEFAULT_MIN_BYTES;  // the minimum rate: bytes ...
+  long long rate_ms = WF_DEFAULT_RATE_S * 1000LL;  // ... within this long
 };
 
-// Reads the limits from $WIREFETCH_MAX_REPLY (bytes), $WIREFETCH_IDLE_SECONDS
-// and $WIREFETCH_DEADLINE_SECONDS; a missing or bad value keeps the default.
+// Reads the limits from $WIREFETCH_MAX_REPLY (bytes), $WIREFETCH_MIN_BYTES and
+// $WIREFETCH_RATE_SECONDS (the minimum rate) and $WIREFETCH_WAIT_MS (the unit
+// of the socket waits; tests shorten it); a missing or bad value keeps the
+// default.
 void wf_limits_from_env(WfSession* s);
 
 // The default server: $WIREFETCH_SERVER when set, else the built-in address;
@@ -140,7 +147,7 @@ const char* wf_default_server();
 int wf_report(WfSession* s, int status, const void* data, int n);
 // Handshake and parameters; 0, or 1 when they could not be exchanged.
 int wf_receive_parameters(WfSession* s);
-// One attempt: 0 success, a result code 1-13, or WF_E_PARENT.
+// One attempt: 0 success, a result code, or WF_E_PARENT.
 int wf_attempt(WfSession* s);
 // Up to ten attempts and the final report; answers the exit status.
 int wf_run_request(WfSession* s);

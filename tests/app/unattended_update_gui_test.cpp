@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -119,15 +120,22 @@ class Unattended : public testing::Test {
     }
   }
 
-  // Runs the program with args; its exit status, -1 when it did not end in
-  // two minutes (it waits for a user).
-  int run_program(const std::vector<std::string>& args, int port) {
+  // Runs the program with args (and env, "NAME=value" each); its exit
+  // status, -1 when it did not end in two minutes (it waits for a user).
+  int run_program(const std::vector<std::string>& args, int port,
+                  const std::vector<std::string>& env = {}) {
+    start_program(args, port, env);
+    return wait_program();
+  }
+  void start_program(const std::vector<std::string>& args, int port,
+                     const std::vector<std::string>& env = {}) {
     std::string out = root_ + "out.txt";
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(root_.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display_.name().c_str(), 1);
       setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       FILE* f = freopen(out.c_str(), "w", stdout);
       (void)f;
       dup2(1, 2);
@@ -137,6 +145,8 @@ class Unattended : public testing::Test {
       execv("./xtavorin", argv.data());
       _exit(127);
     }
+  }
+  int wait_program() {
     auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < end) {
       int status = 0;
@@ -148,6 +158,25 @@ class Unattended : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return -1;
+  }
+  // A command's standard output, run on the test display.
+  std::string output_of(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(("DISPLAY=" + display_.name() + " " + cmd + " 2>/dev/null").c_str(), "r");
+    if (!p) return out;
+    char buf[256];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+  }
+  // The database files of database 16, byte for byte.
+  std::vector<std::string> files16() {
+    std::vector<std::string> out;
+    for (const char* f : {"16cimmut.mn1", "16cimmut.lq1", "16versio.dat", "16data.ptr"})
+      out.push_back(xttest::file_text(inst_.db(1).dir + f));
+    out.push_back(xttest::file_text(inst_.db(1).data_file));
+    return out;
   }
 
   // The title file of database 16 with version 43 and text 3 at version 8.
@@ -201,6 +230,82 @@ TEST_F(Unattended, UpdatesWithTheCommandLineCredentialsAndEnds) {
   EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the new text through the engine's readers";
   EXPECT_EQ(paragraphs("A10T0001.TV"), 2) << "a current text is left alone";
   EXPECT_FALSE(any_file_holds("titok")) << "the password is kept in memory only";
+}
+
+// The status box's "Megszakítás", pressed through the X server, ends the
+// helper at once (the server sees the connection closed) and the update
+// with it; the unattended run ends failed, the database as it was.
+TEST_F(Unattended, CancelInTheStatusBoxEndsTheHelperAndTheRun) {
+  std::atomic<bool> hung_up{false};
+  HttpStub server([&](int, int fd, const std::string&) {
+    HttpStub::put(fd, "HTTP/1.0 200 OK\r\n\r\n");
+    char b;
+    while (recv(fd, &b, 1, 0) > 0) {
+    }
+    hung_up = true;
+  });
+  std::vector<std::string> before = files16();
+  start_program({"/A", "kovacs@titok"}, server.port());
+  std::string box;
+  auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (box.empty() && std::chrono::steady_clock::now() < end) {
+    if (server.connections() > 0) box = output_of("xdotool search --name '^Letöltés állapota$'");
+    if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_FALSE(box.empty()) << "the status box\n" << xttest::file_text(root_ + "out.txt");
+  std::string id = box.substr(0, box.find('\n'));
+  // The button lies below the label, in the middle of the box.
+  output_of("xdotool mousemove --window " + id + " 125 51 click 1");
+  EXPECT_EQ(wait_program(), 1) << xttest::file_text(root_ + "out.txt");
+  EXPECT_TRUE(hung_up) << "the helper ended";
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(files16(), before);
+}
+
+// A server that drips its reply below the minimum rate cannot hold the
+// unattended run: the attempt ends (and is not repeated), the message goes
+// to standard error and the run ends failed.
+TEST_F(Unattended, DrippingServerEndsTheRunWithAMessage) {
+  HttpStub server([](int, int fd, const std::string&) {
+    HttpStub::put(fd, "HTTP/1.0 200 OK\r\n\r\n");
+    for (int i = 0; i < 1200; i++) {
+      if (send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
+      HttpStub::pause_ms(50);
+    }
+  });
+  std::vector<std::string> before = files16();
+  EXPECT_EQ(run_program({"/A", "kovacs@titok"}, server.port(),
+                        {"WIREFETCH_MIN_BYTES=1000", "WIREFETCH_RATE_SECONDS=1"}),
+            1);
+  std::string out = xttest::file_text(root_ + "out.txt");
+  EXPECT_NE(out.find("A letöltés közben hiba történt. (Hiba jellege: a kiszolgáló túl lassan küld)"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(files16(), before);
+}
+
+// An installation deep in the file system: the temporary directory's path
+// leaves no room for a reply file's name in the request record, so the
+// reply goes to a name that fits, and the update runs as anywhere else.
+TEST_F(Unattended, DeepInstallationStillUpdates) {
+  std::string deep = other_.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
+  xtfix::Installation inst = installation(42, 7);
+  inst.root = deep;
+  xtfix::Written written;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_installation(inst, &written, &error)) << error;
+  ASSERT_GT(written.write_dir.size() + 12, 127u) << "the reply file would not fit there";
+  root_ = written.root;
+  std::string prog = std::string(XT_BINARY_DIR) + "/program/";
+  std::string cmd = "cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +
+                    "wirefetch' '" + root_ + "' && cp -r '" + prog + "source' '" + root_ + "'";
+  ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+  service_.replies["VERCIM 16cimmut.mn1"] = xtfix::online_http("<!OKE>\r\nVER=42\r\n");
+  HttpStub server([this](int, int fd, const std::string& r) { service_.handle(fd, r); });
+  EXPECT_EQ(run_program({"/A", "kovacs@titok"}, server.port()), 0)
+      << xttest::file_text(root_ + "out.txt");
+  EXPECT_EQ(service_.requests(), std::vector<std::string>{"VERCIM 16cimmut.mn1"});
 }
 
 }  // namespace

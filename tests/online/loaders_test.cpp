@@ -71,7 +71,7 @@ xtfix::Installation installation() {
   xtfix::Installation inst;
   xtfix::Database cd = xtopen::laws_db(0);
   cd.documents.push_back(law("A10T0001.TV", {{"@A1~Első törvény"}, {"Régi első bekezdés"},
-                                             {"Régi második bekezdés"}}, 1));
+                                             {"Régi második bekezdés@y2,0~"}}, 1));
   cd.documents.push_back(law("A10T0002.TV", {{"Második törvény"}}, 1));
   inst.databases.push_back(cd);
   xtfix::Database on = xtopen::laws_db(0);
@@ -142,13 +142,15 @@ TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
 
   std::string r = data_reply(mn1);
   std::vector<std::string> work_before = temporaries(work);
+  ASSERT_EQ(chmod((dir + "16cimmut.mn1").c_str(), 0640), 0);
+  const unsigned mn1_mode = 0640;
   ASSERT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), 0);
   EXPECT_STREQ(msg, "");
   EXPECT_FALSE(exists(r)) << "the reply is deleted";
   EXPECT_EQ(text_of(dir + "16cimmut.mn1"), mn1);
   struct stat st;
   ASSERT_EQ(stat((dir + "16cimmut.mn1").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u) << "owner read and write only";
+  EXPECT_EQ(st.st_mode & 07777, mn1_mode) << "the replaced file's mode is kept";
   // The records as the fixture writes them; its head leaves the tail at 0.
   std::string lq1 = text_of(dir + "16cimmut.lq1");
   EXPECT_EQ(lq1.substr(6), text_of(other / "16cimmut.lq1").substr(6));
@@ -253,10 +255,13 @@ TEST_F(Loaders, ChangedTextIsRebuiltFromItsBaseAndShown) {
 
   int t = xl_text_opendbase(16, const_cast<char*>("A10T0001.TV"));
   ASSERT_GE(t, 0);
+  // A base piece runs to the base's first "@y" after its offset, across
+  // line ends: the second piece brings both old paragraphs.
   std::vector<std::string> want = {"@x9~@A1~Első törvény, új cím", "Régi második bekezdés",
-                                   "Beszúrt @qKEP1.BMP~ sor", "Régi első bekezdés"};
-  ASSERT_EQ(xl_list_rec(t)->paracount, 4);
-  for (long k = 0; k < 4; k++) {
+                                   "Beszúrt @qKEP1.BMP~ sor", "Régi első bekezdés",
+                                   "Régi második bekezdés"};
+  ASSERT_EQ(xl_list_rec(t)->paracount, 5);
+  for (long k = 0; k < 5; k++) {
     char rec[XL_PARASIZE];
     ASSERT_EQ(xl_text_paradata(t, k, rec), 0);
     parastru p;

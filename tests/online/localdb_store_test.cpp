@@ -213,6 +213,58 @@ TEST_F(LocaldbStore, TheEngineShowsTheWrittenStoreAsTheFixtures) {
   EXPECT_EQ(engine_view(&inst), before);
 }
 
+// The whole store built from the title file by the driver: the engine shows
+// every text as the fixture's store does, each text's progress reported.
+TEST_F(LocaldbStore, WholeStoreBuiltFromTheTitleFile) {
+  const xtfix::ExpectedDatabase& e = inst.db();
+  std::vector<std::vector<std::string>> before = engine_view(&inst);
+  std::string texts = work + "texts/";
+  ASSERT_EQ(mkdir(texts.c_str(), 0755), 0);
+  for (const xtfix::ExpectedDocument& d : e.documents) {
+    std::string plain;
+    ASSERT_TRUE(xttest::read_file(plain_text(d.store_index), &plain));
+    ASSERT_TRUE(xttest::write_file(texts + d.file_name, plain));
+  }
+  io_remove(e.data_file.c_str());
+  io_remove(e.pointer_file.c_str());
+  static std::vector<long> seen;
+  seen.clear();
+  ASSERT_EQ(xl_makedbase_txtbkgz_build(e.title_file.c_str(), texts.c_str(), work.c_str(),
+                                       e.pointer_file.c_str(), e.data_file.c_str(), nullptr,
+                                       [](long line, long) {
+                                         seen.push_back(line);
+                                         return 0;
+                                       }),
+            0);
+  EXPECT_EQ(seen.size(), e.documents.size());
+  EXPECT_EQ(engine_view(&inst), before);
+  // A text the title file names but that is not there.
+  io_remove((texts + e.documents[0].file_name).c_str());
+  EXPECT_EQ(xl_makedbase_txtbkgz_build(e.title_file.c_str(), texts.c_str(), work.c_str(),
+                                       (work + "p.ptr").c_str(), (work + "p.dat").c_str(), nullptr,
+                                       nullptr),
+            -21);
+}
+
+// The file helpers of the builder: an append in blocks (a missing source
+// leaves the target alone) and a line-by-line copy that keeps every line.
+TEST_F(LocaldbStore, AppendAndLineCopy) {
+  std::string a = work + "a.bin", b = work + "b.bin", c = work + "c.txt";
+  std::string big(70001, '\0');
+  for (size_t i = 0; i < big.size(); i++) big[i] = static_cast<char>(i * 7);
+  ASSERT_TRUE(xttest::write_file(a, "eleje"));
+  ASSERT_TRUE(xttest::write_file(b, big));
+  EXPECT_EQ(xl_makedbase_fileappend(a.c_str(), b.c_str()), 0);
+  EXPECT_EQ(xttest::file_text(a), "eleje" + big);
+  EXPECT_EQ(xl_makedbase_fileappend(a.c_str(), (work + "nincs").c_str()), -21);
+  EXPECT_EQ(xttest::file_text(a), "eleje" + big);
+  const std::string text = "első sor\r\n" + std::string(70000, 'h') + "\nutolsó sor vég nélkül";
+  ASSERT_TRUE(xttest::write_file(c, text));
+  EXPECT_EQ(xl_makedbase_copytxt(c.c_str(), (work + "d.txt").c_str()), 0);
+  EXPECT_EQ(xttest::file_text(work + "d.txt"), text);
+  EXPECT_EQ(xl_makedbase_copytxt((work + "nincs").c_str(), (work + "e.txt").c_str()), -21);
+}
+
 TEST_F(LocaldbStore, VersionOfTheFirstLineAndUndatedText) {
   std::string text = work + "t.txt", dat = work + "d.dat", ver = work + "v.dat",
               ver2 = work + "v2.dat";

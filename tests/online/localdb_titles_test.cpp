@@ -240,8 +240,9 @@ TEST_F(LocaldbScript, BaseLinesAndNewLines) {
            second, third);
   char pics[64];
   ASSERT_EQ(run(off, base.c_str(), pics, sizeof pics), 0);
+  // A base piece runs from its offset to the first "@y", across line ends.
   EXPECT_EQ(xttest::file_text(out),
-            "Második sor\r\nÚj sor @Pabra.bmp~\r\nHarmadik\r\n@A1~Első sor\r\n");
+            "Második sor\r\nHarmadik\r\nÚj sor @Pabra.bmp~\r\nHarmadik\r\n@A1~Első sor\r\n");
   EXPECT_STREQ(pics, "");
   ASSERT_EQ(run("1 @qKep1.BMP~#@qKep1.BMP~ kép\r\n1#@qmasik~\r\n", nullptr, pics, sizeof pics), 0);
   EXPECT_EQ(xttest::file_text(out), "@qKep1.BMP~ kép\r\n@qmasik~\r\n");
@@ -249,6 +250,23 @@ TEST_F(LocaldbScript, BaseLinesAndNewLines) {
   char tiny[10];
   ASSERT_EQ(run("1#@qhosszunev.bmp~\r\n1#@qab~\r\n", nullptr, tiny, sizeof tiny), 0);
   EXPECT_STREQ(tiny, "ab;") << "a name that does not fit is left out";
+}
+
+// Without an "@y" after the offset the piece is the rest of the base as
+// read, at most 64,000 bytes, with no line end added.
+TEST_F(LocaldbScript, BasePieceWithoutKeywordIsTheBlockAsRead) {
+  size_t tail = plain.find("kulcs");
+  char off[32];
+  snprintf(off, sizeof off, "0#%zx\r\n", tail);
+  ASSERT_EQ(run(off, base.c_str()), 0);
+  EXPECT_EQ(xttest::file_text(out), "kulcs után\r\n");
+
+  std::string long_plain = std::string(70000, 'x') + "@y1,0~\r\n";
+  std::string scrambled = long_plain;
+  for (char& c : scrambled) c = static_cast<char>(c ^ xlkeys::kOneByteKey);
+  ASSERT_TRUE(xttest::write_file(base, scrambled));
+  ASSERT_EQ(run("0#0\r\n", base.c_str()), 0);
+  EXPECT_EQ(xttest::file_text(out), std::string(64000, 'x'));
 }
 
 TEST_F(LocaldbScript, BadScriptsAreRefused) {

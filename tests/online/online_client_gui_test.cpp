@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <Xm/Xm.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,11 +21,13 @@
 #include <vector>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
 #include "common/funcreg.h"
 #include "common/resource.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
+#include "online/makedbase_reply.h"
 #include "online/online_client.h"
 #include "online/online_requests.h"
 #include "tests/support/frame_in_process.h"
@@ -214,7 +219,7 @@ TEST_F(OnlineClientGui, ErrorTextsOfTheHelpersCodes) {
   EXPECT_STREQ(online_errortext(13), "időkifutás fogadáskor");
   EXPECT_STREQ(online_errortext(0), "nem definiált 2");
   EXPECT_STREQ(online_errortext(14), "túl hosszú válasz");
-  EXPECT_STREQ(online_errortext(16), "a letöltés határideje lejárt");
+  EXPECT_STREQ(online_errortext(16), "a kiszolgáló túl lassan küld");
   EXPECT_STREQ(online_errortext(302), "a kiszolgáló válasza: HTTP 302");
   EXPECT_STREQ(online_errortext(17), "nem definiált 2");
 }
@@ -260,6 +265,153 @@ TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
             "A letöltés közben hiba történt. (Az 'wirefetch' program képtelen a kommunikációra, "
             "'timeout'.)");
   EXPECT_EQ(online_running_transfers(), 0);
+}
+
+// The helpers this process has started that still run.
+std::vector<pid_t> running_helpers() {
+  std::vector<pid_t> out;
+  DIR* d = opendir("/proc");
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    pid_t pid = (pid_t)atoi(e->d_name);
+    if (pid <= 0) continue;
+    std::string stat = slurp("/proc/" + std::string(e->d_name) + "/stat");
+    size_t close_paren = stat.rfind(')');
+    if (close_paren == std::string::npos || stat.find("(wirefetch)") == std::string::npos) continue;
+    char state = 0;
+    int ppid = 0;
+    if (sscanf(stat.c_str() + close_paren + 1, " %c %d", &state, &ppid) == 2 && ppid == getpid() &&
+        state != 'Z')
+      out.push_back(pid);
+  }
+  closedir(d);
+  return out;
+}
+
+// A helper that dies without its final report is noticed at once (its end
+// of the pipe closes), not after the 300 s silence limit.
+TEST_F(OnlineClientGui, HelperThatDiesIsNoticedAtOnce) {
+  HttpStub server([](int, int fd, const std::string&) {
+    char b;
+    while (recv(fd, &b, 1, 0) > 0) {
+    }
+  });
+  serve(server);
+  ASSERT_EQ(Online_Command(request_to(reply_file("killed"), 5)), 0);
+  ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
+  std::vector<pid_t> helpers = running_helpers();
+  ASSERT_EQ(helpers.size(), 1u);
+  kill(helpers[0], SIGKILL);
+  auto killed = std::chrono::steady_clock::now();
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(60))
+      << "well within the silence limit of 300 s";
+  EXPECT_EQ(finished[0].kind, 0u);
+  ASSERT_EQ(boxes_.texts.size(), 1u);
+  EXPECT_EQ(boxes_.texts[0],
+            "A letöltés közben hiba történt. (Az 'wirefetch' program képtelen a kommunikációra.)");
+  EXPECT_EQ(online_running_transfers(), 0);
+}
+
+std::string latin2(const char* utf8) {
+  char out[256];
+  apptext_display(utf8, out, sizeof out);
+  return out;
+}
+
+Widget widget_named(const char* name) {
+  return XtNameToWidget(FirstWin->w[FW_SHELL], name);
+}
+
+// A listener whose accept queue is full: a further connect hangs in the
+// kernel, so the helper stays at "connecting".
+struct FullListener {
+  int fd = -1;
+  std::vector<int> queued;
+  int port = 0;
+  FullListener() {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    listen(fd, 0);
+    for (int i = 0; i < 2; i++) {
+      int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      queued.push_back(c);
+    }
+  }
+  ~FullListener() {
+    for (int c : queued) close(c);
+    close(fd);
+  }
+};
+
+// The status box as the user sees it: its title and the connecting text in
+// the display's code page, and its "Megszakítás" button, pressed through
+// the X server, ends the helper and the transfer at once: message 1055 with
+// 0, 0, no failure box, the reply file gone.
+TEST_F(OnlineClientGui, StatusBoxTextsAndItsCancelButton) {
+  FullListener full;
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(full.port)).c_str(), 1);
+  std::string out = reply_file("cancel");
+  ASSERT_EQ(Online_Command(request_to(out, 5)), 0);
+  Widget label = nullptr;
+  ASSERT_TRUE(pump_until([&] {
+    label = widget_named("*onlinelabel");
+    return label && xttest::label_of(label) == latin2("Összekapcsolódás a kiszolgálóval...");
+  })) << (label ? xttest::label_of(label) : "no status box");
+  Widget box = widget_named("*onlineboard");
+  ASSERT_NE(box, nullptr);
+  char* title = nullptr;
+  XtVaGetValues(XtParent(box), XmNtitle, &title, NULL);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(std::string(title), latin2("Letöltés állapota"));
+  Widget cancel = widget_named("*onlinecancel");
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(xttest::label_of(cancel), latin2("Megszakítás"));
+  ASSERT_TRUE(pump_until([&] { return xttest::viewable(cancel); }));
+  ASSERT_EQ(running_helpers().size(), 1u);
+
+  std::string click = "xdotool mousemove --window " + std::to_string(XtWindow(cancel)) +
+                      " 20 10 click 1 >/dev/null 2>&1";
+  ASSERT_EQ(system(click.c_str()), 0);
+  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  EXPECT_EQ(finished[0].kind, 0u);
+  EXPECT_FALSE(finished[0].has_block);
+  EXPECT_TRUE(boxes_.texts.empty()) << testing::PrintToString(boxes_.texts);
+  EXPECT_EQ(online_running_transfers(), 0);
+  EXPECT_EQ(widget_named("*onlineboard"), nullptr);
+  EXPECT_TRUE(pump_until([] { return running_helpers().empty(); }));
+  EXPECT_NE(access(out.c_str(), F_OK), 0);
+}
+
+// A refused login (401 or 403) is the authorisation failure of the reply
+// readers, and the next transfer asks for the credentials again.
+TEST_F(OnlineClientGui, RefusedLoginIsAnAuthorisationFailure) {
+  for (const char* status : {"401 Unauthorized", "403 Forbidden"}) {
+    SCOPED_TRACE(status);
+    std::string page = std::string("HTTP/1.0 ") + status +
+                       "\r\nContent-Type: text/html\r\n\r\n<HTML><BODY>Hiba</BODY></HTML>\r\n";
+    HttpStub server([&](int, int fd, const std::string&) { HttpStub::put(fd, page); });
+    serve(server);
+    ASSERT_EQ(xl_online_nopassword(0, (char*)"kovacs", (char*)"rossz"), 0);
+    std::string out = reply_file("refused");
+    EXPECT_EQ(Online_Command(request_to(out, 14)), 0);
+    EXPECT_EQ(server.connections(), 1) << "not attempted again";
+    EXPECT_EQ(online_passwd_ok(), 0) << "the login is asked again";
+    char msg[256] = "";
+    EXPECT_EQ(xl_kodrixonline_loadcimmutversion(out.c_str(), msg, sizeof msg), -20);
+    EXPECT_EQ(std::string(msg), "WWW jogosultság ellenőrzési hiba <<HTML><BODY>Hiba</BODY></HTML>>.");
+    EXPECT_TRUE(boxes_.texts.empty()) << testing::PrintToString(boxes_.texts);
+    // Without a login dialog to answer, nothing is started.
+    EXPECT_EQ(Online_Command(request_to(reply_file("next"), 14)), -1);
+    EXPECT_EQ(server.connections(), 1);
+  }
 }
 
 TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
@@ -464,6 +616,34 @@ TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
   EXPECT_EQ(line,
             "GET /ostrel/nph-ostrel?COMMAND=GETBIL&CD=XXXX&DB=&PARAMS=EGYENLEG&PRG=UNIX HTTP/1.0");
   EXPECT_EQ(finished.size(), 1u);  // synchronous requests send no message
+
+  // The requests no command makes.
+  auto line_of = [&](size_t k) {
+    std::string r = server.requests().at(k);
+    return r.substr(0, r.find('\n'));
+  };
+  ASSERT_EQ(xl_get_online_cimmut_szamla(slot, 7, out), 0);
+  EXPECT_EQ(line_of(4),
+            "GET /ostrel/nph-szamla?COMMAND=GETCIM&CD=2401&DB=03&PARAMS=03cimmut.mn1&PRG=UNIX "
+            "HTTP/1.0");
+  EXPECT_EQ(slurp(out), kReply);
+  ASSERT_EQ(xl_get_online_jogszab_szamla(slot, (char*)"A10T0001.TV", 7, out), 0);
+  EXPECT_EQ(line_of(5),
+            "GET /ostrel/nph-szamla?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=A10T0001.TV&PRG=UNIX "
+            "HTTP/1.0");
+  ASSERT_EQ(xl_get_online_datver(slot, (char*)"A10T0001.TV", 7), 0);
+  ASSERT_TRUE(pump_until([] { return finished.size() == 2; }));
+  EXPECT_EQ(finished[1].kind, 40u);
+  EXPECT_EQ(finished[1].params, "03,A10T0001.TV");
+  EXPECT_EQ(line_of(6),
+            "GET /ostrel/nph-ostrel?COMMAND=VERDAT&CD=2401&DB=03&PARAMS=A10T0001.TV&PRG=UNIX "
+            "HTTP/1.0");
+  ASSERT_EQ(xl_get_online_pswchg(7), 0);
+  ASSERT_TRUE(pump_until([] { return finished.size() == 3; }));
+  EXPECT_EQ(finished[2].kind, 60u);
+  EXPECT_EQ(finished[2].params, "");
+  EXPECT_EQ(line_of(7),
+            "GET /ostrel/nph-ostrel?COMMAND=PSWCHG&CD=XXXX&DB=&PARAMS=%25s&PRG=UNIX HTTP/1.0");
   xl_cimmut_close(slot);
 }
 

@@ -2,6 +2,8 @@
 // edition's mark, the encoding of the parameters, and lines too long for
 // the request record refused rather than cut.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -52,6 +54,8 @@ TEST(OnlineRequestLine, ParametersAreEncodedWhereTheyWouldChangeTheQuery) {
       {"50% 100%", "50%25%20100%25"},
       {"a\r\nHost: x", "a%0D%0AHost:%20x"},
       {"adó%20törvény", "adó%20törvény"},  // the search dialog's own blanks stay
+      // No URI character: sent encoded.
+      {"\"a\"<b>\\c^d`e{f|g}", "%22a%22%3Cb%3E%5Cc%5Ed%60e%7Bf%7Cg%7D"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.param);
@@ -77,6 +81,56 @@ TEST(OnlineRequestLine, LinesThatWouldNotFitAreRefusedNotCut) {
   // Encoding counts: three characters for each blank.
   std::string blanks(words.size() / 3 + 1, ' ');
   EXPECT_EQ(online_request_line(out, "/ostrel/nph-ostrel", "VALTSEARCH", "2401", "03", blanks.c_str()), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A request written whole to a file: the line with a plain decimal DB, the
+// credentials as the download helper encodes them, the closing "---". The
+// file holds the credentials: made new, owner only; an existing name (or a
+// link planted there) is refused and left alone.
+TEST(OnlineRequestFile, WholeRequestOwnerOnlyNeverThroughAnExistingName) {
+  char dir[] = "/tmp/xt_reqfile_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string path = std::string(dir) + "/keres.txt";
+  ASSERT_EQ(xl_online_requestfile(path.c_str(), 1, "GETCIM", "2401", 3, "03cimmut.mn1", "kovacs",
+                                  "titok"),
+            0);
+  FILE* f = fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  char buf[512];
+  size_t n = fread(buf, 1, sizeof buf, f);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, n),
+            "GET /ostrel/nph-szamla?COMMAND=GETCIM&CD=2401&DB=3&PARAMS=03cimmut.mn1&PRG=UNIX "
+            "HTTP/1.0\nAuthorization: Basic a292YWNzOnRpdG9r\nContent-length: 0\n\n---");
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // The name exists now (a file, then a link to a victim): refused, both kept.
+  EXPECT_EQ(xl_online_requestfile(path.c_str(), 0, "GETDAT", "2401", 3, "x", "u", "p"), -1);
+  std::string victim = std::string(dir) + "/victim", link = std::string(dir) + "/link";
+  FILE* v = fopen(victim.c_str(), "w");
+  fputs("keep", v);
+  fclose(v);
+  ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
+  EXPECT_EQ(xl_online_requestfile(link.c_str(), 0, "GETDAT", "2401", 3, "x", "u", "p"), -1);
+  ASSERT_EQ(stat(victim.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 4);
+  // Credentials over 36 bytes, or a line over 127, write nothing.
+  std::string other = std::string(dir) + "/masik.txt";
+  EXPECT_EQ(xl_online_requestfile(other.c_str(), 0, "GETDAT", "2401", 3, "x",
+                                  std::string(40, 'u').c_str(), "p"),
+            -1);
+  EXPECT_EQ(xl_online_requestfile(other.c_str(), 0, "GETDAT", "2401", 3,
+                                  std::string(120, 'x').c_str(), "u", "p"),
+            -1);
+  EXPECT_NE(access(other.c_str(), F_OK), 0);
+  for (const std::string& p : {path, victim, link}) unlink(p.c_str());
+  rmdir(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // database as it was. The frame is built in this process on the test display
 // (a private Xvfb unless $DISPLAY is set); the main loop is run by hand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <Xm/Xm.h>
 
@@ -27,6 +28,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "common/szotar.h"
 #include "online/loaders.h"
 #include "online/online_client.h"
 #include "online/update.h"
@@ -320,6 +322,98 @@ TEST_F(Update, SelectedLinesAfterANewTitleIndexAskForANewSelection) {
   EXPECT_NE(boxes.texts[0].find("kijelölései érvénytelenné váltak"), std::string::npos);
   EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
   EXPECT_EQ(paragraphs("A10T0003.TV"), 2) << "no text fetched";
+}
+
+// An update replaces files of a shared installation: each keeps its mode,
+// also when the update fails (then nothing of it changes at all).
+TEST_F(Update, ReplacedFilesKeepTheirMode) {
+  std::vector<std::string> paths;
+  for (const char* f : {"16cimmut.mn1", "16cimmut.lq1", "16versio.dat", "16data.ptr", "16datum.dat"})
+    paths.push_back(dir + f);
+  paths.push_back(inst.db(1).data_file);
+  auto modes = [&] {
+    std::vector<int> m;
+    for (const std::string& p : paths) {
+      struct stat st;
+      m.push_back(stat(p.c_str(), &st) == 0 ? (int)(st.st_mode & 07777) : -1);
+    }
+    return m;
+  };
+  const struct {
+    const char* what;
+    bool fails;
+  } cases[] = {{"failed update", true}, {"update", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& p : paths) ASSERT_EQ(chmod(p.c_str(), 0644), 0) << p;
+    Service s;
+    s.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+    s.replies["GETCIM 16cimmut.mn1"] = {c.fails ? xtfix::online_http("<!ERR>\r\nHiba\r\n")
+                                                : data(newer_title_index())};
+    s.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+    s.replies["GETDAT A10T0003.TV"] = {
+        data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n"))};
+    HttpStub server([&s](int, int fd, const std::string& r) { s.handle(fd, r); });
+    serve(server);
+    answers.clear();
+    ended = false;
+    run_chain(2);
+    EXPECT_EQ(xl_kodrixonline_cimmutversion(list), c.fails ? 42 : 43);
+    EXPECT_EQ(modes(), std::vector<int>(paths.size(), 0644));
+  }
+}
+
+// The status line's progress of the database update is translated like
+// every other user text.
+TEST_F(Update, ProgressTextIsTranslated) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  static std::vector<std::string> shown;
+  shown.clear();
+  online_update_calls.status = [](const char* t) { shown.push_back(t); };
+  opciorendszer_language = 1;
+  run_chain(2);
+  opciorendszer_language = 0;
+  EXPECT_EQ(shown, (std::vector<std::string>{"Update: 1/3", "Update: 2/3", "Update: 3/3"}));
+}
+
+// Search words too long for the request line: the user is told what to
+// shorten, and nothing is asked of the server.
+TEST_F(Update, SearchWordsTooLongForTheRequestSaySo) {
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  // Four ordinary words as the search dialog sends them.
+  snprintf(retstru_dlg_keres_online.query, sizeof retstru_dlg_keres_online.query, "%s",
+           xtfix::to_cwi2("munkaviszony%20megszüntetésének%20szabályairól%20végkielégítés").c_str());
+  snprintf(retstru_dlg_keres_online.last, sizeof retstru_dlg_keres_online.last, "%s",
+           "munkaviszony megszüntetésének szabályairól végkielégítés");
+  boxes.texts.clear();
+  onlineloadtype = 6;
+  EXPECT_EQ(fgv_online_search(1, const_cast<char*>(""), const_cast<char*>("")), 0);
+  xttest::settle();
+  EXPECT_EQ(server.connections(), 0);
+  ASSERT_EQ(boxes.texts.size(), 1u);
+  EXPECT_NE(boxes.texts[0].find("Rövidítse a keresett szavakat"), std::string::npos) << boxes.texts[0];
+}
+
+// A wrong password: the server's 401 page is read as an authorisation
+// failure (the version check's one box says so), the chain ends, nothing
+// changes, and the next transfer asks for the login again.
+TEST_F(Update, RefusedLoginEndsTheUpdateAndAsksAgain) {
+  HttpStub server([](int, int fd, const std::string&) {
+    HttpStub::put(fd, "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"ostrel\"\r\n\r\n"
+                      "<HTML><BODY>Authorization Required</BODY></HTML>\r\n");
+  });
+  serve(server);
+  std::vector<std::string> before = files();
+  run_chain(2);
+  EXPECT_EQ(server.connections(), 1);
+  EXPECT_EQ(boxes.texts,
+            std::vector<std::string>{"Kritikus Online hiba [300]: WWW jogosultság ellenőrzési hiba "
+                                     "<<HTML><BODY>Authorization Required</BODY></HTML>>."});
+  EXPECT_EQ(online_passwd_ok(), 0);
+  EXPECT_EQ(files(), before);
 }
 
 // Failed or aborted title-index downloads: the chain ends and every file of

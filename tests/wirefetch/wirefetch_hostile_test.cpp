@@ -57,8 +57,8 @@ class WirefetchHostile : public ::testing::Test {
     s_.socket_wait_ms = 50;
     s_.recv_waits = 1000000;  // the limits under test end the waits
     s_.max_reply = 1 << 20;
-    s_.idle_ms = 60000;
-    s_.deadline_ms = 60000;
+    s_.min_bytes = 1;
+    s_.rate_ms = 60000;
   }
   void TearDown() override {
     close(status_[0]);
@@ -78,7 +78,9 @@ class WirefetchHostile : public ::testing::Test {
 struct HostileCase {
   const char* what;
   HttpStub::Handler serve;
-  int idle_ms, deadline_ms;
+  int recv_waits;          // of 50 ms
+  long long min_bytes;     // the minimum rate: bytes ...
+  int rate_ms;             // ... within this long
   int code;
 };
 
@@ -87,42 +89,46 @@ TEST_F(WirefetchHostile, EachAttackEndsWithItsOwnFailure) {
   const HostileCase cases[] = {
       {"reply without end passes the reply cap",
        [&](int, int fd, const std::string&) { flood(fd, ok_head + std::string(65536, 'b'), 1); flood(fd, std::string(65536, 'b'), 2000); },
-       60000, 60000, WF_E_REPLYLONG},
+       1000000, 1, 60000, WF_E_REPLYLONG},
       {"header without end passes the header cap",
        [](int, int fd, const std::string&) {
          HttpStub::put(fd, "HTTP/1.0 200 OK\r\n");
          flood(fd, "X-Filler: " + std::string(1000, 'h') + "\r\n", 20000);
        },
-       60000, 60000, WF_E_BADHEADER},
+       1000000, 1, 60000, WF_E_BADHEADER},
       {"header line without end passes the header cap",
-       [](int, int fd, const std::string&) { flood(fd, std::string(32768, 'h'), 400); }, 60000, 60000,
+       [](int, int fd, const std::string&) { flood(fd, std::string(32768, 'h'), 400); }, 1000000, 1, 60000,
        WF_E_BADHEADER},
-      {"one byte at a time meets the deadline",
-       [](int, int fd, const std::string&) { drip(fd, "HTTP/1.0 200 OK\r\n\r\n", 400, 50); }, 60000, 700,
-       WF_E_DEADLINE},
-      {"silent server meets the inactivity time-out",
+      {"one byte at a time falls below the minimum rate",
+       [](int, int fd, const std::string&) { drip(fd, "HTTP/1.0 200 OK\r\n\r\n", 400, 50); }, 1000000,
+       100, 700, WF_E_TOOSLOW},
+      {"a trickle of headers falls below the minimum rate",
+       [](int, int fd, const std::string&) { drip(fd, "HTTP/1.0 200 OK\r\nX-Slow: ", 400, 50); },
+       1000000, 100, 700, WF_E_TOOSLOW},
+      {"silent server: no data within the waits",
        [](int, int fd, const std::string&) {
          char b;
          recv(fd, &b, 1, 0);  // returns when the helper hangs up (or after the stub's request read)
          HttpStub::pause_ms(10);
        },
-       300, 60000, WF_E_RECVTIMEOUT},
+       6, 1, 60000, WF_E_RECVTIMEOUT},
       {"redirect", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 302 Found\r\nLocation: http://x/\r\n\r\n<!OKE>\r\n"); },
-       60000, 60000, 302},
+       1000000, 1, 60000, 302},
       {"error status", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 500 Hiba\r\n\r\n</HTML>\r\n"); },
-       60000, 60000, 500},
+       1000000, 1, 60000, 500},
       {"declared length past the reply cap",
        [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 5000000000\r\n\r\nab"); },
-       60000, 60000, WF_E_REPLYLONG},
+       1000000, 1, 60000, WF_E_REPLYLONG},
       {"negative length", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: -1\r\n\r\nab"); },
-       60000, 60000, WF_E_BADHEADER},
+       1000000, 1, 60000, WF_E_BADHEADER},
   };
   for (const HostileCase& c : cases) {
     SCOPED_TRACE(c.what);
     HttpStub server(c.serve);
     snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
-    s_.idle_ms = c.idle_ms;
-    s_.deadline_ms = c.deadline_ms;
+    s_.recv_waits = c.recv_waits;
+    s_.min_bytes = c.min_bytes;
+    s_.rate_ms = c.rate_ms;
     EXPECT_EQ(wf_attempt(&s_), c.code);
     drain();
     EXPECT_LE(file_size(s_.req.outfile), s_.max_reply);
@@ -137,11 +143,19 @@ TEST_F(WirefetchHostile, ServersOwnAnswerIsNotAttemptedAgain) {
       {"HTTP/1.0 301 Moved\r\nLocation: http://x/\r\n\r\n", 1},
       {"HTTP/1.0 404 Not Found\r\n\r\n", 1},
       {"HTTP/1.0 200 OK\r\nContent-Length: nincs\r\n\r\n", 1},
+      {nullptr, 1},  // a server that drips below the minimum rate
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.reply);
-    std::string reply = c.reply;
-    HttpStub server([&](int, int fd, const std::string&) { HttpStub::put(fd, reply); });
+    SCOPED_TRACE(c.reply ? c.reply : "drip");
+    std::string reply = c.reply ? c.reply : "";
+    s_.min_bytes = c.reply ? 1 : 100;
+    s_.rate_ms = c.reply ? 60000 : 500;
+    HttpStub server([&](int, int fd, const std::string&) {
+      if (c.reply)
+        HttpStub::put(fd, reply);
+      else
+        drip(fd, "HTTP/1.0 200 OK\r\n\r\n", 200, 50);
+    });
     snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
     EXPECT_EQ(wf_run_request(&s_), 0);
     EXPECT_EQ(server.connections(), c.connections);
@@ -169,38 +183,89 @@ TEST_F(WirefetchHostile, DeclaredLengthIsHonoured) {
   EXPECT_EQ(std::string(buf, n), "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n<!OKE>\r\n");
 }
 
+// A slow transfer that keeps the minimum rate is never cut, however long it
+// takes: there is no fixed total deadline (here ten rate windows long).
+TEST_F(WirefetchHostile, SlowButLiveTransferCompletes) {
+  const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n";
+  const std::string body = std::string(2000, 'b');
+  HttpStub server([&](int, int fd, const std::string&) {
+    HttpStub::put(fd, head);
+    for (int i = 0; i < 20; i++) {
+      HttpStub::put(fd, body.substr((size_t)i * 100, 100));
+      HttpStub::pause_ms(50);
+    }
+  });
+  snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+  s_.min_bytes = 100;
+  s_.rate_ms = 100;
+  EXPECT_EQ(wf_attempt(&s_), 0);
+  drain();
+  EXPECT_EQ(file_size(s_.req.outfile), (long)(head.size() + body.size()));
+}
+
+// 401 and 403 are the reply (an authorisation failure page for the reply
+// readers), whole when the server closes or at the page's end tag, and
+// reported as a completed request after one attempt.
+TEST_F(WirefetchHostile, AuthorisationFailureIsTheReply) {
+  const char* pages[] = {
+      "HTTP/1.0 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\n\r\n<HTML>Hiba",
+      "HTTP/1.0 403 Forbidden\r\n\r\n<HTML>Tilos</HTML>\r\n",
+  };
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    HttpStub server([&](int, int fd, const std::string&) { HttpStub::put(fd, page); });
+    snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+    EXPECT_EQ(wf_run_request(&s_), 0);
+    EXPECT_EQ(server.connections(), 1);
+    std::string st;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(status_[0], buf, sizeof buf)) > 0) st.append(buf, (size_t)n);
+    ASSERT_GE(st.size(), 261u);
+    EXPECT_EQ(st[st.size() - 261], '\0') << "completed";
+    EXPECT_EQ(file_size(s_.req.outfile), (long)strlen(page));
+  }
+}
+
 TEST(WirefetchLimits, SettingsComeFromTheEnvironmentAndBadOnesKeepTheDefault) {
   const struct {
     const char* reply;
-    const char* idle;
-    const char* deadline;
-    long long max_reply;
-    int idle_ms, deadline_ms;
+    const char* min_bytes;
+    const char* rate;
+    const char* wait;
+    long long max_reply, min;
+    long long rate_ms;
+    int wait_ms;
   } cases[] = {
-      {nullptr, nullptr, nullptr, WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
-      {"1000", "5", "30", 1000, 5000, 30000},
-      {"-1", "0", "x", WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
-      {"12k", "99999999", "", WF_DEFAULT_MAXREPLY, WF_DEFAULT_IDLE_S * 1000, WF_DEFAULT_DEADLINE_S * 1000},
+      {nullptr, nullptr, nullptr, nullptr, WF_DEFAULT_MAXREPLY, 1024, 300000, 5000},
+      {"1000", "10", "30", "20", 1000, 10, 30000, 20},
+      {"-1", "0", "x", "0", WF_DEFAULT_MAXREPLY, 1024, 300000, 5000},
+      {"12k", "99999999999", "", "1.5", WF_DEFAULT_MAXREPLY, 1024, 300000, 5000},
+  };
+  auto set = [](const char* name, const char* v) {
+    if (v)
+      setenv(name, v, 1);
+    else
+      unsetenv(name);
   };
   for (const auto& c : cases) {
-    auto set = [](const char* name, const char* v) {
-      if (v)
-        setenv(name, v, 1);
-      else
-        unsetenv(name);
-    };
     set("WIREFETCH_MAX_REPLY", c.reply);
-    set("WIREFETCH_IDLE_SECONDS", c.idle);
-    set("WIREFETCH_DEADLINE_SECONDS", c.deadline);
+    set("WIREFETCH_MIN_BYTES", c.min_bytes);
+    set("WIREFETCH_RATE_SECONDS", c.rate);
+    set("WIREFETCH_WAIT_MS", c.wait);
     WfSession s;
     wf_limits_from_env(&s);
     EXPECT_EQ(s.max_reply, c.max_reply);
-    EXPECT_EQ(s.idle_ms, c.idle_ms);
-    EXPECT_EQ(s.deadline_ms, c.deadline_ms);
+    EXPECT_EQ(s.min_bytes, c.min);
+    EXPECT_EQ(s.rate_ms, c.rate_ms);
+    EXPECT_EQ(s.socket_wait_ms, c.wait_ms);
+    // The waits of the protocol: 41 without data, 21 on one byte sent.
+    EXPECT_EQ(s.recv_waits, 41);
+    EXPECT_EQ(s.send_waits, 21);
   }
-  unsetenv("WIREFETCH_MAX_REPLY");
-  unsetenv("WIREFETCH_IDLE_SECONDS");
-  unsetenv("WIREFETCH_DEADLINE_SECONDS");
+  for (const char* v : {"WIREFETCH_MAX_REPLY", "WIREFETCH_MIN_BYTES", "WIREFETCH_RATE_SECONDS",
+                        "WIREFETCH_WAIT_MS"})
+    unsetenv(v);
 }
 
 }  // namespace

@@ -289,6 +289,28 @@ TEST_F(WirefetchProgram, UnreachableHostGivesConnectFailure) {
   EXPECT_EQ(std::count(o.statuses.begin(), o.statuses.end(), WF_ST_CONNECTED), 0);
 }
 
+// The waits of the protocol: 41 waits without data end an attempt with code
+// 13 (the wait unit, 5 s, is shortened through the environment), and each
+// of the ten attempts waits its 41 again.
+TEST_F(WirefetchProgram, SilentServerEndsEachAttemptAfterFortyOneWaits) {
+  setenv("WIREFETCH_WAIT_MS", "20", 1);
+  HttpStub server([](int, int fd, const std::string&) {
+    char b;
+    while (recv(fd, &b, 1, 0) > 0) {
+    }  // silent until the helper hangs up
+  });
+  std::string out = temp_file("silent");
+  Params p;
+  p.proxyport = server.port_text();
+  Outcome o = run_helper(p, make_record(out));
+  unsetenv("WIREFETCH_WAIT_MS");
+  EXPECT_EQ(o.final_status, 1);
+  EXPECT_EQ(o.value, WF_E_RECVTIMEOUT);
+  EXPECT_EQ(server.connections(), 10);
+  EXPECT_EQ(std::count(o.statuses.begin(), o.statuses.end(), WF_ST_ALIVE), 10 * 41);
+  unlink(out.c_str());
+}
+
 TEST_F(WirefetchProgram, ReplyFileThatCannotBeCreatedGivesCode9) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   Params p;
