@@ -14,6 +14,7 @@
 #include "common/engresult.h"
 #include "common/funcreg.h"
 #include "common/bookmark.h"
+#include "common/marks.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -240,10 +241,10 @@ int fgv_idm_tavorin_nyomtat() {
 
 namespace {
 
-// All (1) or the selection (2) when lines are selected and the user says
-// so; 0 when the user goes back.
-int export_mode(int selected, const char* question) {
-  if (selected <= 0) return 1;
+// All (1) or the selection (2) when lines are marked and the user says so;
+// 0 when the user goes back.
+int export_mode(bool marked, const char* question) {
+  if (!marked) return 1;
   int b = cmdhandler_calls.box("Figyelem", question, 4);
   if (cmdhandler_is_yes(b)) return 2;
   if (b == 12) return 1;
@@ -259,13 +260,13 @@ int fgv_idm_tavorin_export() {
   char dno[16];
   if (kind == HK_CIMMUTATO || kind == HK_JOGSZAB || kind == HK_COMPARAL) {
     bool title = kind == HK_CIMMUTATO;
-    int selected;
+    bool marked;
     {
       EngwinPass p;
-      selected = title ? xl_cimmut_selecount(slot) : xl_text_selecount(slot);
+      marked = title ? cimmut_has_marked(slot) : text_has_marked(slot);
       snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
     }
-    int mode = export_mode(selected, title ? "Csak a kijelölt sorokat akarja exportálni?"
+    int mode = export_mode(marked, title ? "Csak a kijelölt sorokat akarja exportálni?"
                                            : "Csak a kijelölt bekezdéseket akarja exportálni?");
     if (mode == 0) return -1;
     if (FuncReg.logswitch) {

@@ -14,6 +14,7 @@
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
 #include "common/inifile.h"
+#include "common/marks.h"
 #include "app/linkfollow.h"
 #include "app/menurefresh.h"
 #include "app/searchcmd.h"
@@ -91,17 +92,6 @@ int active_slot() {
 }
 
 void box(const char* text) { app_messagebox("Figyelem", text, 1); }
-
-// Whether the title index has a row the user selected. The engine's count
-// alone does not tell: opening or narrowing an index sets it to the number
-// of visible rows while no row is marked.
-bool has_selected_row(int slot) {
-  if (xl_cimmut_selecount(slot) <= 0) return false;
-  long n = xl_cimmut_paracount(slot);
-  for (long r = 0; r < n; r++)
-    if (xl_cimmut_parasele(slot, r) > 0) return true;
-  return false;
-}
 
 // Runs a dialog; its handler only on result 1.
 void dialog_then(const char* name, int id, WndProcFn proc, int (*handler)()) {
@@ -237,7 +227,7 @@ int topic_import(const char* path, int mode) {
 void topic_export(int only_selected) {
   int slot = active_slot();
   if (active_kind() != HK_CIMMUTATO) return;
-  if (only_selected && !has_selected_row(slot)) {
+  if (only_selected && !cimmut_has_marked(slot)) {
     box(kNoSelection);
     return;
   }
@@ -308,7 +298,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1020:
     case 1021: {
       if (active_kind() == 0) return 1;
-      if (id == 1021 && (active_kind() != HK_CIMMUTATO || !has_selected_row(active_slot()))) {
+      if (id == 1021 && (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot()))) {
         box(kNoSelection);
         return 1;
       }
@@ -322,7 +312,7 @@ long command(unsigned id, unsigned long lParam) {
     case 10201:
     case 10211:
       if (id == 10211 && active_kind() != HK_CIMMUTATO) return 1;
-      if (id == 10211 && !has_selected_row(active_slot())) {
+      if (id == 10211 && !cimmut_has_marked(active_slot())) {
         box(kNoSelection);
         return 1;
       }
@@ -413,8 +403,9 @@ long command(unsigned id, unsigned long lParam) {
     }
     case 1039: {
       int r = app_run_dialog("ALLCOMMENT", fgv_szoveg_allmegjegyzes, 1036);
+      // The list ends with 2 when the user cancels it: no failure to report.
       if (r == 1 && active_handle() > 0) st_jogszab_frissit(active_handle());
-      else if (r != DLG_NONE && r != 1) box("Az adatbázis nem elérhető!");
+      else if (r != DLG_NONE && r != 1 && r != 2) box("Az adatbázis nem elérhető!");
       return 1;
     }
     case 1040:
@@ -672,7 +663,7 @@ long command(unsigned id, unsigned long lParam) {
       }
       return 1;
     case 1015:
-      if (active_kind() != HK_CIMMUTATO || !has_selected_row(active_slot())) {
+      if (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot())) {
         box("Nincs kijelölt sor!");
         return 1;
       }
@@ -689,7 +680,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1204:
       if (active_slot() >= 0 && xl_dbase_isonline(active_slot()))
         fgv_wintrel(WM_COMMAND,
-                    active_kind() == HK_CIMMUTATO && has_selected_row(active_slot())
+                    active_kind() == HK_CIMMUTATO && cimmut_has_marked(active_slot())
                         ? 1015
                         : 1014,
                     0);

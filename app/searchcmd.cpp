@@ -165,11 +165,12 @@ int fgv_idm_keres_szoveg() {
   wmemcpy(words[0], d.text, len < XL_HITWORDLEN - 1 ? len : XL_HITWORDLEN - 1);
   {
     EngwinPass p;
-    // Word mode 0 is the dialog's "Egymás mellett" (the words as a phrase),
-    // 1 its "Bárhol" (every word, anywhere in the paragraph): the engine's
-    // search type with the same values. The patterns compile when the words
-    // are set, so the type goes first.
-    xl_text_searchtype(d.wordmode ? 1 : 0);
+    // Word mode 0 is the dialog's first button, "Bárhol" (every word,
+    // anywhere in the paragraph), 1 its "Egymás mellett" (the words as a
+    // phrase); the engine's search type is the negated mode (1 anywhere, 0
+    // side by side), so a fresh record searches anywhere. The patterns
+    // compile when the words are set, so the type goes first.
+    xl_text_searchtype(d.wordmode ? 0 : 1);
     xl_find_setword(slot, words);
   }
   long start = d.fromstart ? 0 : cmdhandler_calls.curline(h);

@@ -364,13 +364,16 @@ void words_typed(int dlg, char c) {
   ST_SetText(dlg, 210, frontstr);
 }
 
-// Enter on the dictionary takes a word; the list's parent then hands the
-// same key to the default button, which must not end the dialog. The mark
-// lives until the toolkit next runs its timers, after that key's actions.
-bool enter_on_dictionary = false;
-void enter_done(XtPointer, XtIntervalId*) { enter_on_dictionary = false; }
-void mark_enter_on_dictionary() {
-  enter_on_dictionary = true;
+// Enter on a list acts on the list (the dictionary takes a word, the
+// condition list edits a condition); the list's parent then hands the same
+// key to the default button, which must not act too. The mark lives until
+// the toolkit next runs its timers, after that key's actions; a list whose
+// action runs a dialog of its own marks again when the action is over,
+// since that dialog's loop runs the timers.
+bool enter_on_list = false;
+void enter_done(XtPointer, XtIntervalId*) { enter_on_list = false; }
+void mark_enter_on_list() {
+  enter_on_list = true;
   XtAppAddTimeOut(GlobalAppContext, 0, enter_done, nullptr);
 }
 
@@ -430,8 +433,8 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
     words_clear_prefix(dlg);
     return 1;
   }
-  if (id == 1 && enter_on_dictionary) return 1;
-  if (id == 200 && code == DLG_N_VKEY && key == 13) mark_enter_on_dictionary();
+  if (id == 1 && enter_on_list) return 1;
+  if (id == 200 && code == DLG_N_VKEY && key == 13) mark_enter_on_list();
   if (id == 109 || (id == 200 && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)))) {
     int row = ODLB_GetSelIndex(dlg, 200);
     xl_szotarstru* rec = new xl_szotarstru();
@@ -634,6 +637,7 @@ long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
+  if (id == 1 && enter_on_list) return 1;
   if (id == 1 || (id == 203 && code == DLG_N_DBLCLK)) {
     keresflag = 0;
     int kind = LB_GetSelIndex(dlg, 203);
@@ -643,6 +647,7 @@ long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
   }
   bool enter = code == DLG_N_VKEY && (lParam & 0xFFFF) == 13;
   if (id == 105 || (id == 204 && (code == DLG_N_DBLCLK || enter))) {
+    if (id == 204 && enter) mark_enter_on_list();
     int row = ODLB_GetSelIndex(dlg, 204);
     if (row < 0) return 1;
     keresflag = 1;
@@ -652,6 +657,7 @@ long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
     refill(dlg);
     CT_SetFocus(dlg, 204);
     ODLB_SetSelIndex(dlg, 204, row);
+    if (id == 204 && enter) mark_enter_on_list();
     return 1;
   }
   if (id == 106) {

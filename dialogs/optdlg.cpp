@@ -12,6 +12,7 @@
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
+#include "common/marks.h"
 #include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_switch.h"
@@ -943,9 +944,9 @@ void print_start() {
   CB_SetCheck(d, 270, opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 2);
   CB_SetCheck(d, 271, opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 1);
   if (print_kind == 1 || print_kind == 2 || print_kind == 3 || print_kind == 8) {
-    long selected = print_kind == 1 ? xl_cimmut_selecount(slot) : xl_text_selecount(slot);
-    opcionyomtatas_oldalak = selected > 0 ? 1 : 0;
-    CT_Enable(d, 252, selected > 0);
+    bool marked = print_kind == 1 ? cimmut_has_marked(slot) : xl_text_selecount(slot) > 0;
+    opcionyomtatas_oldalak = marked ? 1 : 0;
+    CT_Enable(d, 252, marked);
     CT_Enable(d, 253, 1);
   } else {
     opcionyomtatas_oldalak = 0;

@@ -12,6 +12,7 @@
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
+#include "common/marks.h"
 #include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
@@ -46,17 +47,7 @@ bool no_text(const wchar_t* t) { return t[0] == 0 || (t[0] == L' ' && t[1] == 0)
 // Whether the window of kind `kind` over list `slot` has a selected line
 // (title index) or paragraph (law text, comparison).
 bool has_selection(int kind, int slot) {
-  if (slot < 0) return false;
-  if (kind == kKindTitleIndex) {
-    long n = xl_cimmut_paracount(slot);
-    for (long i = 0; i < n; i++)
-      if (xl_cimmut_parasele(slot, i) > 0) return true;
-    return false;
-  }
-  long n = xl_text_paracount(slot);
-  for (long i = 0; i < n; i++)
-    if (xl_text_parasele(slot, i) > 0) return true;
-  return false;
+  return kind == kKindTitleIndex ? cimmut_has_marked(slot) : text_has_marked(slot);
 }
 
 // The word modes only mean something for more than one word.

@@ -23,6 +23,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "search/xl_findnext.h"
+#include "search/xl_hitmatch.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_workfiles.h"
@@ -454,6 +455,10 @@ int xl_center_openline(int list, long row, long* chain) {
       if (!join3(path, xl_dbase_cimdir(dt), yymm, file.c_str())) return fail();
     }
     if (xl_cimmut_load(slot, path, 1) != 0 || xl_list_select(slot) != 0) return fail();
+    // A hit list's selection takes the list's topic, so that its texts show
+    // and find the hits.
+    if (hitlist && xl_list[list]->topic && xl_find_settopic(slot, xl_list[list]->topic) != 0)
+      return fail();
     return slot;
   }
   // SZOVEG

@@ -252,8 +252,10 @@ void radio_cb(Widget w, XtPointer client, XtPointer call) {
   if (!c->dialog) return;
   DlgToggle* t = (DlgToggle*)c->entry;
   XmToggleButtonCallbackStruct* s = (XmToggleButtonCallbackStruct*)call;
-  // Buttons of one group box exclude each other; free buttons do not.
-  if (t && t->group && s && s->set) {
+  // Buttons of one group box exclude each other, and one of them stays set:
+  // a click on the set button leaves it set. Free buttons do neither.
+  if (t && t->group && s && !s->set) XmToggleButtonSetState(w, True, False);
+  if (t && t->group && s) {
     DialogData_tag* d = c->dialog;
     for (int i = 0; i < d->nradios; i++)
       if (d->radios[i].group == t->group && d->radios[i].w != w)

@@ -1,8 +1,9 @@
 // Test of the find-text command's word modes (command 1056 after its
 // dialog) on a written law whose paragraphs hold two words apart, in both
-// orders, and side by side: "Egymás mellett" (mode 0) finds only the words
-// standing next to each other in the order typed, "Bárhol" (mode 1) finds a
-// paragraph holding every word in any order. The window calls are recorded.
+// orders, and side by side: "Bárhol" (mode 0, the dialog's first button and
+// a fresh record's) finds a paragraph holding every word in any order,
+// "Egymás mellett" (mode 1) only the words standing next to each other in
+// the order typed. The window calls are recorded.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -103,14 +104,14 @@ TEST_F(WordModes, TheDialogsWordModeDecidesWhatTheWordsMatch) {
     long from;
     long found;  // -1: no hit, the text stays
   } cases[] = {
-      {"side by side: only the neighbours", L"alma körte", 0, 0, 5},
-      {"side by side: the order counts", L"körte alma", 0, 0, -1},
-      {"anywhere: apart", L"alma körte", 1, 0, 3},
-      {"anywhere: in any order", L"körte alma", 1, 0, 3},
-      {"anywhere: from the current paragraph on", L"körte alma", 1, 4, 4},
-      {"anywhere: a word missing from every paragraph", L"alma szilva", 1, 0, -1},
+      {"side by side: only the neighbours", L"alma körte", 1, 0, 5},
+      {"side by side: the order counts", L"körte alma", 1, 0, -1},
+      {"anywhere: apart", L"alma körte", 0, 0, 3},
+      {"anywhere: in any order", L"körte alma", 0, 0, 3},
+      {"anywhere: from the current paragraph on", L"körte alma", 0, 4, 4},
+      {"anywhere: a word missing from every paragraph", L"alma szilva", 0, 0, -1},
+      {"one word, side by side", L"körte", 1, 0, 2},
       {"one word: the same in both modes", L"körte", 0, 0, 2},
-      {"one word, anywhere", L"körte", 1, 0, 2},
   };
   tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "search/xl_dbase_topic.h"
+#include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/files.h"
@@ -188,6 +189,33 @@ TEST_F(HitLists, TopicOverDatabases) {
     xl_center_close(slot);
     EXPECT_TRUE(xttest::list_dir(dir).empty()) << c.what;
   }
+}
+
+// The title list opened from a hit list's line takes the hit list's topic,
+// as the application gives it for hit marking: its texts then show and
+// find the words.
+TEST_F(HitLists, LineOpensWithTheHitListsTopic) {
+  words(L"Adó");
+  int slot = xl_dbase_topic(topic_, nullptr, 0, 0, 0, nullptr);
+  ASSERT_GE(slot, 0);
+  ASSERT_EQ(xl_find_settopic(slot, topic_), 0);
+  for (long row = 1; row <= 4; row++) {
+    int t = xl_center_openline(slot, row, nullptr);
+    ASSERT_GE(t, 0) << row;
+    EXPECT_EQ(xl_find_istopic(t), 1) << row;
+    // The record is packed: its members are copied out before they are read.
+    std::unique_ptr<beallitstru> got(new beallitstru);
+    ASSERT_EQ(xl_find_gettopic(t, got.get()), 0);
+    int count = got->teljesszam, mode = got->teljesmode[0];
+    wchar_t w[XL_TOPIC_WIDE];
+    memcpy(w, got->teljes[0], sizeof w);
+    w[XL_TOPIC_WIDE - 1] = 0;
+    EXPECT_EQ(count, 1) << row;
+    EXPECT_EQ(std::wstring(w), L"Adó") << row;
+    EXPECT_EQ(mode, 4) << row;
+    xl_list_close(t);
+  }
+  xl_center_close(slot);
 }
 
 TEST_F(HitLists, NothingKeptFailuresAndExclude) {

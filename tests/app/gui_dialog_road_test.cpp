@@ -1,0 +1,317 @@
+// Whole-program GUI tests of commands and dialogs as a user reaches them:
+// xtavorin /S on the sample installation (tests/support/program.h), its
+// title index of 23 titles, five of them "Korm. rendelet", just opened with
+// no row marked (the engine then counts every visible row as selected).
+// Menu items are picked with the mnemonics the menu file gives them; the
+// rest are accelerators, keys and clicks through the X server.
+// - Text export and printing of that index write every title without
+//   asking about a selection.
+// - Find text (Ctrl+F) finds two words apart and in any order by default
+//   ("Bárhol"), and a click on the set button of a radio group ("Az
+//   aktuális sortól") leaves it set.
+// - Return on a condition of the full-text search dialog edits it and adds
+//   nothing.
+// - Cancel in the list of all notes says nothing.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "common/apptext.h"
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::output_of;
+using xttest::poll_until;
+using xttest::resend_until;
+
+std::string iso(const char* utf8) {
+  char buf[512];
+  apptext_display(utf8, buf, sizeof buf);
+  return buf;
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+  return n;
+}
+
+// The mnemonic letter of a menu file's item text ("S&zöveg": 'z'); 0 when
+// it has none.
+char mnemonic(const std::string& text) {
+  size_t amp = text.find('&');
+  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
+  unsigned char c = (unsigned char)text[amp + 1];
+  return c < 128 ? (char)tolower(c) : 0;
+}
+
+// The keys of command `id` in the Hungarian main menu as the menu file
+// gives them: the mnemonic of its menu-bar entry and its own. False when
+// the item is not directly in a menu of the bar.
+bool menu_keys(int id, KeySym* menu, KeySym* item) {
+  std::ifstream in(std::string(XT_SOURCE_DIR) + "/resources/menus/hu.txt");
+  std::string line, top;
+  bool inside = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("menu ", 0) == 0) {
+      inside = line == "menu HUNMENU";
+      continue;
+    }
+    if (!inside) continue;
+    if (line == "end") break;
+    size_t q1 = line.find('"'), q2 = line.find('"', q1 + 1);
+    if (q1 == std::string::npos || q2 == std::string::npos) continue;
+    std::string text = line.substr(q1 + 1, q2 - q1 - 1);
+    if (q1 == 2) {
+      top = text;
+      continue;
+    }
+    if (q1 != 4 || atoi(line.c_str() + q2 + 1) != id) continue;
+    char m = mnemonic(top), i = mnemonic(text);
+    if (!m || !i) return false;
+    *menu = XStringToKeysym(std::string(1, m).c_str());
+    *item = XStringToKeysym(std::string(1, i).c_str());
+    return *menu != NoSymbol && *item != NoSymbol;
+  }
+  return false;
+}
+
+class GuiDialogRoad : public xttest::ProgramTest {
+ protected:
+  // Starts /S and waits for its title index of 23 rows.
+  void start_index() {
+    start({"/S"});
+    frame_ = find_frame();
+    ASSERT_NE(frame_, 0u) << output();
+    list_ = xttest::parse_area(wait_line("listarea "), "listarea");
+    ASSERT_NE(list_.window, 0u) << log_text();
+    ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"))) << log_text();
+  }
+  // Runs command `id` from the main menu with its menu-file mnemonics.
+  bool menu_command(int id) {
+    KeySym menu = NoSymbol, item = NoSymbol;
+    if (!menu_keys(id, &menu, &item)) {
+      ADD_FAILURE() << "command " << id << " has no mnemonics in the menu file";
+      return false;
+    }
+    return menu_key_until(frame_, menu, item, "273 " + std::to_string(id), log().size());
+  }
+  // Clicks the point (x, y), in dialog units, of a dialog whose template is
+  // w x h units.
+  void click_units(Window dlg, int x, int y, int w, int h) {
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, dlg, &a);
+    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
+  }
+  // Whether a window named `name` shows after a dialog has ended: the
+  // program pauses 200 ms after every dialog, idle, before it goes on, so
+  // the look lasts well beyond that (as for a log line that must not come).
+  bool comes(const std::string& name) {
+    Window w = find(name, 3000);
+    return w && shown(w);
+  }
+  // Waits for the program to have nothing left to do.
+  bool settled(const std::string& what) {
+    return poll_until([&] { return quiet(); }, "the program quiet " + what);
+  }
+  // Ctrl+F, the words (if any) typed into the find dialog (230 x 150 units), then
+  // `before_ok` on the dialog, then Return; the dialog is gone afterwards.
+  void find_text(const std::string& words, const std::function<void(Window)>& before_ok) {
+    ASSERT_TRUE(key_until(frame_, XK_f, ControlMask, "273 1056")) << log_text();
+    Window dlg = find("Keres[^ ]*s");
+    ASSERT_NE(dlg, 0u) << log_text() << output();
+    ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the find dialog shown"));
+    // The field keeps the text of the last search.
+    if (!words.empty())
+      output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " type --delay 30 '" +
+                words + "'");
+    if (before_ok) before_ok(dlg);
+    ASSERT_TRUE(resend_until_gone(dlg, [&] { send_key(dlg, XK_Return); },
+                                  "the find dialog closed by Return"));
+  }
+  // The row of the title index the find command moved to after log line
+  // `from`; -1, with a failure, when it moved nowhere.
+  long found_row(size_t from) {
+    std::string prefix = "gotoline " + std::to_string(list_.handle) + " ";
+    std::string line = wait_line_from(prefix, from);
+    return line.empty() ? -1 : atol(line.c_str() + prefix.size());
+  }
+
+  Window frame_ = 0;
+  xttest::LogArea list_;
+};
+
+// Export of a title index without a marked row: every title, no question
+// about a selection. The export itself asks whether to append.
+TEST_F(GuiDialogRoad, ExportOfAFreshTitleIndexWritesEveryTitle) {
+  start_index();
+  ASSERT_TRUE(menu_command(1001)) << log_text();
+  Window exp = 0, asked = 0;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        exp = window_named("Export be.*");
+        asked = transient_named("Figyelem", frame_);
+        return exp || asked;
+      },
+      "a question of the export"));
+  ASSERT_EQ(asked, 0u) << "asked about marked rows while none is marked";
+  ASSERT_TRUE(poll_until([&] { return shown(exp) && quiet(); }, "the append question shown"));
+  ASSERT_TRUE(resend_until_gone(exp, [&] { send_key(exp, XK_Return); },
+                                "the append question answered"));
+  const std::string file = inst_.root() + "kuka/tavorin.exp";
+  EXPECT_TRUE(poll_until(
+      [&] { return occurrences(xttest::file_text(file), "Korm. rendelet") == 5; },
+      "the five decrees in " + file))
+      << xttest::file_text(file);
+}
+
+// Printing a title index without a marked row prints every title: the
+// dialog's scope starts on "Mindent".
+TEST_F(GuiDialogRoad, PrintOfAFreshTitleIndexPrintsEveryTitle) {
+  // The PostScript prolog, which the installation copies do not carry.
+  ASSERT_TRUE(xttest::write_file(
+      inst_.root() + "source/prolog.ps",
+      xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  start_index();
+  ASSERT_TRUE(key_until(frame_, XK_p, ControlMask, "273 1000")) << log_text();
+  Window dlg = find("Nyomtat[^ ]*s");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the print dialog shown"));
+  // "Rendben" (button 1 at 5,200, 90 x 18 of 300 x 225).
+  ASSERT_TRUE(resend_until_gone(dlg, [&] {
+    raise(dlg);
+    click_units(dlg, 50, 209, 300, 225);
+  }, "the print dialog after a click on Rendben"));
+  // Printing goes to a file of the temporary directory.
+  const std::string file = inst_.root() + "kuka/tavorin.ps";
+  EXPECT_TRUE(poll_until([&] { return occurrences(xttest::file_text(file), "Korm.") == 5; },
+                         "the five decrees in " + file))
+      << xttest::file_text(file).substr(0, 4000);
+}
+
+// The find dialog's default word mode finds words standing apart and in
+// another order than typed: "rendelet Korm" finds the first decree.
+TEST_F(GuiDialogRoad, FindTextFindsTheWordsAnywhereByDefault) {
+  start_index();
+  size_t before = log().size();
+  find_text("rendelet Korm", nullptr);
+  long row = found_row(before);
+  ASSERT_GE(row, 0) << log_text();
+  EXPECT_FALSE(wait_line_from("cimmutato 1027 " + std::to_string(list_.handle) + " " +
+                                  std::to_string(row),
+                              before)
+                   .empty())
+      << "the title index on the found row\n" << log_text();
+}
+
+// A click on the set button of a radio group leaves it set: "Az aktuális
+// sortól" (253, set by default) clicked, the search goes on from the
+// current row instead of starting again from the first.
+TEST_F(GuiDialogRoad, ClickOnTheSetRadioButtonLeavesItSet) {
+  start_index();
+  size_t before = log().size();
+  find_text("rendelet Korm", nullptr);
+  long first = found_row(before);
+  ASSERT_GE(first, 0) << log_text();
+  std::string h = "cimmutato 1027 " + std::to_string(list_.handle) + " ";
+  ASSERT_TRUE(key_until(list_.window, XK_Down, 0, h + std::to_string(first + 1))) << log_text();
+  before = log().size();
+  find_text("", [&](Window dlg) {
+    // "Az aktuális sortól" at 125,49, 95 x 12 of 230 x 150.
+    raise(dlg);
+    click_units(dlg, 150, 55, 230, 150);
+    settled("after the click on the set radio button");
+  });
+  long next = found_row(before);
+  EXPECT_GT(next, first) << "searched from the current row on\n" << log_text();
+}
+
+// Return on a condition of the full-text search dialog edits it; the
+// dialog's default button ("Hozzáad") does not get the key too. The kind
+// chosen for adding is the year range, so an add shows its own dialog.
+TEST_F(GuiDialogRoad, ReturnOnAConditionEditsItAndAddsNothing) {
+  start_index();
+  ASSERT_TRUE(key_until(frame_, XK_t, ControlMask, "273 1052")) << log_text();
+  Window dlg = find("Keres[^ ]*s");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown"));
+  const std::string words_name = "Keres[^ ]*s szavakra", years_name = "[^ ]*vsz[^ ]*m";
+  // A main-title condition: "Hozzáad" (button 1 at 5,110, 58 x 18 of
+  // 330 x 220), the word, Return.
+  Window words = 0;
+  ASSERT_TRUE(resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 34, 119, 330, 220);
+      },
+      [&] { return (words = window_named(words_name)) != 0; },
+      "the words dialog after a click on Hozzáad", [&] { return quiet(); }))
+      << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
+  output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 rendelet");
+  send_key(words, XK_Return);
+  ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog closed by Return"));
+  ASSERT_TRUE(settled("with the condition added"));
+  // The fourth kind (year ranges) in list 203 (at 5,17, 120 x 90): its
+  // first row clicked, then three rows down.
+  raise(dlg);
+  click_units(dlg, 60, 21, 330, 220);
+  ASSERT_TRUE(settled("after the click on the kinds"));
+  output_of("xdotool key --delay 80 Down Down Down");
+  ASSERT_TRUE(settled("after the kind chosen"));
+  // The condition's heading row in list 204 (at 135,17, 190 x 135) clicked,
+  // then Return through the X server, with the pointer on a corner of the
+  // dialog that the editing dialog leaves free: the search dialog keeps the
+  // keyboard while the edit runs.
+  raise(dlg);
+  click_units(dlg, 230, 21, 330, 220);
+  ASSERT_TRUE(settled("after the click on the condition"));
+  Window edit = 0, years = 0;
+  int dx = 0, dy = 0;
+  screen_pos(dlg, &dx, &dy);
+  output_of("xdotool mousemove " + std::to_string(dx + 8) + " " + std::to_string(dy + 8));
+  ASSERT_TRUE(resend_until([&] { output_of("xdotool key Return"); },
+                           [&] {
+                             edit = window_named(words_name);
+                             years = window_named(years_name);
+                             return edit || years;
+                           },
+                           "a dialog after Return on the condition", [&] { return quiet(); }))
+      << log_text();
+  ASSERT_EQ(years, 0u) << "a year range to add before the edit";
+  ASSERT_TRUE(poll_until([&] { return shown(edit) && quiet(); }, "the editing dialog shown"));
+  // "Mégsem" (button 2 at 70,208, 60 x 18 of 323 x 230).
+  ASSERT_TRUE(resend_until_gone(edit, [&] {
+    raise(edit);
+    click_units(edit, 100, 217, 323, 230);
+  }, "the editing dialog after a click on Mégsem"));
+  EXPECT_FALSE(comes(years_name)) << "a year range to add after the edit";
+  EXPECT_TRUE(shown(dlg)) << "the search dialog stays";
+}
+
+// Cancel in the list of all notes is no failure: no message follows.
+TEST_F(GuiDialogRoad, CancelInTheNotesListSaysNothing) {
+  start_index();
+  ASSERT_TRUE(menu_command(1039)) << log_text();
+  Window dlg = find("Megjegyz[^ ]*sek");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the notes list shown"));
+  // "Mégsem" (button 2 at 115,167, 70 x 18 of 300 x 190).
+  ASSERT_TRUE(resend_until_gone(dlg, [&] {
+    raise(dlg);
+    click_units(dlg, 150, 176, 300, 190);
+  }, "the notes list after a click on Mégsem"));
+  ASSERT_TRUE(settled("after the cancel"));
+  EXPECT_FALSE(comes("Figyelem")) << "a message after the cancel";
+  EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+}  // namespace
