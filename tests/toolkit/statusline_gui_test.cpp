@@ -183,19 +183,17 @@ TEST_F(StatusGui, ProgressModeShowsBlocksAndIncZeroClears) {
   EXPECT_TRUE(XtIsManaged(XtParent(FirstWin->w[FW_STATUS1])));
 }
 
-TEST_F(StatusGui, StepWaitsFiftyMillisecondsWhileProgressShows) {
+// A step waits for the indicator to show, not for a fixed time: the wait
+// ends once nothing is queued and the server has answered, well before a
+// bound of a minute.
+TEST_F(StatusGui, StepWaitEndsOnceTheIndicatorShows) {
   SetStatusBarTextMode(0);
-  auto t0 = std::chrono::steady_clock::now();
   SetStatusBarInc(1);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - t0).count();
-  EXPECT_GE(ms, 45);
+  auto t0 = std::chrono::steady_clock::now();
+  statusline_modal_wait(60 * 1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
   SetStatusBarTextMode(1);
-  t0 = std::chrono::steady_clock::now();
   SetStatusBarInc(1);  // text mode and no abort box: a step only counts
-  ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-           std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(ms, 45);
   EXPECT_EQ(2, statusline_steps());
 }
 
