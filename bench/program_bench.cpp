@@ -46,6 +46,7 @@
 
 #include "bench/open_floor.h"
 #include "tests/support/open_env.h"
+#include "tests/support/xserver.h"
 
 namespace {
 
@@ -217,7 +218,8 @@ struct Run {
   }
   void stop() {
     if (pid <= 0) return;
-    kill(pid, SIGKILL);
+    // SIGTERM lets a profiler the program runs under write its figures.
+    kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     pid = -1;
   }
@@ -237,31 +239,32 @@ void BM_StartUp(benchmark::State& state) {
     return;
   }
   self[n] = 0;
-  for (auto _ : state) {
-    double cpu, faults;
-    Run p;
+  // Starts args (the reference when bare) and records its time, CPU time
+  // and page faults until the log holds `done`; false when it never did.
+  auto time_start = [&](const std::vector<std::string>& args, bool bare, const char* done,
+                        std::vector<double>* ms, std::vector<double>* cpu,
+                        std::vector<double>* faults) {
+    Run r;
     auto t0 = Clock::now();
-    p.start({sample().dir + "/xtavorin", "/R"}, false);
-    if (p.wait_line("status ").empty()) {
+    r.start(args, bare);
+    if (r.wait_line(done).empty()) return false;
+    ms->push_back(ms_since(t0));
+    double c, f;
+    proc_usage(r.pid, &c, &f);
+    cpu->push_back(c);
+    faults->push_back(f);
+    return true;
+  };
+  for (auto _ : state) {
+    if (!time_start({sample().dir + "/xtavorin", "/R"}, false, "status ", &prog, &prog_cpu,
+                    &prog_faults)) {
       state.SkipWithError("the program did not show its frame");
       return;
     }
-    prog.push_back(ms_since(t0));
-    proc_usage(p.pid, &cpu, &faults);
-    prog_cpu.push_back(cpu);
-    prog_faults.push_back(faults);
-    p.stop();
-    Run b;
-    t0 = Clock::now();
-    b.start({self}, true);
-    if (b.wait_line("exposed").empty()) {
+    if (!time_start({self}, true, "exposed", &bare, &bare_cpu, &bare_faults)) {
       state.SkipWithError("the bare window did not show");
       return;
     }
-    bare.push_back(ms_since(t0));
-    proc_usage(b.pid, &cpu, &faults);
-    bare_cpu.push_back(cpu);
-    bare_faults.push_back(faults);
   }
   state.counters["program_ms"] = median(prog);
   state.counters["bare_ms"] = median(bare);
@@ -272,23 +275,6 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["bare_faults"] = median(bare_faults);
 }
 BENCHMARK(BM_StartUp)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Sends a key press and release to window w.
-void send_key(Display* d, Window w, KeySym sym, unsigned state = 0) {
-  for (int type : {KeyPress, KeyRelease}) {
-    XEvent ev = {};
-    ev.xkey.type = type;
-    ev.xkey.display = d;
-    ev.xkey.window = w;
-    ev.xkey.root = DefaultRootWindow(d);
-    ev.xkey.time = CurrentTime;
-    ev.xkey.same_screen = True;
-    ev.xkey.state = state;
-    ev.xkey.keycode = XKeysymToKeycode(d, sym);
-    XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-  }
-  XFlush(d);
-}
 
 // The floor's law: the fixture's long law, the text the sample shows on
 // row 22 of database 1's title index, written by the same fixture writer.
@@ -339,7 +325,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
   }
   std::string moved = "cimmutato 1027 " + std::to_string(handle) + " ";
   for (int r = 1; r <= kLongLawRow; r++) {
-    send_key(d, (Window)list, XK_Down);
+    xttest::send_key_event(d, (Window)list, XK_Down);
     if (p.wait_line(moved + std::to_string(r)).empty()) {
       state.SkipWithError("the title row did not move");
       XCloseDisplay(d);
@@ -361,7 +347,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
     double cpu0, faults0, cpu1, faults1;
     proc_usage(p.pid, &cpu0, &faults0);
     auto t0 = Clock::now();
-    send_key(d, (Window)list, XK_Return);
+    xttest::send_key_event(d, (Window)list, XK_Return);
     std::string opened = p.wait_line("opentext " + std::to_string(handle) + " ");
     int hd = 0, row = 0, slot = -1, n = 0;
     if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &n) != 4) {
@@ -387,7 +373,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
     }
     state.PauseTiming();
     // Ctrl+F4 closes the active child, the text window just opened.
-    send_key(d, frame, XK_F4, ControlMask);
+    xttest::send_key_event(d, frame, XK_F4, ControlMask);
     if (p.wait_line("jogszab 1028 " + std::to_string(4000 + slot)).empty()) {
       state.SkipWithError("the text window did not close");
       break;
