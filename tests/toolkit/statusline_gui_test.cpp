@@ -241,9 +241,8 @@ TEST_F(StatusGui, AbortButtonPressIsSeenByTheProgressStep) {
   pid_t pointer = gui::spawn({"xdotool", "mousemove", "--sync", std::to_string(bx),
                               std::to_string(by), "click", "1"});
   type_accelerator();  // a command typed at the same time stays out
-  for (int i = 0; i < 60 && !GetAbortButtonState(); i++) SetStatusBarInc(1);
-  int st;
-  gui::wait_exit(pointer, 5000, &st);
+  gui::step_until_input_seen(pointer, [] { SetStatusBarInc(1); },
+                             [] { return GetAbortButtonState() != 0; });
   EXPECT_EQ(1, GetAbortButtonState());
   EXPECT_EQ("Megszak\xEDtva", label_of(button));
   EXPECT_FALSE(XtIsSensitive(button)) << "a second press is impossible";
