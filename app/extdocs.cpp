@@ -126,7 +126,7 @@ bool start_file(How how, const char* path, const char* title) {
     case kWord: return StartWW(path, 0) == 1;
     case kPdf: return ShellExec(path, 0) == 1;
     case kHelp: {
-      char* argv[] = {ExtApps[6], const_cast<char*>(path), nullptr};
+      char* argv[] = {extprog_name(6), const_cast<char*>(path), nullptr};
       return extprog_spawn(argv) > 0;
     }
     case kRun: {

@@ -1,9 +1,9 @@
 // Benchmark support: the engine's open of a law text and its floor, shared
 // by every benchmark that times an opening so that all of them time the
 // same thing. The floor is what any reader of the kind-8 store must do to
-// have a text's lines: read the text's store record and its six streams,
-// inflate them, decipher the text and split it into lines with memchr, all
-// in memory. The two laws of 3,000 paragraphs: the long law of the fixture
+// have a text's lines: read the text's store record and its text stream
+// (the first of its six; the engine's open inflates no other), inflate it,
+// decipher the text and split it into lines with memchr, all in memory. The two laws of 3,000 paragraphs: the long law of the fixture
 // (mixed markup: tables, pictures, footnotes, links) and the window's law
 // (short paragraphs of plain running text under headings, which inflate
 // fast, so the engine's own work weighs more beside its floor).
@@ -62,21 +62,13 @@ inline long open_text(const std::string& pointer_file, const std::string& data_f
   bool ok = p && fseek(p, 32L * index, SEEK_SET) == 0 && fread(rec, 32, 1, p) == 1;
   if (p) fclose(p);
   if (!ok) return -1;
-  size_t total = 0;
-  for (int k = 0; k < 6; k++) total += u32(rec + 4 + 4 * k);
-  std::vector<unsigned char> packed(total);
+  size_t len = u32(rec + 4);
+  std::vector<unsigned char> packed(len);
   FILE* d = fopen(data_file.c_str(), "rb");
-  ok = d && fseek(d, (long)u32(rec), SEEK_SET) == 0 && fread(packed.data(), 1, total, d) == total;
+  ok = d && fseek(d, (long)u32(rec), SEEK_SET) == 0 && fread(packed.data(), 1, len, d) == len;
   if (d) fclose(d);
-  std::string streams[6];
-  size_t off = 0;
-  for (int k = 0; k < 6 && ok; k++) {
-    size_t len = u32(rec + 4 + 4 * k);
-    if (len) ok = inflate_raw(packed, off, len, &streams[k]);
-    off += len;
-  }
-  if (!ok) return -1;
-  std::string& text = streams[0];
+  std::string text;
+  if (!ok || (len && !inflate_raw(packed, 0, len, &text))) return -1;
   for (char& c : text) c = (char)(c ^ 0xB7);
   long lines = 0;
   for (const char *s = text.data(), *end = s + text.size(); s < end; lines++) {

@@ -2,8 +2,8 @@
 // opened with its work files and visible tables, then closed; and the open
 // alone), timed per open, in memory and through a file, beside the floor in
 // the same binary (bench/open_floor.h): reading the text's store record and
-// its six streams, inflating them, deciphering the text and splitting it
-// into lines with memchr, all in memory. Two laws (Range(0)): 0 the long
+// its text stream, inflating it, deciphering the text and splitting it into
+// lines with memchr, all in memory. Two laws (Range(0)): 0 the long
 // law of the fixture, 1 the law the text-window benchmark opens.
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,8 @@
 // Common module: resource file names and the walks over the
-// dialog-template and menu files. Each lookup opens and closes its file;
-// nothing is cached. A missing file finds nothing, without a message. Counts
+// dialog-template and menu files. A file is read once and its bytes kept
+// while the file stays the same (the start loads a dozen menus and every
+// dialog walks the templates); each lookup walks a memory stream over
+// them. A missing file finds nothing, without a message. Counts
 // and offsets come from the file, so every walk is bounded by the file's
 // size and a damaged menu table is refused rather than handed to the frame.
 // Relies on toolkit/resfile.h and common/appdirs.h.
@@ -11,6 +13,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +33,116 @@ void join(char* out, const char* dir, const char* name) {
   snprintf(out, RESNAME_LEN, "%s%s", dir, name ? name : "");
 }
 
-// Positions f at offset when it lies inside the file.
-bool seek_inside(FILE* f, long offset) {
+// The bytes of one resource file as last read, with what tells a changed
+// file from the same one.
+struct ResourceBytes {
+  std::string path;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = -1;
+  struct timespec mtime = {0, 0};
+  time_t read_at = 0;
+  std::shared_ptr<const std::string> bytes;
+};
+
+// A stream's own reference to the bytes it walks: a file re-read meanwhile
+// leaves them in place until the stream closes.
+struct ResourceStream {
+  std::shared_ptr<const std::string> bytes;
+  size_t pos;
+};
+
+ssize_t stream_read(void* c, char* buf, size_t n) {
+  ResourceStream* s = (ResourceStream*)c;
+  size_t left = s->bytes->size() - s->pos;
+  if (n > left)
+    n = left;
+  memcpy(buf, s->bytes->data() + s->pos, n);
+  s->pos += n;
+  return (ssize_t)n;
+}
+
+int stream_seek(void* c, off64_t* off, int whence) {
+  ResourceStream* s = (ResourceStream*)c;
+  off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? (off64_t)s->pos
+                                                             : (off64_t)s->bytes->size();
+  if (base + *off < 0)
+    return -1;
+  s->pos = (size_t)(base + *off);
+  if (s->pos > s->bytes->size())
+    s->pos = s->bytes->size();
+  *off = (off64_t)s->pos;
+  return 0;
+}
+
+int stream_close(void* c) {
+  delete (ResourceStream*)c;
+  return 0;
+}
+
+// A read-only stream over the bytes of file (its size in *size), read from
+// disk only when it is new or has changed since; null when it cannot be
+// read or is empty (an empty file holds nothing to find).
+FILE* open_resource(const char* file, long* size) {
+  static std::vector<ResourceBytes>& files = *new std::vector<ResourceBytes>;
   struct stat st;
-  if (offset < 0 || fstat(fileno(f), &st) != 0 || offset > st.st_size)
+  if (!file || stat(file, &st) != 0 || !S_ISREG(st.st_mode))
+    return nullptr;
+  ResourceBytes* r = nullptr;
+  for (ResourceBytes& c : files)
+    if (c.path == file)
+      r = &c;
+  // A file changed within a second of its reading may have changed again
+  // within the same tick of the file system's clock, unseen by the stat: it
+  // is read again until its change lies well before the reading.
+  bool same = r && r->dev == st.st_dev && r->ino == st.st_ino && r->size == st.st_size &&
+              r->mtime.tv_sec == st.st_mtim.tv_sec && r->mtime.tv_nsec == st.st_mtim.tv_nsec &&
+              st.st_mtim.tv_sec + 1 < r->read_at;
+  if (!same) {
+    FILE* f = fopen(file, "rb");
+    if (!f)
+      return nullptr;
+    time_t read_at = time(nullptr);
+    std::string bytes;
+    char buf[16384];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0)
+      bytes.append(buf, n);
+    bool failed = ferror(f) != 0;
+    // What was read is what the stat describes, or the next lookup reads again.
+    struct stat now;
+    if (fstat(fileno(f), &now) == 0 && (off_t)bytes.size() == now.st_size)
+      st = now;
+    else
+      st.st_size = -1;
+    fclose(f);
+    if (failed)
+      return nullptr;
+    if (!r) {
+      files.emplace_back();
+      r = &files.back();
+      r->path = file;
+    }
+    r->dev = st.st_dev;
+    r->ino = st.st_ino;
+    r->size = st.st_size;
+    r->mtime = st.st_mtim;
+    r->read_at = read_at;
+    r->bytes = std::make_shared<const std::string>(std::move(bytes));
+  }
+  if (r->bytes->empty())
+    return nullptr;
+  *size = (long)r->bytes->size();
+  ResourceStream* s = new ResourceStream{r->bytes, 0};
+  FILE* f = fopencookie(s, "rb", cookie_io_functions_t{stream_read, nullptr, stream_seek, stream_close});
+  if (!f)
+    delete s;
+  return f;
+}
+
+// Positions f (size bytes long) at offset when it lies inside the file.
+bool seek_inside(FILE* f, long size, long offset) {
+  if (offset < 0 || offset > size)
     return false;
   return fseek(f, offset, SEEK_SET) == 0;
 }
@@ -124,7 +234,8 @@ const char* DialogFileDamage(const char* file) {
 }
 
 int FindDialog(char* name, tag_DlgHeader* header, char* file) {
-  FILE* f = fopen(file, "rb");
+  long size = 0;
+  FILE* f = open_resource(file, &size);
   if (!f)
     return 0;
   int found = 0;
@@ -139,10 +250,11 @@ int FindDialog(char* name, tag_DlgHeader* header, char* file) {
 
 int ForEachTemplateControl(char* file, long offset,
                            void (*fn)(const tag_Control* control, void* ctx), void* ctx) {
-  FILE* f = fopen(file, "rb");
+  long size = 0;
+  FILE* f = open_resource(file, &size);
   if (!f)
     return -1;
-  if (!seek_inside(f, offset)) {
+  if (!seek_inside(f, size, offset)) {
     fclose(f);
     return -1;
   }
@@ -180,7 +292,8 @@ int menu_table_ok(const tag_MenuStr* menu, long count) {
 }
 
 tag_MenuStr* LoadMenuFromFile(const char* file, const char* name) {
-  FILE* f = fopen(file, "rb");
+  long size = 0;
+  FILE* f = open_resource(file, &size);
   if (!f)
     return nullptr;
   tag_MenuHeader h;
@@ -191,7 +304,7 @@ tag_MenuStr* LoadMenuFromFile(const char* file, const char* name) {
       break;
     }
   tag_MenuStr* table = nullptr;
-  if (found && seek_inside(f, h.items)) {
+  if (found && seek_inside(f, size, h.items)) {
     // Count up to and including the end item, then read again into the table.
     long count = 0;
     bool ended = false;
@@ -203,7 +316,7 @@ tag_MenuStr* LoadMenuFromFile(const char* file, const char* name) {
         break;
       }
     }
-    if (ended && seek_inside(f, h.items)) {
+    if (ended && seek_inside(f, size, h.items)) {
       table = (tag_MenuStr*)malloc((size_t)count * sizeof(tag_MenuStr));
       long n = 0;
       while (table && n < count && readMenuStr(f, &table[n]) == RS_MENUSTR_SIZE)

@@ -116,7 +116,7 @@ std::string slashes(const char* file) {
 }
 
 int launch(int slot, const std::string& file) {
-  char* argv[] = {ExtApps[slot], const_cast<char*>(file.c_str()), nullptr};
+  char* argv[] = {extprog_name(slot), const_cast<char*>(file.c_str()), nullptr};
   return extprog_spawn(argv) > 0 ? 1 : 0;
 }
 
@@ -158,21 +158,27 @@ std::vector<std::string> split_command(const char* command) {
 
 }  // namespace
 
+// Every kind is probed when first asked for: a probe walks the whole path
+// for each candidate, and most sessions start no outside program at all.
 void InitExternalApplications() {
-  static const int order[7] = {6, 0, 1, 2, 3, 4, 5};
-  for (int slot : order) {
-    const Kind& k = kKinds[slot];
-    snprintf(ExtApps[slot], sizeof ExtApps[slot], "%s", k.placeholder);
-    for (const char* name : k.candidates) {
-      if (!name) break;
-      if (on_path(name)) {
-        snprintf(ExtApps[slot], sizeof ExtApps[slot], "%s", name);
-        break;
-      }
+  for (char* name : ExtApps) name[0] = 0;
+}
+
+char* extprog_name(int kind) {
+  if (kind < 0 || kind >= EXTPROG_KINDS) return nullptr;
+  char* slot = ExtApps[kind];
+  if (slot[0]) return slot;
+  const Kind& k = kKinds[kind];
+  snprintf(slot, sizeof ExtApps[kind], "%s", k.placeholder);
+  for (const char* name : k.candidates) {
+    if (!name) break;
+    if (on_path(name)) {
+      snprintf(slot, sizeof ExtApps[kind], "%s", name);
+      return slot;
     }
-    if (slot != kPs && strcmp(ExtApps[slot], k.placeholder) == 0 && on_path("xdg-open"))
-      snprintf(ExtApps[slot], sizeof ExtApps[slot], "%s", "xdg-open");
   }
+  if (kind != kPs && on_path("xdg-open")) snprintf(slot, sizeof ExtApps[kind], "%s", "xdg-open");
+  return slot;
 }
 
 int extprog_set(int kind, const char* program) {

@@ -9,19 +9,22 @@
 
 #include <sys/types.h>
 
-// The program name per kind (at most 159 characters), filled by
-// InitExternalApplications: 0 PDF reader, 1 PostScript viewer, 2 word
-// processor, 3 web browser, 4 presentation program, 5 spreadsheet,
-// 6 compiled-help viewer. A kind without a program holds a placeholder
-// name ("default_PDFreader" and the like) that no search finds.
+// The program name per kind (at most 159 characters): 0 PDF reader,
+// 1 PostScript viewer, 2 word processor, 3 web browser, 4 presentation
+// program, 5 spreadsheet, 6 compiled-help viewer. Empty until the kind is
+// first asked for (extprog_name) or set; read it through extprog_name.
 extern char ExtApps[7][160];
 enum { EXTPROG_KINDS = 7 };
 
-// Probes the candidates of every kind on $PATH; the first one found is
-// stored by its bare name. A kind none of whose candidates exists takes the
-// desktop's opener "xdg-open" when that is on the path (the PostScript
-// viewer excepted: the print preview hands it viewer options).
+// Forgets what was found: every kind is probed again when next asked for.
 void InitExternalApplications();
+// The program of `kind` (null for a bad kind), probed on $PATH the first
+// time: the first candidate found, by its bare name. A kind none of whose
+// candidates exists takes the desktop's opener "xdg-open" when that is on
+// the path (the PostScript viewer excepted: the print preview hands it
+// viewer options), else a placeholder name ("default_PDFreader" and the
+// like) that no search finds.
+char* extprog_name(int kind);
 // The user's choice for a kind (a program name or path, used as one word):
 // replaces what the probe found. An empty name or a bad kind changes
 // nothing; 0 when stored, -1 otherwise.

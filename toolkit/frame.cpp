@@ -13,7 +13,10 @@
 #include <Xm/ScrolledW.h>
 #include <Xm/Display.h>
 #include <X11/Shell.h>
+#include <X11/Xresource.h>
+#include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <stdint.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -30,6 +33,17 @@
 #include "toolkit/menu.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
+
+Cursor tk_font_cursor(Display* d, unsigned shape) {
+  // A context's entries go with the connection that XCloseDisplay ends, so
+  // a later connection never finds a cursor id of an earlier one.
+  static XContext cursors = XUniqueContext();
+  XPointer found = nullptr;
+  if (XFindContext(d, (XID)shape + 1, cursors, &found) == 0) return (Cursor)(uintptr_t)found;
+  Cursor c = XCreateFontCursor(d, shape);
+  XSaveContext(d, (XID)shape + 1, cursors, (XPointer)(uintptr_t)c);
+  return c;
+}
 
 WindowData_tag* FirstWin = nullptr;
 Display* GlobalDisplay = nullptr;
@@ -325,7 +339,7 @@ WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag
   f->fmcheight = (unsigned short)(height > ch ? height - ch : 0);
   XtVaSetValues(client, XmNwidth, cw > 0 ? cw : 1, XmNheight, ch > 0 ? ch : 1, NULL);
 
-  f->cursor = XCreateFontCursor(XtDisplay(shell), XC_top_left_arrow);
+  f->cursor = tk_font_cursor(XtDisplay(shell), XC_top_left_arrow);
   f->cursorid = 0;
   XDefineCursor(XtDisplay(shell), XtWindow(shell), f->cursor);
 

@@ -1,12 +1,19 @@
 // Windowing toolkit: the process entry point of the program. Kept out of the
 // toolkit library so that test programs keep their own main; the program's
 // build adds this file. Relies on the application's start routine OwlMain.
+#include <malloc.h>
+
 #include <clocale>
 #include <cstdlib>
 
 #include "toolkit/frame.h"
 
 int main(int argc, char** argv) {
+  // Every text opened passes megabytes through buffers made and freed at
+  // once; kept in the heap instead of handed back to the system, a later
+  // open reuses pages already there rather than faulting fresh ones in.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   setenv("LANG", "hu_HU", 1);
   setlocale(LC_ALL, "");
   setlocale(LC_NUMERIC, "C");  // decimal point in every number the program writes

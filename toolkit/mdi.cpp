@@ -351,9 +351,7 @@ void shell_cursor(WindowData_tag* f, Cursor c) {
 }
 
 Cursor fleur_cursor(WindowData_tag* f) {
-  static Cursor fl = 0;
-  if (!fl) fl = XCreateFontCursor(XtDisplay(f->w[FW_SHELL]), XC_fleur);
-  return fl;
+  return tk_font_cursor(XtDisplay(f->w[FW_SHELL]), XC_fleur);
 }
 
 // --- moving by the title -----------------------------------------------------
@@ -399,16 +397,14 @@ void set_sizer(MDIChild_tag* c, int x, int y) {
   int mode = mdi_sizer_mode(x, y, W, H);
   if (mode == c->sizermode && c->sizercursor) return;
   Display* d = XtDisplay(c->column);
-  Cursor cur = XCreateFontCursor(d, kSizerShape[mode]);
+  Cursor cur = tk_font_cursor(d, kSizerShape[mode]);
   shell_cursor(f, cur);
-  if (c->sizercursor) XFreeCursor(d, c->sizercursor);
   c->sizercursor = cur;
   c->sizermode = (unsigned char)mode;
 }
 
 void clear_sizer(MDIChild_tag* c) {
   shell_cursor(c->frame, c->frame->cursor);
-  if (c->sizercursor) XFreeCursor(XtDisplay(c->column), c->sizercursor);
   c->sizercursor = 0;
   c->sizermode = 0;
 }

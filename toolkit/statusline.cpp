@@ -13,7 +13,6 @@
 #include <Xm/MainW.h>
 #include <Xm/PushB.h>
 #include <X11/cursorfont.h>
-#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -340,10 +339,10 @@ void statusline_modal_wait(int ms) {
       else if (!user_input(&ev))
         deferred.push_back(ev);
     }
-    long left = end - now_ms();
-    if (left <= 0) break;
-    pollfd p = {ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, (int)left);
+    // Caught up once nothing is queued after a round trip: the indicator
+    // shows and a click on the abort box has arrived.
+    XSync(d, False);
+    if (!XPending(d) || now_ms() >= end) break;
   }
   // Back at the head of the queue in their order, for the main loop.
   for (size_t i = deferred.size(); i-- > 0;) XPutBackEvent(d, &deferred[i]);
@@ -510,9 +509,8 @@ void MySetCursor(int id) {
   WindowData_tag* f = FirstWin;
   if (!f || !f->w[FW_SHELL] || !XtIsRealized(f->w[FW_SHELL])) return;
   Display* d = XtDisplay(f->w[FW_SHELL]);
-  Cursor c = XCreateFontCursor(d, statusline_cursor_shape(id));
+  Cursor c = tk_font_cursor(d, statusline_cursor_shape(id));
   XDefineCursor(d, XtWindow(f->w[FW_SHELL]), c);
-  if (f->cursor) XFreeCursor(d, f->cursor);
   f->cursor = c;
   f->cursorid = id;
   XFlush(d);

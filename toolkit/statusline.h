@@ -46,8 +46,9 @@ int statusline_steps();
 // How often a field's label has been rewritten (for the tests).
 long statusline_label_writes();
 
-// Processes for `ms` milliseconds only the events of the status line and of
-// the abort box (see the top of this file); without a display it returns.
+// Processes only the events of the status line and of the abort box (see
+// the top of this file) until nothing is queued and the server has
+// answered, for at most `ms` milliseconds; without a display it returns.
 void statusline_modal_wait(int ms);
 
 // The abort box: a modeless box with the text's lines (at most 10) and one

@@ -29,20 +29,44 @@ void warn(const char* text) {
 // waiting loop, nested ones included.
 static volatile int szinkron_waiting = 0;
 
-static void szinkron_done(XtPointer, XtIntervalId*) { szinkron_waiting = 0; }
+struct SzinkronTimer {
+  bool fired;
+};
 
-void szinkron(int ms) {
+static void szinkron_done(XtPointer data, XtIntervalId*) {
+  szinkron_waiting = 0;
+  ((SzinkronTimer*)data)->fired = true;
+}
+
+// The event loop for at most ms milliseconds; with `until_idle` it ends as
+// soon as nothing is queued and the server has answered every request.
+static void szinkron_loop(int ms, bool until_idle) {
   if (ms <= 0) ms = 100;
   if (!GlobalDisplay || !GlobalAppContext) {
     usleep((useconds_t)ms * 1000);
     return;
   }
+  XtAppContext app = GlobalAppContext;
   XSync(GlobalDisplay, False);
   szinkron_waiting = 1;
-  XtAppAddTimeOut(GlobalAppContext, (unsigned long)ms, szinkron_done, nullptr);
-  while (szinkron_waiting) XtAppProcessEvent(GlobalAppContext, XtIMAll);
+  SzinkronTimer timer = {false};
+  XtIntervalId id = XtAppAddTimeOut(app, (unsigned long)ms, szinkron_done, &timer);
+  while (szinkron_waiting) {
+    if (until_idle && !XtAppPending(app)) {
+      // Whatever the server still owes (exposures after an unmap) arrives
+      // with the answer to a round trip.
+      XSync(GlobalDisplay, False);
+      if (!XtAppPending(app)) break;
+    }
+    XtAppProcessEvent(app, XtIMAll);
+  }
+  if (!timer.fired) XtRemoveTimeOut(id);
   XSync(GlobalDisplay, False);
 }
+
+void szinkron(int ms) { szinkron_loop(ms, true); }
+
+void szinkron_full(int ms) { szinkron_loop(ms, false); }
 
 int compare_int(const void* a, const void* b) {
   int x = *(const int*)a, y = *(const int*)b;

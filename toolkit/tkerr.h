@@ -9,9 +9,15 @@
 void Err(const char* text, int id);
 // Prints "Warning:<text>" to standard error and returns.
 void warn(const char* text);
-// Flushes the display and runs the event loop for ms milliseconds (0: 100);
-// any callback may run meanwhile. Without a display it only sleeps.
+// Lets the screen catch up: flushes the display and runs the event loop
+// until nothing is queued and the server has answered (a round trip), for
+// at most ms milliseconds (0: 100); any callback may run meanwhile. Waiting
+// on once the queue is empty would only delay the user. Without a display
+// it sleeps ms.
 void szinkron(int ms);
+// The same loop for the whole ms, for callers waiting on something other
+// than the display's queue (a window manager's answer).
+void szinkron_full(int ms);
 // -1, 0 or 1 for sorting ints (qsort comparator over int pointers).
 int compare_int(const void* a, const void* b);
 

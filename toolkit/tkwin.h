@@ -203,4 +203,9 @@ extern ToolkitHooks tk_hooks;
 // Resource directory as the hooks give it ("" without one).
 const char* tk_srcdir();
 
+// The standard cursor of `shape` (X11/cursorfont.h) on d, made once per
+// connection and kept until it closes: making one loads the cursor theme
+// from disk. Never freed by the caller.
+Cursor tk_font_cursor(Display* d, unsigned shape);
+
 #endif

@@ -845,7 +845,8 @@ int M_gotoline(int id, int row) {
   if (!w) return -1;
   // The window becomes active at its first expose; a window that is never
   // shown must not hold the caller for ever.
-  for (int i = 0; !iconised(w) && !w->active && i < 300 && w->winindex >= 0; i++) szinkron(10);
+  for (int i = 0; !iconised(w) && !w->active && i < 300 && w->winindex >= 0; i++)
+    szinkron_full(10);
   if (w->winindex < 0 || w->handle != id) return -1;
   if (w->kind == LWKIND_WMF) return 0;
   if (is_text_kind(w->kind))

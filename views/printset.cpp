@@ -66,7 +66,7 @@ void default_printsettings() {
   const char* tmp = xl_dbase_tmpdir();
   if (!tmp) tmp = "";
   std::snprintf(printentry[0].command, PRINT_CMDLEN, "cat >%stmp.ps;%s -a4 %stmp.ps", tmp,
-                ExtApps[1], tmp);
+                extprog_name(1), tmp);
   std::strcpy(printentry[1].name, "Default printer");
   std::strcpy(printentry[1].command, "lpr");
   std::strcpy(active_megnev, preview);

@@ -378,7 +378,10 @@ ssize_t mem_write(void* c, const char* buf, size_t n) {
   }
   size_t end = (size_t)h->pos + n;
   if (m->fd < 0 && end > m->cap) {
-    size_t cap = m->cap ? m->cap : 4096;
+    // A first write of a whole text takes its size at once; later growth
+    // doubles, so that many small writes copy each byte a bounded number
+    // of times.
+    size_t cap = m->cap ? m->cap : end > 4096 ? (end + 4095) & ~(size_t)4095 : 4096;
     while (cap < end) cap *= 2;
     if (cap > (size_t)membound) cap = end;
     if ((long)end > membound || memtotal - m->cap + cap > 4 * (size_t)membound) {

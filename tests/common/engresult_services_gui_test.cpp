@@ -105,15 +105,9 @@ TEST_F(EngineServicesGui, AbortClickStopsThePassAndCommandsStayOut) {
   pid_t pointer = gui::spawn({"xdotool", "mousemove", "--sync", std::to_string(bx),
                               std::to_string(by), "click", "1"});
   // The engine's scan: a step, then the poll, until the poll says stop.
-  int polls = 0;
-  while (polls < 40 && xl_breakfv() != 1) {
-    xl_waitfv(0, 0, 0);
-    polls++;
-  }
-  int st;
-  gui::wait_exit(pointer, 5000, &st);
+  gui::step_until_input_seen(pointer, [] { xl_waitfv(0, 0, 0); },
+                             [] { return xl_breakfv() == 1; });
   EXPECT_EQ(1, xl_breakfv()) << "the click must stop the pass";
-  EXPECT_LT(polls, 40);
   EXPECT_TRUE(commands.empty()) << "a menu command ran inside the pass";
   EXPECT_EQ(0, client_keys) << "a key reached another window inside the pass";
 

@@ -416,6 +416,19 @@ TEST_F(ResFile, MenuTablesAreLoadedWithTheirEndItem) {
   DestroyOwnMenu(nullptr);
 }
 
+// A menu file rewritten under the same name and size is read again: a lookup
+// never walks bytes the file no longer holds.
+TEST_F(ResFile, ARewrittenMenuFileIsReadAgain) {
+  tag_MenuStr end = item("", -1, MF_END, 0);
+  for (int command : {1, 2, 3}) {
+    std::string p = menu_file(dir, {item("a", command, 0, 0), end});
+    tag_MenuStr* t = LoadMenuFromFile(p.c_str(), "M");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t[0].command, command);
+    DestroyOwnMenu(t);
+  }
+}
+
 TEST_F(ResFile, LoadOwnMenuReadsTheMenuFile) {
   std::string p = menu_file(dir, {item("a", 1, 0, 0), item("", -1, MF_END, 0)});
   strcpy(mfn, p.c_str());

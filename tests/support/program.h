@@ -388,21 +388,7 @@ class ProgramTest : public ::testing::Test {
 
   // A key press and release sent straight to window w (never through the
   // pointer or the keyboard focus).
-  void send_key(Window w, KeySym sym, unsigned state = 0) {
-    for (int type : {KeyPress, KeyRelease}) {
-      XEvent ev = {};
-      ev.xkey.type = type;
-      ev.xkey.display = dpy_;
-      ev.xkey.window = w;
-      ev.xkey.root = DefaultRootWindow(dpy_);
-      ev.xkey.time = CurrentTime;
-      ev.xkey.same_screen = True;
-      ev.xkey.state = state;
-      ev.xkey.keycode = XKeysymToKeycode(dpy_, sym);
-      XSendEvent(dpy_, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
-    }
-    XFlush(dpy_);
-  }
+  void send_key(Window w, KeySym sym, unsigned state = 0) { send_key_event(dpy_, w, sym, state); }
   // Sends the key until the log holds `line`; a key the program has not
   // answered is sent again only once the program is quiet (resend_until).
   bool key_until(Window w, KeySym sym, unsigned state, const std::string& line) {

@@ -121,6 +121,24 @@ class TestDisplay {
   std::string name_;
 };
 
+// Sends a key press and release of sym (with modifier state) to window w
+// of display d as events of the server (XSendEvent), flushed.
+inline void send_key_event(Display* d, Window w, KeySym sym, unsigned state = 0) {
+  for (int type : {KeyPress, KeyRelease}) {
+    XEvent ev = {};
+    ev.xkey.type = type;
+    ev.xkey.display = d;
+    ev.xkey.window = w;
+    ev.xkey.root = DefaultRootWindow(d);
+    ev.xkey.time = CurrentTime;
+    ev.xkey.same_screen = True;
+    ev.xkey.state = state;
+    ev.xkey.keycode = XKeysymToKeycode(d, sym);
+    XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
+  }
+  XFlush(d);
+}
+
 }  // namespace xttest
 
 #endif

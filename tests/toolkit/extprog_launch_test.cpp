@@ -102,13 +102,25 @@ TEST_F(ExtProgTest, ProbingTakesTheFirstCandidateOnThePath) {
       {0, "xpdf"},    {1, "default_POSTSCRIPTviewer"}, {2, "soffice"}, {3, "firefox"},
       {4, "soffice"}, {5, "soffice"},                  {6, "xchm"},
   };
-  for (const Expect& e : expected) EXPECT_STREQ(ExtApps[e.slot], e.name) << e.slot;
+  for (const Expect& e : expected) EXPECT_STREQ(extprog_name(e.slot), e.name) << e.slot;
+}
+
+// The path is searched when a kind is first used, not at start: a viewer
+// installed after the start is found, and one found stays (no second walk).
+TEST_F(ExtProgTest, AKindIsLookedUpWhenFirstUsed) {
+  InitExternalApplications();
+  fake("xpdf");
+  EXPECT_EQ(ShellExec((dir_ + "/a.pdf").c_str(), 0), 1);
+  EXPECT_EQ(args_of("xpdf"), std::vector<std::string>{dir_ + "/a.pdf"});
+  fake("acroread");  // now first on the candidate list, but xpdf was found
+  EXPECT_STREQ(extprog_name(0), "xpdf");
+  EXPECT_EQ(extprog_name(7), nullptr);
 }
 
 TEST_F(ExtProgTest, NothingInstalledLeavesPlaceholdersAndStartsFail) {
   InitExternalApplications();
-  EXPECT_STREQ(ExtApps[3], "default_WWWbrowser");
-  EXPECT_STREQ(ExtApps[0], "default_PDFreader");
+  EXPECT_STREQ(extprog_name(3), "default_WWWbrowser");
+  EXPECT_STREQ(extprog_name(0), "default_PDFreader");
   EXPECT_EQ(StartBrowser("http://example.invalid/", nullptr, nullptr, 0), 0);
   EXPECT_EQ(ShellExec("/tmp/a.pdf", 0), 0);
   EXPECT_EQ(StartWW("/tmp/a.rtf", 0), 0);
@@ -127,14 +139,14 @@ TEST_F(ExtProgTest, DesktopOpenerAndTheUsersChoice) {
       {0, "xdg-open"}, {1, "default_POSTSCRIPTviewer"}, {2, "soffice"}, {3, "xdg-open"},
       {4, "soffice"},  {5, "soffice"},                  {6, "xdg-open"},
   };
-  for (const Expect& e : probed) EXPECT_STREQ(ExtApps[e.slot], e.name) << e.slot;
+  for (const Expect& e : probed) EXPECT_STREQ(extprog_name(e.slot), e.name) << e.slot;
 
   EXPECT_EQ(extprog_set(3, "my-browser"), 0);
   EXPECT_EQ(extprog_set(3, ""), -1);
   EXPECT_EQ(extprog_set(7, "x"), -1);
   EXPECT_EQ(extprog_set(-1, "x"), -1);
   EXPECT_EQ(extprog_set(2, std::string(200, 'a').c_str()), -1);
-  EXPECT_STREQ(ExtApps[2], "soffice");
+  EXPECT_STREQ(extprog_name(2), "soffice");
   EXPECT_EQ(StartBrowser("http://127.0.0.1/", nullptr, nullptr, 0), 1);
   EXPECT_EQ(args_of("my-browser"), std::vector<std::string>{"http://127.0.0.1/"});
   EXPECT_EQ(ShellExec((dir_ + "/a.pdf").c_str(), 0), 1);

@@ -47,6 +47,25 @@ inline bool wait_exit(pid_t pid, int timeout_ms, int* status) {
   return false;
 }
 
+// Runs step() until done() holds, or until a step has run after process
+// pid (a sender of input, xdotool) ended: its input then lies with the
+// server, and a step that waits for the server sees it. Reaps pid; true
+// when done() held. A wait on the input's outcome, not on time.
+template <class Step, class Done>
+bool step_until_input_seen(pid_t pid, Step step, Done done) {
+  bool ended = false;
+  int st;
+  for (;;) {
+    ended = ended || waitpid(pid, &st, WNOHANG) == pid;
+    step();
+    if (done()) {
+      if (!ended) wait_exit(pid, 5000, &st);
+      return true;
+    }
+    if (ended) return false;
+  }
+}
+
 inline void stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);

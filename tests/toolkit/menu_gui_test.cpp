@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 #include <Xm/CascadeB.h>
+#include <Xm/DrawingA.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+#include <X11/Shell.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -356,12 +358,33 @@ TEST_F(MenuGui, CaptionIsConvertedAndCut) {
 TEST_F(MenuGui, WaitRunsQueuedCommandsAndPostedMessages) {
   PostWndMessage(273, 77, 0);
   EXPECT_TRUE(commands.empty());  // not before the running handler returns
-  auto t0 = std::chrono::steady_clock::now();
   szinkron(50);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   ASSERT_EQ(1u, commands.size());
   EXPECT_EQ(77, commands[0]);
-  EXPECT_GE(ms, 45);
+}
+
+// The wait is for the screen: a window mapped just before is painted by the
+// time it returns, and it returns once nothing is queued rather than at its
+// bound (a minute here, far beyond any catching up).
+int exposures = 0;
+void count_expose(Widget, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type == Expose) exposures++;
+}
+
+TEST_F(MenuGui, WaitEndsOnceTheScreenHasCaughtUp) {
+  Widget shell = XtVaAppCreateShell("paint", "Paint", topLevelShellWidgetClass, GlobalDisplay,
+                                    XmNwidth, 120, XmNheight, 80, NULL);
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, shell, NULL);
+  XtAddEventHandler(area, ExposureMask, False, count_expose, nullptr);
+  exposures = 0;
+  XtRealizeWidget(shell);
+  auto t0 = std::chrono::steady_clock::now();
+  szinkron(60 * 1000);
+  auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_GE(exposures, 1);
+  EXPECT_LT(waited, std::chrono::seconds(60));
+  XtDestroyWidget(shell);
+  szinkron(0);
 }
 
 TEST_F(MenuGui, KeyEventsWithTheServersKeyMap) {

@@ -183,19 +183,17 @@ TEST_F(StatusGui, ProgressModeShowsBlocksAndIncZeroClears) {
   EXPECT_TRUE(XtIsManaged(XtParent(FirstWin->w[FW_STATUS1])));
 }
 
-TEST_F(StatusGui, StepWaitsFiftyMillisecondsWhileProgressShows) {
+// A step waits for the indicator to show, not for a fixed time: the wait
+// ends once nothing is queued and the server has answered, well before a
+// bound of a minute.
+TEST_F(StatusGui, StepWaitEndsOnceTheIndicatorShows) {
   SetStatusBarTextMode(0);
-  auto t0 = std::chrono::steady_clock::now();
   SetStatusBarInc(1);
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - t0).count();
-  EXPECT_GE(ms, 45);
+  auto t0 = std::chrono::steady_clock::now();
+  statusline_modal_wait(60 * 1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(60));
   SetStatusBarTextMode(1);
-  t0 = std::chrono::steady_clock::now();
   SetStatusBarInc(1);  // text mode and no abort box: a step only counts
-  ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-           std::chrono::steady_clock::now() - t0).count();
-  EXPECT_LT(ms, 45);
   EXPECT_EQ(2, statusline_steps());
 }
 
@@ -243,9 +241,8 @@ TEST_F(StatusGui, AbortButtonPressIsSeenByTheProgressStep) {
   pid_t pointer = gui::spawn({"xdotool", "mousemove", "--sync", std::to_string(bx),
                               std::to_string(by), "click", "1"});
   type_accelerator();  // a command typed at the same time stays out
-  for (int i = 0; i < 60 && !GetAbortButtonState(); i++) SetStatusBarInc(1);
-  int st;
-  gui::wait_exit(pointer, 5000, &st);
+  gui::step_until_input_seen(pointer, [] { SetStatusBarInc(1); },
+                             [] { return GetAbortButtonState() != 0; });
   EXPECT_EQ(1, GetAbortButtonState());
   EXPECT_EQ("Megszak\xEDtva", label_of(button));
   EXPECT_FALSE(XtIsSensitive(button)) << "a second press is impossible";

@@ -1,0 +1,400 @@
+// Whole-program benchmarks: the built program (program/xtavorin) on the
+// display in $DISPLAY, in a sample installation written by tools/mksample
+// (scripts/sample.sh), timed from outside as a user waits, with its test
+// log (XT_TESTLOG) telling when a step is done:
+// - the start: from the start of the process to its frame shown with its
+//   menus, tool bar and status line (the "status" line of the log), against
+//   a bare Motif main window with a menu bar (this program started again as
+//   that window) until its first exposure; the two alternate in one loop;
+// - opening the 3,000-paragraph law (row 22 of database 1's title index)
+//   with Return, from the key to the text window's first paint done (the
+//   caret report its window makes once it is up), the window closed again
+//   with Ctrl+F4 untimed; the first open of a fresh process and later ones
+//   are reported apart, beside the floor measured in the same loop: reading
+//   the text's store record, inflating its text stream, deciphering and
+//   splitting it (bench/open_floor.h).
+// Each program's CPU time and page faults up to the step are read from
+// /proc. Waits poll the log every 0.2 ms; nothing sleeps a fixed time.
+// XT_BENCH_PREFIX, when set, is put before the program's command (say
+// "valgrind --tool=callgrind") to see where a step's time goes.
+// Without a display every benchmark is skipped with a message.
+#include <benchmark/benchmark.h>
+
+#include <X11/Intrinsic.h>
+#include <X11/Shell.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <Xm/CascadeB.h>
+#include <Xm/MainW.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Xm.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <memory>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/open_floor.h"
+#include "tests/support/open_env.h"
+#include "tests/support/xserver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// CPU milliseconds (the scheduler's nanoseconds, not the clock ticks of
+// /proc/pid/stat) and minor page faults of process pid so far.
+void proc_usage(pid_t pid, double* cpu_ms, double* faults) {
+  std::string base = "/proc/" + std::to_string(pid);
+  std::string stat = read_file(base + "/stat");
+  size_t close = stat.rfind(')');
+  *cpu_ms = *faults = 0;
+  if (close == std::string::npos) return;
+  std::istringstream in(stat.substr(close + 2));
+  std::string field;
+  std::vector<std::string> f;
+  while (in >> field) f.push_back(field);
+  // Fields from the state on: minflt is the 8th.
+  if (f.size() < 8) return;
+  *faults = std::stod(f[7]);
+  double ns = 0;
+  std::istringstream(read_file(base + "/schedstat")) >> ns;
+  *cpu_ms = ns / 1e6;
+}
+
+// The bare reference: a Motif main window with a menu bar, run when this
+// program is started with XT_BENCH_BARE naming a log file; it writes
+// "exposed" there at its first exposure and then runs until killed.
+void bare_exposed(Widget, XtPointer log, XEvent* ev, Boolean*) {
+  static bool done = false;
+  if (ev->type != Expose || done) return;
+  done = true;
+  FILE* f = fopen((const char*)log, "a");
+  if (f) {
+    fputs("exposed\n", f);
+    fclose(f);
+  }
+}
+
+__attribute__((constructor)) void bare_window() {
+  const char* log = getenv("XT_BENCH_BARE");
+  if (!log) return;
+  static char* log_copy = strdup(log);
+  int argc = 1;
+  char name[] = "bare";
+  char* argv[] = {name, nullptr};
+  XtAppContext app;
+  Widget top = XtVaAppInitialize(&app, "Bare", nullptr, 0, &argc, argv, nullptr, XmNwidth, 800,
+                                 XmNheight, 600, NULL);
+  Widget main = XmCreateMainWindow(top, (char*)"main", nullptr, 0);
+  Widget bar = XmCreateMenuBar(main, (char*)"bar", nullptr, 0);
+  for (const char* label : {"File", "Edit", "Settings", "Titles", "Text", "Search", "Window",
+                            "Help"})
+    XtVaCreateManagedWidget(label, xmCascadeButtonWidgetClass, bar, NULL);
+  XtManageChild(bar);
+  XtManageChild(main);
+  XtAddEventHandler(main, ExposureMask, False, bare_exposed, log_copy);
+  XtRealizeWidget(top);
+  XtAppMainLoop(app);
+}
+
+struct Sample {
+  std::string dir, why;
+  bool ok = false;
+  Sample() {
+    if (!getenv("DISPLAY")) {
+      why = "needs an X display ($DISPLAY)";
+      return;
+    }
+    char tmpl[] = "/tmp/xtprogbench.XXXXXX";
+    if (!mkdtemp(tmpl)) {
+      why = "no temporary directory";
+      return;
+    }
+    dir = tmpl;
+    std::string cmd = std::string("bash ") + XT_SOURCE_DIR + "/scripts/sample.sh " +
+                      XT_BINARY_DIR + " " + dir + " >/dev/null 2>&1";
+    ok = system(cmd.c_str()) == 0 && access((dir + "/xtavorin").c_str(), X_OK) == 0;
+    if (!ok) why = "the sample installation was not written (build mksample and xtavorin)";
+  }
+  ~Sample() {
+    if (!dir.empty()) {
+      std::string cmd = "rm -rf " + dir;
+      if (system(cmd.c_str()) != 0) {
+      }
+    }
+  }
+};
+
+Sample& sample() {
+  static Sample s;
+  return s;
+}
+
+// A started process with its test log.
+struct Run {
+  pid_t pid = -1;
+  std::string log;
+  size_t seen = 0;  // bytes of the log already read past
+
+  // Starts argv in the sample directory with XT_TESTLOG (or XT_BENCH_BARE
+  // for the reference) naming a fresh log.
+  void start(const std::vector<std::string>& args, bool bare) {
+    log = sample().dir + (bare ? "/bare.log" : "/test.log");
+    unlink(log.c_str());
+    seen = 0;
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(sample().dir.c_str()) != 0) _exit(126);
+      setenv(bare ? "XT_BENCH_BARE" : "XT_TESTLOG", log.c_str(), 1);
+      int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      std::vector<std::string> words;
+      // XT_BENCH_PREFIX puts a command before the program (a profiler).
+      const char* prefix = bare ? nullptr : getenv("XT_BENCH_PREFIX");
+      std::istringstream split(prefix ? prefix : "");
+      for (std::string w; split >> w;) words.push_back(w);
+      words.insert(words.end(), args.begin(), args.end());
+      std::vector<char*> argv;
+      for (const std::string& a : words) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+  }
+  // Waits for a line starting with prefix after what was seen; the line,
+  // or "" when the process ended or a minute passed.
+  std::string wait_line(const std::string& prefix) {
+    auto t0 = Clock::now();
+    while (ms_since(t0) < 60000) {
+      std::string text = read_file(log);
+      for (size_t at = seen; at < text.size();) {
+        size_t nl = text.find('\n', at);
+        if (nl == std::string::npos) break;
+        if (text.compare(at, prefix.size(), prefix) == 0) {
+          seen = nl + 1;
+          return text.substr(at, nl - at);
+        }
+        at = nl + 1;
+      }
+      int status;
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        return "";
+      }
+      usleep(200);
+    }
+    return "";
+  }
+  void stop() {
+    if (pid <= 0) return;
+    // SIGTERM lets a profiler the program runs under write its figures.
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+  }
+  ~Run() { stop(); }
+};
+
+void BM_StartUp(benchmark::State& state) {
+  if (!sample().ok) {
+    state.SkipWithError(sample().why.c_str());
+    return;
+  }
+  std::vector<double> prog, prog_cpu, prog_faults, bare, bare_cpu, bare_faults;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) {
+    state.SkipWithError("cannot find this program");
+    return;
+  }
+  self[n] = 0;
+  // Starts args (the reference when bare) and records its time, CPU time
+  // and page faults until the log holds `done`; false when it never did.
+  auto time_start = [&](const std::vector<std::string>& args, bool bare, const char* done,
+                        std::vector<double>* ms, std::vector<double>* cpu,
+                        std::vector<double>* faults) {
+    Run r;
+    auto t0 = Clock::now();
+    r.start(args, bare);
+    if (r.wait_line(done).empty()) return false;
+    ms->push_back(ms_since(t0));
+    double c, f;
+    proc_usage(r.pid, &c, &f);
+    cpu->push_back(c);
+    faults->push_back(f);
+    return true;
+  };
+  for (auto _ : state) {
+    if (!time_start({sample().dir + "/xtavorin", "/R"}, false, "status ", &prog, &prog_cpu,
+                    &prog_faults)) {
+      state.SkipWithError("the program did not show its frame");
+      return;
+    }
+    if (!time_start({self}, true, "exposed", &bare, &bare_cpu, &bare_faults)) {
+      state.SkipWithError("the bare window did not show");
+      return;
+    }
+  }
+  state.counters["program_ms"] = median(prog);
+  state.counters["bare_ms"] = median(bare);
+  state.counters["ratio"] = median(prog) / median(bare);
+  state.counters["program_cpu_ms"] = median(prog_cpu);
+  state.counters["bare_cpu_ms"] = median(bare_cpu);
+  state.counters["program_faults"] = median(prog_faults);
+  state.counters["bare_faults"] = median(bare_faults);
+}
+BENCHMARK(BM_StartUp)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor's law: the fixture's long law, the text the sample shows on
+// row 22 of database 1's title index, written by the same fixture writer.
+struct FloorLaw {
+  std::unique_ptr<xtopen::Installed> inst;
+  bool ok = false;
+  FloorLaw() {
+    xtfix::Installation in;
+    in.databases.push_back(openfloor::long_law(1));
+    inst = std::make_unique<xtopen::Installed>(in);
+    ok = inst->ok();
+  }
+};
+
+const int kLongLawRow = 22;
+
+// The top-level window holding w (a child of the root).
+Window top_of(Display* d, Window w) {
+  for (;;) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
+    if (kids) XFree(kids);
+    if (parent == root || !parent) return w;
+    w = parent;
+  }
+}
+
+void BM_OpenLongLaw(benchmark::State& state) {
+  if (!sample().ok) {
+    state.SkipWithError(sample().why.c_str());
+    return;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    state.SkipWithError("cannot open the display");
+    return;
+  }
+  Run p;
+  p.start({sample().dir + "/xtavorin", "/S"}, false);
+  std::string area = p.wait_line("listarea ");
+  unsigned handle = 0;
+  unsigned long list = 0;
+  if (sscanf(area.c_str(), "listarea %u %lu", &handle, &list) != 2) {
+    state.SkipWithError("the title index did not show");
+    XCloseDisplay(d);
+    return;
+  }
+  std::string moved = "cimmutato 1027 " + std::to_string(handle) + " ";
+  for (int r = 1; r <= kLongLawRow; r++) {
+    xttest::send_key_event(d, (Window)list, XK_Down);
+    if (p.wait_line(moved + std::to_string(r)).empty()) {
+      state.SkipWithError("the title row did not move");
+      XCloseDisplay(d);
+      return;
+    }
+  }
+  static FloorLaw law;
+  if (!law.ok) {
+    state.SkipWithError("the floor's law was not written");
+    XCloseDisplay(d);
+    return;
+  }
+  const xtfix::ExpectedDatabase& db = law.inst->db(0);
+  Window frame = top_of(d, (Window)list);
+  std::vector<double> opens, cpu, faults, floors;
+  double first = -1, first_cpu = 0, first_faults = 0;
+  long paras = 0;
+  for (auto _ : state) {
+    double cpu0, faults0, cpu1, faults1;
+    proc_usage(p.pid, &cpu0, &faults0);
+    auto t0 = Clock::now();
+    xttest::send_key_event(d, (Window)list, XK_Return);
+    std::string opened = p.wait_line("opentext " + std::to_string(handle) + " ");
+    int hd = 0, row = 0, slot = -1, n = 0;
+    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &n) != 4) {
+      state.SkipWithError("the text did not open");
+      break;
+    }
+    std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " 0";
+    if (p.wait_line(caret).empty()) {
+      state.SkipWithError("the text window did not come up");
+      break;
+    }
+    double ms = ms_since(t0);
+    proc_usage(p.pid, &cpu1, &faults1);
+    paras = n;
+    if (first < 0) {
+      first = ms;
+      first_cpu = cpu1 - cpu0;
+      first_faults = faults1 - faults0;
+    } else {
+      opens.push_back(ms);
+      cpu.push_back(cpu1 - cpu0);
+      faults.push_back(faults1 - faults0);
+    }
+    state.PauseTiming();
+    // Ctrl+F4 closes the active child, the text window just opened.
+    xttest::send_key_event(d, frame, XK_F4, ControlMask);
+    if (p.wait_line("jogszab 1028 " + std::to_string(4000 + slot)).empty()) {
+      state.SkipWithError("the text window did not close");
+      break;
+    }
+    auto f0 = Clock::now();
+    long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
+    floors.push_back(ms_since(f0));
+    benchmark::DoNotOptimize(lines);
+    state.ResumeTiming();
+  }
+  XCloseDisplay(d);
+  state.counters["paras"] = (double)paras;
+  state.counters["first_ms"] = first;
+  state.counters["first_cpu_ms"] = first_cpu;
+  state.counters["first_faults"] = first_faults;
+  state.counters["later_ms"] = median(opens);
+  state.counters["later_cpu_ms"] = median(cpu);
+  state.counters["later_faults"] = median(faults);
+  state.counters["floor_ms"] = median(floors);
+  state.counters["later_per_floor"] = median(opens) / median(floors);
+}
+BENCHMARK(BM_OpenLongLaw)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
