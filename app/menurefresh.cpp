@@ -244,11 +244,8 @@ int MenuLstAddMenuWindowName(int handle, char* title) {
   if (!title) return 0;
   if (strlen(title) > 120) title[119] = 0;
   int command = handle + 2000;
-  // The toolkit ends the program on a command registered twice or on a full
-  // table: an entry already there is replaced, and without room the window
-  // simply stays out of the list.
+  // An entry already there is replaced.
   if (registered(command)) engwin_calls.delete_menu(kWindowMenu, command);
-  if (FirstWin && FirstWin->menuregcount >= TK_MAX_MENUREG) return 0;
   engwin_calls.append_menu(kWindowMenu, title, 0, command);
   return 0;
 }

@@ -275,16 +275,15 @@ TEST_F(MenuRefreshGui, WindowListEntries) {
   EXPECT_EQ(item(4001), nullptr);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
 
-  // A full item table leaves further windows out of the list instead of
-  // ending the program.
+  // The item table grows: entries far beyond the 180 of a popup menu all
+  // get their item, and the program goes on.
   std::vector<int> added;
   for (int h = 2100; h < 2100 + TK_MAX_MENUREG; h++) {
     char t[] = "ablak";
     MenuLstAddMenuWindowName(h, t);
     if (item(h + 2000)) added.push_back(h);
   }
-  EXPECT_EQ(FirstWin->menuregcount, TK_MAX_MENUREG);
-  EXPECT_LT(added.size(), (size_t)TK_MAX_MENUREG);
+  EXPECT_EQ(added.size(), (size_t)TK_MAX_MENUREG);
   for (int h : added) MenuLstDeleteMenuWindowName(h);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
   xttest::settle();
