@@ -722,6 +722,9 @@ long command(unsigned id, unsigned long lParam) {
     case 1089: app_run_dialog("ADATBAZISINFO", fgv_sugo_adatbazis, 1038); return 1;
     case 1111: open_startpage(); return 1;
     case 1200: fgv_idm_kedvenc_hozzad(); return 1;
+    case MENULST_MOREWINDOWS:
+      app_run_dialog("ABLAKOKDLG", fgv_ablakok, MENULST_MOREWINDOWS);
+      return 1;
 
     // External documents and web pages.
     case 1100: ShowHelpFile("", 0); return 1;
