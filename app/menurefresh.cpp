@@ -275,6 +275,15 @@ void put_up() {
   }
 }
 
+void forget(int handle) {
+  std::vector<WindowEntry>& w = windows();
+  for (size_t i = 0; i < w.size(); i++)
+    if (w[i].handle == handle) {
+      w.erase(w.begin() + (long)i);
+      return;
+    }
+}
+
 // The row texts of the window dialog's list.
 char** window_row(long row) {
   static char* cols[1];
@@ -303,25 +312,15 @@ int MenuLstAddMenuWindowName(int handle, char* title) {
   if (strlen(title) > 120) title[119] = 0;
   take_down();
   // An entry the window already has is replaced and goes to the end.
-  std::vector<WindowEntry>& w = windows();
-  for (size_t i = 0; i < w.size(); i++)
-    if (w[i].handle == handle) {
-      w.erase(w.begin() + (long)i);
-      break;
-    }
-  w.push_back({handle, title});
+  forget(handle);
+  windows().push_back({handle, title});
   put_up();
   return 0;
 }
 
 int MenuLstDeleteMenuWindowName(int handle) {
   take_down();
-  std::vector<WindowEntry>& w = windows();
-  for (size_t i = 0; i < w.size(); i++)
-    if (w[i].handle == handle) {
-      w.erase(w.begin() + (long)i);
-      break;
-    }
+  forget(handle);
   put_up();
   return 0;
 }
