@@ -420,6 +420,7 @@ int fgv_idm_opcio_rendszer() {
     if (menu) {
       appoptions_calls.create_menu(menu);
       AddDbasesToMenu();
+      kedvenc_menu_fill();
     }
   }
   if (r.keyboard != opciorendszer_keyboard) {

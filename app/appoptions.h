@@ -15,7 +15,9 @@
 #include "toolkit/resfile.h"
 
 // ---- Favourites ----
-enum { KEDVENC_ROWS = 50, KEDVENC_MENU_BASE = 1201 };
+// The favourites' menu items take KEDVENC_MENU_BASE + index: ids that no
+// item of the menu file and no command of the dispatcher uses.
+enum { KEDVENC_ROWS = 50, KEDVENC_MENU_BASE = 1212 };
 struct tag_Kedvenc {
   int dno;             // database number; -1 ends the table
   char filename[16];   // text's file name, upper case
@@ -90,8 +92,15 @@ int fgv_idm_opcio_indokol();
 int fgv_idm_opcio_ujinclude();
 
 // ---- Favourites ----
-// Empties the table (part of loadoptions).
+// Empties the table.
 void kedvenc_clear();
+// Fills the table from section Kedvencek of the settings (part of
+// loadoptions): keys Kedvenc00 ... with "%d $ %s $ %s" (database number, file
+// name, title); malformed and repeated entries are skipped.
+void kedvenc_load();
+// Appends every favourite's item to the window menu (after the menu bar is
+// built or rebuilt).
+void kedvenc_menu_fill();
 // Adds the active law text to the favourites, or removes it when it is one
 // already. 0.
 int fgv_idm_kedvenc_hozzad();

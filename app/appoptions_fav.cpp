@@ -1,13 +1,15 @@
-// Application core: the favourites table and adding or removing the active
-// law text with its item in the window menu (see appoptions.h). Relies on
-// the engine windows' calls, the engine's list getters and the user-text
-// translation.
+// Application core: the favourites table, kept in the settings, and adding
+// or removing the active law text with its item in the window menu (see
+// appoptions.h). Relies on the engine windows' calls, the engine's list
+// getters, the settings store and the user-text translation.
 #include <ctype.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "app/appoptions.h"
 #include "app/engwin.h"
+#include "common/inifile.h"
 #include "common/messages.h"
 #include "common/szotar.h"
 #include "engine/xl_catalog.h"
@@ -17,8 +19,9 @@ tag_Kedvenc Kedvencek[KEDVENC_ROWS];
 
 namespace {
 
-// The favourites' items stand at the end of the window menu.
-int kMenuPath[2] = {6, -1};
+// The favourites' items follow "add to favourites" in the window menu's
+// favourites cascade (item 1 of menu 6 in every language).
+int kMenuPath[3] = {6, 1, -1};
 
 int count_favourites() {
   int n = 0;
@@ -34,6 +37,55 @@ void kedvenc_clear() {
   Kedvencek[0].title[0] = 0;
 }
 
+namespace {
+
+// One stored favourite "%d $ %s $ %s" into k; false when it is not one.
+bool parse_favourite(const char* value, tag_Kedvenc* k) {
+  char* end = nullptr;
+  long dno = strtol(value, &end, 10);
+  if (end == value || dno < 0 || dno > 99 || strncmp(end, " $ ", 3) != 0) return false;
+  const char* name = end + 3;
+  const char* sep = strstr(name, " $ ");
+  size_t len = sep ? (size_t)(sep - name) : 0;
+  if (!sep || len == 0 || len >= sizeof k->filename) return false;
+  k->dno = (int)dno;
+  memcpy(k->filename, name, len);
+  k->filename[len] = 0;
+  for (char* p = k->filename; *p; p++) *p = (char)toupper((unsigned char)*p);
+  snprintf(k->title, sizeof k->title, "%s", sep + 3);
+  return true;
+}
+
+}  // namespace
+
+void kedvenc_load() {
+  kedvenc_clear();
+  int n = 0;
+  for (int i = 0; i < KEDVENC_ROWS - 1; i++) {
+    char key[16], value[INI_ENTRYLINE];
+    snprintf(key, sizeof key, "Kedvenc%02d", i);
+    ReadIniFile("Kedvencek", key, "", value, sizeof value);
+    tag_Kedvenc k;
+    if (!value[0] || !parse_favourite(value, &k)) continue;
+    bool known = false;
+    for (int j = 0; j < n; j++)
+      known = known || (Kedvencek[j].dno == k.dno && strcmp(Kedvencek[j].filename, k.filename) == 0);
+    if (known) continue;
+    Kedvencek[n++] = k;
+    Kedvencek[n].dno = -1;
+    Kedvencek[n].filename[0] = 0;
+    Kedvencek[n].title[0] = 0;
+  }
+}
+
+void kedvenc_menu_fill() {
+  int count = count_favourites();
+  for (int i = 0; i < count; i++) {
+    engwin_calls.delete_menu(kMenuPath, KEDVENC_MENU_BASE + i);
+    engwin_calls.append_menu(kMenuPath, Kedvencek[i].title, 0, KEDVENC_MENU_BASE + i);
+  }
+}
+
 int fgv_idm_kedvenc_hozzad() {
   int active = engwin_calls.active();
   if (active < 0 || handle_to_tipus(active) != HK_JOGSZAB) return 0;
@@ -46,7 +98,7 @@ int fgv_idm_kedvenc_hozzad() {
   for (int i = 0; i < count; i++) {
     if (Kedvencek[i].dno != dno || strcmp(Kedvencek[i].filename, name) != 0) continue;
     // Removed: the later items are taken down and put back with their new
-    // ids, so each keeps 1201 + its place in the table.
+    // ids, so each keeps its id from its place in the table.
     for (int j = i; j < count; j++) engwin_calls.delete_menu(kMenuPath, KEDVENC_MENU_BASE + j);
     memmove(&Kedvencek[i], &Kedvencek[i + 1], (size_t)(count - i) * sizeof Kedvencek[0]);
     for (int j = i; j < count - 1; j++)

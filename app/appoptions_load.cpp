@@ -261,7 +261,7 @@ int loadoptions() {
     ReadIniFileHexaLong("Egyedi", kColours[i].key, (long)(unsigned)FuncReg.colors[i],
                         kColours[i].var);
   load_toolbarown();
-  kedvenc_clear();
+  kedvenc_load();
   for (const Opt& o : kTail) read_opt(o);
 
   setcolorstru();
@@ -298,13 +298,22 @@ int saveoptions() {
     snprintf(key, sizeof key, "Tool%02d", n);
     WriteIniFile("ToolBar", key, "");
   }
-  for (int i = 0; i < KEDVENC_ROWS && Kedvencek[i].dno != -1; i++) {
-    if (!Kedvencek[i].filename[0]) continue;
+  int fav = 0;
+  for (; fav < KEDVENC_ROWS && Kedvencek[fav].dno != -1; fav++) {
+    if (!Kedvencek[fav].filename[0]) continue;
     char value[INI_ENTRYLINE];
-    snprintf(key, sizeof key, "Kedvenc%02d", i);
-    snprintf(value, sizeof value, "%d $ %s $ %s", Kedvencek[i].dno, Kedvencek[i].filename,
-             Kedvencek[i].title);
+    snprintf(key, sizeof key, "Kedvenc%02d", fav);
+    snprintf(value, sizeof value, "%d $ %s $ %s", Kedvencek[fav].dno, Kedvencek[fav].filename,
+             Kedvencek[fav].title);
     WriteIniFile("Kedvencek", key, value);
+  }
+  // The favourites are read back at the next start: keys of favourites
+  // removed since are emptied.
+  for (; fav < KEDVENC_ROWS; fav++) {
+    char old[4];
+    snprintf(key, sizeof key, "Kedvenc%02d", fav);
+    ReadIniFile("Kedvencek", key, "", old, sizeof old);
+    if (old[0]) WriteIniFile("Kedvencek", key, "");
   }
   for (const Opt& o : kTail) write_opt(o);
   return 0;

@@ -713,6 +713,9 @@ long command(unsigned id, unsigned long lParam) {
     case 1089: app_run_dialog("ADATBAZISINFO", fgv_sugo_adatbazis, 1038); return 1;
     case 1111: open_startpage(); return 1;
     case 1200: fgv_idm_kedvenc_hozzad(); return 1;
+    case MENULST_MOREWINDOWS:
+      app_run_dialog("ABLAKOKDLG", fgv_ablakok, MENULST_MOREWINDOWS);
+      return 1;
 
     // External documents and web pages.
     case 1100: ShowHelpFile("", 0); return 1;
@@ -731,10 +734,14 @@ long command(unsigned id, unsigned long lParam) {
 // Ids of the ranges computed at run time.
 long command_range(unsigned id) {
   int count = xl_dbase_count();
-  if (id == 1203 || (id >= 1205 && id <= 1209) || (id >= 1212 && id <= 1299)) {
-    fgv_idm_kedvenc_ugras((int)id - 1201);
+  // The favourites' items; the rest of the range once meant for them is
+  // accepted without action (1201, 1202, 1204, 1210 and 1211 are commands
+  // of their own).
+  if (id >= KEDVENC_MENU_BASE && id < KEDVENC_MENU_BASE + KEDVENC_ROWS - 1) {
+    fgv_idm_kedvenc_ugras((int)id - KEDVENC_MENU_BASE);
     return 1;
   }
+  if (id == 1203 || (id >= 1205 && id <= 1209) || (id >= 1212 && id <= 1299)) return 1;
   if (id >= 1501 && (int)id <= 1500 + count) {
     fgv_idm_cimmutato_ujra((int)id - 1501);
     return 1;

@@ -178,6 +178,10 @@ int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
   if (!engwin_calls.is_created(handle)) {
     tags().erase(handle);
     engwin_testlog("nowindow %d", handle);
+    // The frame refuses a child only when all its places are taken.
+    if (FirstWin)
+      engresult_box(0, "Figyelem",
+                    "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!", 1);
     return -1;
   }
   MenuLstAddMenuWindowName(handle, caption);

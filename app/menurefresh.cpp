@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "app/appoptions.h"
 #include "common/apptext.h"
@@ -20,7 +22,11 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_index.h"
+#include "common/szotar.h"
+#include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/dlgodlb.h"
+#include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkwin.h"
 
@@ -232,28 +238,115 @@ int menulst_frissit(int state, int slot) {
 namespace {
 
 int kWindowMenu[2] = {6, -1};  // the main menu's window menu
+// The first windows have their own items; with more, one item opens the
+// window dialog, so the menu keeps its height whatever is open.
+const int kWindowItems = 9;
+const int kListControl = 200;
+
+struct WindowEntry {
+  int handle;
+  std::string title;  // CWI-2, as the menu item shows it
+};
+
+std::vector<WindowEntry>& windows() {
+  static std::vector<WindowEntry> w;
+  return w;
+}
 
 bool registered(int command) {
   return FirstWin &&
          tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command) >= 0;
 }
 
+void take_down() {
+  for (const WindowEntry& e : windows())
+    if (registered(e.handle + 2000)) engwin_calls.delete_menu(kWindowMenu, e.handle + 2000);
+  if (registered(MENULST_MOREWINDOWS)) engwin_calls.delete_menu(kWindowMenu, MENULST_MOREWINDOWS);
+}
+
+void put_up() {
+  const std::vector<WindowEntry>& w = windows();
+  for (size_t i = 0; i < w.size() && (int)i < kWindowItems; i++)
+    engwin_calls.append_menu(kWindowMenu, w[i].title.c_str(), 0, w[i].handle + 2000);
+  if ((int)w.size() > kWindowItems) {
+    char text[64];
+    apptext_cwi("&További ablakok...", text, sizeof text);
+    engwin_calls.append_menu(kWindowMenu, szotar_fgv(text), 0, MENULST_MOREWINDOWS);
+  }
+}
+
+void forget(int handle) {
+  std::vector<WindowEntry>& w = windows();
+  for (size_t i = 0; i < w.size(); i++)
+    if (w[i].handle == handle) {
+      w.erase(w.begin() + (long)i);
+      return;
+    }
+}
+
+// The row texts of the window dialog's list.
+char** window_row(long row) {
+  static char* cols[1];
+  static std::string text;
+  const std::vector<WindowEntry>& w = windows();
+  text = row >= 0 && row < (long)w.size() ? w[row].title : "";
+  cols[0] = const_cast<char*>(text.c_str());
+  return cols;
+}
+
+long window_chosen() {
+  int row = ODLB_GetSelIndex(MENULST_MOREWINDOWS, kListControl);
+  const std::vector<WindowEntry>& w = windows();
+  int handle = row >= 0 && row < (int)w.size() ? w[row].handle : -1;
+  DestroyDialog(MENULST_MOREWINDOWS, 1);
+  if (handle != -1) SetActiveChild(handle);
+  return 0;
+}
+
+int one_column[] = {-1};
+
 }  // namespace
 
 int MenuLstAddMenuWindowName(int handle, char* title) {
   if (!title) return 0;
   if (strlen(title) > 120) title[119] = 0;
-  int command = handle + 2000;
-  // The toolkit ends the program on a command registered twice or on a full
-  // table: an entry already there is replaced, and without room the window
-  // simply stays out of the list.
-  if (registered(command)) engwin_calls.delete_menu(kWindowMenu, command);
-  if (FirstWin && FirstWin->menuregcount >= TK_MAX_MENUREG) return 0;
-  engwin_calls.append_menu(kWindowMenu, title, 0, command);
+  take_down();
+  // An entry the window already has is replaced and goes to the end.
+  forget(handle);
+  windows().push_back({handle, title});
+  put_up();
   return 0;
 }
 
 int MenuLstDeleteMenuWindowName(int handle) {
-  engwin_calls.delete_menu(kWindowMenu, handle + 2000);
+  take_down();
+  forget(handle);
+  put_up();
   return 0;
+}
+
+int MenuLstRefillWindowMenu() {
+  take_down();
+  put_up();
+  return 0;
+}
+
+long fgv_ablakok(unsigned msg, unsigned wParam, unsigned long lParam) {
+  switch (msg) {
+    case DLG_MSG_INIT:
+      ODLB_Init(MENULST_MOREWINDOWS, kListControl, one_column, (long)windows().size(), window_row);
+      SetCtrlFocus(MENULST_MOREWINDOWS, kListControl);
+      ODLB_SetSelIndex(MENULST_MOREWINDOWS, kListControl, 0);
+      return 0;
+    case DLG_MSG_COMMAND: {
+      unsigned note = (unsigned)((lParam >> 16) & 0xFFFF);
+      if (wParam == 1) return window_chosen();
+      if (wParam == (unsigned)kListControl &&
+          (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)))
+        return window_chosen();
+      if (wParam == 2) DestroyDialog(MENULST_MOREWINDOWS, 0);
+      return 0;
+    }
+    default: return 0;
+  }
 }

@@ -25,11 +25,22 @@ extern const tagMenuLst menulst[MENULST_ROWS + 1];
 // else the window's kind, slot its engine list slot. Returns 0.
 int menulst_frissit(int state, int slot);
 
-// The window menu's entry of a window (command handle + 2000); a title of
-// more than 120 characters is first cut to 119 in the caller's buffer. An
-// entry the handle already has is replaced. Returns 0.
+// The window menu lists the first nine windows as items of their own
+// (command handle + 2000); with more, the item "További ablakok..."
+// (MENULST_MOREWINDOWS) opens the window dialog, which lists them all.
+enum { MENULST_MOREWINDOWS = 1078 };  // the command and the dialog's id
+
+// The window menu's entry of a window; a title of more than 120 characters
+// is first cut to 119 in the caller's buffer. An entry the handle already
+// has is replaced and goes to the end. Returns 0.
 int MenuLstAddMenuWindowName(int handle, char* title);
 // Removes that entry. Returns 0.
 int MenuLstDeleteMenuWindowName(int handle);
+// Puts the window entries into the window menu again (after the menu bar
+// was built anew). Returns 0.
+int MenuLstRefillWindowMenu();
+// The window dialog ("ABLAKOKDLG"): its list shows every window; OK or a
+// double click activates the chosen one.
+long fgv_ablakok(unsigned msg, unsigned wParam, unsigned long lParam);
 
 #endif

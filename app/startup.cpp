@@ -372,6 +372,7 @@ long fgv_wm_appl_create() {
   SetCP852(opciorendszer_keyboard == 0 ? 1 : 0);
   setopciotoolbar();
   AddDbasesToMenu();
+  kedvenc_menu_fill();
   qiro_init();
   if (cursor != 2) MySetCursor(cursor);
   return 0;

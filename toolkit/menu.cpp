@@ -124,15 +124,19 @@ void tk_split_menu_text(const char* text, int maxin, int conv, char* label, int 
   snprintf(label, labelsize, "  %s ", buf);
 }
 
+// A command id twice comes from data (a menu file, a catalogue, the
+// settings): it is reported and both items are kept, never fatal.
+static void report_duplicate(short command, const char* dupmsg) {
+  fprintf(stderr, "--duplicated:%d\n", command);
+  fflush(stderr);
+  warn(dupmsg);
+}
+
 MenuRegistration* tk_register(MenuRegistration* reg, int* count, Widget w, short command,
                               int flags, const char* toomany, const char* dupmsg) {
   if (command == -1) return nullptr;
   if (*count >= TK_MAX_MENUREG) FatalErr(toomany);
-  if (tk_find_registration(reg, *count, command) >= 0) {
-    fprintf(stderr, "--duplicated:%d\n", command);
-    fflush(stderr);
-    FatalErr(dupmsg);
-  }
+  if (tk_find_registration(reg, *count, command) >= 0) report_duplicate(command, dupmsg);
   MenuRegistration* r = &reg[(*count)++];
   r->item = w;
   r->command = command;
@@ -319,7 +323,6 @@ struct MenuBuild {
   Widget menubar;       // the top level of this build
 };
 
-const char kTooMany[] = "create_window: Too many menus";
 const char kDup[] = "create_window: Duplicating menuIDs";
 const char kAccBad[] = "CreateAppl: 'AccTable' has too many members or not closed";
 const char kPopTooMany[] = "MDIChild_MakePopupMenu: Too many menus";
@@ -344,7 +347,7 @@ void register_item(const MenuBuild& b, Widget w, short command, int flags) {
     if (tk_find_registration(b.child->popupreg, b.child->popupregcount, command) >= 0) {
       char msg[96];
       snprintf(msg, sizeof msg, "MDIChild_MakePopupMenu: Duplicating menuIDs : %d", command);
-      FatalErr(msg);
+      warn(msg);
     }
     MenuRegistration* r = &b.child->popupreg[b.child->popupregcount++];
     r->item = w;
@@ -519,7 +522,20 @@ const char* get_menu_acc(WindowData_tag* frame, short command) {
 }
 
 MenuRegistration* register_menu_point(WindowData_tag* frame, Widget w, short command, int flags) {
-  return tk_register(frame->menureg, &frame->menuregcount, w, command, flags, kTooMany, kDup);
+  if (command == -1) return nullptr;
+  if (frame->menuregcount >= frame->menuregcap) {
+    int cap = frame->menuregcap ? 2 * frame->menuregcap : 2 * TK_MAX_MENUREG;
+    frame->menureg = (MenuRegistration*)XtRealloc((char*)frame->menureg,
+                                                  (Cardinal)(cap * sizeof(MenuRegistration)));
+    frame->menuregcap = cap;
+  }
+  if (tk_find_registration(frame->menureg, frame->menuregcount, command) >= 0)
+    report_duplicate(command, kDup);
+  MenuRegistration* r = &frame->menureg[frame->menuregcount++];
+  r->item = w;
+  r->command = command;
+  r->flags = flags;
+  return r;
 }
 
 ToolRegistration* register_toolbutton(WindowData_tag* frame, Widget w, short command) {
@@ -560,30 +576,37 @@ void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table) {
 
 int MyCheckMenuItem(int command, int flags) {
   if (!FirstWin) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  if (i < 0) return 0;
-  MenuRegistration* r = &FirstWin->menureg[i];
-  if (flags & MF_TK_CHECKED) {
-    CheckMenu(r->item);
-    r->flags |= MF_TK_CHECKED;
-  } else {
-    UnCheckMenu(r->item);
-    r->flags &= ~MF_TK_CHECKED;
+  int found = 0;
+  for (int i = 0; i < FirstWin->menuregcount; i++) {
+    MenuRegistration* r = &FirstWin->menureg[i];
+    if (r->command != (short)command) continue;
+    found = 1;
+    if (flags & MF_TK_CHECKED) {
+      CheckMenu(r->item);
+      r->flags |= MF_TK_CHECKED;
+    } else {
+      UnCheckMenu(r->item);
+      r->flags &= ~MF_TK_CHECKED;
+    }
   }
-  return 1;
+  return found;
 }
 
 int MyEnableMenuItem(int command, int flags) {
   if (!FirstWin) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  if (i < 0) return 0;
-  MenuRegistration* r = &FirstWin->menureg[i];
   int grey = flags & (MF_TK_GRAYED | MF_TK_DISABLED);
-  XtSetSensitive(r->item, grey ? False : True);
-  if (grey)
-    r->flags |= grey;
-  else
-    r->flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
+  int found = 0;
+  for (int i = 0; i < FirstWin->menuregcount; i++) {
+    MenuRegistration* r = &FirstWin->menureg[i];
+    if (r->command != (short)command) continue;
+    found = 1;
+    XtSetSensitive(r->item, grey ? False : True);
+    if (grey)
+      r->flags |= grey;
+    else
+      r->flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
+  }
+  if (!found) return 0;
   for (int t = 0; t < FirstWin->toolregcount; t++)
     if (FirstWin->toolreg[t].command == command)
       XtSetSensitive(FirstWin->toolreg[t].button, grey ? False : True);

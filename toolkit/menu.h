@@ -29,9 +29,11 @@ const char* tk_acc_for_command(const tag_AccTableStr* table, int command, const 
 void tk_split_menu_text(const char* text, int maxin, int conv, char* label, int labelsize,
                         char* mnemonic, char* acctext, int accsize);
 
-// Adds (widget, command, flags) to a registration table of 180. Command -1 is
-// not registered (returns null). A full table ends the program with toomany;
-// a registered command prints "--duplicated:%d" and ends it with dupmsg.
+// Adds (widget, command, flags) to a registration table of 180 (a child's
+// popup menu). Command -1 is not registered (returns null). A full table ends
+// the program with toomany; a command already registered prints
+// "--duplicated:%d" and the warning dupmsg, and is registered again.
+// The frame's own table (register_menu_point) grows instead of filling.
 MenuRegistration* tk_register(MenuRegistration* reg, int* count, Widget w, short command,
                               int flags, const char* toomany, const char* dupmsg);
 // Index of command in the table, -1 when not registered.

@@ -35,7 +35,7 @@ enum {
 };
 
 enum {
-  TK_MAX_MENUREG = 180,
+  TK_MAX_MENUREG = 180,  // a child's popup menu; the frame's table grows
   TK_MAX_TOOLREG = 50,
   TK_MAX_CHILDREN = 60,
   TK_MAX_ACC = 40,
@@ -114,8 +114,11 @@ struct WindowData_tag {
   int id;
   int parameter;
   WndProcType procedure;
-  MenuRegistration menureg[TK_MAX_MENUREG];
+  // The frame's items grow with the databases, favourites and windows the
+  // program adds at run time: the table grows with them (XtRealloc).
+  MenuRegistration* menureg;
   int menuregcount;
+  int menuregcap;
   ToolRegistration toolreg[TK_MAX_TOOLREG];
   int toolregcount;
   Widget tipshell, tiplabel;

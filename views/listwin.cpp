@@ -286,6 +286,14 @@ void text_resize(Widget, XtPointer client, XtPointer) {
 void text_input(Widget, XtPointer client, XEvent* ev, Boolean*) {
   tagListWinData* w = (tagListWinData*)client;
   ListWinKindProcs* p = procs_of(w);
+  // The mouse wheel (buttons 4 and 5) moves the text as the scroll bar's
+  // arrows do.
+  if (ev->type == ButtonPress &&
+      (ev->xbutton.button == Button4 || ev->xbutton.button == Button5)) {
+    int reason = ev->xbutton.button == Button5 ? XmCR_INCREMENT : XmCR_DECREMENT;
+    for (int i = 0; p && p->vscroll && i < LISTWIN_WHEEL_STEPS; i++) p->vscroll(w, reason, 0);
+    return;
+  }
   if (p && p->input) p->input(w, ev);
 }
 void text_vscroll(Widget, XtPointer client, XtPointer call) {

@@ -38,6 +38,7 @@ enum {
   LISTWIN_MARGINICONS = 21,
   LISTWIN_SCROLLTILE_W = 640,
   LISTWIN_SCROLLTILE_H = 50,
+  LISTWIN_WHEEL_STEPS = 3,  // rows or lines one turn of the mouse wheel moves
 };
 
 struct tagListWinData {

@@ -240,7 +240,25 @@ void xor_line(tagListWinData* w, int x) {
   XDrawLine(w->display, w->window, w->xorgc, x, 0, x, w->height);
 }
 
+// The mouse wheel (buttons 4 and 5) moves the rows as the scroll bar does,
+// through the bar, so the bar and the rows stay together.
+void wheel(tagListWinData* w, bool down) {
+  Widget bar = w->mdichild ? w->mdichild->vbar : nullptr;
+  if (!bar) return;
+  int value = 0, slider = 1, inc = 1, page = 1, min = 0, max = 0;
+  XmScrollBarGetValues(bar, &value, &slider, &inc, &page);
+  XtVaGetValues(bar, XmNminimum, &min, XmNmaximum, &max, NULL);
+  int to = value + (down ? 1 : -1) * LISTWIN_WHEEL_STEPS * (inc > 0 ? inc : 1);
+  if (to > max - slider) to = max - slider;
+  if (to < min) to = min;
+  if (to != value) XmScrollBarSetValues(bar, to, slider, inc, page, True);
+}
+
 void button_press(tagListWinData* w, XButtonEvent* e) {
+  if (e->button == Button4 || e->button == Button5) {
+    wheel(w, e->button == Button5);
+    return;
+  }
   if (e->button != Button1) return;
   if (w->kind == LWKIND_CIMMUT && w->sizecursorshown) {
     XGCValues v;

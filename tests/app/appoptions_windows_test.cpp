@@ -84,7 +84,7 @@ TEST(Favourites, AddRemoveAndRenumber) {
   std::vector<int> appended;
   for (auto& m : rec().menu)
     if (!m.removed) appended.push_back(m.command);
-  EXPECT_EQ(appended, (std::vector<int>{1201, 1202}));
+  EXPECT_EQ(appended, (std::vector<int>{KEDVENC_MENU_BASE, KEDVENC_MENU_BASE + 1}));
   EXPECT_EQ(menu_items_now(), -1);  // three taken down, two put back
 
   // A full table refuses silently.

@@ -275,17 +275,21 @@ TEST_F(MenuRefreshGui, WindowListEntries) {
   EXPECT_EQ(item(4001), nullptr);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
 
-  // A full item table leaves further windows out of the list instead of
-  // ending the program.
+  // Many windows: the first nine keep items of their own, the rest are
+  // behind the one item of the window dialog (1078), so the menu keeps its
+  // height; the items follow as windows go.
   std::vector<int> added;
   for (int h = 2100; h < 2100 + TK_MAX_MENUREG; h++) {
     char t[] = "ablak";
     MenuLstAddMenuWindowName(h, t);
     if (item(h + 2000)) added.push_back(h);
   }
-  EXPECT_EQ(FirstWin->menuregcount, TK_MAX_MENUREG);
-  EXPECT_LT(added.size(), (size_t)TK_MAX_MENUREG);
-  for (int h : added) MenuLstDeleteMenuWindowName(h);
+  EXPECT_EQ(added, (std::vector<int>{2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2108}));
+  EXPECT_NE(item(MENULST_MOREWINDOWS), nullptr);
+  MenuLstDeleteMenuWindowName(2100);
+  EXPECT_NE(item(2109 + 2000), nullptr) << "the tenth window moves up into the menu";
+  for (int h = 2101; h < 2100 + TK_MAX_MENUREG; h++) MenuLstDeleteMenuWindowName(h);
+  EXPECT_EQ(item(MENULST_MOREWINDOWS), nullptr);
   EXPECT_EQ(FirstWin->menuregcount, before - 1);
   xttest::settle();
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -483,6 +485,10 @@ TEST_P(ProgramMenus, MainMenuHasThePlacesTheProgramReliesOn) {
   std::vector<int> m6 = menu_children(t, top[6]);
   ASSERT_GE(m6.size(), 1u);
   EXPECT_GT(t[m6[0]].subcount, 0);
+  // The favourites cascade the favourites' items are added to.
+  ASSERT_GE(m6.size(), 2u);
+  EXPECT_GT(t[m6[1]].subcount, 0);
+  EXPECT_TRUE(menu_holds(t, m6[1], 1200));
   // Export items that HTML and XML export are inserted before.
   EXPECT_TRUE(menu_holds(t, top[4], 1001));
   EXPECT_TRUE(menu_holds(t, top[4], 10031));
@@ -491,6 +497,41 @@ TEST_P(ProgramMenus, MainMenuHasThePlacesTheProgramReliesOn) {
     EXPECT_TRUE(menu_holds(t, top[6], id)) << id;
   EXPECT_TRUE(menu_holds(t, top[7], 1111));
   DestroyOwnMenu(t);
+}
+
+// The mnemonic of an item as the frame takes it: the letter after the first
+// "&" when it lies between "A" and "z", upper-cased; 0 without one.
+char mnemonic_of(const tag_MenuStr& m) {
+  const char* amp = static_cast<const char*>(memchr(m.text, '&', sizeof m.text));
+  if (!amp || amp + 1 >= m.text + sizeof m.text) return 0;
+  char c = amp[1];
+  return c >= 'A' && c <= 'z' ? static_cast<char>(toupper(static_cast<unsigned char>(c))) : 0;
+}
+
+// Items of one menu (the menu bar, a pull-down or a popup) with the same
+// mnemonic: one key could never reach the later ones.
+void expect_unique_mnemonics(const tag_MenuStr* t, int parent, const std::string& where) {
+  std::vector<int> items = menu_children(t, parent);
+  std::map<char, std::string> seen;
+  for (int i : items) {
+    char c = mnemonic_of(t[i]);
+    std::string text(t[i].text, strnlen(t[i].text, sizeof t[i].text));
+    if (c && !seen.emplace(c, text).second)
+      ADD_FAILURE() << where << ": '" << c << "' of \"" << text << "\" also marks \"" << seen[c]
+                    << "\"";
+    if (t[i].subcount > 0) expect_unique_mnemonics(t, i, where + " > " + text);
+  }
+}
+
+TEST_P(ProgramMenus, EveryMenusMnemonicsAreUnique) {
+  std::string file = program_file("source/def.mnu");
+  for (const char* kind : {"MENU", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"}) {
+    std::string name = std::string(GetParam()) + kind;
+    tag_MenuStr* t = LoadMenuFromFile(file.c_str(), name.c_str());
+    ASSERT_NE(t, nullptr) << name;
+    expect_unique_mnemonics(t, -1, name);
+    DestroyOwnMenu(t);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ProgramMenus, ::testing::Values("HUN", "GB", "DE"));

@@ -107,12 +107,19 @@ TEST(Registration, AddFindRemoveKeepsOrder) {
   EXPECT_EQ(-1, tk_find_registration(reg, count, 11));
 }
 
-TEST(RegistrationDeathTest, DuplicateIdIsFatal) {
+// A command id twice comes from data: it is reported and kept, the program
+// goes on.
+TEST(Registration, DuplicateIdIsReportedAndKept) {
   MenuRegistration reg[TK_MAX_MENUREG];
   int count = 0;
   tk_register(reg, &count, nullptr, 42, 0, "many", "create_window: Duplicating menuIDs");
-  EXPECT_EXIT(tk_register(reg, &count, nullptr, 42, 0, "many", "create_window: Duplicating menuIDs"),
-              testing::ExitedWithCode(1), "--duplicated:42\nError:create_window: Duplicating menuIDs");
+  testing::internal::CaptureStderr();
+  EXPECT_NE(nullptr, tk_register(reg, &count, nullptr, 42, 8, "many",
+                                 "create_window: Duplicating menuIDs"));
+  EXPECT_EQ("--duplicated:42\nWarning:create_window: Duplicating menuIDs\n",
+            testing::internal::GetCapturedStderr());
+  EXPECT_EQ(2, count);
+  EXPECT_EQ(0, tk_find_registration(reg, count, 42));
 }
 
 TEST(RegistrationDeathTest, OneHundredEightyFirstIsFatal) {
