@@ -181,6 +181,7 @@ int dispatch_quickview_open() {
   // Set before the window exists: the law-text procedure treats a quick
   // view differently from its first show on.
   quickview_handle = mt_to_handle(text, HK_JOGSZAB);
+  quickview_owner = h;
   if (EngineCreateQuickViewWindow(text, quickview_handle, h, "IDM_CIMMUTATO_PREVIEW") < 0) {
     quickview_handle = -1;
     EngwinPass p;

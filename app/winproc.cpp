@@ -179,7 +179,8 @@ void drop_quickview() {
 // the row's text replaces the one it shows; an empty list or a text that
 // cannot be opened ends the view.
 void follow_quickview(int handle, int slot, long row) {
-  if (quickview_handle == -1) return;
+  // Another title index moving or reloading leaves the view alone.
+  if (quickview_handle == -1 || handle != quickview_owner) return;
   long rows;
   {
     EngwinPass p;
@@ -190,10 +191,12 @@ void follow_quickview(int handle, int slot, long row) {
     return;
   }
   // The text opens before the old one closes: a failed open leaves a whole
-  // window to be destroyed, not one whose list is gone.
+  // window to be destroyed, not one whose list is gone. With every list of
+  // the engine taken the old one goes first, or the view could never follow.
   int text;
   {
     EngwinPass p;
+    if (xl_list_freemt() < 0) xl_text_close(handle_to_mt(quickview_handle));
     text = xl_text_opencimmut(slot, row, 0, 0);
   }
   if (ret_xl_text_opencimmut(text) != 0) {

@@ -1,0 +1,143 @@
+// GUI tests of a user's second hour with the sample installation, keys and
+// clicks through the X server: the system options' OK with many windows
+// open reloads every window and the program goes on (the windows never take
+// more engine lists than there are). The program is run by
+// tests/support/program.h.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/popups.h"
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::LogArea;
+using xttest::output_of;
+using xttest::poll_until;
+
+class GuiSecondHour : public xttest::ProgramTest {
+ protected:
+  // Opens the law texts of title rows 0 .. n-1 of the list with Down and
+  // Return sent to its area; false when one did not open.
+  bool open_rows(Window frame, const LogArea& list, int n) {
+    std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+    for (int r = 0; r < n; r++) {
+      if (r > 0 && !activate(frame, "cimmutato 1026 " + std::to_string(list.handle))) return false;
+      if (r > 0 && !key_until(list.window, XK_Down, 0, h + std::to_string(r))) return false;
+      std::string open = "cimmutato 1025 " + std::to_string(list.handle) + " " + std::to_string(r);
+      if (!key_until(list.window, XK_Return, 0, open)) return false;
+      if (wait_line("opentext " + std::to_string(list.handle) + " " + std::to_string(r) + " ")
+              .empty())
+        return false;
+    }
+    return true;
+  }
+  // Ctrl+F6 (next window) until the window whose activation the log line
+  // `line` tells of is active.
+  bool activate(Window frame, const std::string& line) {
+    size_t from = log().size();
+    for (int i = 0; i < 20; i++) {
+      send_key(frame, XK_F6, ControlMask);
+      if (!poll_until([&] { return quiet(); }, "the program quiet after Ctrl+F6")) return false;
+      if (!wait_line(line, 0, from).empty()) return true;
+    }
+    ADD_FAILURE() << "no activation '" << line << "'";
+    return false;
+  }
+  // Opens database 3 (100,000 titles) from the title-index menu's reopen
+  // cascade; its list area, window 0 when it did not open.
+  LogArea open_database3(Window frame, int first_list) {
+    bool picked = xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame);
+          send_key(frame, XK_c, Mod1Mask);
+        },
+        [&] { output_of("xdotool key --delay 150 Up Up Right Down Down Return"); },
+        [&] { output_of("xdotool key Escape Escape Escape"); },
+        [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
+        [&] { return quiet(); });
+    if (!picked || wait_line("cimmut_open 2 ").empty()) return LogArea();
+    LogArea a;
+    poll_until(
+        [&] {
+          for (const std::string& l : log()) {
+            LogArea b = xttest::parse_area(l, "listarea");
+            if (b.window && b.handle != first_list) a = b;
+          }
+          return a.window != 0;
+        },
+        "the list area of database 3's title index");
+    return a;
+  }
+  // Types keys (xdotool's names) with the pointer over dialog dlg until it
+  // has gone: the test display has no window manager, the keyboard follows
+  // the pointer.
+  bool answer(Window dlg, const std::string& keys) {
+    return resend_until_gone(
+        dlg,
+        [&] {
+          int x = 0, y = 0;
+          raise(dlg);
+          screen_pos(dlg, &x, &y);
+          output_of("xdotool mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) +
+                    " key --delay 80 " + keys);
+        },
+        "the dialog answered with " + keys);
+  }
+  // Runs the system options dialog (Beállítások, Rendszer) and answers it
+  // with Return (its OK button).
+  bool system_options_ok(Window frame) {
+    size_t from = log().size();
+    if (!menu_key_until(frame, XK_b, XK_r, "273 1064", from)) return false;
+    Window dlg = find("Rendszer be.*");
+    if (!dlg) return false;
+    return answer(dlg, "Return");
+  }
+};
+
+// Ten laws, a quick view and the 100,000-line index: the OK of the system
+// options reloads them all; no window is lost for want of an engine list,
+// the program goes on and writes its settings at the end.
+TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(open_rows(frame, list, 10)) << log_text();
+  LogArea big = open_database3(frame, list.handle);
+  ASSERT_NE(big.window, 0u) << log_text();
+  // The quick view of database 1's index (database 3 stores no texts).
+  ASSERT_TRUE(activate(frame, "cimmutato 1026 " + std::to_string(list.handle))) << log_text();
+  size_t from = log().size();
+  ASSERT_TRUE(menu_key_until(frame, XK_c, XK_e, "273 1029", from)) << log_text();
+  ASSERT_FALSE(wait_line_from("window 40", from).empty()) << log_text();
+
+  size_t before = log().size();
+  ASSERT_TRUE(system_options_ok(frame)) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the reload done"));
+  EXPECT_EQ(wait_exit(200), -1) << "the program goes on\n" << output();
+  EXPECT_EQ(output().find("Error:"), std::string::npos) << output();
+  EXPECT_EQ(transient_named("Figyelem", frame), 0u) << "no box of too many windows";
+  // A second OK, after the first: still no list is short.
+  ASSERT_TRUE(system_options_ok(frame)) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the second reload done"));
+  EXPECT_EQ(transient_named("Figyelem", frame), 0u) << "no box of too many windows";
+  (void)before;
+
+  send_delete(frame);
+  EXPECT_EQ(wait_end(), 0) << output();
+  std::string ini = xttest::file_text(inst_.root() + "wintrel2.ini");
+  EXPECT_NE(ini.find("Nyelv="), std::string::npos) << ini;
+}
+
+}  // namespace
