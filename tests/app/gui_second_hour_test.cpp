@@ -8,19 +8,96 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "common/apptext.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
+#include "toolkit/conv.h"
 
 namespace {
 
 using xttest::LogArea;
 using xttest::output_of;
 using xttest::poll_until;
+using xttest::Image;
+
+std::string iso(const char* utf8) {
+  char buf[512];
+  apptext_display(utf8, buf, sizeof buf);
+  return buf;
+}
+
+// A text as font `font` draws it: true for the pixels of ink, row by row.
+struct Glyphs {
+  int width = 0, height = 0;
+  std::vector<bool> ink;
+};
+
+Glyphs render(Display* dpy, const char* font, const std::string& text) {
+  Glyphs g;
+  XFontStruct* f = XLoadQueryFont(dpy, font);
+  if (!f) return g;
+  g.width = XTextWidth(f, text.data(), (int)text.size());
+  g.height = f->ascent + f->descent;
+  Window root = DefaultRootWindow(dpy);
+  Pixmap pm = XCreatePixmap(dpy, root, g.width, g.height, DefaultDepth(dpy, DefaultScreen(dpy)));
+  GC gc = XCreateGC(dpy, pm, 0, nullptr);
+  XSetFont(dpy, gc, f->fid);
+  XSetForeground(dpy, gc, WhitePixel(dpy, DefaultScreen(dpy)));
+  XFillRectangle(dpy, pm, gc, 0, 0, g.width, g.height);
+  XSetForeground(dpy, gc, BlackPixel(dpy, DefaultScreen(dpy)));
+  XDrawString(dpy, pm, gc, 0, f->ascent, text.data(), (int)text.size());
+  XImage* im = XGetImage(dpy, pm, 0, 0, g.width, g.height, AllPlanes, ZPixmap);
+  for (int y = 0; y < g.height; y++)
+    for (int x = 0; x < g.width; x++)
+      g.ink.push_back(im && XGetPixel(im, x, y) == BlackPixel(dpy, DefaultScreen(dpy)));
+  if (im) XDestroyImage(im);
+  XFreeGC(dpy, gc);
+  XFreePixmap(dpy, pm);
+  XFreeFont(dpy, f);
+  // Only the rows that hold ink: a field's border may come near the letters.
+  int top = g.height, bottom = -1;
+  for (int y = 0; y < g.height; y++)
+    for (int x = 0; x < g.width; x++)
+      if (g.ink[(size_t)y * g.width + x]) top = std::min(top, y), bottom = std::max(bottom, y);
+  if (bottom < 0) return Glyphs();
+  Glyphs t;
+  t.width = g.width;
+  t.height = bottom - top + 1;
+  t.ink.assign(g.ink.begin() + (size_t)top * g.width, g.ink.begin() + (size_t)(bottom + 1) * g.width);
+  return t;
+}
+
+// True when the screenshot shows the glyphs somewhere, in one colour on
+// another: every pixel of ink and none else.
+bool shows(const Image& img, const Glyphs& g) {
+  if (g.width <= 0 || !img.ok()) return false;
+  int first_ink = -1, first_bg = -1;
+  for (int i = 0; i < (int)g.ink.size(); i++) {
+    if (g.ink[i] && first_ink < 0) first_ink = i;
+    if (!g.ink[i] && first_bg < 0) first_bg = i;
+  }
+  if (first_ink < 0 || first_bg < 0) return false;
+  for (int y = 0; y + g.height <= img.height; y++)
+    for (int x = 0; x + g.width <= img.width; x++) {
+      std::uint32_t fg = img.at(x + first_ink % g.width, y + first_ink / g.width);
+      std::uint32_t bg = img.at(x + first_bg % g.width, y + first_bg / g.width);
+      if (fg == bg) continue;
+      bool all = true;
+      for (int i = 0; all && i < (int)g.ink.size(); i++)
+        all = img.at(x + i % g.width, y + i / g.width) == (g.ink[i] ? fg : bg);
+      if (all) return true;
+    }
+  return false;
+}
+
+// The 18 accented letters of Hungarian, small and capital.
+const char kAccented[] = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
 
 class GuiSecondHour : public xttest::ProgramTest {
  protected:
@@ -92,6 +169,18 @@ class GuiSecondHour : public xttest::ProgramTest {
         },
         "the dialog answered with " + keys);
   }
+  // Clicks the point (x, y), in dialog units, of a dialog whose template is
+  // w x h units.
+  void click_units(Window dlg, int x, int y, int w, int h) {
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, dlg, &a);
+    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
+  }
+  // Screenshots until the glyphs show; whether they did.
+  bool shown_text(const Glyphs& g, const std::string& keep, int ms = 10000) {
+    Image img = screenshot_until(0, keep, [&](const Image& i) { return shows(i, g); }, ms);
+    return shows(img, g);
+  }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
   bool system_options_ok(Window frame) {
@@ -138,6 +227,43 @@ TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
   EXPECT_EQ(wait_end(), 0) << output();
   std::string ini = xttest::file_text(inst_.root() + "wintrel2.ini");
   EXPECT_NE(ini.find("Nyelv="), std::string::npos) << ini;
+}
+
+// A full-text condition typed with every accented letter shows them, once
+// added, in the condition list (its rows were taken for display text and
+// converted once more: á became ß).
+TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
+  // The keys of a Hungarian keyboard: capitals with Shift.
+  ASSERT_EQ(system(("setxkbmap -display " + xttest::program_display().name() + " hu").c_str()), 0);
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  ASSERT_NE(xttest::parse_area(wait_line("listarea "), "listarea").window, 0u) << log_text();
+  ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
+  Window dlg = find("Keres[^ ]*s");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  // The third kind (words of the text), then "Hozzáad" (button 1 at 5,110,
+  // 58 x 18 of 330 x 220).
+  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
+  send_key(dlg, XK_Down);
+  send_key(dlg, XK_Down);
+  Window words = 0;
+  ASSERT_TRUE(xttest::resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 34, 119, 330, 220);
+      },
+      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+      "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
+  std::string typed = std::string("kerékpáros ") + kAccented;
+  output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" + typed +
+            "'");
+  std::string all = iso(typed.c_str());
+  send_key(words, XK_Return);
+  ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
+  EXPECT_TRUE(shown_text(render(dpy_, TK_LATIN2_FONT, all), "list"))
+      << "the condition list shows every letter";
+  send_key(dlg, XK_Escape);
 }
 
 }  // namespace
