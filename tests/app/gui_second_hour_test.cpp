@@ -181,6 +181,21 @@ class GuiSecondHour : public xttest::ProgramTest {
     Image img = screenshot_until(0, keep, [&](const Image& i) { return shows(i, g); }, ms);
     return shows(img, g);
   }
+  // Rows of a dialog's rectangle (x, y, w, h in its template's units; the
+  // template w x h) that hold pixels other than its background.
+  int ink_rows(const Image& img, Window dlg, int x, int y, int w, int h, int tw, int th) {
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, dlg, &a);
+    int sx = 0, sy = 0;
+    screen_pos(dlg, &sx, &sy);
+    int px = sx + x * a.width / tw, py = sy + y * a.height / th;
+    int pw = w * a.width / tw, ph = h * a.height / th;
+    std::uint32_t bg = img.background(px, py, pw, ph);
+    int rows = 0;
+    for (int j = py; j < py + ph; j++)
+      if (img.longest_run(j, px, pw, bg) > 0) rows++;
+    return rows;
+  }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
   bool system_options_ok(Window frame) {
@@ -264,6 +279,46 @@ TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   EXPECT_TRUE(shown_text(render(dpy_, TK_LATIN2_FONT, all), "list"))
       << "the condition list shows every letter";
   send_key(dlg, XK_Escape);
+}
+
+// Texts a dialog sets when it opens show whole: the program information's
+// name (the caption) drawn with every row of its letters.
+TEST_F(GuiSecondHour, TextsSetWhenADialogOpensShowWhole) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  // The menu bar's last menu (Súgó), as the log gives its place; "Névjegy".
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  std::string bar = wait_line("menu 7 ");
+  ASSERT_EQ(sscanf(bar.c_str(), "menu 7 %d %d %d %d", &mx, &my, &mw, &mh), 4) << bar;
+  size_t from = log().size();
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        click(frame, mx + mw / 2, my + mh / 2);
+      },
+      [&] { output_of("xdotool key n"); }, [&] { output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1083", from).empty(); }, "the about box from the Súgó menu",
+      [&] { return quiet(); }));
+  Window dlg = find("A program adatai");
+  ASSERT_NE(dlg, 0u);
+  // The name (static 901 at 5,8, 230 x 14 of 240 x 120) and the version
+  // (902 at 5,28): the letters' height, not a strip of their lower part.
+  // The name has capitals and descenders; the version, digits.
+  struct Case {
+    const char* what;
+    int y;
+    int rows;
+  } cases[] = {{"name", 8, 12}, {"version", 28, 9}};
+  for (const Case& c : cases) {
+    int rows = 0;
+    screenshot_until(dlg, std::string("about-") + c.what, [&](const Image& img) {
+      return (rows = ink_rows(img, dlg, 5, c.y, 230, 14, 240, 120)) >= c.rows;
+    }, 5000);
+    EXPECT_GE(rows, c.rows) << "the " << c.what << " whole";
+  }
+  answer(dlg, "Return");
 }
 
 }  // namespace
