@@ -420,6 +420,9 @@ int fgv_idm_opcio_rendszer() {
     if (menu) {
       appoptions_calls.create_menu(menu);
       AddDbasesToMenu();
+      // The new bar has the window list and the items' states of the old.
+      engwin_relist_windows();
+      refresh_menu();
     }
   }
   if (r.keyboard != opciorendszer_keyboard) {

@@ -287,6 +287,18 @@ int ShowDatabaseOpenMessage(int dbase, const char* name) {
   return io_stat(path) == 0 ? 1 : 0;
 }
 
+void engwin_relist_windows() {
+  std::vector<int> handles;
+  for (const auto& [h, when] : opened()) handles.push_back(h);
+  if (quickview_handle != -1 && !opened().count(quickview_handle)) handles.push_back(quickview_handle);
+  for (int h : handles) {
+    if (!engwin_calls.is_created(h)) continue;
+    char caption[900] = "";
+    appoptions_calls.get_caption(h, caption, sizeof caption);
+    MenuLstAddMenuWindowName(h, caption);
+  }
+}
+
 void engwin_list_caption(int dbase, int slot, char* out, size_t size) {
   list_caption(xl_dbase_shortname(dbase), xl_list_get_title(slot), out, size);
 }

@@ -61,6 +61,9 @@ void engwin_close_titles(int list);
 // catalogue index `dbase`, " - " and the list's title (both halves of a
 // title with ":" translated).
 void engwin_list_caption(int dbase, int slot, char* out, size_t size);
+// Puts every open window back into the window list of a menu bar built
+// anew (a language change), with its present caption.
+void engwin_relist_windows();
 // Law text of `slot` (handle of kind 3), owner handle or -1. Answers the
 // slot shown, or -1 (no window).
 int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, int firsthit,

@@ -535,7 +535,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
     }
     case WM_LST_CURCHANGE:
       follow_quickview((int)wParam, slot, (long)lParam);
-      menulst_frissit(HK_CIMMUTATO, slot);
+      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     case WM_LST_CLOSE:
       EngineCloseCimmutWindow(slot, (int)wParam);
@@ -558,7 +558,9 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       }
       engwin_calls.set_caption((int)wParam, caption);
       follow_quickview((int)wParam, slot, cmdhandler_calls.curline((int)wParam));
-      menulst_frissit(HK_CIMMUTATO, slot);
+      // The menu is the active window's: an index reloaded behind a law
+      // text would grey the text's items.
+      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     }
     case WM_LST_SHOW:

@@ -196,6 +196,61 @@ class GuiSecondHour : public xttest::ProgramTest {
       if (img.longest_run(j, px, pw, bg) > 0) rows++;
     return rows;
   }
+  // The toolbar's buttons in the order of its "tool" log lines: the
+  // children of the one window under the frame, above `below` on the
+  // screen, that has as many children as the log's "toolbar n" says.
+  std::vector<Window> tool_windows(Window frame, int below) {
+    std::string line = wait_line("toolbar ");
+    unsigned n = (unsigned)atoi(line.c_str() + 8);
+    std::vector<Window> found, todo = {frame};
+    while (!todo.empty() && found.empty()) {
+      Window w = todo.back(), root = 0, parent = 0, *kids = nullptr;
+      todo.pop_back();
+      unsigned k = 0;
+      if (!XQueryTree(dpy_, w, &root, &parent, &kids, &k)) continue;
+      int x = 0, y = 0;
+      screen_pos(w, &x, &y);
+      if (k == n && y < below) {
+        // Stacking order is not the order of creation: rows, then left to
+        // right, are (the toolbar wraps).
+        found.assign(kids, kids + k);
+        std::vector<std::pair<std::pair<int, int>, Window>> at;
+        for (Window c : found) {
+          int cx = 0, cy = 0;
+          screen_pos(c, &cx, &cy);
+          at.push_back({{cy, cx}, c});
+        }
+        std::sort(at.begin(), at.end());
+        for (size_t i = 0; i < at.size(); i++) found[i] = at[i].second;
+      }
+      else todo.insert(todo.end(), kids, kids + k);
+      if (kids) XFree(kids);
+    }
+    return found;
+  }
+  // Dark pixels of window w in the screenshot (inside its shadows): a
+  // button's text is black while it is enabled and grey while greyed.
+  long black_in(const Image& img, Window w) {
+    XWindowAttributes a = {};
+    if (!XGetWindowAttributes(dpy_, w, &a)) return -1;
+    int x = 0, y = 0;
+    screen_pos(w, &x, &y);
+    long n = 0;
+    for (int j = y + 3; j < y + a.height - 3; j++)
+      for (int i = x + 3; i < x + a.width - 3; i++)
+        n += (img.at(i, j) & 0xFF) < 0x50;
+    return n;
+  }
+  // Index of the toolbar button whose log line names text (ISO-8859-2).
+  int tool_index(const std::string& text) {
+    for (const std::string& l : log()) {
+      unsigned i = 0;
+      int at = 0;
+      if (sscanf(l.c_str(), "tool %u %n", &i, &at) == 1 && at > 0 && l.substr(at) == text)
+        return (int)i;
+    }
+    return -1;
+  }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
   bool system_options_ok(Window frame) {
@@ -319,6 +374,66 @@ TEST_F(GuiSecondHour, TextsSetWhenADialogOpensShowWhole) {
     EXPECT_GE(rows, c.rows) << "the " << c.what << " whole";
   }
   answer(dlg, "Return");
+}
+
+// The toolbar's buttons stand as their menu items: greyed at the start
+// while no law text is open, enabled with one active, also after the
+// language is changed (and the window list of the Ablak menu is kept).
+TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  int sub = tool_index(iso("Alcímek"));
+  ASSERT_GE(sub, 0) << log_text();
+  std::vector<Window> tools = tool_windows(frame, list.y);
+  ASSERT_GT(tools.size(), (size_t)sub) << log_text();
+  // No law text: greyed, as the menu item.
+  Image img = screenshot_until(frame, "start", [&](const Image& i) {
+    return quiet() && black_in(i, tools[sub]) == 0;
+  }, 5000);
+  EXPECT_EQ(black_in(img, tools[sub]), 0) << "Alcímek greyed at the start";
+  EXPECT_GT(black_in(img, tools[0]), 0) << "the database button enabled";
+  // A law text active: enabled.
+  ASSERT_TRUE(open_rows(frame, list, 1)) << log_text();
+  img = screenshot_until(frame, "law", [&](const Image& i) { return black_in(i, tools[sub]) > 0; },
+                         10000);
+  EXPECT_GT(black_in(img, tools[sub]), 0) << "Alcímek enabled with the law active";
+  // English (the language combo, 232: Down once), OK.
+  size_t from = log().size();
+  ASSERT_TRUE(menu_key_until(frame, XK_b, XK_r, "273 1064", from)) << log_text();
+  Window dlg = find("Rendszer be.*");
+  ASSERT_NE(dlg, 0u);
+  // The language box (232 at 70,129, 100 x 12 of 250 x 190): its list, the
+  // second language, then the dialog's OK.
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the options dialog shown"));
+  click_units(dlg, 120, 135, 250, 190);
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the language list posted"));
+  output_of("xdotool key --delay 100 Down Return");
+  ASSERT_TRUE(answer(dlg, "Return"));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the options applied"));
+  std::vector<Window> after = tool_windows(frame, list.y);
+  ASSERT_GT(after.size(), (size_t)sub);
+  img = screenshot_until(frame, "english", [&](const Image& i) {
+    return black_in(i, after[sub]) > 0;
+  }, 10000);
+  EXPECT_GT(black_in(img, after[sub]), 0) << "the subtitles button enabled in English";
+  // The Window menu's last item is still the window list's last window (the
+  // law text, command 2000 + its handle), not "Add to favourites" (1200).
+  from = log().size();
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        send_key(frame, XK_w, Mod1Mask);
+      },
+      [&] { output_of("xdotool key --delay 150 Up Return"); },
+      [&] { output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 ", from).empty(); }, "a command from the Window menu",
+      [&] { return quiet(); }));
+  EXPECT_EQ(logged("273 ", from), "273 6001") << log_text();
 }
 
 }  // namespace
