@@ -436,4 +436,62 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
   EXPECT_EQ(logged("273 ", from), "273 6001") << log_text();
 }
 
+// The text export's "Exportálás állományba: ..." stays in the status line
+// until the next key: the law text's date, put back as the window is
+// activated again after the menu, does not replace it.
+TEST_F(GuiSecondHour, ExportMessageStaysUntilTheNextKey) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  int sy = 0, sh = 0, on = 0;
+  ASSERT_EQ(sscanf(wait_line("status ").c_str(), "status %d %d %d", &on, &sy, &sh), 3);
+  ASSERT_TRUE(open_rows(frame, list, 1)) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the law shown"));
+  int fx = 0, fy = 0;
+  screen_pos(frame, &fx, &fy);
+  // The main field: the left third of the status line.
+  auto field = [&](const Image& img) {
+    std::vector<std::uint32_t> px;
+    for (int y = fy + sy + 2; y < fy + sy + sh - 2; y++)
+      for (int x = fx + 2; x < fx + 400; x++) px.push_back(img.at(x, y));
+    return px;
+  };
+  Image before = screenshot(0, "date");
+  ASSERT_TRUE(before.ok());
+  size_t from = log().size();
+  // The menu bar's "Szöveg" (menu 4, as the log gives its place), "e".
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_EQ(sscanf(wait_line("menu 4 ").c_str(), "menu 4 %d %d %d %d", &mx, &my, &mw, &mh), 4);
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        click(frame, mx + mw / 2, my + mh / 2);
+      },
+      [&] { output_of("xdotool key e"); }, [&] { output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1001", from).empty(); }, "the export from the Szöveg menu",
+      [&] { return quiet(); }));
+  // "Hozzáfűzi az előző exporthoz?": either answer writes the file.
+  Window box = find("Export be.*");
+  ASSERT_NE(box, 0u);
+  ASSERT_TRUE(answer(box, "Return"));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the export done"));
+  Image after = screenshot(0, "export");
+  EXPECT_TRUE(field(after) != field(before)) << "the export's message, not the date";
+  // After the next key (a real one, typed over the law text) the next
+  // activation writes the field again.
+  LogArea text = xttest::parse_area(wait_line("textarea 4"), "textarea");
+  ASSERT_NE(text.window, 0u) << log_text();
+  output_of("xdotool mousemove " + std::to_string(text.x + text.w / 2) + " " +
+            std::to_string(text.y + text.h / 2) + " key Down");
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the key handled"));
+  ASSERT_TRUE(activate(frame, "cimmutato 1026 " + std::to_string(list.handle))) << log_text();
+  Image again = screenshot_until(frame, "count", [&](const Image& i) {
+    return field(i) != field(after);
+  }, 10000);
+  EXPECT_TRUE(field(again) != field(after)) << "the index's row count after the next key";
+}
+
 }  // namespace
