@@ -295,9 +295,9 @@ void release_main_field() {
 Boolean release_then_dispatch(XEvent* ev) {
   XtEventDispatchProc next = ev->type == KeyPress ? before_key : before_button;
   // The press that ran the command may come round again (a menu replays
-  // it); only a later one is the user's next action.
+  // it); only a later one, or one sent without a time, is a next action.
   Time t = ev->type == KeyPress ? ev->xkey.time : ev->xbutton.time;
-  if (t > held_since) release_main_field();
+  if (t == CurrentTime || t > held_since) release_main_field();
   return next ? next(ev) : False;
 }
 
