@@ -557,6 +557,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
         engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
       }
       engwin_calls.set_caption((int)wParam, caption);
+      MenuLstAddMenuWindowName((int)wParam, caption);
       follow_quickview((int)wParam, slot, cmdhandler_calls.curline((int)wParam));
       // The menu is the active window's: an index reloaded behind a law
       // text would grey the text's items.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,30 @@ class GuiSecondHour : public xttest::ProgramTest {
         return (int)i;
     }
     return -1;
+  }
+  // The pixels of the posted Ablak menu's last row (the window list's last
+  // entry); empty when the menu did not post.
+  std::vector<std::uint32_t> window_menu_last_row(Window frame, const std::string& keep) {
+    std::vector<std::uint32_t> px;
+    std::set<Window> before = xttest::popups(dpy_);
+    Window menu = 0;
+    xttest::resend_until(
+        [&] {
+          raise(frame);
+          send_key(frame, XK_a, Mod1Mask);
+        },
+        [&] { return (menu = xttest::new_popup(dpy_, before)) != 0; }, "the Ablak menu posted",
+        [&] { return quiet(); });
+    if (!menu || !poll_until([&] { return quiet(); }, "the menu drawn")) return px;
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, menu, &a);
+    Image img = screenshot(0, keep);
+    for (int y = a.y + a.height - 22; y < a.y + a.height - 4; y++)
+      for (int x = a.x + 4; x < a.x + a.width - 4; x++) px.push_back(img.at(x, y));
+    output_of("xdotool key Escape Escape");
+    send_key(frame, XK_Escape);
+    xttest::wait_popups_gone(dpy_, before);
+    return px;
   }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
@@ -492,6 +517,46 @@ TEST_F(GuiSecondHour, ExportMessageStaysUntilTheNextKey) {
     return field(i) != field(after);
   }, 10000);
   EXPECT_TRUE(field(again) != field(after)) << "the index's row count after the next key";
+}
+
+// A narrowed title index's new caption is also its entry in the Ablak
+// menu's window list.
+TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  ASSERT_NE(xttest::parse_area(wait_line("listarea "), "listarea").window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  std::vector<std::uint32_t> before = window_menu_last_row(frame, "menu-before");
+  ASSERT_FALSE(before.empty());
+  // Ctrl+T, the words of the text, "gondoskodik", search in the index.
+  ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
+  Window dlg = find("Keres[^ ]*s");
+  ASSERT_NE(dlg, 0u) << log_text();
+  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
+  send_key(dlg, XK_Down);
+  send_key(dlg, XK_Down);
+  Window words = 0;
+  ASSERT_TRUE(xttest::resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 34, 119, 330, 220);
+      },
+      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+      "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
+  output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
+  send_key(words, XK_Return);
+  ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
+  size_t from = log().size();
+  ASSERT_TRUE(resend_until_gone(dlg, [&] {
+    raise(dlg);
+    click_units(dlg, 45, 204, 330, 220);
+  }, "the search dialog after a click on its search button"));
+  ASSERT_FALSE(wait_line_from("cimmutato 1030 ", from).empty()) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the narrowing done"));
+  std::vector<std::uint32_t> after = window_menu_last_row(frame, "menu-after");
+  ASSERT_FALSE(after.empty());
+  EXPECT_TRUE(after != before) << "the entry shows the narrowed index's caption";
 }
 
 }  // namespace
