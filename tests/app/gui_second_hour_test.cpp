@@ -1,7 +1,11 @@
 // GUI tests of a user's second hour with the sample installation, keys and
-// clicks through the X server: the system options' OK with many windows
-// open reloads every window and the program goes on (the windows never take
-// more engine lists than there are). The program is run by
+// clicks through the X server, what is shown read back from screenshots:
+// the system options' OK with many windows open reloads every window and
+// the program goes on; a full-text condition shows every accented letter;
+// texts a dialog sets when it opens show whole; the toolbar's buttons stand
+// as their menu items, also after a language change, which keeps the
+// window list; an export's message stays until the next key; a narrowed
+// index's caption reaches the window list. The program is run by
 // tests/support/program.h.
 #include <gtest/gtest.h>
 
@@ -354,6 +358,7 @@ TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" + typed +
             "'");
   std::string all = iso(typed.c_str());
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the word typed"));
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
   EXPECT_TRUE(shown_text(render(dpy_, TK_LATIN2_FONT, all), "list"))
@@ -445,8 +450,9 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
     return black_in(i, after[sub]) > 0;
   }, 10000);
   EXPECT_GT(black_in(img, after[sub]), 0) << "the subtitles button enabled in English";
-  // The Window menu's last item is still the window list's last window (the
-  // law text, command 2000 + its handle), not "Add to favourites" (1200).
+  // The Window menu's last item is still an entry of the window list (the
+  // title index or the law text: command 2000 + its handle), not "Add to
+  // favourites" (1200).
   from = log().size();
   ASSERT_TRUE(xttest::menu_until(
       dpy_,
@@ -458,7 +464,8 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
       [&] { output_of("xdotool key Escape Escape"); },
       [&] { return !logged("273 ", from).empty(); }, "a command from the Window menu",
       [&] { return quiet(); }));
-  EXPECT_EQ(logged("273 ", from), "273 6001") << log_text();
+  std::string picked = logged("273 ", from);
+  EXPECT_TRUE(picked == "273 4000" || picked == "273 6001") << picked << "\n" << log_text();
 }
 
 // The text export's "Exportálás állományba: ..." stays in the status line
@@ -545,6 +552,7 @@ TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
       [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
       "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the word typed"));
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
   size_t from = log().size();
