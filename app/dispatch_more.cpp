@@ -145,6 +145,7 @@ int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag
   }
   MenuLstAddMenuWindowName(handle, caption);
   engwin_testlog("window %d %d", handle, slot);
+  quickview_owner = owner;
   if (owner != -1) {
     engwin_copy_topic(owner, slot);
     menulst_frissit(HK_JOGSZAB, slot);
@@ -181,7 +182,6 @@ int dispatch_quickview_open() {
   // Set before the window exists: the law-text procedure treats a quick
   // view differently from its first show on.
   quickview_handle = mt_to_handle(text, HK_JOGSZAB);
-  quickview_owner = h;
   if (EngineCreateQuickViewWindow(text, quickview_handle, h, "IDM_CIMMUTATO_PREVIEW") < 0) {
     quickview_handle = -1;
     EngwinPass p;
