@@ -421,6 +421,9 @@ int fgv_idm_opcio_rendszer() {
       appoptions_calls.create_menu(menu);
       AddDbasesToMenu();
       kedvenc_menu_fill();
+      // The new bar has the window list and the items' states of the old.
+      MenuLstRefillWindowMenu();
+      refresh_menu();
     }
   }
   if (r.keyboard != opciorendszer_keyboard) {

@@ -145,6 +145,7 @@ int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag
   }
   MenuLstAddMenuWindowName(handle, caption);
   engwin_testlog("window %d %d", handle, slot);
+  quickview_owner = owner;
   if (owner != -1) {
     engwin_copy_topic(owner, slot);
     menulst_frissit(HK_JOGSZAB, slot);

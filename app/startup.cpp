@@ -71,6 +71,7 @@ int exitprg = 0;
 int OptionsSaved = 0;
 int extraflag = 0;
 int quickview_handle = -1;
+int quickview_owner = -1;
 int startpage_handle = -1;
 int (*startup_begin_fn)(int, int, int, char*, char*, char*, int) = xl_begin_ini;
 
@@ -185,6 +186,7 @@ void init_engine_globals() {
   memset(password, 0, sizeof password);
   msgboxID = 499;
   quickview_handle = -1;
+  quickview_owner = -1;
   startpage_handle = -1;
   appl_started = 0;
   exitprg = 0;

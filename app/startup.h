@@ -31,6 +31,7 @@ extern int exitprg;       // 1 while the close request is handled
 extern int OptionsSaved;  // options saved by command 1069 (ask at close)
 extern int extraflag;     // enables command 1017
 extern int quickview_handle;
+extern int quickview_owner;  // the title index the quick view follows
 extern int startpage_handle;
 
 // Engine starts tried while the engine asks for another try (result 3).

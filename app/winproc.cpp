@@ -179,7 +179,8 @@ void drop_quickview() {
 // the row's text replaces the one it shows; an empty list or a text that
 // cannot be opened ends the view.
 void follow_quickview(int handle, int slot, long row) {
-  if (quickview_handle == -1) return;
+  // Another title index moving or reloading leaves the view alone.
+  if (quickview_handle == -1 || handle != quickview_owner) return;
   long rows;
   {
     EngwinPass p;
@@ -190,10 +191,12 @@ void follow_quickview(int handle, int slot, long row) {
     return;
   }
   // The text opens before the old one closes: a failed open leaves a whole
-  // window to be destroyed, not one whose list is gone.
+  // window to be destroyed, not one whose list is gone. With every list of
+  // the engine taken the old one goes first, or the view could never follow.
   int text;
   {
     EngwinPass p;
+    if (xl_list_freemt() < 0) xl_text_close(handle_to_mt(quickview_handle));
     text = xl_text_opencimmut(slot, row, 0, 0);
   }
   if (ret_xl_text_opencimmut(text) != 0) {
@@ -532,7 +535,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
     }
     case WM_LST_CURCHANGE:
       follow_quickview((int)wParam, slot, (long)lParam);
-      menulst_frissit(HK_CIMMUTATO, slot);
+      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     case WM_LST_CLOSE:
       EngineCloseCimmutWindow(slot, (int)wParam);
@@ -554,8 +557,11 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
         engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
       }
       engwin_calls.set_caption((int)wParam, caption);
+      MenuLstAddMenuWindowName((int)wParam, caption);
       follow_quickview((int)wParam, slot, cmdhandler_calls.curline((int)wParam));
-      menulst_frissit(HK_CIMMUTATO, slot);
+      // The menu is the active window's: an index reloaded behind a law
+      // text would grey the text's items.
+      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     }
     case WM_LST_SHOW:

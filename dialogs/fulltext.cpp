@@ -26,6 +26,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
@@ -120,9 +121,12 @@ int active_dbase() {
 }
 
 // Wide text to the engine's code (CWI-2), cut to size bytes.
+// The list's rows are in the program's code page (the list converts them
+// for the display), as the database names beside them are.
 void wide_to_text(const wchar_t* w, char* out, int size) {
   std::string s = dlg_wide_to_shown(w, XL_TOPIC_WIDE - 1);
   snprintf(out, (size_t)size, "%s", s.c_str());
+  ReConvStr(out);
 }
 
 void refill(int dlg) { ODLB_ReFill(dlg, 204, fulltext_beallitstru_getcount()); }

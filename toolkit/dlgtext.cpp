@@ -296,9 +296,13 @@ void ST_SetText(int dlg, int id, const char* text) {
     labels.push_back(XtVaCreateManagedWidget("dialoglabel", xmLabelWidgetClass, st->column,
                                              XmNwidth, dim(lw), XmNrecomputeSize, False,
                                              XmNalignment, align, NULL));
+  // A label keeps the height of its first text (nothing, for a static made
+  // empty and filled later): each takes the height of its new line, then
+  // the control's width again.
   for (size_t i = 0; i < labels.size(); i++) {
     XmString s = xms(i < lines.size() ? lines[i] : "");
-    XtVaSetValues(labels[i], XmNlabelString, s, NULL);
+    XtVaSetValues(labels[i], XmNrecomputeSize, True, XmNlabelString, s, NULL);
+    XtVaSetValues(labels[i], XmNrecomputeSize, False, XmNwidth, dim(lw), NULL);
     XmStringFree(s);
   }
   XtManageChild(st->column);

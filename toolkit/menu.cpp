@@ -706,6 +706,7 @@ void MyCreateMenu(tag_MenuStr* table) {
   Widget bar = make_menu(FirstWin, table);
   XtVaSetValues(FirstWin->w[FW_MAIN], XmNmenuBar, bar, NULL);
   if (old) XtDestroyWidget(old);
+  tk_sync_tool_states(FirstWin);
 }
 
 // ---------------------------------------------------------------------------
@@ -830,8 +831,22 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
     }
   }
   KbdPopupMenu(tb);
+  tk_sync_tool_states(frame);
   XtManageChild(tb);
   return tb;
+}
+
+// A button greys as its menu item does; a toolbar or menu built anew starts
+// from the item's state, not from every button enabled.
+void tk_sync_tool_states(WindowData_tag* frame) {
+  if (!frame) return;
+  for (int t = 0; t < frame->toolregcount; t++) {
+    ToolRegistration& r = frame->toolreg[t];
+    int i = tk_find_registration(frame->menureg, frame->menuregcount, r.command);
+    if (i < 0) continue;
+    bool grey = frame->menureg[i].flags & (MF_TK_GRAYED | MF_TK_DISABLED);
+    XtSetSensitive(r.button, grey ? False : True);
+  }
 }
 
 void ReLoadToolBar(tag_ToolBarStr* table) {

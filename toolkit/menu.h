@@ -48,6 +48,8 @@ const char* get_menu_acc(WindowData_tag* frame, short command);
 MenuRegistration* register_menu_point(WindowData_tag* frame, Widget w, short command, int flags);
 ToolRegistration* register_toolbutton(WindowData_tag* frame, Widget w, short command);
 Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table);
+// Greys or enables each toolbar button as its menu item stands.
+void tk_sync_tool_states(WindowData_tag* frame);
 // Builds the items of table into a popup menu of an MDI child.
 void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table);
 

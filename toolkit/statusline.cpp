@@ -277,7 +277,44 @@ static void main_field(const char* text, int field) {
   SetStatusText(FirstWin, s.c_str(), field);
 }
 
-void SetStatusBarText(const char* text) { main_field(text, 0); }
+namespace {
+
+bool main_held = false;
+Display* held_display = nullptr;
+XtEventDispatchProc before_key = nullptr, before_button = nullptr;
+Time held_since = 0;
+
+void release_main_field() {
+  if (!main_held) return;
+  main_held = false;
+  XtSetEventDispatcher(held_display, KeyPress, before_key);
+  XtSetEventDispatcher(held_display, ButtonPress, before_button);
+}
+
+Boolean release_then_dispatch(XEvent* ev) {
+  XtEventDispatchProc next = ev->type == KeyPress ? before_key : before_button;
+  // The press that ran the command may come round again (a menu replays
+  // it); only a later one, or one sent without a time, is a next action.
+  Time t = ev->type == KeyPress ? ev->xkey.time : ev->xbutton.time;
+  if (t == CurrentTime || t > held_since) release_main_field();
+  return next ? next(ev) : False;
+}
+
+}  // namespace
+
+void SetStatusBarText(const char* text) {
+  if (!main_held) main_field(text, 0);
+}
+
+void SetStatusBarTextHeld(const char* text) {
+  main_field(text, 0);
+  if (main_held || !FirstWin || !FirstWin->statusexists || !FirstWin->w[FW_MAIN]) return;
+  held_display = XtDisplay(FirstWin->w[FW_MAIN]);
+  held_since = XtLastTimestampProcessed(held_display);
+  before_key = XtSetEventDispatcher(held_display, KeyPress, release_then_dispatch);
+  before_button = XtSetEventDispatcher(held_display, ButtonPress, release_then_dispatch);
+  main_held = true;
+}
 void SetStatusBarWaitText(const char* text) { main_field(text, 1); }
 void SetStatusBarText2(const char* text) { main_field(text, 2); }
 void SetStatusBarText3(const char* text) { main_field(text, 3); }

@@ -124,7 +124,7 @@ class Job {
     // Printing to a file: the user is told which file (it lies in the
     // temporary directory) or that it failed.
     if (PrintMode == 0)
-      SetStatusBarText(translated(result == 0 ? "Nyomtatás állományba: %s"
+      SetStatusBarTextHeld(translated(result == 0 ? "Nyomtatás állományba: %s"
                                               : "A nyomtatás sikertelen: %s",
                                   target_.c_str())
                            .c_str());

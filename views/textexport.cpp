@@ -150,7 +150,7 @@ void textexport_announce(const char* path, bool ok) {
                           : "Az export\xa0l\xa0s sikertelen: %s";
   char text[XL_PATHMAX + 160];
   snprintf(text, sizeof text, szotar_fgv((char*)format), path ? path : "");
-  SetStatusBarText(text);
+  SetStatusBarTextHeld(text);
 }
 
 void textexport_register() {

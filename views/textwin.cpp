@@ -466,7 +466,9 @@ void jogwin_Destroy(tagListWinData* w) {
 void jogwin_UjraTolt(tagListWinData* w) {
   listwin_GetGlobalSettings(w);
   long n = count_paras(w);
-  if (n == -1) FatalErr("jogwin_UjraTolt/failed call: engine_xl_text_paracount/xl_center_paracount");
+  // A list the engine lost empties this one window; the program and the
+  // other windows go on.
+  if (n == -1) warn("jogwin_UjraTolt/failed call: engine_xl_text_paracount/xl_center_paracount");
   w->count = n < 0 ? 0 : (int)n;
   jogwin_forget_para();
   w->current = 0;
@@ -486,7 +488,7 @@ void jogwin_Frissit(tagListWinData* w) {
   listwin_GetGlobalSettings(w);
   if (w->kind == LWKIND_CENTER) {
     long n = xl_center_paracount(w->mt);
-    if (n == -1) FatalErr("jogwin_Frissit/failed call: xl_center_paracount");
+    if (n == -1) warn("jogwin_Frissit/failed call: xl_center_paracount");
     w->count = n < 0 ? 0 : (int)n;
   }
   jogwin_forget_para();
