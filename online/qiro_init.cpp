@@ -16,7 +16,7 @@ int qiro_init() {
 }
 
 int qiro_flush() {
-  m_TvkAutodlInixConnection.SaveAtEnd();
-  m_TvkAutodlInixWatch.SaveAtEnd();
-  return 0;
+  int a = m_TvkAutodlInixConnection.SaveAtEnd();
+  int b = m_TvkAutodlInixWatch.SaveAtEnd();
+  return a < 0 || b < 0 ? -1 : 0;
 }

@@ -1226,13 +1226,13 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   return -1;
 }
 
-// Tells the user that the file at path (Unix form) kept its old content
-// because the new one could not be written.
-static void atomic_failed(const char* path) {
+void io_save_failed(const char* path) {
   char text[IO_NAMELEN + 256];
-  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.", path);
+  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.", path ? path : "");
   PLATIO_HIBA(text);
 }
+
+static void atomic_failed(const char* path) { io_save_failed(path); }
 
 int io_atomic_commit(IO_ATOMIC* a) {
   if (!a || !a->f) return -1;
@@ -1322,6 +1322,30 @@ int io_scratch_write(const char* path, const void* data, unsigned long len) {
   if (!ok) unlink(a.tmpname);
   if (ok) mem_replaced(a.path);
   return ok ? 0 : -1;
+}
+
+// ------------------------------------------------------- lock beside a file
+
+int io_lock_beside(const char* path, int wait_ms) {
+  if (!path || !*path) return -1;
+  char name[IO_NAMELEN + 8];
+  snprintf(name, sizeof name, "%s.lck", dosptounix(path, nullptr));
+  int fd = open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  // Polled rather than blocking: a copy that hangs while holding it must
+  // not hang this one's close as well.
+  for (int waited = 0;; waited += 10) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) break;
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  close(fd);
+  return -1;
+}
+
+void io_unlock_beside(int fd) {
+  if (fd >= 0) close(fd);  // the close drops the lock
 }
 
 // --------------------------------------------------------------- print job

@@ -174,6 +174,17 @@ void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the 
 // its old content (the message a failed commit shows).
 void io_atomic_fail(IO_ATOMIC* a);
 int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
+// Tells the user that the file at path kept its old content because the
+// new one could not be written (the message of a failed commit).
+void io_save_failed(const char* path);
+// Serialises a read-merge-replace of a file that several copies of the
+// program share: an exclusive advisory lock on path + ".lck" beside it
+// (made when missing, never removed: a lock dies with its process). Waits
+// at most wait_ms for another copy to finish. The lock's descriptor, or -1
+// when it could not be taken in time (the caller goes on unlocked: a lost
+// race is better than a lost save).
+int io_lock_beside(const char* path, int wait_ms);
+void io_unlock_beside(int fd);  // -1 does nothing
 // The same replacement for the engine's scratch work files, which are
 // deleted at close and never outlive a crash: every write and the close are
 // checked and a failure keeps the old file, but nothing is forced to disk.
