@@ -17,6 +17,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
@@ -1196,6 +1197,7 @@ int file_kerdez(IO_FILE* f, const char* op, long) {
 int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   if (!a) return -1;
   a->f = nullptr;
+  a->quiet = 0;
   a->tmpname[0] = a->path[0] = 0;
   if (!path || !*path) return -1;
   dosptounix(path, a->path);
@@ -1252,19 +1254,48 @@ int io_atomic_commit(IO_ATOMIC* a) {
   if (ok && rename(a->tmpname, a->path) != 0) ok = false;
   if (!ok) {
     unlink(a->tmpname);
-    atomic_failed(a->path);
+    if (!a->quiet) atomic_failed(a->path);
     return -1;
   }
   mem_replaced(a->path);
-  // Make the rename itself durable; a failure here loses nothing written.
-  char dir[IO_NAMELEN + 1];
-  io_fnsplit(a->path, nullptr, dir, nullptr, nullptr);
+  io_sync_dir(a->path);
+  return 0;
+}
+
+int io_atomic_leftovers(const char* path) {
+  char u[IO_NAMELEN + 1], dir[IO_NAMELEN + 1], name[IO_NAMELEN + 1], ext[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  io_fnsplit(u, nullptr, dir, name, ext);
+  std::string base = std::string(name) + ext;
+  DIR* d = opendir(dir[0] ? dir : ".");
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    size_t len = strlen(n);
+    // The temporary name of io_atomic_begin: base ".%.4u%.4u~".
+    if (len != base.size() + 10 || strncmp(n, base.c_str(), base.size()) != 0 || n[base.size()] != '.' ||
+        n[len - 1] != '~')
+      continue;
+    bool digits = true;
+    for (size_t i = base.size() + 1; i < len - 1; i++) digits = digits && n[i] >= '0' && n[i] <= '9';
+    if (!digits) continue;
+    std::string full = std::string(dir) + n;
+    struct stat st;
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(full.c_str()) == 0) removed++;
+  }
+  closedir(d);
+  return removed;
+}
+
+void io_sync_dir(const char* path) {
+  char u[IO_NAMELEN + 1], dir[IO_NAMELEN + 1];
+  io_fnsplit(dosptounix(path, u), nullptr, dir, nullptr, nullptr);
   int dfd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
-  return 0;
 }
 
 void io_atomic_cancel(IO_ATOMIC* a) {
@@ -1279,7 +1310,7 @@ void io_atomic_cancel(IO_ATOMIC* a) {
 void io_atomic_fail(IO_ATOMIC* a) {
   if (!a || !a->f) return;
   io_atomic_cancel(a);
-  atomic_failed(a->path);
+  if (!a->quiet) atomic_failed(a->path);
 }
 
 // Writes the whole buffer into the temporary file of a; false at the first
@@ -1295,14 +1326,23 @@ static bool atomic_put(IO_ATOMIC* a, const void* data, unsigned long len) {
   return true;
 }
 
-int io_atomic_write(const char* path, const void* data, unsigned long len) {
+static int atomic_write(const char* path, const void* data, unsigned long len, int quiet) {
   IO_ATOMIC a;
   if (io_atomic_begin(&a, path) != 0) return -1;
+  a.quiet = quiet;
   if (!atomic_put(&a, data, len)) {
     io_atomic_fail(&a);
     return -1;
   }
   return io_atomic_commit(&a);
+}
+
+int io_atomic_write(const char* path, const void* data, unsigned long len) {
+  return atomic_write(path, data, len, 0);
+}
+
+int io_atomic_write_quiet(const char* path, const void* data, unsigned long len) {
+  return atomic_write(path, data, len, 1);
 }
 
 int io_scratch_write(const char* path, const void* data, unsigned long len) {

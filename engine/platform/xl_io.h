@@ -166,6 +166,7 @@ struct IO_ATOMIC {
   IO_FILE* f;
   char tmpname[IO_NAMELEN];  // Unix form
   char path[IO_NAMELEN];     // Unix form of the target
+  int quiet;                 // set after begin: a failure tells the user nothing
 };
 int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
 int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
@@ -174,6 +175,17 @@ void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the 
 // its old content (the message a failed commit shows).
 void io_atomic_fail(IO_ATOMIC* a);
 int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
+// The same without telling the user, for a caller that names the file the
+// user knows (a part written under another name first).
+int io_atomic_write_quiet(const char* path, const void* data, unsigned long len);  // 0 or -1
+// Removes the temporary files an interrupted replacement of path left
+// beside it (path + "." + eight digits + "~"). Only under the lock that
+// every save of path holds, or another copy's save in progress loses its
+// file. The number removed.
+int io_atomic_leftovers(const char* path);
+// Makes the renames in the directory of path durable (fsync of the
+// directory); failures are ignored: nothing written is lost by them.
+void io_sync_dir(const char* path);
 // Tells the user that the file at path kept its old content because the
 // new one could not be written (the message of a failed commit).
 void io_save_failed(const char* path);
