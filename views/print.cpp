@@ -119,6 +119,8 @@ class Job {
     buf.clear();
     MySetCursor(0);
     SetStatusBarInc(0);
+    // A printing that failed part-way keeps the old file.
+    if (result != 0) out_.failed = true;
     if (ps_close(&out_) != 0) result = 1;
     opened_ = false;
     // Printing to a file: the user is told which file (it lies in the

@@ -1298,6 +1298,29 @@ void io_sync_dir(const char* path) {
   }
 }
 
+int io_atomic_copy_old(IO_ATOMIC* a) {
+  if (!a || !a->f) return -1;
+  int fd = open(a->path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;  // nothing there, or a link
+  struct stat st;
+  int r = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[65536];
+    for (;;) {
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) r = -1;
+      if (n <= 0) break;
+      if (io_fwrite(buf, 1, (unsigned)n, a->f) != (unsigned)n) {
+        r = -1;
+        break;
+      }
+    }
+  }
+  close(fd);
+  return r;
+}
+
 void io_atomic_cancel(IO_ATOMIC* a) {
   if (!a || !a->f) return;
   fclose(a->f->stream);

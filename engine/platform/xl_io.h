@@ -171,6 +171,10 @@ struct IO_ATOMIC {
 int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
 int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
 void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the temporary file
+// For appending: copies what the target holds now into the new file (a
+// link or anything but a regular file at the target counts as empty: it is
+// replaced, never read through). 0, or -1 (a write or read failed).
+int io_atomic_copy_old(IO_ATOMIC* a);
 // A write through a->f failed: cancels and tells the user which file kept
 // its old content (the message a failed commit shows).
 void io_atomic_fail(IO_ATOMIC* a);
