@@ -1,12 +1,17 @@
 // Windowing toolkit: the process entry point of the program. Kept out of the
 // toolkit library so that test programs keep their own main; the program's
 // build adds this file. Relies on the application's start routine OwlMain.
+#include <signal.h>
+
 #include <clocale>
 #include <cstdlib>
 
 #include "toolkit/frame.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit makes a write fail (EFBIG), which every save reports
+  // and survives, instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   setenv("LANG", "hu_HU", 1);
   setlocale(LC_ALL, "");
   setlocale(LC_NUMERIC, "C");  // decimal point in every number the program writes
