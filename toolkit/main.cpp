@@ -14,6 +14,10 @@ int main(int argc, char** argv) {
   signal(SIGXFSZ, SIG_IGN);
   setenv("LANG", "hu_HU", 1);
   setlocale(LC_ALL, "");
+  // The program works in ISO-8859-2 throughout: what is typed must reach
+  // it in that code whatever LC_ALL or LC_CTYPE the user runs with (the
+  // input method takes the character type of the locale).
+  setlocale(LC_CTYPE, "hu_HU");
   setlocale(LC_NUMERIC, "C");  // decimal point in every number the program writes
   glob_argc = argc;
   glob_argv = argv;
