@@ -11,6 +11,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
+#include "common/apptext.h"
 #include "common/szotar.h"
 #include "toolkit/conv.h"
 #include "toolkit/statusline.h"
@@ -158,7 +159,10 @@ void textexport_announce(const char* path, bool ok) {
   const char* format = ok ? "Export\xa0l\xa0s \xa0llom\xa0nyba: %s"
                           : "Az export\xa0l\xa0s sikertelen: %s";
   char text[XL_PATHMAX + 160];
-  snprintf(text, sizeof text, szotar_fgv((char*)format), path ? path : "");
+  // The path (of a UTF-8 installation too) in the status line's code.
+  char shown[XL_PATHMAX + 32];
+  apptext_cwi(path ? path : "", shown, sizeof shown);
+  snprintf(text, sizeof text, szotar_fgv((char*)format), shown);
   SetStatusBarText(text);
 }
 

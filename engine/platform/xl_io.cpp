@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <initializer_list>
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -67,9 +68,43 @@ bool fault_hit(int op, int* err) {
 // ---- retry protocol ----
 enum Outcome { kDone, kEnd, kFailed };  // success, end of file (no error), error
 
+// The messages are UTF-8 texts; a piece that is not UTF-8 (a file name of
+// an ISO-8859-2 installation, the system's error text in the program's
+// ISO-8859-2 locale) is taken as ISO-8859-2, or the whole box would be
+// shown byte by byte.
+std::string utf8_piece(const char* text) {
+  std::string in = text ? text : "", out;
+  bool ascii = true, valid = true;
+  for (size_t i = 0; valid && i < in.size();) {
+    unsigned char c = (unsigned char)in[i];
+    if (c < 0x80) {
+      i++;
+      continue;
+    }
+    ascii = false;
+    size_t more = c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 0;
+    valid = more > 0 && i + more < in.size();
+    for (size_t k = 1; valid && k <= more; k++) valid = ((unsigned char)in[i + k] & 0xC0) == 0x80;
+    i += more + 1;
+  }
+  if (ascii || valid) return in;
+  iconv_t cd = iconv_open("UTF-8", "ISO-8859-2");
+  if (cd == (iconv_t)-1) return in;
+  out.resize(in.size() * 3 + 1);
+  char* src = &in[0];
+  char* dst = &out[0];
+  size_t left = in.size(), room = out.size();
+  if (iconv(cd, &src, &left, &dst, &room) == (size_t)-1) dst = &out[0];
+  iconv_close(cd);
+  out.resize((size_t)(dst - &out[0]));
+  return out.empty() ? in : out;
+}
+
 // Asks the retry question for the file name and error; 0 again, -1 No.
-int kerdez(const char* name, const char* op, int err) {
+int kerdez(const char* rawname, const char* op, int err) {
   if (err == 0) return 0;
+  std::string name_text = utf8_piece(rawname), error_text = utf8_piece(strerror(err));
+  const char* name = name_text.c_str();
   char text[IO_NAMELEN + 512];
   switch (err) {
     case ENOENT:
@@ -86,7 +121,7 @@ int kerdez(const char* name, const char* op, int err) {
       break;
     default:
       snprintf(text, sizeof text, "%s állomány %s lemezprobléma. (errno:%d) %s\n\n(%s)", name, op, err, kAgain,
-               strerror(err));
+               error_text.c_str());
       break;
   }
   return PLATIO_RAKERDEZ(text);
@@ -1229,8 +1264,9 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
 }
 
 void io_save_failed(const char* path) {
-  char text[IO_NAMELEN + 256];
-  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.", path ? path : "");
+  char text[IO_NAMELEN * 3 + 256];
+  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.",
+           utf8_piece(path).c_str());
   PLATIO_HIBA(text);
 }
 
