@@ -45,6 +45,7 @@
 #include "engine/xl_codepage.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
+#include "toolkit/endsignals.h"
 #include "views/forward.h"
 #include "toolkit/dialog.h"
 #include "toolkit/frame.h"
@@ -263,6 +264,8 @@ void font_server_reset() { ResetFontServer(GlobalDisplay); }
 
 }  // namespace
 
+static void end_without_display();
+
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
   online_set_app(&app_online_services);
@@ -290,6 +293,7 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.InitClipboard = InitClipboard;
   tk_hooks.ResetFontServer = font_server_reset;
   tk_hooks.InitPrinting = InitPrinting;
+  tk_hooks.EndWithoutDisplay = end_without_display;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
   // The toolbar's tips are built with the frame, before any dialog.
@@ -482,7 +486,8 @@ long fgv_wm_appl_closerequest() {
   if (!appl_started) return 1;
   exitprg = 1;
   if (opcio_ablak_restore) saveopenedwindows();
-  if (OptionsSaved) {
+  // Ended by a signal nobody is there to answer: the settings are saved.
+  if (OptionsSaved && !tk_ending_unattended()) {
     if (app_messagebox("Figyelem", "Elmenti a beállításokat?", 2) == 11) saveoptions();
   } else {
     saveoptions();
@@ -492,6 +497,14 @@ long fgv_wm_appl_closerequest() {
   // ends, so the destroy message that writes the settings file is sent here.
   fgv_wintrel(WM_APPL_DESTROY, 0, 0);
   return 1;
+}
+
+// The X server went away: the close's saves, without the windows.
+static void end_without_display() {
+  qiro_flush();
+  if (appl_started) saveoptions();
+  xl_end();
+  fgv_wm_appl_destroy();
 }
 
 long fgv_wm_appl_destroy() {

@@ -65,6 +65,9 @@ struct IniChange {
 };
 std::vector<IniChange> changes;
 
+// How long a save waits for another copy's save to end.
+const int kIniLockWaitMs = 10000;
+
 void note_change(const char* section, const char* key, const char* line) {
   for (IniChange& c : changes)
     if (strcasecmp(c.section.c_str(), section) == 0 && strcasecmp(c.key.c_str(), key) == 0) {
@@ -271,16 +274,20 @@ int newentry(const char* key, int count, int index) {
 }
 
 int SaveIniFile() {
+  // Another copy closing at the same moment must not read the file
+  // between this one's reading and its renaming, or one of the two loses
+  // its changes.
+  int lock = io_lock_beside(inifilepath, kIniLockWaitMs);
   std::vector<std::string> lines;
   int r = read_all_lines(inifilepath, &lines);
-  if (r < 0) return -1;  // what is there cannot be read: never overwrite it
   if (r == 1) {
     // No file (any more): the whole store.
     r = writeinifile(inifilepath, inicount);
-  } else {
+  } else if (r == 0) {
     for (const IniChange& c : changes) apply_change(&lines, c);
     r = write_lines(inifilepath, lines);
-  }
+  }  // else what is there cannot be read: never overwrite it
+  io_unlock_beside(lock);
   if (r == 0) changes.clear();
   return r;
 }

@@ -13,6 +13,11 @@ int OpenIniFile(char* name) {
   ini_clear();
   const char* dir = xl_dbase_inidir();
   snprintf(inifilepath, sizeof inifilepath, "%s%s", dir ? dir : "", name ? name : "");
+  // Temporary files of a save a crash or a kill cut short; every save holds
+  // this lock while its temporary file exists.
+  int lock = io_lock_beside(inifilepath, 10000);
+  if (lock >= 0) io_atomic_leftovers(inifilepath);
+  io_unlock_beside(lock);
   if (io_stat(inifilepath) != 0) return 0;
   return readinifile(inifilepath, &inicount);
 }

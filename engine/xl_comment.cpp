@@ -52,6 +52,53 @@ bool matches(const commentstru& r, int dbno, const char* name, long id) {
   return r.dbno == dbno && r.paraid == id && strcmp(r.name, name) == 0;
 }
 
+// Holds the lock of the pair for a read-change-replace, so that two copies
+// of the program saving notes at once keep each other's.
+// Taken once per process: the reads inside a save do not wait for it again.
+struct PairLock {
+  static int depth;
+  int fd = -1;
+  PairLock() {
+    if (depth++ > 0) return;
+    char idx[XL_PATHMAX + 1];
+    xl_comment_paths(idx, nullptr);
+    fd = io_lock_beside(idx, 10000);
+  }
+  ~PairLock() {
+    if (--depth == 0) io_unlock_beside(fd);
+  }
+  PairLock(const PairLock&) = delete;
+  PairLock& operator=(const PairLock&) = delete;
+};
+int PairLock::depth = 0;
+
+// The journal of a pair replacement: present while the new files
+// (".new" beside each) are complete and must take the old names.
+std::string journal_path(const char* idx) {
+  std::string j = idx;
+  size_t slash = j.find_last_of("/\\");
+  j.resize(slash == std::string::npos ? 0 : slash + 1);
+  return j + "comment.jnl";
+}
+
+// Finishes a replacement the journal names, or drops the new files of one
+// that never reached it. 0, or -1 when a rename failed (the journal stays
+// for the next reading).
+int comment_replay(const char* idx, const char* dat) {
+  std::string journal = journal_path(idx);
+  std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
+  if (io_stat(journal.c_str()) != 0) {
+    if (io_stat(dnew.c_str()) == 0) io_remove(dnew.c_str());
+    if (io_stat(inew.c_str()) == 0) io_remove(inew.c_str());
+    return 0;
+  }
+  // The texts first: while only they are new, the journal still holds.
+  if (io_stat(dnew.c_str()) == 0 && io_rename(dnew.c_str(), dat) != 0) return -1;
+  if (io_stat(inew.c_str()) == 0 && io_rename(inew.c_str(), idx) != 0) return -1;
+  io_sync_dir(idx);
+  return io_remove(journal.c_str()) == 0 ? 0 : -1;
+}
+
 // Both files whole: 18-byte index records and 1,024-byte texts. A data file
 // shorter than its index gets empty texts for the missing records.
 struct Files {
@@ -74,7 +121,9 @@ struct Files {
   }
   // -1 without an index file.
   int load() {
+    PairLock lock;
     xl_comment_paths(idx, dat);
+    comment_replay(idx, dat);
     if (io_stat(idx) != 0) return -1;
     if (!read(idx, &index)) return -1;
     if (io_stat(dat) == 0 && !read(dat, &data)) return -1;
@@ -101,15 +150,29 @@ struct Files {
     for (int b = 0; b < 4; b++) r[14 + b] = (char)((v >> (8 * b)) & 0xFF);
     return r;
   }
-  // Writes both files atomically: the texts first, so an index never names
-  // a text that is not there yet.
+  // Replaces both files as one: two renames cannot be one step, so the new
+  // files are written whole beside the old ones first, then the journal
+  // says they are complete, then they take the old names. A crash before
+  // the journal leaves the old pair, after it the replay at the next
+  // reading gives the new pair; never the new index with the old texts.
   int save() {
     g_generation++;
-    if (io_atomic_write(dat, data.data(), data.size()) != 0) return -1;
-    if (io_atomic_write(idx, index.data(), index.size()) != 0) return -1;
-    return 0;
+    std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
+    std::string journal = journal_path(idx);
+    bool ok = io_atomic_write_quiet(dnew.c_str(), data.data(), data.size()) == 0 &&
+              io_atomic_write_quiet(inew.c_str(), index.data(), index.size()) == 0 &&
+              io_atomic_write_quiet(journal.c_str(), "", 0) == 0;
+    if (!ok) {
+      io_remove(dnew.c_str());
+      io_remove(inew.c_str());
+      io_save_failed(dat);
+      io_save_failed(idx);
+      return -1;
+    }
+    return comment_replay(idx, dat);
   }
 };
+
 
 // The paragraph's identifier and the text's key. 0, or -1.
 int para_key(int list, long para, int* dbno, char* name, long* id) {
@@ -127,6 +190,18 @@ char* xl_comment_paths(char* idx, char* dat) {
   if (idx) snprintf(idx, XL_PATHMAX + 1, "%scomment/%s.idx", WRITEPATH, base);
   if (dat) snprintf(dat, XL_PATHMAX + 1, "%scomment/%s.dat", WRITEPATH, base);
   return idx;
+}
+
+int xl_comment_recover() {
+  PairLock lock;
+  char idx[XL_PATHMAX + 1], dat[XL_PATHMAX + 1];
+  xl_comment_paths(idx, dat);
+  int r = comment_replay(idx, dat);
+  // Temporary files of writes a crash cut short; every save holds the lock.
+  std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
+  for (const std::string& p : {std::string(idx), std::string(dat), inew, dnew, journal_path(idx)})
+    io_atomic_leftovers(p.c_str());
+  return r;
 }
 
 int xl_comment_create(int list, const char* name) {
@@ -197,6 +272,7 @@ int xl_comment_write(int list, long para, const char* text) {
   char name[16];
   long id;
   if (!text || para_key(list, para, &dbno, name, &id) != 0) return -1;
+  PairLock lock;
   Files f;
   if (f.load() != 0) return -1;
   long at = f.count;
@@ -226,6 +302,7 @@ int xl_comment_delete(int list, long para) {
   char name[16];
   long id;
   if (para_key(list, para, &dbno, name, &id) != 0) return -1;
+  PairLock lock;
   Files f;
   if (f.load() != 0) return -1;
   std::string index, data;

@@ -3,7 +3,7 @@
 // records: database number, document file name, paragraph identifier;
 // database byte 0xFF marks a free record) and "comment.dat" (1,024-byte
 // texts, paired by position) in the folder "comment" of the write
-// directory. Rewrites replace both files atomically. Relies on the engine
+// directory. Rewrites replace the pair as one, through a journal. Relies on the engine
 // state, the records (xl_records.h), the paragraph accessors and the
 // platform layer.
 #ifndef XT_ENGINE_XL_COMMENT_H
@@ -13,6 +13,11 @@ enum { XL_COMMENTLEN = 1024 };
 
 // Full paths of the two files (XL_PATHMAX+1 bytes each). Returns idx.
 char* xl_comment_paths(char* idx, char* dat);
+// Completes a replacement of the pair that a crash interrupted after its
+// journal was written, or drops the new files of one interrupted before:
+// the pair then reads as the old or the new state, never a mix. Done at
+// start and before every reading here. 0, or -1 (the journal stays).
+int xl_comment_recover();
 // Rebuilds the list of commented paragraph identifiers of text list `list`
 // (document file name `name`, null: the list's own) and its count. 0, or -1
 // (no index file, unreadable, bad list).

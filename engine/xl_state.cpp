@@ -18,6 +18,7 @@
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_comment.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_damage.h"
 #include "engine/xl_fnames.h"
@@ -490,6 +491,7 @@ int xl_dbase_path_default(char*) {
       strcpy(file + len, "comment.dat");
       make_file_if_missing(file);
     }
+    xl_comment_recover();  // a save a crash cut short
   }
   if (INIPATH[0] == 0) hl_strncpy(INIPATH, WRITEPATH, XL_PATHMAX);
   addsep(INIPATH);

@@ -71,12 +71,13 @@ class TvkAutodlInix : public TvkXML {
   int DelTvk2Watch(const char* name);
   int DelDbase2Watch(int dno);
 
-  // Writes the file now (a change the user made): 1 written, 0 unbound,
-  // -1 failed (the old file stays).
+  // Writes this run's changes onto the file as it is now, under the lock
+  // shared by every copy of the program (what another copy saved stays):
+  // 1 written (or nothing to write), 0 unbound, -1 failed (the old file
+  // stays and the user is told).
   int Save();
-  // Writes the file at shut-down, except when it could not be read at the
-  // start and nothing was changed since (an unreadable file is not
-  // replaced by an empty one behind the user's back).
+  // The same at shut-down; 0 without writing when nothing changed (an
+  // unreadable file is not replaced behind the user's back).
   int SaveAtEnd();
   // 1 when the bound file existed but could not be read.
   int Unreadable() const { return m_unreadable ? 1 : 0; }
@@ -94,7 +95,8 @@ extern TvkAutodlInix m_TvkAutodlInixWatch;
 // the watch store to "qirowatch.inix" of the engine's temporary directory.
 // 0; a file that cannot be read leaves its store empty.
 int qiro_init();
-// Writes both stores to their files. 0.
+// Writes this run's changes of both stores to their files. 0, or -1 when
+// a save failed (the user was told).
 int qiro_flush();
 // qiro_init with the two paths given (tests, and qiro_init itself).
 int qiro_bind(const char* connection_file, const char* watch_file);

@@ -1,12 +1,14 @@
 // Online update, automatic-download settings: the settings store of the
 // two ".inix" files, the binding of the two stores, and the connection
 // values with their in-memory passwords. Relies only on the class library's
-// settings store, so the fuzz target compiles it in alone.
+// settings store and the engine's file layer (the lock beside a file and
+// the failure message), so the fuzz target compiles it in alone.
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "TavorinClassLib/CommonFiles/TvkException.h"
+#include "engine/platform/xl_io.h"
 #include "online/qiro.h"
 
 #ifndef XT_QIRO_DEFAULT_HOST
@@ -25,6 +27,9 @@ const char kFile2Watch[] = "File2Watch";
 const char kTvk2Watch[] = "TVK2Watch";
 const char kDbase2Watch[] = "DBASE2Watch";
 const char kEntry[] = "Parameter";
+
+// How long a save waits for another copy's save to end.
+const int kLockWaitMs = 10000;
 
 const char kUserPassword[] = "TavorinPassword";
 const char kProxyPassword[] = "ProxyPassword";
@@ -134,12 +139,20 @@ void TvkAutodlInix::Clean() {
 }
 
 int TvkAutodlInix::Save() {
-  int r = Flush(nullptr);
+  if (!HasChanges()) return Path()[0] ? 1 : 0;
+  // Another copy saving at the same moment must not read the file between
+  // this one's reading and its renaming.
+  int lock = io_lock_beside(Path(), kLockWaitMs);
+  int r = FlushChanges();
+  io_unlock_beside(lock);
   if (r == 1) m_unreadable = false;
+  if (r < 0) io_save_failed(Path());
   return r;
 }
 
-int TvkAutodlInix::SaveAtEnd() { return m_unreadable ? 0 : Flush(nullptr); }
+// Only this run's changes are written, so an unreadable file that nothing
+// changed stays as it is.
+int TvkAutodlInix::SaveAtEnd() { return HasChanges() ? Save() : 0; }
 
 bool TvkAutodlInix::AddText(const char* section, const char* name, const char* value, int dno) {
   XMLIterator* cursor = nullptr;

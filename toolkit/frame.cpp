@@ -3,6 +3,7 @@
 // (client area upkeep, caret blinking), toolkit/conv (captions) and the
 // ToolkitHooks for the services other subsystems supply.
 #include "toolkit/frame.h"
+#include "toolkit/endsignals.h"
 
 #include <Xm/Xm.h>
 #include <Xm/DrawingA.h>
@@ -434,6 +435,7 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
   mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
                                  glob_argv, (String*)tk_fallback_resources, NULL);
   GlobalDisplay = XtDisplay(mainparent);
+  tk_install_end_signals(GlobalAppContext);
   tk_force_latin2_fonts(GlobalDisplay);
   tk_widget_fonts(GlobalDisplay);
   GlobalScreen = DefaultScreen(GlobalDisplay);

@@ -200,6 +200,8 @@ struct ToolkitHooks {
   void (*menu_text_convert)(char* text, int size);
   // The resource directory with a trailing "/"; "" when empty.
   const char* (*getsrcdir)();
+  // The X server is gone: saves what the close saves, without the display.
+  void (*EndWithoutDisplay)();
 };
 extern ToolkitHooks tk_hooks;
 

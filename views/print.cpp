@@ -62,8 +62,11 @@ std::string display(std::string s) {
 std::string translated(const char* utf8format, const char* arg) {
   char cwi[128];
   apptext_cwi(utf8format, cwi, sizeof cwi);
+  // The argument (a path of a UTF-8 installation) goes into the same code.
+  std::vector<char> argcwi(std::strlen(arg ? arg : "") + 1);
+  apptext_cwi(arg ? arg : "", argcwi.data(), (int)argcwi.size());
   char out[512];
-  std::snprintf(out, sizeof out, szotar_fgv(cwi), arg ? arg : "");
+  std::snprintf(out, sizeof out, szotar_fgv(cwi), argcwi.data());
   return out;
 }
 
@@ -119,6 +122,8 @@ class Job {
     buf.clear();
     MySetCursor(0);
     SetStatusBarInc(0);
+    // A printing that failed part-way keeps the old file.
+    if (result != 0) out_.failed = true;
     if (ps_close(&out_) != 0) result = 1;
     opened_ = false;
     // Printing to a file: the user is told which file (it lies in the

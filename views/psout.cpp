@@ -157,9 +157,11 @@ int ps_open(OutStream_tag* s, int kind, const char* target) {
   s->pid = -1;
   s->later.clear();
   s->sigsaved = false;
+  s->failed = false;
   if (kind == 0) {
-    s->file = io_fopen(target ? target : "", "wb", 0);
-    return s->file ? 0 : 1;
+    if (io_atomic_begin(&s->atomic, target ? target : "") != 0) return 1;
+    s->file = s->atomic.f;
+    return 0;
   }
   if (kind != 1) return 0;
   std::vector<PsCommand> cmds;
@@ -204,8 +206,10 @@ int ps_open(OutStream_tag* s, int kind, const char* target) {
 
 int ps_write(OutStream_tag* s, const void* data, size_t n) {
   if (s->kind == 0) {
-    if (!s->file) return 1;
-    return io_fwrite(data, 1, (unsigned)n, s->file) == (unsigned)n ? 0 : 1;
+    if (!s->file || s->failed) return 1;
+    if (io_fwrite(data, 1, (unsigned)n, s->file) == (unsigned)n) return 0;
+    s->failed = true;
+    return 1;
   }
   if (s->kind != 1) return 0;
   if (s->pipefd < 0) return 1;
@@ -225,7 +229,19 @@ int ps_write(OutStream_tag* s, const std::string& text) { return ps_write(s, tex
 int ps_close(OutStream_tag* s) {
   int result = 0;
   if (s->kind == 0) {
-    if (s->file && io_fclose(s->file) != 0) result = 1;
+    if (s->file) {
+      if (s->failed) {
+        // A write that failed is told as every failed save is; a printing
+        // the caller gave up says so itself.
+        if (s->file->werr || ferror(s->file->stream))
+          io_atomic_fail(&s->atomic);
+        else
+          io_atomic_cancel(&s->atomic);
+        result = 1;
+      } else if (io_atomic_commit(&s->atomic) != 0) {
+        result = 1;
+      }
+    }
     s->file = nullptr;
   } else if (s->kind == 1) {
     if (s->pipefd >= 0 && close(s->pipefd) != 0) result = 1;

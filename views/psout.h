@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-struct IO_FILE;
+#include "engine/platform/xl_io.h"
 
 // One command of a print command line: its words and, when it had one, the
 // file its standard output is redirected to.
@@ -34,7 +34,9 @@ bool ps_parse_command(const char* line, std::vector<PsCommand>* out);
 
 struct OutStream_tag {
   int kind = -1;  // 0 file, 1 command pipe, other: nothing is written
-  IO_FILE* file = nullptr;
+  IO_FILE* file = nullptr;  // kind 0: the new file beside the target (atomic.f)
+  IO_ATOMIC atomic;         // kind 0: replaces the target at a good close
+  bool failed = false;      // a write failed, or the caller gave up: keep the old file
   int pipefd = -1;  // write end of the command's standard input
   pid_t pid = -1;
   struct sigaction oldpipe;
@@ -52,7 +54,10 @@ int ps_write(OutStream_tag* s, const void* data, size_t n);
 int ps_write(OutStream_tag* s, const std::string& text);
 // Closes the target and puts the SIGPIPE disposition back. 1 when the close
 // failed, the command ended by a signal or with a non-zero status, or a
-// later command could not be started; else 0.
+// later command could not be started; else 0. A file is written beside the
+// target and renamed over it only here, after every write succeeded and
+// `failed` is unset: otherwise the old file stays and the user is told. A
+// link at the target is replaced, never followed.
 int ps_close(OutStream_tag* s);
 
 #endif

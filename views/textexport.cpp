@@ -11,6 +11,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
+#include "common/apptext.h"
 #include "common/szotar.h"
 #include "toolkit/conv.h"
 #include "toolkit/statusline.h"
@@ -123,23 +124,32 @@ int textexport_list(tagListWinData* w, int scope, int append) {
   if (!w || w->kind < LWKIND_CIMMUT || w->kind > LWKIND_LBJLST) return -1;
   char path[XL_PATHMAX + 32];
   export_path(path, sizeof path);
-  IO_FILE* f = io_fopen(path, append ? "ab" : "wb", 0);
-  if (!f) return -1;
+  // Written beside the file and renamed over it, as every save: a failure
+  // keeps the previous export, and a link planted at the name is replaced,
+  // never written through.
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, path) != 0) {
+    textexport_announce(path, false);
+    return -1;
+  }
+  bool ok = !append || io_atomic_copy_old(&a) == 0;
   static char line[kLineMax];
   int written = 0;
-  bool ok = true;
-  for (int row = 0; row < w->count; row++) {
+  for (int row = 0; ok && row < w->count; row++) {
     int n = 0;
     int r = row_line(w, row, scope, line, &n);
     if (r < 0) break;
     if (r == 0) continue;
-    if (io_fwrite(line, 1, (unsigned)n, f) != (unsigned)n) {
+    if (io_fwrite(line, 1, (unsigned)n, a.f) != (unsigned)n) {
       ok = false;
       break;
     }
     written++;
   }
-  if (io_fclose(f) != 0) ok = false;
+  if (!ok)
+    io_atomic_fail(&a);
+  else
+    ok = io_atomic_commit(&a) == 0;
   textexport_announce(path, ok);
   return written;
 }
@@ -149,7 +159,10 @@ void textexport_announce(const char* path, bool ok) {
   const char* format = ok ? "Export\xa0l\xa0s \xa0llom\xa0nyba: %s"
                           : "Az export\xa0l\xa0s sikertelen: %s";
   char text[XL_PATHMAX + 160];
-  snprintf(text, sizeof text, szotar_fgv((char*)format), path ? path : "");
+  // The path (of a UTF-8 installation too) in the status line's code.
+  char shown[XL_PATHMAX + 32];
+  apptext_cwi(path ? path : "", shown, sizeof shown);
+  snprintf(text, sizeof text, szotar_fgv((char*)format), shown);
   SetStatusBarTextHeld(text);
 }
 

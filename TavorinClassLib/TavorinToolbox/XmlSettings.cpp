@@ -6,6 +6,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "TavorinClassLib/CommonFiles/TvkException.h"
@@ -44,6 +45,53 @@ bool storable_attribute_name(const char* n) {
   return true;
 }
 
+// Drops the white-space-only texts among the elements of node: the writer
+// lays the file out anew, and a layout kept from reading would be written
+// again in front of the new one, the file growing at every save.
+void drop_layout(Node<XMLTag>* node) {
+  for (int i = node->GetChildCount() - 1; i >= 0; i--) {
+    XMLTag* tag = node->GetChild(i)->GetData();
+    if (tag->element) continue;
+    const char* t = tag->name.c_str();
+    while (*t && XMLHelper::IsXMLWhite(*t)) t++;
+    if (!*t) node->RemoveChild(i);
+  }
+}
+
+// Reads path as a store of root and the sections (the first element of
+// each name); the tree, or null when it cannot be read so.
+Node<XMLTag>* read_store(const char* path, const std::vector<const char*>& names,
+                         std::vector<Node<XMLTag>*>* sections) {
+  XMLHelper helper(nullptr, true, nullptr);
+  Node<XMLTag>* tree = nullptr;
+  if (helper.XMLFileToTree(path, tree, nullptr, false, 0) != 0 || !tree) {
+    delete tree;
+    return nullptr;
+  }
+  drop_layout(tree);
+  for (const char* name : names) {
+    Node<XMLTag>* found = nullptr;
+    if (helper.XMLFindTag(tree, found, name, false) != 0 || !found) {
+      delete tree;
+      return nullptr;
+    }
+    drop_layout(found);
+    sections->push_back(found);
+  }
+  return tree;
+}
+
+bool entry_named(Node<XMLTag>* entry, const CStringA& name) {
+  CStringA entryName;
+  return entry->GetData()->element &&
+         XMLHelper::XMLGetAttr(entry->GetData()->attributes, "Name", entryName) == 0 && entryName == name;
+}
+
+void copy_into(Node<XMLTag>* parent, Node<XMLTag>* from) {
+  Node<XMLTag>* copy = parent->AddChild(*from->GetData());
+  for (int i = 0, n = from->GetChildCount(); i < n; i++) copy_into(copy, from->GetChild(i));
+}
+
 }  // namespace
 
 TvkInix::TvkInix() : m_root(nullptr) {}
@@ -54,6 +102,7 @@ void TvkInix::Release() {
   delete m_root;
   m_root = nullptr;
   m_sections.clear();
+  m_changes.clear();
 }
 
 void TvkInix::Build(const char* root, const std::vector<const char*>& sections, int lineRoot, int lineSections) {
@@ -87,9 +136,11 @@ void TvkInix::Init(const char* path, const char* root, const char* section, ...)
   m_path = path;
   m_root = tree;
   if (!m_root) throw TvkException(kUnknown, kWho, 100);
+  drop_layout(m_root);
   for (const char* name : names) {
     Node<XMLTag>* found = nullptr;
     if (helper.XMLFindTag(m_root, found, name, false) != 0) throw TvkException(kNoSection, kWho, 85);
+    drop_layout(found);
     m_sections.push_back(SectionX{name, found, XMLIterator(found, false)});
   }
   if (names.empty()) throw TvkException(kNoSections, kWho, 94);
@@ -114,6 +165,53 @@ int TvkInix::Flush(const char* path) {
   XMLHelper helper(nullptr, true, nullptr);
   int r = helper.TreeToXMLFile(m_root, target.c_str(), nullptr, kDeclaration, 0, IOENC_UTF8, false);
   return r == 0 ? 1 : -1;
+}
+
+int TvkInix::FlushChanges() {
+  if (m_path.empty()) return 0;
+  if (!m_root) return -1;
+  if (m_changes.empty()) return 1;
+  std::vector<const char*> names;
+  for (const SectionX& s : m_sections) names.push_back(s.name.c_str());
+  std::vector<Node<XMLTag>*> onDisk;
+  Node<XMLTag>* disk = nullptr;
+  try {
+    if (IOFileSystem.StatMode(m_path.c_str()) != -1) disk = read_store(m_path.c_str(), names, &onDisk);
+  } catch (std::bad_alloc&) {
+    delete disk;
+    return -1;
+  }
+  int r;
+  if (!disk) {
+    r = Flush(nullptr);
+  } else {
+    try {
+      for (const Change& c : m_changes) {
+        size_t k = 0;
+        while (k < m_sections.size() && m_sections[k].name != c.section) k++;
+        if (k == m_sections.size()) continue;
+        Node<XMLTag>* target = onDisk[k];
+        for (int i = target->GetChildCount() - 1; i >= 0; i--)
+          if (entry_named(target->GetChild(i), c.name)) target->RemoveChild(i);
+        Node<XMLTag>* mine = m_sections[k].node;
+        for (int i = 0, n = mine->GetChildCount(); i < n; i++)
+          if (entry_named(mine->GetChild(i), c.name)) copy_into(target, mine->GetChild(i));
+      }
+      XMLHelper helper(nullptr, true, nullptr);
+      r = helper.TreeToXMLFile(disk, m_path.c_str(), nullptr, kDeclaration, 0, IOENC_UTF8, false) == 0 ? 1 : -1;
+    } catch (std::bad_alloc&) {
+      r = -1;
+    }
+    delete disk;
+  }
+  if (r == 1) m_changes.clear();
+  return r;
+}
+
+void TvkInix::Touch(const char* section, const CStringA& name) {
+  for (const Change& c : m_changes)
+    if (c.section == section && c.name == name) return;
+  m_changes.push_back(Change{section, name});
 }
 
 void TvkInix::Reset() {
@@ -144,6 +242,7 @@ bool TvkInix::Add(const char* section, const char* tag, const char* name, const 
   CStringA attributes = std::string("Name=") + mark + key + mark;
   Node<XMLTag>* entry = s->node->AddChild(XMLTag(tag, attributes.c_str(), true, false, false));
   if (value && *value) entry->AddChild(XMLTag(value, "", false, false, false));
+  Touch(s->name.c_str(), key.c_str());
   return true;
 }
 
@@ -206,7 +305,9 @@ int TvkInix::Set(const char* section, const char* key, const char* value) {
   Node<XMLTag>* entry = Lookup(s, key, name, nullptr, nullptr);
   if (!entry) return 0;
   XMLHelper helper(nullptr, true, nullptr);
-  return helper.SetTagContent(entry, value, nullptr) == 0 ? 1 : 0;
+  if (helper.SetTagContent(entry, value, nullptr) != 0) return 0;
+  Touch(s->name.c_str(), name);
+  return 1;
 }
 
 int TvkInix::Del(const char* section, const char* name) {
@@ -216,8 +317,10 @@ int TvkInix::Del(const char* section, const char* name) {
   for (int i = 0, n = s->node->GetChildCount(); i < n; i++) {
     CStringA entryName;
     if (XMLHelper::XMLGetAttr(s->node->GetChild(i)->GetData()->attributes, "Name", entryName) == 0 &&
-        entryName == wanted)
+        entryName == wanted) {
+      Touch(s->name.c_str(), entryName);
       return s->node->RemoveChild(i);
+    }
   }
   return 0;
 }
@@ -229,7 +332,9 @@ int TvkXML::SetAttribute(const char* section, const char* key, const char* attri
   Node<XMLTag>* entry = Lookup(s, key, name, nullptr, nullptr);
   if (!entry) return 0;
   XMLHelper helper(nullptr, true, nullptr);
-  return helper.SetTagAttribute(entry, attribute, value, nullptr) == 0 ? 1 : 0;
+  if (helper.SetTagAttribute(entry, attribute, value, nullptr) != 0) return 0;
+  Touch(s->name.c_str(), name);
+  return 1;
 }
 
 int TvkXML::GetAttribute(const char* section, const char* key, const char* attribute, CStringA& value) {

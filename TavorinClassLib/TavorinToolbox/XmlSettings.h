@@ -39,6 +39,16 @@ class TvkInix {
   // empty; -1 when there is no tree or the write failed (the old file is
   // then kept).
   int Flush(const char* path = nullptr);
+  // Writes the entries this store added, changed or removed since it was
+  // read (or last written by FlushChanges) onto the bound file as it is
+  // now: every entry of such a Name in that section is replaced by this
+  // store's entries of that Name, everything else in the file stays, so
+  // that what another copy of the program saved meanwhile is kept. A file
+  // that is missing or cannot be read as the store is written whole from
+  // this store. Nothing is written without a change. Results as Flush; the
+  // caller serialises the read and the replacement among processes.
+  int FlushChanges();
+  bool HasChanges() const { return !m_changes.empty(); }
   // A new empty tree of root and sections; the bound path stays. Throws as
   // Init does for a missing root name or section list.
   void Clean(const char* root, const char* section, ...);
@@ -76,10 +86,16 @@ class TvkInix {
   Node<XMLTag>* Lookup(SectionX* s, const char* key, CStringA& name, const char* attribute, CStringA* value,
                        bool* exhausted = nullptr);
   void Build(const char* root, const std::vector<const char*>& sections, int lineRoot, int lineSections);
+  // Notes that the entries of that Name in the section changed.
+  void Touch(const char* section, const CStringA& name);
 
   Node<XMLTag>* m_root;
   CStringA m_path;
   std::vector<SectionX> m_sections;
+  struct Change {
+    CStringA section, name;
+  };
+  std::vector<Change> m_changes;
 };
 
 class TvkXML : public TvkInix {

@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <initializer_list>
 #include <fcntl.h>
+#include <iconv.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
@@ -66,9 +68,43 @@ bool fault_hit(int op, int* err) {
 // ---- retry protocol ----
 enum Outcome { kDone, kEnd, kFailed };  // success, end of file (no error), error
 
+// The messages are UTF-8 texts; a piece that is not UTF-8 (a file name of
+// an ISO-8859-2 installation, the system's error text in the program's
+// ISO-8859-2 locale) is taken as ISO-8859-2, or the whole box would be
+// shown byte by byte.
+std::string utf8_piece(const char* text) {
+  std::string in = text ? text : "", out;
+  bool ascii = true, valid = true;
+  for (size_t i = 0; valid && i < in.size();) {
+    unsigned char c = (unsigned char)in[i];
+    if (c < 0x80) {
+      i++;
+      continue;
+    }
+    ascii = false;
+    size_t more = c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 0;
+    valid = more > 0 && i + more < in.size();
+    for (size_t k = 1; valid && k <= more; k++) valid = ((unsigned char)in[i + k] & 0xC0) == 0x80;
+    i += more + 1;
+  }
+  if (ascii || valid) return in;
+  iconv_t cd = iconv_open("UTF-8", "ISO-8859-2");
+  if (cd == (iconv_t)-1) return in;
+  out.resize(in.size() * 3 + 1);
+  char* src = &in[0];
+  char* dst = &out[0];
+  size_t left = in.size(), room = out.size();
+  if (iconv(cd, &src, &left, &dst, &room) == (size_t)-1) dst = &out[0];
+  iconv_close(cd);
+  out.resize((size_t)(dst - &out[0]));
+  return out.empty() ? in : out;
+}
+
 // Asks the retry question for the file name and error; 0 again, -1 No.
-int kerdez(const char* name, const char* op, int err) {
+int kerdez(const char* rawname, const char* op, int err) {
   if (err == 0) return 0;
+  std::string name_text = utf8_piece(rawname), error_text = utf8_piece(strerror(err));
+  const char* name = name_text.c_str();
   char text[IO_NAMELEN + 512];
   switch (err) {
     case ENOENT:
@@ -85,7 +121,7 @@ int kerdez(const char* name, const char* op, int err) {
       break;
     default:
       snprintf(text, sizeof text, "%s állomány %s lemezprobléma. (errno:%d) %s\n\n(%s)", name, op, err, kAgain,
-               strerror(err));
+               error_text.c_str());
       break;
   }
   return PLATIO_RAKERDEZ(text);
@@ -1199,6 +1235,7 @@ int file_kerdez(IO_FILE* f, const char* op, long) {
 int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   if (!a) return -1;
   a->f = nullptr;
+  a->quiet = 0;
   a->tmpname[0] = a->path[0] = 0;
   if (!path || !*path) return -1;
   dosptounix(path, a->path);
@@ -1229,13 +1266,14 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   return -1;
 }
 
-// Tells the user that the file at path (Unix form) kept its old content
-// because the new one could not be written.
-static void atomic_failed(const char* path) {
-  char text[IO_NAMELEN + 256];
-  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.", path);
+void io_save_failed(const char* path) {
+  char text[IO_NAMELEN * 3 + 256];
+  snprintf(text, sizeof text, "A %s állomány írása sikertelen! A korábbi tartalma megmaradt.",
+           utf8_piece(path).c_str());
   PLATIO_HIBA(text);
 }
+
+static void atomic_failed(const char* path) { io_save_failed(path); }
 
 int io_atomic_commit(IO_ATOMIC* a) {
   if (!a || !a->f) return -1;
@@ -1255,19 +1293,71 @@ int io_atomic_commit(IO_ATOMIC* a) {
   if (ok && rename(a->tmpname, a->path) != 0) ok = false;
   if (!ok) {
     unlink(a->tmpname);
-    atomic_failed(a->path);
+    if (!a->quiet) atomic_failed(a->path);
     return -1;
   }
   mem_replaced(a->path);
-  // Make the rename itself durable; a failure here loses nothing written.
-  char dir[IO_NAMELEN + 1];
-  io_fnsplit(a->path, nullptr, dir, nullptr, nullptr);
+  io_sync_dir(a->path);
+  return 0;
+}
+
+int io_atomic_leftovers(const char* path) {
+  char u[IO_NAMELEN + 1], dir[IO_NAMELEN + 1], name[IO_NAMELEN + 1], ext[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  io_fnsplit(u, nullptr, dir, name, ext);
+  std::string base = std::string(name) + ext;
+  DIR* d = opendir(dir[0] ? dir : ".");
+  if (!d) return 0;
+  int removed = 0;
+  while (dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    size_t len = strlen(n);
+    // The temporary name of io_atomic_begin: base ".%.4u%.4u~".
+    if (len != base.size() + 10 || strncmp(n, base.c_str(), base.size()) != 0 || n[base.size()] != '.' ||
+        n[len - 1] != '~')
+      continue;
+    bool digits = true;
+    for (size_t i = base.size() + 1; i < len - 1; i++) digits = digits && n[i] >= '0' && n[i] <= '9';
+    if (!digits) continue;
+    std::string full = std::string(dir) + n;
+    struct stat st;
+    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(full.c_str()) == 0) removed++;
+  }
+  closedir(d);
+  return removed;
+}
+
+void io_sync_dir(const char* path) {
+  char u[IO_NAMELEN + 1], dir[IO_NAMELEN + 1];
+  io_fnsplit(dosptounix(path, u), nullptr, dir, nullptr, nullptr);
   int dfd = open(dir[0] ? dir : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dfd >= 0) {
     fsync(dfd);
     close(dfd);
   }
-  return 0;
+}
+
+int io_atomic_copy_old(IO_ATOMIC* a) {
+  if (!a || !a->f) return -1;
+  int fd = open(a->path, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;  // nothing there, or a link
+  struct stat st;
+  int r = 0;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    char buf[65536];
+    for (;;) {
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) r = -1;
+      if (n <= 0) break;
+      if (io_fwrite(buf, 1, (unsigned)n, a->f) != (unsigned)n) {
+        r = -1;
+        break;
+      }
+    }
+  }
+  close(fd);
+  return r;
 }
 
 void io_atomic_cancel(IO_ATOMIC* a) {
@@ -1282,7 +1372,7 @@ void io_atomic_cancel(IO_ATOMIC* a) {
 void io_atomic_fail(IO_ATOMIC* a) {
   if (!a || !a->f) return;
   io_atomic_cancel(a);
-  atomic_failed(a->path);
+  if (!a->quiet) atomic_failed(a->path);
 }
 
 // Writes the whole buffer into the temporary file of a; false at the first
@@ -1298,14 +1388,23 @@ static bool atomic_put(IO_ATOMIC* a, const void* data, unsigned long len) {
   return true;
 }
 
-int io_atomic_write(const char* path, const void* data, unsigned long len) {
+static int atomic_write(const char* path, const void* data, unsigned long len, int quiet) {
   IO_ATOMIC a;
   if (io_atomic_begin(&a, path) != 0) return -1;
+  a.quiet = quiet;
   if (!atomic_put(&a, data, len)) {
     io_atomic_fail(&a);
     return -1;
   }
   return io_atomic_commit(&a);
+}
+
+int io_atomic_write(const char* path, const void* data, unsigned long len) {
+  return atomic_write(path, data, len, 0);
+}
+
+int io_atomic_write_quiet(const char* path, const void* data, unsigned long len) {
+  return atomic_write(path, data, len, 1);
 }
 
 int io_scratch_write(const char* path, const void* data, unsigned long len) {
@@ -1325,6 +1424,30 @@ int io_scratch_write(const char* path, const void* data, unsigned long len) {
   if (!ok) unlink(a.tmpname);
   if (ok) mem_replaced(a.path);
   return ok ? 0 : -1;
+}
+
+// ------------------------------------------------------- lock beside a file
+
+int io_lock_beside(const char* path, int wait_ms) {
+  if (!path || !*path) return -1;
+  char name[IO_NAMELEN + 8];
+  snprintf(name, sizeof name, "%s.lck", dosptounix(path, nullptr));
+  int fd = open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  // Polled rather than blocking: a copy that hangs while holding it must
+  // not hang this one's close as well.
+  for (int waited = 0;; waited += 10) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) break;
+    struct timespec pause = {0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  close(fd);
+  return -1;
+}
+
+void io_unlock_beside(int fd) {
+  if (fd >= 0) close(fd);  // the close drops the lock
 }
 
 // --------------------------------------------------------------- print job

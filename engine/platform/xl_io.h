@@ -166,14 +166,41 @@ struct IO_ATOMIC {
   IO_FILE* f;
   char tmpname[IO_NAMELEN];  // Unix form
   char path[IO_NAMELEN];     // Unix form of the target
+  int quiet;                 // set after begin: a failure tells the user nothing
 };
 int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
 int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
 void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the temporary file
+// For appending: copies what the target holds now into the new file (a
+// link or anything but a regular file at the target counts as empty: it is
+// replaced, never read through). 0, or -1 (a write or read failed).
+int io_atomic_copy_old(IO_ATOMIC* a);
 // A write through a->f failed: cancels and tells the user which file kept
 // its old content (the message a failed commit shows).
 void io_atomic_fail(IO_ATOMIC* a);
 int io_atomic_write(const char* path, const void* data, unsigned long len);  // 0 or -1
+// The same without telling the user, for a caller that names the file the
+// user knows (a part written under another name first).
+int io_atomic_write_quiet(const char* path, const void* data, unsigned long len);  // 0 or -1
+// Removes the temporary files an interrupted replacement of path left
+// beside it (path + "." + eight digits + "~"). Only under the lock that
+// every save of path holds, or another copy's save in progress loses its
+// file. The number removed.
+int io_atomic_leftovers(const char* path);
+// Makes the renames in the directory of path durable (fsync of the
+// directory); failures are ignored: nothing written is lost by them.
+void io_sync_dir(const char* path);
+// Tells the user that the file at path kept its old content because the
+// new one could not be written (the message of a failed commit).
+void io_save_failed(const char* path);
+// Serialises a read-merge-replace of a file that several copies of the
+// program share: an exclusive advisory lock on path + ".lck" beside it
+// (made when missing, never removed: a lock dies with its process). Waits
+// at most wait_ms for another copy to finish. The lock's descriptor, or -1
+// when it could not be taken in time (the caller goes on unlocked: a lost
+// race is better than a lost save).
+int io_lock_beside(const char* path, int wait_ms);
+void io_unlock_beside(int fd);  // -1 does nothing
 // The same replacement for the engine's scratch work files, which are
 // deleted at close and never outlive a crash: every write and the close are
 // checked and a failure keeps the old file, but nothing is forced to disk.

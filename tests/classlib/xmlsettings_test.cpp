@@ -128,22 +128,23 @@ TEST_F(classlib_InixTest, SectionsBindToTheFirstElementOfTheirName) {
   EXPECT_EQ("deep", std::string(v));
 }
 
-TEST_F(classlib_InixTest, RereadFileKeepsWhiteSpaceAndLookups) {
+// The layout of a file read is not written again in front of the new
+// one: a file saved again and again keeps its size.
+TEST_F(classlib_InixTest, RereadFileIsSavedAgainUnchanged) {
   {
     TvkInix s;
     s.Init(path_.c_str(), "R", "A", nullptr);
     s.Add("A", "Parameter", "k", "v");
     ASSERT_EQ(1, s.Flush());
   }
-  std::string first = xttest::file_text(path_);
-  {
+  const std::string first = xttest::file_text(path_);
+  EXPECT_EQ(kHead + "<R>\r\n <A>\r\n  <Parameter Name=\"k\">v</Parameter></A></R>", first);
+  for (int run = 0; run < 3; run++) {
     TvkInix s;
     s.Init(path_.c_str(), "R", "A", nullptr);
     ASSERT_EQ(1, s.Flush());
+    EXPECT_EQ(first, xttest::file_text(path_)) << "save " << run + 2;
   }
-  std::string second = xttest::file_text(path_);
-  EXPECT_EQ(kHead + "<R> \r\n <A>  \r\n  <Parameter Name=\"k\">v</Parameter></A></R>", second);
-  EXPECT_NE(first, second);
   TvkInix s;
   s.Init(path_.c_str(), "R", "A", nullptr);
   CStringA n, v;

@@ -12,6 +12,7 @@
 #include <dirent.h>
 #include <errno.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -235,6 +236,50 @@ TEST_F(IniStore, TwoCopiesKeepEachOthersChanges) {
   EXPECT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=2\r\nTipp=1\r\n\r\n[Masik]\r\nAblak=3\r\n");
 }
 
+// Two copies closing at the same moment: both are released together from
+// a pipe and save at once, again and again; each copy's change must be in
+// the file every time (without the lock one was lost in most rounds).
+TEST_F(IniStore, TwoCopiesClosingTogetherLoseNothing) {
+  const int kRounds = 200;
+  int lost = 0;
+  for (int round = 0; round < kRounds; round++) {
+    write_file(path_, "[Rendszer]\r\nNyelv=1\r\n");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t copies[2];
+    for (int c = 0; c < 2; c++) {
+      copies[c] = fork();
+      ASSERT_GE(copies[c], 0);
+      if (copies[c] == 0) {
+        close(gate[1]);
+        int ok = OpenIniFile((char*)"wintrel2.ini") == 0;
+        WriteIniFileInt("Masolat", c == 0 ? "Elso" : "Masodik", round + 1);
+        opciofontpercent_cimmutato = 120;
+        char byte;
+        ok = ok && ::read(gate[0], &byte, 1) == 0;  // the gate opens when the parent closes it
+        ok = ok && CloseIniFile() == 0;
+        _exit(ok ? 0 : 1);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+    const std::string want = std::to_string(round + 1);
+    if (read("Masolat", "Elso") != want || read("Masolat", "Masodik") != want) lost++;
+    ini_clear();
+  }
+  EXPECT_EQ(lost, 0) << "rounds of " << kRounds << " that lost a copy's change";
+  // The lock file stays beside the settings; no temporary file is left.
+  std::vector<std::string> left = names();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"wintrel2.ini", "wintrel2.ini.lck"}));
+}
+
 TEST_F(IniStore, SaveOfAFileThatCannotBeReadFailsAndKeepsIt) {
   ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
   WriteIniFile("A", "k", "2");
@@ -320,7 +365,10 @@ TEST_F(IniStore, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(SaveIniFile(), -1);
   io_fault_clear();
   EXPECT_EQ(read_file(path_), old);
-  EXPECT_EQ(names(), std::vector<std::string>{"wintrel2.ini"});  // no temporary left
+  std::vector<std::string> left = names();
+  std::sort(left.begin(), left.end());
+  // No temporary left; the lock file of the save stays.
+  EXPECT_EQ(left, (std::vector<std::string>{"wintrel2.ini", "wintrel2.ini.lck"}));
   EXPECT_EQ(read("A", "k"), "new");  // the store is unchanged
   ASSERT_EQ(SaveIniFile(), 0);
   EXPECT_EQ(read_file(path_), "[A]\r\nk=new\r\n");

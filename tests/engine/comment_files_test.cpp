@@ -7,7 +7,13 @@
 
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +22,7 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/open_env.h"
+#include "tests/support/process.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -133,7 +140,7 @@ TEST(Comments, DeleteKeepsEveryOtherRecordInOrder) {
   // No temporary files stay in the comment directory.
   std::vector<std::string> left = xtopen::leftovers(e.dir);
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx", "comment.idx.lck"}));
 }
 
 TEST(Comments, TwoWindowsOfOneTextSeeEachOthersComments) {
@@ -208,6 +215,96 @@ TEST(Comments, ListHoldsAtMostTheLimit) {
     EXPECT_EQ(xl_text_paraiscomment(e.text, 6), extra ? 0 : 1);
     EXPECT_EQ(e.read(6), "utolso");  // reading does not depend on the list
   }
+}
+
+// The other copy of the crash test below: builds its own installation,
+// then deletes the note of paragraph 3 in the comment files of the write
+// directory it is given, and ends. The access() call marks in the trace
+// where the delete begins.
+TEST(Comments, DISABLED_DeleteInAnotherCopy) {
+  const char* shared = getenv("XT_COMMENT_SHARED");
+  if (!shared) GTEST_SKIP() << "run by KillAtEveryStepOfADelete only";
+  Env e;
+  if (e.text < 0) _exit(2);
+  xttest::write_file(std::string(shared) + "child-root", e.env.tmp.path());
+  snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", shared);
+  access("xt-comment-delete-begins", F_OK);
+  _exit(xl_comment_delete(e.text, 3) == 0 ? 0 : 3);
+}
+
+// A copy killed (SIGKILL through strace) at every file step of a note's
+// delete: after the next start's recovery the pair reads as the old or the
+// new state, never the new index with the old texts.
+TEST(Comments, KillAtEveryStepOfADeleteLeavesTheOldOrTheNewPair) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put(kStart);
+  const std::string oldIdx = e.idx(), oldDat = e.dat();
+  ASSERT_EQ(xl_comment_delete(e.text, 3), 0);
+  const std::string newIdx = e.idx(), newDat = e.dat();
+  ASSERT_NE(oldIdx, newIdx);
+  const std::string shared = WRITEPATH, log = shared + "trace.log";
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  setenv("XT_COMMENT_SHARED", shared.c_str(), 1);
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+  auto other_copy = [&](const std::vector<std::string>& strace) {
+    e.put(kStart);
+    std::vector<std::string> args = {"/usr/bin/strace", "-qq"};
+    args.insert(args.end(), strace.begin(), strace.end());
+    args.insert(args.end(), {self, "--gtest_also_run_disabled_tests",
+                             "--gtest_filter=Comments.DISABLED_DeleteInAnotherCopy"});
+    int rc = xttest::run(args, shared + "copy.out");
+    std::string root = xtopen::slurp(shared + "child-root");
+    if (!root.empty() && root.rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root);
+    return rc;
+  };
+  const std::vector<std::string> kinds = {"openat", "fsync", "rename", "unlink"};
+  std::string traced = "access";
+  for (const std::string& k : kinds) traced += "," + k;
+  ASSERT_EQ(0, other_copy({"-o", log, "-e", "trace=" + traced}));
+  ASSERT_EQ(e.idx(), newIdx);
+  // Calls of each kind before the delete begins, and during it.
+  std::map<std::string, int> before, during;
+  bool begun = false;
+  std::istringstream lines(xtopen::slurp(log));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("access(\"xt-comment-delete-begins\"", 0) == 0) begun = true;
+    for (const std::string& k : kinds)
+      if (line.rfind(k + "(", 0) == 0) (begun ? during : before)[k]++;
+  }
+  ASSERT_TRUE(begun);
+  ASSERT_GT(during["rename"], 0);
+  int killed = 0, old_state = 0, new_state = 0, mixed = 0;
+  for (const std::string& k : kinds)
+    for (int step = 1; step <= during[k]; step++) {
+      SCOPED_TRACE(k + " " + std::to_string(step));
+      std::string when = std::to_string(before[k] + step);
+      int rc = other_copy({"-o", "/dev/null", "-e", "inject=" + k + ":signal=KILL:when=" + when});
+      killed += rc == -1;
+      ASSERT_EQ(0, xl_comment_recover());  // what the next start does
+      std::string idx = e.idx(), dat = e.dat();
+      if (idx == oldIdx && dat == oldDat)
+        old_state++;
+      else if (idx == newIdx && dat == newDat)
+        new_state++;
+      else
+        mixed++;
+      std::vector<std::string> left = xtopen::leftovers(e.dir);
+      std::sort(left.begin(), left.end());
+      EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx", "comment.idx.lck"}));
+    }
+  unsetenv("XT_COMMENT_SHARED");
+  EXPECT_EQ(0, mixed) << "kills that left a mixed pair";
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(old_state, 0);
+  EXPECT_GT(new_state, 0);
+  RecordProperty("kills", killed);
+  printf("kill -9 at %d steps of the delete: %d old pairs, %d new pairs, %d mixed\n", killed, old_state,
+         new_state, mixed);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "engine/platform/xl_io.h"
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -432,6 +434,45 @@ TEST_F(PlatformStream, AtomicCancelAndMissingDirectory) {
   EXPECT_EQ(std::vector<std::string>{"keep"}, xttest::list_dir(dir.slashed()));
   EXPECT_EQ(-1, io_atomic_write(dir.file("nincs/keep").c_str(), "x", 1));
   EXPECT_EQ(-1, io_atomic_commit(&a));  // already cancelled
+}
+
+}  // namespace
+
+namespace {
+
+// True when every byte sequence of text is UTF-8.
+bool is_utf8(const std::string& text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = (unsigned char)text[i];
+    int more = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : -1;
+    if (more < 0 || i + (size_t)more >= text.size()) return false;
+    for (int k = 1; k <= more; k++)
+      if (((unsigned char)text[i + k] & 0xC0) != 0x80) return false;
+    i += (size_t)more + 1;
+  }
+  return true;
+}
+
+// The retry question and the failure message of a write the file-size
+// limit stops, for a file whose name is ISO-8859-2 (an installation of that
+// code): the boxes get whole UTF-8 texts, the name converted, so the
+// message box shows them as letters and not byte by byte.
+TEST(StreamMessages, TextsOfAFailedWriteAreUtf8WithTheNameConverted) {
+  xttest::TempDir dir("xtmsgs_");
+  const std::string path = dir.path() + "/\xe1llom\xe1ny.dat";  // "állomány" in ISO-8859-2
+  int r = xttest::with_fsize_limit(16, [&] {
+    AppDouble app;
+    app.default_answer = HMB_IDNO;
+    int ok = io_atomic_write(path.c_str(), std::string(4096, 'x').data(), 4096) == -1;
+    int boxes = (int)app.calls.size() >= 2;
+    int utf8 = 1, named = 1;
+    for (const AppDouble::Call& c : app.calls) {
+      utf8 = utf8 && is_utf8(c.text);
+      named = named && c.text.find("/\xc3\xa1llom\xc3\xa1ny.dat") != std::string::npos;
+    }
+    return ok + 2 * boxes + 4 * utf8 + 8 * named;
+  });
+  EXPECT_EQ(15, r);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 // empty store, the file kept until the user saves), the online load state
 // of the options dialog, the watch commands on a database and a law text
 // of a fixture installation, and the centre window of the watcher.
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,7 +27,9 @@
 #include "online/qiro.h"
 #include "tests/online/online_app_double.h"
 #include "tests/fixture/fixture_centre.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 
@@ -271,6 +278,104 @@ TEST(QiroWatchState, SetReplacesAndOthersGiveMinusOne) {
   // The watch store is another file.
   EXPECT_TRUE(dbase_entries(m_TvkAutodlInixWatch).empty());
   FuncReg = saved;
+}
+
+// Two copies ending at the same moment, each having marked its own law
+// text: both are released together from a pipe and flush at once; both
+// marks must be in the file every round, and an entry neither touched
+// stays.
+TEST(QiroStore, TwoCopiesEndingTogetherKeepEachOthersMarks) {
+  Settings s;
+  const int kRounds = 100;
+  int lost = 0;
+  for (int round = 0; round < kRounds; round++) {
+    std::remove(s.watch().c_str());
+    s.bind();
+    m_TvkAutodlInixWatch.AddFile2Watch("KEEP.TV", "marad", 1);
+    ASSERT_EQ(0, qiro_flush());
+    int gate[2];
+    ASSERT_EQ(0, pipe(gate));
+    pid_t copies[2];
+    for (int c = 0; c < 2; c++) {
+      fflush(nullptr);
+      copies[c] = fork();
+      ASSERT_GE(copies[c], 0);
+      if (copies[c] == 0) {
+        close(gate[1]);
+        s.bind();
+        m_TvkAutodlInixWatch.AddFile2Watch(c == 0 ? "ELSO.TV" : "MASODIK.TV", "cim", 3);
+        char byte;
+        bool ok = ::read(gate[0], &byte, 1) == 0;
+        ok = ok && qiro_flush() == 0;
+        _exit(ok ? 0 : 1);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(pid, waitpid(pid, &status, 0));
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    s.bind();
+    if (!qiro_text_ischecked("ELSO.TV") || !qiro_text_ischecked("MASODIK.TV") || !qiro_text_ischecked("KEEP.TV"))
+      lost++;
+  }
+  EXPECT_EQ(0, lost) << "rounds of " << kRounds << " that lost a copy's mark";
+}
+
+// Runs of the program that change nothing leave the files as they are;
+// one that changes an entry writes the file without growing the rest.
+TEST(QiroStore, RunsDoNotGrowTheFiles) {
+  Settings s;
+  s.bind();
+  tag_retstru_dlg_qiro_settings in = record("anna", "p");
+  qiro_set_connection_values(&in);
+  m_TvkAutodlInixWatch.AddFile2Watch("A10T0001.TV", "cim", 3);
+  ASSERT_EQ(0, qiro_flush());
+  const std::string conn = xttest::file_text(s.conn()), watch = xttest::file_text(s.watch());
+  for (int run = 0; run < 3; run++) {
+    s.bind();
+    ASSERT_EQ(0, qiro_flush());
+    EXPECT_EQ(conn, xttest::file_text(s.conn())) << "run " << run;
+    EXPECT_EQ(watch, xttest::file_text(s.watch())) << "run " << run;
+  }
+  // The same values set again: the file is written, the same bytes.
+  for (int run = 0; run < 3; run++) {
+    s.bind();
+    qiro_set_connection_values(&in);
+    ASSERT_EQ(0, qiro_flush());
+    EXPECT_EQ(conn, xttest::file_text(s.conn())) << "run " << run;
+  }
+}
+
+// A save the file-size limit stops: the user is told, the old file stays
+// and no temporary file is left beside it.
+TEST(QiroStore, FailedSaveIsReportedAndKeepsTheOldFile) {
+  Settings s;
+  s.bind();
+  m_TvkAutodlInixWatch.AddFile2Watch("A10T0001.TV", "cim", 3);
+  ASSERT_EQ(0, qiro_flush());
+  const std::string old = xttest::file_text(s.watch());
+  int r = xttest::with_fsize_limit((long)old.size(), [&] {
+    AppDouble app;
+    s.bind();
+    m_TvkAutodlInixWatch.AddFile2Watch("A10T0002.TV", std::string(4000, 'x').c_str(), 3);
+    int failed = m_TvkAutodlInixWatch.Save() == -1;
+    int told = app.count_text("qirowatch.inix") == 1 && app.count_text("sikertelen") == 1;
+    int atend = qiro_flush() == -1;  // the change is still due at the end
+    return failed + 2 * told + 4 * atend;
+  });
+  EXPECT_EQ(7, r);
+  EXPECT_EQ(old, xttest::file_text(s.watch()));
+  std::vector<std::string> left;
+  if (DIR* d = opendir(s.dir.path().c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') left.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ((std::vector<std::string>{"qirowatch.inix", "qirowatch.inix.lck"}), left);
 }
 
 // The store's own walks: text entries without "dno" give -1; a database

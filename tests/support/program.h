@@ -229,12 +229,12 @@ class ProgramTest : public ::testing::Test {
   }
 
   // Starts ./xtavorin with args in the installation directory, its output
-  // going to outpath_.
-  void start(const std::vector<std::string>& args) {
+  // going to outpath_; on another display than the shared one when given.
+  void start(const std::vector<std::string>& args, const std::string& display = "") {
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(inst_.root().c_str()) != 0) _exit(126);
-      setenv("DISPLAY", program_display().name().c_str(), 1);
+      setenv("DISPLAY", display.empty() ? program_display().name().c_str() : display.c_str(), 1);
       setenv("XT_TESTLOG", logpath_.c_str(), 1);
       int fd = open(outpath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (fd >= 0) {

@@ -4,6 +4,7 @@
 // goes on), a later command of the line started after the first, and files.
 // Relies on views/psout.h and POSIX.
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,9 @@
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/poll_wait.h"
 #include "tests/support/tempdir.h"
 #include "tests/fixture/fixture.h"
@@ -138,6 +141,44 @@ TEST_F(PrintStream, CommandsAndFiles) {
   struct sigaction now;
   ASSERT_EQ(0, sigaction(SIGPIPE, nullptr, &now));
   EXPECT_EQ(SIG_DFL, now.sa_handler);
+}
+
+// Printing to a file writes a new file beside the target and renames it
+// over the target: a link planted at the target is replaced, not followed,
+// and a printing the file-size limit stops keeps the old file and says so.
+TEST_F(PrintStream, FileIsReplacedWholeAndNeverThroughALink) {
+  const std::string target = dir / "tavorin.ps";
+  ASSERT_TRUE(xttest::write_file(dir / "victim", "keep"));
+  ASSERT_EQ(0, symlink((dir / "victim").c_str(), target.c_str()));
+  EXPECT_EQ(0, run(0, target, "%!PS new\n"));
+  EXPECT_EQ("keep", xttest::file_text(dir / "victim"));
+  struct stat st;
+  ASSERT_EQ(0, lstat(target.c_str(), &st));
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ("%!PS new\n", xttest::file_text(target));
+
+  const std::string old = "%!PS the previous printing\n";
+  ASSERT_TRUE(xttest::write_file(target, old));
+  int r = xttest::with_fsize_limit(64 * 1024, [&] {
+    AppDouble app;
+    int result = run(0, target, std::string(256 * 1024, 'x'));
+    return (result != 0) + 2 * (app.count_text("tavorin.ps") >= 1 && app.count_text("sikertelen") == 1);
+  });
+  EXPECT_EQ(3, r);
+  EXPECT_EQ(old, xttest::file_text(target));
+  // The caller giving up (result set before the close) keeps it as well.
+  OutStream_tag s;
+  ASSERT_EQ(0, ps_open(&s, 0, target.c_str()));
+  ASSERT_EQ(0, ps_write(&s, "half"));
+  s.failed = true;
+  EXPECT_EQ(1, ps_close(&s));
+  EXPECT_EQ(old, xttest::file_text(target));
+  int files = 0;
+  if (DIR* d = opendir(dir.path().c_str())) {
+    while (dirent* e = readdir(d)) files += std::string(e->d_name).rfind("tavorin.ps.", 0) == 0;
+    closedir(d);
+  }
+  EXPECT_EQ(0, files) << "temporary files left";
 }
 
 TEST_F(PrintStream, LaterCommandsRunAfterTheFirstEndedWell) {

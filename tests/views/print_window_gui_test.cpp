@@ -6,6 +6,7 @@
 // printing failed. Relies on a toolkit frame on the test display, an engine
 // started on a fixture installation and the list-window helpers.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -108,6 +109,17 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ(1, M_nyomtat(titleid, 1, 1, -1, -1, 1));
   EXPECT_EQ(0, GetLastCursor());
   EXPECT_EQ(" A nyomtat\xe1s sikertelen: " + out, xttest::label_of(FirstWin->w[FW_STATUS0]));
+  // A temporary directory with a UTF-8 name (a UTF-8 installation): the
+  // status line shows the path's letters, not its bytes.
+  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
+                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  const std::string utf8dir = tmp / "nyomtat\xc3\xa1s";
+  ASSERT_EQ(0, mkdir(utf8dir.c_str(), 0700));
+  services.dir = utf8dir + "/";
+  EXPECT_EQ(0, M_nyomtat(textid, 1, 1, -1, -1, 1));
+  EXPECT_EQ(" Nyomtat\xe1s \xe1llom\xe1nyba: " + tmp / "nyomtat\xe1s/tavorin.ps",
+            xttest::label_of(FirstWin->w[FW_STATUS0]));
+  services.dir = tmp.slashed();
   // A window id that no window has prints nothing.
   std::remove(out.c_str());
   EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));

@@ -4,6 +4,8 @@
 // with what was written so far; kinds other than the lists write nothing.
 // Relies on the engine, the fixture writer and the export module.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -15,7 +17,9 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 #include "views/listwin.h"
@@ -85,6 +89,35 @@ TEST(TextExport, RowsUntilTheFirstThatCannotBeRead) {
     EXPECT_EQ(c.want_result, textexport_list(&w, 1, c.append));
     EXPECT_EQ(c.want, xttest::file_text(file));
   }
+  tagListWinData w;
+  memset(&w, 0, sizeof w);
+  w.kind = LWKIND_CIMMUT;
+  w.mt = cim;
+  w.count = 2;
+  // A link planted at the export's name is replaced, never written or read
+  // through, also when appending.
+  const std::string victim = services.dir + "victim";
+  ASSERT_TRUE(xttest::write_file(victim, "keep"));
+  for (int append : {0, 1}) {
+    SCOPED_TRACE(append);
+    std::remove(file.c_str());
+    ASSERT_EQ(0, symlink(victim.c_str(), file.c_str()));
+    EXPECT_EQ(2, textexport_list(&w, 1, append));
+    EXPECT_EQ("keep", xttest::file_text(victim));
+    struct stat st;
+    ASSERT_EQ(0, lstat(file.c_str(), &st));
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(rows, xttest::file_text(file));
+  }
+  // An export the file-size limit stops keeps the previous one and says so.
+  int r = xttest::with_fsize_limit((long)rows.size() + 5, [&] {
+    AppDouble app;
+    app.tmpdir = services.dir;
+    textexport_list(&w, 1, 1);
+    return app.count_text("tavorin.exp") == 1 && app.count_text("sikertelen") == 1 ? 1 : 0;
+  });
+  EXPECT_EQ(1, r);
+  EXPECT_EQ(rows, xttest::file_text(file));
   xl_set_appservices(nullptr);
 }
 

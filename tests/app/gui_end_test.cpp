@@ -1,0 +1,159 @@
+// GUI tests of the ends of a run that do not come through the window
+// manager, on the built program in a sample installation: SIGTERM and SIGHUP
+// end it as the window manager's close does (the close messages, status 0,
+// the settings file written, the run marker and the scratch files gone); a
+// killed X server still has the settings written and the marker removed;
+// a file-size limit neither kills it at start nor at the close, where the
+// failed save is shown and the old settings file kept. The program is run
+// by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
+// the X server test starts one of its own).
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+#include "tests/support/popups.h"
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::poll_until;
+
+class GuiEnd : public xttest::ProgramTest {
+ protected:
+  std::string writedir() const { return inst_.root() + "kuka/"; }
+  // The settings file wherever the installation keeps it; "" when none.
+  std::string settings() const {
+    std::vector<std::string> found =
+        xttest::lines_of(xttest::output_of("find '" + inst_.root() + "' -name wintrel2.ini"));
+    return found.empty() ? "" : found[0];
+  }
+  // Files of the write directory whose names end in suffix.
+  std::vector<std::string> files_ending(const std::string& suffix) const {
+    std::vector<std::string> out;
+    if (DIR* d = opendir(writedir().c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0)
+          out.push_back(n);
+      }
+      closedir(d);
+    }
+    return out;
+  }
+  // Starts /S (on the display given, else the shared one), waits until the
+  // frame is up and the run marker there.
+  bool start_running(const std::string& display = "") {
+    for (std::string old = settings(); !old.empty(); old = settings()) unlink(old.c_str());
+    xttest::write_file(logpath_, "");
+    start({"/S"}, display);
+    if (!wait_started()) return false;
+    EXPECT_EQ(1u, files_ending(".run").size()) << "the run marker while it runs";
+    return true;
+  }
+  void expect_ended_as_closed() {
+    EXPECT_NE("", settings()) << "the settings file written at the end";
+    EXPECT_EQ(std::vector<std::string>{}, files_ending(".run")) << "the run marker removed";
+    EXPECT_EQ(std::vector<std::string>{}, files_ending(".$$$")) << "the scratch files removed";
+  }
+};
+
+TEST_F(GuiEnd, TermAndHangUpEndAsTheWindowManagersClose) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ASSERT_TRUE(start_running()) << output();
+    kill(pid_, sig);
+    EXPECT_EQ(0, wait_end()) << output();
+    // The close messages, as the window manager's close sends them.
+    std::vector<std::string> l = log();
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_NE(l.end(), std::find(l.begin(), l.end(), "1053 0"));
+    EXPECT_EQ("1054 0", l.back());
+    expect_ended_as_closed();
+  }
+}
+
+// The X server goes away under the running program: the settings are
+// still written and the marker and scratch files removed before it ends.
+TEST_F(GuiEnd, LostXServerStillSavesTheSettings) {
+  std::unique_ptr<xttest::Xvfb> server(new xttest::Xvfb("1280x1024x24"));
+  ASSERT_FALSE(server->name().empty());
+  ASSERT_TRUE(start_running(server->name())) << output();
+  server.reset();  // the server is killed
+  EXPECT_EQ(1, wait_end()) << output();
+  expect_ended_as_closed();
+}
+
+// A file-size limit: the program starts (the font cache it cannot write
+// does not kill it), and the settings save it stops at the close is shown
+// and keeps the old settings file whole.
+TEST_F(GuiEnd, FileSizeLimitNeitherKillsTheStartNorLosesTheSettings) {
+  const std::string old = "[Ablakok]\r\nVisszaallitas=0\r\n";
+  std::string path = inst_.root() + "wintrel2.ini";
+  for (std::string found = settings(); !found.empty(); found = settings()) {
+    path = found;
+    unlink(found.c_str());
+  }
+  ASSERT_TRUE(xttest::write_file(path, old));
+  struct rlimit saved, limit;
+  ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+  limit = saved;
+  limit.rlim_cur = 1024;  // below what the close writes
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &limit));
+  start({"/R"});  // the program inherits the limit
+  ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &saved));
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  ASSERT_TRUE(wait_started()) << output();
+  send_delete(w);
+  // The failed save is shown (its retry question first): each box is
+  // answered with Return until the program has ended.
+  int boxes = 0, status = -1;
+  while (status == -1) {
+    Window box = 0;
+    ASSERT_TRUE(poll_until([&] {
+      status = wait_exit(0);
+      return status != -1 || ((box = transient_named("Figyelem!?", w)) != 0 && shown(box) && quiet());
+    }, "the program to end or show a box")) << output();
+    if (status != -1) break;
+    boxes++;
+    resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box answered");
+    ASSERT_LT(boxes, 6) << "boxes keep coming";
+  }
+  EXPECT_EQ(0, status) << output();
+  EXPECT_GE(boxes, 1) << "the failed save was not shown";
+  EXPECT_EQ(old, xttest::file_text(path));
+}
+
+// Temporary files that saves cut short by a kill left beside the settings
+// files go at the next start.
+TEST_F(GuiEnd, TemporaryFilesOfAnInterruptedSaveGoAtTheNextStart) {
+  const std::vector<std::string> planted = {
+      inst_.root() + "wintrel2.ini.12345678~", inst_.root() + "qiro.inix.Ab3dE9",
+      inst_.root() + "kuka/qirowatch.inix.x1Y2z3"};
+  // Names that only look alike stay.
+  const std::vector<std::string> kept = {inst_.root() + "wintrel2.ini.1234567~",
+                                         inst_.root() + "qiro.inix.Ab3dE9x"};
+  for (const std::string& p : planted) ASSERT_TRUE(xttest::write_file(p, "half a save"));
+  for (const std::string& p : kept) ASSERT_TRUE(xttest::write_file(p, "the user's"));
+  start({"/R"});
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  ASSERT_TRUE(wait_started()) << output();
+  for (const std::string& p : planted) EXPECT_NE(0, access(p.c_str(), F_OK)) << p;
+  for (const std::string& p : kept) EXPECT_EQ("the user's", xttest::file_text(p)) << p;
+  send_delete(w);
+  EXPECT_EQ(0, wait_end()) << output();
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+// Windowing toolkit: ends of a run by signal or by a lost X server; see
+// endsignals.h.
+#include "toolkit/endsignals.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "toolkit/frame.h"
+#include "toolkit/tkwin.h"
+
+namespace {
+
+XtSignalId g_signal_id = 0;
+volatile sig_atomic_t g_unattended = 0;
+
+// Only marks the signal: the close runs from the event loop, where the
+// program's state is whole. A second signal ends the process at once.
+void on_end_signal(int sig) {
+  g_unattended = 1;
+  struct sigaction dfl;
+  memset(&dfl, 0, sizeof dfl);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(sig, &dfl, nullptr);
+  XtNoticeSignal(g_signal_id);
+}
+
+void end_from_loop(XtPointer, XtSignalId*) { CloseAppl(); }
+
+int on_lost_display(Display*) {
+  static int once = 0;
+  g_unattended = 1;
+  // Whatever the end below fails to do without the display, the process
+  // must not come back here for it.
+  if (!once) {
+    once = 1;
+    if (tk_hooks.EndWithoutDisplay) tk_hooks.EndWithoutDisplay();
+  }
+  exit(1);
+}
+
+}  // namespace
+
+void tk_install_end_signals(XtAppContext app) {
+  g_signal_id = XtAppAddSignal(app, end_from_loop, nullptr);
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_end_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);
+  XSetIOErrorHandler(on_lost_display);
+}
+
+int tk_ending_unattended() { return g_unattended ? 1 : 0; }
