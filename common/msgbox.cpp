@@ -184,6 +184,17 @@ int box_on_motif(const char* title, const char* text, int type) {
 
   open_boxes.pop_back();
   dlg_box_left();
+  // The shell is destroyed only once the event being handled is done, and
+  // the caller may work long before that (a comparison) and handle events
+  // meanwhile: the box goes off the screen now, and its handlers, which
+  // point into this frame, go with it.
+  XtRemoveEventHandler(board, KeyPressMask, False, escape_handler, (XtPointer)&escape);
+  for (size_t i = 0; i < buttons.size(); i++) {
+    XtRemoveEventHandler(buttons[i], KeyPressMask, False, escape_handler, (XtPointer)&escape);
+    XtRemoveCallback(buttons[i], XmNactivateCallback, button_cb, (XtPointer)&data[i]);
+  }
+  XmRemoveWMProtocolCallback(shell, del, close_cb, (XtPointer)&run);
+  XtUnmanageChild(board);
   XtDestroyWidget(shell);
   XFlush(XtDisplay(parent));
   msgbox_release_id();

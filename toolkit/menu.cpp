@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -173,9 +174,61 @@ Widget CreateSeparator(Widget parent, const char* name) {
   return w;
 }
 
+// With XT_TESTLOG naming a file, a posted pulldown appends its items as
+// "menupost <window> <count> <command>,<x>,<y>,<width>,<height>,<sensitive>..."
+// (screen positions; command -1 for a cascade), so a test can choose any
+// item with the pointer and knows which ones are enabled.
+static void log_items(Widget menu) {
+  const char* path = getenv("XT_TESTLOG");
+  if (!path || !path[0]) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  std::string items;
+  int count = 0;
+  for (Cardinal i = 0; i < n; i++) {
+    Widget k = kids[i];
+    if (!XtIsManaged(k) || !XtIsWidget(k) || !XtIsRealized(k) || XmIsSeparator(k)) continue;
+    long command = -1;
+    if (!XmIsCascadeButton(k)) {
+      XtPointer data = nullptr;
+      XtVaGetValues(k, XmNuserData, &data, NULL);
+      command = (long)data;
+    }
+    Dimension w = 0, h = 0;
+    XtVaGetValues(k, XmNwidth, &w, XmNheight, &h, NULL);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(XtDisplay(k), XtWindow(k), RootWindowOfScreen(XtScreen(k)), 0, 0, &x,
+                          &y, &child);
+    char one[96];
+    snprintf(one, sizeof one, " %ld,%d,%d,%d,%d,%d", command, x, y, (int)w, (int)h,
+             XtIsSensitive(k) ? 1 : 0);
+    items += one;
+    count++;
+  }
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  fprintf(f, "menupost %lu %d%s\n", (unsigned long)XtWindow(menu), count, items.c_str());
+  fclose(f);
+}
+
+// A pulldown logs its items once its shell is on the screen (the shell
+// may hold several pulldowns: the one managed is the one posted).
+static void log_posted(Widget shell, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type != MapNotify) return;
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(shell, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  for (Cardinal i = 0; i < n; i++)
+    if (XtIsManaged(kids[i])) log_items(kids[i]);
+}
+
 Widget CreateMenuCascade(Widget parent, const char* name, const char* text, char mnemonic,
                          Widget* cascade) {
   Widget pulldown = XmCreatePulldownMenu(parent, (char*)name, nullptr, 0);
+  if (getenv("XT_TESTLOG"))
+    XtAddEventHandler(XtParent(pulldown), StructureNotifyMask, False, log_posted, nullptr);
   XmString xs = make_xms(text);
   Widget c = XtVaCreateManagedWidget(name, xmCascadeButtonWidgetClass, parent, XmNlabelString, xs,
                                      XmNsubMenuId, pulldown, NULL);

@@ -209,6 +209,23 @@ void add_versions(Document* d, Ids* ids, const std::vector<std::uint16_t>& days,
   }
 }
 
+// Chain numbers ("@1"), which identify a paragraph across the versions of a
+// law, as published texts carry them: every paragraph of the law gets one,
+// except include paragraphs and those that have one (the versions of a
+// changed section share theirs). The dates paragraph keeps its field first.
+void add_chain_numbers(Document* d) {
+  unsigned next = 0x1000;
+  for (Paragraph& p : d->paragraphs) {
+    std::string& m = p.markup;
+    if (m.find("@1") != std::string::npos || m.rfind("@R", 0) == 0 || m.rfind("@j", 0) == 0)
+      continue;
+    char chain[16];
+    std::snprintf(chain, sizeof chain, "@1%x~", next++);
+    std::size_t at = m.rfind("@9", 0) == 0 ? m.find('~') + 1 : 0;
+    m.insert(at, chain);
+  }
+}
+
 Document make_case(const CaseEntry& c, Ids* ids) {
   Document d;
   d.file_name = case_file(c);
@@ -340,6 +357,12 @@ xtfix::Installation build(const std::string& root) {
   cases.short_name = "Határozatok";
   cases.references = {2, 1};
   cases.areas = {{1, 0, "BH", "H", "Bírósági határozatok"}};
+  // The combined issuer list of the relations dialog, beside each
+  // database's own.
+  std::vector<xtfix::AreaOfLaw> every_area = laws.areas;
+  every_area.push_back({5, 0, "BH", "H", "Bírósági határozatok"});
+  laws.combined_areas = every_area;
+  cases.combined_areas = every_area;
   Ids case_ids;
   for (const CaseEntry& c : kCases) cases.documents.push_back(make_case(c, &case_ids));
 
@@ -348,6 +371,7 @@ xtfix::Installation build(const std::string& root) {
                                std::string(kCases[0].citation) + "@D" + case_file(kCases[0]) +
                                "~."});
 
+  for (Document& d : laws.documents) add_chain_numbers(&d);
   add_long_law(&laws);
 
   inst.databases.push_back(laws);

@@ -1,0 +1,759 @@
+// The whole-program command walk: xtavorin on the sample installation under
+// X (the display in $DISPLAY, else a private Xvfb with mwm as window
+// manager; tests/support/program.h). For each kind of window a user can
+// have active, every item of the main menu that the menu file lists is
+// chosen with the pointer, as a user chooses it: the menu bar entry is
+// clicked, then the item (a cascade first when it sits in one). An item the
+// program shows greyed is left alone; for an enabled one the dialog or box
+// it opens is closed with Escape (first pass) or confirmed with Return
+// (second pass). The walk fails when the program ends, a sanitizer reports,
+// the program stays busy over 10 s after a command, or a command of the
+// table of expected effects shows none. Each window kind and pass is a test
+// of its own, so they run side by side.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program.h"
+#include "toolkit/resfile.h"
+
+namespace {
+
+using Area = xttest::LogArea;
+using xttest::output_of;
+using xttest::parse_area;
+
+// ---------------------------------------------------------------------------
+// The menu file's main menu
+
+struct FileItem {
+  int command = -1;
+  bool separator = false;
+  std::vector<FileItem> subs;  // a cascade's items
+};
+
+// The items of the menu file's menu `name`, as the tree the frame builds;
+// empty when the file or the menu cannot be read.
+std::vector<FileItem> read_menu(const std::string& path, const std::string& name) {
+  std::vector<FileItem> top;
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return top;
+  long at = -1;
+  for (;;) {
+    tag_MenuHeader h;
+    if (readMenuHeader(f, &h) != RS_MENUHEADER_SIZE || h.items == -1) break;
+    if (name == h.name) at = h.items;
+  }
+  std::vector<tag_MenuStr> flat;
+  if (at >= 0 && fseek(f, at, SEEK_SET) == 0) {
+    tag_MenuStr m;
+    while (readMenuStr(f, &m) == RS_MENUSTR_SIZE && m.flags != MF_END) flat.push_back(m);
+  }
+  fclose(f);
+  size_t i = 0;
+  std::function<FileItem()> one = [&]() {
+    FileItem it;
+    const tag_MenuStr& m = flat[i++];
+    it.command = m.command;
+    it.separator = (m.flags & MF_SEPARATOR) != 0;
+    for (int k = 0; k < m.subcount && i < flat.size(); k++) it.subs.push_back(one());
+    return it;
+  };
+  while (i < flat.size()) top.push_back(one());
+  return top;
+}
+
+// ---------------------------------------------------------------------------
+// Tables
+
+// The window kinds the walk runs in.
+enum Kind { kNone, kTitle, kNarrowed, kLawText, kSubtitles, kFootnotes, kKeywords, kCompare };
+
+const char* kind_name(Kind k) {
+  static const char* const names[] = {"none",     "title",     "narrowed", "lawtext",
+                                      "subtitles", "footnotes", "keywords", "compare"};
+  return names[k];
+}
+
+// What an enabled command must visibly do. The walk sees: a dialog or box
+// shown (kShows), a window opened (kOpens), a file written below the
+// installation (kWrites), the law text's caret moved (kMoves), the program
+// ended (kEnds), an outside program (a stand-in) started (kStarts). A command not listed may do any of these or nothing.
+enum Effect { kShows = 1, kOpens = 2, kWrites = 4, kMoves = 8, kEnds = 16, kStarts = 32 };
+
+struct Expected {
+  int command;
+  unsigned effects;  // any one of them suffices
+  unsigned kinds;    // bit per Kind where it holds; 0 every kind
+};
+
+constexpr unsigned bit(Kind k) { return 1u << k; }
+// The law text and the windows that belong to it.
+constexpr unsigned kTextKinds =
+    1u << kLawText | 1u << kSubtitles | 1u << kFootnotes | 1u << kKeywords | 1u << kCompare;
+
+const Expected kExpected[] = {
+    {1013, kShows},           // Adatbázis megnyitása
+    {1000, kShows},           // Nyomtatás
+    {1210, kShows},           // Nyomtatási beállítások
+    {1211, kShows},           // Oldalbeállítás
+    {1005, kStarts},          // Online jelszó (the browser)
+    {1009, kEnds},            // Kilépés
+    {1060, kShows},           // Betűtípus
+    {1061, kShows},           // Színek
+    {1062, kShows},           // Eszköztár
+    {1064, kShows},           // Rendszer
+    {1065, kShows},           // Szöveg
+    {1028, kShows},           // Címek nagyítása
+    {1023, kShows},           // Szűkítés hozzáadása
+    {1020, kShows},           // Szűkítés mentése
+    {1021, kShows},           // Kijelölt sorok mentése
+    {1024, kShows},           // Szűkítés törlése
+    {10202, kShows},          // Címmutatók összehasonlítása
+    {1030, kOpens},           // Alcímek
+    {1031, kOpens | kShows},  // Lábjegyzetek (a text without footnotes says so)
+    {1032, kOpens | kShows},  // Tárgyszavak (the same)
+    {1043, kShows},           // Időállapot választása
+    {1044, kShows},           // Jogszabály információ
+    {1045, kShows},           // Bekezdés információ
+    {1038, kShows},           // Megjegyzés
+    {1042, kShows},           // Könyvjelzők listája
+    {1001, kShows | kWrites}, // Exportálás szövegfájlba
+    {1201, kShows, bit(kTitle) | bit(kLawText)},  // Karakterek és bekezdések száma
+    {1056, kShows},           // Keresés a szövegben
+    {1052, kShows},           // Teljes szöveges keresés
+    {1053, kShows},           // Közlöny szerint
+    {1054, kShows},           // Bekezdés keresése
+    {1055, kShows},           // Tárgyszavak (search)
+    {1202, kShows},           // Online keresés
+    {1699, kShows},           // Ugrás adatbázisban
+    {1600, kShows},           // Ugrás az aktuális adatbázisban
+    {1700, kShows},           // Ugrás jogszabályra
+    {1082, kShows},           // Tippek
+    {1089, kShows},           // Adatbázis információ
+    {1083, kShows},           // Névjegy
+};
+
+// Known faults, being fixed on other branches: the walk does not choose
+// these commands (in the kinds given; all kinds when the mask is 0). The
+// entries go as the fixes land.
+struct Known {
+  int command;
+  unsigned kinds;  // bit per Kind; 0 all
+  const char* why;
+};
+
+const Known kKnownFaults[] = {
+    {1200, 0, "adding a favourite ends the program"},
+    {1039, 0, "Cancel in Összes megjegyzés shows an error box"},
+};
+
+// Commands the walk never chooses: they end or restart what the walk runs in.
+const std::set<int> kNotWalked = {
+    1009,  // Kilépés: ends the program (checked once, on its own)
+};
+
+const Known* known_fault(int command, Kind k) {
+  for (const Known& f : kKnownFaults)
+    if (f.command == command && (f.kinds == 0 || (f.kinds & (1u << k)))) return &f;
+  return nullptr;
+}
+
+unsigned expected_effects(int command, Kind k) {
+  for (const Expected& e : kExpected)
+    if (e.command == command && (e.kinds == 0 || (e.kinds & bit(k)))) return e.effects;
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// A posted menu as the program logs it
+
+struct Posted {
+  long command = 0;  // -1 a cascade
+  int x = 0, y = 0, w = 0, h = 0;
+  bool on = false;
+};
+
+std::vector<Posted> parse_post(const std::string& line) {
+  std::vector<Posted> v;
+  std::istringstream in(line);
+  std::string word;
+  in >> word >> word >> word;  // "menupost", window, count
+  while (in >> word) {
+    Posted p;
+    int on = 0;
+    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &p.command, &p.x, &p.y, &p.w, &p.h, &on) == 6) {
+      p.on = on != 0;
+      v.push_back(p);
+    }
+  }
+  return v;
+}
+
+// The files below dir with their sizes and change times.
+void list_files(const std::string& dir, std::map<std::string, std::string>* out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    std::string p = dir + "/" + n;
+    struct stat st;
+    if (lstat(p.c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      list_files(p, out);
+    } else {
+      (*out)[p] = std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
+                  std::to_string(st.st_mtim.tv_nsec);
+    }
+  }
+  closedir(d);
+}
+
+// mwm on the display the tests started themselves (on a display of the
+// caller's, whatever window manager it has stays).
+class WindowManager {
+ public:
+  WindowManager() {
+    if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", xttest::program_display().name().c_str(), 1);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("mwm", "mwm", (char*)nullptr);
+      _exit(127);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// ---------------------------------------------------------------------------
+
+class CommandWalk : public xttest::ProgramTest {
+ protected:
+  static void SetUpTestSuite() { wm_.reset(new WindowManager); }
+  static void TearDownTestSuite() { wm_.reset(); }
+
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    // Outside programs (browser, viewers, the print command) are stand-ins
+    // that note their start and end at once; nothing reaches the network.
+    bin_ = tmp_.file("bin");
+    mkdir(bin_.c_str(), 0755);
+    started_ = tmp_.file("started.txt");
+    for (const char* name : {"tbrowser", "lpr", "lp", "xdg-open"}) {
+      std::string p = bin_ + "/" + name;
+      ASSERT_TRUE(xttest::write_file(
+          p, std::string("#!/bin/sh\nprintf '%s\\n' \"") + name + " $*\" >> '" + started_ +
+                 "'\ncat >/dev/null\n"));
+      chmod(p.c_str(), 0755);
+    }
+    std::string ini = "[Programok]\n";
+    for (const char* key :
+         {"PDF", "PostScript", "Szovegszerkeszto", "Bongeszo", "Bemutato", "Tablazat", "Sugo"})
+      ini += std::string(key) + "=tbrowser\n";
+    ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", ini));
+    setenv("PATH", (bin_ + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+    menu_ = read_menu(inst_.root() + "source/def.mnu", "HUNMENU");
+    ASSERT_EQ(menu_.size(), 8u) << "the menu file's main menu";
+  }
+
+  // ---- the program and the window kind it shows ----
+
+  // Starts the program and brings it to window kind k; false (with a
+  // failure) when that did not work.
+  bool bring_up(Kind k) {
+    stop();
+    frame_ = 0;
+    unlink(logpath_.c_str());
+    start({"/S"});
+    frame_ = find_frame();
+    if (!frame_) return false;
+    Area list = parse_area(wait_line("listarea "), "listarea");
+    if (!list.window) return false;
+    bars_.clear();
+    for (const std::string& l : log()) {
+      Bar b;
+      int idx;
+      if (sscanf(l.c_str(), "menu %d %d %d %d %d", &idx, &b.x, &b.y, &b.w, &b.h) == 5)
+        bars_.push_back(b);
+    }
+    if (bars_.size() != menu_.size()) {
+      ADD_FAILURE() << "menu bar entries " << bars_.size();
+      return false;
+    }
+    switch (k) {
+      case kTitle:
+        break;
+      case kNone:
+        if (!choose(1073, {6}) ||
+            logged_after("cimmutato 1028 " + std::to_string(list.handle), 0).empty())
+          return fail("the title index closed");
+        break;
+      default: {
+        std::string h = std::to_string(list.handle);
+        if (!key_until(list.window, XK_Return, 0, "cimmutato 1025 " + h + " 0"))
+          return fail("the first law opened");
+        std::string opened = wait_line("opentext " + h + " 0 ");
+        int hd = 0, row = 0, slot = -1, paras = 0;
+        if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras) != 4)
+          return fail("the law text opened");
+        text_ = 4000 + slot;
+        if (wait_line("textarea " + std::to_string(text_) + " ").empty()) return false;
+        if (k == kSubtitles && !open_side(1030, {4}, "4100")) return false;
+        if (k == kFootnotes && !open_side(1031, {4}, "4300")) return false;
+        if (k == kKeywords && !open_side(1032, {4}, "4400")) return false;
+        if (k == kCompare && !open_compare()) return false;
+      }
+    }
+    return settle("the set-up");
+  }
+
+  // The program is not running (any more); reaps it when it ended.
+  bool ended_now() { return pid_ <= 0 || wait_exit(0) != -1; }
+
+  bool fail(const std::string& what) {
+    ADD_FAILURE() << "could not set up: " << what << "\n" << log_text() << output();
+    return false;
+  }
+
+  // Opens a side window of the law text with its command.
+  bool open_side(int command, std::vector<int> path, const std::string& kind_base) {
+    size_t before = log().size();
+    if (!choose(command, path)) return fail("command " + std::to_string(command));
+    (void)kind_base;
+    return !wait_line(" 1029 ", 1, before).empty() || settle("the side window");
+  }
+
+  bool open_compare() {
+    size_t before = log().size();
+    if (!choose(1033, {4})) return fail("the comparison command");
+    // "Hasonlítás": yes (Return, the default); then in "Időgép" the state
+    // before the one shown (Up), taken with Return.
+    Window question = 0, states = 0;
+    if (!xttest::poll_until([&] { return (question = dialog_named("Hasonl.*")) != 0; },
+                            "the Hasonlítás question"))
+      return false;
+    output_of("xdotool windowfocus --sync " + std::to_string(question) + " key Return");
+    if (!xttest::poll_until([&] { return (states = dialog_named("Id.*g.*p")) != 0; },
+                            "the time states"))
+      return false;
+    if (!settle("the time states shown")) return false;
+    // A double click on the first state (the list's top row) takes it.
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, states, &a);
+    if (!resend_until_gone(states, [&] { click(states, a.width * 30 / 100, a.height * 12 / 100, 2); },
+                           "the first time state taken with a double click"))
+      return false;
+    if (!settle("the comparison")) return false;
+    return !logged_after("comparal ", before).empty() || fail("the comparison window");
+  }
+
+  // Neither the program nor the window manager has anything left to do (a
+  // box the program has asked to show is on the screen once the window
+  // manager is done with it).
+  bool calm() {
+    bool program = quiet();
+    bool wm = !wm_ || wm_->pid() <= 0 || wm_idle_(wm_->pid(), 0);
+    return program && wm;
+  }
+
+  // The program has nothing left to do within 10 s: a command that keeps
+  // it busy longer hangs it for the user.
+  bool settle(const std::string& after) {
+    if (xttest::detail::poll([&] { return calm(); }, 10000)) return true;
+    ADD_FAILURE() << "the program stayed busy over 10 s after " << after;
+    return false;
+  }
+
+  std::string logged_after(const std::string& part, size_t from) {
+    std::vector<std::string> l = log();
+    for (size_t i = from; i < l.size(); i++)
+      if (l[i].find(part) != std::string::npos) return l[i];
+    return "";
+  }
+
+  // ---- menus ----
+
+  // The first "menupost" line after line `from`, waited for up to ms.
+  std::vector<Posted> posted_after(size_t from, int ms) {
+    std::string line = wait_line("menupost ", ms, from);
+    return parse_post(line);
+  }
+
+  // Posts menu bar entry `bar` with a click; its items, or empty when it did
+  // not post.
+  std::vector<Posted> post_bar(int bar) {
+    std::vector<Posted> items;
+    xttest::resend_until(
+        [&] {
+          take_menus_down();
+          size_t before = log().size();
+          raise(frame_);
+          const Bar& b = bars_[bar];
+          click(frame_, b.x + b.w / 2, b.y + b.h / 2);
+          items = posted_after(before, 3000);
+        },
+        [&] { return !items.empty(); }, "the menu " + std::to_string(bar) + " posted",
+        [&] { return quiet(); }, 2000, 20000);
+    if (items.empty()) {
+      // What was on the screen instead, for the failure.
+      screenshot(0, "menu" + std::to_string(bar));
+      ADD_FAILURE() << "windows: "
+                    << output_of("xdotool search --onlyvisible --name . getwindowname %@")
+                    << "\npop-ups: " << xttest::popups(dpy_).size() << "\n"
+                    << log_text().substr(log_text().size() > 3000 ? log_text().size() - 3000 : 0);
+    }
+    return items;
+  }
+
+  // Posts the cascade `index` (counted among the cascades) of a posted menu.
+  std::vector<Posted> post_cascade(const std::vector<Posted>& menu, int index) {
+    const Posted* c = nullptr;
+    for (const Posted& p : menu)
+      if (p.command == -1 && index-- == 0) c = &p;
+    if (!c) return {};
+    size_t before = log().size();
+    click(0, c->x + c->w / 2, c->y + c->h / 2);
+    return posted_after(before, 10000);
+  }
+
+  void take_menus_down() {
+    for (int i = 0; i < 4 && !xttest::popups(dpy_).empty(); i++) output_of("xdotool key Escape");
+  }
+
+  // Where command sits in the menu file's main menu: the bar entry and the
+  // cascade (counted among its menu's cascades), -1 when not in one.
+  bool place_of(int command, int* bar, int* cascade) {
+    for (size_t b = 0; b < menu_.size(); b++) {
+      int c = 0;
+      for (const FileItem& it : menu_[b].subs) {
+        if (it.command == command && it.subs.empty()) return *bar = (int)b, *cascade = -1, true;
+        if (!it.subs.empty()) {
+          for (const FileItem& s : it.subs)
+            if (s.command == command) return *bar = (int)b, *cascade = c, true;
+          c++;
+        }
+      }
+    }
+    return false;
+  }
+
+  // Chooses command from the main menu with the pointer when it is enabled;
+  // 1 when chosen (its WM_COMMAND came), 0 when greyed, -1 when not shown.
+  int choose_state(int command) {
+    int bar = -1, cascade = -1;
+    if (!place_of(command, &bar, &cascade)) return -1;
+    std::vector<Posted> items = post_bar(bar);
+    if (items.empty()) {
+      frame_ = 0;  // the walk starts the program again
+      return -2;
+    }
+    if (cascade >= 0) items = post_cascade(items, cascade);
+    const Posted* it = nullptr;
+    for (const Posted& p : items)
+      if (p.command == command) it = &p;
+    if (!it || !it->on) {
+      take_menus_down();
+      return it ? 0 : -1;
+    }
+    size_t before = log().size();
+    std::string line = std::to_string(273) + " " + std::to_string(command);
+    Posted at = *it;
+    xttest::resend_until([&] { click(0, at.x + at.w / 2, at.y + at.h / 2); },
+                         [&] { return !logged(line, before, true).empty(); },
+                         "the command " + std::to_string(command) + " chosen",
+                         [&] { return quiet() || ended_now(); });
+    return logged(line, before, true).empty() ? -1 : 1;
+  }
+  // For the set-up: the command must be enabled and chosen.
+  bool choose(int command, std::vector<int>) { return choose_state(command) == 1; }
+
+  // ---- what a command did ----
+
+  // The windows of the program's dialogs and boxes: its shown top-level
+  // windows (by the program's class) other than the frame, without the
+  // pop-ups (menus, tips), in the order the server stacks them.
+  std::vector<Window> dialogs() {
+    std::vector<Window> out;
+    for (const std::string& id :
+         xttest::lines_of(output_of("xdotool search --onlyvisible --class XTavorin"))) {
+      Window w = (Window)strtoul(id.c_str(), nullptr, 10);
+      if (!w || w == frame_) continue;
+      XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      XWindowAttributes a = {};
+      Status ok = XGetWindowAttributes(dpy_, w, &a);
+      XSync(dpy_, False);
+      XSetErrorHandler(old);
+      if (ok && !a.override_redirect && a.map_state == IsViewable) out.push_back(w);
+    }
+    return out;
+  }
+
+  // The shown dialog or box of the program whose title matches `pattern`;
+  // 0 when there is none.
+  Window dialog_named(const std::string& pattern) {
+    std::regex re(pattern);
+    for (Window w : dialogs()) {
+      std::string name = output_of("xdotool getwindowname " + std::to_string(w));
+      if (!name.empty() && name.back() == '\n') name.pop_back();
+      if (std::regex_match(name, re)) return w;
+    }
+    return 0;
+  }
+
+  // Closes every dialog and box with `key` (Escape or Return), the newest
+  // first, until none is left; a dialog that stays after Return is closed
+  // with Escape. The titles of what was shown.
+  std::vector<std::string> close_boxes(KeySym key) {
+    std::vector<std::string> seen;
+    for (int round = 0; round < 12; round++) {
+      std::vector<Window> d = dialogs();
+      if (d.empty()) break;
+      // The newest: one no other of them is transient for.
+      Window w = d.back();
+      std::set<Window> owners;
+      for (Window x : d) {
+        Window of = 0;
+        XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        if (XGetTransientForHint(dpy_, x, &of)) owners.insert(of);
+        XSync(dpy_, False);
+        XSetErrorHandler(old);
+      }
+      for (Window x : d)
+        if (!owners.count(x)) w = x;
+      seen.push_back(output_of("xdotool getwindowname " + std::to_string(w)));
+      if (!seen.back().empty() && seen.back().back() == '\n') seen.back().pop_back();
+      const char* k = key == XK_Return && round < 6 ? "Return" : "Escape";
+      output_of("xdotool windowfocus --sync " + std::to_string(w) + " key " + k);
+      xttest::detail::poll([&] { return !shown(w) || calm(); }, 10000);
+      if (ended_now()) break;
+    }
+    return seen;
+  }
+
+  // ---- the walk ----
+
+  void walk(Kind kind, KeySym key) {
+    ASSERT_TRUE(bring_up(kind));
+    std::vector<int> commands;
+    for (const FileItem& b : menu_)
+      for (const FileItem& it : b.subs) {
+        if (!it.separator && it.subs.empty() && it.command > 0) commands.push_back(it.command);
+        for (const FileItem& s : it.subs)
+          if (!s.separator && s.command > 0) commands.push_back(s.command);
+      }
+    std::set<int> greyed, absent;
+    for (int command : commands) {
+      if (kNotWalked.count(command)) continue;
+      if (const Known* f = known_fault(command, kind)) {
+        printf("[%s] %d skipped: known fault, %s\n", kind_name(kind), command, f->why);
+        continue;
+      }
+      if (!frame_ || ended_now()) ASSERT_TRUE(bring_up(kind));
+      std::map<std::string, std::string> files_before;
+      list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_before);
+      size_t before = log().size();
+      size_t starts = xttest::file_text(started_).size();
+      auto t0 = std::chrono::steady_clock::now();
+      int state = choose_state(command);
+      if (state == 0) {
+        greyed.insert(command);
+        continue;
+      }
+      if (state == -2) continue;  // failed
+      if (state < 0) {
+        absent.insert(command);
+        continue;
+      }
+      // The program answers: quiet within 10 s (a modal dialog waits for
+      // input, so it is quiet too), alive, no sanitizer report.
+      bool ended = false;
+      if (!xttest::detail::poll([&] { return calm() || (ended = ended_now()); }, 10000))
+        ADD_FAILURE() << "[" << kind_name(kind) << "] " << command
+                      << ": the program stayed busy over 10 s";
+      std::vector<std::string> shown_titles;
+      // A dialog's answer may bring the next one up (a wizard's page).
+      for (int again = 0; again < 3 && !ended; again++) {
+        std::vector<std::string> more = close_boxes(key);
+        if (more.empty()) break;
+        shown_titles.insert(shown_titles.end(), more.begin(), more.end());
+        xttest::detail::poll([&] { return calm() || (ended = ended_now()); }, 10000);
+      }
+      if (!ended && pid_ > 0 && ended_now()) ended = true;
+      if (!ended) settle("closing what " + std::to_string(command) + " showed");
+      std::string out = output();
+      EXPECT_EQ(out.find("ERROR: AddressSanitizer"), std::string::npos)
+          << "[" << kind_name(kind) << "] " << command << "\n" << out;
+      EXPECT_EQ(out.find("runtime error:"), std::string::npos)
+          << "[" << kind_name(kind) << "] " << command << "\n" << out;
+      if (out.find("ERROR: AddressSanitizer") != std::string::npos ||
+          out.find("runtime error:") != std::string::npos)
+        return;
+      // What it did.
+      unsigned did = 0;
+      if (!shown_titles.empty()) did |= kShows;
+      if (ended) did |= kEnds;
+      std::vector<std::string> l = log();
+      bool changed = ended;
+      for (size_t i = before; i < l.size(); i++) {
+        char proc[32];
+        unsigned msg = 0, h = 0;
+        if (sscanf(l[i].c_str(), "%31s %u %u", proc, &msg, &h) == 3 && isalpha(proc[0])) {
+          if (msg == 1029 || msg == 1033 || msg == 1068) did |= kOpens, changed = true;
+          if (msg == 1028 || msg == 1032 || msg == 1067) changed = true;
+          if (msg == 1036 && (int)h == text_) did |= kMoves;
+        }
+      }
+      std::map<std::string, std::string> files_after;
+      list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_after);
+      std::string written;
+      for (auto& [p, s] : files_after)
+        if (files_before[p] != s && p.find("testlog") == std::string::npos &&
+            p.find("/out") == std::string::npos)
+          did |= kWrites, written += " " + p.substr(inst_.root().size());
+      if (xttest::file_text(started_).size() != starts) did |= kStarts;
+      std::string titles;
+      for (const std::string& t : shown_titles) titles += " '" + t + "'";
+      long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - t0).count();
+      printf("[%s %s] %d (%ld ms):%s%s%s%s%s%s%s%s\n", kind_name(kind),
+             key == XK_Return ? "Return" : "Escape", command, ms, did & kShows ? " shows" : "", titles.c_str(), did & kOpens ? " opens" : "",
+             did & kWrites ? " writes" : "", written.c_str(), did & kMoves ? " moves" : "",
+             did & kEnds ? " ENDS" : "", did & kStarts ? " starts" : "");
+      fflush(stdout);
+      EXPECT_FALSE(ended) << "[" << kind_name(kind) << "] " << command
+                          << ": the program ended\n" << out;
+      unsigned want = expected_effects(command, kind);
+      EXPECT_TRUE(want == 0 || (did & want) != 0)
+          << "[" << kind_name(kind) << "] " << command << ": none of the expected effects";
+      if (ended || changed || !dialogs().empty()) frame_ = 0;  // start again for the next one
+    }
+    std::string g, a;
+    for (int c : greyed) g += " " + std::to_string(c);
+    for (int c : absent) a += " " + std::to_string(c);
+    printf("[%s] greyed:%s\n[%s] not in the menu:%s\n", kind_name(kind), g.c_str(),
+           kind_name(kind), a.c_str());
+  }
+
+  struct Bar {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  static std::unique_ptr<WindowManager> wm_;
+  xttest::Idle wm_idle_;
+  std::vector<FileItem> menu_;
+  std::vector<Bar> bars_;
+  std::string bin_, started_;
+  Window frame_ = 0;
+  int text_ = -1;
+};
+
+std::unique_ptr<WindowManager> CommandWalk::wm_;
+
+// The second pass (Return) still leaves dialogs behind that the walk does
+// not close (a wizard's next page, a box that comes late): run by hand with
+// --gtest_also_run_disabled_tests until it passes.
+TEST_F(CommandWalk, NoWindowEscape) { walk(kNone, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_NoWindowReturn) { walk(kNone, XK_Return); }
+TEST_F(CommandWalk, TitleIndexEscape) { walk(kTitle, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_TitleIndexReturn) { walk(kTitle, XK_Return); }
+TEST_F(CommandWalk, LawTextEscape) { walk(kLawText, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_LawTextReturn) { walk(kLawText, XK_Return); }
+TEST_F(CommandWalk, SubtitlesEscape) { walk(kSubtitles, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_SubtitlesReturn) { walk(kSubtitles, XK_Return); }
+TEST_F(CommandWalk, FootnotesEscape) { walk(kFootnotes, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_FootnotesReturn) { walk(kFootnotes, XK_Return); }
+TEST_F(CommandWalk, KeywordsEscape) { walk(kKeywords, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_KeywordsReturn) { walk(kKeywords, XK_Return); }
+TEST_F(CommandWalk, DISABLED_ComparisonEscape) { walk(kCompare, XK_Escape); }
+TEST_F(CommandWalk, DISABLED_ComparisonReturn) { walk(kCompare, XK_Return); }
+
+// The sample installation lets a user try the relations: the issuer list
+// of the relations dialog is there, so each of its commands shows the
+// dialog, not "Jogterületek megjelenítése sikertelen!".
+TEST_F(CommandWalk, RelationsOpenOnTheSample) {
+  ASSERT_TRUE(bring_up(kTitle));
+  for (int command : {1059, 10594}) {
+    ASSERT_EQ(choose_state(command), 1) << command << "\n" << log_text();
+    std::vector<Window> shown_now;
+    ASSERT_TRUE(xttest::poll_until(
+        [&] { return !(shown_now = dialogs()).empty() && quiet(); }, "the relations dialog"));
+    for (Window w : shown_now)
+      EXPECT_EQ(output_of("xdotool getwindowname " + std::to_string(w)).rfind("Figyelem", 0),
+                std::string::npos)
+          << command << ": a box instead of the dialog";
+    close_boxes(XK_Escape);
+    ASSERT_TRUE(dialogs().empty());
+  }
+}
+
+// (Disabled with the comparison kind of the walk: the time state picked in
+// "Időgép" is not yet taken reliably, so the set-up fails at times.)
+// The comparison of two time states of the sample's first law: only the
+// changed section is marked, every other paragraph is paired with its
+// former self; nothing is marked as a paragraph new in whole. The
+// comparison text is the file the program writes for the window.
+TEST_F(CommandWalk, DISABLED_ComparisonMarksOnlyTheChangedParagraphs) {
+  ASSERT_TRUE(bring_up(kLawText));
+  int text = 0, state = -1;
+  ASSERT_EQ(sscanf(logged("textstate ").c_str(), "textstate %d %d", &text, &state), 2);
+  ASSERT_GE(state, 0) << "the first law has time states\n" << log_text();
+  std::map<std::string, std::string> before;
+  list_files(inst_.root() + "kuka", &before);
+  ASSERT_TRUE(open_compare());
+  std::map<std::string, std::string> after;
+  list_files(inst_.root() + "kuka", &after);
+  std::string compared;
+  for (auto& [path, stamp] : after)
+    if (!before.count(path)) {
+      std::string text = xttest::file_text(path);
+      if (text.find("@V~@G") != std::string::npos) compared = text;
+    }
+  ASSERT_FALSE(compared.empty()) << "no comparison text in the write directory";
+  EXPECT_EQ(compared.find("@V~@G68~"), std::string::npos) << "a paragraph marked as new\n"
+                                                         << compared;
+  EXPECT_EQ(compared.find("@V~@G132~"), std::string::npos) << "a paragraph marked as gone\n"
+                                                          << compared;
+  EXPECT_TRUE(compared.find("@V~@G64~") != std::string::npos ||
+              compared.find("@V~@G128~") != std::string::npos)
+      << "the changed section marked word by word\n" << compared;
+}
+
+// Kilépés ends the program, with status 0.
+TEST_F(CommandWalk, ExitEndsTheProgram) {
+  ASSERT_TRUE(bring_up(kTitle));
+  ASSERT_EQ(choose_state(1009), 1) << log_text();
+  close_boxes(XK_Return);
+  EXPECT_EQ(wait_end(), 0) << output();
+}
+
+}  // namespace
