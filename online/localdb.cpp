@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
@@ -41,9 +42,6 @@ void put32(std::string* s, unsigned long v) {
 }
 void set32(unsigned char* p, unsigned long v) {
   for (int k = 0; k < 4; k++) p[k] = (unsigned char)((v >> (8 * k)) & 0xFF);
-}
-uint32_t get32(const unsigned char* p) {
-  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
 bool given(const char* path) { return path && *path; }
@@ -418,9 +416,9 @@ void xl_makedbase_bkz8_encode(const bkz_8* r, unsigned char* out) {
 }
 
 void xl_makedbase_bkz8_decode(const unsigned char* in, bkz_8* r) {
-  r->offset = get32(in);
-  for (int k = 0; k < 6; k++) r->packed[k] = get32(in + 4 + 4 * k);
-  r->total = get32(in + 28);
+  r->offset = xl_le32(in);
+  for (int k = 0; k < 6; k++) r->packed[k] = xl_le32(in + 4 + 4 * k);
+  r->total = xl_le32(in + 28);
 }
 
 int xl_makedbase_txtbkgz_addptr(const char* ptrfile, const bkz_8* rec, long index) {
@@ -454,7 +452,7 @@ int xl_makedbase_version_getptr(const char* versionfile, uint32_t* version, long
   if (index < 0 || index > XL_STORE_INDEX_MAX) return -1;
   unsigned char b[XL_VERSION_SIZE];
   if (get_record(versionfile, index * XL_VERSION_SIZE, b, sizeof b) != 0) return -1;
-  *version = get32(b);
+  *version = xl_le32(b);
   return 0;
 }
 
