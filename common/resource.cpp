@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/appdirs.h"
+#include "engine/platform/xl_bytes.h"
 
 char rfn[RESNAME_LEN] = RS_DEFAULT_DLGFILE;
 char mfn[RESNAME_LEN] = RS_DEFAULT_MENUFILE;
@@ -185,9 +186,6 @@ const char* DialogFileDamage(const char* file) {
     return at >= 0 && at <= size - n && fseek(f, at, SEEK_SET) == 0 && fread(b, 1, (size_t)n, f) == (size_t)n;
   };
   auto closed = [](const unsigned char* field, size_t n) { return memchr(field, 0, n) != nullptr; };
-  auto le32 = [](const unsigned char* p) {
-    return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-  };
   const char* bad = nullptr;
   std::vector<std::pair<std::string, long>> dialogs;   // name, controls offset
   for (long at = 0;; at += RS_DLGHEADER_SIZE) {
@@ -196,7 +194,7 @@ const char* DialogFileDamage(const char* file) {
       bad = "a párbeszédablakok listája csonka, nincs záró bejegyzése";
       break;
     }
-    long controls = le32(h + 236);
+    long controls = xl_les32(h + 236);
     if (controls == -1)
       break;
     if (!closed(h, RS_NAME_LEN) || !closed(h + 34, RS_TEXT_LEN) || !closed(h + 134, RS_TEXT_LEN)) {

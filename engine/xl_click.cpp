@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
@@ -524,8 +525,7 @@ long xl_version_getptr(const char* path, long index) {
   unsigned char b[4];
   long v = -1;
   if (io_fseek(f, index * 4, SEEK_SET) == 0 && io_fread(b, 1, 4, f) == 4)
-    v = (long)((unsigned long)b[0] | (unsigned long)b[1] << 8 | (unsigned long)b[2] << 16 |
-               (unsigned long)b[3] << 24);
+    v = (long)xl_le32(b);
   io_fclose(f);
   return v;
 }

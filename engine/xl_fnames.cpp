@@ -287,4 +287,8 @@ char* xl_dbase_upgcimmutfile(int i, char* buf) {
   const dbasestru* d = rec(i);
   return d ? fmt(buf, "%.2dcimmut.mn1", d->no + 20) : empty(buf);
 }
+char* xl_dbase_numbername(int n, const char* rest, char* buf) {
+  return fmt(buf, "%02d%s", n, rest ? rest : "");
+}
+char* xl_dbase_fullselname(int n, char* buf) { return fmt(buf, "00000001.s%.2d", n); }
 char* xl_dbase_infoname(int n, char* buf) { return fmt(buf, "%.2dinfo.da%c", n, xl_dbase_langletter()); }

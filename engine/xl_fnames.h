@@ -65,6 +65,11 @@ char* xl_dbase_cimmutfile(int i, int which, char* buf);   // "NNcimmut.mn1"
 char* xl_dbase_kiegdataname(int i, char* buf);            // "NNdata4.dat"
 char* xl_dbase_upgcimmutfile(int i, char* buf);           // "(NN+20)cimmut.mn1"
 
+// Names by database number n, for callers that hold the number and not a
+// catalogue index (the online update): "%.2d" + rest, and the full selection
+// "00000001.s%.2d". Each returns buf.
+char* xl_dbase_numbername(int n, const char* rest, char* buf);
+char* xl_dbase_fullselname(int n, char* buf);
 // Information text of database number n: "%.2dinfo.da" + language letter.
 char* xl_dbase_infoname(int n, char* buf);
 

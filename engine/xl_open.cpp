@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -793,8 +794,7 @@ bool records_fit(int dbase, const char* recs, const char* text, const char* show
   io_fclose(t);
   if (!read) return xl_damaged(shown, "a rekordfájl nem olvasható") == 0;
   long headline = (long)strlen(line);
-  unsigned long counted = header[0] | (unsigned long)header[1] << 8 |
-                          (unsigned long)header[2] << 16 | (unsigned long)header[3] << 24;
+  unsigned long counted = xl_le32(header);
   if ((unsigned long)count < counted) {
     xl_damaged(shown, "a rekordfájl csonka");
     return true;

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_cache.h"
@@ -32,20 +33,6 @@ IO_FILE* xl_f_cimcache = nullptr;
 IO_FILE* xl_f_version = nullptr;
 
 namespace {
-
-unsigned rd16(const unsigned char* p) { return p[0] | (unsigned)p[1] << 8; }
-int rds16(const unsigned char* p) { return (short)(unsigned short)rd16(p); }
-unsigned long rd32(const unsigned char* p) {
-  return p[0] | (unsigned long)p[1] << 8 | (unsigned long)p[2] << 16 | (unsigned long)p[3] << 24;
-}
-long rds32(const unsigned char* p) { return (long)(int)(unsigned)rd32(p); }
-void wr16(unsigned char* p, unsigned v) {
-  p[0] = (unsigned char)v;
-  p[1] = (unsigned char)(v >> 8);
-}
-void wr32(unsigned char* p, unsigned long v) {
-  for (int k = 0; k < 4; k++) p[k] = (unsigned char)(v >> (8 * k));
-}
 
 // What each window holds besides its start: the records read and the file
 // and layout they came from, so that a window never answers for another
@@ -134,32 +121,32 @@ bool is_text_list(const liststru* l) {
 // ---------------------------------------------------------------------------
 void xl_para_decode(const char* rec, parastru* p) {
   const unsigned char* r = (const unsigned char*)rec;
-  p->fromday = rd16(r);
-  p->today = rd16(r + 2);
-  p->offset = rds32(r + 4);
-  p->length = rd16(r + 8);
-  p->cimindex = rd16(r + 10);
-  p->lbjindex = rd16(r + 12);
-  p->flags = rd32(r + 14);
-  p->inclno = rd16(r + 18);
+  p->fromday = xl_le16(r);
+  p->today = xl_le16(r + 2);
+  p->offset = xl_les32(r + 4);
+  p->length = xl_le16(r + 8);
+  p->cimindex = xl_le16(r + 10);
+  p->lbjindex = xl_le16(r + 12);
+  p->flags = xl_le32(r + 14);
+  p->inclno = xl_le16(r + 18);
   p->sele = r[20];
-  p->ordinal = rds32(r + 21);
-  p->opened = rd32(r + 25);
+  p->ordinal = xl_les32(r + 21);
+  p->opened = xl_le32(r + 25);
 }
 
 void xl_para_encode(const parastru* p, char* rec) {
   unsigned char* r = (unsigned char*)rec;
-  wr16(r, p->fromday);
-  wr16(r + 2, p->today);
-  wr32(r + 4, (unsigned long)p->offset);
-  wr16(r + 8, p->length);
-  wr16(r + 10, p->cimindex);
-  wr16(r + 12, p->lbjindex);
-  wr32(r + 14, p->flags);
-  wr16(r + 18, p->inclno);
+  xl_put_le16(r, p->fromday);
+  xl_put_le16(r + 2, p->today);
+  xl_put_le32(r + 4, (unsigned long)p->offset);
+  xl_put_le16(r + 8, p->length);
+  xl_put_le16(r + 10, p->cimindex);
+  xl_put_le16(r + 12, p->lbjindex);
+  xl_put_le32(r + 14, p->flags);
+  xl_put_le16(r + 18, p->inclno);
   r[20] = (unsigned char)p->sele;
-  wr32(r + 21, (unsigned long)p->ordinal);
-  wr32(r + 25, p->opened);
+  xl_put_le32(r + 21, (unsigned long)p->ordinal);
+  xl_put_le32(r + 25, p->opened);
 }
 
 int xl_xlst_recsize(int type) {
@@ -181,58 +168,58 @@ void xl_xlst_decode(const unsigned char* r, int type, long index, xlststru* o) {
   o->lineno = index;
   if (type <= 42) {
     // The three oldest layouts share their first 12 bytes.
-    o->ordinal = (int)rd16(r);
-    o->offset = rds32(r + 2);
-    o->length = rd16(r + 6);
-    o->year = rds16(r + 8);
-    o->number = rd16(r + 10);
+    o->ordinal = (int)xl_le16(r);
+    o->offset = xl_les32(r + 2);
+    o->length = xl_le16(r + 6);
+    o->year = xl_les16(r + 8);
+    o->number = xl_le16(r + 10);
     if (type < 18) {
-      o->issuercode = (int)rd16(r + 18);
+      o->issuercode = (int)xl_le16(r + 18);
       o->issuerletter = r[20];
       o->kind = r[21];
     } else {
-      o->issuercode = (int)rd16(r + 12);
+      o->issuercode = (int)xl_le16(r + 12);
       o->issuerletter = r[14];
       o->kind = r[15];
       if (type >= 28) {
         o->issuerrow = r[16];
-        o->pubno = rds32(r + 17);
+        o->pubno = xl_les32(r + 17);
       }
     }
     return;
   }
   if (type <= 103) {
-    o->offset = (long)rd32(r);
-    o->length = rd16(r + 4);
-    o->year = rds16(r + 6);
-    o->number = rd16(r + 8);
+    o->offset = (long)xl_le32(r);
+    o->length = xl_le16(r + 4);
+    o->year = xl_les16(r + 6);
+    o->number = xl_le16(r + 8);
     o->kind = r[10];
-    o->issuerrow = rds16(r + 11);
+    o->issuerrow = xl_les16(r + 11);
   } else if (type <= 108) {
-    o->offset = (long)rd32(r);
-    o->length = rd16(r + 4);
-    o->year = rds16(r + 6);
-    o->number = rds32(r + 8);
+    o->offset = (long)xl_le32(r);
+    o->length = xl_le16(r + 4);
+    o->year = xl_les16(r + 6);
+    o->number = xl_les32(r + 8);
     o->kind = r[12];
-    o->issuerrow = rds16(r + 13);
+    o->issuerrow = xl_les16(r + 13);
   } else if (type <= 134) {
     o->fileno = r[0];
-    o->lineno = rd16(r + 1);
-    o->offset = rds32(r + 3);
-    o->length = rd16(r + 7);
-    o->year = rds16(r + 9);
-    o->number = rds32(r + 11);
+    o->lineno = xl_le16(r + 1);
+    o->offset = xl_les32(r + 3);
+    o->length = xl_le16(r + 7);
+    o->year = xl_les16(r + 9);
+    o->number = xl_les32(r + 11);
     o->kind = r[15];
-    o->issuerrow = rds16(r + 16);
+    o->issuerrow = xl_les16(r + 16);
   } else {
     o->fileno = r[0];
-    o->lineno = rds32(r + 1);
-    o->offset = rds32(r + 5);
-    o->length = rd16(r + 9);
-    o->year = (int)rd16(r + 11);
-    o->number = rds32(r + 13);
+    o->lineno = xl_les32(r + 1);
+    o->offset = xl_les32(r + 5);
+    o->length = xl_le16(r + 9);
+    o->year = (int)xl_le16(r + 11);
+    o->number = xl_les32(r + 13);
     o->kind = r[17];
-    o->issuerrow = (int)rd16(r + 18);
+    o->issuerrow = (int)xl_le16(r + 18);
   }
 }
 
@@ -281,8 +268,8 @@ int xl_text_cimdata(int list, long cim, long* para, int* level, int* shown) {
     xl_cache_add(list, XL_CACHE_CIM, (int)cim, c, XL_CIMSIZE);
   }
   const unsigned char* r = (const unsigned char*)c;
-  if (shown) *shown = (int)rd16(r + 8);
-  if (para) *para = rds32(r + 10);
+  if (shown) *shown = (int)xl_le16(r + 8);
+  if (para) *para = xl_les32(r + 10);
   if (level) *level = r[14];
   return 0;
 }
@@ -297,7 +284,7 @@ int xl_text_lbjdata(int list, long lbj, long* para, int* ordinal) {
     xl_cache_add(list, XL_CACHE_LBJ, (int)lbj, c, XL_LBJSIZE);
   }
   const unsigned char* r = (const unsigned char*)c;
-  if (para) *para = rds32(r + 10);
+  if (para) *para = xl_les32(r + 10);
   if (ordinal) *ordinal = r[14];
   return 0;
 }
@@ -312,8 +299,8 @@ int xl_text_tszdata(int list, long entry, long* tszno, long* para, int* ordinal)
     xl_cache_add(list, XL_CACHE_TSZ, (int)entry, c, XL_TSZSIZE);
   }
   const unsigned char* r = (const unsigned char*)c;
-  if (tszno) *tszno = rds32(r + 4);
-  if (para) *para = rds32(r + 8);
+  if (tszno) *tszno = xl_les32(r + 4);
+  if (para) *para = xl_les32(r + 8);
   if (ordinal) *ordinal = r[12];
   return 0;
 }
@@ -498,7 +485,7 @@ int xl_get_origpara_data(long index, parastru* out, IO_FILE* f) {
 int xl_get_origlbj_data(long index, long* para, int* ordinal, IO_FILE* f) {
   if (win_fill(&xl_win_baselbj, index, f, XL_WORKHEADER, XL_LBJSIZE) != 0) return -1;
   const unsigned char* r = (const unsigned char*)win_rec(&xl_win_baselbj, index, XL_LBJSIZE);
-  if (para) *para = rds32(r + 10);
+  if (para) *para = xl_les32(r + 10);
   if (ordinal) *ordinal = r[14];
   return 0;
 }
@@ -506,8 +493,8 @@ int xl_get_origlbj_data(long index, long* para, int* ordinal, IO_FILE* f) {
 int xl_get_origtsz_data(long index, long* tszno, long* para, int* ordinal, IO_FILE* f) {
   if (win_fill(&xl_win_basetsz, index, f, XL_WORKHEADER, XL_TSZSIZE) != 0) return -1;
   const unsigned char* r = (const unsigned char*)win_rec(&xl_win_basetsz, index, XL_TSZSIZE);
-  if (tszno) *tszno = rds32(r + 4);
-  if (para) *para = rds32(r + 8);
+  if (tszno) *tszno = xl_les32(r + 4);
+  if (para) *para = xl_les32(r + 8);
   if (ordinal) *ordinal = r[12];
   return 0;
 }
@@ -607,8 +594,8 @@ int put_record(int reckind, const unsigned char* rec, int* fill, IO_FILE* f) {
 
 int put_header(long count, long second, IO_FILE* f) {
   unsigned char h[XL_WORKHEADER] = {0};
-  wr32(h, (unsigned long)count);
-  wr32(h + 4, (unsigned long)second);
+  xl_put_le32(h, (unsigned long)count);
+  xl_put_le32(h + 4, (unsigned long)second);
   return write_at(f, 0, h, sizeof h);
 }
 
@@ -630,23 +617,23 @@ int xl_put_para_data(const parastru* p, int* fill, IO_FILE* f) {
 
 int xl_put_cim_data(long para, int level, int shown, int* fill, IO_FILE* f) {
   unsigned char r[XL_CIMSIZE] = {0};
-  wr16(r + 8, (unsigned)shown);
-  wr32(r + 10, (unsigned long)para);
+  xl_put_le16(r + 8, (unsigned)shown);
+  xl_put_le32(r + 10, (unsigned long)para);
   r[14] = (unsigned char)level;
   return put_record(XL_REC_CIM, r, fill, f);
 }
 
 int xl_put_lbj_data(long para, int ordinal, int* fill, IO_FILE* f) {
   unsigned char r[XL_LBJSIZE] = {0};
-  wr32(r + 10, (unsigned long)para);
+  xl_put_le32(r + 10, (unsigned long)para);
   r[14] = (unsigned char)ordinal;
   return put_record(XL_REC_LBJ, r, fill, f);
 }
 
 int xl_put_tsz_data(long tszno, long para, int ordinal, int* fill, IO_FILE* f) {
   unsigned char r[XL_TSZSIZE] = {0};
-  wr32(r + 4, (unsigned long)tszno);
-  wr32(r + 8, (unsigned long)para);
+  xl_put_le32(r + 4, (unsigned long)tszno);
+  xl_put_le32(r + 8, (unsigned long)para);
   r[12] = (unsigned char)ordinal;
   return put_record(XL_REC_TSZ, r, fill, f);
 }
@@ -670,8 +657,8 @@ int xl_put_tszheader_data(long count, long second, IO_FILE* f) { return put_head
 int xl_get_paraheader_data(long* count, long* second, IO_FILE* f) {
   unsigned char h[XL_WORKHEADER];
   if (read_at(f, 0, h, sizeof h) != 0) return -1;
-  if (count) *count = rds32(h);
-  if (second) *second = rds32(h + 4);
+  if (count) *count = xl_les32(h);
+  if (second) *second = xl_les32(h + 4);
   return 0;
 }
 
@@ -731,7 +718,7 @@ int xl_get_commentidx(long index, commentstru* out, IO_FILE* f) {
   out->dbno = r[0];
   memcpy(out->name, r + 1, 13);
   out->name[13] = 0;
-  out->paraid = rds32(r + 14);
+  out->paraid = xl_les32(r + 14);
   return 0;
 }
 
@@ -741,7 +728,7 @@ int xl_put_commentidx(long index, const commentstru* in, IO_FILE* f) {
   r[0] = (unsigned char)in->dbno;
   size_t n = strnlen(in->name, 13);
   memcpy(r + 1, in->name, n);
-  wr32(r + 14, (unsigned long)in->paraid);
+  xl_put_le32(r + 14, (unsigned long)in->paraid);
   return write_at(f, index * XL_COMMIDXSIZE, r, sizeof r);
 }
 

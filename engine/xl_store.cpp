@@ -9,23 +9,20 @@
 
 #include <bzlib.h>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_compress.h"
+#include "engine/xl_storerec.h"
 
 namespace {
 
 const long kCopyPiece = 16384;   // plain kinds
 const long kPartPiece = 8192;    // parts of a shared block, attachments
 const int kBkuPath = 4097;       // room of a path the readers hand back
-
-unsigned long u32_at(const unsigned char* p) {
-  return (unsigned long)p[0] | ((unsigned long)p[1] << 8) | ((unsigned long)p[2] << 16) |
-         ((unsigned long)p[3] << 24);
-}
 
 // Whether [offset, offset + length) lies inside a file of `size` bytes.
 bool inside(unsigned long offset, unsigned long length, long size) {
@@ -136,8 +133,8 @@ bool read_entry(IO_FILE* f, long tablelen, long pos, int entsize, long blocklen,
   if (pos < 0 || !inside((unsigned long)pos, (unsigned long)entsize, tablelen)) return false;
   if (io_fseek(f, pos, SEEK_SET) != 0 || io_fread(e, 1, (unsigned)entsize, f) != (unsigned)entsize)
     return false;
-  *start = u32_at(e);
-  *length = u32_at(e + 4);
+  *start = xl_le32(e);
+  *length = xl_le32(e + 4);
   return inside(*start, *length, blocklen);
 }
 
@@ -171,7 +168,7 @@ bool copy_part(IO_FILE* from, IO_FILE* to, unsigned long start, unsigned long le
 int bku_plain(const char* ptrpath, const char* datpath, long index, const char* target, int recsize) {
   unsigned char rec[20];
   if (!read_record(ptrpath, index, recsize, rec)) return -1;
-  unsigned long offset = u32_at(rec), length = u32_at(rec + 4);
+  unsigned long offset = xl_le32(rec), length = xl_le32(rec + 4);
   IO_FILE* data = open_data(datpath, offset, length);
   if (!data) return -1;
   IO_FILE* out = create_target(target);
@@ -199,16 +196,16 @@ int bku_deflate(const char* ptrpath, const char* datpath, long index, const char
                 bool check) {
   unsigned char rec[28];
   if (!read_record(ptrpath, index, recsize, rec)) return -1;
-  unsigned long expanded = u32_at(rec + 8);
+  unsigned long expanded = xl_le32(rec + 8);
   if (check && expanded > 0x7FFFFFFFUL) return -1;
-  return bku_stream(datpath, u32_at(rec), u32_at(rec + 4), check ? (long)expanded : -1, target);
+  return bku_stream(datpath, xl_le32(rec), xl_le32(rec + 4), check ? (long)expanded : -1, target);
 }
 
 // Kinds 10 and 11: a block of one text, or of several with a table at its end.
 int bku_block(const char* ptrpath, const char* datpath, long index, const char* target, bool bzip2) {
   unsigned char rec[13];
   if (!read_record(ptrpath, index, 13, rec)) return -1;
-  unsigned long offset = u32_at(rec), packed = u32_at(rec + 4), expanded = u32_at(rec + 8);
+  unsigned long offset = xl_le32(rec), packed = xl_le32(rec + 4), expanded = xl_le32(rec + 8);
   int slot = rec[12];
   int entsize = bzip2 ? 8 : 10;
   if (expanded == 0 || expanded > 0x7FFFFFFFUL) return -1;
@@ -344,8 +341,8 @@ bool entry_mem(const char* table, unsigned long tablelen, long pos, int entsize,
                unsigned long blocklen, unsigned long* start, unsigned long* length) {
   if (pos < 0 || !inside((unsigned long)pos, (unsigned long)entsize, (long)tablelen)) return false;
   const unsigned char* e = (const unsigned char*)table + pos;
-  *start = u32_at(e);
-  *length = u32_at(e + 4);
+  *start = xl_le32(e);
+  *length = xl_le32(e + 4);
   return inside(*start, *length, (long)blocklen);
 }
 
@@ -355,13 +352,13 @@ int bku_blocks_mem(int kind, const char* ptrpath, const char* datpath, long inde
   bool nine = kind == 9;
   unsigned char rec[25];
   if (!read_record(ptrpath, index, nine ? 25 : 13, rec)) return -1;
-  unsigned long boff = u32_at(rec), bpacked = u32_at(rec + 4), bexp = u32_at(rec + 8);
+  unsigned long boff = xl_le32(rec), bpacked = xl_le32(rec + 4), bexp = xl_le32(rec + 8);
   unsigned long toff = 0, tpacked = 0, texp = 0;
   int slot = rec[nine ? 24 : 12];
   if (nine) {
-    toff = u32_at(rec + 12);
-    tpacked = u32_at(rec + 16);
-    texp = u32_at(rec + 20);
+    toff = xl_le32(rec + 12);
+    tpacked = xl_le32(rec + 16);
+    texp = xl_le32(rec + 20);
     if (texp == 0 || texp > 0x7FFFFFFFUL) return -1;
   }
   if (bexp == 0 || bexp > 0x7FFFFFFFUL) return -1;
@@ -432,11 +429,12 @@ int xl_bku_6(const char* p, const char* d, long i, const char* t) { return bku_d
 int xl_bku_7(const char* p, const char* d, long i, const char* t) { return bku_deflate(p, d, i, t, 28, false); }
 
 int xl_bku_8(const char* ptrpath, const char* datpath, long index, const char* target) {
-  unsigned char rec[32];
-  if (!read_record(ptrpath, index, 32, rec)) return -1;
-  unsigned long packed = u32_at(rec + 4);
-  if (packed == 0) return XL_BKU_NOTEXT;
-  return bku_stream(datpath, u32_at(rec), packed, -1, target);
+  unsigned char raw[XL_BKZ8_SIZE];
+  if (!read_record(ptrpath, index, XL_BKZ8_SIZE, raw)) return -1;
+  bkz_8 rec;
+  xl_bkz8_decode(raw, &rec);
+  if (rec.packed[0] == 0) return XL_BKU_NOTEXT;
+  return bku_stream(datpath, rec.offset, rec.packed[0], -1, target);
 }
 
 int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
@@ -444,17 +442,17 @@ int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, l
   *text = nullptr;
   *len = 0;
   // Record size and whether the part is one DEFLATE stream, by kind.
-  static const int kRecSize[9] = {0, 0, 8, 16, 20, 24, 24, 28, 32};
+  static const int kRecSize[9] = {0, 0, 8, 16, 20, 24, 24, 28, XL_BKZ8_SIZE};
   if (kind < 2 || kind > 11 || bound <= 0) return XL_BKU_TOOBIG;
   if (kind >= 9) return bku_blocks_mem(kind, ptrpath, datpath, index, bound, text, len);
   unsigned char rec[32];
   if (!read_record(ptrpath, index, kRecSize[kind], rec)) return -1;
-  unsigned long offset = u32_at(rec), packed = u32_at(rec + 4);
+  unsigned long offset = xl_le32(rec), packed = xl_le32(rec + 4);
   bool deflated = kind >= 5;
   long expanded = -1;  // the length the kind checks, or -1
   if (kind == 5 || kind == 6) {
-    if (u32_at(rec + 8) > 0x7FFFFFFFUL) return -1;
-    expanded = (long)u32_at(rec + 8);
+    if (xl_le32(rec + 8) > 0x7FFFFFFFUL) return -1;
+    expanded = (long)xl_le32(rec + 8);
   }
   if (kind == 8 && packed == 0) return XL_BKU_NOTEXT;
   IO_FILE* data = open_data(datpath, offset, packed);
@@ -478,7 +476,7 @@ int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, l
   }
   // Kind 8 records the expanded length of all six streams: a bound on the
   // text stream's, used as a first guess of its room.
-  unsigned long hint = expanded >= 0 ? (unsigned long)expanded : kind == 8 ? u32_at(rec + 28) : 0;
+  unsigned long hint = expanded >= 0 ? (unsigned long)expanded : kind == 8 ? xl_le32(rec + XL_BKZ8_TOTAL) : 0;
   char* out = nullptr;
   unsigned long outlen = 0;
   int r = InflatingMem(raw, packed, hint, (unsigned long)bound, &out, &outlen);
@@ -497,8 +495,8 @@ int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, l
 int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* target) {
   unsigned char rec[25];
   if (!read_record(ptrpath, index, 25, rec)) return -1;
-  unsigned long boff = u32_at(rec), bpacked = u32_at(rec + 4), bexp = u32_at(rec + 8);
-  unsigned long toff = u32_at(rec + 12), tpacked = u32_at(rec + 16), texp = u32_at(rec + 20);
+  unsigned long boff = xl_le32(rec), bpacked = xl_le32(rec + 4), bexp = xl_le32(rec + 8);
+  unsigned long toff = xl_le32(rec + 12), tpacked = xl_le32(rec + 16), texp = xl_le32(rec + 20);
   int slot = rec[24];
   if (bexp == 0 || texp == 0 || bexp > 0x7FFFFFFFUL || texp > 0x7FFFFFFFUL) return -1;
   IO_FILE* data = open_data(datpath, toff, tpacked);
@@ -626,9 +624,9 @@ int xl_bku_bmp_fault(const char* ptrpath, const char* datpath, char* name, char*
     strupr(recname);
     if (strcmp(recname, name) == 0) {
       found = true;
-      offset = u32_at(rec);
-      packed = u32_at(rec + 4);
-      expanded = u32_at(rec + 8);
+      offset = xl_le32(rec);
+      packed = xl_le32(rec + 4);
+      expanded = xl_le32(rec + 8);
     }
   }
   io_free(recname);

@@ -9,8 +9,9 @@
 //   kind 4  20 bytes: u32 offset; u32 length; 12 unused      plain bytes
 //   kind 5,6 24 bytes: u32 offset; u32 packed; u32 expanded; 12 unused   DEFLATE
 //   kind 7  28 bytes: u32 offset; u32 packed; 20 unused      DEFLATE
-//   kind 8  32 bytes (bkz_8): u32 offset; u32 packed text stream; five more
-//           packed lengths; u32 total expanded                DEFLATE, first stream
+//   kind 8  32 bytes (bkz_8, engine/xl_storerec.h): u32 offset; u32 packed
+//           text stream; five more packed lengths; u32 total expanded
+//                                                             DEFLATE, first stream
 //   kind 9  25 bytes: u32 block offset, packed, expanded; u32 table offset,
 //           packed, expanded; u8 slot     DEFLATE block + DEFLATE table (18-byte entries)
 //   kind 10 13 bytes: u32 offset; u32 packed; u32 expanded; u8 slot

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -286,8 +287,7 @@ int xl_tvalkotas_kerhivstr(long first, long n, char* buf, int size) {
       rc = -1;
       break;
     }
-    unsigned long off = r[0] | (unsigned long)r[1] << 8 | (unsigned long)r[2] << 16 |
-                        (unsigned long)r[3] << 24;
+    unsigned long off = xl_le32(r);
     int src = r[4];
     IO_FILE* dt = (src == 1 || src == 2) ? khfile[src - 1][2] : nullptr;
     char line[KH_LINEMAX], text[KH_LINEMAX];

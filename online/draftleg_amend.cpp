@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
@@ -253,7 +254,7 @@ std::string remap_copy(const liststru* l, int which, int size, int at, long coun
     long pos = XL_WORKHEADER + k * size;
     ok = io_fseek(f, pos, SEEK_SET) == 0 && io_fread(r.data(), 1, (unsigned)size, f) == (unsigned)size;
     if (!ok) break;
-    long para = (long)(int)(r[at] | r[at + 1] << 8 | r[at + 2] << 16 | (unsigned)r[at + 3] << 24);
+    long para = (long)xl_les32(&r[at]);
     long moved = map(para);
     if (moved == para) continue;
     for (int b = 0; b < 4; b++) r[at + b] = (unsigned char)((unsigned long)moved >> (8 * b));

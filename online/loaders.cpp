@@ -213,8 +213,7 @@ bool fill_record(onlineloadstru* r, int dbase, int type, int list) {
 // "%.2d" + rest, in dir.
 bool db_file(char* out, const char* dir, int dbno, const char* rest) {
   char name[64];
-  snprintf(name, sizeof name, "%.2d%s", dbno, rest);
-  return join(out, dir, name);
+  return join(out, dir, xl_dbase_numbername(dbno, rest, name));
 }
 
 // The version a text declares in its first line ("@x<n>"); false when none.
@@ -330,7 +329,7 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
   char mn1[XL_ONLINE_PATH], lq1[XL_ONLINE_PATH], jogter[XL_ONLINE_PATH], datum[XL_ONLINE_PATH],
       sel[XL_ONLINE_PATH], ver[XL_ONLINE_PATH], ptr[XL_ONLINE_PATH], dat[XL_ONLINE_PATH];
   char selname[32];
-  snprintf(selname, sizeof selname, "00000001.s%.2d", r->dbno);
+  xl_dbase_fullselname(r->dbno, selname);
   if (!db_file(mn1, r->titledir, r->dbno, "cimmut.mn1") ||
       !db_file(lq1, r->titledir, r->dbno, "cimmut.lq1") ||
       !db_file(jogter, r->titledir, r->dbno, "jogter.dat") ||

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
@@ -38,12 +39,6 @@ void put16(std::string* s, unsigned v) {
 }
 void put32(std::string* s, unsigned long v) {
   for (int k = 0; k < 4; k++) s->push_back((char)((v >> (8 * k)) & 0xFF));
-}
-void set32(unsigned char* p, unsigned long v) {
-  for (int k = 0; k < 4; k++) p[k] = (unsigned char)((v >> (8 * k)) & 0xFF);
-}
-uint32_t get32(const unsigned char* p) {
-  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
 bool given(const char* path) { return path && *path; }
@@ -411,22 +406,10 @@ std::string lower_picture_name(const char* name) {
 // ---------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------
-void xl_makedbase_bkz8_encode(const bkz_8* r, unsigned char* out) {
-  set32(out, r->offset);
-  for (int k = 0; k < 6; k++) set32(out + 4 + 4 * k, r->packed[k]);
-  set32(out + 28, r->total);
-}
-
-void xl_makedbase_bkz8_decode(const unsigned char* in, bkz_8* r) {
-  r->offset = get32(in);
-  for (int k = 0; k < 6; k++) r->packed[k] = get32(in + 4 + 4 * k);
-  r->total = get32(in + 28);
-}
-
 int xl_makedbase_txtbkgz_addptr(const char* ptrfile, const bkz_8* rec, long index) {
   if (!given(ptrfile) || !rec || index < 0 || index > XL_STORE_INDEX_MAX) return -1;
   unsigned char b[XL_BKZ8_SIZE];
-  xl_makedbase_bkz8_encode(rec, b);
+  xl_bkz8_encode(rec, b);
   return put_record(ptrfile, index * XL_BKZ8_SIZE, b, sizeof b);
 }
 
@@ -436,7 +419,7 @@ int xl_makedbase_txtbkgz_getptr(const char* ptrfile, bkz_8* rec, long index) {
   if (index < 0 || index > XL_STORE_INDEX_MAX) return -1;
   unsigned char b[XL_BKZ8_SIZE];
   if (get_record(ptrfile, index * XL_BKZ8_SIZE, b, sizeof b) != 0) return -1;
-  xl_makedbase_bkz8_decode(b, rec);
+  xl_bkz8_decode(b, rec);
   return 0;
 }
 
@@ -444,7 +427,7 @@ int xl_makedbase_version_addptr(const char* versionfile, uint32_t version, long 
   if (!given(versionfile)) return 0;
   if (index < 0 || index > XL_STORE_INDEX_MAX) return -1;
   unsigned char b[XL_VERSION_SIZE];
-  set32(b, version);
+  xl_put_le32(b, version);
   return put_record(versionfile, index * XL_VERSION_SIZE, b, sizeof b);
 }
 
@@ -454,7 +437,7 @@ int xl_makedbase_version_getptr(const char* versionfile, uint32_t* version, long
   if (index < 0 || index > XL_STORE_INDEX_MAX) return -1;
   unsigned char b[XL_VERSION_SIZE];
   if (get_record(versionfile, index * XL_VERSION_SIZE, b, sizeof b) != 0) return -1;
-  *version = get32(b);
+  *version = xl_le32(b);
   return 0;
 }
 
@@ -729,7 +712,7 @@ int xl_makedbase_createteljesszukit(const char* titlefile, const char* recordfil
       memcpy(&out[40], date, strlen(date) < 19 ? strlen(date) : 19);
     }
     unsigned char b[4];
-    set32(b, (unsigned long)tsize);
+    xl_put_le32(b, (unsigned long)tsize);
     memcpy(&out[60], b, 4);
     out.append(n, '\x01');
   } catch (const std::bad_alloc&) {
@@ -903,9 +886,9 @@ int xl_makedbase_pict_add(const char* ptrfile, const char* datfile, const char* 
   if (rc == 0) {
     unsigned char r[XL_PICTPTR_SIZE];
     memset(r, 0, sizeof r);
-    set32(r, (unsigned long)datlen);
-    set32(r + 4, (unsigned long)nout);
-    set32(r + 8, (unsigned long)nin);
+    xl_put_le32(r, (unsigned long)datlen);
+    xl_put_le32(r + 4, (unsigned long)nout);
+    xl_put_le32(r + 8, (unsigned long)nin);
     bool longname = stored.size() > 12;
     memcpy(r + 12, longname ? ":)" : stored.c_str(), longname ? 2 : stored.size());
     std::string line = longname ? stored + "\r\n" : std::string();

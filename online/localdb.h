@@ -21,10 +21,11 @@
 
 #include <stdint.h>
 
+#include "engine/xl_storerec.h"
+
 struct IO_FILE;
 
 enum {
-  XL_BKZ8_SIZE = 32,        // pointer record of the kind-8 store
   XL_VERSION_SIZE = 4,      // entry of NNversio.dat
   XL_LQ1_HEAD = 6,          // head of NNcimmut.lq1
   XL_LQ1_REC = 13,          // title record of NNcimmut.lq1
@@ -37,14 +38,8 @@ enum {
   XL_STORE_INDEX_MAX = 0x3FFFFFF,
 };
 
-// Pointer record of one text of the kind-8 store.
-struct bkz_8 {
-  uint32_t offset;     // in NNdata.dat of stream 1
-  uint32_t packed[6];  // compressed length of streams 1..6 (stream 5 may be 0)
-  uint32_t total;      // uncompressed length of the six streams together
-};
-void xl_makedbase_bkz8_encode(const bkz_8* r, unsigned char* out32);
-void xl_makedbase_bkz8_decode(const unsigned char* in32, bkz_8* r);
+// The pointer record of one text of the kind-8 store, bkz_8, and its coding
+// are stated in engine/xl_storerec.h.
 
 // ---- Text store ----
 // Appends the six streams of the text in `textfile` to `dat` (at its end) and

@@ -19,6 +19,7 @@
 #include "common/funcreg.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_fnames.h"
 #include "toolkit/stubs.h"
 
 namespace {
@@ -159,13 +160,13 @@ int online_request_line(char* out, const char* path, const char* command, const 
 
 int xl_get_online_cimver(int list, int handle) {
   char p[32];
-  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  xl_dbase_numbername(xl_dbase_no(list), "cimmut.mn1", p);
   return dbase_request(list, handle, ONLINE_KIND_CIMVER, false, kOstrel, "VERCIM", p, nullptr);
 }
 
 int xl_get_online_cimmut(int list, int handle) {
   char p[32];
-  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  xl_dbase_numbername(xl_dbase_no(list), "cimmut.mn1", p);
   return dbase_request(list, handle, ONLINE_KIND_CIMMUT, false, kOstrel, "GETCIM", p, nullptr);
 }
 
@@ -209,7 +210,7 @@ int xl_get_online_szamlaegyenleg(int handle, char* replyfile) {
 
 int xl_get_online_cimmut_szamla(int list, int handle, char* outpath) {
   char p[32];
-  snprintf(p, sizeof p, "%02dcimmut.mn1", xl_dbase_no(list));
+  xl_dbase_numbername(xl_dbase_no(list), "cimmut.mn1", p);
   return dbase_request(list, handle, ONLINE_KIND_CIMMUT, true, kSzamla, "GETCIM", p, outpath,
                        ONLINE_KIND_CIMMUT);
 }

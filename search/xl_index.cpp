@@ -10,6 +10,7 @@
 
 #include "TavorinClassLib/CommonFiles/CodePage.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_access.h"
@@ -315,10 +316,9 @@ int xl_index_csereinit(int list, int part, long lines) {
       for (long i = 0; i < chunk; i++, k++) {
         const unsigned char* p = buf + i * (wide ? 4 : 2);
         if (wide)
-          ((int32_t*)table)[k] = (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 |
-                                           (uint32_t)p[3] << 24);
+          ((int32_t*)table)[k] = xl_les32(p);
         else
-          ((uint16_t*)table)[k] = (uint16_t)(p[0] | p[1] << 8);
+          ((uint16_t*)table)[k] = xl_le16(p);
       }
     }
     io_fclose(cserefp);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "search/xl_words1.h"
@@ -39,11 +40,6 @@ struct State {
 };
 State g;
 
-uint16_t le16(const unsigned char* p) { return (uint16_t)(p[0] | p[1] << 8); }
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 bool make_name(char* out, const char* dir, const char* name, const char* ext) {
   int n = snprintf(out, IO_NAMELEN + 1, "%s%s%s", dir ? dir : "", name ? name : "", ext);
   return n > 0 && n <= IO_NAMELEN;
@@ -71,9 +67,9 @@ void put_found(unsigned char* p, const Found& f) {
 
 Found get_found(const unsigned char* p) {
   Found f;
-  f.m.doc = (int16_t)le16(p);
-  f.m.unit = (int16_t)le16(p + 2);
-  f.m.pos = le16(p + 4);
+  f.m.doc = (int16_t)xl_le16(p);
+  f.m.unit = (int16_t)xl_le16(p + 2);
+  f.m.pos = xl_le16(p + 4);
   f.used = p[6];
   return f;
 }
@@ -144,8 +140,8 @@ int cell_range(IO_FILE* table, long tablesize, long cell, long size, long* from,
   long want = cell + 1 < entries ? 8 : 4;
   if (io_fseek(table, cell * 4, SEEK_SET) != 0 || io_fread(b, 1, (unsigned)want, table) != (unsigned)want)
     return -14;
-  *from = (long)le32(b);
-  *to = want == 8 ? (long)le32(b + 4) : size;
+  *from = (long)xl_le32(b);
+  *to = want == 8 ? (long)xl_le32(b + 4) : size;
   if (*from > size || *to > size || *from > *to) return -14;
   return 0;
 }
@@ -174,11 +170,11 @@ long search_exactword(Search& s, const char* word, OccFile& o) {
       return -14;
     for (long i = 0; i < n; i++) {
       const unsigned char* e = buf.data() + i * kEntry;
-      if ((long)e[14] != len || le16(e + 15) != hash) continue;
+      if ((long)e[14] != len || xl_le16(e + 15) != hash) continue;
       Found f;
-      f.m.doc = (int16_t)le16(e);
-      f.m.unit = (int16_t)le16(e + 2);
-      f.m.pos = le16(e + 4);
+      f.m.doc = (int16_t)xl_le16(e);
+      f.m.unit = (int16_t)xl_le16(e + 2);
+      f.m.pos = xl_le16(e + 4);
       f.used = 0;
       if (add_found(s, o, f) != 0) return -17;
       added++;
@@ -485,7 +481,7 @@ long pindex1_decode_fileno(long doc) {
       io_fread(rec, 1, (unsigned)kDirRecord, g.dirf) != (unsigned)kDirRecord)
     return -1;
   g.dirdoc = doc;
-  g.dirtitle = (long)(int32_t)le32(rec + 68);
+  g.dirtitle = (long)(int32_t)xl_le32(rec + 68);
   return g.dirtitle;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "SearchEngine/IndexReader/FullTextIndexReader.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
@@ -163,17 +164,13 @@ const char* record(long k) {
   return g.window + (k - g.first) * g.recsize;
 }
 
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 // Third/fourth generation word k with its count (size without bit 31; the
 // low 31 bits in the fourth generation).
 int word34(long k, char* word, long* count) {
   if (g.dix < 0 || g.bex < 0 || k < 0 || k >= g.count) return -1;
   unsigned char b[8];
   if (lumindex3_cd_seek(g.bex, 4 * (k / 16)) != 0 || lumindex3_cd_read(b, 4, g.bex) != 4) return -1;
-  if (lumindex3_cd_seek(g.dix, (long)le32(b)) != 0) return -1;
+  if (lumindex3_cd_seek(g.dix, (long)xl_le32(b)) != 0) return -1;
   for (long i = 0; i <= k % 16; i++) {
     int n = 0;
     for (;;) {
@@ -186,7 +183,7 @@ int word34(long k, char* word, long* count) {
     word[n] = 0;
     if (lumindex3_cd_read(b, 8, g.dix) != 8) return -1;
   }
-  *count = (long)(le32(b + 4) & 0x7FFFFFFFu);
+  *count = (long)(xl_le32(b + 4) & 0x7FFFFFFFu);
   return 0;
 }
 
@@ -247,7 +244,7 @@ long start_record(const char* beginning) {
   if (entry < 0 || (entry + 1) * 4 > size || io_fseek(g.start, entry * 4, SEEK_SET) != 0 ||
       io_fread(b, 1, 4, g.start) != 4)
     return 0;
-  long at = (long)le32(b);
+  long at = (long)xl_le32(b);
   if (g.type <= 11) at /= g.recsize;
   return at >= 0 && at <= g.count ? at : 0;
 }

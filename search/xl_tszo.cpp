@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_state.h"
@@ -63,8 +64,7 @@ int readline(long line) {
   curline = -1;
   unsigned char p[4];
   if (io_fseek(ptrfile, line * 4, SEEK_SET) != 0 || io_fread(p, 1, 4, ptrfile) != 4) return -1;
-  unsigned long off = p[0] | (unsigned long)p[1] << 8 | (unsigned long)p[2] << 16 |
-                      (unsigned long)p[3] << 24;
+  unsigned long off = xl_le32(p);
   if ((long)off >= lstsize) return -1;
   long n = lstsize - (long)off;
   if (n > XL_TSZO_READMAX) n = XL_TSZO_READMAX;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_damage.h"
 #include "search/xl_wordcommon.h"
@@ -143,10 +144,6 @@ struct Word {
   IO_FILE* f = nullptr;
 };
 
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 IO_FILE* open_existing(const char* path) { return io_stat(path) == 0 ? io_fopen(path, "rb", 0) : nullptr; }
 
 // Entry c of ".beg" (a ".dix" record number); -1 when it cannot be read or
@@ -154,7 +151,7 @@ IO_FILE* open_existing(const char* path) { return io_stat(path) == 0 ? io_fopen(
 long beg_at(const Index& ix, long c) {
   unsigned char b[4];
   if (c < 0 || c > ix.cells || io_fseek(ix.beg, c * 4, SEEK_SET) != 0 || io_fread(b, 1, 4, ix.beg) != 4) return -1;
-  uint32_t v = le32(b);
+  uint32_t v = xl_le32(b);
   return v > (uint32_t)ix.dixrecords ? -1 : (long)v;
 }
 
@@ -185,8 +182,8 @@ int read_dix(const Index& ix, long r, char* word, Run* run) {
     return 8;
   memcpy(word, rec, (size_t)kWordRoom);
   word[kWordRoom - 1] = 0;
-  run->first = (long)le32(rec + 24);
-  run->count = (long)le32(rec + 28);
+  run->first = (long)xl_le32(rec + 24);
+  run->count = (long)xl_le32(rec + 28);
   return 0;
 }
 
@@ -286,7 +283,7 @@ int read_runs(const Index& ix, const Word& w, const unsigned char* allowed, unsi
         const unsigned char* p = buf + i * kOccRecord;
         xl_hitrec rec;
         rec.doc = (uint32_t)(p[0] | p[1] << 8);
-        rec.unit = (int32_t)le32(p + 2);
+        rec.unit = (int32_t)xl_le32(p + 2);
         rec.pos = (uint32_t)(p[6] | p[7] << 8);
         if ((long)rec.doc >= docs) return 4;
         if (!allowed || allowed[rec.doc]) {

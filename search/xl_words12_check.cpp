@@ -9,16 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/xl_damage.h"
 #include "search/xl_words1.h"
 
 namespace {
 
 const long kIdxHeader = 16;
-
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 bool read_all(IO_FILE* f, std::vector<unsigned char>& into, long size) {
   into.resize((size_t)size);
@@ -46,10 +43,10 @@ bool xl_words12_sound(const XlWords12Shape& shape, IO_FILE* beg, IO_FILE* dix, I
   if (begsize != (cells + 1) * 4 || !read_all(beg, b, begsize))
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem olvasható") == 0;
   if (!read_all(dix, d, dixsize)) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
-  if (le32(b.data()) != 0 || le32(b.data() + cells * 4) != (uint32_t)records)
+  if (xl_le32(b.data()) != 0 || xl_le32(b.data() + cells * 4) != (uint32_t)records)
     return xl_damaged(begpath, "a szóindex kezdőtáblája nem illeszkedik a szótárhoz") == 0;
   for (long c = 0; c < cells; c++)
-    if (le32(b.data() + c * 4) > le32(b.data() + c * 4 + 4))
+    if (xl_le32(b.data() + c * 4) > xl_le32(b.data() + c * 4 + 4))
       return xl_damaged(begpath, "a szóindex kezdőtáblája nincs rendezve") == 0;
   const long room = shape.dixrecord - 8;
   for (long r = 0; r < records; r++) {
@@ -64,11 +61,11 @@ bool xl_words12_sound(const XlWords12Shape& shape, IO_FILE* beg, IO_FILE* dix, I
       fits = fits && v < shape.radix;
       cell = cell * shape.radix + v;
     }
-    if (!fits || r < (long)le32(b.data() + cell * 4) || r >= (long)le32(b.data() + cell * 4 + 4))
+    if (!fits || r < (long)xl_le32(b.data() + cell * 4) || r >= (long)xl_le32(b.data() + cell * 4 + 4))
       return xl_damaged(dixpath, "a szótár szavai nem egyeznek a kezdőtáblával") == 0;
-    uint32_t first = le32(rec + room), count = le32(rec + room + 4);
+    uint32_t first = xl_le32(rec + room), count = xl_le32(rec + room + 4);
     if (shape.joined_runs && r + 1 < records && rec[0] == rec[shape.dixrecord] &&
-        le32(rec + shape.dixrecord + room) != (uint64_t)first + count)
+        xl_le32(rec + shape.dixrecord + room) != (uint64_t)first + count)
       return xl_damaged(dixpath, "a szótár előfordulásai nem követik egymást") == 0;
     if ((uint64_t)first + count > (uint64_t)occs)
       return xl_damaged(idxpath, "az előfordulásfájl rövidebb, mint a szótár mondja") == 0;

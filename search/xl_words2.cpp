@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_damage.h"
@@ -52,10 +53,6 @@ struct Word {
   IO_FILE* f = nullptr;
 };
 
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-
 IO_FILE* open_existing(const char* path) { return io_stat(path) == 0 ? io_fopen(path, "rb", 0) : nullptr; }
 
 // Code letter of a query byte, the byte itself for a blank or a wildcard,
@@ -80,7 +77,7 @@ int scan_word(const Index& ix, Word& w) {
   for (long i = 0; i < ix.L; i++) cell = cell * 48 + (i < p ? xl_old_codevalue((unsigned char)q[i]) : 0);
   unsigned char b[4];
   if (io_fseek(ix.beg, cell * 4, SEEK_SET) != 0 || io_fread(b, 1, 4, ix.beg) != 4) return 8;
-  long r = (long)le32(b);
+  long r = (long)xl_le32(b);
   if (r > ix.dixrecords) return 4;
   std::vector<unsigned char> rec((size_t)ix.dixrecord);
   std::vector<char> word((size_t)ix.dixrecord - 7);
@@ -96,7 +93,7 @@ int scan_word(const Index& ix, Word& w) {
     if (strncmp(word.data(), q, (size_t)p) > 0) break;
     if (Megszakitas()) return 9;
     if (lumindex3_x_reg(q, word.data())) {
-      Run run{(long)le32(rec.data() + room), (long)le32(rec.data() + room + 4)};
+      Run run{(long)xl_le32(rec.data() + room), (long)xl_le32(rec.data() + room + 4)};
       if (run.first > ix.idxrecords || run.count > ix.idxrecords - run.first) return 4;
       w.runs.push_back(run);
       w.total += run.count;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_compress.h"
@@ -30,10 +31,6 @@ const long kFourEntry = 12;
 const long kFourBatch = 2730;   // entries per read of the four-letter table
 const int kMaxWords = 7;
 const int kWordMax = 255;       // longest dictionary word taken
-
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 // ---- block cache ----
 struct CacheSlot {
@@ -275,7 +272,7 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
     return -4;
   long found = first_not_below(two, 2304, 6, word, len2);
   if (found == 2304 || cmp_letters(two + 6 * found, word, len2) != 0) return -1;
-  long first = (long)le32(two + 6 * found + 2);
+  long first = (long)xl_le32(two + 6 * found + 2);
   long entries = (d.begsize - kTwoTable) / kFourEntry;
   if (first < 0 || first >= entries) return -1;
   const unsigned char* hit = nullptr;
@@ -298,8 +295,8 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
     }
   }
   if (!hit || cmp_letters(hit, word, len4) != 0) return -1;
-  *dixoff = le32(hit + 4);
-  *wordno = le32(hit + 8);
+  *dixoff = xl_le32(hit + 4);
+  *wordno = xl_le32(hit + 8);
   return 0;
 }
 
@@ -360,7 +357,7 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
     int a = lumindex3_order(e[0]), b = e[0] ? lumindex3_order(e[1]) : 0;
     if (a >= 48 || b >= 48) continue;
     bool first = k == 0 || cmp_letters(e - kFourEntry, e, 2) != 0;
-    if (first && (long)le32(beg.data() + 6 * (a * 48 + b) + 2) != k)
+    if (first && (long)xl_le32(beg.data() + 6 * (a * 48 + b) + 2) != k)
       return xl_damaged(begpath, "a szóindex kétbetűs táblája hibás") == 0;
   }
   for (long k = 0; k + 1 < entries; k++) {
@@ -369,14 +366,14 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
     // A last entry at the end of the ".dix" has no word of its own: it may
     // repeat the number of the last word. (One beyond the end is a ".dix"
     // cut short, told below.)
-    bool at_end = k + 2 == entries && (long)le32(next + 4) >= dixsize;
-    if (cmp_letters(e, next, 4) >= 0 || le32(e + 4) >= le32(next + 4) ||
-        le32(e + 8) > le32(next + 8) || (!at_end && le32(e + 8) == le32(next + 8)))
+    bool at_end = k + 2 == entries && (long)xl_le32(next + 4) >= dixsize;
+    if (cmp_letters(e, next, 4) >= 0 || xl_le32(e + 4) >= xl_le32(next + 4) ||
+        xl_le32(e + 8) > xl_le32(next + 8) || (!at_end && xl_le32(e + 8) == xl_le32(next + 8)))
       return xl_damaged(begpath, "a szóindex négybetűs táblája nincs rendezve") == 0;
   }
   for (long k = 0; k < entries; k++) {
     const unsigned char* e = four + k * kFourEntry;
-    long off = (long)le32(e + 4);
+    long off = (long)xl_le32(e + 4);
     if (off == dixsize && k + 1 == entries) break;
     if (off >= dixsize) return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
     unsigned char word[4] = {0};
@@ -390,8 +387,8 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   }
   // The last group: its records must end exactly where the ".dix" does, so a
   // ".dix" cut short is told from a sound one.
-  long last = (long)le32(four + (entries - 1) * kFourEntry + 4);
-  if (entries > 1 && last == dixsize) last = (long)le32(four + (entries - 2) * kFourEntry + 4);
+  long last = (long)xl_le32(four + (entries - 1) * kFourEntry + 4);
+  if (entries > 1 && last == dixsize) last = (long)xl_le32(four + (entries - 2) * kFourEntry + 4);
   if (last < dixsize) {
     if (lumindex3_cd_seek(d.dix, last) != 0) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
     long at = last;
@@ -428,8 +425,8 @@ int read_dixrec(int slot, char* word, uint32_t* off, uint32_t* size) {
   word[n] = 0;
   unsigned char tail[8];
   if (lumindex3_cd_read(tail, 8, slot) != 8) return 0;
-  *off = le32(tail);
-  *size = le32(tail + 4);
+  *off = xl_le32(tail);
+  *size = xl_le32(tail + 4);
   return 1;
 }
 
@@ -1016,7 +1013,7 @@ int lumindex3_Best_Open_Dic(const char* dixpath) {
   unsigned char last[4];
   if (lumindex3_cd_seek(g_dic.beg, g_dic.begsize - 4) != 0 || lumindex3_cd_read(last, 4, g_dic.beg) != 4)
     return 0;
-  g_dicsize = (long)le32(last) + 1;
+  g_dicsize = (long)xl_le32(last) + 1;
   if (g_dicsize < 0) g_dicsize = 0;
   return (int)g_dicsize;
 }
@@ -1025,7 +1022,7 @@ int lumindex3_Best_Read_Dic(long n, char* out) {
   if (g_dic.dix < 0 || n < 0 || n >= g_dicsize || !out) return -1;
   unsigned char b[4];
   if (lumindex3_cd_seek(g_dic.bex, 4 * (n / 16)) != 0 || lumindex3_cd_read(b, 4, g_dic.bex) != 4) return -1;
-  if (lumindex3_cd_seek(g_dic.dix, (long)le32(b)) != 0) return -1;
+  if (lumindex3_cd_seek(g_dic.dix, (long)xl_le32(b)) != 0) return -1;
   char word[kWordMax + 1];
   uint32_t off, size;
   for (long k = 0; k <= n % 16; k++)

@@ -17,6 +17,7 @@
 #include "common/funcreg.h"
 #include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -205,10 +206,6 @@ void write_int32(std::vector<char>* rec, int32_t v) {
   for (int i = 0; i < 4; i++) rec->push_back((char)(u >> (8 * i)));
 }
 
-int32_t read_int32(const unsigned char* p) {
-  return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
-
 std::string without_fields(const std::string& text) {
   std::vector<char> b(text.begin(), text.end());
   b.push_back(0);
@@ -325,8 +322,8 @@ int display_TJdata(Job* job, const std::string& path) {
   size_t pos = 0;
   while (pos < d.size()) {
     if (d.size() - pos < 8) return 1;
-    int32_t level = read_int32(&d[pos]);
-    int32_t n = read_int32(&d[pos + 4]);
+    int32_t level = xl_les32(&d[pos]);
+    int32_t n = xl_les32(&d[pos + 4]);
     pos += 8;
     if (n < 1 || (size_t)n > d.size() - pos || d[pos + n - 1] != 0) return 1;
     std::string text((const char*)&d[pos]);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 
 int printmode = 0;
@@ -34,9 +35,6 @@ void put32(unsigned char* p, int32_t v) {
   uint32_t u = (uint32_t)v;
   for (int i = 0; i < 4; i++) p[i] = (unsigned char)(u >> (8 * i));
 }
-int32_t get32(const unsigned char* p) {
-  return (int32_t)((uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24);
-}
 
 // Copies a fixed field into a string buffer, always terminated.
 void get_text(char* dst, size_t room, const unsigned char* src, size_t field) {
@@ -59,7 +57,7 @@ int printset_read_file(const char* path) {
   size_t got = std::fread(d.data(), 1, d.size(), f);
   std::fclose(f);
   if (got != d.size()) return 1;
-  printmode = get32(&d[kOffMode]);
+  printmode = xl_les32(&d[kOffMode]);
   get_text(temp_printfilename, sizeof temp_printfilename, &d[kOffFile], PRINT_FILENAME_STORED);
   get_text(active_megnev, sizeof active_megnev, &d[kOffActive], PRINT_NAMELEN);
   for (int i = 0; i < PRINT_ENTRIES; i++) {
@@ -68,8 +66,8 @@ int printset_read_file(const char* path) {
     get_text(printentry[i].command, PRINT_CMDLEN, e + PRINT_NAMELEN, PRINT_CMDLEN);
   }
   get_text(active_lapmegnev, sizeof active_lapmegnev, &d[kOffPaper], PRINT_NAMELEN);
-  egyedi_wmeret = get32(&d[kOffWidth]);
-  egyedi_hmeret = get32(&d[kOffHeight]);
+  egyedi_wmeret = xl_les32(&d[kOffWidth]);
+  egyedi_hmeret = xl_les32(&d[kOffHeight]);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // Document views, printing: the PostScript encoder of markup texts, table
 // rows and BMP pictures (see pstext.h). Relies on the markup field helpers.
+#include "engine/platform/xl_bytes.h"
 #include "views/pstext.h"
 
 #include <cctype>
@@ -461,11 +462,6 @@ int print_table_ps(std::string* out, const char* text, const tagScanResults& sr,
 
 namespace {
 
-unsigned u16(const unsigned char* p) { return p[0] | (unsigned)p[1] << 8; }
-unsigned long u32(const unsigned char* p) {
-  return p[0] | (unsigned long)p[1] << 8 | (unsigned long)p[2] << 16 | (unsigned long)p[3] << 24;
-}
-
 enum { kHeaderEnd = 54, kMaxPixels = 16 * 1024 * 1024 };
 
 }  // namespace
@@ -480,12 +476,12 @@ int ps_bmp_pixels(const char* path, std::string* out, long* width, long* height)
   bool bad = std::ferror(f) != 0;
   std::fclose(f);
   if (bad || d.size() < kHeaderEnd || d[0] != 'B' || d[1] != 'M') return 1;
-  if (u16(&d[6]) != 0 || u16(&d[8]) != 0) return 1;
-  unsigned long offset = u32(&d[10]);
-  long w = (long)(int32_t)u32(&d[18]);
-  long h = (long)(int32_t)u32(&d[22]);
-  unsigned planes = u16(&d[26]), bpp = u16(&d[28]);
-  unsigned long compression = u32(&d[30]), used = u32(&d[46]);
+  if (xl_le16(&d[6]) != 0 || xl_le16(&d[8]) != 0) return 1;
+  unsigned long offset = xl_le32(&d[10]);
+  long w = (long)(int32_t)xl_le32(&d[18]);
+  long h = (long)(int32_t)xl_le32(&d[22]);
+  unsigned planes = xl_le16(&d[26]), bpp = xl_le16(&d[28]);
+  unsigned long compression = xl_le32(&d[30]), used = xl_le32(&d[46]);
   if (planes != 1 || compression != 0) return 1;
   if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24) return 1;
   if (w <= 0 || h <= 0 || w > kMaxPixels / h) return 1;
@@ -495,7 +491,7 @@ int ps_bmp_pixels(const char* path, std::string* out, long* width, long* height)
     if (used == 0) used = most;
     if (used > most) return 1;
     if (d.size() < kHeaderEnd + used * 4) return 1;
-    for (unsigned long i = 0; i < used; i++) palette.push_back(u32(&d[kHeaderEnd + i * 4]) & 0xFFFFFF);
+    for (unsigned long i = 0; i < used; i++) palette.push_back(xl_le32(&d[kHeaderEnd + i * 4]) & 0xFFFFFF);
   }
   unsigned long rowbytes = bpp == 1   ? (unsigned long)((w + 31) / 32) * 4
                            : bpp == 4 ? (unsigned long)((w + 7) / 8) * 4

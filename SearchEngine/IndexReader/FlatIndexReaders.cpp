@@ -3,6 +3,7 @@
 // target and stops at the first block wholly above it. Relies on the
 // framework, the validity filter and the bit sets.
 #include "SearchEngine/IndexReader/FlatIndexReaders.h"
+#include "engine/platform/xl_bytes.h"
 
 #include <climits>
 #include <cstdio>
@@ -14,10 +15,6 @@
 namespace {
 
 const uint32_t kTimedRecLen = 16;
-
-uint32_t le32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
 
 bool scan_hex(const wchar_t* text, uint32_t* value) {
   wchar_t* end = nullptr;
@@ -46,8 +43,8 @@ int put_ext(char* buffer, int size, const char* ext) {
 
 int compare_first_words(const void* a, const void* b) {
   if (!a || !b) TVK_INDEX_FAIL();
-  uint32_t x = le32(static_cast<const unsigned char*>(a));
-  uint32_t y = le32(static_cast<const unsigned char*>(b));
+  uint32_t x = xl_le32(static_cast<const unsigned char*>(a));
+  uint32_t y = xl_le32(static_cast<const unsigned char*>(b));
   return x < y ? -1 : x > y ? 1 : 0;
 }
 
@@ -71,8 +68,8 @@ int timed_search(AFlatIndexReader* reader, const TvkTimeMachine& filter, CBitHit
       int got = reader->ReadNextNRec(block, TVK_FLAT_BLOCK_RECORDS);
       if (got <= 0) break;
       total += static_cast<uint32_t>(got);
-      Key first = static_cast<Key>(le32(block));
-      Key last = static_cast<Key>(le32(block + (got - 1) * kTimedRecLen));
+      Key first = static_cast<Key>(xl_le32(block));
+      Key last = static_cast<Key>(xl_le32(block + (got - 1) * kTimedRecLen));
       if (low > last) continue;
       if (first > end) break;
       for (int i = 0; i < got;) {
@@ -80,9 +77,9 @@ int timed_search(AFlatIndexReader* reader, const TvkTimeMachine& filter, CBitHit
         if (next < 0) break;
         i += next;
         const unsigned char* rec = block + i * kTimedRecLen;
-        Key key = static_cast<Key>(le32(rec));
+        Key key = static_cast<Key>(xl_le32(rec));
         if (range ? (low <= key && key <= high) : key == low) {
-          uint32_t doc = le32(rec + 4);
+          uint32_t doc = xl_le32(rec + 4);
           if (doc <= INT_MAX) bits->SetResultAt(static_cast<int>(doc), 1);
         }
         i++;
@@ -327,7 +324,7 @@ int TvkPropertyIndexReader::Search(TvkProgressControl* progress) {
         const unsigned char* p = read + i * width;
         int32_t v = width == 1 ? p[0]
                     : width == 2 ? static_cast<int16_t>(p[0] | (p[1] << 8))
-                                 : static_cast<int32_t>(le32(p));
+                                 : static_cast<int32_t>(xl_le32(p));
         if (MatchingProp(v)) result[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
       }
       SetNextResult(result, got);

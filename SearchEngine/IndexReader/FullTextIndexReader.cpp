@@ -4,6 +4,7 @@
 // Scores are bytes: sums of ranking points stop at 255, and a matching
 // document never scores 0. Relies on FullTextIndexReader.h.
 #include "SearchEngine/IndexReader/FullTextIndexReader.h"
+#include "engine/platform/xl_bytes.h"
 
 #include <climits>
 #include <cstdlib>
@@ -14,20 +15,13 @@
 
 namespace {
 
-uint32_t le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-
 int clamp_score(long long s) { return s > 255 ? 255 : (s < 1 ? 1 : static_cast<int>(s)); }
 
 ParPosStru location_of(const unsigned char* rec) {
   ParPosStru p;
   p.area = rec[4];
-  p.paragraph = static_cast<int32_t>(le32(rec + 4) >> 8);
-  p.unit = static_cast<int32_t>(le16(rec + 8));
+  p.paragraph = static_cast<int32_t>(xl_le32(rec + 4) >> 8);
+  p.unit = static_cast<int32_t>(xl_le16(rec + 8));
   return p;
 }
 
@@ -246,14 +240,14 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
     read += got;
     bool skipBatch = false, stop = false;
     if (m_posSearch) {
-      if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
-      else if (le32(buf) > posDoc) stop = true;
+      if (xl_le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
+      else if (xl_le32(buf) > posDoc) stop = true;
     }
     if (stop) break;
     const unsigned char* rec = buf;
     for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
       if (!force.Holds(rec)) continue;
-      uint32_t doc = le32(rec);
+      uint32_t doc = xl_le32(rec);
       if (doc >= docs) continue;
       if (m_areaRestricted && !IsInArea(rec)) continue;
       if (m_posSearch) {
@@ -265,7 +259,7 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
           hp->area = static_cast<uint8_t>(p.area);
           hp->paragraph = static_cast<uint32_t>(p.paragraph);
           hp->unit = static_cast<uint16_t>(p.unit);
-          hp->word = static_cast<uint16_t>(le16(rec + 10));
+          hp->word = static_cast<uint16_t>(xl_le16(rec + 10));
           m_positions->push_back(hp);
         }
         continue;
@@ -317,8 +311,8 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
     read += got;
     bool skipBatch = false;
     if (m_posSearch) {
-      if (le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
-      else if (le32(buf) > posDoc) break;
+      if (xl_le32(buf + static_cast<size_t>(got - 1) * recLen) < posDoc) skipBatch = true;
+      else if (xl_le32(buf) > posDoc) break;
     }
     const unsigned char* rec = buf;
     if (!m_posSearch && !m_areaRestricted && scored > 0) {
@@ -331,10 +325,10 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
       DocPosMap::Entry* e = out.data() + at;
       size_t kept = 0;
       for (int j = 0; j < got; j++, rec += recLen) {
-        uint32_t doc = le32(rec);
+        uint32_t doc = xl_le32(rec);
         bool in = doc < scored;
         bool take = force.Holds(rec) & in & (m_data[in ? doc : 0] != 0);
-        e[kept] = DocPosMap::Entry(static_cast<int32_t>(doc), WordInDocPos{le32(rec + 4), le32(rec + 8)});
+        e[kept] = DocPosMap::Entry(static_cast<int32_t>(doc), WordInDocPos{xl_le32(rec + 4), xl_le32(rec + 8)});
         kept += take ? 1 : 0;
       }
       out.resize(at + kept);
@@ -342,7 +336,7 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
     }
     for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
       if (!force.Holds(rec)) continue;
-      uint32_t doc = le32(rec);
+      uint32_t doc = xl_le32(rec);
       if (m_posSearch) {
         if (doc > posDoc) break;
         if (doc != posDoc) continue;
@@ -350,7 +344,7 @@ int TvkFullTextReaderCore<TextReader>::GetWordInDocPos(DocPosMap* map, uint32_t 
         continue;
       }
       if (m_areaRestricted && !IsInArea(rec)) continue;
-      map->Add(static_cast<int>(doc), WordInDocPos{le32(rec + 4), le32(rec + 8)});
+      map->Add(static_cast<int>(doc), WordInDocPos{xl_le32(rec + 4), xl_le32(rec + 8)});
     }
     if (progress) {
       long long pct = read * 100 / n;

@@ -20,15 +20,9 @@
 
 #include "TavorinClassLib/CommonFiles/CodePage.h"
 #include "TavorinClassLib/CommonFiles/StringMatch.h"
+#include "engine/platform/xl_bytes.h"
 
 namespace {
-
-uint32_t le32(const unsigned char* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-unsigned le16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 // Stream buffer of the prefix index.
 const size_t kPrefixBuffer = 65536;
@@ -41,17 +35,17 @@ void decode_record(const unsigned char* rec, int size, wchar_t* word, uint32_t* 
                    uint32_t* length) {
   int units = (size - 8) / 2 - 1;
   if (word) {
-    for (int i = 0; i < units; i++) word[i] = static_cast<wchar_t>(le16(rec + 2 * i));
+    for (int i = 0; i < units; i++) word[i] = static_cast<wchar_t>(xl_le16(rec + 2 * i));
     word[units] = 0;
   }
-  if (offset) *offset = le32(rec + size - 8);
-  if (length) *length = le32(rec + size - 4);
+  if (offset) *offset = xl_le32(rec + size - 8);
+  if (length) *length = xl_le32(rec + size - 4);
 }
 
 void decode_prefix(const unsigned char* raw, TvkTextIndexReaderAbstractBase::WordHashRecord* r) {
-  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(le16(raw + 2 * i));
-  r->wordOffset = le32(raw + 8);
-  r->groupLength = le32(raw + 12);
+  for (int i = 0; i < 4; i++) r->prefix[i] = static_cast<wchar_t>(xl_le16(raw + 2 * i));
+  r->wordOffset = xl_le32(raw + 8);
+  r->groupLength = xl_le32(raw + 12);
 }
 
 }  // namespace
@@ -147,7 +141,7 @@ int Xdix::ReadNextRec(void* buffer) {
   int units = 0;
   for (;;) {
     if (2 * units + 2 > unread) TVK_INDEX_FAIL();
-    if (le16(rec + 2 * units) == 0) break;
+    if (xl_le16(rec + 2 * units) == 0) break;
     if (++units > TVK_XDIX_WORD_MAX) TVK_INDEX_FAIL();
   }
   int size = 2 * (units + 1) + 8;
@@ -441,7 +435,7 @@ TvkWordOffsets* TvkTextIndexReaderAbstractBase::GetMatchingWords(const wchar_t* 
         const unsigned char* at = raw + 16 * next++;
         // Groups of a first character that sorts before the pattern's are
         // passed over without decoding them.
-        if (narrow && compared && lastOrder > 0 && le16(at) == static_cast<unsigned>(lastFirst)) {
+        if (narrow && compared && lastOrder > 0 && xl_le16(at) == static_cast<unsigned>(lastFirst)) {
           if (aborted(progress)) {
             delete out;
             return nullptr;
@@ -682,7 +676,7 @@ int TvkTextIndexReaderAbstractBase::OpenDictionary(const wchar_t* pattern, int* 
       unsigned char rec[8];
       if (m_wordOffsets.Seek(static_cast<long>(found) * 8, SEEK_SET) == 0 &&
           m_wordOffsets.Read(rec, 1, 8) == 8)
-        matchAt = le32(rec);
+        matchAt = xl_le32(rec);
     }
   }
   if (wantFirst) {
@@ -715,8 +709,8 @@ bool TvkTextIndexReaderAbstractBase::ReadDictionary(wchar_t* word, uint32_t* ext
       if (m_wordOffsets.Seek(static_cast<long>(number) * 8, SEEK_SET) != 0 ||
           m_wordOffsets.Read(rec, 1, 8) != 8)
         return false;
-      if (extra) *extra = le32(rec + 4);
-      if (number != m_current) m_xdix.SeekIndex(le32(rec), SEEK_SET);
+      if (extra) *extra = xl_le32(rec + 4);
+      if (number != m_current) m_xdix.SeekIndex(xl_le32(rec), SEEK_SET);
     } else {
       if (m_current > number) {
         RewindWords();

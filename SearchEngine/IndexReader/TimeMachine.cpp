@@ -7,12 +7,9 @@
 #include <cwchar>
 
 #include "TavorinClassLib/CommonFiles/TvkException.h"
+#include "engine/platform/xl_bytes.h"
 
 namespace {
-
-uint32_t le32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
-}
 
 // The standard hexadecimal scan (blanks, sign and "0x" allowed); false
 // when no digit is read.
@@ -45,8 +42,8 @@ void TvkTimeMachine::SetRange(uint32_t from, uint32_t to) {
 }
 
 bool TvkTimeMachine::InForce(const unsigned char* record) const {
-  uint32_t f = le32(record + m_recLen - 8);
-  uint32_t t = le32(record + m_recLen - 4);
+  uint32_t f = xl_le32(record + m_recLen - 8);
+  uint32_t t = xl_le32(record + m_recLen - 4);
   return f <= (m_to != 0 ? m_to : m_from) && m_from < t;
 }
 

@@ -97,6 +97,9 @@ TEST(FileNames, ByDatabase) {
       {"supplementary data", d7, 1, [] { return s(xl_dbase_kiegdataname(0, buf)); }, "07data4.dat"},
       {"second title file", d7, 1, [] { return s(xl_dbase_upgcimmutfile(0, buf)); }, "27cimmut.mn1"},
       {"information", d7, 2, [] { return s(xl_dbase_infoname(7, buf)); }, "07info.da2"},
+      {"by number", d7, 1, [] { return s(xl_dbase_numbername(7, "cimmut.lq1", buf)); }, "07cimmut.lq1"},
+      {"by number, no slot", d7, 1, [] { return s(xl_dbase_numbername(-1, "cimmut.mn1", buf)); }, "-1cimmut.mn1"},
+      {"full selection", d7, 1, [] { return s(xl_dbase_fullselname(7, buf)); }, "00000001.s07"},
 
       // Database 1 of type 150 with a second title file of type 150.
       {"title records", d1, 1, [] { return s(xl_dbase_cimmutext(0, buf)); }, ".uqd"},

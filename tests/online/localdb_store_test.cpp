@@ -22,6 +22,7 @@
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_store.h"
+#include "engine/xl_storerec.h"
 #include "online/localdb.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/files.h"
@@ -35,6 +36,14 @@ using xtfix::Paragraph;
 uint32_t u32(const std::string& s, size_t at) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + at;
   return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+// Record `at` of a kind-8 pointer image, read by the layout the reader and
+// writer share.
+bkz_8 record(const std::string& ptr, size_t at) {
+  bkz_8 r{};
+  if ((at + 1) * XL_BKZ8_SIZE <= ptr.size())
+    xl_bkz8_decode(reinterpret_cast<const unsigned char*>(ptr.data()) + at * XL_BKZ8_SIZE, &r);
+  return r;
 }
 
 // The paragraph text of visible paragraph k of a list, deciphered.
@@ -115,9 +124,10 @@ class LocaldbStore : public ::testing::Test {
   }
   // Stream k (0-5) of the record at `at` of a pointer image, inflated.
   static std::string stream(const std::string& ptr, const std::string& dat, size_t rec, int k) {
-    uint32_t off = u32(ptr, rec * 32);
-    for (int j = 0; j < k; j++) off += u32(ptr, rec * 32 + 4 + 4 * j);
-    uint32_t len = u32(ptr, rec * 32 + 4 + 4 * k);
+    bkz_8 r = record(ptr, rec);
+    uint32_t off = r.offset;
+    for (int j = 0; j < k; j++) off += r.packed[j];
+    uint32_t len = r.packed[k];
     if (len == 0) return std::string();
     std::string out;
     EXPECT_TRUE(xttest::inflate_raw(dat.substr(off, len), 15, &out));
@@ -157,12 +167,13 @@ TEST_F(LocaldbStore, AppendedTablesEqualTheFixtureWriters) {
   for (const xtfix::ExpectedDocument& e : inst.db().documents) {
     SCOPED_TRACE(e.file_name);
     size_t r = e.store_index;
-    for (int k = 0; k < 6; k++) {
+    bkz_8 mine = record(my_ptr, r), theirs = record(fix_ptr, r);
+    for (int k = 0; k < XL_BKZ8_STREAMS; k++) {
       SCOPED_TRACE(k);
-      EXPECT_EQ(u32(my_ptr, r * 32 + 4 + 4 * k) == 0, u32(fix_ptr, r * 32 + 4 + 4 * k) == 0);
+      EXPECT_EQ(mine.packed[k] == 0, theirs.packed[k] == 0);
       EXPECT_EQ(stream(my_ptr, my_dat, r, k), stream(fix_ptr, fix_dat, r, k));
     }
-    EXPECT_EQ(u32(my_ptr, r * 32 + 28), u32(fix_ptr, r * 32 + 28));
+    EXPECT_EQ(mine.total, theirs.total);
   }
   // The time states of the dated text use the markers' labels.
   std::string states = stream(my_ptr, my_dat, inst.db().documents[1].store_index, 4);
@@ -288,10 +299,9 @@ TEST_F(LocaldbStore, VersionOfTheFirstLineAndUndatedText) {
   EXPECT_EQ(xl_makedbase_version_getptr(ver.c_str(), &v, 4), -1) << "beyond the end";
   std::string d;
   ASSERT_TRUE(xttest::read_file(dat, &d));
-  std::string ptr(32, '\0');
-  unsigned char b[32];
-  xl_makedbase_bkz8_encode(&rec, b);
-  ptr.assign(reinterpret_cast<char*>(b), 32);
+  unsigned char b[XL_BKZ8_SIZE];
+  xl_bkz8_encode(&rec, b);
+  std::string ptr(reinterpret_cast<char*>(b), XL_BKZ8_SIZE);
   std::string paras = stream(ptr, d, 0, 1);
   ASSERT_EQ(u32(paras, 0), 3u);
   for (int k = 0; k < 3; k++) {
@@ -315,9 +325,9 @@ TEST_F(LocaldbStore, IncludesAreScannedInTheIncludedText) {
   std::string d;
   io_fclose(f);
   ASSERT_TRUE(xttest::read_file(dat, &d));
-  unsigned char b[32];
-  xl_makedbase_bkz8_encode(&rec, b);
-  std::string ptr(reinterpret_cast<char*>(b), 32);
+  unsigned char b[XL_BKZ8_SIZE];
+  xl_bkz8_encode(&rec, b);
+  std::string ptr(reinterpret_cast<char*>(b), XL_BKZ8_SIZE);
   std::string paras = stream(ptr, d, 0, 1), heads = stream(ptr, d, 0, 2);
   ASSERT_EQ(u32(paras, 0), 2u);
   EXPECT_EQ(static_cast<unsigned char>(paras[32 + 16 + 12]), 0x04u | 0x10u) << "heading, footnote";
@@ -367,7 +377,7 @@ TEST_F(LocaldbStore, PointerRecordsAndVersionsAtTheirIndex) {
   EXPECT_EQ(io_filesize(ver.c_str()), 12);
   bkz_8 r = {100, {1, 2, 3, 4, 0, 6}, 77};
   ASSERT_EQ(xl_makedbase_txtbkgz_addptr(ptr.c_str(), &r, 5), 0);
-  EXPECT_EQ(io_filesize(ptr.c_str()), 6 * 32) << "grown with zero records";
+  EXPECT_EQ(io_filesize(ptr.c_str()), 6 * XL_BKZ8_SIZE) << "grown with zero records";
   bkz_8 back;
   ASSERT_EQ(xl_makedbase_txtbkgz_getptr(ptr.c_str(), &back, 5), 0);
   EXPECT_EQ(back.offset, 100u);
