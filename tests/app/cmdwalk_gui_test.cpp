@@ -151,30 +151,10 @@ const Expected kExpected[] = {
     {1083, kShows},           // Névjegy
 };
 
-// Known faults, being fixed on other branches: the walk does not choose
-// these commands (in the kinds given; all kinds when the mask is 0). The
-// entries go as the fixes land.
-struct Known {
-  int command;
-  unsigned kinds;  // bit per Kind; 0 all
-  const char* why;
-};
-
-const Known kKnownFaults[] = {
-    {1200, 0, "adding a favourite ends the program"},
-    {1039, 0, "Cancel in Összes megjegyzés shows an error box"},
-};
-
 // Commands the walk never chooses: they end or restart what the walk runs in.
 const std::set<int> kNotWalked = {
     1009,  // Kilépés: ends the program (checked once, on its own)
 };
-
-const Known* known_fault(int command, Kind k) {
-  for (const Known& f : kKnownFaults)
-    if (f.command == command && (f.kinds == 0 || (f.kinds & (1u << k)))) return &f;
-  return nullptr;
-}
 
 unsigned expected_effects(int command, Kind k) {
   for (const Expected& e : kExpected)
@@ -575,10 +555,6 @@ class CommandWalk : public xttest::ProgramTest {
     std::set<int> greyed, absent;
     for (int command : commands) {
       if (kNotWalked.count(command)) continue;
-      if (const Known* f = known_fault(command, kind)) {
-        printf("[%s] %d skipped: known fault, %s\n", kind_name(kind), command, f->why);
-        continue;
-      }
       if (!frame_ || ended_now()) ASSERT_TRUE(bring_up(kind));
       std::map<std::string, std::string> files_before;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_before);
