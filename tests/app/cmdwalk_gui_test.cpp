@@ -101,7 +101,7 @@ enum Effect { kShows = 1, kOpens = 2, kWrites = 4, kMoves = 8, kEnds = 16, kStar
 struct Expected {
   int command;
   unsigned effects;  // any one of them suffices
-  unsigned kinds;    // bit per Kind where it holds; 0 every kind
+  unsigned kinds = 0;  // bit per Kind where it holds; 0 every kind
 };
 
 constexpr unsigned bit(Kind k) { return 1u << k; }
@@ -555,7 +555,9 @@ class CommandWalk : public xttest::ProgramTest {
     std::set<int> greyed, absent;
     for (int command : commands) {
       if (kNotWalked.count(command)) continue;
-      if (!frame_ || ended_now()) ASSERT_TRUE(bring_up(kind));
+      if (!frame_ || ended_now()) {
+        ASSERT_TRUE(bring_up(kind));
+      }
       std::map<std::string, std::string> files_before;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_before);
       size_t before = log().size();
