@@ -455,6 +455,46 @@ long fgv_qormessagebox(unsigned msg, unsigned wParam, unsigned long) {
   return 0;
 }
 
+// ---- News of a quarterly disc ----
+
+namespace {
+
+const char* const kUhuNews[] = {
+    "Előző negyedévben megjelent jogszab.",
+    "Előző negyedévben módosított jogszab.",
+    "Előző negyedévben hatályon kívül hely.",
+};
+
+}  // namespace
+
+long fgv_uhudialog(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_UHU;
+  if (msg == DLG_MSG_INIT) {
+    for (const char* line : kUhuNews) {
+      std::string text = cwi(line);
+      LB_AddItem(id, 200, szotar_fgv(&text[0]));
+    }
+    return 1;
+  }
+  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+int uhudialog_show() {
+  if (argv_test || !FirstWin) return 0;
+  const int id = DLG_UHU;
+  if (IsDlgCreated(id)) return 0;
+  CreateDialogInd(60, 40, 260, 140, fgv_uhudialog, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14,
+                  "Arial", 0, id);
+  AddListBox(id, 200, 5, 5, 250, 100, 0);
+  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  return ExecDialog(id);
+}
+
 long fgv_nerbistartmessagebox(unsigned, unsigned, unsigned long) { return 0; }
 long fgv_startmessagebox(unsigned, unsigned, unsigned long) { return 0; }
 long fgv_logomessagebox(unsigned, unsigned, unsigned long) { return 0; }

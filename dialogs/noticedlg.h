@@ -13,6 +13,7 @@
 enum {
   DLG_TIPS = 1002,    // TIPDLG, EUTIPDLG
   DLG_NOTICE = 1044,  // start message and the notices
+  DLG_UHU = 1047,     // news of a quarterly disc
   NOTICE_SHOWN_MAX = 1023,   // characters of a tip shown
   EUFORRAS_MAX = 63999,      // characters of an EU source text
   EUFORRAS_LINE = 80         // a wrapped line breaks at the first space after this many
@@ -105,6 +106,12 @@ long fgv_kelmomessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_dtmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
 // An authorship notice (no option).
 long fgv_prameMessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+// Dialog 1047: the news of a quarterly disc, one line each in list 200
+// (translated); buttons 1 and 2 end it with 1. uhudialog_show builds the
+// form (list 200, buttons 1 and 2) and runs it; 0 and no dialog in the
+// self-test run or without a frame.
+long fgv_uhudialog(unsigned msg, unsigned wParam, unsigned long lParam);
+int uhudialog_show();
 // Procedures that answer 0 to every message.
 long fgv_nerbistartmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_startmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);

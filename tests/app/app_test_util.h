@@ -13,50 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+#include "tests/support/tempdir.h"
 #include "toolkit/resfile.h"
 
-// A directory of its own under /tmp, removed with everything in it.
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/xtapp_XXXXXX";
-    char* p = mkdtemp(tmpl);
-    path_ = p ? p : "";
-  }
-  ~TempDir() {
-    if (!path_.empty()) {
-      std::string cmd = "rm -rf '" + path_ + "'";
-      if (system(cmd.c_str()) != 0) {
-      }
-    }
-  }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+// A directory of its own under /tmp, removed with everything in it, and the
+// whole-file writer and reader: the harness's own.
+using xttest::TempDir;
+using xttest::write_file;
 
- private:
-  std::string path_;
-};
-
-inline void write_file(const std::string& path, const std::string& content) {
-  FILE* f = fopen(path.c_str(), "wb");
-  if (f) {
-    fwrite(content.data(), 1, content.size(), f);
-    fclose(f);
-  }
-}
-
-inline std::string read_file(const std::string& path) {
-  std::string s;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f)
-    return s;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0)
-    s.append(buf, n);
-  fclose(f);
-  return s;
-}
+inline std::string read_file(const std::string& path) { return xttest::file_text(path); }
 
 inline bool file_exists(const std::string& path) {
   struct stat st;

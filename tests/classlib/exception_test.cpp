@@ -16,25 +16,9 @@
 
 #include "TavorinClassLib/CommonFiles/Strings.h"
 #include "TavorinClassLib/CommonFiles/TvkException.h"
+#include "tests/support/files.h"
 
 namespace {
-
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/classlib_exc_XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  std::string file(const std::string& name, const std::string& content) const {
-    std::string p = path_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-
- private:
-  std::string path_;
-};
 
 // A journal that keeps its entries in memory: "<level>|<text>" for made
 // entries, the bare text for stream writes.
@@ -138,7 +122,7 @@ TEST(classlib_Exception, CopyThroughBaseKeepsAllValues) {
 }
 
 TEST(classlib_Journal, MessageFileLoading) {
-  TempDir dir;
+  xttest::ScratchDir dir("classlib_exc_");
   struct Case {
     std::string content;
     std::vector<std::pair<int, const char*>> present;
@@ -157,7 +141,8 @@ TEST(classlib_Journal, MessageFileLoading) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(&c - &cases[0]);
-    std::string path = dir.file("msgs.h", c.content);
+    dir.put("msgs.h", c.content);
+    std::string path = dir.path("msgs.h");
     MemoryJournal j;
     j.LoadMessages(path.c_str());
     for (const auto& p : c.present) {
@@ -186,8 +171,9 @@ TEST(classlib_Journal, MissingMessageFileThrowsFileError) {
 }
 
 TEST(classlib_Journal, InitAndNamedConstructor) {
-  TempDir dir;
-  std::string path = dir.file("m.h", "#define M 3 // three\n");
+  xttest::ScratchDir dir("classlib_exc_");
+  dir.put("m.h", "#define M 3 // three\n");
+  std::string path = dir.path("m.h");
   MemoryJournal named("journal one", path.c_str());
   EXPECT_STREQ(named.Name(), "journal one");
   EXPECT_STREQ(named.GetMessage(3), " three");
@@ -246,8 +232,9 @@ TEST(classlib_Journal, StreamOperators) {
 }
 
 TEST(classlib_Journal, OpenJournalAndNumberedMessages) {
-  TempDir dir;
-  std::string path = dir.file("m.h", "#define E_READ 101 // read of %s failed at %s\n");
+  xttest::ScratchDir dir("classlib_exc_");
+  dir.put("m.h", "#define E_READ 101 // read of %s failed at %s\n");
+  std::string path = dir.path("m.h");
   MemoryJournal j;
   j.LoadMessages(path.c_str());
   j.Enable();
@@ -267,8 +254,9 @@ TEST(classlib_Journal, OpenJournalAndNumberedMessages) {
 }
 
 TEST(classlib_Journal, AuditEventWritesTheException) {
-  TempDir dir;
-  std::string path = dir.file("m.h", "#define E_IDX 77 // index %s line %s\n");
+  xttest::ScratchDir dir("classlib_exc_");
+  dir.put("m.h", "#define E_IDX 77 // index %s line %s\n");
+  std::string path = dir.path("m.h");
   MemoryJournal j;
   j.LoadMessages(path.c_str());
   j.Enable();

@@ -18,34 +18,36 @@
 
 namespace {
 
-using xttest::sleep_ms;
-
 class GuiCompareWizard : public xttest::ProgramTest {
  protected:
   // This program's page n of the wizard (transient for its frame; other
   // tests' programs on the display may show the same caption).
-  Window find_page(int n, int ms = 10000) {
+  // 0 when it is not shown.
+  Window page(int n) {
     // The caption is ISO-8859-2 on the screen: ".*" stands for the accents.
     std::string pattern = "C.*mmutat.*sszehasonl.*" + std::to_string(n) + "/5.";
-    for (int t = 0; t < ms; t += 100) {
-      Window w = transient_named(pattern, frame_);
-      if (w && shown(w)) return w;
-      sleep_ms(100);
-    }
-    return 0;
+    Window w = transient_named(pattern, frame_);
+    return w && shown(w) ? w : 0;
+  }
+  // Waits for page n; 0, with a failure, when it does not show.
+  Window find_page(int n) {
+    Window w = 0;
+    xttest::poll_until([&] { return (w = page(n)) != 0; },
+                       "page " + std::to_string(n) + " of the wizard");
+    return w;
   }
   // A key through the X server to the focused control of dialog w, again
   // until the log holds `line` (or, with an empty line, until w is gone).
+  // A key is sent again only once the program is quiet (resend_until).
   bool key_to_dialog(Window w, const std::string& key, const std::string& line, size_t from) {
-    for (int attempt = 0; attempt < 5; attempt++) {
-      raise(w);
-      xttest::output_of("xdotool windowfocus --sync " + std::to_string(w) + " key " + key);
-      for (int t = 0; t < 2000; t += 100) {
-        if (line.empty() ? !shown(w) : !wait_line(line, 1, from).empty()) return true;
-        sleep_ms(100);
-      }
-    }
-    return false;
+    return xttest::resend_until(
+        [&] {
+          raise(w);
+          xttest::output_of("xdotool windowfocus --sync " + std::to_string(w) + " key " + key);
+        },
+        [&] { return line.empty() ? !shown(w) : !wait_line(line, 1, from).empty(); },
+        "key " + key + (line.empty() ? " closing the page" : " logging '" + line + "'"),
+        [&] { return quiet(); });
   }
   Window frame_ = 0;
 };
@@ -58,16 +60,17 @@ TEST_F(GuiCompareWizard, MenuStartsTheWizardAndItsPagesFollowEachOther) {
 
   // Címmutató (Alt+C) > Címmutatók ö&sszehasonlítása.
   size_t before = log().size();
-  bool started = false;
-  for (int attempt = 0; attempt < 5 && !started; attempt++) {
-    raise(frame_);
-    send_key(frame_, XK_c, Mod1Mask);
-    sleep_ms(400);
-    // The open menu has grabbed the keyboard: the item's key goes through
-    // the server.
-    xttest::output_of("xdotool key s");
-    started = !wait_line("273 10202", 2000, before).empty();
-  }
+  // The open menu has grabbed the keyboard: the item's key goes through
+  // the server, once the menu is up (the program quiet).
+  bool started = xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame_);
+        send_key(frame_, XK_c, Mod1Mask);
+      },
+      [&] { xttest::output_of("xdotool key s"); }, [&] { send_key(frame_, XK_Escape); },
+      [&] { return !wait_line("273 10202", 1, before).empty(); }, "the wizard's command 10202",
+      [&] { return quiet(); });
   ASSERT_TRUE(started) << log_text();
   EXPECT_FALSE(wait_line("273 10204", 3000, before).empty()) << log_text();
   Window page1 = find_page(1);
@@ -77,18 +80,19 @@ TEST_F(GuiCompareWizard, MenuStartsTheWizardAndItsPagesFollowEachOther) {
   ASSERT_TRUE(key_to_dialog(page1, "Return", "273 10205", before)) << log_text();
   Window page2 = find_page(2);
   ASSERT_NE(page2, 0u) << log_text();
-  for (int t = 0; t < 3000 && shown(page1); t += 100) sleep_ms(100);
-  EXPECT_FALSE(shown(page1)) << "page 1 stays open under page 2";
+  EXPECT_TRUE(xttest::poll_until([&] { return !shown(page1); }, "page 1 gone under page 2"))
+      << "page 1 stays open under page 2";
 
   // Escape is Cancel: the wizard ends, no other page is opened.
   ASSERT_TRUE(key_to_dialog(page2, "Escape", "", before));
-  sleep_ms(500);
+  // Whatever the Escape set going has been done once the program is quiet.
+  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet after Escape"));
   EXPECT_TRUE(wait_line("273 10206", 1, before).empty()) << log_text();
   int firsts = 0;
   std::vector<std::string> lines = log();
   for (size_t i = before; i < lines.size(); i++) firsts += lines[i] == "273 10204";
   EXPECT_EQ(1, firsts) << log_text();
-  EXPECT_EQ(find_page(1, 300), 0u);
+  EXPECT_EQ(page(1), 0u);
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 

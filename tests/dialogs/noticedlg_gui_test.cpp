@@ -346,6 +346,35 @@ TEST_F(Notices, NoticesOfOneFormStoreTheirOption) {
     for (unsigned msg : {272u, 273u, 2u}) EXPECT_EQ(0, proc(msg, 1, 0));
 }
 
+// The news of a quarterly disc: its lines stand in list 200 in the chosen
+// language, and a click on either button ends it with 1.
+TEST_F(Notices, QuarterlyNewsListsItsLinesAndEndsOnItsButtons) {
+  struct Case {
+    int language;
+    unsigned button;
+    const char* first;
+  } cases[] = {{0, 1u, "El"}, {1, 2u, "Laws published in the previous quarter"}};
+  const int saved = opciorendszer_language;
+  for (const Case& c : cases) {
+    opciorendszer_language = c.language;
+    int count = 0;
+    std::string first;
+    Script s;
+    s.then([&] {
+       count = LB_GetCount(DLG_UHU, 200);
+       char buf[200] = "";
+       LB_GetItemData(DLG_UHU, 200, 0, buf, sizeof buf);
+       first = buf;
+       click(button(DLG_UHU, c.button));
+     }).start();
+    EXPECT_EQ(1, uhudialog_show()) << c.button;
+    EXPECT_EQ(3, count) << c.button;
+    EXPECT_EQ(0u, first.find(c.first)) << first;
+    EXPECT_FALSE(on_screen(DLG_UHU));
+  }
+  opciorendszer_language = saved;
+}
+
 // The foreign-language database's notice: its box means "do not show
 // again", so it is set when the option is 0 and stored inverted.
 TEST_F(Notices, ForeignDatabaseNoticeStoresTheOptionInverted) {

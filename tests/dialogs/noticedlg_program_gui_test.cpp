@@ -19,7 +19,6 @@ namespace {
 
 using xttest::lines_of;
 using xttest::output_of;
-using xttest::sleep_ms;
 
 class StartMessage : public xttest::ProgramTest {
  protected:
@@ -35,17 +34,21 @@ class StartMessage : public xttest::ProgramTest {
     if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return -1;
     return reg.startmsgflags;
   }
-  // The "Figyelem" window over our frame; 0 when none shows in time.
-  Window find_notice(Window frame, int ms = 20000) {
-    for (int t = 0; t < ms; t += 100) {
-      for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
-        Window b = (Window)strtoul(id.c_str(), nullptr, 10);
-        Window owner = 0;
-        if (b && XGetTransientForHint(dpy_, b, &owner) && owner == frame) return b;
-      }
-      sleep_ms(100);
+  // The "Figyelem" window over our frame; 0 when none shows.
+  Window notice_over(Window frame) {
+    for (const std::string& id : lines_of(output_of("xdotool search --name '^Figyelem$'"))) {
+      Window b = (Window)strtoul(id.c_str(), nullptr, 10);
+      Window owner = 0;
+      if (b && XGetTransientForHint(dpy_, b, &owner) && owner == frame) return b;
     }
     return 0;
+  }
+  // Waits for it; 0, with a failure, when none shows.
+  Window find_notice(Window frame) {
+    Window box = 0;
+    xttest::poll_until([&] { return (box = notice_over(frame)) != 0; },
+                       "the start message over the frame");
+    return box;
   }
 };
 
@@ -62,15 +65,18 @@ TEST_F(StartMessage, ClearedShowAgainEndsTheStartMessage) {
   // dialog: raise it first.
   raise(box);
   click(box, 2 * 5 + 8, 2 * 125 + 15);
-  sleep_ms(300);
-  for (int attempt = 0; attempt < 10 && shown(box); attempt++) {
-    raise(box);
-    click(box, 2 * 45, 2 * 155);
-    for (int t = 0; t < 1500 && shown(box); t += 100) sleep_ms(100);
-  }
-  EXPECT_FALSE(shown(box));
-  for (int t = 0; t < 5000 && flags_on_disk() != 0; t += 100) sleep_ms(100);
-  EXPECT_EQ(flags_on_disk(), 0) << "the registry on disk holds no start message";
+  // The box's click is handled before "Tovább" is pressed: the program has
+  // nothing left to do.
+  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet after the click"));
+  EXPECT_TRUE(resend_until_gone(
+      box,
+      [&] {
+        raise(box);
+        click(box, 2 * 45, 2 * 155);
+      },
+      "the start message closed by Tovabb"));
+  EXPECT_TRUE(xttest::poll_until([&] { return flags_on_disk() == 0; },
+                                 "the registry on disk without a start message"));
 }
 
 }  // namespace

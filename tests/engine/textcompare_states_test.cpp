@@ -69,17 +69,6 @@ std::string plain_compare(int older, int newer, long first, long end, int all) {
   return out;
 }
 
-std::string read_file(const char* path) {
-  std::string out;
-  if (FILE* f = std::fopen(path, "rb")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-  }
-  return out;
-}
-
 xtfix::Paragraph older_only(const std::string& m) { return {m, d0, d1}; }
 xtfix::Paragraph newer_only(const std::string& m) { return {m, d1, xtfix::kDayNoEnd}; }
 xtfix::Paragraph both(const std::string& m) { return {m}; }
@@ -156,7 +145,7 @@ TEST(TextCompare, WritesWhatThePlainAlgorithmWrites) {
       std::string want = plain_compare(older, newer, 0, count, all);
       char file[4096] = "";
       ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, all, 0));
-      std::string got = read_file(file);
+      std::string got = xttest::file_text(file);
       std::remove(file);
       EXPECT_EQ(want, got);
       EXPECT_NE(std::string::npos, got.find("@V~@G")) << "the text holds change marks";

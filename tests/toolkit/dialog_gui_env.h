@@ -281,7 +281,8 @@ class DialogGui : public testing::Test {
     create_window(nullptr, frameproc, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
                   "dialog test");
     XtMapWidget(FirstWin->w[FW_SHELL]);
-    xttest::run_events(200);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
+                       "the test frame on the screen");
     log().clear();
     handlers().clear();
     framelog().clear();

@@ -198,17 +198,16 @@ TEST_F(DialogStack, WindowMenuCloseOfTheLowerDialogUnderMwm) {
               gui::sh("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y - 8) +
                       " mousedown 3");
               std::vector<Popup> now;
-              for (int waited = 0; waited < 10000 && now.size() <= popups.size(); waited += 20) {
-                now = popups_mapped();
-                if (now.size() <= popups.size()) gui::sleep_ms(20);
-              }
+              xttest::poll_until(
+                  [&] { return (now = popups_mapped()).size() > popups.size(); },
+                  "mwm's window menu");
               Popup menu = {0, 0, 0, 0, 0};
               for (const Popup& p : now) {
                 bool old = false;
                 for (const Popup& q : popups) old |= q.w == p.w;
                 if (!old) menu = p;
               }
-              EXPECT_NE(0u, menu.w) << "waited 10 s for mwm's window menu";
+              EXPECT_NE(0u, menu.w) << "mwm's window menu";
               xdo("mousemove " + std::to_string(menu.x + 20) + " " +
                       std::to_string(menu.y + menu.height - 8) + " mouseup 3",
                   lower->board);

@@ -12,22 +12,17 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/poll_wait.h"
 
 namespace {
 
 bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
-
-void sleep_ms(int ms) {
-  struct timespec ts = {ms / 1000, (ms % 1000) * 1000000L};
-  nanosleep(&ts, nullptr);
-}
 
 void write_file(const std::string& p, const std::string& text, mode_t mode = 0644) {
   FILE* f = fopen(p.c_str(), "wb");
@@ -52,7 +47,7 @@ class ExtProgTest : public ::testing::Test {
   void TearDown() override {
     setenv("PATH", saved_path_.c_str(), 1);
     // Let started fakes finish before their directory goes.
-    for (int i = 0; i < 200 && extprog_reap() > 0; i++) sleep_ms(20);
+    xttest::poll_until([] { return extprog_reap() == 0; }, "the started fakes to end");
     ASSERT_TRUE(tmp_.remove());
   }
 
@@ -70,11 +65,12 @@ class ExtProgTest : public ::testing::Test {
   std::vector<std::string> args_of(const std::string& name) {
     std::string log = dir_ + "/" + name + ".log";
     std::string text;
-    for (int i = 0; i < 500; i++) {
-      text = xttest::file_text(log);
-      if (text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0) break;
-      sleep_ms(10);
-    }
+    xttest::poll_until(
+        [&] {
+          text = xttest::file_text(log);
+          return text.size() >= 4 && text.compare(text.size() - 4, 4, "END\n") == 0;
+        },
+        name + " to finish writing its arguments");
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
@@ -301,8 +297,7 @@ TEST_F(ExtProgTest, ChildrenAreReapedWithoutWaiting) {
   EXPECT_EQ(extprog_reap(), 1);  // still running: the call did not wait
   write_file(go, "");
   std::string proc = "/proc/" + std::to_string(pid);
-  for (int i = 0; i < 1000 && exists(proc); i++) sleep_ms(10);
-  EXPECT_FALSE(exists(proc)) << "child not reaped";
+  EXPECT_TRUE(xttest::poll_until([&] { return !exists(proc); }, "the child reaped"));
   EXPECT_EQ(extprog_reap(), 0);
 }
 
@@ -323,7 +318,7 @@ TEST(ExtProgIgnoredChildTest, StartsWorkWithSigchldIgnored) {
   if (pid == 0) {
     signal(SIGCHLD, SIG_IGN);
     int ok = RunExeFile("/bin/true") == 0 && RunExeFile("/nonexistent/x") == 127;
-    for (int i = 0; i < 500 && extprog_reap() > 0; i++) sleep_ms(10);
+    xttest::detail::poll([] { return extprog_reap() == 0; }, xttest::kGuiWaitMs);
     struct sigaction now;
     sigaction(SIGCHLD, nullptr, &now);
     ok = ok && extprog_reap() == 0 && now.sa_handler == SIG_IGN;

@@ -32,19 +32,12 @@
 
 namespace gui {
 
-inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // Starts argv[0] with argv; the child's output goes to outfile when given.
 using xttest::spawn;
 
 // Waits for pid to end; true with its wait status, false on time-out.
 inline bool wait_exit(pid_t pid, int timeout_ms, int* status) {
-  for (int waited = 0; waited <= timeout_ms; waited += 50) {
-    pid_t r = waitpid(pid, status, WNOHANG);
-    if (r == pid) return true;
-    sleep_ms(50);
-  }
-  return false;
+  return xttest::detail::poll([&] { return waitpid(pid, status, WNOHANG) == pid; }, timeout_ms);
 }
 
 // Runs step() until done() holds, or until a step has run after process

@@ -37,8 +37,6 @@
 
 namespace {
 
-using xttest::run_events;
-
 long proc(unsigned, unsigned, unsigned long) { return 0; }
 
 // "CHARSET_REGISTRY-CHARSET_ENCODING" of the first font of a widget's font
@@ -217,13 +215,10 @@ int blended_pixels(Widget w, const Pixels& p) {
   return n;
 }
 
-// Polls (handling events) until the check holds, at most about two seconds.
+// Handles events until the check holds; false, with a failure, when it
+// never does.
 bool becomes(const std::function<bool()>& check) {
-  for (int i = 0; i < 40; i++) {
-    run_events(50);
-    if (check()) return true;
-  }
-  return false;
+  return xttest::pump_until(check, "the expected drawing");
 }
 
 // "Szűkítés" as UTF-8, and the same with Latin-1's û in place of ű.
@@ -298,7 +293,8 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
   char typed[] = "\xf5\xfb\xd5\xdb";  // ő ű Ő Ű as the widgets take them
   XmTextFieldSetString(field, typed);
   XtMapWidget(FirstWin->w[FW_SHELL]);
-  run_events(300);
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
+                     "the frame on the screen");
 
   // The program reads its own texts back in ISO-8859-2 on both roads.
   EXPECT_EQ("  Sz\xfbk\xedt\xe9s ", xttest::label_of(cascade)) << name;
@@ -415,7 +411,8 @@ TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
                 "latin2 dialog");
   ASSERT_NE(nullptr, FirstWin);
   XtMapWidget(FirstWin->w[FW_SHELL]);
-  run_events(100);
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
+                     "the frame on the screen");
   for (int& slot : DialogOnList) slot = -1;
   CreateDialogInd(10, 10, 160, 60, dlgtest::proc<760>, "Teszt", 0x80, "BorDlg", 14, "Arial", 0, 760);
   AddButton(760, 1, "&Sz\x96k\xa1t\x82s", 10, 20, 80, 14, 1);

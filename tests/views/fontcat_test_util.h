@@ -7,10 +7,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
 
-class FontTempDir : public xttest::TempDir {
- public:
-  FontTempDir() : xttest::TempDir("xtfontcat_") {}
-};
+using FontTempDir = xttest::TempDir;
 
 // The display to test on: $DISPLAY when set, otherwise an Xvfb started here
 // and ended with this object.

@@ -17,6 +17,7 @@
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_click.h"
 #include "engine/xl_markup.h"
+#include "tests/support/files.h"
 #include "tests/views/textwin_test_util.h"
 #include "toolkit/conv.h"
 
@@ -42,13 +43,6 @@ int char_at(TextWin& t, int para, int rowno, int x) {
   int r = ring_row(t, para, rowno);
   if (r < 0) return -100;
   return charindex(t.w, r, x, 1);
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -333,14 +327,14 @@ TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
   ASSERT_TRUE(t.ok) << t.env.error;
   std::string path = std::string(gettmpdir()) + "tavorin.exp";
   EXPECT_EQ(jogwin_Clipboard(t.w, 1, 0), 0);
-  std::string all = read_file(path);
+  std::string all = xttest::file_text(path);
   // The code point 337 has no one-byte form: "_"; the closing line is an
   // empty line.
   std::string expect = "abcd\nk_z\nplain\n\n";
   EXPECT_EQ(all, expect);
   xl_text_paraseleset(t.slot, 2, 1);
   EXPECT_EQ(jogwin_Clipboard(t.w, 2, 1), 0);
-  EXPECT_EQ(read_file(path), expect + "plain\n");
+  EXPECT_EQ(xttest::file_text(path), expect + "plain\n");
 
   // A link planted under the fixed name is refused, for a new text and an
   // appended one alike; the file it names is left alone.
@@ -350,7 +344,7 @@ TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
   ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
   jogwin_Clipboard(t.w, 1, 0);
   jogwin_Clipboard(t.w, 1, 1);
-  EXPECT_EQ(read_file(victim), "keep");
+  EXPECT_EQ(xttest::file_text(victim), "keep");
   unlink(path.c_str());
   unlink(victim.c_str());
 }
