@@ -213,9 +213,13 @@ class WindowManager {
  public:
   WindowManager() {
     if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+    // The display is started here, in the test process: a child that
+    // started it would start a server of its own, which the program never
+    // sees.
+    const std::string display = xttest::program_display().name();
     pid_ = fork();
     if (pid_ == 0) {
-      setenv("DISPLAY", xttest::program_display().name().c_str(), 1);
+      setenv("DISPLAY", display.c_str(), 1);
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 1);
       dup2(null, 2);
@@ -225,8 +229,9 @@ class WindowManager {
   }
   pid_t pid() const { return pid_; }
   ~WindowManager() {
+    // mwm takes SIGTERM only when the server next sends it something.
     if (pid_ > 0) {
-      kill(pid_, SIGTERM);
+      kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
   }

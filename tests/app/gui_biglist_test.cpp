@@ -28,11 +28,7 @@ using xttest::output_of;
 
 constexpr long kTitles = 100000;
 
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
+using xttest::iso;
 
 class GuiBigList : public xttest::ProgramTest {
  protected:

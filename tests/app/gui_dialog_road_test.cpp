@@ -31,12 +31,7 @@ namespace {
 using xttest::output_of;
 using xttest::poll_until;
 using xttest::resend_until;
-
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
+using xttest::iso;
 
 size_t occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
@@ -103,13 +98,6 @@ class GuiDialogRoad : public xttest::ProgramTest {
       return false;
     }
     return menu_key_until(frame_, menu, item, "273 " + std::to_string(id), log().size());
-  }
-  // Clicks the point (x, y), in dialog units, of a dialog whose template is
-  // w x h units.
-  void click_units(Window dlg, int x, int y, int w, int h) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, dlg, &a);
-    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
   }
   // Whether a window named `name` shows after a dialog has ended: the
   // program pauses 200 ms after every dialog, idle, before it goes on, so

@@ -34,21 +34,12 @@ using Area = xttest::LogArea;
 // The hit colours of the registry's colour table (entries 14 and 15).
 constexpr std::uint32_t kHitBackground = 0xFFFF00;
 
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
+using xttest::iso;
 
 class GuiHits : public xttest::ProgramTest {
  protected:
   // Clicks the point (x, y), in dialog units, of a dialog whose template is
   // w x h units.
-  void click_units(Window dlg, int x, int y, int w, int h) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, dlg, &a);
-    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
-  }
   // Waits until window w is gone from the screen; false, with a failure
   // naming what, when it stays.
   bool gone(Window w, const std::string& what) {

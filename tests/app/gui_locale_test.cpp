@@ -23,20 +23,10 @@ namespace {
 using xttest::output_of;
 using xttest::poll_until;
 using xttest::resend_until;
-
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
+using xttest::iso;
 
 class GuiLocale : public xttest::ProgramTest {
  protected:
-  void click_units(Window dlg, int x, int y, int w, int h) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, dlg, &a);
-    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
-  }
   bool gone(Window w, const std::string& what) {
     return poll_until([&] { return !shown(w); }, what + " gone from the screen");
   }

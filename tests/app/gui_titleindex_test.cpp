@@ -22,11 +22,7 @@
 namespace {
 
 // The display form (ISO-8859-2) in which the log holds texts.
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
+using xttest::iso;
 
 struct ListArea {
   unsigned long window = 0;

@@ -20,24 +20,9 @@ namespace {
 using xttest::output_of;
 using xttest::poll_until;
 using xttest::resend_until;
+using xttest::iso;
 
-std::string iso(const char* utf8) {
-  char buf[512];
-  apptext_display(utf8, buf, sizeof buf);
-  return buf;
-}
-
-class GuiFullText : public xttest::ProgramTest {
- protected:
-  // Clicks the point (x, y), in the dialog's units, of a dialog whose
-  // template is w x h units.
-  void click_units(Window dlg, int x, int y, int w, int h) {
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, dlg, &a);
-    int px = (int)((double)x * a.width / w), py = (int)((double)y * a.height / h);
-    click(dlg, px, py);
-  }
-};
+class GuiFullText : public xttest::ProgramTest {};
 
 TEST_F(GuiFullText, TitleWordNarrowsTheTitleIndex) {
   start({"/S"});

@@ -6,7 +6,8 @@
 // to windows, clicks through xdotool, ends and reaps the program, and takes
 // screenshots (kept as PNG in the build directory, read back as pixels).
 // Header-only; relies on gtest, Xlib, xdotool, xwd and ImageMagick's
-// convert, and on app_install.h, files.h, tempdir.h and xserver.h.
+// convert, on the common module's display code page (common/apptext.h),
+// and on app_install.h, files.h, tempdir.h and xserver.h.
 #ifndef XT_TESTS_SUPPORT_PROGRAM_H
 #define XT_TESTS_SUPPORT_PROGRAM_H
 
@@ -33,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/apptext.h"
 #include "tests/support/app_install.h"
 #include "tests/support/files.h"
 #include "tests/support/poll_wait.h"
@@ -197,6 +199,14 @@ inline LogArea parse_area(const std::string& line, const std::string& kind) {
   if (sscanf(line.c_str(), fmt.c_str(), &a.handle, &a.window, &a.x, &a.y, &a.w, &a.h, &a.n) != 7)
     return LogArea();
   return a;
+}
+
+// A UTF-8 text as the program shows it (ISO-8859-2), to compare with what
+// its windows hold.
+inline std::string iso(const char* utf8) {
+  char buf[512];
+  apptext_display(utf8, buf, sizeof buf);
+  return buf;
 }
 
 // Where the screenshots of a test go: <build>/gui_shots/.
@@ -457,6 +467,13 @@ class ProgramTest : public ::testing::Test {
     output_of("xdotool mousemove " + where + std::to_string(x) + " " + std::to_string(y) +
               " click --repeat " + std::to_string(clicks) + " --delay " +
               (clicks > 1 ? "0" : "60") + " 1");
+  }
+  // Clicks the point (x, y), in the dialog's units, of a dialog whose
+  // template is w x h units.
+  void click_units(Window dlg, int x, int y, int w, int h) {
+    XWindowAttributes a = {};
+    XGetWindowAttributes(dpy_, dlg, &a);
+    click(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
   }
   void raise(Window w) {
     // xdotool's last round trip has the raise done when it ends.
