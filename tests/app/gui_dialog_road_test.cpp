@@ -185,6 +185,54 @@ TEST_F(GuiDialogRoad, PrintOfAFreshTitleIndexPrintsEveryTitle) {
       << xttest::file_text(file).substr(0, 4000);
 }
 
+// A law printed from its window: the footnote under a paragraph comes out
+// smaller than the text but readable (ghostscript shows the sizes).
+TEST_F(GuiDialogRoad, PrintedFootnotesAreReadable) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  ASSERT_TRUE(xttest::write_file(
+      inst_.root() + "source/prolog.ps",
+      xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  int slot = -1;
+  xttest::LogArea text = open_title_row(0, &frame_, &slot);
+  ASSERT_NE(text.window, 0u) << log_text();
+  ASSERT_TRUE(key_until(frame_, XK_p, ControlMask, "273 1000")) << log_text();
+  Window dlg = find("Nyomtat[^ ]*s");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the print dialog shown"));
+  ASSERT_TRUE(resend_until_gone(dlg, [&] {
+    raise(dlg);
+    click_units(dlg, 50, 209, 300, 225);
+  }, "the print dialog after a click on Rendben"));
+  const std::string file = inst_.root() + "kuka/tavorin.ps";
+  ASSERT_TRUE(poll_until([&] { return xttest::file_text(file).find("%%EOF") != std::string::npos; },
+                         "the law printed to " + file));
+  // txtwrite's XML: <span ... size="5.0000"> and one <char ... c="x"/> per
+  // letter; the size of the first span whose letters hold `word`.
+  const std::string xml = inst_.root() + "kuka/sizes.xml";
+  ASSERT_EQ(0, std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile='" +
+                            xml + "' '" + file + "' >/dev/null 2>&1").c_str()));
+  const std::string spans = xttest::file_text(xml);
+  auto size_of = [&](const std::string& word) {
+    for (size_t at = spans.find("<span "); at != std::string::npos; at = spans.find("<span ", at + 1)) {
+      size_t sz = spans.find("size=\"", at), end = spans.find("</span>", at);
+      if (sz == std::string::npos || end == std::string::npos) break;
+      std::string letters;
+      for (size_t c = spans.find(" c=\"", at); c != std::string::npos && c < end; c = spans.find(" c=\"", c + 1))
+        letters += spans.substr(c + 4, spans.find('"', c + 4) - (c + 4));
+      if (letters.find(word) != std::string::npos) return std::atof(spans.c_str() + sz + 6);
+    }
+    return 0.0;
+  };
+  // "1. § (1) E jogszabály hatálya ... terjed ki.@B1 A hatály részletes
+  // szabályait külön jogszabály állapítja meg.~"
+  double body = size_of("terjed"), note = size_of("meg.");
+  // The body at the settings' font percentage of nine points; the footnote
+  // at no less than eight ninths of it (it came out at about half).
+  ASSERT_GT(body, 5.0) << spans.substr(0, 3000);
+  EXPECT_GE(note, body * 8 / 9 - 0.05) << body;
+  EXPECT_LT(note, body);
+}
+
 // The find dialog's default word mode finds words standing apart and in
 // another order than typed: "rendelet Korm" finds the first decree.
 TEST_F(GuiDialogRoad, FindTextFindsTheWordsAnywhereByDefault) {

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "common/appdirs.h"
@@ -125,6 +126,72 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));
   EXPECT_EQ("", xttest::file_text(out));
 
+  env.down();
+  xl_set_appservices(nullptr);
+  srcdir[0] = 0;
+}
+
+// The sizes ghostscript shows the printed words of `ps` at, word by word
+// ("word size" per line); empty when gs cannot be run.
+std::string shown_sizes(const std::string& ps, const std::string& dir) {
+  const std::string txt = dir + "sizes.txt";
+  std::remove(txt.c_str());
+  if (std::system(("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile='" + txt +
+                   "' '" + ps + "' >/dev/null 2>&1").c_str()) != 0)
+    return "";
+  // <span ... size="5.0000"> then one <char ... c="x"/> per letter.
+  std::string xml = xttest::file_text(txt), out;
+  for (size_t at = xml.find("<span "); at != std::string::npos; at = xml.find("<span ", at + 1)) {
+    size_t sz = xml.find("size=\"", at), end = xml.find("</span>", at);
+    if (sz == std::string::npos || end == std::string::npos) break;
+    std::string word;
+    for (size_t c = xml.find(" c=\"", at); c != std::string::npos && c < end; c = xml.find(" c=\"", c + 1))
+      word += xml[c + 4];
+    out += word + " " + std::to_string(std::atoi(xml.c_str() + sz + 6)) + "\n";
+  }
+  return out;
+}
+
+TEST(PrintWindow, FootnotesUnderAParagraphPrintReadably) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  xttest::TempDir tmp("xtprintfn_"), src("xtprintfnsrc_");
+  TmpServices services;
+  lwenv::TextGui env;
+  if (!env.up({/*focus=*/false, /*face=*/nullptr}) ||
+      !env.install(lwenv::one_law({"@M3~Bekezdes labjegyzettel@Blabjegyzetszoveg~ itt"}, "a labjegyzetekrol")))
+    return;
+  services.dir = tmp.slashed();
+  xl_set_appservices(&services);
+  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
+  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
+                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
+  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
+  // Footnotes on, font at 100 per cent.
+  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
+  InitPrinting();
+  if (!env.open_index({0})) return;
+  const int textid = 6301;
+  CreateListWindow(textid, env.texts[0], (char*)"L\xe1\x62jegyzetes", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  tagListWinData* w = get_child(textid);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
+  const std::string out = tmp / "tavorin.ps";
+  std::remove(out.c_str());
+  ASSERT_EQ(0, M_nyomtat(textid, 1, 1, -1, -1, 1));
+  std::string sizes = shown_sizes(out, tmp.slashed());
+  // The size on the line that shows `word`; 0 when no line shows it.
+  auto size_of = [&](const std::string& word) {
+    size_t at = sizes.find(word);
+    if (at == std::string::npos) return 0;
+    size_t eol = sizes.find('\n', at);
+    return std::atoi(sizes.c_str() + sizes.rfind(' ', eol) + 1);
+  };
+  int body_pt = size_of("Bekezdes"), note_pt = size_of("labjegyzetszoveg");
+  EXPECT_EQ(9, body_pt) << sizes;
+  // A footnote is smaller than the text it explains, but still readable.
+  EXPECT_GE(note_pt, 8) << sizes;
+  EXPECT_LT(note_pt, body_pt) << sizes;
   env.down();
   xl_set_appservices(nullptr);
   srcdir[0] = 0;
