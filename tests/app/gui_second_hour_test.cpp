@@ -198,6 +198,10 @@ class GuiSecondHour : public xttest::ProgramTest {
   std::vector<Window> tool_windows(Window frame, int below) {
     std::string line = wait_line("toolbar ");
     unsigned n = (unsigned)atoi(line.c_str() + 8);
+    // The program may still be making its windows: walk the tree once it is
+    // quiet, and pass over a window that goes while it is walked.
+    EXPECT_TRUE(poll_until([&] { return quiet(); }, "the program quiet before the toolbar is read"));
+    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     std::vector<Window> found, todo = {frame};
     while (!todo.empty() && found.empty()) {
       Window w = todo.back(), root = 0, parent = 0, *kids = nullptr;
@@ -222,6 +226,8 @@ class GuiSecondHour : public xttest::ProgramTest {
       else todo.insert(todo.end(), kids, kids + k);
       if (kids) XFree(kids);
     }
+    XSync(dpy_, False);
+    XSetErrorHandler(old);
     return found;
   }
   // Dark pixels of window w in the screenshot (inside its shadows): a
@@ -400,10 +406,7 @@ TEST_F(GuiSecondHour, TextsSetWhenADialogOpensShowWhole) {
 // The toolbar's buttons stand as their menu items: greyed at the start
 // while no law text is open, enabled with one active, also after the
 // language is changed (and the window list of the Ablak menu is kept).
-// Disabled on the merged whole: the test reads the toolbar's button windows
-// while the start rebuilds them (an X error in the test), and it expects the
-// window menu's old layout (the favourites now have a cascade of their own).
-TEST_F(GuiSecondHour, DISABLED_ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
+TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   start({"/S"});
   Window frame = find_frame();
