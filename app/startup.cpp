@@ -266,6 +266,13 @@ void font_server_reset() { ResetFontServer(GlobalDisplay); }
 
 static void end_without_display();
 
+// A fatal error of the start: its reason in a box once the frame exists.
+// The self-test prints its boxes instead, and keeps the error line alone.
+static void fatal_box(const char* text) {
+  if (argv_test || !FirstWin || !FirstWin->w[FW_MAIN]) return;
+  app_messagebox("Figyelem", text, 1);
+}
+
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
   online_set_app(&app_online_services);
@@ -294,6 +301,7 @@ int OwlMain(int argc, char** argv) {
   tk_hooks.ResetFontServer = font_server_reset;
   tk_hooks.InitPrinting = InitPrinting;
   tk_hooks.EndWithoutDisplay = end_without_display;
+  tk_hooks.FatalBox = fatal_box;
   statusline_text_hooks.translate = status_translate;
   statusline_text_hooks.display = status_display;
   // The toolbar's tips are built with the frame, before any dialog.

@@ -48,6 +48,7 @@ Cursor tk_font_cursor(Display* d, unsigned shape) {
 
 WindowData_tag* FirstWin = nullptr;
 Display* GlobalDisplay = nullptr;
+int tk_start_over = 0;
 int GlobalScreen = 0;
 Screen* GlobalSCREEN = nullptr;
 XtAppContext GlobalAppContext = nullptr;
@@ -423,6 +424,16 @@ void wxCloseFrameCallback(Widget, XtPointer client, XtPointer) {
   // shell Motif then ends the process with status 0.
 }
 
+// The start is over once the main loop has handled everything the start
+// queued, the first paint of its windows included (a round trip brings in
+// what the server still owes).
+static Boolean start_over(XtPointer) {
+  XSync(GlobalDisplay, False);
+  if (XtAppPending(GlobalAppContext)) return False;
+  tk_start_over = 1;
+  return True;
+}
+
 int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar, int status,
                tag_AccTableStr* acc, const char* caption, const char*, int) {
   fprintf(stderr, "Application init ... ");
@@ -465,6 +476,7 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
   GlobalXmDisplay = XmGetXmDisplay(GlobalDisplay);
   if (GlobalXmDisplay)
     XtVaSetValues(GlobalXmDisplay, XmNdefaultButtonEmphasis, XmINTERNAL_HIGHLIGHT, NULL);
+  XtAppAddWorkProc(GlobalAppContext, start_over, nullptr);
   XtAppMainLoop(GlobalAppContext);
   return 0;
 }

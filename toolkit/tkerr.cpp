@@ -12,6 +12,13 @@
 void FatalErr(const char* text) {
   fprintf(stderr, "Error:%s\n", text ? text : "");
   fflush(stderr);
+  // A start that fails says why in a box, not only on standard error; a
+  // fatal error while that box is up just ends.
+  static bool in_box = false;
+  if (!tk_start_over && !in_box && GlobalDisplay && tk_hooks.FatalBox) {
+    in_box = true;
+    tk_hooks.FatalBox(text ? text : "");
+  }
   exit(1);
 }
 

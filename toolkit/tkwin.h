@@ -202,8 +202,14 @@ struct ToolkitHooks {
   const char* (*getsrcdir)();
   // The X server is gone: saves what the close saves, without the display.
   void (*EndWithoutDisplay)();
+  // A fatal error during the start: shows its text in a box the user
+  // closes (FatalErr then ends the process).
+  void (*FatalBox)(const char* text);
 };
 extern ToolkitHooks tk_hooks;
+// Set once the main loop has handled all the start queued (the first paint
+// of its windows included): the start is over.
+extern int tk_start_over;
 
 // Resource directory as the hooks give it ("" without one).
 const char* tk_srcdir();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/apptext.h"
+#include "views/fontcat.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 
@@ -301,6 +302,38 @@ TEST_F(GuiStart, WithoutRegistryTheProgramStopsWithAMessage) {
   EXPECT_NE(out.find("Figyelem A program"), std::string::npos) << out;
   EXPECT_NE(out.find("xtavorin.rg"), std::string::npos) << out;
   EXPECT_EQ(log(), std::vector<std::string>{"1052 0"});
+}
+
+// A font cache that names a font the server does not have (the font moved
+// away since the cache was written) stops the start: the reason, which also
+// says what to do, shows in a box the user closes, and the program then
+// ends with status 1, the error line still on standard error.
+TEST_F(GuiStart, FatalErrorOfTheStartIsShownInABoxBeforeTheEnd) {
+  int npath = 0;
+  char** fontpath = XGetFontPath(dpy_, &npath);
+  char gone[] = "-xtgone-nosuch-medium-r-normal--13-120-75-75-c-70-iso8859-2";
+  fontcat_clear();
+  for (int l = 0; l < FONTCAT_LISTS; l++) fontcat_list(l)[0] = {gone, 13, nullptr};
+  std::string cache = inst_.root() + "kuka/.fstavorin";
+  int written = fontcat_write_cache(cache.c_str(), fontpath, npath);
+  fontcat_clear();
+  if (fontpath) XFreeFontPath(fontpath);
+  ASSERT_EQ(written, 1) << cache;
+
+  start({"/S"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << output();
+  Window box = message_box(w);
+  ASSERT_NE(box, 0u) << "the box of the fatal error\n" << output();
+  ASSERT_TRUE(poll_until([&] { return shown(box) && quiet(); }, "the box shown")) << output();
+  EXPECT_EQ(wait_exit(0), -1) << "the program waits for the box to be closed\n" << output();
+  const std::string line =
+      "Error:GetFont: nem letezo font. Kerem torolje le a '.fstavorin' file-t, es inditsa "
+      "ujra a programot!\n";
+  EXPECT_NE(output().find(line), std::string::npos) << output();
+  ASSERT_TRUE(
+      resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return"));
+  EXPECT_EQ(wait_end(), 1) << output();
 }
 
 }  // namespace
