@@ -187,6 +187,7 @@ int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
   MenuLstAddMenuWindowName(handle, caption);
   opened()[handle] = time(nullptr);
   engwin_testlog("window %d %d", handle, slot);
+  engwin_testlog("caption %d %s", handle, caption);
   return handle;
 }
 

@@ -42,8 +42,16 @@ int xl_cimmut_import(char* file, int mode) {
   if (!file || !file[0]) return -1;
   IO_FILE* f = io_fopen(file, "rb", 0);
   if (!f) return -1;
-  char first[256];
+  char first[256], topic[256] = "";
   char* got = io_fgets(first, sizeof first, f);
+  // The third head line names the topic: "# " and its name.
+  if (got && io_fgets(topic, sizeof topic, f) && io_fgets(topic, sizeof topic, f) &&
+      strncmp(topic, "# ", 2) == 0) {
+    memmove(topic, topic + 2, strlen(topic + 2) + 1);
+    topic[strcspn(topic, "\r\n")] = 0;
+  } else {
+    topic[0] = 0;
+  }
   io_fclose(f);
   int no = -1;
   if (!got || sscanf(first, "# topic=%d", &no) != 1) return -1;
@@ -62,6 +70,13 @@ int xl_cimmut_import(char* file, int mode) {
   if (rc != 0) {
     xl_cimmut_close(slot);
     return -1;
+  }
+  // The converted selection carries no name: the window is titled with the
+  // topic's own.
+  if (topic[0]) {
+    liststru* l = xl_list_rec(slot);
+    snprintf(l->title, sizeof l->title, "C\xA1mmutat\xA2: %.*s", XL_CAPTIONLEN - 13, topic);
+    hl_strncpy(l->label, topic, XL_CAPTIONLEN - 1);
   }
   return slot;
 }

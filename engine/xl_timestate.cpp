@@ -106,7 +106,12 @@ int xl_text_reopen(int slot) {
   if (!l) return -1;
   if (xl_list_select(slot) != 0) return -1;
   xl_list_select2(-1);
-  if (l->hastimes && xl_hatalyos_time(slot, l->fromday) != 0) return -1;
+  if (l->hastimes) {
+    if (xl_hatalyos_time(slot, l->fromday) != 0) return -1;
+    // The date shown for the text is now the chosen state's, not the
+    // database's closing date it was opened with.
+    if (l->statelabel[0]) xl_list_set_date(slot, l->statelabel);
+  }
   long np, nc, nl, nt, nx;
   if (xl_trdl_create_para(slot, &np, &nc, &nl, &nt, &nx, l->fromday, l->today, 0) != 0)
     return -1;

@@ -12,6 +12,7 @@
 // - Return on a condition of the full-text search dialog edits it and adds
 //   nothing.
 // - Cancel in the list of all notes says nothing.
+// - An imported topic's title index is titled with the topic's name.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -231,6 +232,36 @@ TEST_F(GuiDialogRoad, PrintedFootnotesAreReadable) {
   ASSERT_GT(body, 5.0) << spans.substr(0, 3000);
   EXPECT_GE(note, body * 8 / 9 - 0.05) << body;
   EXPECT_LT(note, body);
+
+// "Szűkítés importálása" of a topic file: the new title index is titled
+// with the topic's name, which the file's third head line gives.
+TEST_F(GuiDialogRoad, ImportedTopicsWindowCarriesTheTopicsName) {
+  const std::string file = inst_.root() + "kuka/sajat.tvk";
+  ASSERT_TRUE(xttest::write_file(file, "# topic=1\r\n# 1\r\n# Sajat tema\r\nNOSUCH.TV\r\n"));
+  start_index();
+  size_t before = log().size();
+  ASSERT_TRUE(menu_command(103)) << log_text();
+  Window dlg = find("Sz.*s import.*");
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the import dialog shown"));
+  output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " type --delay 30 '" + file +
+            "'");
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the path typed"));
+  ASSERT_TRUE(resend_until_gone(dlg, [&] { send_key(dlg, XK_Return); },
+                                "the import dialog closed by Return"));
+  std::string caption;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        std::vector<std::string> l = log();
+        for (size_t i = before; i < l.size(); i++)
+          if (l[i].rfind("caption ", 0) == 0) caption = l[i];
+        return !caption.empty();
+      },
+      "the imported topic's window"))
+      << log_text();
+  std::string want = " " + iso("Jogszabályok - Címmutató: Sajat tema");
+  ASSERT_GE(caption.size(), want.size()) << caption;
+  EXPECT_EQ(caption.substr(caption.size() - want.size()), want) << caption;
 }
 
 // The find dialog's default word mode finds words standing apart and in

@@ -4,7 +4,8 @@
 // screenshots of the text area: text in its rows, the pool decree's fee
 // table with its frame lines, the annex pictures in their own colours
 // (screenshots kept in the build directory). The text with three time
-// states opens in its newest state; Next and Prior page through the long
+// states opens in its newest state, and a state chosen from the menu
+// puts its date into the status line; Next and Prior page through the long
 // law; a double click reports the paragraph and character under the
 // pointer. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
@@ -168,6 +169,42 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
       EXPECT_TRUE(at == last || at == last + 1) << l[i] << "\n" << log_text();
       last = at;
     }
+  EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// A state chosen with "Szöveg" > "Időállapot választása...": the status
+// line shows that state's date, no longer the database's closing date.
+TEST_F(GuiLawText, ChosenTimeStateShowsItsDateInTheStatusLine) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 2010. december 1.")) << log_text();
+  size_t before = log().size();
+  ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
+  Window states = find("Id.*g.*p");
+  ASSERT_NE(states, 0u) << log_text() << output();
+  ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
+  // A double click on the first state (the list's top row) takes it.
+  XWindowAttributes wa = {};
+  XGetWindowAttributes(dpy_, states, &wa);
+  ASSERT_TRUE(resend_until_gone(
+      states, [&] { click(states, wa.width * 30 / 100, wa.height * 12 / 100, 2); },
+      "the first time state taken with a double click"));
+  // The reloaded text shows the first state's date text (its label, blanks
+  // gone) in field 1.
+  std::string line;
+  bool changed = xttest::poll_until(
+      [&] {
+        std::vector<std::string> l = log();
+        for (size_t i = before; i < l.size(); i++)
+          if (l[i].rfind("statusbar 1 ", 0) == 0 && l[i] != "statusbar 1 2010. december 1.") {
+            line = l[i];
+            return true;
+          }
+        return false;
+      },
+      "another date in the status line");
+  ASSERT_TRUE(changed) << log_text();
+  EXPECT_EQ(line, "statusbar 1 2010.VII.1.-2010.XII.31.") << log_text();
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 
