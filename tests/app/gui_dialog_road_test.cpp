@@ -232,6 +232,7 @@ TEST_F(GuiDialogRoad, PrintedFootnotesAreReadable) {
   ASSERT_GT(body, 5.0) << spans.substr(0, 3000);
   EXPECT_GE(note, body * 8 / 9 - 0.05) << body;
   EXPECT_LT(note, body);
+}
 
 // "Szűkítés importálása" of a topic file: the new title index is titled
 // with the topic's name, which the file's third head line gives.
