@@ -212,6 +212,10 @@ int menulst_frissit(int state, int slot) {
     for (const tagMenuLst* r = menulst; r->command != -1; r++)
       set(r->command, (r->states & bit(state)) != 0);
   for (int c = 10631; c <= 10637; c++) set(c, opcioinclude_radio == 0);
+  // Not in the table, yet they act only on these windows: copying on a law
+  // text or a comparison, counting on a law text or a title index.
+  set(1012, state == HK_JOGSZAB || state == HK_COMPARAL);
+  set(1201, state == HK_CIMMUTATO || state == HK_JOGSZAB);
   if (state != 0 && slot >= 0) by_list(state, slot);
   if (FuncReg.dvd) en(1052);
   if (state != 0 && slot >= 0 && xl_dbase_type(xl_list_get_dbaseno(slot)) == 117)

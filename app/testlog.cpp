@@ -76,6 +76,16 @@ void testlog_frame() {
     if (!text.empty()) fprintf(f, "tool %u %s\n", i, text.c_str());
     if (s) XmStringFree(s);
   }
+  // Where each button lies (as the menu bar's entries) and its command, so a
+  // test can click it.
+  for (int t = 0; t < FirstWin->toolregcount; t++) {
+    const ToolRegistration& r = FirstWin->toolreg[t];
+    int bx, by;
+    Dimension bw = 0, bh = 0;
+    shell_pos(r.button, shell, &bx, &by);
+    XtVaGetValues(r.button, XmNwidth, &bw, XmNheight, &bh, NULL);
+    fprintf(f, "toolbutton %d %d %d %d %d\n", r.command, bx, by, bw, bh);
+  }
   int x = 0, y = 0;
   Dimension h = 0;
   Widget status = FirstWin->statusexists ? FirstWin->w[FW_STATUSFORM] : nullptr;

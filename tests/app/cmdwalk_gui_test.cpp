@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/many_databases.h"
 #include "tests/support/program.h"
 #include "toolkit/resfile.h"
 
@@ -84,13 +85,26 @@ std::vector<FileItem> read_menu(const std::string& path, const std::string& name
 // Tables
 
 // The window kinds the walk runs in.
-enum Kind { kNone, kTitle, kNarrowed, kLawText, kSubtitles, kFootnotes, kKeywords, kCompare };
+enum Kind {
+  kNone,
+  kTitle,
+  kNarrowed,
+  kLawText,
+  kSubtitles,
+  kFootnotes,
+  kKeywords,
+  kCompare,
+  kHits
+};
 
 const char* kind_name(Kind k) {
-  static const char* const names[] = {"none",     "title",     "narrowed", "lawtext",
-                                      "subtitles", "footnotes", "keywords", "compare"};
+  static const char* const names[] = {"none",      "title",     "narrowed", "lawtext", "subtitles",
+                                      "footnotes", "keywords",  "compare",  "hits"};
   return names[k];
 }
+
+// Where the walk chooses the commands: the main menu or the toolbar.
+enum Road { kMenu, kToolbar };
 
 // What an enabled command must visibly do. The walk sees: a dialog or box
 // shown (kShows), a window opened (kOpens), a file written below the
@@ -136,7 +150,7 @@ const Expected kExpected[] = {
     {1038, kShows},           // Megjegyzés
     {1042, kShows},           // Könyvjelzők listája
     {1001, kShows | kWrites}, // Exportálás szövegfájlba
-    {1201, kShows, bit(kTitle) | bit(kLawText)},  // Karakterek és bekezdések száma
+    {1201, kShows, bit(kTitle) | bit(kNarrowed) | bit(kLawText)},  // Karakterek és bekezdések száma
     {1056, kShows},           // Keresés a szövegben
     {1052, kShows},           // Teljes szöveges keresés
     {1053, kShows},           // Közlöny szerint
@@ -272,6 +286,11 @@ class CommandWalk : public xttest::ProgramTest {
     ASSERT_EQ(menu_.size(), 8u) << "the menu file's main menu";
   }
 
+  void add_forty() {
+    std::string error;
+    ASSERT_TRUE(xtinst::add_many_databases(inst_.root(), 40, &error)) << error;
+  }
+
   // ---- the program and the window kind it shows ----
 
   // Starts the program and brings it to window kind k; false (with a
@@ -292,12 +311,22 @@ class CommandWalk : public xttest::ProgramTest {
       if (sscanf(l.c_str(), "menu %d %d %d %d %d", &idx, &b.x, &b.y, &b.w, &b.h) == 5)
         bars_.push_back(b);
     }
+    tools_.clear();
+    for (const std::string& l : log()) {
+      Tool t;
+      if (sscanf(l.c_str(), "toolbutton %d %d %d %d %d", &t.command, &t.x, &t.y, &t.w, &t.h) == 5)
+        tools_.push_back(t);
+    }
     if (bars_.size() != menu_.size()) {
       ADD_FAILURE() << "menu bar entries " << bars_.size();
       return false;
     }
     switch (k) {
       case kTitle:
+        break;
+      case kNarrowed:
+      case kHits:
+        if (!search_words(k == kHits)) return false;
         break;
       case kNone:
         if (!choose(1073, {6}) ||
@@ -321,6 +350,54 @@ class CommandWalk : public xttest::ProgramTest {
       }
     }
     return settle("the set-up");
+  }
+
+  // The full-text search (Ctrl+T) for the text word "gondoskodik", which
+  // every law of database 1 holds: in the title index (a narrowed index) or
+  // over the database (a hit list in a window of its own).
+  bool search_words(bool hits) {
+    size_t before = log().size();
+    if (!key_until(frame_, XK_t, ControlMask, "273 1052")) return fail("Ctrl+T");
+    Window dlg = find("Keres[^ ]*s");
+    if (!dlg) return fail("the search dialog");
+    // The condition list has the focus: two rows down, then "Hozzáad"
+    // (button 1 at 5,110, 58 x 18 of 330 x 220).
+    output_of("xdotool windowfocus --sync " + std::to_string(dlg));
+    send_key(dlg, XK_Down);
+    send_key(dlg, XK_Down);
+    Window words = 0;
+    xttest::resend_until(
+        [&] {
+          raise(dlg);
+          click_units(dlg, 34, 119, 330, 220);
+        },
+        [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+        "the words dialog after a click on Hozzáad", [&] { return quiet(); });
+    if (!words) return fail("the words dialog");
+    output_of("xdotool windowfocus --sync " + std::to_string(words) +
+              " type --delay 30 gondoskodik");
+    send_key(words, XK_Return);
+    if (!xttest::poll_until([&] { return !shown(words); }, "the words dialog gone")) return false;
+    // "Keresés a címmutatóban" (103 at 5,195) or "Keresés az adatbázisban"
+    // (104 at 90,195), 80 x 18 of 330 x 220.
+    if (!resend_until_gone(dlg, [&] {
+          raise(dlg);
+          click_units(dlg, hits ? 130 : 45, 204, 330, 220);
+        }, "the search dialog after a click on its search button"))
+      return false;
+    if (!settle("the search")) return false;
+    if (hits)
+      return !wait_line("window 3", 10000, before).empty() || fail("the hit list's window");
+    const std::string count = "statusbar 1 " + xttest::iso("Sorok száma: ");
+    bool narrowed = xttest::poll_until(
+        [&] {
+          std::vector<std::string> l = log();
+          for (size_t i = before; i < l.size(); i++)
+            if (l[i].rfind(count, 0) == 0 && atoi(l[i].c_str() + count.size()) != 23) return true;
+          return false;
+        },
+        "the row count of the narrowed index");
+    return narrowed || fail("the narrowed index");
   }
 
   // The program is not running (any more); reaps it when it ended.
@@ -480,6 +557,29 @@ class CommandWalk : public xttest::ProgramTest {
                          [&] { return quiet() || ended_now(); });
     return logged(line, before, true).empty() ? -1 : 1;
   }
+  // Clicks the toolbar's button of command; 1 when chosen (its WM_COMMAND
+  // came), 0 when it did not come from clicks the program was quiet after
+  // (a greyed button), -1 when the toolbar has no such button.
+  int choose_tool(int command) {
+    const Tool* t = nullptr;
+    for (const Tool& x : tools_)
+      if (x.command == command) t = &x;
+    if (!t) return -1;
+    take_menus_down();
+    raise(frame_);
+    size_t before = log().size();
+    std::string line = "273 " + std::to_string(command);
+    for (int i = 0; i < 2; i++) {
+      click(frame_, t->x + t->w / 2, t->y + t->h / 2);
+      if (xttest::detail::poll([&] { return !logged(line, before, true).empty(); }, 2000) ||
+          (xttest::detail::poll([&] { return quiet() || ended_now(); }, 10000) &&
+           !logged(line, before, true).empty()))
+        return 1;
+      if (ended_now()) break;
+    }
+    return 0;
+  }
+
   // For the set-up: the command must be enabled and chosen.
   bool choose(int command, std::vector<int>) { return choose_state(command) == 1; }
 
@@ -516,42 +616,69 @@ class CommandWalk : public xttest::ProgramTest {
     return 0;
   }
 
-  // Closes every dialog and box with `key` (Escape or Return), the newest
-  // first, until none is left; a dialog that stays after Return is closed
-  // with Escape. The titles of what was shown.
-  std::vector<std::string> close_boxes(KeySym key) {
+  // The newest of the program's dialogs and boxes (one no other of them is
+  // transient for); 0 when none is shown.
+  Window newest_dialog() {
+    std::vector<Window> d = dialogs();
+    if (d.empty()) return 0;
+    std::set<Window> owners;
+    for (Window x : d) {
+      Window of = 0;
+      XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      if (XGetTransientForHint(dpy_, x, &of)) owners.insert(of);
+      XSync(dpy_, False);
+      XSetErrorHandler(old);
+    }
+    Window w = d.back();
+    for (Window x : d)
+      if (!owners.count(x)) w = x;
+    return w;
+  }
+
+  std::string name_of(Window w) {
+    std::string n = output_of("xdotool getwindowname " + std::to_string(w));
+    if (!n.empty() && n.back() == '\n') n.pop_back();
+    return n;
+  }
+
+  // Closes every dialog and box the program shows, the newest first, with
+  // `key` (Escape or Return), and goes on while the answers bring up more
+  // (a wizard's next page, a box that comes once the dialog has gone),
+  // until the program is calm with none shown. A window that stays after
+  // two Returns gets Escape; one that stays after two Escapes as well is
+  // reported (`stuck`) and the closing ends. The titles of what was shown.
+  std::vector<std::string> close_boxes(KeySym key, std::string* stuck = nullptr) {
     std::vector<std::string> seen;
-    for (int round = 0; round < 12; round++) {
-      std::vector<Window> d = dialogs();
-      if (d.empty()) break;
-      // The newest: one no other of them is transient for.
-      Window w = d.back();
-      std::set<Window> owners;
-      for (Window x : d) {
-        Window of = 0;
-        XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-        if (XGetTransientForHint(dpy_, x, &of)) owners.insert(of);
-        XSync(dpy_, False);
-        XSetErrorHandler(old);
+    std::map<Window, int> tries;
+    for (int round = 0; round < 40; round++) {
+      xttest::detail::poll([&] { return calm() || ended_now(); }, 10000);
+      if (ended_now()) break;
+      Window w = newest_dialog();
+      if (!w) break;
+      int& n = tries[w];
+      if (n == 0) seen.push_back(name_of(w));
+      if (n >= 4) {
+        if (stuck) *stuck = name_of(w);
+        break;
       }
-      for (Window x : d)
-        if (!owners.count(x)) w = x;
-      seen.push_back(output_of("xdotool getwindowname " + std::to_string(w)));
-      if (!seen.back().empty() && seen.back().back() == '\n') seen.back().pop_back();
-      const char* k = key == XK_Return && round < 6 ? "Return" : "Escape";
+      const char* k = key == XK_Return && n < 2 ? "Return" : "Escape";
+      n++;
       output_of("xdotool windowfocus --sync " + std::to_string(w) + " key " + k);
       xttest::detail::poll([&] { return !shown(w) || calm(); }, 10000);
-      if (ended_now()) break;
     }
     return seen;
   }
 
   // ---- the walk ----
 
-  void walk(Kind kind, KeySym key) {
+  void walk(Kind kind, KeySym key, Road road = kMenu) {
     ASSERT_TRUE(bring_up(kind));
     std::vector<int> commands;
-    for (const FileItem& b : menu_)
+    if (road == kToolbar) {
+      for (const Tool& t : tools_) commands.push_back(t.command);
+      ASSERT_FALSE(commands.empty()) << "no toolbar button in the log\n" << log_text();
+    }
+    for (const FileItem& b : road == kMenu ? menu_ : std::vector<FileItem>())
       for (const FileItem& it : b.subs) {
         if (!it.separator && it.subs.empty() && it.command > 0) commands.push_back(it.command);
         for (const FileItem& s : it.subs)
@@ -568,7 +695,7 @@ class CommandWalk : public xttest::ProgramTest {
       size_t before = log().size();
       size_t starts = xttest::file_text(started_).size();
       auto t0 = std::chrono::steady_clock::now();
-      int state = choose_state(command);
+      int state = road == kToolbar ? choose_tool(command) : choose_state(command);
       if (state == 0) {
         greyed.insert(command);
         continue;
@@ -584,14 +711,10 @@ class CommandWalk : public xttest::ProgramTest {
       if (!xttest::detail::poll([&] { return calm() || (ended = ended_now()); }, 10000))
         ADD_FAILURE() << "[" << kind_name(kind) << "] " << command
                       << ": the program stayed busy over 10 s";
-      std::vector<std::string> shown_titles;
-      // A dialog's answer may bring the next one up (a wizard's page).
-      for (int again = 0; again < 3 && !ended; again++) {
-        std::vector<std::string> more = close_boxes(key);
-        if (more.empty()) break;
-        shown_titles.insert(shown_titles.end(), more.begin(), more.end());
-        xttest::detail::poll([&] { return calm() || (ended = ended_now()); }, 10000);
-      }
+      std::string stuck;
+      std::vector<std::string> shown_titles = close_boxes(key, &stuck);
+      EXPECT_EQ(stuck, "") << "[" << kind_name(kind) << "] " << command
+                           << ": a window closes neither with Return nor with Escape";
       if (!ended && pid_ > 0 && ended_now()) ended = true;
       if (!ended) settle("closing what " + std::to_string(command) + " showed");
       std::string out = output();
@@ -629,8 +752,8 @@ class CommandWalk : public xttest::ProgramTest {
       for (const std::string& t : shown_titles) titles += " '" + t + "'";
       long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::steady_clock::now() - t0).count();
-      printf("[%s %s] %d (%ld ms):%s%s%s%s%s%s%s%s\n", kind_name(kind),
-             key == XK_Return ? "Return" : "Escape", command, ms, did & kShows ? " shows" : "", titles.c_str(), did & kOpens ? " opens" : "",
+      printf("[%s %s%s] %d (%ld ms):%s%s%s%s%s%s%s%s\n", kind_name(kind),
+             key == XK_Return ? "Return" : "Escape", road == kToolbar ? " toolbar" : "", command, ms, did & kShows ? " shows" : "", titles.c_str(), did & kOpens ? " opens" : "",
              did & kWrites ? " writes" : "", written.c_str(), did & kMoves ? " moves" : "",
              did & kEnds ? " ENDS" : "", did & kStarts ? " starts" : "");
       fflush(stdout);
@@ -651,6 +774,10 @@ class CommandWalk : public xttest::ProgramTest {
   struct Bar {
     int x = 0, y = 0, w = 0, h = 0;
   };
+  struct Tool {
+    int command = 0, x = 0, y = 0, w = 0, h = 0;
+  };
+  std::vector<Tool> tools_;
   static std::unique_ptr<WindowManager> wm_;
   xttest::Idle wm_idle_;
   std::vector<FileItem> menu_;
@@ -662,23 +789,51 @@ class CommandWalk : public xttest::ProgramTest {
 
 std::unique_ptr<WindowManager> CommandWalk::wm_;
 
-// The second pass (Return) still leaves dialogs behind that the walk does
-// not close (a wizard's next page, a box that comes late): run by hand with
-// --gtest_also_run_disabled_tests until it passes.
+// Each kind and pass on its own, so they run side by side and each stays
+// well within the test timeout.
 TEST_F(CommandWalk, NoWindowEscape) { walk(kNone, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_NoWindowReturn) { walk(kNone, XK_Return); }
+TEST_F(CommandWalk, NoWindowReturn) { walk(kNone, XK_Return); }
 TEST_F(CommandWalk, TitleIndexEscape) { walk(kTitle, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_TitleIndexReturn) { walk(kTitle, XK_Return); }
+TEST_F(CommandWalk, TitleIndexReturn) { walk(kTitle, XK_Return); }
+TEST_F(CommandWalk, NarrowedTitleIndexEscape) { walk(kNarrowed, XK_Escape); }
+TEST_F(CommandWalk, NarrowedTitleIndexReturn) { walk(kNarrowed, XK_Return); }
 TEST_F(CommandWalk, LawTextEscape) { walk(kLawText, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_LawTextReturn) { walk(kLawText, XK_Return); }
+TEST_F(CommandWalk, LawTextReturn) { walk(kLawText, XK_Return); }
 TEST_F(CommandWalk, SubtitlesEscape) { walk(kSubtitles, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_SubtitlesReturn) { walk(kSubtitles, XK_Return); }
+TEST_F(CommandWalk, SubtitlesReturn) { walk(kSubtitles, XK_Return); }
 TEST_F(CommandWalk, FootnotesEscape) { walk(kFootnotes, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_FootnotesReturn) { walk(kFootnotes, XK_Return); }
+TEST_F(CommandWalk, FootnotesReturn) { walk(kFootnotes, XK_Return); }
 TEST_F(CommandWalk, KeywordsEscape) { walk(kKeywords, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_KeywordsReturn) { walk(kKeywords, XK_Return); }
-TEST_F(CommandWalk, DISABLED_ComparisonEscape) { walk(kCompare, XK_Escape); }
-TEST_F(CommandWalk, DISABLED_ComparisonReturn) { walk(kCompare, XK_Return); }
+TEST_F(CommandWalk, KeywordsReturn) { walk(kKeywords, XK_Return); }
+TEST_F(CommandWalk, ComparisonEscape) { walk(kCompare, XK_Escape); }
+TEST_F(CommandWalk, ComparisonReturn) { walk(kCompare, XK_Return); }
+TEST_F(CommandWalk, HitListEscape) { walk(kHits, XK_Escape); }
+TEST_F(CommandWalk, HitListReturn) { walk(kHits, XK_Return); }
+
+// The toolbar's buttons, clicked.
+TEST_F(CommandWalk, ToolbarNoWindow) {
+  walk(kNone, XK_Escape, kToolbar);
+  walk(kNone, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarTitleIndex) {
+  walk(kTitle, XK_Escape, kToolbar);
+  walk(kTitle, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarLawText) {
+  walk(kLawText, XK_Escape, kToolbar);
+  walk(kLawText, XK_Return, kToolbar);
+}
+
+// An installation with 40 selected databases more than the sample's: the
+// database menus grow, every other command stays.
+TEST_F(CommandWalk, FortyDatabasesNoWindowEscape) {
+  add_forty();
+  walk(kNone, XK_Escape);
+}
+TEST_F(CommandWalk, FortyDatabasesTitleIndexEscape) {
+  add_forty();
+  walk(kTitle, XK_Escape);
+}
 
 // The sample installation lets a user try the relations: the issuer list
 // of the relations dialog is there, so each of its commands shows the
@@ -729,6 +884,20 @@ TEST_F(CommandWalk, DISABLED_ComparisonMarksOnlyTheChangedParagraphs) {
   EXPECT_TRUE(compared.find("@V~@G64~") != std::string::npos ||
               compared.find("@V~@G128~") != std::string::npos)
       << "the changed section marked word by word\n" << compared;
+}
+
+// Copying and counting act on a law text (and a comparison, or a title
+// index): without a window their items are greyed, with a law text enabled,
+// and counting there shows its box.
+TEST_F(CommandWalk, CopyAndCountAreGreyedWithoutTheirWindow) {
+  ASSERT_TRUE(bring_up(kNone));
+  EXPECT_EQ(choose_state(1012), 0) << "Másolás";
+  EXPECT_EQ(choose_state(1201), 0) << "Karakterek és bekezdések száma";
+  ASSERT_TRUE(bring_up(kLawText));
+  EXPECT_EQ(choose_state(1201), 1) << log_text();
+  ASSERT_TRUE(xttest::poll_until([&] { return dialog_named("Inform.*") != 0; }, "the count box"));
+  close_boxes(XK_Return);
+  EXPECT_EQ(choose_state(1012), 1) << log_text();
 }
 
 // Kilépés ends the program, with status 0.
