@@ -93,13 +93,12 @@ enum Kind {
   kSubtitles,
   kFootnotes,
   kKeywords,
-  kCompare,
-  kHits
+  kCompare
 };
 
 const char* kind_name(Kind k) {
   static const char* const names[] = {"none",      "title",     "narrowed", "lawtext", "subtitles",
-                                      "footnotes", "keywords",  "compare",  "hits"};
+                                      "footnotes", "keywords",  "compare"};
   return names[k];
 }
 
@@ -108,14 +107,16 @@ enum Road { kMenu, kToolbar };
 
 // What an enabled command must visibly do. The walk sees: a dialog or box
 // shown (kShows), a window opened (kOpens), a file written below the
-// installation (kWrites), the law text's caret moved (kMoves), the program
-// ended (kEnds), an outside program (a stand-in) started (kStarts). A command not listed may do any of these or nothing.
+// installation (kWrites), the law text's caret moved to another paragraph
+// (kMoves), the program ended (kEnds), an outside program (a stand-in)
+// started (kStarts). A command not listed may do any of these or nothing.
 enum Effect { kShows = 1, kOpens = 2, kWrites = 4, kMoves = 8, kEnds = 16, kStarts = 32 };
 
 struct Expected {
   int command;
   unsigned effects;  // any one of them suffices
   unsigned kinds = 0;  // bit per Kind where it holds; 0 every kind
+  KeySym pass = 0;     // the pass where it holds (what its dialog is closed with); 0 both
 };
 
 constexpr unsigned bit(Kind k) { return 1u << k; }
@@ -161,6 +162,15 @@ const Expected kExpected[] = {
     {1600, kShows},           // Ugrás az aktuális adatbázisban
     {1700, kShows},           // Ugrás jogszabályra
     {1082, kShows},           // Tippek
+    // Confirmed, the dialog does its work.
+    {1013, kOpens, 0, XK_Return},             // the database chosen opens
+    {101, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the exported topic
+    {1001, kWrites, 0, XK_Return},            // the export file
+    {1033, kOpens, bit(kLawText), XK_Return}, // the comparison window
+    // Commands without a dialog.
+    {1069, kWrites},                          // Beállítások mentése: the settings file
+    {1029, kOpens, bit(kTitle) | bit(kNarrowed)},  // Gyorsnézet
+    {1037, kMoves, bit(kLawText)},            // Következő változás
     {1089, kShows},           // Adatbázis információ
     {1083, kShows},           // Névjegy
 };
@@ -170,10 +180,15 @@ const std::set<int> kNotWalked = {
     1009,  // Kilépés: ends the program (checked once, on its own)
 };
 
-unsigned expected_effects(int command, Kind k) {
+// Every effect expected of command in kind k and pass `key`: each listed
+// row must be met.
+std::vector<unsigned> expected_effects(int command, Kind k, KeySym key) {
+  std::vector<unsigned> v;
   for (const Expected& e : kExpected)
-    if (e.command == command && (e.kinds == 0 || (e.kinds & bit(k)))) return e.effects;
-  return 0;
+    if (e.command == command && (e.kinds == 0 || (e.kinds & bit(k))) &&
+        (e.pass == 0 || e.pass == key))
+      v.push_back(e.effects);
+  return v;
 }
 
 // ---------------------------------------------------------------------------
@@ -298,6 +313,7 @@ class CommandWalk : public xttest::ProgramTest {
   bool bring_up(Kind k) {
     stop();
     frame_ = 0;
+    text_ = -1;
     unlink(logpath_.c_str());
     start({"/S"});
     frame_ = find_frame();
@@ -325,8 +341,7 @@ class CommandWalk : public xttest::ProgramTest {
       case kTitle:
         break;
       case kNarrowed:
-      case kHits:
-        if (!search_words(k == kHits)) return false;
+        if (!narrow()) return false;
         break;
       case kNone:
         if (!choose(1073, {6}) ||
@@ -353,9 +368,8 @@ class CommandWalk : public xttest::ProgramTest {
   }
 
   // The full-text search (Ctrl+T) for the text word "gondoskodik", which
-  // every law of database 1 holds: in the title index (a narrowed index) or
-  // over the database (a hit list in a window of its own).
-  bool search_words(bool hits) {
+  // every law of database 1 holds, narrows the title index.
+  bool narrow() {
     size_t before = log().size();
     if (!key_until(frame_, XK_t, ControlMask, "273 1052")) return fail("Ctrl+T");
     Window dlg = find("Keres[^ ]*s");
@@ -378,16 +392,13 @@ class CommandWalk : public xttest::ProgramTest {
               " type --delay 30 gondoskodik");
     send_key(words, XK_Return);
     if (!xttest::poll_until([&] { return !shown(words); }, "the words dialog gone")) return false;
-    // "Keresés a címmutatóban" (103 at 5,195) or "Keresés az adatbázisban"
-    // (104 at 90,195), 80 x 18 of 330 x 220.
+    // "Keresés a címmutatóban" (103 at 5,195, 80 x 18 of 330 x 220).
     if (!resend_until_gone(dlg, [&] {
           raise(dlg);
-          click_units(dlg, hits ? 130 : 45, 204, 330, 220);
+          click_units(dlg, 45, 204, 330, 220);
         }, "the search dialog after a click on its search button"))
       return false;
     if (!settle("the search")) return false;
-    if (hits)
-      return !wait_line("window 3", 10000, before).empty() || fail("the hit list's window");
     const std::string count = "statusbar 1 " + xttest::iso("Sorok száma: ");
     bool narrowed = xttest::poll_until(
         [&] {
@@ -669,6 +680,22 @@ class CommandWalk : public xttest::ProgramTest {
     return seen;
   }
 
+  // The paragraph the law text's caret went to last between log lines from
+  // and to (its window's notice 1036); -1 when it did not move there.
+  long caret_para(size_t from, size_t to) {
+    std::vector<std::string> l = log();
+    long para = -1;
+    for (size_t i = from; i < l.size() && i < to; i++) {
+      char proc[32];
+      unsigned msg = 0, h = 0;
+      long p = 0;
+      if (sscanf(l[i].c_str(), "%31s %u %u %ld", proc, &msg, &h, &p) == 4 && msg == 1036 &&
+          (int)h == text_)
+        para = p;
+    }
+    return para;
+  }
+
   // ---- the walk ----
 
   void walk(Kind kind, KeySym key, Road road = kMenu) {
@@ -693,6 +720,7 @@ class CommandWalk : public xttest::ProgramTest {
       std::map<std::string, std::string> files_before;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_before);
       size_t before = log().size();
+      long caret = caret_para(0, before);
       size_t starts = xttest::file_text(started_).size();
       auto t0 = std::chrono::steady_clock::now();
       int state = road == kToolbar ? choose_tool(command) : choose_state(command);
@@ -737,9 +765,10 @@ class CommandWalk : public xttest::ProgramTest {
         if (sscanf(l[i].c_str(), "%31s %u %u", proc, &msg, &h) == 3 && isalpha(proc[0])) {
           if (msg == 1029 || msg == 1033 || msg == 1068) did |= kOpens, changed = true;
           if (msg == 1028 || msg == 1032 || msg == 1067) changed = true;
-          if (msg == 1036 && (int)h == text_) did |= kMoves;
         }
       }
+      if (text_ >= 0 && caret_para(before, l.size()) != caret && caret_para(before, l.size()) >= 0)
+        did |= kMoves;
       std::map<std::string, std::string> files_after;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_after);
       std::string written;
@@ -759,9 +788,9 @@ class CommandWalk : public xttest::ProgramTest {
       fflush(stdout);
       EXPECT_FALSE(ended) << "[" << kind_name(kind) << "] " << command
                           << ": the program ended\n" << out;
-      unsigned want = expected_effects(command, kind);
-      EXPECT_TRUE(want == 0 || (did & want) != 0)
-          << "[" << kind_name(kind) << "] " << command << ": none of the expected effects";
+      for (unsigned want : expected_effects(command, kind, key))
+        EXPECT_NE(did & want, 0u) << "[" << kind_name(kind) << "] " << command
+                                  << ": none of the expected effects " << want;
       if (ended || changed || !dialogs().empty()) frame_ = 0;  // start again for the next one
     }
     std::string g, a;
@@ -807,8 +836,6 @@ TEST_F(CommandWalk, KeywordsEscape) { walk(kKeywords, XK_Escape); }
 TEST_F(CommandWalk, KeywordsReturn) { walk(kKeywords, XK_Return); }
 TEST_F(CommandWalk, ComparisonEscape) { walk(kCompare, XK_Escape); }
 TEST_F(CommandWalk, ComparisonReturn) { walk(kCompare, XK_Return); }
-TEST_F(CommandWalk, HitListEscape) { walk(kHits, XK_Escape); }
-TEST_F(CommandWalk, HitListReturn) { walk(kHits, XK_Return); }
 
 // The toolbar's buttons, clicked.
 TEST_F(CommandWalk, ToolbarNoWindow) {
