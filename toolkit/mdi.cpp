@@ -172,11 +172,19 @@ void fill_available(MDIChild_tag* c) {
   XtVaSetValues(c->frame->w[FW_CLIENT], XmNwidth, W, XmNheight, H, NULL);
 }
 
+// Takes an icon off the area. Its widgets were mapped by hand (they are not
+// mapped when managed), so unmanaging alone would leave them on the screen.
+void hide_icon(MDIChild_tag* c) {
+  XtUnmapWidget(c->iconpict);
+  XtUnmapWidget(c->icontext);
+  XtUnmanageChild(c->iconpict);
+  XtUnmanageChild(c->icontext);
+}
+
 // Brings an icon back to a normal child at its saved geometry.
 void deiconise(MDIChild_tag* c) {
   if (c->state != 1) return;
-  XtUnmanageChild(c->iconpict);
-  XtUnmanageChild(c->icontext);
+  hide_icon(c);
   XtManageChild(c->column);
   XtSetMappedWhenManaged(c->column, True);
   c->iconguard = 1;
@@ -638,8 +646,7 @@ void park_now(Widget, XtPointer client, XtPointer) {
     return;
   }
   if (c->state == 1) {
-    XtUnmanageChild(c->iconpict);
-    XtUnmanageChild(c->icontext);
+    hide_icon(c);
     c->x = c->y = -30000;  // the icon's place: the next child sets its own
   }
   c->state = 0;
@@ -1310,4 +1317,9 @@ void mdi_install_frame_handlers(WindowData_tag* f) {
   XtAddCallback(f->w[FW_CLIENT], XmNresizeCallback, client_resize_cb, f);
   XtAddCallback(f->w[FW_SCROLLED], XmNtraverseObscuredCallback, obscured_cb, f);
   XtAddEventHandler(f->w[FW_SCROLLED], StructureNotifyMask, False, scrolled_structure, f);
+  // The view also changes alone, as the scroll bars come and go: a toolbar
+  // grown taller first brings them (the area still as large as before),
+  // and the maximised child fitted to that smaller view then lets them go.
+  if (f->w[FW_CLIP])
+    XtAddEventHandler(f->w[FW_CLIP], StructureNotifyMask, False, scrolled_structure, f);
 }

@@ -5,7 +5,8 @@
 // table with its frame lines, the annex pictures in their own colours
 // (screenshots kept in the build directory). The text with three time
 // states opens in its newest state, and a state chosen from the menu
-// puts its date into the status line; Next and Prior page through the long
+// puts its date into the status line and, compared, into the comparison
+// window's title; Next and Prior page through the long
 // law; a double click reports the paragraph and character under the
 // pointer. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
@@ -205,6 +206,54 @@ TEST_F(GuiLawText, ChosenTimeStateShowsItsDateInTheStatusLine) {
       "another date in the status line");
   ASSERT_TRUE(changed) << log_text();
   EXPECT_EQ(line, "statusbar 1 2010.VII.1.-2010.XII.31.") << log_text();
+  EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// "Időállapotok összehasonlítása" with no other state of the text open:
+// "Igen" to choosing one, the first state taken in the picker; the
+// comparison window's title carries that state's date.
+TEST_F(GuiLawText, ComparisonTitleCarriesTheChosenTimeStatesDate) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  size_t before = log().size();
+  // Szöveg, its fourth item (the item's letter s would reach the menu bar's
+  // Súgó instead).
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame_);
+        send_key(frame_, XK_z, Mod1Mask);
+      },
+      [&] { xttest::output_of("xdotool key --delay 100 Down Down Down Return"); },
+      [&] { xttest::output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1033", before).empty(); }, "the comparison from the Szöveg menu",
+      [&] { return quiet(); }))
+      << log_text();
+  Window box = find("Hasonl.*s");
+  ASSERT_NE(box, 0u) << log_text() << output();
+  // The box's default button, Igen, with the pointer over the box (the
+  // keyboard follows the pointer on a display without a window manager).
+  ASSERT_TRUE(resend_until_gone(
+      box,
+      [&] {
+        int x = 0, y = 0;
+        raise(box);
+        screen_pos(box, &x, &y);
+        xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
+                          std::to_string(y + 20) + " key Return");
+      },
+      "the question answered with Igen"));
+  Window states = find("Id.*g.*p");
+  ASSERT_NE(states, 0u) << log_text() << output();
+  ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
+  XWindowAttributes wa = {};
+  XGetWindowAttributes(dpy_, states, &wa);
+  ASSERT_TRUE(resend_until_gone(
+      states, [&] { click(states, wa.width * 30 / 100, wa.height * 12 / 100, 2); },
+      "the first time state taken with a double click"));
+  std::string caption = wait_line_from("caption ", before);
+  ASSERT_FALSE(caption.empty()) << log_text();
+  EXPECT_NE(caption.find("2010.VII.1."), std::string::npos) << caption;
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 

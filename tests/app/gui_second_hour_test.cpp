@@ -4,9 +4,11 @@
 // the program goes on; a full-text condition shows every accented letter;
 // texts a dialog sets when it opens show whole; the toolbar's buttons stand
 // as their menu items, also after a language change, which keeps the
-// window list; an export's message stays until the next key; a narrowed
-// index's caption reaches the window list. The program is run by
-// tests/support/program.h.
+// window list; the maximised index fills the frame's view as the toolbar
+// changes its height (a language change, the custom toolbar cancelled); a
+// window restored from its icon leaves no icon behind; an export's message
+// stays until the next key; a narrowed index's caption reaches the window
+// list. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -162,9 +164,11 @@ class GuiSecondHour : public xttest::ProgramTest {
     return resend_until_gone(
         dlg,
         [&] {
+          // The dialog may go between two looks at it.
           int x = 0, y = 0;
+          XWindowAttributes a = {};
           raise(dlg);
-          screen_pos(dlg, &x, &y);
+          if (!attributes(dlg, &a, &x, &y)) return;
           output_of("xdotool mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) +
                     " key --delay 80 " + keys);
         },
@@ -234,14 +238,135 @@ class GuiSecondHour : public xttest::ProgramTest {
   // button's text is black while it is enabled and grey while greyed.
   long black_in(const Image& img, Window w) {
     XWindowAttributes a = {};
-    if (!XGetWindowAttributes(dpy_, w, &a)) return -1;
     int x = 0, y = 0;
-    screen_pos(w, &x, &y);
+    if (!attributes(w, &a, &x, &y)) return -1;
     long n = 0;
     for (int j = y + 3; j < y + a.height - 3; j++)
       for (int i = x + 3; i < x + a.width - 3; i++)
         n += (img.at(i, j) & 0xFF) < 0x50;
     return n;
+  }
+  // Dark pixels of the toolbar's button `index`, its windows found afresh:
+  // the toolbar is built anew after the start and at a language change, and
+  // the windows found before are gone then. -1 when it has no such button.
+  long tool_black(const Image& img, Window frame, int below, int index) {
+    std::vector<Window> tools = tool_windows(frame, below);
+    return index >= 0 && (size_t)index < tools.size() ? black_in(img, tools[index]) : -1;
+  }
+  // The attributes and screen place of window w; false when it has gone.
+  bool attributes(Window w, XWindowAttributes* a, int* x = nullptr, int* y = nullptr) {
+    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    Status ok = XGetWindowAttributes(dpy_, w, a);
+    Window child = 0;
+    int sx = 0, sy = 0;
+    if (ok) ok = XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &sx, &sy, &child);
+    XSync(dpy_, False);
+    XSetErrorHandler(old);
+    if (x) *x = sx;
+    if (y) *y = sy;
+    return ok != 0;
+  }
+  std::vector<Window> children_of(Window w) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    std::vector<Window> out;
+    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (XQueryTree(dpy_, w, &root, &parent, &kids, &n)) out.assign(kids, kids + n);
+    if (kids) XFree(kids);
+    XSync(dpy_, False);
+    XSetErrorHandler(old);
+    return out;
+  }
+  Window parent_of(Window w) {
+    Window root = 0, parent = 0, *kids = nullptr;
+    unsigned n = 0;
+    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    if (!XQueryTree(dpy_, w, &root, &parent, &kids, &n)) parent = 0;
+    if (kids) XFree(kids);
+    XSync(dpy_, False);
+    XSetErrorHandler(old);
+    return parent;
+  }
+  // Whether the maximised child whose drawing area is `draw` fills the
+  // frame's view of its client area: the child's column (the drawing area's
+  // grandparent) at the area's corner and as large as the clip window, the
+  // area not scrolled, and the frame's scroll bars (the clip window's
+  // siblings) not shown. What was seen goes to *seen.
+  bool fills_view(Window draw, std::string* seen) {
+    Window column = parent_of(parent_of(draw)), client = parent_of(column);
+    Window clip = parent_of(client), sw = parent_of(clip);
+    XWindowAttributes c = {}, a = {}, v = {};
+    if (!sw || !attributes(column, &c) || !attributes(client, &a) || !attributes(clip, &v)) {
+      *seen = "the child's windows not found";
+      return false;
+    }
+    // Motif moves a scroll bar it does not need out of the scrolled window.
+    XWindowAttributes s = {};
+    attributes(sw, &s);
+    int bars = 0;
+    for (Window k : children_of(sw)) {
+      XWindowAttributes b = {};
+      if (k != clip && attributes(k, &b) && b.map_state == IsViewable && b.x < s.width &&
+          b.y < s.height)
+        bars++;
+    }
+    char text[200];
+    snprintf(text, sizeof text, "child %dx%d+%d+%d (border %d), area at %d,%d, view %dx%d, %d bars",
+             c.width, c.height, c.x, c.y, c.border_width, a.x, a.y, v.width, v.height, bars);
+    *seen = text;
+    return c.x == 0 && c.y == 0 && a.x == 0 && a.y == 0 && bars == 0 &&
+           c.width + 2 * c.border_width == v.width && c.height + 2 * c.border_width == v.height;
+  }
+  // Waits until the maximised child of drawing area `draw` fills the view
+  // (screenshot kept as `keep`); false with what was seen last.
+  bool fills_view_soon(Window draw, const std::string& keep) {
+    std::string seen;
+    bool ok = poll_until([&] { return quiet() && fills_view(draw, &seen); },
+                         "the maximised child filling the view (" + keep + ")", 15000);
+    screenshot(0, keep);
+    if (!ok) ADD_FAILURE() << keep << ": " << seen;
+    return ok;
+  }
+  // Moves the system options' language choice with `keys` (Up or Down from
+  // the language shown: Hungarian, English, German) and answers the dialog
+  // with OK. The dialog is the fourth item of the options menu (Alt+`menu`
+  // in the language shown); an item's own letter may reach the menu bar.
+  bool change_language(Window frame, KeySym menu, const std::string& keys) {
+    size_t from = log().size();
+    if (!xttest::menu_until(
+            dpy_,
+            [&] {
+              raise(frame);
+              send_key(frame, menu, Mod1Mask);
+            },
+            [&] { output_of("xdotool key --delay 100 Down Down Down Return"); },
+            [&] { output_of("xdotool key Escape Escape"); },
+            [&] { return !logged("273 1064", from).empty(); }, "the system options from the menu",
+            [&] { return quiet(); }))
+      return false;
+    Window dlg = 0;
+    if (!poll_until([&] { return (dlg = transient_of(frame)) != 0 && shown(dlg) && quiet(); },
+                    "the system options shown"))
+      return false;
+    // The language box (232 at 70,129, 100 x 12 of 250 x 190): its list, the
+    // language, then the dialog's OK.
+    click_units(dlg, 120, 135, 250, 190);
+    if (!poll_until([&] { return quiet(); }, "the language list posted")) return false;
+    output_of("xdotool key --delay 100 " + keys + " Return");
+    if (!answer(dlg, "Return")) return false;
+    return poll_until([&] { return quiet(); }, "the options applied");
+  }
+  // A shown dialog of the frame (transient for it), 0 when none.
+  Window transient_of(Window frame) {
+    for (const std::string& id : xttest::lines_of(output_of("xdotool search --onlyvisible --name '.'"))) {
+      Window w = (Window)strtoul(id.c_str(), nullptr, 10), of = 0;
+      XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      Status got = w ? XGetTransientForHint(dpy_, w, &of) : 0;
+      XSync(dpy_, False);
+      XSetErrorHandler(old);
+      if (got && of == frame) return w;
+    }
+    return 0;
   }
   // Index of the toolbar button whose log line names text (ISO-8859-2).
   int tool_index(const std::string& text) {
@@ -405,12 +530,10 @@ TEST_F(GuiSecondHour, TextsSetWhenADialogOpensShowWhole) {
 
 // The toolbar's buttons stand as their menu items: greyed at the start
 // while no law text is open, enabled with one active, also after the
-// language is changed (and the window list of the Ablak menu is kept).
-// Disabled on the merged whole: after the start the toolbar's button windows
-// are made anew once more, so the windows the test found are gone when it
-// reads their pixels (an X error in the test); to be mended with the rest of
-// the language switch.
-TEST_F(GuiSecondHour, DISABLED_ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
+// language is changed (and the window list of the Window menu is kept). The
+// toolbar is built anew after the start and at the change, so its buttons
+// are looked up again for every screenshot.
+TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   start({"/S"});
   Window frame = find_frame();
@@ -419,42 +542,28 @@ TEST_F(GuiSecondHour, DISABLED_ToolbarButtonsFollowTheMenuAtStartAndAfterALangua
   ASSERT_NE(list.window, 0u) << log_text();
   int sub = tool_index(iso("Alcímek"));
   ASSERT_GE(sub, 0) << log_text();
-  std::vector<Window> tools = tool_windows(frame, list.y);
-  ASSERT_GT(tools.size(), (size_t)sub) << log_text();
   // No law text: greyed, as the menu item.
   Image img = screenshot_until(frame, "start", [&](const Image& i) {
-    return quiet() && black_in(i, tools[sub]) == 0;
+    return quiet() && tool_black(i, frame, list.y, sub) == 0;
   }, 5000);
-  EXPECT_EQ(black_in(img, tools[sub]), 0) << "Alcímek greyed at the start";
-  EXPECT_GT(black_in(img, tools[0]), 0) << "the database button enabled";
+  EXPECT_EQ(tool_black(img, frame, list.y, sub), 0) << "Alcímek greyed at the start";
+  EXPECT_GT(tool_black(img, frame, list.y, 0), 0) << "the database button enabled";
   // A law text active: enabled.
   ASSERT_TRUE(open_rows(frame, list, 1)) << log_text();
-  img = screenshot_until(frame, "law", [&](const Image& i) { return black_in(i, tools[sub]) > 0; },
-                         10000);
-  EXPECT_GT(black_in(img, tools[sub]), 0) << "Alcímek enabled with the law active";
-  // English (the language combo, 232: Down once), OK.
-  size_t from = log().size();
-  ASSERT_TRUE(menu_key_until(frame, XK_b, XK_r, "273 1064", from)) << log_text();
-  Window dlg = find("Rendszer be.*");
-  ASSERT_NE(dlg, 0u);
-  // The language box (232 at 70,129, 100 x 12 of 250 x 190): its list, the
-  // second language, then the dialog's OK.
-  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the options dialog shown"));
-  click_units(dlg, 120, 135, 250, 190);
-  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the language list posted"));
-  output_of("xdotool key --delay 100 Down Return");
-  ASSERT_TRUE(answer(dlg, "Return"));
-  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the options applied"));
-  std::vector<Window> after = tool_windows(frame, list.y);
-  ASSERT_GT(after.size(), (size_t)sub);
-  img = screenshot_until(frame, "english", [&](const Image& i) {
-    return black_in(i, after[sub]) > 0;
+  img = screenshot_until(frame, "law", [&](const Image& i) {
+    return tool_black(i, frame, list.y, sub) > 0;
   }, 10000);
-  EXPECT_GT(black_in(img, after[sub]), 0) << "the subtitles button enabled in English";
+  EXPECT_GT(tool_black(img, frame, list.y, sub), 0) << "Alcímek enabled with the law active";
+  // English, from Beállítások > Rendszer.
+  ASSERT_TRUE(change_language(frame, XK_b, "Down")) << log_text();
+  img = screenshot_until(frame, "english", [&](const Image& i) {
+    return tool_black(i, frame, list.y, sub) > 0;
+  }, 10000);
+  EXPECT_GT(tool_black(img, frame, list.y, sub), 0) << "the subtitles button enabled in English";
   // The Window menu's last item is still an entry of the window list (the
-  // title index or the law text: command 2000 + its handle), not "Add to
-  // favourites" (1200).
-  from = log().size();
+  // title index or the law text: command 2000 + its handle), not "Window
+  // list" (1047), the menu's own last item.
+  size_t from = log().size();
   ASSERT_TRUE(xttest::menu_until(
       dpy_,
       [&] {
@@ -467,6 +576,119 @@ TEST_F(GuiSecondHour, DISABLED_ToolbarButtonsFollowTheMenuAtStartAndAfterALangua
       [&] { return quiet(); }));
   std::string picked = logged("273 ", from);
   EXPECT_TRUE(picked == "273 4000" || picked == "273 6001") << picked << "\n" << log_text();
+}
+
+// The maximised title index fills the frame's view whatever the toolbar's
+// height: at the start in English (the toolbar in one row on this screen)
+// and after German is chosen (two rows: the view shrinks; the child used to
+// stay a scroll bar's width short of it, or the area to keep its old size
+// behind the frame's scroll bars).
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                 "[Rendszer]\r\nTipp=0\r\nNyelv=1\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  EXPECT_TRUE(fills_view_soon(list.window, "english"));
+  // Options > System, German.
+  ASSERT_TRUE(change_language(frame, XK_o, "Down")) << log_text();
+  EXPECT_TRUE(fills_view_soon(list.window, "german"));
+}
+
+// Eszköztár, Egyedi eszköztár, Mégsem, then Mégsem: the toolbar goes (the
+// custom one is empty) and comes back, and the maximised title index fills
+// the view again.
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAfterTheCustomToolbarIsCancelled) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(fills_view_soon(list.window, "before"));
+  size_t from = log().size();
+  ASSERT_TRUE(menu_key_until(frame, XK_b, XK_e, "273 1062", from)) << log_text();
+  Window dlg = find("Eszk.*t.*r");
+  ASSERT_NE(dlg, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the toolbar dialog shown"));
+  // "Egyedi eszköztár..." (118 at 70,25, 150 x 16 of 230 x 80).
+  Window own = 0;
+  ASSERT_TRUE(xttest::resend_until(
+      [&] {
+        raise(dlg);
+        click_units(dlg, 145, 33, 230, 80);
+      },
+      [&] { return (own = window_named("Egyedi eszk.*t.*r")) != 0; },
+      "the custom toolbar dialog", [&] { return quiet(); }));
+  ASSERT_TRUE(poll_until([&] { return shown(own) && quiet(); }, "the custom toolbar dialog shown"));
+  // Its Mégsem (2 at 92,147, 75 x 18 of 260 x 170), then the first dialog's
+  // (2 at 80,56, 70 x 18 of 230 x 80).
+  ASSERT_TRUE(resend_until_gone(own, [&] {
+    raise(own);
+    click_units(own, 129, 156, 260, 170);
+  }, "the custom toolbar dialog cancelled"));
+  ASSERT_TRUE(resend_until_gone(dlg, [&] {
+    raise(dlg);
+    click_units(dlg, 115, 65, 230, 80);
+  }, "the toolbar dialog cancelled"));
+  EXPECT_TRUE(fills_view_soon(list.window, "after"));
+}
+
+// A window turned into an icon and restored with a double click on it
+// leaves no icon painted on the area.
+TEST_F(GuiSecondHour, RestoredWindowLeavesNoIconBehind) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  Window column = parent_of(parent_of(list.window)), client = parent_of(column);
+  // The title row: the column's child with the close button, the title and
+  // the minimise and maximise buttons, left to right.
+  std::vector<Window> buttons;
+  for (Window w : children_of(column)) {
+    std::vector<Window> k = children_of(w);
+    if (k.size() == 4) buttons = k;
+  }
+  ASSERT_EQ(buttons.size(), 4u);
+  auto x_of = [&](Window w) {
+    int x = 0, y = 0;
+    screen_pos(w, &x, &y);
+    return x;
+  };
+  std::sort(buttons.begin(), buttons.end(), [&](Window a, Window b) { return x_of(a) < x_of(b); });
+  // Restored from maximised first, so that the area shows round the child.
+  std::string seen;
+  ASSERT_TRUE(xttest::resend_until([&] { click(buttons[3], 4, 4); },
+                                   [&] { return !fills_view(list.window, &seen); },
+                                   "the index no longer maximised", [&] { return quiet(); }));
+  ASSERT_TRUE(xttest::resend_until([&] { click(buttons[2], 4, 4); },
+                                   [&] { return !shown(column); }, "the index an icon",
+                                   [&] { return quiet(); }));
+  std::vector<Window> icon;
+  for (Window w : children_of(client))
+    if (w != column && shown(w)) icon.push_back(w);
+  ASSERT_EQ(icon.size(), 2u) << "the icon's picture and text";
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = 0, y1 = 0;
+  for (Window w : icon) {
+    XWindowAttributes a = {};
+    int x = 0, y = 0;
+    ASSERT_TRUE(attributes(w, &a, &x, &y));
+    x0 = std::min(x0, x), y0 = std::min(y0, y);
+    x1 = std::max(x1, x + a.width), y1 = std::max(y1, y + a.height);
+  }
+  ASSERT_TRUE(xttest::resend_until([&] { click(icon[0], 4, 4, 2); },
+                                   [&] { return shown(column); }, "the index restored",
+                                   [&] { return quiet(); }));
+  Image img = screenshot_until(frame, "restored", [&](const Image& i) {
+    return quiet() && i.colours(x0, y0, x1 - x0, y1 - y0).size() == 1;
+  }, 5000);
+  EXPECT_EQ(img.colours(x0, y0, x1 - x0, y1 - y0).size(), 1u) << "the icon's place is bare";
+  for (Window w : icon) EXPECT_FALSE(shown(w)) << "an icon window still shown";
 }
 
 // The text export's "Exportálás állományba: ..." stays in the status line
