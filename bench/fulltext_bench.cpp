@@ -338,10 +338,18 @@ void words34(benchmark::State& state, const char* name, long bound) {
   lumindex3_SetMemoryBound(old);
 }
 
-const long kDefaultBound = lumindex3_SetMemoryBound(lumindex3_SetMemoryBound(0));
+// The bound the word index starts with.
+long default_bound() {
+  static const long bound = [] {
+    long b = lumindex3_SetMemoryBound(0);
+    lumindex3_SetMemoryBound(b);
+    return b;
+  }();
+  return bound;
+}
 
-void BM_WordIndex3(benchmark::State& state) { words34(state, "03teljes", kDefaultBound); }
-void BM_WordIndex4(benchmark::State& state) { words34(state, "04teljes", kDefaultBound); }
+void BM_WordIndex3(benchmark::State& state) { words34(state, "03teljes", default_bound()); }
+void BM_WordIndex4(benchmark::State& state) { words34(state, "04teljes", default_bound()); }
 // The word index's file road: every query's entries, hit lists and inflated
 // blocks in temporary files, as when a query outgrows its memory bound.
 void BM_WordIndex3Files(benchmark::State& state) { words34(state, "03teljes", 0); }
