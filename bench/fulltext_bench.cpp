@@ -1,19 +1,28 @@
 // Benchmarks of full-text queries over 100,000 generated documents: the word
 // index of the older databases (third generation, plain blocks, and fourth
 // generation, DEFLATE blocks; in memory, and on the temporary-file road
-// that queries above the memory bound take), the newer full-text reader
-// (timed 20-byte records in DEFLATE blocks) and, as the reference, SQLite FTS5 on the same
-// documents in the same binary. Five queries: a frequent word, a word of
-// middle frequency, two words anywhere in the document, a two-word phrase and
-// a prefix. Writing the corpus and building the FTS5 table happen once,
-// before the first timed loop; set-up also checks that all three answer
-// every query with the same documents.
+// that queries above the memory bound take) and the newer full-text reader
+// (timed 20-byte records in DEFLATE blocks), each run in one loop with its
+// reference, SQLite FTS5 on the same documents: every iteration puts the
+// same query to the engine and to FTS5 back to back and checks that both
+// find the same number of documents. FTS5 is set up as its users would set
+// it up for these queries: a database file, the table optimized, a prefix
+// index of three letters for the prefix query. Five queries: a frequent
+// word, a word of middle frequency, two words anywhere in the document, a
+// two-word phrase and a prefix. Each is measured twice: as the first query
+// (a fresh reader that has not seen the index files, a fresh FTS5
+// connection; the files in the page cache) and as a later one (the reader's
+// kept files and checked tables, the same prepared FTS5 statement).
+// Writing the corpus and building the FTS5 table happen once, before the
+// first timed loop; set-up also checks that all three answer every query
+// with the same documents.
 //
 // The documents are ASCII words (so the three tokenisers agree) drawn from a
 // vocabulary of 20,000 with Zipf frequencies; every document is one
 // paragraph and one unit whose words stand at positions 0, 1, 2 ...
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +36,8 @@
 #include <vector>
 
 #include "SearchEngine/IndexReader/FullTextIndexReader.h"
+#include "SearchEngine/IndexReader/IndexFilePool.h"
+#include "bench/paired.h"
 #include "TavorinClassLib/CommonFiles/CodePage.h"
 #include "search/xl_words34.h"
 #include "tests/fixture/fixture_fulltext.h"
@@ -183,7 +194,7 @@ struct Env {
     }
     // The reference: an FTS5 table of the same documents in a database file.
     if (sqlite3_open((base + "fts.db").c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, "CREATE VIRTUAL TABLE ft USING fts5(body); BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE ft USING fts5(body, prefix='3'); BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) {
       why = "FTS5 table not made";
       return;
     }
@@ -219,13 +230,38 @@ struct Env {
     ok = true;
   }
 
-  long fts(const Query& query) {
-    sqlite3_reset(stmt);
-    sqlite3_bind_text(stmt, 1, query.match.c_str(), -1, SQLITE_STATIC);
+  static long run_fts(sqlite3_stmt* st, const Query& query) {
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, query.match.c_str(), -1, SQLITE_STATIC);
     std::vector<int> rows;
     int r;
-    while ((r = sqlite3_step(stmt)) == SQLITE_ROW) rows.push_back(sqlite3_column_int(stmt, 0));
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(sqlite3_column_int(st, 0));
     return r == SQLITE_DONE ? (long)rows.size() : -1;
+  }
+  long fts(const Query& query) { return run_fts(stmt, query); }
+  // The first query of a fresh connection.
+  long fts_fresh(const Query& query) {
+    sqlite3* c = nullptr;
+    sqlite3_stmt* st = nullptr;
+    long n = -1;
+    if (sqlite3_open_v2((base + "fts.db").c_str(), &c, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(c, "SELECT rowid FROM ft WHERE ft MATCH ?", -1, &st, nullptr) == SQLITE_OK)
+      n = run_fts(st, query);
+    sqlite3_finalize(st);
+    sqlite3_close(c);
+    return n;
+  }
+  // Makes the word index's files new to it, as to a reader that has not
+  // seen them: their times set to what they are changes the change time,
+  // which the kept checks of their start tables compare.
+  void forget_words34(const char* name) {
+    for (const char* ext : {".beg", ".dix"}) {
+      std::string path = base + name + ext;
+      struct stat st;
+      if (stat(path.c_str(), &st) != 0) continue;
+      struct timespec times[2] = {st.st_atim, st.st_mtim};
+      utimensat(AT_FDCWD, path.c_str(), times, 0);
+    }
   }
 
   std::vector<unsigned char> result = std::vector<unsigned char>(kDocs);
@@ -264,56 +300,69 @@ Env& env() {
   return e;
 }
 
-template <class Run>
-void run(benchmark::State& state, Run body) {
+// One engine against FTS5, the query and first or later after the range's
+// two arguments; forget() makes the engine's next query a first one.
+template <class Road, class Forget>
+void paired(benchmark::State& state, Road road, Forget forget) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
   const Query& query = env().q[state.range(0)];
-  state.SetLabel(query.name);
-  for (auto _ : state) {
-    long n = body(query);
-    if (n != query.hits) {
+  const bool first = state.range(1) != 0;
+  state.SetLabel(std::string(query.name) + (first ? ", first" : ", later"));
+  if (!first) {
+    // The reader's first look and FTS5's statement are behind it.
+    if (road(query) != query.hits || env().fts(query) != query.hits) {
       state.SkipWithError("wrong number of hits");
       return;
     }
   }
+  Paired pair;
+  for (auto _ : state) {
+    if (first) forget();
+    bool ok = pair.step(
+        state, [&] { return road(query) == query.hits; },
+        [&] { return (first ? env().fts_fresh(query) : env().fts(query)) == query.hits; });
+    if (!ok) return;
+  }
+  pair.report(state);
   state.counters["hits"] = (double)query.hits;
   state.counters["words"] = (double)query.matched;
 }
 
-void BM_Fts5(benchmark::State& state) {
-  run(state, [](const Query& q) { return env().fts(q); });
-}
-void BM_WordIndex3(benchmark::State& state) {
-  run(state, [](const Query& q) { return env().words34(q, "03teljes"); });
-}
-void BM_WordIndex4(benchmark::State& state) {
-  run(state, [](const Query& q) { return env().words34(q, "04teljes"); });
-}
-// The word index's file road: every query's entries, hit lists and inflated
-// blocks in temporary files, as when a query outgrows its memory bound.
-void BM_WordIndex3Files(benchmark::State& state) {
-  long old = lumindex3_SetMemoryBound(0);
-  run(state, [](const Query& q) { return env().words34(q, "03teljes"); });
+void words34(benchmark::State& state, const char* name, long bound) {
+  long old = lumindex3_SetMemoryBound(bound);
+  paired(state, [name](const Query& q) { return env().words34(q, name); },
+         [name] { env().forget_words34(name); });
   lumindex3_SetMemoryBound(old);
-}
-void BM_WordIndex4Files(benchmark::State& state) {
-  long old = lumindex3_SetMemoryBound(0);
-  run(state, [](const Query& q) { return env().words34(q, "04teljes"); });
-  lumindex3_SetMemoryBound(old);
-}
-void BM_NewerReader(benchmark::State& state) {
-  run(state, [](const Query& q) { return env().newer(q); });
 }
 
-#define FT_QUERIES DenseRange(0, kQueries - 1)->Unit(benchmark::kMillisecond)
-BENCHMARK(BM_Fts5)->FT_QUERIES;
+// The bound the word index starts with.
+long default_bound() {
+  static const long bound = [] {
+    long b = lumindex3_SetMemoryBound(0);
+    lumindex3_SetMemoryBound(b);
+    return b;
+  }();
+  return bound;
+}
+
+void BM_WordIndex3(benchmark::State& state) { words34(state, "03teljes", default_bound()); }
+void BM_WordIndex4(benchmark::State& state) { words34(state, "04teljes", default_bound()); }
+// The word index's file road: every query's entries, hit lists and inflated
+// blocks in temporary files, as when a query outgrows its memory bound.
+void BM_WordIndex3Files(benchmark::State& state) { words34(state, "03teljes", 0); }
+void BM_WordIndex4Files(benchmark::State& state) { words34(state, "04teljes", 0); }
+void BM_NewerReader(benchmark::State& state) {
+  paired(state, [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
+}
+
+#define FT_QUERIES ArgsProduct({benchmark::CreateDenseRange(0, kQueries - 1, 1), {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WordIndex3)->FT_QUERIES;
 BENCHMARK(BM_WordIndex4)->FT_QUERIES;
+BENCHMARK(BM_NewerReader)->FT_QUERIES;
 BENCHMARK(BM_WordIndex3Files)->FT_QUERIES;
 BENCHMARK(BM_WordIndex4Files)->FT_QUERIES;
-BENCHMARK(BM_NewerReader)->FT_QUERIES;
 
 }  // namespace
