@@ -1,21 +1,33 @@
 // Benchmarks of the comparison text of two time states of one law: 300,
 // 3,000 and 30,000 paragraphs with no, every second, or every paragraph new
 // in the newer state (the rest changed by one word), written by
-// xl_text_compare into its file as the comparison command does. Beside it,
-// as the reference, the fetch of the same paragraphs of both states alone.
-// The growth series shows whether the comparison stays linear in the
-// paragraphs.
+// xl_text_compare into its file as the comparison command does. In the same
+// loop, as the reference, the fetch of the same paragraphs of both states
+// alone.
+// The growth series (every second paragraph new, 30,000 to 300,000
+// paragraphs) shows whether the comparison stays linear in the paragraphs,
+// in time and in memory: the peak of the heap memory the comparison holds
+// beyond what was allocated before it is reported beside each, counted by
+// this program's own malloc, which forwards to the C library's.
 // Then the word matching inside one paragraph of 300, 3,000 and 30,000 words
 // with ten words changed, both directions as the comparison makes them, with
 // the search through every pair of equal words (tests/support/
 // compare_pairs.h) as the reference.
 #include <benchmark/benchmark.h>
 
+#include <errno.h>
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <utility>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "engine/xl_access.h"
 #include "engine/xl_compare.h"
@@ -27,6 +39,50 @@
 #include "search/xl_lists.h"
 #include "tests/support/compare_pairs.h"
 #include "tests/support/open_env.h"
+
+// The heap in use and its peak, in bytes, through every allocation of the
+// program (operator new goes through malloc).
+namespace heap {
+size_t in_use = 0, peak = 0;
+inline void* took(void* p) {
+  if (p) {
+    in_use += malloc_usable_size(p);
+    if (in_use > peak) peak = in_use;
+  }
+  return p;
+}
+inline void giving(void* p) {
+  if (p) in_use -= malloc_usable_size(p);
+}
+}  // namespace heap
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+void* malloc(size_t n) { return heap::took(__libc_malloc(n)); }
+void* calloc(size_t n, size_t m) { return heap::took(__libc_calloc(n, m)); }
+void free(void* p) {
+  heap::giving(p);
+  __libc_free(p);
+}
+void* memalign(size_t a, size_t n) { return heap::took(__libc_memalign(a, n)); }
+void* aligned_alloc(size_t a, size_t n) { return heap::took(__libc_memalign(a, n)); }
+int posix_memalign(void** p, size_t a, size_t n) {
+  void* q = heap::took(__libc_memalign(a, n));
+  if (!q) return ENOMEM;
+  *p = q;
+  return 0;
+}
+void* realloc(void* p, size_t n) {
+  const size_t before = p ? malloc_usable_size(p) : 0;
+  void* q = __libc_realloc(p, n);
+  if (q || n == 0) heap::in_use -= before;
+  return q ? heap::took(q) : q;
+}
+}
 
 namespace {
 
@@ -62,14 +118,18 @@ xtfix::Database law(int paras, int new_pct) {
   return db;
 }
 
-// One installation per (paragraphs, share) with both states open.
+// One installation per (paragraphs, share, road) with both states open:
+// with the engine's memory bound for texts and work files, or with a bound
+// of 0 (every work file on disk), which large texts take anyway.
 struct Env {
   std::unique_ptr<xtopen::Installed> inst;
   int newer = -1, older = -1;
   std::string why;
   bool ok = false;
+  long old_bound = -1;
 
-  Env(int paras, int new_pct) {
+  Env(int paras, int new_pct, bool in_memory) {
+    if (!in_memory) old_bound = xl_text_setmembound(0);
     xtfix::Installation in;
     in.databases.push_back(law(paras, new_pct));
     inst = std::make_unique<xtopen::Installed>(in);
@@ -104,67 +164,151 @@ struct Env {
   ~Env() {
     if (older >= 0) xl_text_close(older);
     if (newer >= 0) xl_text_close(newer);
+    if (old_bound >= 0) xl_text_setmembound(old_bound);
   }
 };
 
-Env& env(int paras, int new_pct) {
-  static std::pair<int, int> key{-1, -1};
+Env& env(int paras, int new_pct, bool in_memory = true) {
+  static std::tuple<int, int, bool> key{-1, -1, true};
   static std::unique_ptr<Env> e;
-  if (!e || key != std::make_pair(paras, new_pct)) {
+  if (!e || key != std::make_tuple(paras, new_pct, in_memory)) {
     e.reset();  // one engine at a time
-    e = std::make_unique<Env>(paras, new_pct);
-    key = {paras, new_pct};
+    e = std::make_unique<Env>(paras, new_pct, in_memory);
+    key = {paras, new_pct, in_memory};
   }
   return *e;
 }
 
+// Wall and CPU milliseconds of one call.
+struct Took {
+  double ms = 0, cpu_ms = 0;
+};
+
+double cpu_now_ms() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+template <typename F>
+Took timed(F&& f) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = cpu_now_ms();
+  f();
+  Took t;
+  t.cpu_ms = cpu_now_ms() - c0;
+  t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return t;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The reference: the markup of every paragraph of both states that is not
+// an include, fetched as the comparison fetches them. The paragraphs of the
+// newer state so read.
+long fetch_both_states(const Env& e) {
+  size_t n = 0;
+  long newer_paras = 0;
+  for (int slot : {e.older, e.newer}) {
+    long count = xl_text_paracount(slot);
+    for (long p = 0; p < count; p++) {
+      if (xl_text_paraisinclude(slot, p) > 0) continue;
+      const char* m = xl_text_para(slot, p);
+      n += m ? std::char_traits<char>::length(m) : 0;
+      if (slot == e.newer) newer_paras++;
+    }
+  }
+  benchmark::DoNotOptimize(n);
+  return newer_paras;
+}
+
+// Lines of the comparison file (each ends with CR LF).
+long lines_of(const char* path) {
+  FILE* f = std::fopen(path, "rb");
+  if (!f) return -1;
+  long n = 0;
+  for (int c; (c = std::fgetc(f)) != EOF;) n += c == '\n';
+  std::fclose(f);
+  return n;
+}
+
+// The comparison of the whole newer state and, in the same loop before it,
+// the reference. The benchmark's time is the comparison's; the counters give
+// the first comparison after the states were opened apart from the later
+// ones, the reference, their ratio and the heap peak. Every comparison's
+// file must hold a line for every paragraph the reference read in the
+// newer state, the leading empty line and the closing mark.
 void BM_TextCompare(benchmark::State& state) {
-  Env& e = env((int)state.range(0), (int)state.range(1));
+  Env& e = env((int)state.range(0), (int)state.range(1), state.range(2) != 0);
   if (!e.ok) {
     state.SkipWithError(e.why.c_str());
     return;
   }
   long count = xl_text_paracount(e.newer);
+  size_t added = 0;
+  std::vector<double> warm, warm_cpu, ref, ref_cpu;
+  Took first;
+  bool is_first = true;
   for (auto _ : state) {
+    long newer_paras = 0;
+    const Took r = timed([&] { newer_paras = fetch_both_states(e); });
+    ref.push_back(r.ms);
+    ref_cpu.push_back(r.cpu_ms);
+    const size_t before = heap::in_use;
+    heap::peak = before;
     char file[4096] = "";
-    int rc = xl_text_compare(e.older, e.newer, file, 0, count, 1, 0);
-    state.PauseTiming();
+    int rc = 0;
+    const Took c = timed([&] { rc = xl_text_compare(e.older, e.newer, file, 0, count, 1, 0); });
+    state.SetIterationTime(c.ms / 1e3);
+    added = std::max(added, heap::peak - before);
+    if (is_first) {
+      first = c;
+      is_first = false;
+    } else {
+      warm.push_back(c.ms);
+      warm_cpu.push_back(c.cpu_ms);
+    }
+    const long lines = lines_of(file);
     std::remove(file);
     if (rc != 0) {
       state.SkipWithError("the comparison failed");
       return;
     }
-    state.ResumeTiming();
+    if (lines != newer_paras + 2) {
+      state.SkipWithError("the comparison's lines differ from the paragraphs read");
+      return;
+    }
   }
   state.counters["paras"] = (double)count;
+  state.counters["heap_peak_MB"] = (double)added / (1024.0 * 1024.0);
+  state.counters["first_ms"] = first.ms;
+  state.counters["first_cpu_ms"] = first.cpu_ms;
+  state.counters["warm_ms"] = median(warm);
+  state.counters["warm_cpu_ms"] = median(warm_cpu);
+  state.counters["ref_ms"] = median(ref);
+  state.counters["ref_cpu_ms"] = median(ref_cpu);
+  if (median(ref_cpu) > 0) state.counters["cpu_ratio"] = median(warm_cpu) / median(ref_cpu);
 }
+// Arguments: paragraphs, the share new (percent), 1 with the engine's
+// memory bound, 0 through files.
 BENCHMARK(BM_TextCompare)
-    ->ArgsProduct({{300, 3000}, {0, 50, 100}})
-    ->Args({30000, 50})
+    ->ArgsProduct({{300, 3000}, {0, 50, 100}, {1}})
+    ->Args({30000, 50, 1})
+    ->Args({30000, 50, 0})
+    ->Iterations(20)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// Reference: reading the markup of every paragraph of both states.
-void BM_FetchBothStates(benchmark::State& state) {
-  Env& e = env((int)state.range(0), (int)state.range(1));
-  if (!e.ok) {
-    state.SkipWithError(e.why.c_str());
-    return;
-  }
-  for (auto _ : state) {
-    size_t n = 0;
-    for (int slot : {e.older, e.newer}) {
-      long count = xl_text_paracount(slot);
-      for (long p = 0; p < count; p++) {
-        const char* m = xl_text_para(slot, p);
-        n += m ? std::char_traits<char>::length(m) : 0;
-      }
-    }
-    benchmark::DoNotOptimize(n);
-  }
-}
-BENCHMARK(BM_FetchBothStates)
-    ->ArgsProduct({{300, 3000}, {0, 50, 100}})
-    ->Args({30000, 50})
+// The growth series: 30,000 to 300,000 paragraphs, every second new. The
+// texts of 100,000 paragraphs and more are past the memory bound.
+BENCHMARK(BM_TextCompare)
+    ->Args({100000, 50, 1})
+    ->Args({300000, 50, 1})
+    ->Iterations(4)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // A paragraph of law-like words (frequent short ones and a tail of rarer
