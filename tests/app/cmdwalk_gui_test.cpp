@@ -8,8 +8,10 @@
 // it opens is closed with Escape (first pass) or confirmed with Return
 // (second pass). The walk fails when the program ends, a sanitizer reports,
 // the program stays busy over 10 s after a command, or a command of the
-// table of expected effects shows none. Each window kind and pass is a test
-// of its own, so they run side by side.
+// table of expected effects shows none. Each window kind, pass and half of
+// the menu bar is a test of its own, so they run side by side. The toolbar's
+// buttons are clicked in three kinds, and an installation with 40 more
+// databases is walked in two.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -411,8 +413,15 @@ class CommandWalk : public xttest::ProgramTest {
     return narrowed || fail("the narrowed index");
   }
 
-  // The program is not running (any more); reaps it when it ended.
-  bool ended_now() { return pid_ <= 0 || wait_exit(0) != -1; }
+  // The program is not running (any more); reaps it when it ended, keeping
+  // its exit status.
+  bool ended_now() {
+    if (pid_ <= 0) return true;
+    int st = wait_exit(0);
+    if (st == -1) return false;
+    exit_status_ = st;
+    return true;
+  }
 
   bool fail(const std::string& what) {
     ADD_FAILURE() << "could not set up: " << what << "\n" << log_text() << output();
@@ -430,13 +439,17 @@ class CommandWalk : public xttest::ProgramTest {
   bool open_compare() {
     size_t before = log().size();
     if (!choose(1033, {4})) return fail("the comparison command");
-    // "Hasonlítás": yes (Return, the default); then in "Időgép" the state
-    // before the one shown (Up), taken with Return.
+    // "Hasonlítás": yes (Return, the default); then in "Időgép" the oldest
+    // state, taken with a double click. A key or click the program has not
+    // answered once it is quiet is sent again.
     Window question = 0, states = 0;
     if (!xttest::poll_until([&] { return (question = dialog_named("Hasonl.*")) != 0; },
                             "the Hasonlítás question"))
       return false;
-    output_of("xdotool windowfocus --sync " + std::to_string(question) + " key Return");
+    if (!resend_until_gone(question, [&] {
+          output_of("xdotool windowfocus --sync " + std::to_string(question) + " key Return");
+        }, "the question answered"))
+      return false;
     if (!xttest::poll_until([&] { return (states = dialog_named("Id.*g.*p")) != 0; },
                             "the time states"))
       return false;
@@ -698,19 +711,26 @@ class CommandWalk : public xttest::ProgramTest {
 
   // ---- the walk ----
 
-  void walk(Kind kind, KeySym key, Road road = kMenu) {
+  // The menu bar's entries walked: the first half (`kFront`), the second
+  // (`kBack`) or all.
+  enum Half { kFront, kBack, kAll };
+
+  void walk(Kind kind, KeySym key, Road road = kMenu, Half half = kAll) {
     ASSERT_TRUE(bring_up(kind));
     std::vector<int> commands;
     if (road == kToolbar) {
       for (const Tool& t : tools_) commands.push_back(t.command);
       ASSERT_FALSE(commands.empty()) << "no toolbar button in the log\n" << log_text();
     }
-    for (const FileItem& b : road == kMenu ? menu_ : std::vector<FileItem>())
-      for (const FileItem& it : b.subs) {
+    for (size_t bar = 0; road == kMenu && bar < menu_.size(); bar++) {
+      if ((half == kFront && bar >= menu_.size() / 2) || (half == kBack && bar < menu_.size() / 2))
+        continue;
+      for (const FileItem& it : menu_[bar].subs) {
         if (!it.separator && it.subs.empty() && it.command > 0) commands.push_back(it.command);
         for (const FileItem& s : it.subs)
           if (!s.separator && s.command > 0) commands.push_back(s.command);
       }
+    }
     std::set<int> greyed, absent;
     for (int command : commands) {
       if (kNotWalked.count(command)) continue;
@@ -814,28 +834,45 @@ class CommandWalk : public xttest::ProgramTest {
   std::string bin_, started_;
   Window frame_ = 0;
   int text_ = -1;
+  int exit_status_ = -1;  // the program's, once it ended
 };
 
 std::unique_ptr<WindowManager> CommandWalk::wm_;
 
-// Each kind and pass on its own, so they run side by side and each stays
-// well within the test timeout.
-TEST_F(CommandWalk, NoWindowEscape) { walk(kNone, XK_Escape); }
-TEST_F(CommandWalk, NoWindowReturn) { walk(kNone, XK_Return); }
-TEST_F(CommandWalk, TitleIndexEscape) { walk(kTitle, XK_Escape); }
-TEST_F(CommandWalk, TitleIndexReturn) { walk(kTitle, XK_Return); }
-TEST_F(CommandWalk, NarrowedTitleIndexEscape) { walk(kNarrowed, XK_Escape); }
-TEST_F(CommandWalk, NarrowedTitleIndexReturn) { walk(kNarrowed, XK_Return); }
-TEST_F(CommandWalk, LawTextEscape) { walk(kLawText, XK_Escape); }
-TEST_F(CommandWalk, LawTextReturn) { walk(kLawText, XK_Return); }
-TEST_F(CommandWalk, SubtitlesEscape) { walk(kSubtitles, XK_Escape); }
-TEST_F(CommandWalk, SubtitlesReturn) { walk(kSubtitles, XK_Return); }
-TEST_F(CommandWalk, FootnotesEscape) { walk(kFootnotes, XK_Escape); }
-TEST_F(CommandWalk, FootnotesReturn) { walk(kFootnotes, XK_Return); }
-TEST_F(CommandWalk, KeywordsEscape) { walk(kKeywords, XK_Escape); }
-TEST_F(CommandWalk, KeywordsReturn) { walk(kKeywords, XK_Return); }
-TEST_F(CommandWalk, ComparisonEscape) { walk(kCompare, XK_Escape); }
-TEST_F(CommandWalk, ComparisonReturn) { walk(kCompare, XK_Return); }
+// Each kind, pass and half of the menu bar on its own, so they run side by
+// side and each stays well within the test timeout.
+TEST_F(CommandWalk, NoWindowEscapeFront) { walk(kNone, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, NoWindowEscapeBack) { walk(kNone, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, NoWindowReturnFront) { walk(kNone, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, NoWindowReturnBack) { walk(kNone, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, TitleIndexEscapeFront) { walk(kTitle, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, TitleIndexEscapeBack) { walk(kTitle, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, TitleIndexReturnFront) { walk(kTitle, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, TitleIndexReturnBack) { walk(kTitle, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, NarrowedTitleIndexEscapeFront) { walk(kNarrowed, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, NarrowedTitleIndexEscapeBack) { walk(kNarrowed, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, NarrowedTitleIndexReturnFront) { walk(kNarrowed, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, NarrowedTitleIndexReturnBack) { walk(kNarrowed, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, LawTextEscapeFront) { walk(kLawText, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, LawTextEscapeBack) { walk(kLawText, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, LawTextReturnFront) { walk(kLawText, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, LawTextReturnBack) { walk(kLawText, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, SubtitlesEscapeFront) { walk(kSubtitles, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, SubtitlesEscapeBack) { walk(kSubtitles, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, SubtitlesReturnFront) { walk(kSubtitles, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, SubtitlesReturnBack) { walk(kSubtitles, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, FootnotesEscapeFront) { walk(kFootnotes, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, FootnotesEscapeBack) { walk(kFootnotes, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, FootnotesReturnFront) { walk(kFootnotes, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, FootnotesReturnBack) { walk(kFootnotes, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, KeywordsEscapeFront) { walk(kKeywords, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, KeywordsEscapeBack) { walk(kKeywords, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, KeywordsReturnFront) { walk(kKeywords, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, KeywordsReturnBack) { walk(kKeywords, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, ComparisonEscapeFront) { walk(kCompare, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, ComparisonEscapeBack) { walk(kCompare, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, ComparisonReturnFront) { walk(kCompare, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, ComparisonReturnBack) { walk(kCompare, XK_Return, kMenu, kBack); }
 
 // The toolbar's buttons, clicked.
 TEST_F(CommandWalk, ToolbarNoWindow) {
@@ -853,13 +890,21 @@ TEST_F(CommandWalk, ToolbarLawText) {
 
 // An installation with 40 selected databases more than the sample's: the
 // database menus grow, every other command stays.
-TEST_F(CommandWalk, FortyDatabasesNoWindowEscape) {
+TEST_F(CommandWalk, FortyDatabasesNoWindowEscapeFront) {
   add_forty();
-  walk(kNone, XK_Escape);
+  walk(kNone, XK_Escape, kMenu, kFront);
 }
-TEST_F(CommandWalk, FortyDatabasesTitleIndexEscape) {
+TEST_F(CommandWalk, FortyDatabasesNoWindowEscapeBack) {
   add_forty();
-  walk(kTitle, XK_Escape);
+  walk(kNone, XK_Escape, kMenu, kBack);
+}
+TEST_F(CommandWalk, FortyDatabasesTitleIndexEscapeFront) {
+  add_forty();
+  walk(kTitle, XK_Escape, kMenu, kFront);
+}
+TEST_F(CommandWalk, FortyDatabasesTitleIndexEscapeBack) {
+  add_forty();
+  walk(kTitle, XK_Escape, kMenu, kBack);
 }
 
 // The sample installation lets a user try the relations: the issuer list
@@ -881,13 +926,11 @@ TEST_F(CommandWalk, RelationsOpenOnTheSample) {
   }
 }
 
-// (Disabled with the comparison kind of the walk: the time state picked in
-// "Időgép" is not yet taken reliably, so the set-up fails at times.)
 // The comparison of two time states of the sample's first law: only the
 // changed section is marked, every other paragraph is paired with its
 // former self; nothing is marked as a paragraph new in whole. The
 // comparison text is the file the program writes for the window.
-TEST_F(CommandWalk, DISABLED_ComparisonMarksOnlyTheChangedParagraphs) {
+TEST_F(CommandWalk, ComparisonMarksOnlyTheChangedParagraphs) {
   ASSERT_TRUE(bring_up(kLawText));
   int text = 0, state = -1;
   ASSERT_EQ(sscanf(logged("textstate ").c_str(), "textstate %d %d", &text, &state), 2);
@@ -932,7 +975,7 @@ TEST_F(CommandWalk, ExitEndsTheProgram) {
   ASSERT_TRUE(bring_up(kTitle));
   ASSERT_EQ(choose_state(1009), 1) << log_text();
   close_boxes(XK_Return);
-  EXPECT_EQ(wait_end(), 0) << output();
+  EXPECT_EQ(pid_ > 0 ? wait_end() : exit_status_, 0) << output();
 }
 
 }  // namespace
