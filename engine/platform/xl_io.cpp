@@ -230,6 +230,17 @@ FILE* guarded_open(const char* u, Open open) {
 // call for a retry.
 long here(IO_FILE* f) { return f->pos >= 0 ? f->pos : ftell(f->stream); }
 
+// Bytes the stream has read from the file and not handed out yet; 0 where
+// the C library does not tell.
+long read_ahead(FILE* s) {
+#if defined(__GLIBC__)
+  return s->_IO_read_end > s->_IO_read_ptr ? (long)(s->_IO_read_end - s->_IO_read_ptr) : 0;
+#else
+  (void)s;
+  return 0;
+#endif
+}
+
 // Keeps the position after an operation from `start` that moved `bytes`
 // (or forgets it: done false, start unknown, or append mode).
 void keep_pos(IO_FILE* f, long start, bool done, unsigned long bytes) {
@@ -1077,9 +1088,21 @@ int io_fseek(IO_FILE* f, long offset, int whence) {
   // The record readers seek before every read: spare the system call.
   // Not at the end of the file: a seek there also clears the end indicator.
   // Not after a write: a read may follow a write only through a real seek.
-  if (whence == SEEK_SET && !f->wrote && !ferror(f->stream) && !feof(f->stream) &&
-      here(f) == offset)
-    return 0;
+  if (whence == SEEK_SET && !f->wrote && !ferror(f->stream) && !feof(f->stream)) {
+    if (here(f) == offset) return 0;
+    // A short step forward within what the stream has read ahead: the C
+    // library's seek keeps its buffer there but still asks the system for
+    // the position, once for every paragraph a text's reader fetches.
+    if (f->pos >= 0 && offset > f->pos && offset - f->pos <= read_ahead(f->stream)) {
+      char skipped[IO_BUFSIZE];
+      const size_t step = (size_t)(offset - f->pos);
+      if (step <= sizeof skipped && fread(skipped, 1, step, f->stream) == step) {
+        f->pos = offset;
+        return 0;
+      }
+      clearerr(f->stream);  // cannot happen with the bytes at hand; the real seek decides
+    }
+  }
   f->wrote = 0;
   forget_pos(f);
   Outcome o = guarded(

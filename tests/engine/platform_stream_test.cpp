@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,52 @@ TEST_F(PlatformStream, SeekToCurrentPositionSkipsTheSystem) {
   io_fault_clear();
   EXPECT_EQ('4', io_fgetc(f));
   io_fclose(f);
+}
+
+// Seeks and reads at random against the bytes of the file: short steps
+// forward (served from what the stream has read ahead), long ones, steps
+// back, the same place, the end and past it, each followed by a read whose
+// bytes and position must be those of the file; on a file and on a work
+// file held in memory, read alone and after writing it.
+TEST_F(PlatformStream, SeeksAndReadsAtRandomGiveTheFilesBytes) {
+  std::string model;
+  std::mt19937 rng(16);
+  for (int k = 0; k < 20000; k++) model += (char)('a' + rng() % 26);
+  std::string path = dir.file("random");
+  xttest::write_file(path, model);
+  char name[256];
+  IO_FILE* files[] = {io_fopen(path.c_str(), "rb", 0), io_fopen(path.c_str(), "r+b", 0),
+                      io_memtmpfopen(dir.slashed().c_str(), name)};
+  ASSERT_TRUE(files[0] && files[1] && files[2]);
+  ASSERT_EQ(model.size(), io_fwrite(model.data(), 1, (unsigned)model.size(), files[2]));
+  const long size = (long)model.size();
+  for (IO_FILE* f : files) {
+    SCOPED_TRACE(f->name);
+    long at = 0;
+    ASSERT_EQ(0, io_fseek(f, 0, SEEK_SET));
+    for (int step = 0; step < 3000; step++) {
+      long to;
+      switch (rng() % 6) {
+        case 0: to = at + (long)(rng() % 40); break;     // a paragraph's gap
+        case 1: to = at + (long)(rng() % 3000); break;   // past the buffer
+        case 2: to = at - (long)(rng() % 500); break;    // back
+        case 3: to = at; break;
+        case 4: to = size - (long)(rng() % 3); break;    // the end
+        default: to = (long)(rng() % (size_t)size); break;
+      }
+      if (to < 0) to = 0;
+      ASSERT_EQ(0, io_fseek(f, to, SEEK_SET)) << "to " << to;
+      ASSERT_EQ(to, io_ftell(f));
+      char buf[300];
+      const unsigned want = (unsigned)(rng() % sizeof buf);
+      const unsigned got = io_fread(buf, 1, want, f);
+      const long left = to < size ? size - to : 0;
+      ASSERT_EQ((unsigned)std::min<long>(want, left), got) << "at " << to;
+      ASSERT_EQ(model.substr((size_t)std::min(to, size), got), std::string(buf, got)) << "at " << to;
+      at = to + (long)got;
+    }
+  }
+  for (IO_FILE* f : files) io_fclose(f);
 }
 
 TEST_F(PlatformStream, SeekAtEndOfFileSeesDataAppendedMeanwhile) {

@@ -3,10 +3,13 @@
 // file xl_text_compare writes equals, byte for byte, the one the plain
 // algorithm writes (each paragraph's chain looked for by scanning the older
 // state from after the last match, reading both states paragraph by
-// paragraph), for every paragraph and for a selection.
+// paragraph), for every paragraph and for a selection, with the states'
+// work files in memory and on disk (a bound of 0, the road of large
+// texts), and on a long law made at random.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,51 +110,93 @@ std::vector<Case> cases() {
     }
   }
   out.push_back(many);
+  // At random: each chain new, removed, changed by a word, kept, or its
+  // paragraph without a chain number; sometimes a heading.
+  Case mixed{"a long law made at random", {}};
+  std::mt19937 rng(20261216);
+  std::uniform_int_distribution<int> pick(0, 99), word(0, 40);
+  for (int k = 0; k < 600; k++) {
+    char chain[16];
+    std::snprintf(chain, sizeof chain, "@1%x~", k + 1);
+    std::string text = std::to_string(k) + ". § A bekezdés " + std::to_string(word(rng)) +
+                       " szövege, amely a " + std::to_string(word(rng)) + ". pontot módosítja";
+    const int p = pick(rng);
+    if (p < 5) text = "@A1~" + text;
+    if (p < 15) {
+      mixed.paras.push_back(newer_only(chain + text + " új."));
+    } else if (p < 25) {
+      mixed.paras.push_back(older_only(chain + text + " régi."));
+    } else if (p < 55) {
+      mixed.paras.push_back(older_only(chain + text + " régi."));
+      mixed.paras.push_back(newer_only(chain + text + " mai " + std::to_string(word(rng)) + "."));
+    } else if (p < 60) {
+      mixed.paras.push_back(older_only(text + " lánc nélkül."));
+      mixed.paras.push_back(newer_only(text + " lánc nélkül, új."));
+    } else {
+      mixed.paras.push_back(both(chain + text + "."));
+    }
+  }
+  out.push_back(mixed);
   return out;
 }
 
+// Restores the engine's memory bound for texts and work files.
+struct Bound {
+  long old;
+  explicit Bound(long bytes) : old(xl_text_setmembound(bytes)) {}
+  ~Bound() { xl_text_setmembound(old); }
+};
+
+void check_case(const Case& c) {
+  xtfix::Database db = xtopen::laws_db(0);
+  xtfix::Document d = xtopen::law(0);
+  d.paragraphs = c.paras;
+  db.documents.push_back(d);
+  xtfix::Installation in;
+  in.databases.push_back(db);
+  xtopen::Installed inst(in);
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_EQ(0, inst.start());
+  int newer = xl_list_freemt();
+  ASSERT_GE(newer, 0);
+  ASSERT_GE(xl_list_open(-1, newer, 1, inst.db().documents[0].title_line.c_str(),
+                         xl_dbase_no2dt(1), 0, 0, 1),
+            0);
+  int older = xl_text_openreference(newer, d.file_name.c_str());
+  ASSERT_GE(older, 0);
+  idostru t;
+  ASSERT_GE(xl_time_open(older), 2);
+  ASSERT_EQ(0, xl_time_data(0, &t));
+  xl_time_close();
+  ASSERT_EQ(0, xl_text_setdate(older, t.from, t.to, 0));
+  ASSERT_EQ(0, xl_text_reopen(older));
+  long count = xl_text_paracount(newer);
+  ASSERT_GT(count, 0);
+  for (int all : {1, 0}) {
+    SCOPED_TRACE(all ? "every paragraph" : "every second paragraph selected");
+    xl_text_paraseleall(newer, 0);
+    if (!all)
+      for (long p = 0; p < count; p += 2) xl_text_paraseleset(newer, p, 1);
+    std::string want = plain_compare(older, newer, 0, count, all);
+    char file[4096] = "";
+    ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, all, 0));
+    std::string got = xttest::file_text(file);
+    std::remove(file);
+    EXPECT_EQ(want, got);
+    EXPECT_NE(std::string::npos, got.find("@V~@G")) << "the text holds change marks";
+  }
+  xl_text_close(older);
+  xl_text_close(newer);
+}
+
 TEST(TextCompare, WritesWhatThePlainAlgorithmWrites) {
-  for (const Case& c : cases()) {
-    SCOPED_TRACE(c.name);
-    xtfix::Database db = xtopen::laws_db(0);
-    xtfix::Document d = xtopen::law(0);
-    d.paragraphs = c.paras;
-    db.documents.push_back(d);
-    xtfix::Installation in;
-    in.databases.push_back(db);
-    xtopen::Installed inst(in);
-    ASSERT_TRUE(inst.ok()) << inst.error();
-    ASSERT_EQ(0, inst.start());
-    int newer = xl_list_freemt();
-    ASSERT_GE(newer, 0);
-    ASSERT_GE(xl_list_open(-1, newer, 1, inst.db().documents[0].title_line.c_str(),
-                           xl_dbase_no2dt(1), 0, 0, 1),
-              0);
-    int older = xl_text_openreference(newer, d.file_name.c_str());
-    ASSERT_GE(older, 0);
-    idostru t;
-    ASSERT_GE(xl_time_open(older), 2);
-    ASSERT_EQ(0, xl_time_data(0, &t));
-    xl_time_close();
-    ASSERT_EQ(0, xl_text_setdate(older, t.from, t.to, 0));
-    ASSERT_EQ(0, xl_text_reopen(older));
-    long count = xl_text_paracount(newer);
-    ASSERT_GT(count, 0);
-    for (int all : {1, 0}) {
-      SCOPED_TRACE(all ? "every paragraph" : "every second paragraph selected");
-      xl_text_paraseleall(newer, 0);
-      if (!all)
-        for (long p = 0; p < count; p += 2) xl_text_paraseleset(newer, p, 1);
-      std::string want = plain_compare(older, newer, 0, count, all);
-      char file[4096] = "";
-      ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, all, 0));
-      std::string got = xttest::file_text(file);
-      std::remove(file);
-      EXPECT_EQ(want, got);
-      EXPECT_NE(std::string::npos, got.find("@V~@G")) << "the text holds change marks";
+  for (long bound : {(long)XL_TEXT_MEMBOUND, 0L}) {
+    SCOPED_TRACE(bound ? "work files in memory" : "work files on disk");
+    Bound keep(bound);
+    for (const Case& c : cases()) {
+      SCOPED_TRACE(c.name);
+      check_case(c);
     }
-    xl_text_close(older);
-    xl_text_close(newer);
   }
 }
 
