@@ -25,20 +25,6 @@ struct tag_Kedvenc {
 };
 extern tag_Kedvenc Kedvencek[KEDVENC_ROWS];
 
-// ---- Display calls the options make; the toolkit's by default, tests put
-// recorders here ----
-struct AppOptionsCalls {
-  void (*show_toolbar)(tag_ToolBarStr* table);
-  void (*hide_toolbar)();
-  int (*frissit_mind)(int first, int last);   // repaint windows first..last
-  int (*ujratolt_mind)(int first, int last);  // reload windows first..last
-  void (*set_cp852)(int on);
-  void (*create_menu)(tag_MenuStr* table);
-  int (*get_caption)(int handle, char* buffer, int size);
-};
-extern AppOptionsCalls appoptions_calls;
-void appoptions_default_calls();
-
 // ---- Loading, saving, applying ----
 // Reads every option (defaults for missing keys), builds the own toolbar,
 // empties the favourites and applies everything. 0.

@@ -1,18 +1,25 @@
 // Application core: the favourites table, kept in the settings, and adding
 // or removing the active law text with its item in the window menu (see
-// appoptions.h). Relies on the engine windows' calls, the engine's list
-// getters, the settings store and the user-text translation.
+// appoptions.h), and opening a favourite from its menu item. Relies on the
+// engine windows, the engine's list getters and openers, the result checks,
+// the settings store and the user-text translation.
 #include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "app/engwin.h"
+#include "common/engresult.h"
 #include "common/inifile.h"
 #include "common/messages.h"
 #include "common/szotar.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 
 tag_Kedvenc Kedvencek[KEDVENC_ROWS];
@@ -81,13 +88,13 @@ void kedvenc_load() {
 void kedvenc_menu_fill() {
   int count = count_favourites();
   for (int i = 0; i < count; i++) {
-    engwin_calls.delete_menu(kMenuPath, KEDVENC_MENU_BASE + i);
-    engwin_calls.append_menu(kMenuPath, Kedvencek[i].title, 0, KEDVENC_MENU_BASE + i);
+    app_frame->delete_menu(kMenuPath, KEDVENC_MENU_BASE + i);
+    app_frame->append_menu(kMenuPath, Kedvencek[i].title, 0, KEDVENC_MENU_BASE + i);
   }
 }
 
 int fgv_idm_kedvenc_hozzad() {
-  int active = engwin_calls.active();
+  int active = app_frame->active();
   if (active < 0 || handle_to_tipus(active) != HK_JOGSZAB) return 0;
   int slot = handle_to_mt(active);
   char name[16];
@@ -99,10 +106,10 @@ int fgv_idm_kedvenc_hozzad() {
     if (Kedvencek[i].dno != dno || strcmp(Kedvencek[i].filename, name) != 0) continue;
     // Removed: the later items are taken down and put back with their new
     // ids, so each keeps its id from its place in the table.
-    for (int j = i; j < count; j++) engwin_calls.delete_menu(kMenuPath, KEDVENC_MENU_BASE + j);
+    for (int j = i; j < count; j++) app_frame->delete_menu(kMenuPath, KEDVENC_MENU_BASE + j);
     memmove(&Kedvencek[i], &Kedvencek[i + 1], (size_t)(count - i) * sizeof Kedvencek[0]);
     for (int j = i; j < count - 1; j++)
-      engwin_calls.append_menu(kMenuPath, Kedvencek[j].title, 0, KEDVENC_MENU_BASE + j);
+      app_frame->append_menu(kMenuPath, Kedvencek[j].title, 0, KEDVENC_MENU_BASE + j);
     return 0;
   }
   if (count >= KEDVENC_ROWS - 1) return 0;
@@ -113,6 +120,23 @@ int fgv_idm_kedvenc_hozzad() {
   Kedvencek[count + 1].dno = -1;
   Kedvencek[count + 1].filename[0] = 0;
   Kedvencek[count + 1].title[0] = 0;
-  engwin_calls.append_menu(kMenuPath, k.title, 0, KEDVENC_MENU_BASE + count);
+  app_frame->append_menu(kMenuPath, k.title, 0, KEDVENC_MENU_BASE + count);
+  return 0;
+}
+
+int fgv_idm_kedvenc_ugras(int index) {
+  if (index < 0 || index >= KEDVENC_ROWS - 1) return 0;
+  for (int i = 0; i < index; i++)
+    if (Kedvencek[i].dno == -1) return 0;
+  const tag_Kedvenc& k = Kedvencek[index];
+  if (k.dno == -1 || !k.filename[0]) return 0;
+  int dt = xl_dbase_no2dt(k.dno);
+  int cimmut = xl_cimmut_open(dt, 0);
+  if (ret_xl_cimmut_open(cimmut) != 0) return 0;
+  int text = xl_text_openkerhiv(cimmut, (char*)k.filename);
+  if (ret_xl_text_openkerhiv(text) == 0)
+    EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "fgv_idm_kedvencek_ugras",
+                              0, 0, 0);
+  xl_cimmut_close(cimmut);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "app/appoptions.h"
 #include "common/engresult.h"
+#include "app/appservices.h"
 #include "app/engwin.h"
 #include "common/inifile.h"
 #include "common/messages.h"
@@ -50,7 +51,7 @@ int saveopenedwindows() {
   int n = 0;
   char k[32];
   for (int h = 2000; h <= 4798; h++) {
-    if (!engwin_calls.is_created(h)) continue;
+    if (!app_frame->is_created(h)) continue;
     int slot = handle_to_mt(h);
     int kind = handle_to_tipus(h);
     int dno = slot < 0 ? -1 : xl_dbase_no(slot);
@@ -60,7 +61,7 @@ int saveopenedwindows() {
       char name[IO_FINDNAMELEN];
       if (io_uniquenam(dir, name, "tvk") == 0) {
         snprintf(fn, sizeof fn, "%s%s", dir, name);
-        if (appoptions_calls.get_caption(h, title, sizeof title) < 0) title[0] = 0;
+        if (app_frame->get_caption(h, title, sizeof title) < 0) title[0] = 0;
         xl_cimmut_export(slot, title, 0, fn);
       }
     } else if (kind == HK_JOGSZAB) {
@@ -105,7 +106,7 @@ int restoresavedwindows() {
         int handle = mt_to_handle(slot, HK_CIMMUTATO);
         int dt = xl_dbase_no2dt(xl_dbase_no(slot));
         if (EngineCreateCimmutWindow(dt, slot, handle, "fgv_idm_dbase_open") >= 0)
-          engwin_calls.set_caption(handle, title);
+          app_frame->set_caption(handle, title);
       }
       if (own_export_file(fn, dir)) {
         io_remove(fn);

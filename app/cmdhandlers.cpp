@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/appservices.h"
 #include "app/menurefresh.h"
 #include "common/messages.h"
 #include "app/cmdhandlers_calls.h"
@@ -29,106 +30,6 @@
 #include "views/forward.h"
 #include "toolkit/statusline.h"
 
-namespace {
-
-long tk_curline(int h) {
-  int cur = 0;
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_kerdezaktiv(h, &cur); break;
-    case HK_CENTER: st_center_kerdezaktiv(h, &cur); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_kerdezaktiv(h, &cur); break;
-    case HK_ALCIM: st_alcim_kerdezaktiv(h, &cur); break;
-    case HK_LBJLST: st_lbjlst_kerdezaktiv(h, &cur); break;
-    case HK_TARGYSZO: st_targyszo_kerdezaktiv(h, &cur); break;
-    default: break;
-  }
-  return cur < 0 ? 0 : cur;
-}
-
-void tk_gotoline(int h, long line) {
-  int l = (int)line;
-  engwin_testlog("gotoline %d %ld", h, line);
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_gotoline(h, l); break;
-    case HK_CENTER: st_center_gotoline(h, l); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_gotoline(h, l); break;
-    case HK_ALCIM: st_alcim_gotoline(h, l); break;
-    case HK_LBJLST: st_lbjlst_gotoline(h, l); break;
-    case HK_TARGYSZO: st_targyszo_gotoline(h, l); break;
-    default: break;
-  }
-}
-
-void tk_refresh(int h) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_frissit(h); break;
-    case HK_CENTER: st_center_frissit(h, 0); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_frissit(h); break;
-    case HK_ALCIM: st_alcim_frissit(h); break;
-    case HK_LBJ: st_lbj_frissit(h); break;
-    case HK_LBJLST: st_lbjlst_frissit(h); break;
-    case HK_TARGYSZO: st_targyszo_frissit(h); break;
-    default: break;
-  }
-}
-
-void tk_reload(int h) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_ujratolt(h); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_ujratolt(h, 1); break;
-    case HK_ALCIM: st_alcim_ujratolt(h); break;
-    case HK_LBJ: st_lbj_ujratolt(h); break;
-    case HK_LBJLST: st_lbjlst_ujratolt(h); break;
-    case HK_TARGYSZO: st_targyszo_ujratolt(h); break;
-    case HK_WMF: st_WMF_ujratolt(h); break;
-    default: break;
-  }
-}
-
-void tk_abort_end() { DestroyAbortDialog(); }
-
-int tk_print(int h, int range, int parity, int check, int from, int to, int startnum,
-             int preview) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: return st_cimmut_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_CENTER: return st_center_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_JOGSZAB:
-    case HK_COMPARAL: return st_jogszab_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_ALCIM: return st_alcim_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_LBJ: return st_lbj_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_LBJLST: return st_lbjlst_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_TARGYSZO: return st_targyszo_nyomtat(h, range, parity, check, from, to, preview);
-    default: return 0;
-  }
-}
-
-int tk_clipboard(int h, int mode) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: return st_cimmut_clipboard(h, mode);
-    case HK_JOGSZAB:
-    case HK_COMPARAL: return st_jogszab_clipboard(h, mode);
-    case HK_ALCIM: return st_alcim_clipboard(h, mode);
-    case HK_LBJ: return st_lbj_clipboard(h, mode);
-    case HK_LBJLST: return st_lbjlst_clipboard(h, mode);
-    case HK_TARGYSZO: return st_targyszo_clipboard(h, mode);
-    default: return 0;
-  }
-}
-
-void tk_menus(int kind, int slot) { menulst_frissit(kind, slot); }
-void tk_command(unsigned id) { fgv_wintrel(WM_COMMAND, id, 0); }
-
-const CmdHandlerCalls kDefaults = {app_messagebox, tk_curline,   tk_gotoline,  tk_refresh,
-                                   tk_reload,      AbortDialog,  tk_abort_end, SetStatusBarTextMode,
-                                   tk_print,       tk_clipboard, app_run_dialog, tk_menus,
-                                   tk_command};
-
-
-}  // namespace
 
 // A link that takes this file takes the other handler files too (the
 // handler table names functions of all of them).
@@ -136,33 +37,31 @@ extern const int cmdhandlers_text_unit, cmdhandlers_compare_unit, cmdhandlers_on
 extern const int* const cmdhandlers_units[] = {&cmdhandlers_text_unit, &cmdhandlers_compare_unit,
                                                &cmdhandlers_online_unit};
 
-CmdHandlerCalls cmdhandler_calls = kDefaults;
-void cmdhandler_default_calls() { cmdhandler_calls = kDefaults; }
 
 bool cmdhandler_is_yes(int button) { return button == 11 || button == 10; }
 
 namespace cmdh {
 
 LongOp::LongOp(const char* title) : open_(true), box_(title != nullptr) {
-  cmdhandler_calls.status_mode(0);
-  if (box_) cmdhandler_calls.abort_begin(title);
+  app_frame->status_mode(0);
+  if (box_) app_boxes->abort_begin(title);
 }
 
 void LongOp::end() {
   if (!open_) return;
   open_ = false;
-  if (box_) cmdhandler_calls.abort_end();
-  cmdhandler_calls.status_mode(1);
+  if (box_) app_boxes->abort_end();
+  app_frame->status_mode(1);
 }
 
 int active() {
-  int h = engwin_calls.active();
+  int h = app_frame->active();
   return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
 }
 int kind_of(int handle) { return handle < 0 ? 0 : handle_to_tipus(handle); }
 int slot_of(int handle) { return handle < 0 ? -1 : handle_to_mt(handle); }
-bool exists(int handle) { return handle > 0 && engwin_calls.is_created(handle); }
-void box(const char* text) { cmdhandler_calls.box("Figyelem", text, 1); }
+bool exists(int handle) { return handle > 0 && app_frame->is_created(handle); }
+void box(const char* text) { app_boxes->box("Figyelem", text, 1); }
 
 }  // namespace cmdh
 
@@ -176,7 +75,7 @@ int fgv_idm_cimmutato_aktsele() {
   int h = active();
   if (kind_of(h) != HK_CIMMUTATO) return 0;
   int slot = slot_of(h);
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   int r;
   {
     EngwinPass p;
@@ -184,7 +83,7 @@ int fgv_idm_cimmutato_aktsele() {
     r = xl_cimmut_paraseleset(slot, line, selected > 0 ? 0 : 1);
   }
   if (ret_xl_cimmut_paraseleset(r) != 0) return -1;
-  cmdhandler_calls.refresh(h);
+  cmd_windows->refresh(h);
   return 0;
 }
 
@@ -197,7 +96,7 @@ int fgv_idm_cimmutato_fullsele() {
     r = xl_cimmut_paraseleall(slot_of(h), 255);
   }
   if (ret_xl_cimmut_paraseleall(r) != 0) return -1;
-  cmdhandler_calls.refresh(h);
+  cmd_windows->refresh(h);
   return 0;
 }
 
@@ -205,7 +104,7 @@ int fgv_idm_szoveg_aktsele() {
   int h = active();
   if (kind_of(h) != HK_JOGSZAB) return 0;
   int slot = slot_of(h);
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   int r;
   {
     EngwinPass p;
@@ -213,7 +112,7 @@ int fgv_idm_szoveg_aktsele() {
     r = xl_text_paraseleset(slot, line, selected > 0 ? 0 : 1);
   }
   if (ret_xl_text_paraseleset(r) != 0) return -1;
-  cmdhandler_calls.refresh(h);
+  cmd_windows->refresh(h);
   return 0;
 }
 
@@ -224,7 +123,7 @@ int fgv_idm_szoveg_fullsele() {
     EngwinPass p;
     xl_text_paraseleall(slot_of(h), 255);
   }
-  cmdhandler_calls.refresh(h);
+  cmd_windows->refresh(h);
   return 0;
 }
 
@@ -239,7 +138,7 @@ int fgv_idm_tavorin_killsele() {
     else xl_text_paraseleall(slot, 0);
     xl_find_clearword(slot);
   }
-  cmdhandler_calls.refresh(h);
+  cmd_windows->refresh(h);
   return 0;
 }
 
@@ -248,14 +147,14 @@ int fgv_idm_tavorin_killsele() {
 int fgv_idm_cimmutato_szovegcim() {
   int h = active();
   if (kind_of(h) != HK_CIMMUTATO) return 0;
-  cmdhandler_calls.gotoline(h, retstru_dlg_cimmutato_szovegcim);
+  cmd_windows->gotoline(h, retstru_dlg_cimmutato_szovegcim);
   return 0;
 }
 
 int fgv_idm_cimmutato_topicload() {
   int h = active();
   if (slot_of(h) < 0) return 0;
-  cmdhandler_calls.reload(h);
+  cmd_windows->reload(h);
   return 0;
 }
 
@@ -280,7 +179,7 @@ int combine_topic(int slot, const char* topic, int mode) {
       xl_cimmut_load(slot, file, mode);
     }
     int h = mt_to_handle(slot, HK_CIMMUTATO);
-    if (cmdh::exists(h)) cmdhandler_calls.reload(h);
+    if (cmdh::exists(h)) cmd_windows->reload(h);
   }
   EngwinPass p;
   xl_topic_close();
@@ -298,7 +197,7 @@ int fgv_idm_cimmutato_compare() {
   if (k1 == 2 && k2 == 3) return combine_topic(c.mt2, c.path1, mode);
   if (k1 == 3 && k2 == 2) return combine_topic(c.mt1, c.path2, mode);
   if ((k1 == 1 && k2 >= 1 && k2 <= 3) || (k1 == 2 && k2 >= 1 && k2 <= 2) || (k1 == 3 && k2 == 1))
-    cmdhandler_calls.box("Kamikam!", "Cimmutato hasonlitas!!!!!", 1);
+    app_boxes->box("Kamikam!", "Cimmutato hasonlitas!!!!!", 1);
   return 0;
 }
 
@@ -333,7 +232,7 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
 }
 
 int fgv_idm_idogep_naptar() {
-  if (FuncReg.progtype == 119) cmdhandler_calls.command(1022);
+  if (FuncReg.progtype == 119) app_frame->command(1022);
   return 0;
 }
 

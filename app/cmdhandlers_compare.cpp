@@ -8,6 +8,7 @@
 
 #include "app/engwin.h"
 #include "common/messages.h"
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
 #include "common/engresult.h"
@@ -62,7 +63,7 @@ int open_other_state(int a, const char* name) {
   }
   if (ret_xl_text_openreference(b, 1) != 0) return -1;
   fgv_idogep_szovegvaltozascompare(WM_TIMEINT_SETMT, (unsigned)b, 0);
-  if (cmdhandler_calls.run_dialog("TIMEINTDLG", fgv_idogep_szovegvaltozascompare, 1015) != 1) {
+  if (app_boxes->run_dialog("TIMEINTDLG", fgv_idogep_szovegvaltozascompare, 1015) != 1) {
     close_text(b);
     return -2;
   }
@@ -96,7 +97,7 @@ int fgv_idm_szoveg_comparal() {
   int b = other_state(a, name);
   bool opened = false;
   if (b < 0) {
-    int answer = cmdhandler_calls.box(
+    int answer = app_boxes->box(
         "Hasonlítás",
         "Az aktuális jogszabálynak nincs másik időállapota megnyitva. Szeretne kiválasztani a "
         "hasonlításhoz egy időállapotot?",
@@ -122,13 +123,13 @@ int fgv_idm_szoveg_comparal() {
     count = xl_text_paracount(a);
   }
   if (ia < ib &&
-      !cmdhandler_is_yes(cmdhandler_calls.box(
+      !cmdhandler_is_yes(app_boxes->box(
           "Figyelem", "Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", 2)))
     return give_up(0);
   int all = 1;
   if (selected > 0) {
     int answer =
-        cmdhandler_calls.box("Figyelem", "Csak a kijelölt sorokat akarja hasonlítani?", 4);
+        app_boxes->box("Figyelem", "Csak a kijelölt sorokat akarja hasonlítani?", 4);
     if (cmdhandler_is_yes(answer)) all = 0;
     else if (answer != 12) return give_up(0);
   }
@@ -143,7 +144,7 @@ int fgv_idm_szoveg_comparal() {
     }
     op.end();
     if (r != 0) {
-      cmdhandler_calls.box("Hasonlítási hiba", "A hasonlítás sikertelen", 1);
+      app_boxes->box("Hasonlítási hiba", "A hasonlítás sikertelen", 1);
       return give_up(-1);
     }
   }

@@ -8,6 +8,7 @@
 
 #include "app/engwin.h"
 #include "common/messages.h"
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
@@ -64,10 +65,10 @@ int side_window(const SideWindow& w) {
   }
   int side = mt_to_handle(slot, w.kind);
   if (cmdh::exists(side)) {
-    engwin_calls.activate(side);
+    app_frame->activate(side);
     return 0;
   }
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   if (create_side(w.kind, slot, side, w.tag) < 0 || !cmdh::exists(side)) return 0;
   if (!w.row_of) return 0;
   long row;
@@ -75,7 +76,7 @@ int side_window(const SideWindow& w) {
     EngwinPass p;
     row = w.row_of(slot, line);
   }
-  if (row >= 0) cmdhandler_calls.gotoline(side, row);
+  if (row >= 0) cmd_windows->gotoline(side, row);
   return 0;
 }
 
@@ -110,7 +111,7 @@ int next_changed(long (*find)(int, long, long, int, int), int (*check)(long), co
   int h = active();
   if (kind_of(h) != HK_JOGSZAB) return 0;
   int slot = slot_of(h);
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   long found;
   {
     cmdh::LongOp op(title);
@@ -118,7 +119,7 @@ int next_changed(long (*find)(int, long, long, int, int), int (*check)(long), co
     found = find(slot, line + 1, xl_text_paracount(slot), 1, 1);
   }
   if (check(found) != 0) return -1;
-  cmdhandler_calls.gotoline(h, found);
+  cmd_windows->gotoline(h, found);
   return 0;
 }
 
@@ -141,7 +142,7 @@ int fgv_idm_idogep_szovegvaltozas() {
   int slot = slot_of(a);
   int h = mt_to_handle(slot, HK_JOGSZAB);
   if (!cmdh::exists(h)) return 0;
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   const tag_retstru_dlg_idogep_szovegvaltozas& d = retstru_dlg_idogep_szovegvaltozas;
   long chain;
   int r, gazette;
@@ -155,13 +156,13 @@ int fgv_idm_idogep_szovegvaltozas() {
   if (ret_xl_text_reopen(r) != 0) return -1;
   if (gazette < 0) cmdh::box("A közlönyállapot nem elérhető.");
 
-  cmdhandler_calls.reload(h);
+  cmd_windows->reload(h);
   // The paragraphs renumber with the state: the window's bookmarks go.
   delbookmarkhandle(h);
   static const int kSides[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO};
   for (int k : kSides) {
     int side = mt_to_handle(slot, k);
-    if (cmdh::exists(side)) cmdhandler_calls.reload(side);
+    if (cmdh::exists(side)) cmd_windows->reload(side);
   }
 
   long para;
@@ -170,8 +171,8 @@ int fgv_idm_idogep_szovegvaltozas() {
     EngwinPass p;
     para = chain >= 0 ? xl_find_lancno(slot, chain, 1, 1) : 0;
   }
-  cmdhandler_calls.gotoline(h, para);
-  cmdhandler_calls.menus(HK_JOGSZAB, slot);
+  cmd_windows->gotoline(h, para);
+  app_frame->menus(HK_JOGSZAB, slot);
   return 0;
 }
 
@@ -180,11 +181,11 @@ int fgv_idm_idogep_szovegvaltozas() {
 int fgv_idm_szoveg_bookmark() {
   int h = active();
   if (kind_of(h) != HK_JOGSZAB) return 0;
-  long line = cmdhandler_calls.curline(h);
+  long line = cmd_windows->curline(h);
   if (isbookmark(h, line)) delbookmark(h, line);
   else addbookmark(h, line);
-  cmdhandler_calls.refresh(h);
-  cmdhandler_calls.gotoline(h, line);
+  cmd_windows->refresh(h);
+  cmd_windows->gotoline(h, line);
   return 0;
 }
 
@@ -192,8 +193,8 @@ int fgv_idm_szoveg_allbookmark() {
   const tag_retstru_dlg_szoveg_allbookmark& b = retstru_dlg_szoveg_allbookmark;
   // An entry outlives no window, but a stale record must not reach one.
   if (handle_to_tipus(b.handle) != HK_JOGSZAB || !cmdh::exists(b.handle)) return 0;
-  engwin_calls.activate(b.handle);
-  cmdhandler_calls.gotoline(b.handle, b.para);
+  app_frame->activate(b.handle);
+  cmd_windows->gotoline(b.handle, b.para);
   return 0;
 }
 
@@ -225,13 +226,13 @@ int fgv_idm_tavorin_nyomtat() {
     case HK_CIMMUTATO:
     case HK_JOGSZAB:
     case HK_COMPARAL:
-      cmdhandler_calls.print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
+      cmd_windows->print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
       break;
-    case HK_CENTER: cmdhandler_calls.print(h, 1, parity, check, -1, -1, -1, preview); break;
+    case HK_CENTER: cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview); break;
     case HK_ALCIM:
     case HK_LBJ:
     case HK_LBJLST:
-    case HK_TARGYSZO: cmdhandler_calls.print(h, 1, parity, check, -1, -1, -1, preview); break;
+    case HK_TARGYSZO: cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview); break;
     default: break;
   }
   return 0;
@@ -245,7 +246,7 @@ namespace {
 // 0 when the user goes back.
 int export_mode(bool marked, const char* question) {
   if (!marked) return 1;
-  int b = cmdhandler_calls.box("Figyelem", question, 4);
+  int b = app_boxes->box("Figyelem", question, 4);
   if (cmdhandler_is_yes(b)) return 2;
   if (b == 12) return 1;
   return 0;
@@ -278,10 +279,10 @@ int fgv_idm_tavorin_export() {
         writelogfile("wnd", "", mode == 1 ? "JOGSZAB_EXPORT_ALL" : "JOGSZAB_EXPORT_SELECTED", dno,
                      xl_text_textname(slot), "", "", "", "", "");
     }
-    cmdhandler_calls.clipboard(h, mode);
+    cmd_windows->clipboard(h, mode);
     return 0;
   }
   if (kind == HK_ALCIM || kind == HK_LBJ || kind == HK_LBJLST || kind == HK_TARGYSZO)
-    cmdhandler_calls.clipboard(h, 1);
+    cmd_windows->clipboard(h, 1);
   return 0;
 }

@@ -1,6 +1,7 @@
 // Application core: the dialogs' services (see dialog_services.h).
 #include "app/dialog_services.h"
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
@@ -8,8 +9,8 @@
 
 AppDialogServices app_dialog_services;
 
-int AppDialogServices::active_window() { return engwin_calls.active(); }
-int AppDialogServices::activate_window(int handle) { return engwin_calls.activate(handle); }
+int AppDialogServices::active_window() { return app_frame->active(); }
+int AppDialogServices::activate_window(int handle) { return app_frame->activate(handle); }
 int AppDialogServices::find_law_window(char* name, int dno) { return searchjogszab(name, dno); }
 int AppDialogServices::open_law_window(int slot, int handle, const char* tag) {
   return EngineCreateJogszabWindow(slot, handle, -1, tag, 0, 0, 0);

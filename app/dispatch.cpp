@@ -11,6 +11,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
 #include "common/inifile.h"
@@ -103,7 +104,7 @@ void online_prologue() {
   Online_Init(0, (char*)gettmpdir());
 }
 void online_epilogue() {
-  if (onlineflag == 0) online_calls.close();
+  if (onlineflag == 0) online_requests->close();
 }
 
 bool is_db_16_or_18() {
@@ -127,7 +128,7 @@ void ask_watcher() {
 long online_finished(unsigned step, unsigned long lParam) {
   if (step == 0 || lParam == 0) {
     if (argv_a) CloseAppl();
-    online_calls.close();
+    online_requests->close();
     return 1;
   }
   char* block = (char*)lParam;
@@ -136,7 +137,7 @@ long online_finished(unsigned step, unsigned long lParam) {
   int running = 0;
   switch (onlineloadtype) {
     case 0: running = fgv_online_jogszabload((int)step, params, file); break;
-    case 1: running = online_calls.cimmutload((int)step, params, file); break;
+    case 1: running = online_requests->cimmutload((int)step, params, file); break;
     case 6: running = fgv_online_search((int)step, params, file); break;
     case 7: running = fgv_online_bmp((int)step, params, file); break;
     case 2: running = fgv_online_dbaseload((int)step, params, file, 1); break;
@@ -146,13 +147,13 @@ long online_finished(unsigned step, unsigned long lParam) {
   if (running) return 1;
   switch (onlineloadtype) {
     case 2:
-      if (onlineflag == 0) online_calls.close();
+      if (onlineflag == 0) online_requests->close();
       if (argv_a) CloseAppl();
       break;
     case 3:
-      if (onlineflag == 0) online_calls.close();
+      if (onlineflag == 0) online_requests->close();
       break;
-    default: online_calls.close(); break;
+    default: online_requests->close(); break;
   }
   ask_watcher();
   return 1;
@@ -439,12 +440,12 @@ long command(unsigned id, unsigned long lParam) {
     case 1013:
       if (FuncReg.opendno != -1) {
         retstru_dlg_dbase_open = xl_dbase_no2dt(FuncReg.opendno);
-        fgv_idm_dbase_open();
+        doc_openers->open_database();
       } else if (FuncReg.portalstem[0]) {
         dispatch_portal();
       } else if (app_run_dialog("SELECTDATABASEDLG", fgv_dbase_open, 1001) == 1) {
         usagelog_dialog("DLG_DBASE_OPEN", "%d", xl_dbase_dt2no(retstru_dlg_dbase_open));
-        fgv_idm_dbase_open();
+        doc_openers->open_database();
       }
       return 1;
     case 1000:
@@ -590,7 +591,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1066: PrinterSettingsDialog(0); return 1;
     case 1067: app_run_dialog("ONLINEOPTIONS", fgv_online_options, 1061); return 1;
     case 1069:
-      saveoptions();
+      option_store->save();
       SaveIniFile();
       OptionsSaved = 1;
       return 1;
@@ -630,7 +631,7 @@ long command(unsigned id, unsigned long lParam) {
     case 1008:
       online_prologue();
       fgv_idm_tavorin_telefonle();
-      online_calls.close();
+      online_requests->close();
       return 1;
     case 1010:
     case 1011:
@@ -675,7 +676,7 @@ long command(unsigned id, unsigned long lParam) {
       online_prologue();
       onlineloadtype = 1;
       if (is_db_16_or_18()) onlineloadconttype = 1;
-      online_calls.cimmutload(1, (char*)"", (char*)"");
+      online_requests->cimmutload(1, (char*)"", (char*)"");
       return 1;
     case 1204:
       if (active_slot() >= 0 && xl_dbase_isonline(active_slot()))
@@ -738,12 +739,12 @@ long command_range(unsigned id) {
   // accepted without action (1201, 1202, 1204, 1210 and 1211 are commands
   // of their own).
   if (id >= KEDVENC_MENU_BASE && id < KEDVENC_MENU_BASE + KEDVENC_ROWS - 1) {
-    fgv_idm_kedvenc_ugras((int)id - KEDVENC_MENU_BASE);
+    doc_openers->open_favourite((int)id - KEDVENC_MENU_BASE);
     return 1;
   }
   if (id == 1203 || (id >= 1205 && id <= 1209) || (id >= 1212 && id <= 1299)) return 1;
   if (id >= 1501 && (int)id <= 1500 + count) {
-    fgv_idm_cimmutato_ujra((int)id - 1501);
+    doc_openers->reopen_titles((int)id - 1501);
     return 1;
   }
   if ((id >= 1601 && (int)id <= 1600 + count) || (id >= 1701 && (int)id <= 1700 + count)) {

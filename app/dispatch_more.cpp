@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/appdirs.h"
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/apptext.h"
 #include "common/engresult.h"
@@ -41,7 +42,7 @@ namespace {
 
 // The active child window when it is one of the document kinds, else -1.
 int active_handle() {
-  int h = engwin_calls.active();
+  int h = app_frame->active();
   return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
 }
 int kind_of(int handle) { return handle < 0 ? 0 : handle_to_tipus(handle); }
@@ -79,7 +80,7 @@ int portal_window(const char* file) {
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     int h = mt_to_handle(slot, HK_CENTER);
-    if (h < 0 || !engwin_calls.is_created(h)) continue;
+    if (h < 0 || !app_frame->is_created(h)) continue;
     liststru* l = xl_list_rec(slot);
     if (l && strcmp(l->centersrc, file) == 0) return h;
   }
@@ -117,7 +118,7 @@ int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner) {
   }
   char caption[1200];
   quickview_caption(slot, caption, sizeof caption);
-  engwin_calls.set_caption(newh, caption);
+  app_frame->set_caption(newh, caption);
   MenuLstAddMenuWindowName(newh, caption);
   engwin_testlog("quickview %d %d", newh, slot);
   if (owner != -1) {
@@ -138,8 +139,8 @@ int EngineCreateQuickViewWindow(int slot, int handle, int owner, const char* tag
     case 2: menu = MenuJogszabDe; break;
   }
   (void)tag;
-  engwin_calls.create(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu);
-  if (!engwin_calls.is_created(handle)) {
+  app_frame->create(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu);
+  if (!app_frame->is_created(handle)) {
     engwin_testlog("nowindow %d", handle);
     return -1;
   }
@@ -188,7 +189,7 @@ int dispatch_quickview_open() {
     xl_text_close(text);
     return 1;
   }
-  engwin_calls.show2(h, quickview_handle);
+  app_frame->show2(h, quickview_handle);
   MyCheckMenuItem(1029, MF_TK_CHECKED);
   menulst_frissit(HK_CIMMUTATO, slot);
   return 1;
@@ -302,7 +303,7 @@ int dispatch_portal() {
   int open = is_center(file);
   if (open < 0) open = portal_window(file);
   if (open >= 0) {
-    engwin_calls.activate(open);
+    app_frame->activate(open);
     return 1;
   }
   char title[4200] = "";
@@ -341,13 +342,13 @@ int dispatch_open_centre_lines() {
     // Opening an expanded heading would fold its lines away again.
     if (type == XL_CENTER_FEJLEC && expanded) continue;
     fgv_center(WM_LST_OPENROW, (unsigned)h, (unsigned long)row);
-    int now = engwin_calls.active();
+    int now = app_frame->active();
     if (now > 0 && now != h) {
-      engwin_calls.destroy(now);
-      engwin_calls.activate(h);
+      app_frame->destroy(now);
+      app_frame->activate(h);
     }
     // The window may have gone with its list meanwhile.
-    if (!engwin_calls.is_created(h)) break;
+    if (!app_frame->is_created(h)) break;
   }
   return 1;
 }

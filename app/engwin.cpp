@@ -1,8 +1,9 @@
-// Application core: the engine windows (see engwin.h). Relies on the
-// engine's catalogue, openers, list getters and result checks, the toolkit's
-// window calls and menus, the window procedures, the function registry, the
-// translation table, the start-up's menus and command-line state, and the
-// status line.
+// Application core: the engine windows and the opening of a database from
+// the menu, the database dialog or the start (see engwin.h). Relies on the
+// engine's catalogue, openers, list getters and result checks, the frame and
+// the document windows (app/appservices.h), the window procedures, the
+// function registry, the translation table, the start-up's menus and
+// command-line state, and the dispatcher.
 #include "app/engwin.h"
 
 #include <Xm/Xm.h>
@@ -17,6 +18,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/apptext.h"
 #include "app/cmdhandlers.h"
@@ -36,6 +38,7 @@
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_centre.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
@@ -60,36 +63,6 @@ int tintKeresCtrlU[3] = {6, 0, -1};
 
 
 namespace {
-
-int tk_create(int kind, int handle, int slot, char* caption, WndProcType proc,
-              tag_MenuStr* menu) {
-  // The text windows plug their drawing and input into the list windows;
-  // naming them here also links them into the program.
-  if (kind == HK_JOGSZAB || kind == HK_COMPARAL || kind == HK_LBJ || kind == HK_CENTER)
-    jogwin_register();
-  switch (kind) {
-    case HK_CIMMUTATO: return CreateCimmutWindow(handle, slot, caption, proc, menu, "");
-    case HK_CENTER: return CreateCenterWindow(handle, slot, caption, proc, menu, "");
-    case HK_JOGSZAB:
-    case HK_COMPARAL:
-      return CreateJogszabWindow(handle, slot, caption, proc, menu, "", opcio_jogszab_pult);
-    case HK_ALCIM: return CreateAlcimWindow(handle, slot, caption, proc, menu, "");
-    case HK_LBJ: return CreateLbjWindow(handle, slot, caption, proc, menu, "");
-    case HK_LBJLST: return CreateLbjLstWindow(handle, slot, caption, proc, menu, "");
-    case HK_TARGYSZO: return CreateTargyszoWindow(handle, slot, caption, proc, menu, "");
-    case HK_WMF: return CreateWMFWindow(handle, slot, caption, proc, menu, "", 0);
-  }
-  return handle;
-}
-
-void tk_status(int field, const char* text) {
-  if (field == 1) SetStatusBarText(text);
-  if (field == 2) SetStatusBarText2(text);
-}
-
-int tk_append(int* path, const char* text, int flags, int command) {
-  return Append_Menu(path, text, flags, command);
-}
 
 // When each window was made (for the usage log).
 std::map<int, time_t>& opened() {
@@ -174,8 +147,8 @@ tag_MenuStr* menu_of_language(tag_MenuStr* hu, tag_MenuStr* en, tag_MenuStr* de)
 int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
                 tag_MenuStr* menu, const char* tag) {
   tags()[handle] = tag ? tag : "";
-  engwin_calls.create(kind, handle, slot, caption, proc, menu);
-  if (!engwin_calls.is_created(handle)) {
+  app_frame->create(kind, handle, slot, caption, proc, menu);
+  if (!app_frame->is_created(handle)) {
     tags().erase(handle);
     engwin_testlog("nowindow %d", handle);
     // The frame refuses a child only when all its places are taken.
@@ -224,16 +197,6 @@ int close_window(int handle) {
 
 }  // namespace
 
-EngWinCalls engwin_calls = {tk_create,  IsCreated,       MyDestroyWindow, SetChildCaption,
-                            SetActiveChild, GetActiveChild, Show2Window, tk_append,
-                            MyDeleteMenu, tk_status};
-
-void engwin_default_calls() {
-  engwin_calls = {tk_create,      IsCreated,      MyDestroyWindow, SetChildCaption,
-                  SetActiveChild, GetActiveChild, Show2Window,     tk_append,
-                  MyDeleteMenu,   tk_status};
-}
-
 int engwin_inpass() { return pass_depth > 0; }
 void engwin_pass_begin() { pass_depth++; }
 void engwin_pass_end() {
@@ -250,7 +213,7 @@ void engwin_defer(WndProcType proc, unsigned message, unsigned handle) {
 
 void engwin_status(int field, const char* text) {
   engwin_testlog("statusbar %d %s", field, text ? text : "");
-  engwin_calls.status(field, text);
+  app_frame->status(field, text);
 }
 
 void engwin_testlog(const char* fmt, ...) {
@@ -336,7 +299,7 @@ static int take_online_version(int slot, int* handle) {
   int changed = xl_text_isinonline(slot);
   engwin_pass_end();
   if (changed != 1 ||
-      !cmdhandler_is_yes(cmdhandler_calls.box(
+      !cmdhandler_is_yes(app_boxes->box(
           "Figyelem", "A jogszabály megváltozott! Kéri az Online adatbázisból a legújabb változatot?",
           2)))
     return slot;
@@ -425,15 +388,15 @@ void engwin_first_hit(int slot, int handle, int owner) {
     }
     engwin_testlog("firsthit %d %ld", handle, hit);
     if (hit != -1 && ret_xl_find_nextindex(hit) == 0) {
-      cmdhandler_calls.gotoline(handle, hit);
-      cmdhandler_calls.refresh(handle);
+      cmd_windows->gotoline(handle, hit);
+      cmd_windows->refresh(handle);
     }
     return;
   }
   engwin_pass_begin();
   long para = xl_find_jogter(slot, owner < 0 ? -1 : handle_to_mt(owner), 1, 1);
   engwin_pass_end();
-  if (para > 0) cmdhandler_calls.gotoline(handle, para);
+  if (para > 0) cmd_windows->gotoline(handle, para);
 }
 
 int EngineCreateAlcimWindow(int slot, int handle, const char* tag) {
@@ -486,7 +449,7 @@ int EngineCloseJogszabWindow(int slot, int handle) {
   static const int kSide[] = {HK_ALCIM, HK_LBJ, HK_LBJLST, HK_TARGYSZO, HK_WMF};
   for (int kind : kSide) {
     int h = mt_to_handle(slot, kind);
-    if (h != -1 && engwin_calls.is_created(h)) engwin_calls.destroy(h);
+    if (h != -1 && app_frame->is_created(h)) app_frame->destroy(h);
   }
   if (handle == quickview_handle) {
     quickview_handle = -1;
@@ -505,15 +468,15 @@ int AddDbasesToMenu() {
     if (xl_dbase_isselect(k) != 1 || xl_dbase_ismissingdbase(k) == 1) continue;
     const char* name = xl_dbase_shortname(k);
     if (!name || !name[0]) continue;
-    engwin_calls.append_menu(tintCimmutatoUjra, name, 0, 1501 + k);
+    app_frame->append_menu(tintCimmutatoUjra, name, 0, 1501 + k);
     int dno = xl_dbase_dt2no(k);
     if (dno != 40 && dno != 66 && dno != 99) {
-      engwin_calls.append_menu(tintCimmutatoCtrlU, name, 0, 1701 + k);
-      engwin_calls.append_menu(tintKeresCtrlU, name, 0, 1601 + k);
+      app_frame->append_menu(tintCimmutatoCtrlU, name, 0, 1701 + k);
+      app_frame->append_menu(tintKeresCtrlU, name, 0, 1601 + k);
     }
     added++;
   }
-  engwin_calls.delete_menu(tintCimmutatoUjra, 1500);
+  app_frame->delete_menu(tintCimmutatoUjra, 1500);
   return added;
 }
 
@@ -524,7 +487,7 @@ int is_jogszab(char* name, int dbase) {
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     int h = mt_to_handle(slot, HK_JOGSZAB);
-    if (!engwin_calls.is_created(h) || xl_list_get_dbaseno(slot) != dbase) continue;
+    if (!app_frame->is_created(h) || xl_list_get_dbaseno(slot) != dbase) continue;
     if (strcasecmp(xl_text_textname(slot), name) == 0) return h;
   }
   return -1;
@@ -535,7 +498,7 @@ int is_center(char* name) {
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     int h = mt_to_handle(slot, HK_CENTER);
-    if (engwin_calls.is_created(h) && strcmp(xl_text_textname(slot), name) == 0) return h;
+    if (app_frame->is_created(h) && strcmp(xl_text_textname(slot), name) == 0) return h;
   }
   return -1;
 }
@@ -547,7 +510,7 @@ int searchjogszab(char* name, int dno) {
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     int h = mt_to_handle(slot, HK_JOGSZAB);
-    if (!engwin_calls.is_created(h) || xl_dbase_no(slot) != dno) continue;
+    if (!app_frame->is_created(h) || xl_dbase_no(slot) != dno) continue;
     if (strcmp(xl_text_textname(slot), name) == 0) return h;
   }
   return -1;
@@ -555,4 +518,50 @@ int searchjogszab(char* name, int dno) {
 
 void TraslateToASCII(char* buffer, long value) {
   snprintf(buffer, 9, "%.8lX", (unsigned long)(value & 0xFFFFFFFFL));
+}
+
+// ---- Opening databases ----
+
+int fgv_idm_dbase_open() {
+  int dt = retstru_dlg_dbase_open;
+  if (dt < 0) return -1;
+  int dno = xl_dbase_dt2no(dt);
+  opciorendszer_lastdatabase_dt = dt;
+  opciorendszer_lastdatabase_no = dno;
+  if (dno == 11) {
+    StartKelmominta("");
+    return 0;
+  }
+  if (xl_dbase_iscenter(dt) == 1) {
+    int mode = FuncReg.progtype == 107 ? 2 : dno == 40 ? 3 : dno == 32 ? 1 : 2;
+    engwin_pass_begin();
+    int slot = xl_center_open(dt, mode);
+    engwin_pass_end();
+    if (ret_xl_cimmut_open(slot) != 0) return -1;
+    if (EngineCreateCenterWindow(dt, slot, mt_to_handle(slot, HK_CENTER), "fgv_idm_dbase_open") <
+        0) {
+      xl_center_close(slot);
+      return -1;
+    }
+    return 0;
+  }
+  engwin_pass_begin();
+  int slot = xl_cimmut_open(dt, 0);
+  engwin_pass_end();
+  engwin_testlog("cimmut_open %d %d", dt, slot);
+  if (ret_xl_cimmut_open(slot) != 0) return -1;
+  if (EngineCreateCimmutWindow(dt, slot, mt_to_handle(slot, HK_CIMMUTATO),
+                               "fgv_idm_dbase_open") < 0) {
+    // No window shows it: the list goes, so that its slot is not lost.
+    xl_cimmut_close(slot);
+    return -1;
+  }
+  if (opciorendszer_szukit && !argv_r && !argv_s && !argv_a && xl_dbase_isonline(slot) != 1)
+    fgv_wintrel(WM_COMMAND, 1022, 0);
+  return 0;
+}
+
+int fgv_idm_cimmutato_ujra(int dbase) {
+  retstru_dlg_dbase_open = dbase;
+  return fgv_idm_dbase_open();
 }

@@ -5,8 +5,8 @@
 // A title index, centre or law-text window and its engine list live and die
 // together: a list whose window cannot be made is closed at once, and the
 // window's closing notification closes the list. Relies on the engine's
-// catalogue, openers and accessors, the toolkit's window calls and menus
-// (reached through engwin_calls, which tests replace), the window procedures
+// catalogue, openers and accessors, the frame (app/appservices.h, which
+// tests replace), the window procedures
 // (app/winproc.h), the translation table and the start-up's menus.
 #ifndef XT_APP_ENGWIN_H
 #define XT_APP_ENGWIN_H
@@ -22,28 +22,6 @@ struct tag_MenuStr;
 extern int tintCimmutatoUjra[3];   // reopen title index (1501 + k)
 extern int tintCimmutatoCtrlU[3];  // jump in a database (1701 + k)
 extern int tintKeresCtrlU[3];      // jump in a database (1601 + k)
-
-// The window calls the engine windows make. Defaults are the toolkit's;
-// tests put recorders here. `create` takes the handle kind (HK_*) and makes
-// the window of that kind; it answers the handle whether or not a window
-// came about (is_created tells).
-struct EngWinCalls {
-  int (*create)(int kind, int handle, int slot, char* caption, WndProcType proc,
-                tag_MenuStr* menu);
-  int (*is_created)(int handle);
-  int (*destroy)(int handle);
-  int (*set_caption)(int handle, char* text);
-  int (*activate)(int handle);
-  int (*active)();
-  int (*show2)(int first, int second);
-  int (*append_menu)(int* path, const char* text, int flags, int command);
-  int (*delete_menu)(int* path, int command);
-  // Status-line field 1 or 2 (UTF-8 or CWI-2 text).
-  void (*status)(int field, const char* text);
-};
-extern EngWinCalls engwin_calls;
-// Restores the toolkit's calls.
-void engwin_default_calls();
 
 // ---- Window creation ----
 // Each answers the window's handle, or -1 when no window came about (the

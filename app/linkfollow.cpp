@@ -4,6 +4,7 @@
 // messages, the engine windows, the undo stack and the menu refresh.
 #include "app/linkfollow.h"
 
+#include "app/appservices.h"
 #include "app/menurefresh.h"
 #include "common/engresult.h"
 #include "app/engwin.h"
@@ -21,21 +22,6 @@
 
 namespace {
 
-long tk_curline(int handle) {
-  int current = 0;
-  st_jogszab_kerdezaktiv(handle, &current);
-  return current;
-}
-void tk_gotoline(int handle, long para) { st_jogszab_gotoline(handle, (int)para); }
-void tk_abort_end() { DestroyAbortDialog(); }
-long tk_firstline(int handle) {
-  int first = 0;
-  st_jogszab_kerdezelsosor(handle, &first);
-  return first;
-}
-void tk_reload(int handle, int mode) { st_jogszab_ujratolt(handle, mode); }
-void tk_repaint(int first, int last) { st_frissit_mind(first, last); }
-
 // The paragraph of the text in `slot` with the technical name `name`;
 // `fallback` when no paragraph carries it (the finder answers 0 both for
 // "paragraph 0" and for "none").
@@ -51,20 +37,12 @@ long find_by_name(int slot, long name, long fallback) {
 
 }  // namespace
 
-LinkFollowCalls linkfollow_calls = {tk_curline, tk_gotoline, AbortDialog, tk_abort_end,
-                                    xl_find_paragraf, tk_firstline, tk_reload, tk_repaint};
-
-void linkfollow_default_calls() {
-  linkfollow_calls = {tk_curline,       tk_gotoline,   AbortDialog, tk_abort_end,
-                      xl_find_paragraf, tk_firstline, tk_reload,   tk_repaint};
-}
-
 int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   if (!target || !*target) return -1;
-  int source = engwin_calls.active();
+  int source = app_frame->active();
   // A reference in a footnote window is one of the footnote's law text.
   if (handle_to_tipus(source) == HK_LBJ) source = mt_to_handle(handle_to_mt(source), HK_JOGSZAB);
-  if (handle_to_tipus(source) != HK_JOGSZAB || !engwin_calls.is_created(source)) return -1;
+  if (handle_to_tipus(source) != HK_JOGSZAB || !app_frame->is_created(source)) return -1;
   int slot = handle_to_mt(source);
   // A newer version on the online service is offered first; its download
   // takes over.
@@ -74,7 +52,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
     online = xl_dbase_isonline(slot);
   }
   if (online == 1 && loadfromserver(target, para ? para : (char*)"", slot, 1) != 0) return 0;
-  long line = linkfollow_calls.curline(source);
+  long line = cmd_windows->curline(source);
   long name;
   int refs;
   {
@@ -92,7 +70,7 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
     window = is_jogszab(target, dbase);
   }
   if (window >= 0) {
-    engwin_calls.activate(window);
+    app_frame->activate(window);
     tslot = handle_to_mt(window);
   } else {
     int opened;
@@ -113,15 +91,15 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
   }
 
   if (para && *para) {
-    linkfollow_calls.abort_begin("Paragrafus keresése");
+    app_boxes->abort_begin("Paragrafus keresése");
     long found;
     {
       EngwinPass p;
-      found = linkfollow_calls.find_paragraf(tslot, para, 1, 1);
+      found = cmd_windows->find_paragraf(tslot, para, 1, 1);
     }
-    linkfollow_calls.abort_end();
+    app_boxes->abort_end();
     // 0 is the finder's "no match": the window stays where it opened.
-    if (found > 0) linkfollow_calls.gotoline(window, found);
+    if (found > 0) cmd_windows->gotoline(window, found);
   }
 
   addundoszoveg(source, (int)line, (int)name);
@@ -130,10 +108,10 @@ int fgv_jogszab_enter_kerhiv(char* target, char* para) {
 }
 
 int fgv_jogszab_enter_ikon(int line, int bit) {
-  int w = engwin_calls.active();
-  if (handle_to_tipus(w) != HK_JOGSZAB || !engwin_calls.is_created(w)) return 0;
+  int w = app_frame->active();
+  if (handle_to_tipus(w) != HK_JOGSZAB || !app_frame->is_created(w)) return 0;
   int slot = handle_to_mt(w);
-  long first = linkfollow_calls.firstline(w);
+  long first = cmd_windows->firstline(w);
   int r;
   {
     EngwinPass p;
@@ -141,9 +119,9 @@ int fgv_jogszab_enter_ikon(int line, int bit) {
   }
   // Nothing toggled: the window stays as it is.
   if (r != 0) return 0;
-  linkfollow_calls.reload(w, 1);
-  linkfollow_calls.repaint(2000, 4799);
-  linkfollow_calls.gotoline(w, first);
+  cmd_windows->reload_text(w, 1);
+  cmd_windows->repaint_all(2000, 4799);
+  cmd_windows->gotoline(w, first);
   menulst_frissit(HK_JOGSZAB, slot);
   return 0;
 }
@@ -156,10 +134,10 @@ int fgv_idm_keres_linkback() {
   int kind = getundo(&handle, &line, &name, &changed);
   if (kind == 0) return 0;
   // Entries leave with their window; one left behind leads nowhere.
-  if (!engwin_calls.is_created(handle)) return 0;
-  engwin_calls.activate(handle);
+  if (!app_frame->is_created(handle)) return 0;
+  app_frame->activate(handle);
   int slot = handle_to_mt(handle);
-  if (kind == 1 && !changed) linkfollow_calls.gotoline(handle, find_by_name(slot, name, line));
+  if (kind == 1 && !changed) cmd_windows->gotoline(handle, find_by_name(slot, name, line));
   menulst_frissit(HK_JOGSZAB, slot);
   return 0;
 }

@@ -8,29 +8,6 @@
 // The list links, definitions and data-file links of a line.
 #include "app/linkfollow_lists.h"
 
-// The calls into the law-text windows and the abort box; the defaults are
-// the toolkit's, tests put recorders here.
-struct LinkFollowCalls {
-  // The window's current paragraph (0 when it cannot tell).
-  long (*curline)(int handle);
-  // Moves the window's caret to the paragraph.
-  void (*gotoline)(int handle, long para);
-  // The abort box shown / taken away around a long search.
-  void (*abort_begin)(const char* text);
-  void (*abort_end)();
-  // The paragraph of the text in `slot` that a paragraph reference names
-  // (for example "3. §"); 0 when none matches.
-  long (*find_paragraf)(int slot, const char* text, int wait, int abort);
-  // The window's first visible paragraph.
-  long (*firstline)(int handle);
-  // Rebuilds the window from its list (mode as the window takes it).
-  void (*reload)(int handle, int mode);
-  // Repaints every window with a handle from `first` to `last`.
-  void (*repaint)(int first, int last);
-};
-extern LinkFollowCalls linkfollow_calls;
-void linkfollow_default_calls();
-
 // Follows a cross reference out of the active law-text window to the text
 // `target` (file name), at the paragraph `para` names when it is not empty.
 // An open window of the text is activated, else one is opened. Pushes the

@@ -14,6 +14,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
+#include "app/appservices.h"
 #include "app/engwin.h"
 #include "app/linkfollow.h"
 #include "app/menurefresh.h"
@@ -38,16 +39,12 @@
 
 namespace {
 
-int tk_box(const char* title, const char* text, int type) {
-  return app_messagebox(title, text, type);
-}
-
 const char kCaption[] = "Figyelem";
 
 // The active law-text window, or -1.
 int active_text() {
-  int w = engwin_calls.active();
-  if (handle_to_tipus(w) != HK_JOGSZAB || !engwin_calls.is_created(w)) return -1;
+  int w = app_frame->active();
+  if (handle_to_tipus(w) != HK_JOGSZAB || !app_frame->is_created(w)) return -1;
   return w;
 }
 
@@ -55,7 +52,7 @@ int active_text() {
 // or -1 when it did not end with OK (or chose no row of the list).
 int choose_row(WndProcFn proc, int count) {
   retstru_dlg_keres_link = -1;
-  if (linklist_calls.run_dialog("LINKDLG", proc, DLG_LINK) != 1) return -1;
+  if (app_boxes->run_dialog("LINKDLG", proc, DLG_LINK) != 1) return -1;
   int row = retstru_dlg_keres_link;
   return row >= 0 && row < count ? row : -1;
 }
@@ -69,11 +66,11 @@ int fetch(int slot, const char* name, char* path) {
   int r;
   {
     EngwinPass p;
-    r = linklist_calls.fetch(xl_list_get_dbaseno(slot), name, path);
+    r = outside_programs->fetch(xl_list_get_dbaseno(slot), name, path);
   }
   if (r != 0) return -1;
   if (!path[0]) {
-    linklist_calls.box(kCaption, "Ez a funkció nem elérhető.", 1);
+    app_boxes->box(kCaption, "Ez a funkció nem elérhető.", 1);
     return -1;
   }
   return 0;
@@ -83,7 +80,7 @@ int fetch(int slot, const char* name, char* path) {
 // message of its kind when there is one.
 int started(int ok, const char* failure) {
   if (ok) return 0;
-  if (failure) linklist_calls.box(kCaption, failure, 1);
+  if (failure) app_boxes->box(kCaption, failure, 1);
   return -1;
 }
 const char kExcelFailed[] = "Az Excel elindítása nem sikerült!";
@@ -129,7 +126,7 @@ int follow_law(const LawLink& k) {
       if (window >= 0) break;
     }
     if (window >= 0) {
-      engwin_calls.activate(window);
+      app_frame->activate(window);
       tslot = handle_to_mt(window);
     } else {
       int opened;
@@ -139,7 +136,7 @@ int follow_law(const LawLink& k) {
       }
       if (ret_xl_text_openreference(opened, 1) != 0) {
         if (k.link_kind == 3)
-          linklist_calls.box(
+          app_boxes->box(
               kCaption, "E kapcsolat megjelenítéséhez a legújabb Quib-TB CD installálása szükséges",
               1);
         return -1;
@@ -161,7 +158,7 @@ int follow_law(const LawLink& k) {
         }
         if (wmf == 1) {
           int pic = EngineCreateWMFWindow(tslot, mt_to_handle(tslot, HK_WMF), 0, "", "");
-          if (pic != -1) engwin_calls.show2(pic, window);
+          if (pic != -1) app_frame->show2(pic, window);
         }
       }
     }
@@ -182,7 +179,7 @@ int follow_law(const LawLink& k) {
   }
   if (k.first_line_top && para == 1) para = 0;
   // An anchor that no paragraph carries leaves the window where it is.
-  if (para >= 0) linkfollow_calls.gotoline(window, para);
+  if (para >= 0) cmd_windows->gotoline(window, para);
   return 0;
 }
 
@@ -218,7 +215,7 @@ int follow_list(const Member& m, int line, int n) {
   if (choice == 1 && m.dialog && !(m.no_dialog_in_32 && dno == 32)) {
     row = choose_row(m.dialog, count);
     // The window may have gone while the dialog ran.
-    if (row < 0 || !engwin_calls.is_created(w)) {
+    if (row < 0 || !app_frame->is_created(w)) {
       EngwinPass p;
       xl_kapocs_close();
       return 0;
@@ -239,10 +236,10 @@ int follow_list(const Member& m, int line, int n) {
     {
       EngwinPass p;
       int dt = xl_dbase_no2dt(74);
-      r = dt >= 0 ? linklist_calls.fetch(dt, rec.file, path) : -1;
+      r = dt >= 0 ? outside_programs->fetch(dt, rec.file, path) : -1;
     }
     if (r != 0 || !path[0]) return -1;
-    return started(linklist_calls.start_ww(path, 1), kWordFailed);
+    return started(outside_programs->start_ww(path, 1), kWordFailed);
   }
 
   LawLink k = {w,        line,   name, rec.file,         rec.paraid,
@@ -283,8 +280,8 @@ const Member kCikk = {xl_kapocs_cikk_open, fgv_keres_hatarido, "fgv_jogszab_ente
 int picture_window(int w, long line, const char* file, bool beside) {
   int slot = handle_to_mt(w);
   int h = mt_to_handle(slot, HK_WMF);
-  if (engwin_calls.is_created(h)) {
-    linklist_calls.reload_picture(h);
+  if (app_frame->is_created(h)) {
+    cmd_windows->reload(h);
   } else {
     char title[600];
     {
@@ -292,9 +289,9 @@ int picture_window(int w, long line, const char* file, bool beside) {
       snprintf(title, sizeof title, "%s", xl_list_get_title(slot));
     }
     if (EngineCreateWMFWindow(slot, h, (int)line, title, file) < 0) return -1;
-    if (beside) engwin_calls.show2(h, w);
+    if (beside) app_frame->show2(h, w);
   }
-  engwin_calls.activate(h);
+  app_frame->activate(h);
   return h;
 }
 
@@ -306,16 +303,6 @@ void upper(const char* text, char* out, size_t size) {
 }
 
 }  // namespace
-
-LinkListCalls linklist_calls = {app_run_dialog, xl_dbase_graf, StartExcel, StartWW,
-                                StartPPT,       StartBrowser,  ShellExec,  StartKelmominta,
-                                tk_box,         st_WMF_ujratolt};
-
-void linklist_default_calls() {
-  linklist_calls = {app_run_dialog, xl_dbase_graf, StartExcel, StartWW,
-                    StartPPT,       StartBrowser,  ShellExec,  StartKelmominta,
-                    tk_box,         st_WMF_ujratolt};
-}
 
 int fgv_jogszab_enter_kapocs(int line, int n) { return follow_list(kKapocs, line, n); }
 int fgv_jogszab_enter_pelda(int line, int n) { return follow_list(kPelda, line, n); }
@@ -346,7 +333,7 @@ int fgv_jogszab_enter_fog(int line, int n) {
   int row = 0;
   if (choice == 1) {
     row = choose_row(fgv_keres_link, count);
-    if (row < 0 || !engwin_calls.is_created(w)) {
+    if (row < 0 || !app_frame->is_created(w)) {
       EngwinPass p;
       xl_fogalom_close();
       return 0;
@@ -370,16 +357,16 @@ int fgv_jogszab_enter_fog(int line, int n) {
     case 10:
     case 15:
       if (fetch(slot, rec.target, path) != 0) return -1;
-      return started(linklist_calls.start_excel(path), kExcelFailed);
+      return started(outside_programs->start_excel(path), kExcelFailed);
     case 11:
       // An address the browser would read as one of its options is none.
       if (!rec.target[0] || rec.target[0] == '-') return -1;
-      return started(linklist_calls.start_browser(rec.target, nullptr, rec.target, 0),
+      return started(outside_programs->start_browser(rec.target, nullptr, rec.target, 0),
                      kBrowserFailed);
     case 17:
       if (!rec.target[0]) break;
       if (fetch(slot, rec.target, path) != 0) return -1;
-      return started(linklist_calls.start_ww(path, 1), kWordFailed);
+      return started(outside_programs->start_ww(path, 1), kWordFailed);
     case 30: {
       if (fetch(slot, rec.target, path) != 0) return -1;
       char* dollars = strstr(path, "$$$");
@@ -395,11 +382,11 @@ int fgv_jogszab_enter_fog(int line, int n) {
         io_remove(path);
         return -1;
       }
-      return started(linklist_calls.shell_exec(pdf, 0), nullptr);
+      return started(outside_programs->shell_exec(pdf, 0), nullptr);
     }
     case 21: {
       if (fetch(slot, rec.target, path) != 0) return -1;
-      if (strstr(up, ".DOC")) return started(linklist_calls.start_ww(path, 0), kWordFailed);
+      if (strstr(up, ".DOC")) return started(outside_programs->start_ww(path, 0), kWordFailed);
       if (strstr(up, ".BMP")) {
         char dir[XL_PATHMAX + 1], unique[64] = "", bmp[2 * XL_PATHMAX + 2];
         {
@@ -416,13 +403,13 @@ int fgv_jogszab_enter_fog(int line, int n) {
           io_remove(bmp);
           return -1;
         }
-        return started(linklist_calls.shell_exec(bmp, 0), nullptr);
+        return started(outside_programs->shell_exec(bmp, 0), nullptr);
       }
       if (strstr(up, ".WM")) return picture_window(w, line, path, false) < 0 ? -1 : 0;
       io_remove(path);
       return 0;
     }
-    case 32: return started(linklist_calls.kelmominta(rec.target), nullptr);
+    case 32: return started(outside_programs->kelmominta(rec.target), nullptr);
     default: break;
   }
   LawLink k = {w,
@@ -455,7 +442,7 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   int row = 0;
   if (choice == 1) {
     row = choose_row(fgv_keres_hatarido, count);
-    if (row < 0 || !engwin_calls.is_created(w)) {
+    if (row < 0 || !app_frame->is_created(w)) {
       EngwinPass p;
       xl_kapocs_close();
       return 0;
@@ -470,7 +457,7 @@ int fgv_jogszab_enter_pptlnk(int line, int n) {
   }
   char path[XL_PATHMAX + 1];
   if (read != 0 || fetch(slot, rec.file, path) != 0) return -1;
-  return started(linklist_calls.start_ppt(path), nullptr);
+  return started(outside_programs->start_ppt(path), nullptr);
 }
 
 int fgv_jogszab_enter_xlslnk(int line, int) {
@@ -492,7 +479,7 @@ int fgv_jogszab_enter_xlslnk(int line, int) {
   if (!file[0]) return 0;
   char path[XL_PATHMAX + 1];
   if (fetch(slot, file, path) != 0) return -1;
-  return started(linklist_calls.start_excel(path), kExcelFailed);
+  return started(outside_programs->start_excel(path), kExcelFailed);
 }
 
 int fgv_jogszab_enter_wmfpic(int line, int) {

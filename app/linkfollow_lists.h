@@ -13,31 +13,6 @@
 
 #include "common/messages.h"
 
-// The calls that leave the application core: the link dialog, the picture
-// store, the outside programs, the message box and the picture window's
-// reload. The defaults are the real ones; tests put recorders here.
-struct LinkListCalls {
-  // Runs a dialog modally: 1 for OK, 0 for Cancel (app_run_dialog).
-  int (*run_dialog)(const char* name, WndProcFn proc, int id);
-  // Extracts `name` from the picture store of catalogue entry `dbase` into a
-  // temporary file of the write directory (path, XL_PATHMAX + 1 bytes).
-  // 0, or -1 when it is not there.
-  int (*fetch)(int dbase, const char* name, char* path);
-  // The launchers: 1 when the program was started, 0 when not.
-  int (*start_excel)(const char* file);
-  int (*start_ww)(const char* file, int rename);
-  int (*start_ppt)(const char* file);
-  int (*start_browser)(const char* target, const char* second, const char* title, int z);
-  int (*shell_exec)(const char* file, int unused);
-  int (*kelmominta)(const char* file);
-  // A message box (caption, UTF-8 literal text, button set).
-  int (*box)(const char* title, const char* text, int type);
-  // Reloads the picture window `handle`.
-  int (*reload_picture)(int handle);
-};
-extern LinkListCalls linklist_calls;
-void linklist_default_calls();
-
 // The handlers of the links of line `line` of the active law-text window;
 // `n` is the link's number in the line (from 1). Each answers 0, or -1
 // when the target cannot be opened (the engine's reference message shown;

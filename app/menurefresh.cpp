@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/apptext.h"
 #include "app/engwin.h"
@@ -264,18 +265,18 @@ bool registered(int command) {
 
 void take_down() {
   for (const WindowEntry& e : windows())
-    if (registered(e.handle + 2000)) engwin_calls.delete_menu(kWindowMenu, e.handle + 2000);
-  if (registered(MENULST_MOREWINDOWS)) engwin_calls.delete_menu(kWindowMenu, MENULST_MOREWINDOWS);
+    if (registered(e.handle + 2000)) app_frame->delete_menu(kWindowMenu, e.handle + 2000);
+  if (registered(MENULST_MOREWINDOWS)) app_frame->delete_menu(kWindowMenu, MENULST_MOREWINDOWS);
 }
 
 void put_up() {
   const std::vector<WindowEntry>& w = windows();
   for (size_t i = 0; i < w.size() && (int)i < kWindowItems; i++)
-    engwin_calls.append_menu(kWindowMenu, w[i].title.c_str(), 0, w[i].handle + 2000);
+    app_frame->append_menu(kWindowMenu, w[i].title.c_str(), 0, w[i].handle + 2000);
   if ((int)w.size() > kWindowItems) {
     char text[64];
     apptext_cwi("&További ablakok...", text, sizeof text);
-    engwin_calls.append_menu(kWindowMenu, szotar_fgv(text), 0, MENULST_MOREWINDOWS);
+    app_frame->append_menu(kWindowMenu, szotar_fgv(text), 0, MENULST_MOREWINDOWS);
   }
 }
 

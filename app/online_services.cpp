@@ -1,6 +1,7 @@
 // Application core: the online update's services (see online_services.h).
 #include "app/online_services.h"
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/engwin.h"
 #include "app/menurefresh.h"
@@ -9,7 +10,7 @@
 
 AppOnlineServices app_online_services;
 
-int AppOnlineServices::active_window() { return engwin_calls.active ? engwin_calls.active() : -1; }
+int AppOnlineServices::active_window() { return app_frame->active(); }
 
 // The law-text window of a downloaded title list starts at its first hit.
 int AppOnlineServices::open_text_window(int slot, int handle, int owner) {

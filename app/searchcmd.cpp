@@ -3,12 +3,13 @@
 // list over several databases; find next and previous move the active
 // window to the next or previous hit of its search word or topic; the text
 // search finds the first hit from the current line. Window calls go through
-// cmdhandler_calls so that the tests can record them.
+// the core's services (app/appservices.h) so that the tests can record them.
 #include "app/searchcmd.h"
 
 #include <cstring>
 #include <cwchar>
 
+#include "app/appservices.h"
 #include "app/engwin.h"
 #include "common/messages.h"
 #include "common/apptext.h"
@@ -122,7 +123,7 @@ int step(bool forward) {
   int slot = slot_of(h);
   long n = unit_count(kind, slot);
   if (n < 0) return 0;
-  long cur = cmdhandler_calls.curline(h);
+  long cur = cmd_windows->curline(h);
   if (forward ? cur + 1 >= n : cur - 1 < 0) {
     // Nothing is left to scan beyond the last (before the first) line: the
     // user hears so, as after a scan that found nothing, unless the window
@@ -145,7 +146,7 @@ int step(bool forward) {
     else
       r = scan(kind, slot, cur - 1, 0, false, 0);
   }
-  if (r >= 0 && r != cur) cmdhandler_calls.gotoline(h, r);
+  if (r >= 0 && r != cur) cmd_windows->gotoline(h, r);
   return 0;
 }
 
@@ -173,7 +174,7 @@ int fgv_idm_keres_szoveg() {
     xl_text_searchtype(d.wordmode ? 0 : 1);
     xl_find_setword(slot, words);
   }
-  long start = d.fromstart ? 0 : cmdhandler_calls.curline(h);
+  long start = d.fromstart ? 0 : cmd_windows->curline(h);
   if (start < 0) start = 0;
   if (start >= n) return 0;
   bool sel = kind == HK_CIMMUTATO || kind == HK_CENTER || kind == HK_JOGSZAB || kind == HK_COMPARAL;
@@ -183,9 +184,9 @@ int fgv_idm_keres_szoveg() {
     r = scan(kind, slot, start, n, true, sel && d.scope == 1 ? 1 : 0, true);
   }
   if (r < 0) return 0;
-  cmdhandler_calls.gotoline(h, r);
-  cmdhandler_calls.refresh(h);
-  cmdhandler_calls.menus(kind, slot);
+  cmd_windows->gotoline(h, r);
+  cmd_windows->refresh(h);
+  app_frame->menus(kind, slot);
   return 0;
 }
 
@@ -203,7 +204,7 @@ int fgv_idm_keres_para() {
     r = xl_find_paragraf(slot, text, 1, 1);
   }
   if (ret_xl_find_paragraf(r) != 0) return -1;
-  cmdhandler_calls.gotoline(h, r);
+  cmd_windows->gotoline(h, r);
   return 0;
 }
 
@@ -241,7 +242,7 @@ int fgv_idm_keres_fulltext() {
       EngwinPass p;
       xl_cimmut_close(list);
     } else {
-      cmdhandler_calls.reload(h);  // the engine left its start titles visible
+      cmd_windows->reload(h);  // the engine left its start titles visible
     }
     return -1;
   }
@@ -254,9 +255,9 @@ int fgv_idm_keres_fulltext() {
       return -1;
     }
   } else {
-    cmdhandler_calls.reload(h);
+    cmd_windows->reload(h);
   }
-  cmdhandler_calls.menus(HK_CIMMUTATO, list);
+  app_frame->menus(HK_CIMMUTATO, list);
   if (xl_cimmut_paracount(list) <= 0) {
     cmdh::box(kNoMatch);
     MyEnableMenuItem(1046, 2);
@@ -297,8 +298,8 @@ int fgv_idm_keres_fulltext_mind() {
   }
   char caption[64];
   apptext_cwi("Keresési eredmény", caption, sizeof caption);
-  engwin_calls.set_caption(h, caption);
-  cmdhandler_calls.menus(HK_CENTER, slot);
+  app_frame->set_caption(h, caption);
+  app_frame->menus(HK_CENTER, slot);
   return 0;
 }
 

@@ -1,8 +1,8 @@
 // Application core: the search commands that open new windows from a
 // dialog's designation of a law (gazette issue, subject keyword, relations,
 // jump by number), the online search and the offer of a newer online
-// version of a text. Window calls go through cmdhandler_calls and
-// engwin_calls so that the tests can record them.
+// version of a text. Window calls go through the core's services
+// (app/appservices.h) so that the tests can record them.
 #include "app/searchcmd_more.h"
 
 #include <strings.h>
@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/apptext.h"
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
@@ -143,7 +144,7 @@ int open_at(int list, int dno, char* name, const char* para, bool converted, int
     found = xl_find_paragraf(shown, search, 1, 1);
   }
   if (ret_xl_find_paragraf(found) == 0)
-    cmdhandler_calls.gotoline(mt_to_handle(shown, HK_JOGSZAB), found);
+    cmd_windows->gotoline(mt_to_handle(shown, HK_JOGSZAB), found);
   return 0;
 }
 
@@ -204,8 +205,8 @@ int relations_over(const int* dbases, const char* tag) {
   }
   char caption[64];
   apptext_cwi(kResult, caption, sizeof caption);
-  engwin_calls.set_caption(h, caption);
-  cmdhandler_calls.menus(HK_CENTER, slot);
+  app_frame->set_caption(h, caption);
+  app_frame->menus(HK_CENTER, slot);
   return 0;
 }
 
@@ -249,7 +250,7 @@ int fgv_idm_keres_targyszavak() {
   int th = is_jogszab(name, dbase);
   int text;
   if (th > 0) {
-    engwin_calls.activate(th);
+    app_frame->activate(th);
     text = slot_of(th);
   } else {
     {
@@ -274,7 +275,7 @@ int fgv_idm_keres_targyszavak() {
     EngwinPass p;
     r = xl_find_targyszo(text, word, 0, 1, 1);
   }
-  if (r >= 0) cmdhandler_calls.gotoline(th, r);
+  if (r >= 0) cmd_windows->gotoline(th, r);
   return 0;
 }
 
@@ -406,12 +407,12 @@ int fgv_idm_keres_ugrasdb(int dbase) {
 
 int fgv_idm_keres_online(int slot) {
   onlineflag = Online_IsInit();
-  Online_Init(online_calls.appl(), xl_dbase_tmpdir());
+  Online_Init(online_requests->appl(), xl_dbase_tmpdir());
   onlineloadtype = 6;
   onlineload_mt = slot;
   char none[1] = "";
   // A chain that could not start leaves the client as it found it.
-  if (fgv_online_search(1, none, none) == 0 && onlineflag == 0) online_calls.close();
+  if (fgv_online_search(1, none, none) == 0 && onlineflag == 0) online_requests->close();
   return 0;
 }
 
@@ -431,7 +432,7 @@ int loadfromserver(char* name, char* params, int slot, int ask) {
   }
   int current = stored == 0 ? 1 : 0;
   if (stored >= server) return current;
-  if (ask == 1 && !cmdhandler_is_yes(cmdhandler_calls.box(
+  if (ask == 1 && !cmdhandler_is_yes(app_boxes->box(
                       "Figyelem", "A joganyagból van frissebb változat! Letölthető?", 2)))
     return current;
   onlineflag = Online_IsInit();

@@ -4,6 +4,7 @@
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
 // the settings and the outside-program launchers.
 #include "app/startup.h"
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "app/online_services.h"
 #include "app/dialog_services.h"
@@ -379,7 +380,7 @@ long fgv_wm_appl_create() {
   }
   if (FuncReg.logswitch) openlogfile();
   OpenIniFile(inifilename);
-  loadoptions();
+  option_store->load();
   load_external_programs();
   if (opciorendszer_language == 1 && MenuEn) MyCreateMenu(MenuEn);
   if (opciorendszer_language == 2 && MenuDe) MyCreateMenu(MenuDe);
@@ -415,13 +416,13 @@ long fgv_wm_appl_started() {
     int dt = xl_dbase_no2dt(argv_s);
     if (dt != -1) {
       retstru_dlg_dbase_open = dt;
-      fgv_idm_dbase_open();
+      doc_openers->open_database();
     }
   } else if (argv_a) {
     int dt = xl_dbase_no2dt(16);
     if (dt != -1) {
       retstru_dlg_dbase_open = dt;
-      fgv_idm_dbase_open();
+      doc_openers->open_database();
       fgv_wintrel(WM_COMMAND, 1014, 0);
     }
   } else {
@@ -448,7 +449,7 @@ long fgv_wm_appl_started() {
     if (tips) fgv_wintrel(WM_COMMAND, 1082, 0);
     if (opciorendszer_autoload) {
       retstru_dlg_dbase_open = opciorendszer_lastdatabase_dt;
-      if (retstru_dlg_dbase_open != -1) fgv_idm_dbase_open();
+      if (retstru_dlg_dbase_open != -1) doc_openers->open_database();
     } else {
       fgv_wintrel(WM_COMMAND, 1013, 0);
     }
@@ -477,7 +478,7 @@ long fgv_wm_appl_init() {
 }
 
 long fgv_wm_appl_close() {
-  online_calls.close();
+  online_requests->close();
   int listmax = xl_list_get_listmax();
   for (int slot = 0; slot < listmax; slot++) {
     for (int kind = 1; kind <= 9; kind++) {
@@ -496,9 +497,9 @@ long fgv_wm_appl_closerequest() {
   if (opcio_ablak_restore) saveopenedwindows();
   // Ended by a signal nobody is there to answer: the settings are saved.
   if (OptionsSaved && !tk_ending_unattended()) {
-    if (app_messagebox("Figyelem", "Elmenti a beállításokat?", 2) == 11) saveoptions();
+    if (app_messagebox("Figyelem", "Elmenti a beállításokat?", 2) == 11) option_store->save();
   } else {
-    saveoptions();
+    option_store->save();
   }
   fgv_wm_appl_close();
   // No window system message follows the close request before the process
@@ -510,7 +511,7 @@ long fgv_wm_appl_closerequest() {
 // The X server went away: the close's saves, without the windows.
 static void end_without_display() {
   qiro_flush();
-  if (appl_started) saveoptions();
+  if (appl_started) option_store->save();
   xl_end();
   fgv_wm_appl_destroy();
 }

@@ -3,6 +3,7 @@
 // openers and result checks, the toolkit's window forwarders, the function
 // registry, the translation table and the start-up's state.
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "app/winproc.h"
 #include "app/winproc_center.h"
 #include "app/winproc_icons.h"
@@ -156,7 +157,7 @@ void log_textarea(unsigned handle) {
 // opens database 74 when no other window is left and the program goes on.
 void reopen_118() {
   if (FuncReg.progtype != 118 || exitprg) return;
-  if (engwin_calls.active() != -1) return;
+  if (app_frame->active() != -1) return;
   int dt = xl_dbase_no2dt(74);
   if (dt == -1) return;
   retstru_dlg_dbase_open = dt;
@@ -167,7 +168,7 @@ void drop_quickview() {
   if (quickview_handle == -1) return;
   int h = quickview_handle;
   quickview_handle = -1;
-  engwin_calls.destroy(h);
+  app_frame->destroy(h);
   {
     EngwinPass p;
     xl_text_close(handle_to_mt(h));
@@ -204,7 +205,7 @@ void follow_quickview(int handle, int slot, long row) {
     return;
   }
   EngineChangeQuckViewWindow(slot, text, handle);
-  engwin_calls.activate(handle);
+  app_frame->activate(handle);
 }
 
 // Notifications that reach a procedure while an engine operation runs are
@@ -250,7 +251,7 @@ long side_para(int kind, int slot, long row) {
 void goto_text_para(int slot, long para) {
   if (para < 0) return;
   int h = mt_to_handle(slot, HK_JOGSZAB);
-  if (engwin_calls.is_created(h)) cmdhandler_calls.gotoline(h, para);
+  if (app_frame->is_created(h)) cmd_windows->gotoline(h, para);
 }
 
 long side_proc(int kind, const char* name, WndProcType self, unsigned message, unsigned wParam,
@@ -263,9 +264,9 @@ long side_proc(int kind, const char* name, WndProcType self, unsigned message, u
   switch (message) {
     case WM_LST_OPENROW: {
       long para = side_para(kind, slot, (long)lParam);
-      if (kind == HK_LBJLST) engwin_calls.activate(text);
+      if (kind == HK_LBJLST) app_frame->activate(text);
       goto_text_para(slot, para);
-      if (kind != HK_LBJLST) engwin_calls.activate(text);
+      if (kind != HK_LBJLST) app_frame->activate(text);
       return 1;
     }
     case WM_LST_ACTIVATE:
@@ -285,7 +286,7 @@ long side_proc(int kind, const char* name, WndProcType self, unsigned message, u
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
     case WM_LST_RELOAD:
-      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      if (app_frame->active() == (int)wParam) show_dates(slot);
       return 1;
     case WM_LST_SHOW: return 1;
   }
@@ -297,9 +298,9 @@ long side_proc(int kind, const char* name, WndProcType self, unsigned message, u
 void open_footnote(unsigned handle, int slot, long para) {
   if (ShowFootnote((int)handle, (int)para) == 1) return;
   int h = mt_to_handle(slot, HK_LBJ);
-  if (engwin_calls.is_created(h)) {
+  if (app_frame->is_created(h)) {
     EngineCloseLbjWindow(slot, h);
-    engwin_calls.destroy(h);
+    app_frame->destroy(h);
   }
   EngineCreateLbjWindow(slot, h, "WM_JOGSZAB_ENTER|XL_KERHIV_LBJ");
 }
@@ -497,8 +498,8 @@ int winproc_open_row(int handle, long row) {
     // The text may have been swapped for its online copy.
     texth = mt_to_handle(shown, HK_JOGSZAB);
     if (pic != -1) {
-      engwin_calls.show2(pic, texth);
-      engwin_calls.activate(pic);
+      app_frame->show2(pic, texth);
+      app_frame->activate(pic);
     }
     return texth;
   }
@@ -535,7 +536,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
     }
     case WM_LST_CURCHANGE:
       follow_quickview((int)wParam, slot, (long)lParam);
-      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
+      if (app_frame->active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     case WM_LST_CLOSE:
       EngineCloseCimmutWindow(slot, (int)wParam);
@@ -548,7 +549,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
     case WM_LST_RELOAD: {
-      if (engwin_calls.active() == (int)wParam) show_row_count(slot);
+      if (app_frame->active() == (int)wParam) show_row_count(slot);
       // A narrowed or reloaded index has a new title, and its current row
       // may hold another text: the caption and the quick view follow.
       char caption[900];
@@ -556,12 +557,12 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
         EngwinPass p;
         engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
       }
-      engwin_calls.set_caption((int)wParam, caption);
+      app_frame->set_caption((int)wParam, caption);
       MenuLstAddMenuWindowName((int)wParam, caption);
-      follow_quickview((int)wParam, slot, cmdhandler_calls.curline((int)wParam));
+      follow_quickview((int)wParam, slot, cmd_windows->curline((int)wParam));
       // The menu is the active window's: an index reloaded behind a law
       // text would grey the text's items.
-      if (engwin_calls.active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
+      if (app_frame->active() == (int)wParam) menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
     }
     case WM_LST_SHOW:
@@ -629,13 +630,13 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_TXT_CLICK:
     case WM_TXT_1038: return jogszab_click(wParam, slot, lParam);
     case WM_TXT_RELOAD:
-      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      if (app_frame->active() == (int)wParam) show_dates(slot);
       return 1;
     case WM_TXT_CARETPARA: {
       if (opcioszoveg_egyuttmozgas != 1) return 1;
       long para = (long)lParam;
       int alcim = mt_to_handle(slot, HK_ALCIM);
-      if (engwin_calls.is_created(alcim)) {
+      if (app_frame->is_created(alcim)) {
         long n;
         {
           EngwinPass p;
@@ -650,7 +651,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       int lbjlst = mt_to_handle(slot, HK_LBJLST);
       if (jumpFromLbjLst) {
         jumpFromLbjLst = 0;
-      } else if (engwin_calls.is_created(lbjlst)) {
+      } else if (app_frame->is_created(lbjlst)) {
         long n;
         {
           EngwinPass p;
@@ -713,7 +714,7 @@ long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_TXT_CREATE: return 1;
     case WM_TXT_CLICK: return lbj_click(slot, lParam);
     case WM_TXT_RELOAD:
-      if (engwin_calls.active() == (int)wParam) show_dates(slot);
+      if (app_frame->active() == (int)wParam) show_dates(slot);
       return 1;
   }
   return 0;
@@ -747,7 +748,7 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
       return 1;
     case WM_TXT_CREATE: AddHandle((int)wParam); return 1;
     case WM_TXT_RELOAD:
-      if (engwin_calls.active() == (int)wParam) status();
+      if (app_frame->active() == (int)wParam) status();
       return 1;
     case WM_TXT_CLICK:
     case WM_TXT_CARETPARA:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/appdirs.h"
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/cmdhandlers.h"
 #include "app/dispatch.h"
@@ -43,7 +44,7 @@ const char kNoHungarian[] = "Ehhez a témához nincs közölhető magyar nyelvű
 const char kInstallCentre[] =
     "Ennek a tartalomnak a megnyitásához a tartalmazó terméket is telepíteni kell.";
 
-void notice(const char* text) { linklist_calls.box(kCaption, text, 1); }
+void notice(const char* text) { app_boxes->box(kCaption, text, 1); }
 
 // The raw line of a visible row ("" when it cannot be read).
 std::string line_of(int slot, long row) {
@@ -61,7 +62,7 @@ bool fetch(int slot, long row, char* path) {
   {
     EngwinPass p;
     r = xl_center_filename(slot, row, &dt, name, sizeof name);
-    if (r == 0 && name[0]) r = linklist_calls.fetch(dt, name, path);
+    if (r == 0 && name[0]) r = outside_programs->fetch(dt, name, path);
   }
   if (r != 0 || !name[0]) {
     notice(kNotAvailable);
@@ -146,7 +147,7 @@ long open_text(unsigned handle, int slot, long row) {
     xl_text_close(text);
     return 1;
   }
-  if (chain != -1) cmdhandler_calls.gotoline(th, chain);
+  if (chain != -1) cmd_windows->gotoline(th, chain);
   char path[4200] = "", name[600] = "", title[256] = "";
   int wmf;
   {
@@ -157,8 +158,8 @@ long open_text(unsigned handle, int slot, long row) {
   if (wmf == 1) {
     int pic = EngineCreateWMFWindow(text, mt_to_handle(text, HK_WMF), 0, title, "");
     if (pic != -1) {
-      engwin_calls.show2(pic, th);
-      engwin_calls.activate(pic);
+      app_frame->show2(pic, th);
+      app_frame->activate(pic);
       menulst_frissit(HK_WMF, text);
     }
   }
@@ -215,17 +216,15 @@ void run_program(int slot, long row) {
   }
   std::string path = std::string(getprogdir()) + name;
   if (strstr(name, ".xls") || strstr(name, ".XLS")) {
-    if (!linklist_calls.start_excel(path.c_str())) notice("Az Excel elindítása nem sikerült!");
+    if (!outside_programs->start_excel(path.c_str())) notice("Az Excel elindítása nem sikerült!");
   } else if (strstr(name, ".htm") || strstr(name, ".HTM")) {
-    linklist_calls.start_browser(path.c_str(), nullptr, "", 0);
+    outside_programs->start_browser(path.c_str(), nullptr, "", 0);
   } else {
-    centerline_calls.run_exe(("\"" + path + "\"").c_str());
+    outside_programs->run_exe(("\"" + path + "\"").c_str());
   }
 }
 
 }  // namespace
-
-CenterLineCalls centerline_calls = {RunExeFile, SendMail};
 
 long center_open_line(unsigned handle, int slot, long row) {
   int expanded = 0, type, dno;
@@ -249,11 +248,11 @@ long center_open_line(unsigned handle, int slot, long row) {
     case XL_CENTER_SZUKITES: return open_list(handle, slot, row, type);
     case XL_CENTER_SZOVEG: return open_text(handle, slot, row);
     case XL_CENTER_EXCEL:
-      if (fetch(slot, row, path) && !linklist_calls.start_excel(path))
+      if (fetch(slot, row, path) && !outside_programs->start_excel(path))
         notice("Az Excel elindítása nem sikerült!");
       return 1;
     case XL_CENTER_WORD:
-      if (fetch(slot, row, path) && !linklist_calls.start_ww(path, 1))
+      if (fetch(slot, row, path) && !outside_programs->start_ww(path, 1))
         notice("A WinWord elindítása nem sikerült!");
       return 1;
     case XL_CENTER_WWW: {
@@ -263,7 +262,7 @@ long center_open_line(unsigned handle, int slot, long row) {
         if (xl_center_filename(slot, row, nullptr, name, sizeof name) != 0) name[0] = 0;
       }
       if (name[0] == 'h' && strlen(name) > 4 && name[4] == ':') {
-        linklist_calls.start_browser(name, nullptr, name, 0);
+        outside_programs->start_browser(name, nullptr, name, 0);
         return 1;
       }
       char title[256];
@@ -273,11 +272,11 @@ long center_open_line(unsigned handle, int slot, long row) {
       }
       if (!fetch(slot, row, path)) return 1;
       rename_temp(path, "htm");
-      linklist_calls.start_browser(path, nullptr, title, 0);
+      outside_programs->start_browser(path, nullptr, title, 0);
       return 1;
     }
     case XL_CENTER_POWERPOINT:
-      if (fetch(slot, row, path)) linklist_calls.start_ppt(path);
+      if (fetch(slot, row, path)) outside_programs->start_ppt(path);
       return 1;
     case XL_CENTER_PROGRAM: run_program(slot, row); return 1;
     case XL_CENTER_MAIL: {
@@ -289,14 +288,14 @@ long center_open_line(unsigned handle, int slot, long row) {
       // "<number> MAIL , <address> # <title>": the address is one word.
       char* blank = strchr(address, ' ');
       if (blank) *blank = 0;
-      centerline_calls.send_mail(address, "", "");
+      outside_programs->send_mail(address, "", "");
       return 1;
     }
     case XL_CENTER_CENTER: return open_centre(handle, slot, row);
     case XL_CENTER_PDF:
       if (!fetch(slot, row, path)) return 1;
       rename_temp(path, "pdf");
-      linklist_calls.shell_exec(path, 0);
+      outside_programs->shell_exec(path, 0);
       return 1;
     case XL_CENTER_BITMAP: {
       if (!fetch(slot, row, path)) return 1;
@@ -305,7 +304,7 @@ long center_open_line(unsigned handle, int slot, long row) {
       if (io_uniquenam(tmp, name, "bmp") != 0) return 1;
       char to[XL_PATHMAX + 1];
       snprintf(to, sizeof to, "%s%s", tmp, name);
-      if (io_rename(path, to) == 0) linklist_calls.shell_exec(to, 0);
+      if (io_rename(path, to) == 0) outside_programs->shell_exec(to, 0);
       return 1;
     }
     case XL_CENTER_WMF: {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/appservices.h"
 #include "app/dispatch.h"
 #include "common/engresult.h"
 #include "app/engwin.h"
@@ -54,7 +55,7 @@ int open_same(const char* name, int dno, const char* tag, bool report) {
   snprintf(nm, sizeof nm, "%s", name);
   int h = searchjogszab(nm, dno);
   if (h != -1) {
-    engwin_calls.activate(h);
+    app_frame->activate(h);
     return h;
   }
   snprintf(nm, sizeof nm, "%s", name);
@@ -201,7 +202,7 @@ int paragraph_picture(int slot, long para) {
     }
     onlineloadtype = 0;
     onlineloadconttype = 0;
-    onlineload_handle = engwin_calls.active();
+    onlineload_handle = app_frame->active();
     onlineload_mt = slot;
     {
       EngwinPass p;
@@ -234,8 +235,8 @@ int eu_law_site() {
   // A setting the browser would read as one of its options is none.
   if (!address[0] || address[0] == '-')
     snprintf(address, sizeof address, "%s", WINPROC_EULAW_DEFAULT);
-  if (linklist_calls.start_browser(address, nullptr, address, 0) == 1) return 0;
-  linklist_calls.box("Figyelem", kBrowserFailed, 1);
+  if (outside_programs->start_browser(address, nullptr, address, 0) == 1) return 0;
+  app_boxes->box("Figyelem", kBrowserFailed, 1);
   return -1;
 }
 
@@ -257,8 +258,8 @@ int attached_document(int slot) {
     io_remove(copy);
     return -1;
   }
-  if (linklist_calls.start_ww(copy, 0) == 1) return 0;
-  linklist_calls.box("Figyelem", kWordFailed, 1);
+  if (outside_programs->start_ww(copy, 0) == 1) return 0;
+  app_boxes->box("Figyelem", kWordFailed, 1);
   return -1;
 }
 
@@ -269,7 +270,7 @@ int sources(int slot) {
     own = xl_dbase_no(slot);
   }
   if (one_of(own, {18, 30, 32, 34, 40, 42, 43, 50, 51, 52, 53, 57, 58, 59})) {
-    linklist_calls.run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE);
+    app_boxes->run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE);
     return 0;
   }
   static char text[kSourceMax + 1];
@@ -278,7 +279,7 @@ int sources(int slot) {
     EngwinPass p;
     xl_text_forrasstr(slot, text, sizeof text);
   }
-  linklist_calls.box("Figyelem", text, 1);
+  app_boxes->box("Figyelem", text, 1);
   return 0;
 }
 
@@ -294,12 +295,12 @@ int winproc_icon_click(unsigned handle, int slot, long para, unsigned index) {
     case 0xFFD7:
     case 0xFFD8: {
       qiro_check_text();
-      int a = engwin_calls.active();
-      if (a >= 0) linkfollow_calls.repaint(a, a);
+      int a = app_frame->active();
+      if (a >= 0) cmd_windows->repaint_all(a, a);
       break;
     }
     case 0xFFE5: paragraph_picture(slot, para); break;
-    case 0xFFE6: linklist_calls.run_dialog("CELEXNUMBER", fgv_celexdialog, DLG_CELEX); break;
+    case 0xFFE6: app_boxes->run_dialog("CELEXNUMBER", fgv_celexdialog, DLG_CELEX); break;
     case 0xFFE7: fgv_jogszab_enter_xlslnk(line, 1); break;
     case 0xFFE8: fgv_jogszab_enter_pptlnk(line, 1); break;
     case 0xFFEA: fgv_jogszab_enter_senvijegyzettomb(line, 1); break;
@@ -311,7 +312,7 @@ int winproc_icon_click(unsigned handle, int slot, long para, unsigned index) {
     case 0xFFF0:
       // The keyword command without its own keyword list: the paragraph's.
       tszoflag = 0;
-      engwin_calls.activate((int)handle);
+      app_frame->activate((int)handle);
       fgv_wintrel(WM_COMMAND, 1055, 0);
       tszoflag = 1;
       break;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
 #include "engine/xl_state.h"
@@ -23,25 +24,33 @@ namespace {
 std::vector<std::string> calls;
 tag_ToolBarStr* shown = nullptr;
 
-void rec_show(tag_ToolBarStr* t) {
-  shown = t;
-  calls.push_back("show");
-}
-void rec_hide() { calls.push_back("hide"); }
-int rec_frissit(int a, int b) {
-  calls.push_back("frissit " + std::to_string(a) + "-" + std::to_string(b));
-  return 0;
-}
-int rec_ujratolt(int a, int b) {
-  calls.push_back("ujratolt " + std::to_string(a) + "-" + std::to_string(b));
-  return 0;
-}
-void rec_cp852(int on) { calls.push_back("cp852 " + std::to_string(on)); }
-void rec_menu(tag_MenuStr*) { calls.push_back("menu"); }
-int rec_caption(int, char* b, int) {
-  b[0] = 0;
-  return 0;
-}
+// The toolbar, the menu bar and the keyboard switch noted; every caption empty.
+class OptFrame : public ToolkitFrame {
+ public:
+  void show_toolbar(tag_ToolBarStr* t) override {
+    shown = t;
+    calls.push_back("show");
+  }
+  void hide_toolbar() override { calls.push_back("hide"); }
+  void set_cp852(int on) override { calls.push_back("cp852 " + std::to_string(on)); }
+  void create_menu(tag_MenuStr*) override { calls.push_back("menu"); }
+  int get_caption(int, char* b, int) override {
+    b[0] = 0;
+    return 0;
+  }
+};
+// The repaints and reloads of every window noted.
+class OptWindows : public ToolkitCmdWindows {
+ public:
+  int repaint_all(int a, int b) override {
+    calls.push_back("frissit " + std::to_string(a) + "-" + std::to_string(b));
+    return 0;
+  }
+  int reload_all(int a, int b) override {
+    calls.push_back("ujratolt " + std::to_string(a) + "-" + std::to_string(b));
+    return 0;
+  }
+};
 
 constexpr long rgb(int r, int g, int b) { return r + g * 256L + b * 65536L; }
 
@@ -55,8 +64,6 @@ class Options : public ::testing::Test {
     FuncReg.progtype = 100;
     for (int i = 0; i < FUNCREG_COLORS; i++) FuncReg.colors[i] = 0x010000 * i + 0x100 + i;
     color_init();
-    appoptions_calls = {rec_show, rec_hide, rec_frissit, rec_ujratolt, rec_cp852, rec_menu,
-                        rec_caption};
     calls.clear();
     shown = nullptr;
     memset(xl_switch, 0, sizeof xl_switch);
@@ -65,7 +72,6 @@ class Options : public ::testing::Test {
   void TearDown() override {
     ini_clear();
     color_done();
-    appoptions_default_calls();
     INIPATH[0] = 0;
     opciofontpercent_cimmutato = 0;
     opciorendszer_language = 0;
@@ -78,6 +84,10 @@ class Options : public ::testing::Test {
   }
   TempDir tmp_;
   std::string path_;
+  OptFrame frame_;
+  OptWindows windows_;
+  ScopedService<AppFrame> use_frame_{app_frame, frame_};
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
 };
 
 TEST_F(Options, EmptyFileGivesTheDefaults) {

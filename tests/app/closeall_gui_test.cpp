@@ -49,7 +49,6 @@ class CloseAll : public testing::Test {
     FuncReg.progtype = 100;
     FuncReg.dvd = 0;
     quickview_handle = -1;
-    engwin_default_calls();
   }
 
   // A title index and two law texts; their handles.

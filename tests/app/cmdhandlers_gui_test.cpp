@@ -38,11 +38,10 @@ class CmdHandlersGui : public testing::Test {
     std::string why;
     if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
     lwenv::focus_frame(true);
-    cmdhandler_default_calls();
     env_ = std::make_unique<ewtest::Env>();
     ASSERT_TRUE(env_->ok());
     // The real windows, not the recorders the sample's set-up installs.
-    engwin_default_calls();
+    ewtest::remove_recorders();
     slot_ = xl_cimmut_open(lwenv::first_dbase(), 0);
     ASSERT_GE(slot_, 0);
     id_ = lwenv::open_title_window(slot_, "parancsok");

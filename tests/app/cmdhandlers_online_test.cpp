@@ -16,6 +16,7 @@
 #include "engine/xl_catalog.h"
 #include "online/online_client.h"
 #include "online/update.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 
 namespace {
@@ -31,33 +32,45 @@ Recorded& got() {
   return r;
 }
 
-int r_box(const char* title, const char* text, int) {
-  got().boxes.push_back(std::string(title) + ": " + text);
-  return 10;
-}
-int ask(const char* name, int handle, char* replyfile) {
-  got().calls.push_back(std::string(name) + " " + std::to_string(handle));
-  if (got().reply_file && replyfile) {
-    std::string path = std::string(xl_dbase_tmpdir()) + "reply0001.dat";
-    FILE* f = fopen(path.c_str(), "wb");
-    if (f) {
-      fputs("<!OK>\r\n", f);
-      fclose(f);
-    }
-    snprintf(replyfile, 128, "%s", path.c_str());
+// Boxes noted as "caption: text".
+class CaptionBoxes : public apptest::Boxes {
+ public:
+  int box(const char* title, const char* text, int) override {
+    got().boxes.push_back(std::string(title) + ": " + text);
+    return 10;
   }
-  return got().result;
-}
-int r_statement(int h, char* reply) { return ask("statement", h, reply); }
-int r_balance(int h, char* reply) { return ask("balance", h, reply); }
-int r_plain(const char* name, int h) {
-  got().calls.push_back(std::string(name) + " " + std::to_string(h));
-  return 0;
-}
-int r_ack(int h) { return r_plain("acknowledge", h); }
-int r_hangup(int h) { return r_plain("hangup", h); }
-int r_modem(int h) { return r_plain("modem", h); }
-int r_appl() { return 77; }
+};
+
+// The account and line requests noted with the handle they carry (the
+// application's is 77); the client's close and the update are the real ones.
+class Requests : public ClientOnlineRequests {
+ public:
+  int statement(int h, char* reply) override { return ask("statement", h, reply); }
+  int balance(int h, char* reply) override { return ask("balance", h, reply); }
+  int acknowledge(int h) override { return plain("acknowledge", h); }
+  int hangup(int h) override { return plain("hangup", h); }
+  int modem(int h) override { return plain("modem", h); }
+  int appl() override { return 77; }
+
+ private:
+  static int ask(const char* name, int handle, char* replyfile) {
+    got().calls.push_back(std::string(name) + " " + std::to_string(handle));
+    if (got().reply_file && replyfile) {
+      std::string path = std::string(xl_dbase_tmpdir()) + "reply0001.dat";
+      FILE* f = fopen(path.c_str(), "wb");
+      if (f) {
+        fputs("<!OK>\r\n", f);
+        fclose(f);
+      }
+      snprintf(replyfile, 128, "%s", path.c_str());
+    }
+    return got().result;
+  }
+  static int plain(const char* name, int h) {
+    got().calls.push_back(std::string(name) + " " + std::to_string(h));
+    return 0;
+  }
+};
 
 // Files in a directory.
 std::vector<std::string> files_in(const std::string& dir) {
@@ -72,17 +85,11 @@ std::vector<std::string> files_in(const std::string& dir) {
 
 class OnlineHandlers : public ::testing::Test {
  protected:
-  void SetUp() override {
-    got() = Recorded();
-    cmdhandler_default_calls();
-    cmdhandler_calls.box = r_box;
-    online_calls = {r_statement, r_ack, r_balance, r_hangup, r_modem, r_appl,
-                    Online_Close, fgv_online_cimmutload};
-  }
-  void TearDown() override {
-    cmdhandler_default_calls();
-    online_default_calls();
-  }
+  void SetUp() override { got() = Recorded(); }
+  CaptionBoxes boxes_;
+  Requests requests_;
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
+  ScopedService<OnlineRequests> use_requests_{online_requests, requests_};
 };
 
 TEST_F(OnlineHandlers, PlainCommandsCarryTheApplicationHandle) {
@@ -132,14 +139,13 @@ TEST_F(OnlineHandlers, AccountRequestsReportAndLeaveNoTemporaryFile) {
   }
 }
 
-// The application core closes the online client through its calls; the
-// default is the client's own close.
+// The application core closes the online client through its requests; the
+// product's is the client's own close.
 TEST(OnlineCallDefaults, CloseEndsTheClient) {
-  online_default_calls();
   char dir[] = "/tmp/";
   ASSERT_EQ(0, Online_Init(0, dir));
   ASSERT_EQ(1, Online_IsInit());
-  EXPECT_EQ(0, online_calls.close());
+  EXPECT_EQ(0, online_requests->close());
   EXPECT_EQ(0, Online_IsInit());
 }
 

@@ -31,6 +31,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_lists.h"
 #include "search/xl_topiclist.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/app_double.h"
 
@@ -39,85 +40,20 @@ namespace {
 using ewtest::Env;
 using ewtest::rec;
 
-struct Box {
-  std::string title, text;
-  int type;
-};
-struct Print {
-  int handle, range, parity, check, from, to, startnum, preview;
-};
-
-struct Recorded {
-  long current = 0;                          // curline's answer
-  std::vector<Box> boxes;                    // handler boxes
-  std::vector<int> answers;                  // their answers, in order (then 10)
-  std::vector<std::string> checks;           // engine-result boxes
-  std::vector<std::pair<int, long>> gotos;
-  std::vector<int> refreshes, reloads;
-  std::vector<std::string> aborts;
-  int abort_ends = 0;
-  std::vector<int> modes;                    // status-line modes
-  std::vector<Print> prints;
-  std::vector<std::pair<int, int>> clips;
-  std::vector<std::string> dialogs;
-  int dialog_answer = 0;                     // run_dialog's answer
-  std::vector<std::pair<int, int>> menus;
-  std::vector<unsigned> commands;
-};
-Recorded& got() {
-  static Recorded r;
-  return r;
-}
-
-int r_box(const char* title, const char* text, int type) {
-  got().boxes.push_back({title, text, type});
-  if (got().answers.empty()) return 10;
-  int a = got().answers.front();
-  got().answers.erase(got().answers.begin());
-  return a;
-}
-long r_curline(int) { return got().current; }
-void r_gotoline(int h, long l) { got().gotos.push_back({h, l}); }
-void r_refresh(int h) { got().refreshes.push_back(h); }
-void r_reload(int h) { got().reloads.push_back(h); }
-void r_abort(const char* t) { got().aborts.push_back(t); }
-void r_abort_end() { got().abort_ends++; }
-void r_mode(int m) { got().modes.push_back(m); }
-int r_print(int h, int range, int parity, int check, int from, int to, int startnum, int preview) {
-  got().prints.push_back({h, range, parity, check, from, to, startnum, preview});
-  return 0;
-}
-int r_clip(int h, int mode) {
-  got().clips.push_back({h, mode});
-  return 0;
-}
-int r_dialog(const char* name, WndProcFn, int) {
-  got().dialogs.push_back(name);
-  return got().dialog_answer;
-}
-void r_menus(int kind, int slot) { got().menus.push_back({kind, slot}); }
-void r_command(unsigned id) { got().commands.push_back(id); }
-int r_check(int, const char*, const char* text, int) {
-  got().checks.push_back(text);
-  return 1;
-}
+using apptest::box;
+using apptest::checks;
+using apptest::win;
 
 class CmdHandlers : public ::testing::Test {
  protected:
   void SetUp() override {
-    got() = Recorded();
-    cmdhandler_calls = {r_box,   r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                        r_mode,  r_print,   r_clip,     r_dialog,  r_menus,  r_command};
-    saved_box_ = engresult_box;
-    engresult_box = r_check;
+    doubles_.clear();
     initbookmark();
   }
   void TearDown() override {
-    cmdhandler_default_calls();
-    engresult_box = saved_box_;
     initbookmark();
   }
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Doubles doubles_;
 };
 
 int open_db(int dno) {
@@ -198,9 +134,9 @@ TEST_F(CmdHandlers, TogglingALineTwiceLeavesItUnselected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    got().refreshes.clear();
+    win().refreshes.clear();
     rec().active = c.handle;
-    got().current = 2;
+    win().current = 2;
     int slot = handle_to_mt(c.handle);
     ASSERT_EQ(0, c.selected(slot, 2));
     EXPECT_EQ(0, c.toggle());
@@ -208,9 +144,9 @@ TEST_F(CmdHandlers, TogglingALineTwiceLeavesItUnselected) {
     EXPECT_EQ(0, c.toggle());
     EXPECT_EQ(0, c.selected(slot, 2));
     EXPECT_EQ(0, c.selected(slot, 1)) << "only the current line";
-    EXPECT_EQ((std::vector<int>{c.handle, c.handle}), got().refreshes);
+    EXPECT_EQ((std::vector<int>{c.handle, c.handle}), win().refreshes);
   }
-  EXPECT_TRUE(got().checks.empty());
+  EXPECT_TRUE(checks().empty());
 }
 
 TEST_F(CmdHandlers, SelectAllThenClearLeavesNothingSelectedAndNoSearchWord) {
@@ -246,9 +182,9 @@ TEST_F(CmdHandlers, SelectAllThenClearLeavesNothingSelectedAndNoSearchWord) {
   }
   // Other kinds are left alone.
   rec().active = -1;
-  got().refreshes.clear();
+  win().refreshes.clear();
   EXPECT_EQ(0, fgv_idm_tavorin_killsele());
-  EXPECT_TRUE(got().refreshes.empty());
+  EXPECT_TRUE(win().refreshes.empty());
 }
 
 // ---- Side windows ----
@@ -273,14 +209,14 @@ TEST_F(CmdHandlers, SideWindowOfATextWithoutAnyIsAMessageOnly) {
   ASSERT_NE(plain, -1);
   for (const SideCase& c : kSides) {
     SCOPED_TRACE(c.name);
-    got().boxes.clear();
+    box().boxes.clear();
     rec().active = plain;
     size_t made = rec().created.size();
     EXPECT_EQ(0, c.handler());
-    ASSERT_EQ(1u, got().boxes.size());
-    EXPECT_EQ("Figyelem", got().boxes[0].title);
-    EXPECT_EQ(c.empty, got().boxes[0].text);
-    EXPECT_EQ(1, got().boxes[0].type);
+    ASSERT_EQ(1u, box().boxes.size());
+    EXPECT_EQ("Figyelem", box().boxes[0].title);
+    EXPECT_EQ(c.empty, box().boxes[0].text);
+    EXPECT_EQ(1, box().boxes[0].type);
     EXPECT_EQ(made, rec().created.size()) << "no window";
     EXPECT_EQ(plain, rec().active);
   }
@@ -308,32 +244,32 @@ TEST_F(CmdHandlers, SideWindowOpensAtTheCurrentLineAndIsActivatedWhenOpen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
-    got().gotos.clear();
+    win().gotos.clear();
     rec().active = law;
-    got().current = para;
+    win().current = para;
     EXPECT_EQ(0, c.handler());
     int side = mt_to_handle(slot, c.kind);
     ASSERT_EQ(1, windows_of_kind(c.kind));
     EXPECT_EQ(side, rec().active);
     EXPECT_STREQ(c.tag, engwin_tag(side));
     if (c.row >= 0) {
-      ASSERT_EQ(1u, got().gotos.size());
-      EXPECT_EQ(side, got().gotos[0].first);
-      EXPECT_EQ(c.row, got().gotos[0].second);
+      ASSERT_EQ(1u, win().gotos.size());
+      EXPECT_EQ(side, win().gotos[0].first);
+      EXPECT_EQ(c.row, win().gotos[0].second);
     } else {
-      EXPECT_TRUE(got().gotos.empty());
+      EXPECT_TRUE(win().gotos.empty());
     }
     // Asked again from the text: the open window comes forward, unmoved.
-    got().gotos.clear();
+    win().gotos.clear();
     rec().active = law;
-    got().current = 0;
+    win().current = 0;
     size_t made = rec().created.size();
     EXPECT_EQ(0, c.handler());
     EXPECT_EQ(side, rec().active);
     EXPECT_EQ(made, rec().created.size());
-    EXPECT_TRUE(got().gotos.empty());
+    EXPECT_TRUE(win().gotos.empty());
   }
-  EXPECT_TRUE(got().boxes.empty());
+  EXPECT_TRUE(box().boxes.empty());
 }
 
 // ---- Changed paragraphs ----
@@ -359,22 +295,22 @@ TEST_F(CmdHandlers, NextChangedParagraphMovesTheTextUnderTheAbortBox) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title) + " from " + std::to_string(c.from));
-    got().gotos.clear();
-    got().aborts.clear();
-    got().checks.clear();
-    got().modes.clear();
+    win().gotos.clear();
+    box().aborts.clear();
+    checks().clear();
+    ewtest::rec().modes.clear();
     rec().active = law;
-    got().current = c.from;
+    win().current = c.from;
     long want = c.find(slot, c.from + 1, count, 0, 0);
     EXPECT_EQ(want >= 0 ? 0 : -1, c.handler());
-    EXPECT_EQ(std::vector<std::string>{c.title}, got().aborts);
-    EXPECT_EQ(std::vector<int>({0, 1}), got().modes);
+    EXPECT_EQ(std::vector<std::string>{c.title}, box().aborts);
+    EXPECT_EQ(std::vector<int>({0, 1}), ewtest::rec().modes);
     if (want >= 0) {
-      EXPECT_EQ((std::vector<std::pair<int, long>>{{law, want}}), got().gotos);
-      EXPECT_TRUE(got().checks.empty());
+      EXPECT_EQ((std::vector<std::pair<int, long>>{{law, want}}), win().gotos);
+      EXPECT_TRUE(checks().empty());
     } else {
-      EXPECT_TRUE(got().gotos.empty());
-      EXPECT_EQ(1u, got().checks.size());
+      EXPECT_TRUE(win().gotos.empty());
+      EXPECT_EQ(1u, checks().size());
     }
   }
 }
@@ -390,7 +326,7 @@ TEST_F(CmdHandlers, TimeMachineReopensTheTextAtTheSameParagraph) {
   int slot = handle_to_mt(law);
   ASSERT_EQ(3, states(slot));
   rec().active = law;
-  got().current = 1;
+  win().current = 1;
   EXPECT_EQ(0, fgv_idm_szoveg_alcimek());
   int side = mt_to_handle(slot, HK_ALCIM);
   ASSERT_TRUE(rec().windows.count(side));
@@ -400,21 +336,21 @@ TEST_F(CmdHandlers, TimeMachineReopensTheTextAtTheSameParagraph) {
 
   // Asked from the side window: the text's own window is used.
   rec().active = side;
-  got().gotos.clear();
+  win().gotos.clear();
   retstru_dlg_idogep_szovegvaltozas = state(slot, 0);
   EXPECT_EQ(0, fgv_idm_idogep_szovegvaltozas());
   EXPECT_EQ(0, xl_list_get_idogepcount(slot));
-  EXPECT_EQ((std::vector<int>{law, side}), got().reloads);
+  EXPECT_EQ((std::vector<int>{law, side}), win().reloads);
   EXPECT_EQ(1, getbookmarkcount()) << "the text's bookmarks go, others stay";
   EXPECT_EQ(0, isbookmark(law, 1));
-  ASSERT_EQ(1u, got().aborts.size());
-  EXPECT_EQ("Szövegpozíció visszaállítása", got().aborts[0]);
-  EXPECT_EQ(1, got().abort_ends);
-  ASSERT_EQ(1u, got().gotos.size());
-  EXPECT_EQ(law, got().gotos[0].first);
-  EXPECT_EQ(chain, xl_text_lancolasiname(slot, got().gotos[0].second));
-  EXPECT_EQ((std::vector<std::pair<int, int>>{{HK_JOGSZAB, slot}}), got().menus);
-  EXPECT_TRUE(got().checks.empty());
+  ASSERT_EQ(1u, box().aborts.size());
+  EXPECT_EQ("Szövegpozíció visszaállítása", box().aborts[0]);
+  EXPECT_EQ(1, box().abort_ends);
+  ASSERT_EQ(1u, win().gotos.size());
+  EXPECT_EQ(law, win().gotos[0].first);
+  EXPECT_EQ(chain, xl_text_lancolasiname(slot, win().gotos[0].second));
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{HK_JOGSZAB, slot}}), ewtest::rec().menus);
+  EXPECT_TRUE(checks().empty());
 }
 
 // ---- Bookmarks ----
@@ -426,14 +362,14 @@ TEST_F(CmdHandlers, BookmarkTogglesAndTheNewestIsReached) {
   int law = open_text(ti, kLaw3);
   ASSERT_NE(law, -1);
   rec().active = law;
-  got().current = 4;
+  win().current = 4;
   EXPECT_EQ(0, fgv_idm_szoveg_bookmark());
   EXPECT_EQ(1, isbookmark(law, 4));
   EXPECT_EQ(0, fgv_idm_szoveg_bookmark());
   EXPECT_EQ(0, isbookmark(law, 4));
   EXPECT_EQ(0, getbookmarkcount());
-  EXPECT_EQ((std::vector<int>{law, law}), got().refreshes);
-  EXPECT_EQ((std::vector<std::pair<int, long>>{{law, 4}, {law, 4}}), got().gotos);
+  EXPECT_EQ((std::vector<int>{law, law}), win().refreshes);
+  EXPECT_EQ((std::vector<std::pair<int, long>>{{law, 4}, {law, 4}}), win().gotos);
 
   // Not a law text: nothing.
   rec().active = ti;
@@ -441,23 +377,23 @@ TEST_F(CmdHandlers, BookmarkTogglesAndTheNewestIsReached) {
   EXPECT_EQ(0, getbookmarkcount());
 
   // No bookmarks: the newest leads nowhere.
-  got().gotos.clear();
+  win().gotos.clear();
   EXPECT_EQ(0, fgv_idm_szoveg_lastbookmark());
-  EXPECT_TRUE(got().gotos.empty());
+  EXPECT_TRUE(win().gotos.empty());
 
   addbookmark(law, 7);
   addbookmark(law, 2);
   EXPECT_EQ(0, fgv_idm_szoveg_lastbookmark());
   EXPECT_EQ(law, rec().active);
-  EXPECT_EQ((std::vector<std::pair<int, long>>{{law, 2}}), got().gotos);
+  EXPECT_EQ((std::vector<std::pair<int, long>>{{law, 2}}), win().gotos);
   EXPECT_EQ(law, retstru_dlg_szoveg_allbookmark.handle);
   EXPECT_EQ(2, retstru_dlg_szoveg_allbookmark.para);
 
   // A record naming a window that went away is not followed.
-  got().gotos.clear();
+  win().gotos.clear();
   retstru_dlg_szoveg_allbookmark = {mt_to_handle(40, HK_JOGSZAB), 1};
   EXPECT_EQ(0, fgv_idm_szoveg_allbookmark());
-  EXPECT_TRUE(got().gotos.empty());
+  EXPECT_TRUE(win().gotos.empty());
 }
 
 // ---- Comparison of time states ----
@@ -485,14 +421,14 @@ TEST_F(CmdHandlers, ComparingWithoutAnotherStateOffersTheDialogAndCancelLeavesNo
     ASSERT_NE(law, -1);
     rec().active = law;
     int lists = Env::lists();
-    got().answers = {c.answer};
-    got().dialog_answer = c.dialog;
+    box().answers = {c.answer};
+    box().dialog_answer = c.dialog;
     EXPECT_EQ(c.result, fgv_idm_szoveg_comparal());
-    ASSERT_EQ(1u, got().boxes.size());
-    EXPECT_EQ("Hasonlítás", got().boxes[0].title);
-    EXPECT_EQ(2, got().boxes[0].type);
+    ASSERT_EQ(1u, box().boxes.size());
+    EXPECT_EQ("Hasonlítás", box().boxes[0].title);
+    EXPECT_EQ(2, box().boxes[0].type);
     EXPECT_EQ(c.dialog_shown ? std::vector<std::string>{"TIMEINTDLG"} : std::vector<std::string>{},
-              got().dialogs);
+              box().dialogs);
     EXPECT_EQ(lists, Env::lists()) << "no engine list left open";
     EXPECT_EQ(0, windows_of_kind(HK_COMPARAL));
   }
@@ -507,19 +443,19 @@ TEST_F(CmdHandlers, ComparingWithAChosenStateOpensAComparisonWindow) {
   int slot = handle_to_mt(law);
   rec().active = law;
   int lists = Env::lists();
-  got().answers = {11};
-  got().dialog_answer = 1;
+  box().answers = {11};
+  box().dialog_answer = 1;
   retstru_dlg_idogep_szovegvaltozas = state(slot, 0);
   EXPECT_EQ(0, fgv_idm_szoveg_comparal());
-  EXPECT_EQ(1u, got().boxes.size()) << "only the first question";
+  EXPECT_EQ(1u, box().boxes.size()) << "only the first question";
   ASSERT_EQ(1, windows_of_kind(HK_COMPARAL));
   int cmp = rec().active;
   EXPECT_EQ(HK_COMPARAL, handle_to_tipus(cmp));
   EXPECT_STREQ("fgv_idm_szoveg_comparal", engwin_tag(cmp));
   EXPECT_EQ(lists + 1, Env::lists()) << "the second copy is closed, the result stays";
   EXPECT_GT(xl_text_paracount(handle_to_mt(cmp)), 0);
-  EXPECT_EQ(std::vector<int>({0, 1}), got().modes) << "progress mode and back";
-  EXPECT_TRUE(got().checks.empty());
+  EXPECT_EQ(std::vector<int>({0, 1}), ewtest::rec().modes) << "progress mode and back";
+  EXPECT_TRUE(checks().empty());
 }
 
 TEST_F(CmdHandlers, ComparingAnOlderStateWithANewerAsksFirst) {
@@ -548,11 +484,11 @@ TEST_F(CmdHandlers, ComparingAnOlderStateWithANewerAsksFirst) {
     ASSERT_LT(xl_list_get_idogepcount(a), xl_list_get_idogepcount(b));
     rec().active = older;
     int lists = Env::lists();
-    got().answers = {c.answer};
+    box().answers = {c.answer};
     fgv_idm_szoveg_comparal();
-    ASSERT_GE(got().boxes.size(), 1u);
-    EXPECT_EQ("Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", got().boxes[0].text);
-    EXPECT_TRUE(got().dialogs.empty()) << "the open state is used";
+    ASSERT_GE(box().boxes.size(), 1u);
+    EXPECT_EQ("Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", box().boxes[0].text);
+    EXPECT_TRUE(box().dialogs.empty()) << "the open state is used";
     EXPECT_EQ(c.compared ? 1 : 0, windows_of_kind(HK_COMPARAL));
     EXPECT_EQ(lists + (c.compared ? 1 : 0), Env::lists()) << "the open state stays open";
   }
@@ -629,7 +565,7 @@ TEST_F(CmdHandlers, PrintingPassesThePagesByWindowKind) {
     const char* name;
     int handle;
     int pages, from, to, start, parity;  // the options
-    Print want;                          // handle filled in below
+    apptest::Print want;                          // handle filled in below
   };
   const Case cases[] = {
       {"title index, all pages", ti, 0, 3, 5, 7, 0, {0, 1, 1, 1, -1, -1, 7, 0}},
@@ -641,7 +577,7 @@ TEST_F(CmdHandlers, PrintingPassesThePagesByWindowKind) {
   opcionyomtatas_preview = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    got().prints.clear();
+    win().prints.clear();
     rec().active = c.handle;
     opcionyomtatas_oldalak = c.pages;
     opcionyomtatas_from = c.from;
@@ -649,8 +585,8 @@ TEST_F(CmdHandlers, PrintingPassesThePagesByWindowKind) {
     opcionyomtatas_start = c.start;
     opcionyomtatas_parosparatlan = c.parity;
     EXPECT_EQ(0, fgv_idm_tavorin_nyomtat());
-    ASSERT_EQ(1u, got().prints.size());
-    const Print& p = got().prints[0];
+    ASSERT_EQ(1u, win().prints.size());
+    const apptest::Print& p = win().prints[0];
     EXPECT_EQ(c.handle, p.handle);
     EXPECT_EQ(c.want.range, p.range);
     EXPECT_EQ(c.want.parity, p.parity);
@@ -696,8 +632,8 @@ TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    got().boxes.clear();
-    got().clips.clear();
+    box().boxes.clear();
+    win().clips.clear();
     int slot = handle_to_mt(c.handle);
     if (handle_to_tipus(c.handle) == HK_CIMMUTATO) {
       xl_cimmut_paraseleall(slot, 0);
@@ -707,19 +643,19 @@ TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
       if (c.select) xl_text_paraseleset(slot, 1, 1);
     }
     rec().active = c.handle;
-    got().answers = {c.answer};
+    box().answers = {c.answer};
     EXPECT_EQ(c.result, fgv_idm_tavorin_export());
     if (c.question) {
-      ASSERT_EQ(1u, got().boxes.size());
-      EXPECT_EQ(c.question, got().boxes[0].text);
-      EXPECT_EQ(4, got().boxes[0].type);
+      ASSERT_EQ(1u, box().boxes.size());
+      EXPECT_EQ(c.question, box().boxes[0].text);
+      EXPECT_EQ(4, box().boxes[0].type);
     } else {
-      EXPECT_TRUE(got().boxes.empty());
+      EXPECT_TRUE(box().boxes.empty());
     }
     if (c.mode) {
-      EXPECT_EQ((std::vector<std::pair<int, int>>{{c.handle, c.mode}}), got().clips);
+      EXPECT_EQ((std::vector<std::pair<int, int>>{{c.handle, c.mode}}), win().clips);
     } else {
-      EXPECT_TRUE(got().clips.empty());
+      EXPECT_TRUE(win().clips.empty());
     }
   }
 }
@@ -759,8 +695,8 @@ TEST_F(CmdHandlers, ComparisonWizardCombinesASavedTopicWithTheTitleIndex) {
   rec().active = ti;
   EXPECT_EQ(0, fgv_idm_cimmutato_compare());
   EXPECT_EQ(2, xl_cimmut_paracount(slot));
-  EXPECT_EQ((std::vector<int>{ti}), got().reloads);
-  EXPECT_TRUE(got().boxes.empty());
+  EXPECT_EQ((std::vector<int>{ti}), win().reloads);
+  EXPECT_TRUE(box().boxes.empty());
   EXPECT_EQ(0, xl_topic_count()) << "the topic list is closed";
 }
 
@@ -774,20 +710,20 @@ TEST_F(CmdHandlers, ComparisonWizardPairsWithoutACombination) {
                         {0, 3, false}, {4, 1, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.k1) + "," + std::to_string(k.k2));
-    got().boxes.clear();
+    box().boxes.clear();
     memset(&retstru_dlg_cimmutato_compare, 0, sizeof retstru_dlg_cimmutato_compare);
     retstru_dlg_cimmutato_compare.kind1 = k.k1;
     retstru_dlg_cimmutato_compare.kind2 = k.k2;
     retstru_dlg_cimmutato_compare.operation = 1;
     EXPECT_EQ(0, fgv_idm_cimmutato_compare());
     if (k.message) {
-      ASSERT_EQ(1u, got().boxes.size());
-      EXPECT_EQ("Kamikam!", got().boxes[0].title);
-      EXPECT_EQ("Cimmutato hasonlitas!!!!!", got().boxes[0].text);
+      ASSERT_EQ(1u, box().boxes.size());
+      EXPECT_EQ("Kamikam!", box().boxes[0].title);
+      EXPECT_EQ("Cimmutato hasonlitas!!!!!", box().boxes[0].text);
     } else {
-      EXPECT_TRUE(got().boxes.empty());
+      EXPECT_TRUE(box().boxes.empty());
     }
-    EXPECT_TRUE(got().reloads.empty());
+    EXPECT_TRUE(win().reloads.empty());
   }
 }
 
@@ -799,9 +735,9 @@ TEST_F(CmdHandlers, ZoomedTitleMovesTheTitleIndex) {
   rec().active = ti;
   retstru_dlg_cimmutato_szovegcim = 5;
   EXPECT_EQ(0, fgv_idm_cimmutato_szovegcim());
-  EXPECT_EQ((std::vector<std::pair<int, long>>{{ti, 5}}), got().gotos);
+  EXPECT_EQ((std::vector<std::pair<int, long>>{{ti, 5}}), win().gotos);
   EXPECT_EQ(0, fgv_idm_cimmutato_topicload());
-  EXPECT_EQ((std::vector<int>{ti}), got().reloads);
+  EXPECT_EQ((std::vector<int>{ti}), win().reloads);
 }
 
 // ---- Other handlers ----
@@ -831,7 +767,7 @@ TEST_F(CmdHandlers, TextOpenedByNameLeavesNoTitleIndexOpen) {
     if (c.window) {
       EXPECT_STREQ("fgv_idm_appl_fileopen", engwin_tag(rec().active));
     }
-    EXPECT_EQ(c.window ? 0u : 1u, got().checks.size() + services.calls.size());
+    EXPECT_EQ(c.window ? 0u : 1u, checks().size() + services.calls.size());
   }
 }
 
@@ -841,12 +777,14 @@ TEST_F(CmdHandlers, CalendarRunsTheTopicCommandOnlyForItsEdition) {
     std::vector<unsigned> commands;
   } cases[] = {{119, {1022}}, {100, {}}};
   short saved = FuncReg.progtype;
+  ewtest::install_recorders();
   for (const auto& c : cases) {
-    got().commands.clear();
+    ewtest::rec().commands.clear();
     FuncReg.progtype = c.progtype;
     EXPECT_EQ(0, fgv_idm_idogep_naptar());
-    EXPECT_EQ(c.commands, got().commands);
+    EXPECT_EQ(c.commands, ewtest::rec().commands);
   }
+  ewtest::remove_recorders();
   FuncReg.progtype = saved;
 }
 

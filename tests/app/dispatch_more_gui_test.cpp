@@ -91,7 +91,6 @@ class DispatchMore : public testing::Test {
     ASSERT_EQ(in_->start(), 0);
     FuncReg.progtype = 100;
     FuncReg.opendno = -1;
-    engwin_default_calls();
     argv_test = 1;  // boxes print instead of waiting
     quickview_handle = -1;
     snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);

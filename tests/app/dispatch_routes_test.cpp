@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "common/messages.h"
 #include "app/engwin.h"
@@ -29,22 +30,36 @@
 #include "toolkit/statusline.h"
 
 namespace {
+
 std::vector<std::string> calls;
 void rec(const std::string& s) { calls.push_back(s); }
-}  // namespace
 
-// The reopen handler lives alone in its object, so the test's own copy
-// takes its place; it also tells the cursor it ran under.
-int fgv_idm_cimmutato_ujra(int dbase) {
-  rec("ujra " + std::to_string(dbase) + " cursor " + std::to_string(GetLastCursor()));
-  return 0;
-}
-int fgv_idm_kedvenc_ugras(int n) {
-  rec("kedvenc " + std::to_string(n));
-  return 0;
-}
+// The reopened title index (with the cursor it was asked under) and the
+// favourite opened are noted; a database is opened for real.
+class RouteOpeners : public CoreOpeners {
+ public:
+  int reopen_titles(int dbase) override {
+    rec("ujra " + std::to_string(dbase) + " cursor " + std::to_string(GetLastCursor()));
+    return 0;
+  }
+  int open_favourite(int n) override {
+    rec("kedvenc " + std::to_string(n));
+    return 0;
+  }
+};
 
-namespace {
+// The client's close and the update's steps noted; step 7 goes on.
+class RouteRequests : public ClientOnlineRequests {
+ public:
+  int close() override {
+    rec("Online_Close");
+    return 0;
+  }
+  int cimmutload(int step, char* params, char* file) override {
+    rec("cimmutload " + std::to_string(step) + " " + params + " " + file);
+    return step == 7 ? 1 : 0;
+  }
+};
 
 class DispatchRoutes : public ::testing::Test {
  protected:
@@ -63,20 +78,13 @@ class DispatchRoutes : public ::testing::Test {
     count_ = xl_dbase_count();
     ASSERT_GE(count_, 2);
     calls.clear();
-    online_calls.close = [] {
-      rec("Online_Close");
-      return 0;
-    };
-    online_calls.cimmutload = [](int step, char* params, char* file) {
-      rec("cimmutload " + std::to_string(step) + " " + params + " " + file);
-      return step == 7 ? 1 : 0;  // step 7: the machine goes on
-    };
   }
-  void TearDown() override {
-    xl_end();
-    online_default_calls();
-  }
+  void TearDown() override { xl_end(); }
   xtinst::Install inst_;
+  RouteRequests requests_;
+  RouteOpeners openers_;
+  ScopedService<OnlineRequests> use_requests_{online_requests, requests_};
+  ScopedService<DocOpeners> use_openers_{doc_openers, openers_};
   int count_ = 0;
 };
 

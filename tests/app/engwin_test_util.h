@@ -1,18 +1,22 @@
 // Test helpers of the engine-window and window-procedure tests: the sample
 // installation (tools/mksample) with the engine started on it in this
-// process as program type 100, and recorders in place of the window calls
-// of the engine windows. The recorders keep the windows that exist, send
+// process as program type 100, and a double of the frame (app/appservices.h)
+// in place of the real one. The double keeps the windows that exist, sends
 // the creating and closing notifications as the document windows do, and
-// note every menu item and status text. Header-only; relies on
+// notes every menu item, status text, status-line mode, menu refresh and
+// command sent (the refresh still runs). Header-only; relies on
 // app/engwin.h, the engine's start and tests/support/app_install.h.
 #ifndef XT_TESTS_APP_ENGWIN_TEST_UTIL_H
 #define XT_TESTS_APP_ENGWIN_TEST_UTIL_H
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/appservices.h"
+#include "app/menurefresh.h"
 #include "common/inifile.h"
 #include "app/searchcmd.h"
 #include "common/apptext.h"
@@ -48,6 +52,10 @@ struct Recorder {
   std::vector<int> created;       // every handle made, in order
   std::vector<MenuCall> menu;
   std::vector<std::pair<int, std::string>> status;
+  std::vector<int> modes;                  // status-line modes
+  std::vector<std::pair<int, int>> menus;  // menu refreshes (kind, slot)
+  std::vector<unsigned> commands;          // commands sent to the dispatcher
+  std::vector<std::pair<int, int>> beside; // windows shown side by side
   bool refuse = false;            // windows are not made
   int active = -1;
 };
@@ -101,7 +109,10 @@ inline int fake_activate(int handle) {
   return 0;
 }
 inline int fake_active() { return rec().active; }
-inline int fake_show2(int, int) { return 0; }
+inline int fake_show2(int a, int b) {
+  rec().beside.push_back({a, b});
+  return 0;
+}
 inline int fake_append(int* path, const char* text, int, int command) {
   rec().menu.push_back({path_of(path), text, command, false});
   return 1;
@@ -114,10 +125,53 @@ inline void fake_status(int field, const char* text) {
   rec().status.push_back({field, text ? text : ""});
 }
 
+class FakeFrame : public ToolkitFrame {
+ public:
+  int create(int kind, int handle, int slot, char* caption, WndProcType proc,
+             tag_MenuStr* menu) override {
+    return fake_create(kind, handle, slot, caption, proc, menu);
+  }
+  int is_created(int handle) override { return fake_is_created(handle); }
+  int destroy(int handle) override { return fake_destroy(handle); }
+  int set_caption(int handle, char* text) override { return fake_caption(handle, text); }
+  int activate(int handle) override { return fake_activate(handle); }
+  int active() override { return fake_active(); }
+  int show2(int a, int b) override { return fake_show2(a, b); }
+  int append_menu(int* path, const char* text, int flags, int command) override {
+    return fake_append(path, text, flags, command);
+  }
+  int delete_menu(int* path, int command) override { return fake_delete(path, command); }
+  void status(int field, const char* text) override { fake_status(field, text); }
+  void status_mode(int mode) override { rec().modes.push_back(mode); }
+  void menus(int kind, int slot) override {
+    rec().menus.push_back({kind, slot});
+    menulst_frissit(kind, slot);
+  }
+  void command(unsigned id) override { rec().commands.push_back(id); }
+};
+
+inline FakeFrame& fake_frame() {
+  static FakeFrame f;
+  return f;
+}
+inline std::unique_ptr<ScopedService<AppFrame>>& frame_in_place() {
+  static std::unique_ptr<ScopedService<AppFrame>> p;
+  return p;
+}
+
+// A fresh recorder and the double in place of the frame, until
+// remove_recorders (the Env's end calls it).
 inline void install_recorders() {
   rec() = Recorder();
-  engwin_calls = {fake_create, fake_is_created, fake_destroy, fake_caption, fake_activate,
-                  fake_active, fake_show2,      fake_append,  fake_delete,  fake_status};
+  frame_in_place().reset();
+  frame_in_place().reset(new ScopedService<AppFrame>(app_frame, fake_frame()));
+}
+inline void remove_recorders() { frame_in_place().reset(); }
+// The modes, menu refreshes and commands noted so far forgotten.
+inline void clear_notes() {
+  rec().modes.clear();
+  rec().menus.clear();
+  rec().commands.clear();
 }
 
 // CWI-2 form of a UTF-8 literal (engine and menu texts are CWI-2).
@@ -160,7 +214,7 @@ class Env {
       while (!rec().windows.empty()) fake_destroy(rec().windows.begin()->first);
       xl_end();
     }
-    engwin_default_calls();
+    remove_recorders();
     opciorendszer_language = 0;
   }
   bool ok() const { return started_; }

@@ -40,7 +40,6 @@ class ExportCommands : public testing::Test {
     mrtest::build_frame("app_htmlexport_dispatch_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
     FuncReg.progtype = 100;
-    engwin_default_calls();
     browser_log = env.tmp.path() + "/browser.txt";
     std::string script = env.tmp.path() + "/browser.sh";
     FILE* f = fopen(script.c_str(), "w");

@@ -104,7 +104,6 @@ class FirstShow : public testing::Test {
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_lawtext_firstshow_gui_test");
-    engwin_default_calls();
     FirstDialog = nullptr;
     for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
     saved_ = FuncReg;

@@ -26,6 +26,7 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_fogalom.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_linklists.h"
 #include "tests/support/textenv.h"
@@ -41,11 +42,8 @@ struct Recorded {
   int dialog_row = 0;                // the row it leaves in the record
   int counted = -1;                  // the open list's count while it ran
   std::vector<std::string> fetched;  // names asked of the picture store
-  std::vector<std::string> started;  // "<program> <file>"
-  int start_ok = 1;
   std::vector<std::string> boxes;    // message texts, in order
   std::vector<int> reloads;          // picture windows reloaded
-  std::vector<std::pair<int, int>> beside;  // Show2Window pairs
   // A fetch that answers this path (a file written by the test) instead.
   std::string fake_path;
   bool fake_fetch = false;
@@ -55,60 +53,54 @@ Recorded& got() {
   return r;
 }
 
-void rec_gotoline(int h, long p) { got().gotos.push_back({h, p}); }
-long rec_curline(int) { return 0; }
-long rec_firstline(int) { return 0; }
-void rec_reload(int, int) {}
-void rec_repaint(int, int) {}
-void rec_abort(const char*) {}
-void rec_abort_end() {}
-long rec_paragraf(int, const char*, int, int) { return 0; }
-
-int rec_dialog(const char* name, WndProcFn proc, int id) {
-  EXPECT_STREQ("LINKDLG", name);
-  EXPECT_EQ(DLG_LINK, id);
-  got().dialogs.push_back(proc);
-  got().counted = proc == fgv_keres_link ? xl_fogalom_count() : xl_kapocs_count();
-  retstru_dlg_keres_link = got().dialog_row;
-  return got().dialog_answer;
-}
-int rec_fetch(int dbase, const char* name, char* path) {
-  got().fetched.push_back(name);
-  if (got().fake_fetch) {
-    snprintf(path, XL_PATHMAX + 1, "%s", got().fake_path.c_str());
-    return 0;
+// The law-text moves and the picture reloads.
+class LinkWindows : public apptest::Windows {
+ public:
+  void gotoline(int h, long p) override { got().gotos.push_back({h, p}); }
+  void reload(int h) override {
+    if (handle_to_tipus(h) == HK_WMF) got().reloads.push_back(h);
   }
-  return xl_dbase_graf(dbase, name, path);
-}
-int start(const std::string& what, const char* file) {
-  got().started.push_back(what + " " + (file ? file : ""));
-  return got().start_ok;
-}
-int rec_excel(const char* f) { return start("excel", f); }
-int rec_ww(const char* f, int rename) { return start(rename ? "word1" : "word0", f); }
-int rec_ppt(const char* f) { return start("ppt", f); }
-int rec_browser(const char* t, const char*, const char* title, int) {
-  EXPECT_STREQ(t, title);
-  return start("browser", t);
-}
-int rec_shell(const char* f, int) { return start("shell", f); }
-int rec_sample(const char* f) { return start("sample", f); }
-int rec_box(const char*, const char* text, int) {
-  got().boxes.push_back(text);
-  return 10;
-}
+};
+
+// The link dialog leaves its row in the record; boxes go with the
+// engine-result boxes, in order.
+class LinkBoxes : public apptest::Boxes {
+ public:
+  int run_dialog(const char* name, WndProcFn proc, int id) override {
+    EXPECT_STREQ("LINKDLG", name);
+    EXPECT_EQ(DLG_LINK, id);
+    got().dialogs.push_back(proc);
+    got().counted = proc == fgv_keres_link ? xl_fogalom_count() : xl_kapocs_count();
+    retstru_dlg_keres_link = got().dialog_row;
+    return got().dialog_answer;
+  }
+  int box(const char*, const char* text, int) override {
+    got().boxes.push_back(text);
+    return 10;
+  }
+};
 int rec_engbox(int, const char*, const char* text, int) {
   got().boxes.push_back(text);
   return 10;
 }
-int rec_reload_picture(int h) {
-  got().reloads.push_back(h);
-  return 0;
-}
-int rec_show2(int a, int b) {
-  got().beside.push_back({a, b});
-  return 0;
-}
+
+// The picture store for real unless the test names a file; the browser is
+// asked with the address as its title.
+class LinkPrograms : public apptest::Programs {
+ public:
+  int fetch(int dbase, const char* name, char* path) override {
+    got().fetched.push_back(name);
+    if (got().fake_fetch) {
+      snprintf(path, XL_PATHMAX + 1, "%s", got().fake_path.c_str());
+      return 0;
+    }
+    return xl_dbase_graf(dbase, name, path);
+  }
+  int start_browser(const char* t, const char* second, const char* title, int z) override {
+    EXPECT_STREQ(t, title);
+    return Programs::start_browser(t, second, title, z);
+  }
+};
 
 std::string file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -126,16 +118,12 @@ class LinkLists : public ::testing::Test {
  protected:
   void SetUp() override {
     got() = Recorded();
+    programs_ = LinkPrograms();
     undo_init();
     env_ = std::make_unique<xtenv::TextEnv>(xtfix::linklists_installation());
     ASSERT_TRUE(env_->ok) << env_->error;
     ewtest::install_recorders();
-    engwin_calls.show2 = rec_show2;
     FuncReg.progtype = 100;
-    linkfollow_calls = {rec_curline,  rec_gotoline,  rec_abort,  rec_abort_end,
-                        rec_paragraf, rec_firstline, rec_reload, rec_repaint};
-    linklist_calls = {rec_dialog, rec_fetch,  rec_excel, rec_ww,          rec_ppt,
-                      rec_browser, rec_shell, rec_sample, rec_box, rec_reload_picture};
     saved_box_ = engresult_box;
     engresult_box = rec_engbox;
     law_ = open_text(0);
@@ -144,9 +132,7 @@ class LinkLists : public ::testing::Test {
   }
   void TearDown() override {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-    engwin_default_calls();
-    linkfollow_default_calls();
-    linklist_default_calls();
+    ewtest::remove_recorders();
     engresult_box = saved_box_;
     env_.reset();
   }
@@ -171,6 +157,12 @@ class LinkLists : public ::testing::Test {
   std::unique_ptr<xtenv::TextEnv> env_;
   int law_ = -1;
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  LinkWindows windows_;
+  LinkBoxes boxes_;
+  LinkPrograms programs_;
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
+  ScopedService<OutsidePrograms> use_programs_{outside_programs, programs_};
 };
 
 using Handler = int (*)(int, int);
@@ -292,7 +284,7 @@ TEST_F(LinkLists, CancelledOrUnreachableTargetsChangeNothing) {
     EXPECT_EQ(0, isundo());
     EXPECT_TRUE(got().gotos.empty());
     EXPECT_EQ(c.message ? 1u : 0u, got().boxes.size());
-    EXPECT_TRUE(got().started.empty());
+    EXPECT_TRUE(programs_.starts.empty());
   }
 }
 
@@ -306,7 +298,7 @@ TEST_F(LinkLists, NoLawTextActiveOpensNothing) {
     EXPECT_EQ(-1, h(1, 1));
   }
   EXPECT_TRUE(got().dialogs.empty());
-  EXPECT_TRUE(got().started.empty());
+  EXPECT_TRUE(programs_.starts.empty());
   EXPECT_EQ(1u, rec().created.size()) << "only the law text";
 }
 
@@ -342,9 +334,9 @@ TEST_F(LinkLists, GoingBackReturnsToTheLinkLine) {
 
 TEST_F(LinkLists, NotePadDocumentGoesToTheWordProcessor) {
   EXPECT_EQ(0, fgv_jogszab_enter_senvijegyzettomb(1, xtfix::kKapocsNoteDoc));
-  ASSERT_EQ(1u, got().started.size());
-  std::string path = got().started[0].substr(6);
-  EXPECT_EQ("word1 ", got().started[0].substr(0, 6));
+  ASSERT_EQ(1u, programs_.starts.size());
+  std::string path = programs_.starts[0].substr(6);
+  EXPECT_EQ("word1 ", programs_.starts[0].substr(0, 6));
   EXPECT_EQ(xtfix::linklists_file_bytes("JEGYZET.DOC"), file_bytes(path));
   EXPECT_EQ(1u, rec().created.size()) << "no text window";
   EXPECT_EQ(0, isundo());
@@ -387,11 +379,11 @@ TEST_F(LinkLists, DefinitionKindsReachTheirPrograms) {
     EXPECT_EQ(1u, rec().created.size()) << "no window";
     EXPECT_EQ(0, isundo());
     if (!*c.program) {
-      EXPECT_TRUE(got().started.empty());
+      EXPECT_TRUE(programs_.starts.empty());
       continue;
     }
-    ASSERT_EQ(1u, got().started.size());
-    std::string s = got().started[0];
+    ASSERT_EQ(1u, programs_.starts.size());
+    std::string s = programs_.starts[0];
     std::string program = s.substr(0, s.find(' '));
     std::string file = s.substr(s.find(' ') + 1);
     EXPECT_EQ(c.program, program);
@@ -410,13 +402,13 @@ TEST_F(LinkLists, DefinitionFetchOddities) {
   got().fake_fetch = true;
   got().fake_path = odd;
   EXPECT_EQ(0, fgv_jogszab_enter_fog(2, xtfix::kFogalomPdf));
-  EXPECT_TRUE(got().started.empty());
+  EXPECT_TRUE(programs_.starts.empty());
   EXPECT_TRUE(got().boxes.empty());
   EXPECT_FALSE(exists(odd)) << "the unused copy goes";
   // A fetch that names no file: the function is not available.
   got().fake_path = "";
   EXPECT_EQ(-1, fgv_jogszab_enter_fog(2, xtfix::kFogalomExcel));
-  EXPECT_TRUE(got().started.empty());
+  EXPECT_TRUE(programs_.starts.empty());
   EXPECT_EQ(std::vector<std::string>{"Ez a funkció nem elérhető."}, got().boxes);
 }
 
@@ -439,10 +431,10 @@ TEST_F(LinkLists, ProgramsThatCannotStartAreReported) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     got().boxes.clear();
-    got().started.clear();
-    got().start_ok = 0;
+    programs_.starts.clear();
+    programs_.started = 0;
     EXPECT_EQ(-1, c.handler(c.line, c.n));
-    EXPECT_EQ(1u, got().started.size());
+    EXPECT_EQ(1u, programs_.starts.size());
     if (c.box)
       EXPECT_EQ(std::vector<std::string>{c.box}, got().boxes);
     else
@@ -512,7 +504,7 @@ TEST_F(LinkLists, PictureLinksOpenOrReloadThePictureWindow) {
       EXPECT_TRUE(got().reloads.empty());
     }
   }
-  EXPECT_TRUE(got().beside.empty());
+  EXPECT_TRUE(rec().beside.empty());
   EXPECT_EQ(0, isundo());
 
   // The icon on a text without a picture window opens one beside the text.
@@ -520,31 +512,31 @@ TEST_F(LinkLists, PictureLinksOpenOrReloadThePictureWindow) {
   rec().active = law_;
   EXPECT_EQ(0, fgv_jogszab_enter_wmfpic(5, 1));
   EXPECT_EQ(pic, rec().active);
-  EXPECT_EQ((std::vector<std::pair<int, int>>{{pic, law_}}), got().beside);
+  EXPECT_EQ((std::vector<std::pair<int, int>>{{pic, law_}}), rec().beside);
 }
 
 TEST_F(LinkLists, SpreadsheetNamedInTheParagraphAndPresentations) {
   EXPECT_EQ(0, fgv_jogszab_enter_xlslnk(3, 1));
-  ASSERT_EQ(1u, got().started.size());
-  EXPECT_EQ("excel", got().started[0].substr(0, 5));
-  EXPECT_EQ(xtfix::linklists_file_bytes("TABLA.XLS"), file_bytes(got().started[0].substr(6)));
+  ASSERT_EQ(1u, programs_.starts.size());
+  EXPECT_EQ("excel", programs_.starts[0].substr(0, 5));
+  EXPECT_EQ(xtfix::linklists_file_bytes("TABLA.XLS"), file_bytes(programs_.starts[0].substr(6)));
   EXPECT_EQ(std::vector<std::string>{"TABLA.XLS"}, got().fetched);
 
-  got().started.clear();
+  programs_.starts.clear();
   got().fetched.clear();
   EXPECT_EQ(0, fgv_jogszab_enter_xlslnk(4, 1)) << "no @q field";
   EXPECT_EQ(0, fgv_jogszab_enter_xlslnk(99, 1)) << "no such paragraph";
   EXPECT_TRUE(got().fetched.empty());
-  EXPECT_TRUE(got().started.empty());
+  EXPECT_TRUE(programs_.starts.empty());
 
   EXPECT_EQ(0, fgv_jogszab_enter_pptlnk(6, 1));
-  ASSERT_EQ(1u, got().started.size());
-  EXPECT_EQ("ppt", got().started[0].substr(0, 3));
-  EXPECT_EQ(xtfix::linklists_file_bytes("ELOADAS.PPT"), file_bytes(got().started[0].substr(4)));
+  ASSERT_EQ(1u, programs_.starts.size());
+  EXPECT_EQ("ppt", programs_.starts[0].substr(0, 3));
+  EXPECT_EQ(xtfix::linklists_file_bytes("ELOADAS.PPT"), file_bytes(programs_.starts[0].substr(4)));
   EXPECT_TRUE(got().dialogs.empty());
   EXPECT_EQ(0, isundo()) << "no way back for a presentation";
   EXPECT_EQ(0, fgv_jogszab_enter_pptlnk(5, 1)) << "a line without presentations";
-  EXPECT_EQ(1u, got().started.size());
+  EXPECT_EQ(1u, programs_.starts.size());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_workfiles.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 
 namespace {
@@ -26,55 +27,18 @@ namespace {
 using ewtest::Env;
 using ewtest::rec;
 
-struct Recorded {
-  long current = 0;                          // curline's answer
-  std::vector<std::pair<int, long>> gotos;   // gotoline calls
-  std::vector<std::string> aborts;           // abort box texts
-  int abort_ends = 0;
-  long paragraf = 0;                         // find_paragraf's answer
-  std::vector<std::string> paragrafs;        // texts asked for
-  std::vector<std::string> boxes;            // engine-result boxes
-  long first = 0;                            // firstline's answer
-  std::vector<std::pair<int, int>> reloads;  // reload calls
-  std::vector<std::pair<int, int>> repaints; // repaint ranges
-};
-Recorded& got() {
-  static Recorded r;
-  return r;
-}
-
-long rec_curline(int) { return got().current; }
-void rec_gotoline(int h, long p) { got().gotos.push_back({h, p}); }
-void rec_abort(const char* t) { got().aborts.push_back(t); }
-void rec_abort_end() { got().abort_ends++; }
-long rec_paragraf(int, const char* t, int, int) {
-  got().paragrafs.push_back(t);
-  return got().paragraf;
-}
-long rec_firstline(int) { return got().first; }
-void rec_reload(int h, int mode) { got().reloads.push_back({h, mode}); }
-void rec_repaint(int a, int b) { got().repaints.push_back({a, b}); }
-int rec_box(int, const char*, const char* text, int) {
-  got().boxes.push_back(text);
-  return 1;
-}
+using apptest::box;
+using apptest::checks;
+using apptest::win;
 
 // The sample with the engine started and the law-text calls recorded.
 class LinkFollow : public ::testing::Test {
  protected:
   void SetUp() override {
-    got() = Recorded();
+    doubles_.clear();
     undo_init();
-    linkfollow_calls = {rec_curline,  rec_gotoline, rec_abort,  rec_abort_end,
-                        rec_paragraf, rec_firstline, rec_reload, rec_repaint};
-    saved_box_ = engresult_box;
-    engresult_box = rec_box;
   }
-  void TearDown() override {
-    linkfollow_default_calls();
-    engresult_box = saved_box_;
-  }
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Doubles doubles_;
 };
 
 int open_db(int dno) {
@@ -165,7 +129,7 @@ TEST_F(LinkFollow, CrossReferenceOpensOrActivatesTheTarget) {
     int target = -1;
     if (c.open_first) {
       rec().active = source;
-      got().current = 0;
+      win().current = 0;
       ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
                                             const_cast<char*>("")));
       target = rec().active;
@@ -173,9 +137,9 @@ TEST_F(LinkFollow, CrossReferenceOpensOrActivatesTheTarget) {
     }
     int texts = windows_of_kind(HK_JOGSZAB);
     rec().active = source;
-    got().current = link.para;
-    got().paragraf = c.found;
-    got().gotos.clear();
+    win().current = link.para;
+    win().paragraf = c.found;
+    win().gotos.clear();
     size_t made = rec().created.size();
 
     EXPECT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
@@ -197,20 +161,20 @@ TEST_F(LinkFollow, CrossReferenceOpensOrActivatesTheTarget) {
       EXPECT_EQ("fgv_jogszab_enter_kerhiv", std::string(engwin_tag(now)));
     }
     if (*c.paragraf) {
-      ASSERT_EQ(1u, got().paragrafs.size());
-      EXPECT_EQ(c.paragraf, got().paragrafs[0]);
-      ASSERT_EQ(1u, got().aborts.size());
-      EXPECT_EQ("Paragrafus keresése", got().aborts[0]);
-      EXPECT_EQ(1, got().abort_ends);
+      ASSERT_EQ(1u, win().finds.size());
+      EXPECT_EQ(c.paragraf, win().finds[0]);
+      ASSERT_EQ(1u, box().aborts.size());
+      EXPECT_EQ("Paragrafus keresése", box().aborts[0]);
+      EXPECT_EQ(1, box().abort_ends);
     } else {
-      EXPECT_TRUE(got().paragrafs.empty());
+      EXPECT_TRUE(win().finds.empty());
     }
     if (c.moves) {
-      ASSERT_EQ(1u, got().gotos.size());
-      EXPECT_EQ(now, got().gotos[0].first);
-      EXPECT_EQ(c.found, got().gotos[0].second);
+      ASSERT_EQ(1u, win().gotos.size());
+      EXPECT_EQ(now, win().gotos[0].first);
+      EXPECT_EQ(c.found, win().gotos[0].second);
     } else {
-      EXPECT_TRUE(got().gotos.empty());
+      EXPECT_TRUE(win().gotos.empty());
     }
     // The way back: the link's window, line and the line's technical name.
     ASSERT_EQ(1, isundo());
@@ -218,7 +182,7 @@ TEST_F(LinkFollow, CrossReferenceOpensOrActivatesTheTarget) {
     EXPECT_EQ(source, undostack[0].handle);
     EXPECT_EQ(link.para, undostack[0].line);
     EXPECT_EQ(xl_text_technikainame(slot, link.para), undostack[0].name);
-    EXPECT_TRUE(got().boxes.empty());
+    EXPECT_TRUE(checks().empty());
   }
 }
 
@@ -252,9 +216,9 @@ TEST_F(LinkFollow, UnreachableTargetLeavesEverythingAsItWas) {
     EXPECT_EQ(active, rec().active);
     EXPECT_EQ(0, isundo());
     if (std::string(c.name) == "missing text") {
-      ASSERT_EQ(1u, got().boxes.size()) << "the reference message";
+      ASSERT_EQ(1u, checks().size()) << "the reference message";
     } else {
-      EXPECT_TRUE(got().boxes.empty());
+      EXPECT_TRUE(checks().empty());
     }
   }
 }
@@ -283,7 +247,7 @@ TEST_F(LinkFollow, GoingBackReturnsToTheLinkLine) {
     Link link;
     ASSERT_TRUE(law_with_link(ti, 1, &source, &link));
     rec().active = source;
-    got().current = link.para;
+    win().current = link.para;
     ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
                                           const_cast<char*>("")));
     ASSERT_NE(source, rec().active);
@@ -292,24 +256,24 @@ TEST_F(LinkFollow, GoingBackReturnsToTheLinkLine) {
     }
     if (c.shift_line) undostack[0].line = 0;
     if (c.changed) changeundo(source);
-    got().gotos.clear();
+    win().gotos.clear();
 
     EXPECT_EQ(0, fgv_idm_keres_linkback());
     EXPECT_EQ(source, rec().active);
     if (c.changed) {
-      EXPECT_TRUE(got().gotos.empty());
+      EXPECT_TRUE(win().gotos.empty());
     } else {
-      ASSERT_EQ(1u, got().gotos.size());
-      EXPECT_EQ(source, got().gotos[0].first);
-      EXPECT_EQ(link.para, got().gotos[0].second);
+      ASSERT_EQ(1u, win().gotos.size());
+      EXPECT_EQ(source, win().gotos[0].first);
+      EXPECT_EQ(link.para, win().gotos[0].second);
     }
     EXPECT_EQ(0, isundo());
     // Nothing left: a second back does nothing.
     rec().active = ti;
-    got().gotos.clear();
+    win().gotos.clear();
     EXPECT_EQ(0, fgv_idm_keres_linkback());
     EXPECT_EQ(ti, rec().active);
-    EXPECT_TRUE(got().gotos.empty());
+    EXPECT_TRUE(win().gotos.empty());
   }
 }
 
@@ -321,25 +285,25 @@ TEST_F(LinkFollow, TwoLinksBackTwiceEndsAtTheFirstText) {
   Link link;
   ASSERT_TRUE(law_with_link(ti, 1, &first, &link));
   rec().active = first;
-  got().current = link.para;
+  win().current = link.para;
   ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(link.file.c_str()),
                                         const_cast<char*>("")));
   int second = rec().active;
   std::vector<Link> more = links_of(handle_to_mt(second));
   ASSERT_FALSE(more.empty());
-  got().current = more[0].para;
+  win().current = more[0].para;
   ASSERT_EQ(0, fgv_jogszab_enter_kerhiv(const_cast<char*>(more[0].file.c_str()),
                                         const_cast<char*>("")));
   ASSERT_EQ(2, isundo());
   ASSERT_EQ(0, xl_text_reopen(handle_to_mt(first)));
-  got().gotos.clear();
+  win().gotos.clear();
   EXPECT_EQ(0, fgv_idm_keres_linkback());
   EXPECT_EQ(second, rec().active);
   EXPECT_EQ(0, fgv_idm_keres_linkback());
   EXPECT_EQ(first, rec().active);
-  ASSERT_EQ(2u, got().gotos.size());
-  EXPECT_EQ(std::make_pair(second, more[0].para), got().gotos[0]);
-  EXPECT_EQ(std::make_pair(first, link.para), got().gotos[1]);
+  ASSERT_EQ(2u, win().gotos.size());
+  EXPECT_EQ(std::make_pair(second, more[0].para), win().gotos[0]);
+  EXPECT_EQ(std::make_pair(first, link.para), win().gotos[1]);
 }
 
 struct IconCase {
@@ -377,25 +341,25 @@ TEST_F(LinkFollow, IncludeIconTogglesAndKeepsTheFirstLine) {
     ASSERT_GE(marker, 0) << "a text with an include icon";
     for (const IconCase& c : cases) {
       SCOPED_TRACE(c.name);
-      got().reloads.clear();
-      got().repaints.clear();
-      got().gotos.clear();
-      got().first = 3;
+      win().text_reloads.clear();
+      win().repaints.clear();
+      win().gotos.clear();
+      win().first = 3;
       rec().active = c.law_active ? law : ti;
       long before = xl_text_paracount(slot);
       EXPECT_EQ(0, fgv_jogszab_enter_ikon(c.marker ? (int)marker : 1000000, XL_PF_MARK_J1));
       EXPECT_EQ(before + c.grows, xl_text_paracount(slot));
       if (c.grows == 0) {
-        EXPECT_TRUE(got().reloads.empty());
-        EXPECT_TRUE(got().gotos.empty());
+        EXPECT_TRUE(win().text_reloads.empty());
+        EXPECT_TRUE(win().gotos.empty());
         continue;
       }
-      ASSERT_EQ(1u, got().reloads.size());
-      EXPECT_EQ(std::make_pair(law, 1), got().reloads[0]);
-      ASSERT_EQ(1u, got().repaints.size());
-      EXPECT_EQ(std::make_pair(2000, 4799), got().repaints[0]);
-      ASSERT_EQ(1u, got().gotos.size());
-      EXPECT_EQ(std::make_pair(law, 3L), got().gotos[0]);
+      ASSERT_EQ(1u, win().text_reloads.size());
+      EXPECT_EQ(std::make_pair(law, 1), win().text_reloads[0]);
+      ASSERT_EQ(1u, win().repaints.size());
+      EXPECT_EQ(std::make_pair(2000, 4799), win().repaints[0]);
+      ASSERT_EQ(1u, win().gotos.size());
+      EXPECT_EQ(std::make_pair(law, 3L), win().gotos[0]);
     }
   }
   xl_text_showallinclude(0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/engwin.h"
 #include "app/startup.h"
@@ -35,7 +36,7 @@ namespace {
 int count_windows(int kind) {
   int n = 0;
   for (int s = 0; s < 64; s++)
-    if (engwin_calls.is_created(mt_to_handle(s, kind))) n++;
+    if (app_frame->is_created(mt_to_handle(s, kind))) n++;
   return n;
 }
 
@@ -58,14 +59,13 @@ class ListsNav : public testing::Test {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_lists_nav_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
-    engwin_default_calls();
     szukit_ = opciorendszer_szukit;
     opciorendszer_szukit = 0;
   }
   void TearDown() override {
     for (int kind : {HK_TARGYSZO, HK_ALCIM, HK_LBJLST, HK_JOGSZAB, HK_CIMMUTATO, HK_CENTER})
       for (int s = 0; s < 64; s++)
-        if (engwin_calls.is_created(mt_to_handle(s, kind))) MyDestroyWindow(mt_to_handle(s, kind));
+        if (app_frame->is_created(mt_to_handle(s, kind))) MyDestroyWindow(mt_to_handle(s, kind));
     xttest::settle();
     opciorendszer_szukit = szukit_;
   }
@@ -117,14 +117,14 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
       << "a law-text window from the centre's text line";
   int law = -1;
   for (int s = 0; s < 64 && law < 0; s++)
-    if (engwin_calls.is_created(mt_to_handle(s, HK_JOGSZAB))) law = mt_to_handle(s, HK_JOGSZAB);
+    if (app_frame->is_created(mt_to_handle(s, HK_JOGSZAB))) law = mt_to_handle(s, HK_JOGSZAB);
   int slot = handle_to_mt(law);
   EXPECT_STREQ(xl_text_textname(slot), "A10T0001.TV");
 
   // The subtitle window: its third row ("II. Fejezet") moves the caret to
   // paragraph 3.
   int alcim = mt_to_handle(slot, HK_ALCIM);
-  if (!engwin_calls.is_created(alcim)) {
+  if (!app_frame->is_created(alcim)) {
     ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
   }
   ASSERT_TRUE(until([&] { return get_child(alcim) && XtIsRealized(get_child(alcim)->mdichild->draw); }))

@@ -208,7 +208,6 @@ TEST_F(MenuRefreshGui, ItemsFollowTheActiveWindow) {
 TEST_F(MenuRefreshGui, RealWindowsSetTheMenusWhenShown) {
   xtenv::TextEnv env(xtenv::one_db(laws()));
   ASSERT_TRUE(env.ok) << env.error;
-  engwin_default_calls();
   int dbase = env.dbase(1);
   int titles = xl_cimmut_open(dbase, 0);
   ASSERT_GE(titles, 0);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "app/engwin.h"
 #include "app/linkfollow.h"
@@ -80,10 +81,14 @@ xtfix::Installation installation(uint32_t third) {
 std::vector<std::string> asked_boxes;
 int answer = 12;
 
-int record_box(const char*, const char* text, int) {
-  asked_boxes.push_back(text);
-  return answer;
-}
+// The questions are noted and answered; the rest of the boxes are real.
+class AskedBoxes : public ToolkitBoxes {
+ public:
+  int box(const char*, const char* text, int) override {
+    asked_boxes.push_back(text);
+    return answer;
+  }
+};
 
 class OnlineOffer : public testing::Test {
  protected:
@@ -101,9 +106,6 @@ class OnlineOffer : public testing::Test {
       ASSERT_EQ(system(("cp '" + other_.path() + "/" + f + "' '" + dir + f + "'").c_str()), 0);
     ASSERT_EQ(in_.start(), 0);
     FuncReg.progtype = 100;
-    engwin_default_calls();
-    cmdhandler_default_calls();
-    cmdhandler_calls.box = record_box;
     asked_boxes.clear();
     snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
@@ -129,7 +131,6 @@ class OnlineOffer : public testing::Test {
       }
     xttest::settle();
     Online_Close();
-    cmdhandler_default_calls();
     unsetenv("WIREFETCH_SERVER");
     snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
   }
@@ -161,6 +162,8 @@ class OnlineOffer : public testing::Test {
   xtenv::TempDir other_;
   int list_ = -1, index_ = -1;
   char saved_progdir_[APPDIR_LEN] = "";
+  AskedBoxes boxes_;
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
 };
 
 const char kOffer[] = "A joganyagból van frissebb változat! Letölthető?";

@@ -39,6 +39,7 @@
 #include "search/xl_findnext.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_gazette.h"
 #include "tests/fixture/fixture_lists.h"
@@ -54,36 +55,9 @@ const char kRelFailed[] = "Kapcsolatok keresése sikertelen!";
 const char kParaFailed[] = "Paragrafus keresése sikertelen!";
 const char kNotHere[] = "Az aktuális adatbázisban nem szerepel a megadott jogszabály!";
 
-struct Recorded {
-  int answer = 10;  // the button a message box answers with (10: Igen)
-  std::vector<std::string> boxes, checks, aborts;
-  std::vector<std::pair<int, long>> gotos;
-  std::vector<std::pair<int, int>> menus;
-};
-Recorded& got() {
-  static Recorded r;
-  return r;
-}
-int r_box(const char*, const char* text, int) {
-  got().boxes.push_back(text);
-  return got().answer;
-}
-long r_curline(int) { return 0; }
-void r_gotoline(int h, long l) { got().gotos.push_back({h, l}); }
-void r_refresh(int) {}
-void r_reload(int) {}
-void r_abort(const char* t) { got().aborts.push_back(t); }
-void r_abort_end() {}
-void r_mode(int) {}
-int r_print(int, int, int, int, int, int, int, int) { return 0; }
-int r_clip(int, int) { return 0; }
-int r_dialog(const char*, WndProcFn, int) { return 0; }
-void r_menus(int kind, int slot) { got().menus.push_back({kind, slot}); }
-void r_command(unsigned) {}
-int r_check(int, const char*, const char* text, int) {
-  got().checks.push_back(text);
-  return 1;
-}
+using apptest::box;
+using apptest::checks;
+using apptest::win;
 
 struct Services : AppEngineServices {
   int xl_breakfv() override { return 0; }
@@ -117,11 +91,6 @@ std::string link_word(const char* doc, const char* section) {
 class SearchCmdMore : public ::testing::Test {
  protected:
   void SetUp() override {
-    got() = Recorded();
-    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
-    saved_box_ = engresult_box;
-    engresult_box = r_check;
     xtfix::Installation inst;
     for (int n = 1; n <= 2; n++) {
       xtfix::Database db = xtopen::laws_db(4);
@@ -173,9 +142,7 @@ class SearchCmdMore : public ::testing::Test {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     in_.reset();
     xl_set_appservices(nullptr);
-    engwin_default_calls();
-    cmdhandler_default_calls();
-    engresult_box = saved_box_;
+    ewtest::remove_recorders();
     memset(KerhivKonv, 0, sizeof KerhivKonv);
     FuncReg.progtype = 100;
   }
@@ -232,7 +199,7 @@ class SearchCmdMore : public ::testing::Test {
   }
 
   std::unique_ptr<xtopen::Installed> in_;
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Doubles doubles_;
 };
 
 // The issue's contents come from the publication's issue files, which need
@@ -263,7 +230,8 @@ TEST_F(SearchCmdMore, GazetteIssueShowsTheContentsOfItsIssueFiles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     int ti = open_index(1);
     ASSERT_GT(ti, 0);
     int lists = ewtest::Env::lists();
@@ -277,7 +245,7 @@ TEST_F(SearchCmdMore, GazetteIssueShowsTheContentsOfItsIssueFiles) {
       EXPECT_EQ(fgv_idm_keres_kozlony(), -1);
       EXPECT_EQ(rec().created.size(), made_before);
       EXPECT_EQ(ewtest::Env::lists(), lists) << "the title index opened for it is closed";
-      EXPECT_EQ(got().checks, std::vector<std::string>{"Kiadványok keresése sikertelen!"});
+      EXPECT_EQ(checks(), std::vector<std::string>{"Kiadványok keresése sikertelen!"});
       ewtest::fake_destroy(ti);
       continue;
     }
@@ -294,7 +262,7 @@ TEST_F(SearchCmdMore, GazetteIssueShowsTheContentsOfItsIssueFiles) {
         << caption;
     EXPECT_EQ(titles(handle_to_mt(ti)).size(), 4u);  // the active index stays whole
     EXPECT_EQ(ewtest::Env::lists(), lists + 1);
-    EXPECT_TRUE(got().checks.empty());
+    EXPECT_TRUE(checks().empty());
     ewtest::fake_destroy(made);
     ewtest::fake_destroy(ti);
   }
@@ -322,15 +290,16 @@ TEST_F(SearchCmdMore, RelationsOfOneDocument) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     int ti = open_index(c.db);
     ASSERT_GT(ti, 0);
     int lists = ewtest::Env::lists();
     size_t made_before = rec().created.size();
     relations(2010, c.number, "TV", 'T', c.para);
     EXPECT_EQ(fgv_idm_keres_kapcsolatok(), c.result);
-    EXPECT_EQ(got().boxes, c.boxes);
-    EXPECT_EQ(got().checks, c.checks);
+    EXPECT_EQ(box().texts(), c.boxes);
+    EXPECT_EQ(checks(), c.checks);
     if (c.titles.empty()) {
       EXPECT_EQ(rec().created.size(), made_before);
       EXPECT_EQ(ewtest::Env::lists(), lists);  // no list left open
@@ -354,8 +323,8 @@ TEST_F(SearchCmdMore, RelationsWithoutACrossReferenceIndexFail) {
   size_t made_before = rec().created.size();
   relations(2010, 1, "TV", 'T', "");
   EXPECT_EQ(fgv_idm_keres_kapcsolatok(), -1);
-  EXPECT_EQ(got().checks, std::vector<std::string>{kRelFailed});
-  EXPECT_TRUE(got().boxes.empty());
+  EXPECT_EQ(checks(), std::vector<std::string>{kRelFailed});
+  EXPECT_TRUE(box().texts().empty());
   EXPECT_EQ(rec().created.size(), made_before);
   EXPECT_EQ(ewtest::Env::lists(), lists);
 }
@@ -375,7 +344,8 @@ TEST_F(SearchCmdMore, RelationsOverDatabasesInACentreWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     relations(2010, 1, "TV", 'T', "5");
     int lists = ewtest::Env::lists();
     ASSERT_EQ(c.handler(), 0);
@@ -384,7 +354,7 @@ TEST_F(SearchCmdMore, RelationsOverDatabasesInACentreWindow) {
     EXPECT_EQ(rec().windows[made].caption, ewtest::cwi("Keresési eredmény"));
     int slot = handle_to_mt(made);
     EXPECT_EQ(ewtest::Env::lists(), lists + 1);
-    EXPECT_EQ(got().menus.back(), std::make_pair((int)HK_CENTER, slot));
+    EXPECT_EQ(ewtest::rec().menus.back(), std::make_pair((int)HK_CENTER, slot));
     // The heading and one line per database with related documents, named
     // by the database.
     std::vector<int> dbs;
@@ -394,7 +364,7 @@ TEST_F(SearchCmdMore, RelationsOverDatabasesInACentreWindow) {
         if (line.find("Jog" + std::to_string(n)) != std::string::npos) dbs.push_back(n);
     }
     EXPECT_EQ(dbs, c.databases);
-    EXPECT_TRUE(got().checks.empty());
+    EXPECT_TRUE(checks().empty());
     ewtest::fake_destroy(made);
   }
 }
@@ -428,7 +398,8 @@ TEST_F(SearchCmdMore, JumpToALaw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     FuncReg.progtype = c.progtype;
     int ti = open_index(1);
     ASSERT_GT(ti, 0);
@@ -438,12 +409,12 @@ TEST_F(SearchCmdMore, JumpToALaw) {
     int r = fgv_idm_keres_ugras(xl_dbase_no2dt(c.db));
     if (!c.opened) {
       EXPECT_EQ(r, -1);
-      EXPECT_EQ(got().checks.size(), 1u);  // the cross-reference message
+      EXPECT_EQ(checks().size(), 1u);  // the cross-reference message
       EXPECT_EQ(rec().created.size(), made_before);
       EXPECT_EQ(ewtest::Env::lists(), lists);  // no extra title index left open
     } else {
       EXPECT_EQ(r, 0);
-      EXPECT_EQ(got().checks, c.checks);
+      EXPECT_EQ(checks(), c.checks);
       ASSERT_EQ(rec().created.size(), made_before + 1);
       int law = rec().created.back();
       ASSERT_EQ(handle_to_tipus(law), HK_JOGSZAB);
@@ -452,11 +423,11 @@ TEST_F(SearchCmdMore, JumpToALaw) {
       EXPECT_EQ(xl_dbase_dt2no(xl_list_get_dbaseno(handle_to_mt(law))), c.db);
       EXPECT_EQ(ewtest::Env::lists(), lists + 1);  // the text; a title index opened for it went
       if (c.at) {
-        ASSERT_EQ(got().gotos.size(), 1u);
-        EXPECT_EQ(got().gotos[0], std::make_pair(law, para_of(handle_to_mt(law), c.at)));
-        EXPECT_EQ(got().aborts, std::vector<std::string>{"Paragrafus keresése"});
+        ASSERT_EQ(win().gotos.size(), 1u);
+        EXPECT_EQ(win().gotos[0], std::make_pair(law, para_of(handle_to_mt(law), c.at)));
+        EXPECT_EQ(box().aborts, std::vector<std::string>{"Paragrafus keresése"});
       } else {
-        EXPECT_TRUE(got().gotos.empty());
+        EXPECT_TRUE(win().gotos.empty());
       }
       ewtest::fake_destroy(law);
     }
@@ -478,7 +449,8 @@ TEST_F(SearchCmdMore, JumpWithAChosenDatabaseNeverConverts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     int ti = open_index(2);  // the jump goes into database 1
     ASSERT_GT(ti, 0);
     int lists = ewtest::Env::lists();
@@ -489,10 +461,10 @@ TEST_F(SearchCmdMore, JumpWithAChosenDatabaseNeverConverts) {
     EXPECT_EQ(text_name(law), c.opened);
     EXPECT_EQ(ewtest::Env::lists(), lists + 1);
     if (c.at) {
-      ASSERT_EQ(got().gotos.size(), 1u);
-      EXPECT_EQ(got().gotos[0].second, para_of(handle_to_mt(law), c.at));
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0].second, para_of(handle_to_mt(law), c.at));
     }
-    EXPECT_TRUE(got().checks.empty());
+    EXPECT_TRUE(checks().empty());
     ewtest::fake_destroy(law);
     ewtest::fake_destroy(ti);
   }
@@ -512,16 +484,17 @@ TEST_F(SearchCmdMore, JumpIntoAnOnlineDatabaseWithoutTheLaw) {
   int made = rec().created.back();
   EXPECT_EQ(handle_to_tipus(made), HK_CIMMUTATO);
   EXPECT_STREQ(engwin_tag(made), "");
-  EXPECT_EQ(got().boxes, std::vector<std::string>{kNotHere});
+  EXPECT_EQ(box().texts(), std::vector<std::string>{kNotHere});
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
   // A law it holds opens as in any database.
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   ewtest::fake_destroy(made);
   rec().active = ti;
   jump(2, "");
   EXPECT_EQ(fgv_idm_keres_ugrasdb(dt), 0);
   EXPECT_EQ(text_name(rec().created.back()), "A10T0002.TV");
-  EXPECT_TRUE(got().boxes.empty());
+  EXPECT_TRUE(box().texts().empty());
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
   dbaset[dt]->online = 0;
 }
@@ -542,24 +515,26 @@ TEST_F(SearchCmdMore, KeywordOpensItsTextAtTheParagraph) {
   // The window goes where the engine places the keyword.
   long at = xl_find_targyszo(handle_to_mt(law), 7, 0, 0, 0);
   ASSERT_GE(at, 0);
-  EXPECT_EQ(got().gotos, (std::vector<std::pair<int, long>>{{law, at}}));
-  EXPECT_EQ(got().aborts, std::vector<std::string>{"Keresés a tárgyszavak szavai között"});
+  EXPECT_EQ(win().gotos, (std::vector<std::pair<int, long>>{{law, at}}));
+  EXPECT_EQ(box().aborts, std::vector<std::string>{"Keresés a tárgyszavak szavai között"});
 
   // The text already open is activated, not opened again.
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   rec().active = ti;
   size_t made_before = rec().created.size();
   ASSERT_EQ(fgv_idm_keres_targyszavak(), 0);
   EXPECT_EQ(rec().created.size(), made_before);
   EXPECT_EQ(rec().active, law);
-  EXPECT_EQ(got().gotos, (std::vector<std::pair<int, long>>{{law, at}}));
+  EXPECT_EQ(win().gotos, (std::vector<std::pair<int, long>>{{law, at}}));
 
   // A text the database lacks: the check's message, no window.
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   rec().active = ti;
   snprintf(d.fname, sizeof d.fname, "%s", "A10T0009.TV");
   EXPECT_EQ(fgv_idm_keres_targyszavak(), -1);
-  EXPECT_EQ(got().checks.size(), 1u);
+  EXPECT_EQ(checks().size(), 1u);
   EXPECT_EQ(rec().created.size(), made_before);
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
 }
@@ -583,12 +558,13 @@ TEST_F(SearchCmdMore, OnlineOfferOfANewerVersion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
-    got().answer = c.answer;
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    box().answer = c.answer;
     char name[32], params[] = "";
     snprintf(name, sizeof name, "%s", c.name);
     EXPECT_EQ(loadfromserver(name, params, -1, c.ask), c.result);
-    EXPECT_EQ(got().boxes, c.boxes);
+    EXPECT_EQ(box().texts(), c.boxes);
     EXPECT_EQ(Online_IsInit(), 0);  // no download started
   }
 }

@@ -26,6 +26,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_index.h"
 #include "search/xl_topic.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
@@ -36,37 +37,9 @@ using ewtest::rec;
 
 const char kNoMatch[] = "A megadott keresési szempontoknak egyetlen jogszabály sem felel meg.";
 
-struct Recorded {
-  long current = 0;
-  std::vector<std::string> boxes, checks, aborts;
-  std::vector<std::pair<int, long>> gotos;
-  std::vector<int> reloads;
-  std::vector<std::pair<int, int>> menus;
-};
-Recorded& got() {
-  static Recorded r;
-  return r;
-}
-int r_box(const char*, const char* text, int) {
-  got().boxes.push_back(text);
-  return 10;
-}
-long r_curline(int) { return got().current; }
-void r_gotoline(int h, long l) { got().gotos.push_back({h, l}); }
-void r_refresh(int) {}
-void r_reload(int h) { got().reloads.push_back(h); }
-void r_abort(const char* t) { got().aborts.push_back(t); }
-void r_abort_end() {}
-void r_mode(int) {}
-int r_print(int, int, int, int, int, int, int, int) { return 0; }
-int r_clip(int, int) { return 0; }
-int r_dialog(const char*, WndProcFn, int) { return 0; }
-void r_menus(int kind, int slot) { got().menus.push_back({kind, slot}); }
-void r_command(unsigned) {}
-int r_check(int, const char*, const char* text, int) {
-  got().checks.push_back(text);
-  return 1;
-}
+using apptest::box;
+using apptest::checks;
+using apptest::win;
 
 // The program's services with the abort button pressed when asked to.
 struct Services : AppEngineServices {
@@ -88,11 +61,6 @@ const char* const kTitles[] = {"Torveny kert egy ", "Torveny piac ketto ", "Rend
 class SearchCmd : public ::testing::Test {
  protected:
   void SetUp() override {
-    got() = Recorded();
-    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
-    saved_box_ = engresult_box;
-    engresult_box = r_check;
     xtfix::Installation inst;
     const std::vector<std::vector<std::uint32_t>> hits = {{0, 2}, {1}};
     for (int n = 1; n <= 2; n++) {
@@ -136,9 +104,7 @@ class SearchCmd : public ::testing::Test {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     in_.reset();
     xl_set_appservices(nullptr);
-    engwin_default_calls();
-    cmdhandler_default_calls();
-    engresult_box = saved_box_;
+    ewtest::remove_recorders();
     FuncReg.dvd = 0;
   }
 
@@ -175,7 +141,7 @@ class SearchCmd : public ::testing::Test {
   }
 
   std::unique_ptr<xtopen::Installed> in_;
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Doubles doubles_;
 };
 
 TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
@@ -191,7 +157,8 @@ TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     int ti = open_index(1);
     ASSERT_GT(ti, 0);
     int slot = handle_to_mt(ti);
@@ -201,12 +168,12 @@ TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
     std::vector<std::string> want;
     for (int d : c.kept) want.push_back("A10T000" + std::to_string(d) + ".TV");
     EXPECT_EQ(titles(slot), want);
-    EXPECT_EQ(got().reloads, std::vector<int>{ti});
-    EXPECT_EQ(got().aborts, std::vector<std::string>{"Keresés az adatbázisban"});
-    ASSERT_EQ(got().menus.size(), 1u);
-    EXPECT_EQ(got().menus[0], std::make_pair((int)HK_CIMMUTATO, slot));
-    EXPECT_TRUE(got().boxes.empty());
-    EXPECT_TRUE(got().checks.empty()) << (got().checks.empty() ? "" : got().checks[0]);
+    EXPECT_EQ(win().reloads, std::vector<int>{ti});
+    EXPECT_EQ(box().aborts, std::vector<std::string>{"Keresés az adatbázisban"});
+    ASSERT_EQ(ewtest::rec().menus.size(), 1u);
+    EXPECT_EQ(ewtest::rec().menus[0], std::make_pair((int)HK_CIMMUTATO, slot));
+    EXPECT_TRUE(box().texts().empty());
+    EXPECT_TRUE(checks().empty()) << (checks().empty() ? "" : checks()[0]);
     ewtest::fake_destroy(ti);
   }
 }
@@ -224,7 +191,7 @@ TEST_F(SearchCmd, NarrowingStartsFromTheShownTitlesAndTheWholeDatabaseFromAll) {
   retstru_dlg_keres_fulltext.scope = 0;
   ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
   EXPECT_EQ(xl_cimmut_paracount(slot), 0);
-  EXPECT_EQ(got().boxes, std::vector<std::string>{kNoMatch});
+  EXPECT_EQ(box().texts(), std::vector<std::string>{kNoMatch});
   // ... while the whole database holds two.
   retstru_dlg_keres_fulltext.scope = 1;
   ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
@@ -250,7 +217,7 @@ TEST_F(SearchCmd, ANewWindowLeavesTheActiveIndexAlone) {
   EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_fulltext");
   EXPECT_EQ(titles(handle_to_mt(made)), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
-  EXPECT_TRUE(got().reloads.empty());
+  EXPECT_TRUE(win().reloads.empty());
 }
 
 TEST_F(SearchCmd, EmptyOrUnmetTopics) {
@@ -265,14 +232,15 @@ TEST_F(SearchCmd, EmptyOrUnmetTopics) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
     int ti = open_index(1);
     ASSERT_GT(ti, 0);
     xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
     if (c.word) words(0, c.word);
     EXPECT_EQ(fgv_idm_keres_fulltext(), 0);
     EXPECT_EQ(xl_cimmut_paracount(handle_to_mt(ti)), c.lines);
-    EXPECT_EQ(got().boxes, c.boxes);
+    EXPECT_EQ(box().texts(), c.boxes);
     ewtest::fake_destroy(ti);
   }
 }
@@ -289,12 +257,13 @@ TEST_F(SearchCmd, AbortedSearchLeavesTheIndexAsItWas) {
   words(2, L"adó");
   services.abort = 1;
   Megszakitas_count = 4096;  // the next poll asks the abort button
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   EXPECT_EQ(fgv_idm_keres_fulltext(), -1);
   EXPECT_EQ(titles(slot), before);
-  ASSERT_EQ(got().checks.size(), 1u);
-  EXPECT_NE(got().checks[0].find("megszak"), std::string::npos) << got().checks[0];
-  EXPECT_TRUE(got().boxes.empty());
+  ASSERT_EQ(checks().size(), 1u);
+  EXPECT_NE(checks()[0].find("megszak"), std::string::npos) << checks()[0];
+  EXPECT_TRUE(box().texts().empty());
 }
 
 TEST_F(SearchCmd, HitListOverSeveralDatabases) {
@@ -313,23 +282,24 @@ TEST_F(SearchCmd, HitListOverSeveralDatabases) {
   int slot = handle_to_mt(made);
   EXPECT_EQ(xl_center_paracount(slot), 3);  // the heading and one line per database with hits
   EXPECT_GT(xl_find_istopic(slot), 0);      // hits are marked in texts opened from it
-  EXPECT_EQ(got().menus.back(), std::make_pair((int)HK_CENTER, slot));
+  EXPECT_EQ(ewtest::rec().menus.back(), std::make_pair((int)HK_CENTER, slot));
 
   // No database holds the word: the message, no window.
   size_t windows = rec().windows.size();
   xl_topic_torol(&d.topic);
   words(2, L"hajo");
   EXPECT_EQ(fgv_idm_keres_fulltext_mind(), 0);
-  EXPECT_EQ(got().boxes, std::vector<std::string>{kNoMatch});
+  EXPECT_EQ(box().texts(), std::vector<std::string>{kNoMatch});
   EXPECT_EQ(rec().windows.size(), windows);
 
   // Outside the DVD edition the command does nothing.
   FuncReg.dvd = 0;
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   words(2, L"adó");
   EXPECT_EQ(fgv_idm_keres_fulltext_mind(), 0);
   EXPECT_EQ(rec().windows.size(), windows);
-  EXPECT_TRUE(got().aborts.empty());
+  EXPECT_TRUE(box().aborts.empty());
 }
 
 TEST_F(SearchCmd, FindNextAndPreviousMoveToTheNeighbouringHit) {
@@ -364,33 +334,36 @@ TEST_F(SearchCmd, FindNextAndPreviousMoveToTheNeighbouringHit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
-    got().current = c.from;
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.from;
     EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
     if (c.to < 0) {
-      EXPECT_TRUE(got().gotos.empty());
+      EXPECT_TRUE(win().gotos.empty());
       // Past the last hit (the first, backwards) the user is told so.
-      EXPECT_EQ(got().checks, std::vector<std::string>{"Nincs több találat!"});
+      EXPECT_EQ(checks(), std::vector<std::string>{"Nincs több találat!"});
     } else {
-      ASSERT_EQ(got().gotos.size(), 1u);
-      EXPECT_EQ(got().gotos[0], std::make_pair(law, c.to));
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0], std::make_pair(law, c.to));
     }
   }
   // At the last paragraph, and at the first going back, the same.
   for (bool forward : {true, false}) {
     SCOPED_TRACE(forward ? "next from the last paragraph" : "previous from the first");
-    got() = Recorded();
-    got().current = forward ? n - 1 : 0;
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = forward ? n - 1 : 0;
     EXPECT_EQ(forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
-    EXPECT_TRUE(got().gotos.empty());
-    EXPECT_EQ(got().checks, std::vector<std::string>{"Nincs több találat!"});
+    EXPECT_TRUE(win().gotos.empty());
+    EXPECT_EQ(checks(), std::vector<std::string>{"Nincs több találat!"});
   }
   // A find next while one runs does nothing.
-  got() = Recorded();
-  got().current = hits[0] - 1;
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
+  win().current = hits[0] - 1;
   msg = 1;
   EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
-  EXPECT_TRUE(got().gotos.empty());
+  EXPECT_TRUE(win().gotos.empty());
   msg = 0;
 }
 
@@ -414,25 +387,27 @@ TEST_F(SearchCmd, TextSearchFindsTheFirstHitFromTheStartLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    got() = Recorded();
-    got().current = c.current;
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.current;
     d.fromstart = c.fromstart;
     EXPECT_EQ(fgv_idm_keres_szoveg(), 0);
     if (c.to < 0) {
-      EXPECT_TRUE(got().gotos.empty());
-      EXPECT_TRUE(got().menus.empty());
+      EXPECT_TRUE(win().gotos.empty());
+      EXPECT_TRUE(ewtest::rec().menus.empty());
     } else {
-      ASSERT_EQ(got().gotos.size(), 1u);
-      EXPECT_EQ(got().gotos[0], std::make_pair(ti, c.to));
-      EXPECT_EQ(got().menus.size(), 1u);
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0], std::make_pair(ti, c.to));
+      EXPECT_EQ(ewtest::rec().menus.size(), 1u);
     }
   }
   // The words stay the window's search word: find next goes on from there.
-  got() = Recorded();
-  got().current = 1;
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
+  win().current = 1;
   EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
-  ASSERT_EQ(got().gotos.size(), 1u);
-  EXPECT_EQ(got().gotos[0].second, 3);
+  ASSERT_EQ(win().gotos.size(), 1u);
+  EXPECT_EQ(win().gotos[0].second, 3);
 }
 
 TEST_F(SearchCmd, ParagraphSearchThatFindsNothingLeavesTheText) {
@@ -443,14 +418,15 @@ TEST_F(SearchCmd, ParagraphSearchThatFindsNothingLeavesTheText) {
   rec().active = law;
   snprintf(retstru_dlg_keres_para.text, sizeof retstru_dlg_keres_para.text, "%s", "999. §");
   EXPECT_EQ(fgv_idm_keres_para(), -1);
-  EXPECT_TRUE(got().gotos.empty());
-  EXPECT_EQ(got().checks.size(), 1u);
-  EXPECT_EQ(got().aborts, std::vector<std::string>{"Paragrafus keresése"});
+  EXPECT_TRUE(win().gotos.empty());
+  EXPECT_EQ(checks().size(), 1u);
+  EXPECT_EQ(box().aborts, std::vector<std::string>{"Paragrafus keresése"});
   // Not a law text: nothing.
   rec().active = ti;
-  got() = Recorded();
+  apptest::Doubles::current()->clear();
+  ewtest::clear_notes();
   EXPECT_EQ(fgv_idm_keres_para(), 0);
-  EXPECT_TRUE(got().aborts.empty());
+  EXPECT_TRUE(box().aborts.empty());
 }
 
 TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
@@ -463,14 +439,14 @@ TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
   rec().active = law;
   int slot = handle_to_mt(law);
   ASSERT_LE(xl_find_issearchword(slot), 0);
-  got().current = 0;
+  win().current = 0;
   long expect = xl_find_nextindex(slot, 1, xl_text_paracount(slot), 0, 0, 0);
   EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
   if (expect >= 0) {
-    ASSERT_EQ(got().gotos.size(), 1u);
-    EXPECT_EQ(got().gotos[0].second, expect);
+    ASSERT_EQ(win().gotos.size(), 1u);
+    EXPECT_EQ(win().gotos[0].second, expect);
   } else {
-    EXPECT_TRUE(got().gotos.empty());
+    EXPECT_TRUE(win().gotos.empty());
   }
 }
 

@@ -19,6 +19,7 @@
 #include "dialogs/searchdlg_results.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_switch.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/open_env.h"
 
@@ -26,25 +27,6 @@ namespace {
 
 using ewtest::rec;
 
-std::vector<std::pair<int, long>>& gotos() {
-  static std::vector<std::pair<int, long>> v;
-  return v;
-}
-long current = 0;
-int r_box(const char*, const char*, int) { return 10; }
-long r_curline(int) { return current; }
-void r_gotoline(int h, long l) { gotos().push_back({h, l}); }
-void r_refresh(int) {}
-void r_reload(int) {}
-void r_abort(const char*) {}
-void r_abort_end() {}
-void r_mode(int) {}
-int r_print(int, int, int, int, int, int, int, int) { return 0; }
-int r_clip(int, int) { return 0; }
-int r_dialog(const char*, WndProcFn, int) { return 0; }
-void r_menus(int, int) {}
-void r_command(unsigned) {}
-int r_check(int, const char*, const char*, int) { return 1; }
 
 // Paragraphs 2 to 5 of the law.
 const char* const kBody[] = {
@@ -57,12 +39,6 @@ const char* const kBody[] = {
 class WordModes : public ::testing::Test {
  protected:
   void SetUp() override {
-    gotos().clear();
-    current = 0;
-    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
-    saved_box_ = engresult_box;
-    engresult_box = r_check;
     xtfix::Database db = xtopen::laws_db(1);
     xtfix::Document& d = db.documents[0];
     d.paragraphs.resize(2);
@@ -85,15 +61,13 @@ class WordModes : public ::testing::Test {
   void TearDown() override {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     in_.reset();
-    engwin_default_calls();
-    cmdhandler_default_calls();
-    engresult_box = saved_box_;
+    ewtest::remove_recorders();
     xl_text_searchtype(0);
   }
 
   std::unique_ptr<xtopen::Installed> in_;
   int law_ = -1;
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Doubles doubles_;
 };
 
 TEST_F(WordModes, TheDialogsWordModeDecidesWhatTheWordsMatch) {
@@ -120,14 +94,14 @@ TEST_F(WordModes, TheDialogsWordModeDecidesWhatTheWordsMatch) {
     wcsncpy(d.text, c.text, sizeof d.text / sizeof d.text[0] - 1);
     d.wordmode = c.wordmode;
     d.fromstart = c.from == 0 ? 1 : 0;
-    current = c.from;
-    gotos().clear();
+    doubles_.windows.current = c.from;
+    doubles_.windows.gotos.clear();
     EXPECT_EQ(fgv_idm_keres_szoveg(), 0);
     if (c.found < 0) {
-      EXPECT_TRUE(gotos().empty());
+      EXPECT_TRUE(doubles_.windows.gotos.empty());
     } else {
-      ASSERT_EQ(gotos().size(), 1u);
-      EXPECT_EQ(gotos()[0], std::make_pair(law_, c.found));
+      ASSERT_EQ(doubles_.windows.gotos.size(), 1u);
+      EXPECT_EQ(doubles_.windows.gotos[0], std::make_pair(law_, c.found));
     }
   }
 }

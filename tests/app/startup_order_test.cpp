@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "app/cmdhandlers.h"
 #include "app/engwin.h"
 #include "common/inifile.h"
@@ -51,14 +52,6 @@ int OpenIniFile(char* name) {
   rec(std::string("OpenIniFile ") + name);
   return 0;
 }
-int loadoptions() {
-  rec("loadoptions");
-  return 0;
-}
-int saveoptions() {
-  rec("saveoptions");
-  return 0;
-}
 int CloseIniFile() {
   rec("CloseIniFile");
   return 0;
@@ -69,10 +62,6 @@ int qiro_init() {
 }
 int qiro_flush() {
   rec("qiro_flush");
-  return 0;
-}
-int fgv_idm_dbase_open() {
-  rec("fgv_idm_dbase_open " + std::to_string(retstru_dlg_dbase_open));
   return 0;
 }
 
@@ -92,6 +81,34 @@ std::vector<std::string> read_lines(const std::string& path) {
   return lines;
 }
 
+// The online client's close, the options' load and save and the database
+// openings noted.
+class ClosingRequests : public ClientOnlineRequests {
+ public:
+  int close() override {
+    rec("Online_Close");
+    return 0;
+  }
+};
+class NotedOptions : public OptionStore {
+ public:
+  int load() override {
+    rec("loadoptions");
+    return 0;
+  }
+  int save() override {
+    rec("saveoptions");
+    return 0;
+  }
+};
+class NotedOpeners : public CoreOpeners {
+ public:
+  int open_database() override {
+    rec("fgv_idm_dbase_open " + std::to_string(retstru_dlg_dbase_open));
+    return 0;
+  }
+};
+
 class StartupOrder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -102,17 +119,12 @@ class StartupOrder : public ::testing::Test {
     init_engine_globals();
     xl_constructor();
     startup_begin_fn = xl_begin_ini;
-    online_calls.close = [] {
-      rec("Online_Close");
-      return 0;
-    };
     prog_ = inst_.root() + "xtavorin";
   }
   void TearDown() override {
     xl_end();
     unsetenv("XT_TESTLOG");
     startup_begin_fn = xl_begin_ini;
-    online_default_calls();
   }
   // The start up to the frame: registry and command line.
   void start(const std::vector<std::string>& words) {
@@ -129,6 +141,12 @@ class StartupOrder : public ::testing::Test {
 
   xtinst::Install inst_;
   TempDir tmp_;
+  ClosingRequests requests_;
+  NotedOptions options_;
+  NotedOpeners openers_;
+  ScopedService<OnlineRequests> use_requests_{online_requests, requests_};
+  ScopedService<OptionStore> use_options_{option_store, options_};
+  ScopedService<DocOpeners> use_openers_{doc_openers, openers_};
   std::string prog_;
   std::vector<std::string> store_;
   std::vector<char*> argv_;

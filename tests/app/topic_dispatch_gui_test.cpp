@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "app/appservices.h"
 #include "app/appoptions.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
@@ -110,7 +111,7 @@ struct Answerer {
 int count_windows(int kind) {
   int n = 0;
   for (int s = 0; s < 64; s++)
-    if (engwin_calls.is_created(mt_to_handle(s, kind))) n++;
+    if (app_frame->is_created(mt_to_handle(s, kind))) n++;
   return n;
 }
 
@@ -120,7 +121,6 @@ class TopicCommands : public testing::Test {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_topic_dispatch_gui_test");
     ASSERT_TRUE(env.ok) << env.error;
-    engwin_default_calls();
     FirstDialog = nullptr;
     for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
     snprintf(saved_, sizeof saved_, "%s", rfn);

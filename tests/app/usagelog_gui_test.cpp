@@ -65,7 +65,6 @@ class SessionUsageLog : public testing::Test {
     xl_set_appservices(&app_services);
     FuncReg.progtype = 100;
     FuncReg.opendno = -1;
-    engwin_default_calls();
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);

@@ -28,6 +28,7 @@
 #include "toolkit/stubs.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
@@ -44,57 +45,53 @@ std::vector<std::string>& calls() {
 }
 std::string g_dir;  // where fetched files are made
 
-int r_dialog(const char*, WndProcFn, int) { return 0; }
-int r_fetch(int, const char* name, char* path) {
-  calls().push_back(std::string("fetch ") + name);
-  if (std::string(name) == "missing.doc") return -1;
-  // A temporary name as the picture store gives it.
-  snprintf(path, 4097, "%s%s.$$$", g_dir.c_str(), name);
-  xttest::write_file(path, "x");
-  return 0;
-}
-int r_excel(const char* f) { return calls().push_back(std::string("excel ") + f), 1; }
-int r_ww(const char* f, int r) {
-  return calls().push_back(std::string("ww ") + f + " " + std::to_string(r)), 1;
-}
-int r_ppt(const char* f) { return calls().push_back(std::string("ppt ") + f), 1; }
-int r_browser(const char* f, const char*, const char* title, int) {
-  return calls().push_back(std::string("browser ") + f + " | " + title), 1;
-}
-int r_shell(const char* f, int) { return calls().push_back(std::string("shell ") + f), 1; }
-int r_kelmo(const char*) { return 1; }
-int r_box(const char*, const char* text, int) {
-  return calls().push_back(std::string("box ") + text), 10;
-}
-int r_reload(int) { return 0; }
-int r_exe(const char* c) { return calls().push_back(std::string("exe ") + c), 0; }
-int r_mail(const char* a, const char*, const char*) {
-  return calls().push_back(std::string("mail ") + a), 1;
-}
-
-long c_curline(int) { return 0; }
-void c_gotoline(int h, long l) { calls().push_back("goto " + std::to_string(h) + " " + std::to_string(l)); }
-void c_refresh(int) {}
-void c_reload(int) {}
-void c_abort(const char*) {}
-void c_abort_end() {}
-void c_mode(int) {}
-int c_print(int, int, int, int, int, int, int, int) { return 0; }
-int c_clip(int, int) { return 0; }
-int c_dialog(const char*, WndProcFn, int) { return 0; }
-void c_menus(int, int) {}
-void c_command(unsigned) {}
+// Every fetch, start, box and move noted as one line; fetched files are
+// made in g_dir, "missing.doc" is not in the store.
+class LinePrograms : public apptest::Programs {
+ public:
+  int fetch(int, const char* name, char* path) override {
+    calls().push_back(std::string("fetch ") + name);
+    if (std::string(name) == "missing.doc") return -1;
+    // A temporary name as the picture store gives it.
+    snprintf(path, 4097, "%s%s.$$$", g_dir.c_str(), name);
+    xttest::write_file(path, "x");
+    return 0;
+  }
+  int start_excel(const char* f) override { return calls().push_back(std::string("excel ") + f), 1; }
+  int start_ww(const char* f, int r) override {
+    return calls().push_back(std::string("ww ") + f + " " + std::to_string(r)), 1;
+  }
+  int start_ppt(const char* f) override { return calls().push_back(std::string("ppt ") + f), 1; }
+  int start_browser(const char* f, const char*, const char* title, int) override {
+    return calls().push_back(std::string("browser ") + f + " | " + title), 1;
+  }
+  int shell_exec(const char* f, int) override {
+    return calls().push_back(std::string("shell ") + f), 1;
+  }
+  int kelmominta(const char*) override { return 1; }
+  int run_exe(const char* c) override { return calls().push_back(std::string("exe ") + c), 0; }
+  int send_mail(const char* a, const char*, const char*) override {
+    return calls().push_back(std::string("mail ") + a), 1;
+  }
+};
+class LineBoxes : public apptest::Boxes {
+ public:
+  int box(const char*, const char* text, int) override {
+    return calls().push_back(std::string("box ") + text), 10;
+  }
+};
+class LineWindows : public apptest::Windows {
+ public:
+  void gotoline(int h, long l) override {
+    calls().push_back("goto " + std::to_string(h) + " " + std::to_string(l));
+  }
+};
 
 class CentreLines : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(env_.ok());
     g_dir = env_.root() + "kuka/";
-    linklist_calls = {r_dialog, r_fetch, r_excel, r_ww,  r_ppt,
-                      r_browser, r_shell, r_kelmo, r_box, r_reload};
-    centerline_calls = {r_exe, r_mail};
-    cmdhandler_calls = {r_box,  c_curline, c_gotoline, c_refresh, c_reload, c_abort,  c_abort_end,
-                        c_mode, c_print,   c_clip,     c_dialog,  c_menus,  c_command};
     dt_ = xl_dbase_no2dt(1);
     // The name of a text of database 1, for the text line.
     int ti = xl_cimmut_open(dt_, 0);
@@ -108,11 +105,6 @@ class CentreLines : public ::testing::Test {
     ASSERT_TRUE(xtfix::write_centre_file(env_.root() + "db/01/01other.mn1",
                                          {"1 FEJLEC # Masik kozpont"}, &err))
         << err;
-  }
-  void TearDown() override {
-    linklist_default_calls();
-    centerline_calls = {RunExeFile, SendMail};
-    cmdhandler_default_calls();
   }
   // Opens a centre window over the lines; its handle.
   int centre(const std::vector<std::string>& lines) {
@@ -133,6 +125,12 @@ class CentreLines : public ::testing::Test {
   Env env_;
   int dt_ = -1;
   std::string text_;
+  LineWindows windows_;
+  LineBoxes boxes_;
+  LinePrograms programs_;
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
+  ScopedService<OutsidePrograms> use_programs_{outside_programs, programs_};
 };
 
 TEST_F(CentreLines, EveryLineTypeReachesItsTarget) {

@@ -27,6 +27,7 @@
 #include "engine/xl_timestate.h"
 #include "online/online_client.h"
 #include "online/update.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/textenv.h"
@@ -37,49 +38,30 @@ using ewtest::rec;
 
 struct Recorded {
   std::vector<std::string> dialogs;  // "<template> <id>"
-  std::vector<std::string> started;  // "<program> <file>"
-  int start_ok = 1;
   std::vector<std::string> boxes;
-  std::vector<std::pair<int, int>> repaints;
 };
 Recorded& got() {
   static Recorded r;
   return r;
 }
 
-int rec_dialog(const char* name, WndProcFn, int id) {
-  got().dialogs.push_back(std::string(name) + " " + std::to_string(id));
-  return 1;
-}
-int rec_fetch(int, const char*, char*) { return -1; }
-int start(const std::string& what, const char* file) {
-  got().started.push_back(what + " " + (file ? file : ""));
-  return got().start_ok;
-}
-int rec_excel(const char* f) { return start("excel", f); }
-int rec_ww(const char* f, int rename) { return start(rename ? "word1" : "word0", f); }
-int rec_ppt(const char* f) { return start("ppt", f); }
-int rec_browser(const char* t, const char*, const char*, int) { return start("browser", t); }
-int rec_shell(const char* f, int) { return start("shell", f); }
-int rec_sample(const char* f) { return start("sample", f); }
-int rec_box(const char*, const char* text, int) {
-  got().boxes.push_back(text);
-  return 10;
-}
+// Dialogs are noted as "<template> <id>" and end with OK; boxes go with
+// the engine-result boxes, in order.
+class IconBoxes : public apptest::Boxes {
+ public:
+  int run_dialog(const char* name, WndProcFn, int id) override {
+    got().dialogs.push_back(std::string(name) + " " + std::to_string(id));
+    return 1;
+  }
+  int box(const char*, const char* text, int) override {
+    got().boxes.push_back(text);
+    return 10;
+  }
+};
 int rec_engbox(int, const char*, const char* text, int) {
   got().boxes.push_back(text);
   return 10;
 }
-int rec_reload_picture(int) { return 0; }
-
-long rec_curline(int) { return 0; }
-void rec_gotoline(int, long) {}
-void rec_abort(const char*) {}
-void rec_abort_end() {}
-long rec_paragraf(int, const char*, int, int) { return 0; }
-long rec_firstline(int) { return 0; }
-void rec_reload(int, int) {}
-void rec_repaint(int a, int b) { got().repaints.push_back({a, b}); }
 
 // Databases by catalogue order: 1, 4, 14, 50, 51, 53, 70 (online).
 enum { kDb1, kDb4, kDb14, kDb50, kDb51, kDb53, kDb70 };
@@ -122,22 +104,17 @@ class Icons : public ::testing::Test {
  protected:
   void SetUp() override {
     got() = Recorded();
+    programs_ = apptest::Programs();
     env_ = std::make_unique<xtenv::TextEnv>(icons_installation());
     ASSERT_TRUE(env_->ok) << env_->error;
     ewtest::install_recorders();
     FuncReg.progtype = 100;
-    linkfollow_calls = {rec_curline,  rec_gotoline,  rec_abort,  rec_abort_end,
-                        rec_paragraf, rec_firstline, rec_reload, rec_repaint};
-    linklist_calls = {rec_dialog,  rec_fetch, rec_excel,  rec_ww,  rec_ppt,
-                      rec_browser, rec_shell, rec_sample, rec_box, rec_reload_picture};
     saved_box_ = engresult_box;
     engresult_box = rec_engbox;
   }
   void TearDown() override {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-    engwin_default_calls();
-    linkfollow_default_calls();
-    linklist_default_calls();
+    ewtest::remove_recorders();
     engresult_box = saved_box_;
     ini_clear();
     env_.reset();
@@ -172,6 +149,12 @@ class Icons : public ::testing::Test {
 
   std::unique_ptr<xtenv::TextEnv> env_;
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  apptest::Windows windows_;
+  IconBoxes boxes_;
+  apptest::Programs programs_;  // the picture store has nothing
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
+  ScopedService<OutsidePrograms> use_programs_{outside_programs, programs_};
 };
 
 struct OpenCase {
@@ -211,6 +194,7 @@ TEST_F(Icons, SameNameInAnotherDatabaseOpensWithItsTag) {
   for (const OpenCase& c : cases) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
+    programs_ = apptest::Programs();
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     int h = open_text(c.db, c.doc);
     ASSERT_GE(h, 0);
@@ -268,12 +252,13 @@ TEST_F(Icons, EuLawSiteOpensTheConfiguredAddress) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
-    got().start_ok = c.start_ok;
+    programs_ = apptest::Programs();
+    programs_.started = c.start_ok;
     ini_clear();
     if (c.setting) WriteIniFile(WINPROC_EULAW_SECTION, WINPROC_EULAW_KEY, c.setting);
     EXPECT_EQ(1, click(h, 0xFFEC));
-    ASSERT_EQ(1u, got().started.size());
-    EXPECT_EQ(c.started, got().started[0]);
+    ASSERT_EQ(1u, programs_.starts.size());
+    EXPECT_EQ(c.started, programs_.starts[0]);
     if (c.box) {
       ASSERT_EQ(1u, got().boxes.size());
       EXPECT_EQ("A Web böngésző elindítása nem sikerült, a Tavorin Kodrix nem találta meg!",
@@ -298,6 +283,7 @@ TEST_F(Icons, DialogIconsRunTheirTemplates) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
+    programs_ = apptest::Programs();
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     int h = open_text(c.db, 0);
     ASSERT_GE(h, 0);
@@ -323,11 +309,12 @@ TEST_F(Icons, IconsWithNothingToShowDoNothing) {
                          0xFFF8u, 0xFFFEu}) {
     SCOPED_TRACE(index);
     got() = Recorded();
+    programs_ = apptest::Programs();
     EXPECT_EQ(1, click(h, index));
     EXPECT_EQ(1, texts());
     EXPECT_EQ(h, rec().active);
     EXPECT_TRUE(got().boxes.empty());
-    EXPECT_TRUE(got().started.empty());
+    EXPECT_TRUE(programs_.starts.empty());
     EXPECT_TRUE(got().dialogs.empty());
   }
 }
@@ -337,9 +324,11 @@ TEST_F(Icons, DownloadWatchRedrawsTheActiveWindow) {
   ASSERT_GE(h, 0);
   for (unsigned index : {0xFFD7u, 0xFFD8u}) {
     got() = Recorded();
+    programs_ = apptest::Programs();
+    windows_.repaints.clear();
     EXPECT_EQ(1, click(h, index));
-    ASSERT_EQ(1u, got().repaints.size());
-    EXPECT_EQ(std::make_pair(h, h), got().repaints[0]);
+    ASSERT_EQ(1u, windows_.repaints.size());
+    EXPECT_EQ(std::make_pair(h, h), windows_.repaints[0]);
   }
 }
 
@@ -428,17 +417,18 @@ TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
-    got().start_ok = c.start_ok;
+    programs_ = apptest::Programs();
+    programs_.started = c.start_ok;
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     int h = open_text(kDb1, 0);
     ASSERT_GE(h, 0);
     std::string source = attach_document(h, c.bytes);
     EXPECT_EQ(1, click(h, 0xFFF8));
     if (!c.started) {
-      EXPECT_TRUE(got().started.empty());
+      EXPECT_TRUE(programs_.starts.empty());
     } else {
-      ASSERT_EQ(1u, got().started.size());
-      std::string s = got().started[0];
+      ASSERT_EQ(1u, programs_.starts.size());
+      std::string s = programs_.starts[0];
       ASSERT_EQ(0u, s.rfind("word0 ", 0)) << s;
       std::string copy = s.substr(6);
       EXPECT_EQ(std::string(xl_dbase_tmpdir()), copy.substr(0, copy.rfind('/') + 1));

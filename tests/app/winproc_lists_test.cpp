@@ -26,6 +26,7 @@
 #include "search/xl_findpara.h"
 #include "search/xl_hitmatch.h"
 #include "app/searchcmd.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/open_env.h"
 
@@ -34,30 +35,12 @@ namespace {
 using ewtest::Env;
 using ewtest::rec;
 
-std::vector<std::pair<int, long>>& gotos() {
-  static std::vector<std::pair<int, long>> v;
-  return v;
-}
-int r_box(const char*, const char*, int) { return 10; }
-long r_curline(int) { return 0; }
-void r_gotoline(int h, long l) { gotos().push_back({h, l}); }
-void r_refresh(int) {}
-void r_reload(int) {}
-void r_abort(const char*) {}
-void r_abort_end() {}
-void r_mode(int) {}
-int r_print(int, int, int, int, int, int, int, int) { return 0; }
-int r_clip(int, int) { return 0; }
-int r_dialog(const char*, WndProcFn, int) { return 0; }
-void r_menus(int, int) {}
-void r_command(unsigned) {}
+using apptest::win;
 
 class SideLists : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(env_.ok());
-    cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                        r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
     retstru_dlg_dbase_open = xl_dbase_no2dt(1);
     ASSERT_EQ(fgv_idm_dbase_open(), 0);
     int ti = rec().created.back();
@@ -66,9 +49,9 @@ class SideLists : public ::testing::Test {
     law_ = rec().active;
     ASSERT_NE(law_, ti);
     slot_ = handle_to_mt(law_);
-    gotos().clear();
+    win().gotos.clear();
   }
-  void TearDown() override { cmdhandler_default_calls(); }
+  apptest::Doubles doubles_;
 
   // The first paragraph whose plain text starts with `start`, or -1.
   long para_of(const char* start) const {
@@ -80,10 +63,10 @@ class SideLists : public ::testing::Test {
   // Activates row `row` of the side window (kind, its procedure); the
   // paragraph the law text was sent to, or -1.
   long open_row(int kind, WndProcType proc, long row) {
-    gotos().clear();
+    win().gotos.clear();
     proc(WM_LST_OPENROW, (unsigned)mt_to_handle(slot_, kind), (unsigned long)row);
-    if (gotos().size() != 1 || gotos()[0].first != law_) return -1;
-    return gotos()[0].second;
+    if (win().gotos.size() != 1 || win().gotos[0].first != law_) return -1;
+    return win().gotos[0].second;
   }
 
   Env env_;
@@ -147,8 +130,7 @@ TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
   xtopen::Installed in(inst);
   ASSERT_TRUE(in.ok()) << in.error();
   ewtest::install_recorders();
-  cmdhandler_calls = {r_box,  r_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                      r_mode, r_print,   r_clip,     r_dialog,  r_menus,  r_command};
+  apptest::Doubles doubles;
   FuncReg.progtype = 100;
   ASSERT_EQ(in.start(), 0);
   retstru_dlg_dbase_open = xl_dbase_no2dt(1);
@@ -174,29 +156,22 @@ TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    gotos().clear();
+    win().gotos.clear();
     EXPECT_EQ(fgv_wmf(WM_PIC_ANCHOR, (unsigned)pic, (unsigned long)c.text), 1);
     if (c.to < 0) {
-      EXPECT_TRUE(gotos().empty());
+      EXPECT_TRUE(win().gotos.empty());
     } else {
-      ASSERT_EQ(gotos().size(), 1u);
-      EXPECT_EQ(gotos()[0], std::make_pair(law, c.to));
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0], std::make_pair(law, c.to));
     }
   }
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-  engwin_default_calls();
-  cmdhandler_default_calls();
-  linkfollow_default_calls();
+  ewtest::remove_recorders();
 }
 
 }  // namespace
 
 namespace {
-
-long lbj_curline(int) { return 1; }
-long lf_firstline(int) { return 0; }
-void lf_reload(int, int) {}
-void lf_repaint(int, int) {}
 
 // A cross reference inside the open footnote: a click on it in the
 // footnote window opens the referred law; a click elsewhere in the footnote
@@ -209,10 +184,10 @@ TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
   xtopen::Installed in(inst);
   ASSERT_TRUE(in.ok()) << in.error();
   ewtest::install_recorders();
-  cmdhandler_calls = {r_box,  lbj_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
-  linkfollow_calls = {lbj_curline, r_gotoline, r_abort,      r_abort_end,
-                      xl_find_paragraf, lf_firstline, lf_reload, lf_repaint};
+  // The footnote window stands on line 1; references are found for real.
+  apptest::Doubles doubles;
+  doubles.windows.current = 1;
+  doubles.windows.find_fn = xl_find_paragraf;
   FuncReg.progtype = 100;
   ASSERT_EQ(in.start(), 0);
   retstru_dlg_dbase_open = xl_dbase_no2dt(1);
@@ -255,25 +230,19 @@ TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
   }
   EXPECT_EQ(rec().active, opened()) << "the referred law is the active window";
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-  engwin_default_calls();
-  cmdhandler_default_calls();
-  linkfollow_default_calls();
+  ewtest::remove_recorders();
 }
 
 }  // namespace
 
 namespace {
 
-long g_row = 0;
-long row_curline(int) { return g_row; }
-
 // A reloaded title index (1030) renews its caption and, with a quick view
 // open, shows the text of its current row there, as a row change does.
 TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
   Env env;
   ASSERT_TRUE(env.ok());
-  cmdhandler_calls = {r_box,  row_curline, r_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                      r_mode, r_print,     r_clip,     r_dialog,  r_menus,  r_command};
+  apptest::Doubles doubles;
   retstru_dlg_dbase_open = xl_dbase_no2dt(1);
   ASSERT_EQ(fgv_idm_dbase_open(), 0);
   int ti = rec().created.back();
@@ -291,7 +260,7 @@ TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
   rec().windows[ti].caption = "";
   for (long row : {2L, 1L}) {
     SCOPED_TRACE(row);
-    g_row = row;
+    doubles.windows.current = row;
     EXPECT_EQ(fgv_cimmutato(WM_LST_RELOAD, (unsigned)ti, 0), 1);
     ASSERT_NE(quickview_handle, -1);
     EXPECT_EQ(std::string(xl_text_textname(handle_to_mt(quickview_handle))), name_of_row(row));
@@ -300,20 +269,11 @@ TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
   }
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
   quickview_handle = -1;
-  cmdhandler_default_calls();
 }
 
 }  // namespace
 
 namespace {
-
-long g_side_row = 0;
-long side_curline(int) { return g_side_row; }
-std::vector<std::pair<int, long>>& side_gotos() {
-  static std::vector<std::pair<int, long>> v;
-  return v;
-}
-void side_gotoline(int h, long l) { side_gotos().push_back({h, l}); }
 
 // Find next and previous in the subtitle and footnote-list windows walk the
 // subtitles and footnotes that hold the search word (the engine's subtitle
@@ -329,8 +289,7 @@ TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
   xtopen::Installed in(inst);
   ASSERT_TRUE(in.ok()) << in.error();
   ewtest::install_recorders();
-  cmdhandler_calls = {r_box,  side_curline, side_gotoline, r_refresh, r_reload, r_abort,  r_abort_end,
-                      r_mode, r_print,      r_clip,        r_dialog,  r_menus,  r_command};
+  apptest::Doubles doubles;
   FuncReg.progtype = 100;
   ASSERT_EQ(in.start(), 0);
   retstru_dlg_dbase_open = xl_dbase_no2dt(1);
@@ -365,19 +324,18 @@ TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     rec().active = c.window;
-    g_side_row = c.from;
-    side_gotos().clear();
+    doubles.windows.current = c.from;
+    doubles.windows.gotos.clear();
     EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
     if (c.to < 0) {
-      EXPECT_TRUE(side_gotos().empty());
+      EXPECT_TRUE(doubles.windows.gotos.empty());
     } else {
-      ASSERT_EQ(side_gotos().size(), 1u);
-      EXPECT_EQ(side_gotos()[0], std::make_pair(c.window, c.to));
+      ASSERT_EQ(doubles.windows.gotos.size(), 1u);
+      EXPECT_EQ(doubles.windows.gotos[0], std::make_pair(c.window, c.to));
     }
   }
   while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-  engwin_default_calls();
-  cmdhandler_default_calls();
+  ewtest::remove_recorders();
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "engine/xl_state.h"
 #include "engine/platform/xl_appservices.h"
 #include "search/xl_topiclist.h"
+#include "tests/app/app_doubles.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -47,7 +48,6 @@ namespace dlgtest {
 namespace {
 
 int g_active = -1;
-int fake_active() { return g_active; }
 
 std::vector<std::string>& boxes() {
   static std::vector<std::string> b;
@@ -58,6 +58,12 @@ int record_box(const char*, const char* text, int) {
   return 1;
 }
 int record_owned_box(int, const char*, const char* text, int) { return record_box("", text, 1); }
+class RecordedBoxes : public ToolkitBoxes {
+ public:
+  int box(const char* title, const char* text, int type) override {
+    return record_box(title, text, type);
+  }
+};
 
 // The frame's procedure of the program: commands go to the dispatcher.
 long route(unsigned msg, unsigned w, unsigned long l) {
@@ -230,10 +236,7 @@ class CompareWizard : public DialogGui {
     if (IsSkipped()) return;
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
-    saved_box_ = cmdhandler_calls.box;
-    cmdhandler_calls.box = record_box;
+    set_up_ = true;
     saved_engbox_ = engresult_box;
     engresult_box = record_owned_box;
     comparedlg_messagebox = record_box;
@@ -245,10 +248,8 @@ class CompareWizard : public DialogGui {
   }
   void TearDown() override {
     DialogGui::TearDown();
-    if (!saved_active_) return;
+    if (!set_up_) return;
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
-    engwin_calls.active = saved_active_;
-    cmdhandler_calls.box = saved_box_;
     engresult_box = saved_engbox_;
     comparedlg_messagebox = app_messagebox;
     xl_topic_close();
@@ -257,8 +258,11 @@ class CompareWizard : public DialogGui {
 
   Titles t_;
   char saved_rfn_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
-  int (*saved_box_)(const char*, const char*, int) = nullptr;
+  bool set_up_ = false;
+  apptest::ActiveIs<ToolkitFrame> frame_{g_active};
+  RecordedBoxes boxes_;
+  ScopedService<AppFrame> use_frame_{app_frame, frame_};
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
   int (*saved_engbox_)(int, const char*, const char*, int) = nullptr;
 };
 

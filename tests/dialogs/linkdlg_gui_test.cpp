@@ -42,7 +42,17 @@ int rec_box(int, const char*, const char* text, int) {
   g_boxes.push_back(text);
   return 10;
 }
-void rec_gotoline(int, long) {}
+// The link dialog runs for real and is counted; moves go nowhere.
+class CountingBoxes : public ToolkitBoxes {
+ public:
+  int run_dialog(const char* name, WndProcFn proc, int id) override {
+    return counting_dialog(name, proc, id);
+  }
+};
+class NoMoves : public ToolkitCmdWindows {
+ public:
+  void gotoline(int, long) override {}
+};
 
 class LinkDialog : public DialogGui {
  protected:
@@ -55,8 +65,6 @@ class LinkDialog : public DialogGui {
     ASSERT_TRUE(env_->ok) << env_->error;
     ewtest::install_recorders();
     undo_init();
-    linkfollow_calls.gotoline = rec_gotoline;
-    linklist_calls.run_dialog = counting_dialog;
     g_dialogs = 0;
     g_boxes.clear();
     saved_box_ = engresult_box;
@@ -71,9 +79,7 @@ class LinkDialog : public DialogGui {
     DialogGui::TearDown();
     if (!env_) return;
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
-    engwin_default_calls();
-    linkfollow_default_calls();
-    linklist_default_calls();
+    ewtest::remove_recorders();
     engresult_box = saved_box_;
     xl_kapocs_close();
     xl_fogalom_close();
@@ -114,6 +120,10 @@ class LinkDialog : public DialogGui {
   int law_ = -1;
   char saved_[RESNAME_LEN] = "";
   int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  CountingBoxes boxes_;
+  NoMoves windows_;
+  ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
 };
 
 TEST_F(LinkDialog, ListsTheTargetsAndPreviewsTheSelectedTitle) {

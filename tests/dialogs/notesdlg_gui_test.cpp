@@ -26,6 +26,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_comment.h"
 #include "engine/xl_state.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/files.h"
@@ -37,7 +38,6 @@ namespace dlgtest {
 namespace {
 
 int g_active = -1;
-int fake_active() { return g_active; }
 
 class Notes : public DialogGui {
  protected:
@@ -49,7 +49,6 @@ class Notes : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
-    engwin_default_calls();
     argv_test = 0;
     io_fault_clear();
   }
@@ -78,6 +77,8 @@ class Notes : public DialogGui {
 // current paragraph (no window to ask) counts as paragraph 1, technical
 // number 0xa1.
 struct NoteEnv {
+  apptest::ActiveIs<ToolkitFrame> frame{g_active};
+  ScopedService<AppFrame> use_frame{app_frame, frame};
   xtenv::TextEnv env{xtenv::one_db(xtfix::click_db())};
   int text = -1;
   explicit NoteEnv(int doc = 0, const std::vector<xtfix::CommentRecord>& notes = {}) {
@@ -88,7 +89,6 @@ struct NoteEnv {
       return;
     text = env.open(0, doc);
     g_active = text >= 0 ? mt_to_handle(text, HK_JOGSZAB) : -1;
-    engwin_calls.active = fake_active;
   }
   std::string note(long para = 1) {
     char out[XL_COMMENTLEN + 1] = "?";
@@ -195,8 +195,10 @@ TEST_F(Notes, NotesListShowsFirstLinesAndGoesToTheChosenNote) {
                 {0xFF, "", 0, "szabad rekord"},
                 {1, "A10T0001.TV", 0xa5, "Kep bekezdese"}});
   ASSERT_GE(e.text, 0) << e.env.error;
-  ewtest::install_recorders();
-  engwin_calls.active = fake_active;
+  // The frame's double, with the note's text the active window.
+  ewtest::rec() = ewtest::Recorder();
+  apptest::ActiveIs<ewtest::FakeFrame> fake{g_active};
+  ScopedService<AppFrame> use_fake(app_frame, fake);
   struct Case {
     const char* what;
     int row;

@@ -26,6 +26,7 @@
 #include "dialogs/noticedlg.h"
 #include "engine/xl_lookup.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/app/app_doubles.h"
 #include "tests/support/files.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -296,7 +297,6 @@ TEST_F(Notices, SampleNoticeShowsItsTextInEachLanguageAndStoresItsOption) {
 }
 
 int g_active = -1;
-int fake_active() { return g_active; }
 
 // The notices of one form that no command opens: each shows its text with
 // the show-again box set, ends on its buttons and stores the box in its
@@ -416,7 +416,8 @@ TEST_F(Notices, EuSourceNoteShowsTheActiveTextsSource) {
   xl_text_forrasstr(text, source, sizeof source);
   ASSERT_NE('\0', source[0]);
   g_active = mt_to_handle(text, HK_JOGSZAB);
-  engwin_calls.active = fake_active;
+  apptest::ActiveIs<ToolkitFrame> frame{g_active};
+  ScopedService<AppFrame> use_frame(app_frame, frame);
   for (unsigned id : {1u, 2u, 702u}) {
     std::string shown;
     Script s;
@@ -437,7 +438,6 @@ TEST_F(Notices, EuSourceNoteShowsTheActiveTextsSource) {
    }).start();
   EXPECT_EQ(1, app_run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE));
   EXPECT_EQ("", shown);
-  engwin_default_calls();
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/app/app_doubles.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -73,7 +74,6 @@ xtfix::Installation installation() {
 }
 
 int g_active = -1;
-int fake_active() { return g_active; }
 
 class OldSzukitDialog : public DialogGui {
  protected:
@@ -82,8 +82,6 @@ class OldSzukitDialog : public DialogGui {
     if (IsSkipped()) return;
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_active_ = engwin_calls.active;
-    engwin_calls.active = fake_active;
     saved_option_ = opciorendszer_szukitesujablakba;
     clear_settings();
     inst_.reset(new xtopen::Installed(installation()));
@@ -109,7 +107,6 @@ class OldSzukitDialog : public DialogGui {
     if (list_ >= 0) xl_list_close(list_);
     inst_.reset();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engwin_calls.active = saved_active_;
     opciorendszer_szukitesujablakba = saved_option_;
     clear_settings();
   }
@@ -169,7 +166,8 @@ class OldSzukitDialog : public DialogGui {
   std::unique_ptr<xtopen::Installed> inst_;
   int list_ = -1;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_active_)() = nullptr;
+  apptest::ActiveIs<ToolkitFrame> frame_{g_active};
+  ScopedService<AppFrame> use_frame_{app_frame, frame_};
   int saved_option_ = 0;
 };
 
@@ -383,14 +381,13 @@ TEST_F(OldSzukitDialog, StartShowsTheTopicCentreListLocks) {
 // narrows that title index in place; both lists are closed afterwards.
 TEST_F(OldSzukitDialog, CommandRunsTheSearchOnTheActiveTitleIndex) {
   opciorendszer_szukitesujablakba = 0;
-  CmdHandlerCalls saved = cmdhandler_calls;
-  static int reloads, boxes;
-  reloads = boxes = 0;
-  cmdhandler_calls.reload = [](int) { reloads++; };
-  cmdhandler_calls.menus = [](int, int) {};
-  cmdhandler_calls.box = [](const char*, const char*, int) { return boxes++, 10; };
-  cmdhandler_calls.abort_begin = [](const char*) {};
-  cmdhandler_calls.abort_end = [] {};
+  // The title index's reload and the boxes noted; its menus left alone.
+  struct Quiet : apptest::ActiveIs<ToolkitFrame> {
+    using ActiveIs::ActiveIs;
+    void menus(int, int) override {}
+  } quiet{g_active};
+  apptest::Doubles doubles;
+  ScopedService<AppFrame> use_quiet(app_frame, quiet);
   Script s;
   s.when([] { return lists_drawn(D); }, "the dialog's lists on the screen", [] {})
       .then([&] {
@@ -401,9 +398,8 @@ TEST_F(OldSzukitDialog, CommandRunsTheSearchOnTheActiveTitleIndex) {
       .then([&] { click(button(1)); })
       .start();
   EXPECT_EQ(1, oldszukit_command());
-  cmdhandler_calls = saved;
-  EXPECT_EQ(1, reloads);
-  EXPECT_EQ(0, boxes);
+  EXPECT_EQ(1u, doubles.windows.reloads.size());
+  EXPECT_TRUE(doubles.boxes.boxes.empty());
   EXPECT_EQ(3, xl_cimmut_paracount(list_));  // 2001, 2004 and 2010 laws of "Törvények"
   EXPECT_EQ(-1, xl_szotar_count());          // the dictionary was closed
   EXPECT_FALSE(IsDlgCreated(D));

@@ -22,6 +22,7 @@
 #include "app/engwin.h"
 #include "common/messages.h"
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "common/apptext.h"
 #include "app/dispatch.h"
 #include "common/dlgbox.h"
@@ -41,19 +42,27 @@ namespace dlgtest {
 namespace {
 
 std::vector<std::string> repaints;
-void no_show(tag_ToolBarStr*) {}
-int rec_repaint(int a, int b) {
-  repaints.push_back(std::to_string(a) + "-" + std::to_string(b));
-  return 0;
-}
-void no_hide() {}
-int no_repaint(int, int) { return 0; }
-void no_cp852(int) {}
-void no_menu(tag_MenuStr*) {}
-int no_caption(int, char* b, int) {
-  b[0] = 0;
-  return 0;
-}
+// The toolbar, menu bar and keyboard switch left alone; every caption empty.
+class StillFrame : public ToolkitFrame {
+ public:
+  void show_toolbar(tag_ToolBarStr*) override {}
+  void hide_toolbar() override {}
+  void set_cp852(int) override {}
+  void create_menu(tag_MenuStr*) override {}
+  int get_caption(int, char* b, int) override {
+    b[0] = 0;
+    return 0;
+  }
+};
+// The repaints of every window noted; reloads do nothing.
+class RepaintWindows : public ToolkitCmdWindows {
+ public:
+  int repaint_all(int a, int b) override {
+    repaints.push_back(std::to_string(a) + "-" + std::to_string(b));
+    return 0;
+  }
+  int reload_all(int, int) override { return 0; }
+};
 
 // The widget of button `id` of dialog dlg.
 Widget button(int dlg, int id) {
@@ -76,7 +85,6 @@ class OptionDialogs : public DialogGui {
     FuncReg.progtype = 100;
     color_init();
     repaints.clear();
-    appoptions_calls = {no_show, no_hide, rec_repaint, no_repaint, no_cp852, no_menu, no_caption};
     write_file(tmp_.file("wintrel2.ini"), "");
     ASSERT_EQ(0, OpenIniFile((char*)"wintrel2.ini"));
     ASSERT_EQ(0, loadoptions());
@@ -86,7 +94,6 @@ class OptionDialogs : public DialogGui {
     if (IsSkipped()) return;
     ini_clear();
     color_done();
-    appoptions_default_calls();
     INIPATH[0] = 0;
     InitFuncReg();
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
@@ -125,6 +132,10 @@ class OptionDialogs : public DialogGui {
 
   TempDir tmp_;
   char saved_rfn_[RESNAME_LEN] = "";
+  StillFrame frame_;
+  RepaintWindows windows_;
+  ScopedService<AppFrame> use_frame_{app_frame, frame_};
+  ScopedService<CmdWindows> use_windows_{cmd_windows, windows_};
 };
 
 TEST(ZoomRows, StoredValuesPickTheirRows) {
