@@ -73,6 +73,20 @@ struct Query {
 
 enum { kSingle, kMiddle, kAnd, kPhrase, kPrefix, kQueries };
 
+// The documents found, read off the result bytes as a caller walks them:
+// eight documents without a mark passed at a time.
+long marked(const unsigned char* s, long n) {
+  long found = 0, i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t run;
+    memcpy(&run, s + i, 8);
+    if (run == 0) continue;
+    for (int k = 0; k < 8; k++) found += s[i + k] != 0;
+  }
+  for (; i < n; i++) found += s[i] != 0;
+  return found;
+}
+
 struct Env {
   xttest::TempDir dir{"bench_ft_"};
   std::string base;           // dir + "/"
@@ -270,7 +284,7 @@ struct Env {
     int r = lumindex3_Best_Search(base.c_str(), name, 0, query.words.c_str(), query.mode, 0, 0, 0, 0,
                                   result.data(), kDocs, nullptr, tmpdir.c_str(), 0);
     if (r != 0) return -100 + r;
-    return (long)std::count(result.begin(), result.end(), 1);
+    return marked(result.data(), kDocs);
   }
 
   long newer(const Query& query) {
@@ -278,20 +292,9 @@ struct Env {
     reader.SetTempFolder(tmpdir.c_str());
     reader.Init(dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
     if (reader.StartSearch(query.condition.c_str(), nullptr) != 0) return -1;
-    // The documents found, read off the score bytes as a caller walks them:
-    // eight documents without a score passed at a time.
     ASearchHits* h = reader.GetResult();
     if (!h || !h->GetData()) return 0;
-    const unsigned char* s = h->GetData();
-    long n = h->GetLength(), found = 0, i = 0;
-    for (; i + 8 <= n; i += 8) {
-      uint64_t run;
-      memcpy(&run, s + i, 8);
-      if (run == 0) continue;
-      for (int k = 0; k < 8; k++) found += s[i + k] != 0;
-    }
-    for (; i < n; i++) found += s[i] != 0;
-    return found;
+    return marked(h->GetData(), h->GetLength());
   }
 };
 

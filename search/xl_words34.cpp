@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <libdeflate.h>
+
 #include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
@@ -25,7 +27,7 @@ int err_cdio;
 
 namespace {
 
-const long kBlock = 2048;
+const long kBlock = 16384;
 const long kTwoTable = 13824;   // 2,304 entries of 6 bytes
 const long kFourEntry = 12;
 const long kFourBatch = 2730;   // entries per read of the four-letter table
@@ -40,6 +42,8 @@ struct CacheSlot {
   long start;     // file offset of buf[0]
   long end;       // file offset after the last valid byte of buf
   long filepos;   // where the file stands, -1 unknown
+  bool statted;   // st holds the file's status at its opening
+  struct stat st;
 };
 CacheSlot g_cache[12];
 
@@ -94,7 +98,9 @@ int lumindex3_cd_open(const char* path) {
     io_free(buf);
     return err_cdio = -3;
   }
-  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0};
+  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0, false, {}};
+  // One status call tells the size and the identity the checks ask for.
+  g_cache[s].statted = fstat(io_fileno(f), &g_cache[s].st) == 0;
   return s;
 }
 
@@ -115,6 +121,7 @@ int lumindex3_cd_seek(int slot, long offset) {
 
 long lumindex3_cd_size(int slot) {
   if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
+  if (g_cache[slot].statted && S_ISREG(g_cache[slot].st.st_mode)) return (long)g_cache[slot].st.st_size;
   return io_filelen(g_cache[slot].f);
 }
 
@@ -124,6 +131,22 @@ long lumindex3_cd_read(void* out, long count, int slot) {
   long done = 0;
   unsigned char* dst = (unsigned char*)out;
   while (done < count) {
+    if ((c.pos < c.start || c.pos >= c.end) && c.pos % kBlock == 0 && count - done >= kBlock) {
+      // Whole blocks the caller wants go straight to it, in one read.
+      long whole = std::min(count - done, 1L << 30);
+      whole -= whole % kBlock;
+      if (c.pos != c.filepos && io_fseek(c.f, c.pos, SEEK_SET) != 0) {
+        c.filepos = -1;
+        break;
+      }
+      long got = (long)io_fread(dst + done, 1, (unsigned)whole, c.f);
+      c.filepos = got == whole ? c.pos + got : -1;
+      if (got <= 0) break;
+      done += got;
+      c.pos += got;
+      if (got < whole) break;   // end of file
+      continue;
+    }
     if (c.pos < c.start || c.pos >= c.end) {
       long start = c.pos - c.pos % kBlock;
       // Blocks read in a row need no seek in between.
@@ -304,8 +327,9 @@ int find_prefix(const Dic& d, const unsigned char* word, int len4, uint32_t* dix
 // times; empty when it cannot be told, or when the file was written in the
 // last seconds (a rewrite within the clock's granularity could keep them).
 std::string file_stamp(int slot) {
-  struct stat st;
-  if (fstat(io_fileno(g_cache[slot].f), &st) != 0 || st.st_mtim.tv_sec > time(nullptr) - 2) return std::string();
+  if (!g_cache[slot].statted) return std::string();
+  const struct stat& st = g_cache[slot].st;
+  if (st.st_mtim.tv_sec > time(nullptr) - 2) return std::string();
   char b[160];
   snprintf(b, sizeof b, "%lu:%lu:%lld:%lld.%09ld:%lld.%09ld", (unsigned long)st.st_dev, (unsigned long)st.st_ino,
            (long long)st.st_size, (long long)st.st_mtim.tv_sec, st.st_mtim.tv_nsec, (long long)st.st_ctim.tv_sec,
@@ -371,6 +395,14 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
         xl_le32(e + 8) > xl_le32(next + 8) || (!at_end && xl_le32(e + 8) == xl_le32(next + 8)))
       return xl_damaged(begpath, "a szóindex négybetűs táblája nincs rendezve") == 0;
   }
+  // The entries' words lie all over the ".dix": read in one piece when it
+  // is not too large, rather than block by block.
+  std::vector<unsigned char> dixmem;
+  if (dixsize <= kKeepLimit) {
+    dixmem.resize((size_t)dixsize);
+    if (lumindex3_cd_seek(d.dix, 0) != 0 || lumindex3_cd_read(dixmem.data(), dixsize, d.dix) != dixsize)
+      dixmem.clear();
+  }
   for (long k = 0; k < entries; k++) {
     const unsigned char* e = four + k * kFourEntry;
     long off = (long)xl_le32(e + 4);
@@ -378,7 +410,9 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
     if (off >= dixsize) return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
     unsigned char word[4] = {0};
     long n = std::min(4L, dixsize - off);
-    if (lumindex3_cd_seek(d.dix, off) != 0 || lumindex3_cd_read(word, n, d.dix) != n)
+    if (!dixmem.empty())
+      memcpy(word, dixmem.data() + off, (size_t)n);
+    else if (lumindex3_cd_seek(d.dix, off) != 0 || lumindex3_cd_read(word, n, d.dix) != n)
       return xl_damaged(dixpath, "a szótár rövidebb, mint a kezdőtábla mondja") == 0;
     for (int i = 0; i < 4; i++) {
       if (word[i] != e[i]) return xl_damaged(dixpath, "a szótár szavai nem egyeznek a kezdőtáblával") == 0;
@@ -585,6 +619,10 @@ struct Source {
     if (at == fill) {
       if (budget == 0) return false;
       long want = budget > 0 && budget < (long)sizeof buf ? budget : (long)sizeof buf;
+      // From the block cache, no further than its block's end: the next
+      // word's records, which mostly follow in the same block, are then
+      // still in the cache.
+      if (slot >= 0) want = std::min(want, kBlock - g_cache[slot].pos % kBlock);
       long n = slot >= 0 ? lumindex3_cd_read(buf, want, slot) : lumindex3_ReadTmpObject(obj, buf, want);
       if (n <= 0) return false;
       if (budget > 0) budget -= n;
@@ -714,20 +752,34 @@ int convert_query(char* q) {
 
 // Inflates a compressed block into memory when it fits the query's budget:
 // 1 done (*out for io_free, its length taken from the budget), 0 it does
-// not fit (the caller inflates into a temporary object), -4 damaged.
+// not fit (the caller inflates into a temporary object), -4 damaged. One
+// pass over the whole block; a guess of its size that was short is doubled.
 int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** out, unsigned long* outlen) {
   if (!b.take(packed)) return 0;
   b.packed.resize((size_t)packed);
   long got = lumindex3_cd_seek(d.idx, start) == 0 ? lumindex3_cd_read(b.packed.data(), packed, d.idx) : -1;
-  int r = got <= 0 ? XL_INFLATE_BAD
-                   : InflatingMem((const char*)b.packed.data(), (unsigned long)got,
-                                  (unsigned long)std::min(b.left, 4 * got), (unsigned long)b.left, out, outlen);
   b.give(packed);
-  if (r == XL_INFLATE_OK) {
-    b.left -= (long)*outlen;
-    return 1;
+  if (got <= 0) return -4;
+  static libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+  if (!inflater) return 0;
+  long room = std::min(b.left, std::max(4 * got, 4096L));
+  for (;;) {
+    char* buf = (char*)malloc((size_t)room + 1);
+    if (!buf) return 0;
+    size_t have = 0;
+    libdeflate_result r =
+        libdeflate_deflate_decompress_ex(inflater, b.packed.data(), (size_t)got, buf, (size_t)room, nullptr, &have);
+    if (r == LIBDEFLATE_SUCCESS) {
+      *out = buf;
+      *outlen = (unsigned long)have;
+      b.left -= (long)have;
+      return 1;
+    }
+    free(buf);
+    if (r != LIBDEFLATE_INSUFFICIENT_SPACE) return -4;
+    if (room >= b.left) return 0;
+    room = std::min(b.left, 2 * room);
   }
-  return r == XL_INFLATE_BAD ? -4 : 0;
 }
 
 // Reads one occurrence block of a word into the result (and its hits).

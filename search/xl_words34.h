@@ -36,7 +36,7 @@ int lumindex3_Best_Read_Dic(long n, char* out);
 long lumindex3_Best_Go_Dic(const char* text, long least);
 int lumindex3_Best_Close_Dic();
 
-// Block cache over twelve files read through 2,048-byte blocks. err_cdio:
+// Block cache over twelve files read through 16,384-byte blocks. err_cdio:
 // -1 no free slot, -2 memory, -3 open failed, -5 slot not open.
 extern int err_cdio;
 int lumindex3_cd_open(const char* path);

@@ -466,6 +466,83 @@ TEST(Words34Roads, MemoryAndFilesGiveTheSameResults) {
   }
 }
 
+// A random index against a model of it: single words, prefixes that take
+// many neighbouring words (their blocks side by side in the occurrence
+// file, across the cache's blocks) and two words in one document, in every
+// generation, in memory and through files. Words of one occurrence, words
+// in every document and words of thousands of records are among them.
+TEST(Words34Roads, RandomIndexAnswersAsItsModel) {
+  const long docs = 3000;
+  unsigned r = 4242u;
+  auto next = [&r](unsigned n) {
+    r = r * 1103515245u + 12345u;
+    return (r >> 8) % n;
+  };
+  // Words "b" + three letters of "aeiou": 125 words, whole prefix groups.
+  std::vector<std::string> words;
+  for (char a : std::string("aeiou"))
+    for (char b : std::string("aeiou"))
+      for (char c : std::string("aeiou")) words.push_back(std::string("b") + a + b + c);
+  std::vector<std::vector<unsigned char>> in(words.size(), std::vector<unsigned char>((size_t)docs, 0));
+  std::vector<IndexWord> index;
+  for (size_t w = 0; w < words.size(); w++) {
+    IndexWord iw{words[w], {}};
+    unsigned kind = next(6);
+    for (std::uint32_t d = 0; d < (std::uint32_t)docs; d++) {
+      bool here = kind == 0 ? d == next(docs) : kind == 1 ? true : kind == 2 ? next(3) == 0 : next(40) == 0;
+      if (!here) continue;
+      in[w][d] = 1;
+      unsigned n = 1 + next(kind == 1 ? 4 : 2);
+      for (unsigned k = 0; k < n; k++) iw.occ.push_back(at(d, 1 + d % 3, 10 * k + next(9)));
+    }
+    if (iw.occ.empty()) {
+      iw.occ.push_back(at(7, 1, 1));
+      in[w][7] = 1;
+    }
+    index.push_back(iw);
+  }
+  struct Q {
+    std::string text;
+    std::vector<unsigned char> want;
+  };
+  std::vector<Q> queries;
+  for (size_t w = 0; w < words.size(); w += 7) queries.push_back({words[w], in[w]});
+  for (const char* p : {"ba", "be", "bi", "bo", "bu", "bae", "buu"}) {
+    std::vector<unsigned char> want((size_t)docs, 0);
+    for (size_t w = 0; w < words.size(); w++)
+      if (words[w].compare(0, strlen(p), p) == 0)
+        for (long d = 0; d < docs; d++) want[(size_t)d] |= in[w][(size_t)d];
+    queries.push_back({std::string(p) + "*", want});
+  }
+  for (int k = 0; k < 12; k++) {
+    size_t a = next((unsigned)words.size()), b = next((unsigned)words.size());
+    std::vector<unsigned char> want((size_t)docs, 0);
+    for (long d = 0; d < docs; d++) want[(size_t)d] = in[a][(size_t)d] & in[b][(size_t)d];
+    queries.push_back({words[a] + " " + words[b], want});
+  }
+  queries.push_back({"bxyz", std::vector<unsigned char>((size_t)docs, 0)});
+  for (int gen : {3, 4, 5}) {
+    xttest::TempDir dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = gen == 3 ? 3 : 4;
+    ix.compress = gen == 5;
+    ix.words = index;
+    ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "05teljes", nullptr));
+    for (long bound : {64L << 20, 0L}) {
+      BoundGuard guard(bound);
+      for (const Q& q : queries) {
+        std::vector<unsigned char> result((size_t)docs, 0xEE);
+        ASSERT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "05teljes", 0, q.text.c_str(), 4, 0, 0, 0, 0xFFF2,
+                                        result.data(), docs, nullptr, dir.slashed().c_str(), 0),
+                  0)
+            << gen << " " << q.text;
+        EXPECT_EQ(result, q.want) << "generation " << gen << (gen == 5 ? " compressed" : "") << " bound "
+                                  << bound << " " << q.text;
+      }
+    }
+  }
+}
+
 // Which road a query takes shows in a missing temporary directory: the
 // memory road never needs it, the file road fails with the temporary-file
 // code and marks nothing.
@@ -607,6 +684,7 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
       {"cut dix", ".dix", 3, nullptr, -14},  // a damaged index, no longer "no hit"
       {"dix cut in its last record", ".dix", 10, nullptr, -14},
       {"two-letter entry of a used prefix", ".beg", 100000, nullptr, -14},
+      {"dix word differs from its entry", ".dix", 100000, "b", -14},
   };
   for (const Case& c : cases) {
     xttest::TempDir dir;
@@ -666,6 +744,60 @@ TEST(Words34Dictionary, SteppingReadsAndFindsWords) {
     EXPECT_EQ(lumindex3_Best_Go_Dic(xtfix::to_cwi2(c.text).c_str(), c.least), c.expect) << c.text;
   lumindex3_Best_Close_Dic();
   EXPECT_EQ(lumindex3_Best_Open_Dic((dir.slashed() + "nincs.dix").c_str()), -3);
+}
+
+// The block cache against the file's own bytes: reads of every length at
+// block boundaries and beside them, reads past the end, then a random run of
+// seeks and reads (small ones from the cache, large ones straight to the
+// caller) over files of several sizes.
+TEST(Words34Cache, ReadsGiveTheFileBytes) {
+  const long kB = 16384;   // the cache's block
+  for (long size : {0L, 1L, kB - 1, kB, kB + 1, 5 * kB + 77, 40 * kB}) {
+    SCOPED_TRACE(size);
+    xttest::TempDir dir;
+    std::string path = dir.slashed() + "cache.bin";
+    std::string data((size_t)size, '\0');
+    unsigned x = 12345u + (unsigned)size;
+    for (char& c : data) c = (char)((x = x * 1103515245u + 12345u) >> 24);
+    std::ofstream(path, std::ios::binary).write(data.data(), (std::streamsize)data.size());
+    int slot = lumindex3_cd_open(path.c_str());
+    ASSERT_GE(slot, 0);
+    EXPECT_EQ(lumindex3_cd_size(slot), size);
+    std::vector<unsigned char> got;
+    auto check = [&](long off, long count) {
+      got.assign((size_t)count + 1, 0xA5);
+      ASSERT_EQ(lumindex3_cd_seek(slot, off), 0);
+      long want = std::max(0L, std::min(count, size - off));
+      ASSERT_EQ(lumindex3_cd_read(got.data(), count, slot), want) << off << " " << count;
+      EXPECT_EQ(0, memcmp(got.data(), data.data() + std::min(off, size), (size_t)want)) << off << " " << count;
+      EXPECT_EQ(got[(size_t)want], 0xA5) << "written beyond the bytes read: " << off << " " << count;
+    };
+    struct Read {
+      long off, count;
+    } reads[] = {{0, 0}, {0, 1}, {0, kB}, {0, kB + 1}, {0, 3 * kB}, {kB, kB},     {kB, 2 * kB + 5},
+                 {kB - 1, 2}, {kB - 1, kB + 2}, {1, 4 * kB}, {2 * kB, 3 * kB}, {size, 10},
+                 {size + kB, kB}, {size > 0 ? size - 1 : 0, kB}, {0, size}, {0, size + 3 * kB}};
+    for (const Read& r : reads) check(r.off, r.count);
+    // Reads that go on from where the last ended, as the decoders make them.
+    ASSERT_EQ(lumindex3_cd_seek(slot, 0), 0);
+    long at = 0;
+    for (long n : {3L, kB, 5L, 2 * kB, kB - 8, 3 * kB, 1L}) {
+      got.assign((size_t)n, 0);
+      long want = std::max(0L, std::min(n, size - at));
+      ASSERT_EQ(lumindex3_cd_read(got.data(), n, slot), want) << at << " " << n;
+      EXPECT_EQ(0, memcmp(got.data(), data.data() + std::min(at, size), (size_t)want)) << at << " " << n;
+      at += want;
+    }
+    unsigned r = 777u + (unsigned)size;
+    for (int k = 0; k < 300; k++) {
+      r = r * 1103515245u + 12345u;
+      long off = size > 0 ? (long)((r >> 8) % (unsigned)(size + 1)) : 0;
+      r = r * 1103515245u + 12345u;
+      long count = (r >> 20) % 2 ? (long)((r >> 8) % 64) : (long)((r >> 8) % (unsigned)(6 * kB));
+      check(off, count);
+    }
+    lumindex3_cd_close(slot);
+  }
 }
 
 TEST(Words34Match, WildcardRules) {
