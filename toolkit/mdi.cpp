@@ -312,10 +312,11 @@ struct Drag {
   MdiRect start{}, band{};
   GC gc = nullptr;
   int lw = 3;
+  bool grabbed = false;  // band drawn, server held
 } drag;
 
 void band_draw(WindowData_tag* f, const MdiRect& r) {
-  if (!drag.gc) return;
+  if (!drag.gc || !drag.grabbed) return;
   XDrawRectangle(f->clientdisplay, f->clientwindow, drag.gc, r.x, r.y, r.w > 0 ? r.w : 1,
                  r.h > 0 ? r.h : 1);
 }
@@ -340,13 +341,26 @@ void band_start(MDIChild_tag* c, XButtonEvent* be, int mode, bool icon, const Md
   drag.rooty = be->y_root;
   drag.start = drag.band = r;
   drag.lw = lw;
+  drag.grabbed = false;
+}
+
+// The band shows, and the server is held for its drawing, only once the
+// pointer moves: a click or a double click grabs nothing, so input that
+// reaches the server as requests (XTest) is never kept out between a
+// press and its release.
+void band_show(WindowData_tag* f) {
+  if (drag.grabbed) return;
+  drag.grabbed = true;
   XGrabServer(f->clientdisplay);
   band_draw(f, drag.band);
 }
 
 void band_end(WindowData_tag* f) {
-  band_draw(f, drag.band);
-  XUngrabServer(f->clientdisplay);
+  if (drag.grabbed) {
+    band_draw(f, drag.band);
+    XUngrabServer(f->clientdisplay);
+  }
+  drag.grabbed = false;
   if (drag.gc) XFreeGC(f->clientdisplay, drag.gc);
   drag.gc = nullptr;
   drag.active = false;
@@ -374,6 +388,7 @@ void title_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
     shell_cursor(f, fleur_cursor(f));
     band_start(c, &ev->xbutton, 0, false, MdiRect{c->x, c->y, c->width, c->height}, 3);
   } else if (ev->type == MotionNotify && drag.active && drag.child == c && !drag.icon) {
+    band_show(f);
     band_draw(f, drag.band);
     mdi_move_band(drag.start.x + ev->xmotion.x_root - drag.rootx,
                   drag.start.y + ev->xmotion.y_root - drag.rooty, &drag.band);
@@ -436,6 +451,7 @@ void border_event(Widget w, XtPointer client, XEvent* ev, Boolean*) {
       break;
     case MotionNotify:
       if (drag.active && drag.child == c && drag.mode) {
+        band_show(f);
         band_draw(f, drag.band);
         mdi_resize_band(drag.mode, ev->xmotion.x_root - drag.rootx, ev->xmotion.y_root - drag.rooty,
                         drag.start, &drag.band, c->minwidth, c->minheight);
@@ -503,6 +519,7 @@ void icon_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
     shell_cursor(f, fleur_cursor(f));
     band_start(c, &ev->xbutton, 0, true, MdiRect{c->x, c->y, c->width, c->height}, 2);
   } else if (ev->type == MotionNotify && drag.active && drag.child == c && drag.icon) {
+    band_show(f);
     band_draw(f, drag.band);
     drag.band.x = drag.start.x + ev->xmotion.x_root - drag.rootx;
     drag.band.y = drag.start.y + ev->xmotion.y_root - drag.rooty;

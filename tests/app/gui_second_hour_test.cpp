@@ -637,7 +637,9 @@ TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAfterTheCustomToolbarIsCancelled
 }
 
 // A window turned into an icon and restored with a double click on it
-// leaves no icon painted on the area.
+// leaves no icon painted on the area. The double click's presses used to
+// grab the server for a move of the icon: on a loaded machine xdotool's
+// release came after the grab and waited for ever, and so did the program.
 TEST_F(GuiSecondHour, RestoredWindowLeavesNoIconBehind) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   start({"/S"});
