@@ -252,20 +252,19 @@ TEST_F(SampleFeatures, OwnDatabaseExportsHtmlAndXml) {
   EXPECT_NE(x.find("<comment comment_id=\"1\">"), std::string::npos) << x;
 }
 
-// The gazette dialog lists the issues newest first; the first (2010)
-// taken and accepted opens a title index of that issue's two laws.
+// The gazette dialog takes the year and number of an issue (2010/50);
+// accepting them opens a title index of that issue's two laws.
 TEST_F(SampleFeatures, GazetteIssueNarrowsToItsLaws) {
   ASSERT_NO_FATAL_FAILURE(start_index());
   ASSERT_TRUE(menu_click(XK_k, 1053)) << log_text();
   Window dlg = dialog("K.*zl.*");
   ASSERT_NE(dlg, 0u) << log_text();
-  // The issue list starts on the newest issue; moving off it and back
-  // takes that issue into the year and number fields.
-  Window issues = xttest::dialog_list_window(dpy_, dlg);
-  ASSERT_NE(issues, 0u);
-  for (KeySym k : {XK_Down, XK_Up}) {
-    send_key(issues, k);
-    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the key taken"));
+  // The year and the number of the issue typed into their fields
+  // ("Évszám" at 5,47 and "Szám" at 60,47, 14 high, of 289 x 130 units).
+  for (const auto& [x, typed] : {std::make_pair(30, "2010"), std::make_pair(90, "50")}) {
+    click_units(dlg, x, 54, 289, 130);
+    output_of(std::string("xdotool type --delay 60 ") + typed);
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the typing taken"));
   }
   size_t from = log().size();
   ASSERT_TRUE(resend_until_gone(dlg, [&] { keys_to(dlg, "Return"); }, "the gazette dialog accepted"))
