@@ -4,7 +4,10 @@
 # source/def.rs) beside its database.ini. The databases are written only when
 # OUT has none yet or BUILD's mksample writes them differently; the user's
 # files (the settings wintrel2.ini, the write directory kuka/ with notes,
-# topics and bookmarks, the online settings) are never touched.
+# topics and bookmarks, the online settings) are never touched. The sample's
+# registry is the program's with the sample's start message; it is copied
+# only when BUILD's registry or mksample changed, so that the user's "do not
+# show again" of the start message (written into the registry) stays.
 set -euo pipefail
 build=$1
 out=$2
@@ -23,4 +26,14 @@ if [ ! -f "$out/database.ini" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ];
 fi
 # The installation directory is the program directory: the program reads
 # database.ini, its registry and its resources from the directory it lies in.
-cp -r "$build/program/." "$out/"
+reg_stamp="$out/.xtavorin.rg.from"
+reg_want="$(cat "$build/program/xtavorin.rg" "$build/tools/mksample" | sha256sum | cut -d' ' -f1)"
+if [ -f "$out/xtavorin.rg" ] && [ "$(cat "$reg_stamp" 2>/dev/null)" = "$reg_want" ]; then
+  cp "$out/xtavorin.rg" "$out/.xtavorin.rg.user"
+  cp -r "$build/program/." "$out/"
+  mv "$out/.xtavorin.rg.user" "$out/xtavorin.rg"
+else
+  cp -r "$build/program/." "$out/"
+  "$build/tools/mksample" --start-message "$out/xtavorin.rg"
+  printf '%s\n' "$reg_want" >"$reg_stamp"
+fi

@@ -1,13 +1,19 @@
 // mksample OUT: writes a small, realistic sample installation into OUT with
-// the fixture writer (tests/fixture): OUT/database.ini, three databases under
-// OUT/db/01/ (laws, one of them a law text of 3,000 paragraphs), OUT/db/02/
-// (court decisions, referred to by the laws) and OUT/db/03/ (a title index
-// of 100,000 lines whose texts are not stored, for scrolling long lists), the
-// write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is meant as
-// the program directory: the program's own files can sit beside
-// database.ini. Every database carries word indexes of its titles, headings
-// and texts (database 3: of its titles), so that it can be searched. Every
-// title and text is invented for the sample.
+// the fixture writer (tests/fixture): OUT/database.ini, four databases under
+// OUT/db/01/ (laws, one of them a law text of 3,000 paragraphs, with subject
+// keywords, the gazette issues that published them and a time-machine
+// calendar), OUT/db/02/ (court decisions, referred to by the laws),
+// OUT/db/03/ (a title index of 100,000 lines whose texts are not stored, for
+// scrolling long lists) and OUT/db/80/ (an own database, whose texts export
+// as HTML and XML), the write directory OUT/kuka/ and an empty disc drive
+// OUT/cd/. OUT is meant as the program directory: the program's own files
+// can sit beside database.ini. Every database carries word indexes of its
+// titles, headings and texts (database 3: of its titles), so that it can be
+// searched. Every title and text is invented for the sample.
+//
+// mksample --start-message REGISTRY: sets the sample's start message in a
+// copy of the program's function registry.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,7 +24,10 @@
 
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_big.h"
+#include "tests/fixture/fixture_gazette.h"
+#include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_long.h"
+#include "tests/fixture/fixture_registry.h"
 #include "tests/fixture/fixture_sample_index.h"
 
 namespace {
@@ -111,6 +120,38 @@ const LawEntry kLaws[] = {
      "a vidéki vendéglátás fejlesztésére"},
 };
 
+// Subject keywords of database 1, in keyword order: the line number of a
+// keyword in the keyword list is its number in the "@y" field of the laws
+// (indexes in kLaws) it belongs to.
+struct KeywordEntry {
+  const char* word;
+  std::vector<int> laws;
+};
+
+const KeywordEntry kKeywords[] = {
+    {"EGYESÜLETEK", {1, 13}},
+    {"FÜRDŐK ÉS USZODÁK", {5, 16}},
+    {"KERÉKPÁROS TURIZMUS", {4, 15}},
+    {"KÖNYVTÁRAK", {3, 17}},
+    {"KÖZÖSSÉGI KERTEK", {0, 12}},
+    {"MÉHÉSZET", {8, 19}},
+    {"MÚZEUMOK ÉS SZOBROK", {7, 11, 20}},
+    {"PIACOK ÉS VÁSÁROK", {6, 18}},
+    {"ÚTHASZNÁLAT", {9}},
+    {"VENDÉGLÁTÁS", {10, 21}},
+    {"VÍZÜGY", {2, 14}},
+};
+// The paragraph-level text of every keyword in each of its laws: the
+// keyword stands in the paragraph on the law's entry into force.
+const char kKeywordPlace[] = "hatálybalépés";
+
+int keyword_of(std::size_t law) {
+  for (std::size_t k = 0; k < sizeof kKeywords / sizeof kKeywords[0]; ++k)
+    for (int l : kKeywords[k].laws)
+      if (static_cast<std::size_t>(l) == law) return static_cast<int>(k);
+  return -1;
+}
+
 struct CaseEntry {
   int year;
   int number;
@@ -179,7 +220,7 @@ Document make_law(std::size_t i, Ids* ids) {
                           std::string(next.citation) + "@D" + other + "~ szerinti szabályokat kell megfelelően alkalmazni."});
   d.paragraphs.push_back({ids->take() + "@Z11~@A2~III. Fejezet"});
   d.paragraphs.push_back({ids->take() + "@Z1~4. § (1) Ez a jogszabály " + std::to_string(l.year) +
-                          ". július 1-jén lép hatályba.@y" + std::to_string(100 + i) + ",0~"});
+                          ". július 1-jén lép hatályba.@y" + std::to_string(keyword_of(i)) + ",0~"});
   d.paragraphs.push_back({ids->take() + "@Z1~(2) E jogszabály végrehajtásáról a miniszter "
                           "gondoskodik."});
   return d;
@@ -269,6 +310,62 @@ void add_long_law(xtfix::Database* laws) {
     laws->pictures.push_back(pic);
     laws->print_pictures.push_back(pic);
   }
+}
+
+// The own database 80: rules of an invented municipality, one of them
+// amended (two time states), with a footnote and a heading.
+xtfix::Database own_database() {
+  xtfix::Database own;
+  own.number = 80;
+  own.name = "Saját gyűjtemény";
+  own.short_name = "Saját";
+  // An extended title header: own databases with it export as HTML and XML.
+  own.header_second = 20;
+  own.references = {80};
+  own.areas = {{1, 0, "SZ", "S", "Belső szabályzatok"}};
+  struct Rule {
+    int number;
+    const char* citation;
+    const char* subject;
+    const char* duty;
+  } rules[] = {
+      {1, "1/2010. (II. 1.) belső szabályzat", "a közösségi kert használatáról",
+       "A kert parcelláit a használók maguk gondozzák."},
+      {2, "2/2010. (III. 15.) belső szabályzat", "a könyvtári kölcsönzés rendjéről",
+       "Egyszerre legfeljebb öt könyv kölcsönözhető."},
+      {3, "3/2010. (IX. 1.) belső szabályzat", "a piaci helyfoglalásról",
+       "Az árusítóhelyet reggel hét óráig kell elfoglalni."},
+  };
+  Ids ids;
+  for (const Rule& r : rules) {
+    Document d;
+    d.file_name = xtfix::make_file_name(2010, 'S', r.number, "SZ");
+    d.title = r.citation;
+    d.extra = r.subject;
+    d.kind = 1;
+    const std::uint16_t from = day(2010, 3, 1);
+    d.paragraphs.push_back({"@9" + hex4(from) + hex4(from) + "fff0,0~@Z10~@A1~" +
+                            std::string(r.citation)});
+    d.paragraphs.push_back({"@Z13~" + std::string(r.subject)});
+    d.paragraphs.push_back({"@Z11~@A2~Általános rendelkezések"});
+    d.paragraphs.push_back({ids.take() + "@Z1~1. § " + r.duty +
+                            "@B1 A szabályzatot a képviselő-testület fogadta el.~"});
+    d.paragraphs.push_back({ids.take() + "@Z1~2. § Ez a szabályzat a kihirdetését követő "
+                            "napon lép hatályba."});
+    own.documents.push_back(d);
+  }
+  // The garden rule was amended: its first section in two versions.
+  Document& garden = own.documents[0];
+  Paragraph before = garden.paragraphs[3], after = garden.paragraphs[3];
+  before.from = day(2010, 3, 1);
+  before.to = after.from = day(2011, 1, 1);
+  after.to = xtfix::kDayNoEnd;
+  after.markup = ids.take() + "@Z1~1. § A kert parcelláit a használók maguk gondozzák, és "
+                 "évente egyszer közös munkanapon vesznek részt.@B2 Módosította a "
+                 "4/2010. (XII. 1.) belső szabályzat.~";
+  garden.paragraphs[3] = before;
+  garden.paragraphs.insert(garden.paragraphs.begin() + 4, after);
+  return own;
 }
 
 xtfix::Installation build(const std::string& root) {
@@ -378,14 +475,115 @@ xtfix::Installation build(const std::string& root) {
   inst.databases.push_back(cases);
   // A title index of 100,000 lines.
   inst.databases.push_back(xtfix::big_title_database(3, kBigTitles));
+  // Own databases come last: a first reading of database.ini stops at them.
+  inst.databases.push_back(own_database());
   return inst;
 }
+
+// The keyword list of database 1: each keyword with a child per law, which
+// names the law and the keyword's number (its paragraph), and the law's
+// paragraph-level text.
+std::vector<std::string> keyword_lines() {
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < sizeof kKeywords / sizeof kKeywords[0]; ++k) {
+    std::string line = kKeywords[k].word;
+    for (int l : kKeywords[k].laws) {
+      const std::string file = law_file(kLaws[l]);
+      line += "#" + file + "," + std::to_string(k) + "|" + kLaws[l].subject + " " + file + ": " +
+              kKeywordPlace;
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The gazette that published the laws of database 1: publication 0, one
+// issue a year holding that year's laws, named by their place in the title
+// index.
+std::vector<xtfix::NamedGazetteIssue> gazette_issues(const xtfix::ExpectedDatabase& laws) {
+  std::vector<xtfix::NamedGazetteIssue> issues;
+  for (int year = 1997; year <= 2010; ++year) {
+    xtfix::NamedGazetteIssue issue;
+    issue.year = year;
+    issue.label = std::to_string(40 + year % 50);
+    char date[32];
+    std::snprintf(date, sizeof date, "%d.06.%02d.", year, 1 + year % 28);
+    issue.date = date;
+    for (const LawEntry& l : kLaws) {
+      if (l.year != year) continue;
+      for (const xtfix::ExpectedDocument& d : laws.documents)
+        if (d.file_name == law_file(l))
+          issue.entries.push_back({d.file_name, d.store_index, d.title_line_no});
+    }
+    if (!issue.entries.empty()) issues.push_back(issue);
+  }
+  return issues;
+}
+
+// Day numbers from here on are markers (after the Treaty of Nice, the EU
+// accession, indefinite) or reserved, no calendar days.
+constexpr std::uint16_t kFirstMarkerDay = 56248;
+
+// The time-machine calendar of database 1: the program asks only whether
+// it is there; it lists the days on which a text of the database changed.
+std::string calendar_text(const xtfix::Database& laws) {
+  std::vector<std::uint16_t> days;
+  for (const Document& d : laws.documents)
+    for (const Paragraph& p : d.paragraphs)
+      for (std::uint16_t v : {p.from, p.to})
+        if (v < kFirstMarkerDay) days.push_back(v);
+  std::sort(days.begin(), days.end());
+  days.erase(std::unique(days.begin(), days.end()), days.end());
+  std::string text;
+  for (std::uint16_t v : days) {
+    int y, m, dd;
+    if (!xtfix::date_of(v, &y, &m, &dd)) continue;
+    char line[32];
+    std::snprintf(line, sizeof line, "%d.%02d.%02d.\r\n", y, m, dd);
+    text += line;
+  }
+  return text;
+}
+
+// Keywords, gazette issues and the calendar of database 1, in its title
+// directory.
+bool write_law_extras(const xtfix::Installation& inst, const xtfix::Written& written,
+                      std::string* error) {
+  const xtfix::ExpectedDatabase& laws = written.databases[0];
+  const std::string dir = laws.dir;
+  if (!xtfix::write_keyword_list(dir, "01mutato", keyword_lines(), error)) return false;
+  if (!xtfix::write_list_file(dir + "01kiado.dat", {"0 Magyar Közlöny"}, error)) return false;
+  if (!xtfix::write_named_gazette(dir, 1, 1, gazette_issues(laws), error)) return false;
+  FILE* f = std::fopen((dir + "01naptar.dat").c_str(), "wb");
+  const std::string calendar = calendar_text(inst.databases[0]);
+  if (!f || std::fwrite(calendar.data(), 1, calendar.size(), f) != calendar.size() ||
+      std::fclose(f) != 0) {
+    *error = "cannot write " + dir + "01naptar.dat";
+    return false;
+  }
+  return true;
+}
+
+// The start message of the sample: a plain start shows it until the user
+// unticks "show again".
+const char kStartMessage[] =
+    "Üdvözöljük a Tavorin minta telepítésében! Az adatbázisok jogszabályai és "
+    "bírósági határozatai kitaláltak; rajtuk a program minden funkciója kipróbálható.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--start-message") {
+    std::string error;
+    if (!xtfix::set_start_message(argv[2], xtfix::kStartMessageDialog | xtfix::kStartMessageNext,
+                                  kStartMessage, &error)) {
+      std::fprintf(stderr, "mksample: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: mksample OUT\n");
+    std::fprintf(stderr, "usage: mksample OUT | mksample --start-message REGISTRY\n");
     return 2;
   }
   if (mkdir(argv[1], 0777) != 0 && errno != EEXIST) {
@@ -399,7 +597,9 @@ int main(int argc, char** argv) {
   }
   xtfix::Written written;
   std::string error;
-  if (!xtfix::write_installation(build(resolved), &written, &error)) {
+  const xtfix::Installation inst = build(resolved);
+  if (!xtfix::write_installation(inst, &written, &error) ||
+      !write_law_extras(inst, written, &error)) {
     std::fprintf(stderr, "mksample: %s\n", error.c_str());
     return 1;
   }

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "common/apptext.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -38,46 +39,6 @@ size_t occurrences(const std::string& text, const std::string& what) {
   size_t n = 0;
   for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
   return n;
-}
-
-// The mnemonic letter of a menu file's item text ("S&zöveg": 'z'); 0 when
-// it has none.
-char mnemonic(const std::string& text) {
-  size_t amp = text.find('&');
-  if (amp == std::string::npos || amp + 1 >= text.size()) return 0;
-  unsigned char c = (unsigned char)text[amp + 1];
-  return c < 128 ? (char)tolower(c) : 0;
-}
-
-// The keys of command `id` in the Hungarian main menu as the menu file
-// gives them: the mnemonic of its menu-bar entry and its own. False when
-// the item is not directly in a menu of the bar.
-bool menu_keys(int id, KeySym* menu, KeySym* item) {
-  std::ifstream in(std::string(XT_SOURCE_DIR) + "/resources/menus/hu.txt");
-  std::string line, top;
-  bool inside = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("menu ", 0) == 0) {
-      inside = line == "menu HUNMENU";
-      continue;
-    }
-    if (!inside) continue;
-    if (line == "end") break;
-    size_t q1 = line.find('"'), q2 = line.find('"', q1 + 1);
-    if (q1 == std::string::npos || q2 == std::string::npos) continue;
-    std::string text = line.substr(q1 + 1, q2 - q1 - 1);
-    if (q1 == 2) {
-      top = text;
-      continue;
-    }
-    if (q1 != 4 || atoi(line.c_str() + q2 + 1) != id) continue;
-    char m = mnemonic(top), i = mnemonic(text);
-    if (!m || !i) return false;
-    *menu = XStringToKeysym(std::string(1, m).c_str());
-    *item = XStringToKeysym(std::string(1, i).c_str());
-    return *menu != NoSymbol && *item != NoSymbol;
-  }
-  return false;
 }
 
 class GuiDialogRoad : public xttest::ProgramTest {
@@ -94,7 +55,7 @@ class GuiDialogRoad : public xttest::ProgramTest {
   // Runs command `id` from the main menu with its menu-file mnemonics.
   bool menu_command(int id) {
     KeySym menu = NoSymbol, item = NoSymbol;
-    if (!menu_keys(id, &menu, &item)) {
+    if (!xttest::menu_keys(id, &menu, &item)) {
       ADD_FAILURE() << "command " << id << " has no mnemonics in the menu file";
       return false;
     }

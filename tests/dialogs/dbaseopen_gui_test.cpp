@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/dialog_list.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -53,37 +54,7 @@ class GuiDbaseOpen : public xttest::ProgramTest {
                "the database-open dialog of this frame");
     return dlg;
   }
-  // The list's drawing window: the largest window inside the dialog that
-  // is narrower than it and has no child covering most of it.
-  Window list_window(Window dlg) {
-    XWindowAttributes da;
-    if (!XGetWindowAttributes(dpy_, dlg, &da)) return 0;
-    Window best = 0;
-    long best_area = 0;
-    std::vector<Window> todo = {dlg};
-    while (!todo.empty()) {
-      Window w = todo.back();
-      todo.pop_back();
-      Window root, parent, *kids = nullptr;
-      unsigned n = 0;
-      if (!XQueryTree(dpy_, w, &root, &parent, &kids, &n)) continue;
-      XWindowAttributes a;
-      bool covered = false;
-      for (unsigned i = 0; i < n; i++) {
-        todo.push_back(kids[i]);
-        XWindowAttributes k;
-        if (XGetWindowAttributes(dpy_, kids[i], &k) && XGetWindowAttributes(dpy_, w, &a) &&
-            (long)k.width * k.height * 10 > (long)a.width * a.height * 7)
-          covered = true;
-      }
-      if (kids) XFree(kids);
-      if (w == dlg || covered || !XGetWindowAttributes(dpy_, w, &a)) continue;
-      if (a.width * 100 > da.width * 97) continue;
-      long area = (long)a.width * a.height;
-      if (area > best_area) best_area = area, best = w;
-    }
-    return best;
-  }
+  Window list_window(Window dlg) { return xttest::dialog_list_window(dpy_, dlg); }
   // Keys sent straight to the list, one after the other, each once the
   // program is done with the one before.
   void keys(Window dlg, const std::vector<KeySym>& syms) {

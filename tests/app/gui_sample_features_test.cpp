@@ -1,0 +1,352 @@
+// Whole-program GUI tests that the sample installation lets a user try the
+// features that need data of their own: xtavorin on a copy of the sample
+// (tests/support/program.h), each feature reached through the menus with
+// keys and clicks through the X server, its effect checked.
+// - The own database 80: Ctrl+O and the database dialog open it, and the
+//   HTML and XML export items of the Szöveg menu write the open text's page
+//   and file into the write directory.
+// - Database 1's gazette issues: "Közlöny szerint" narrows the title index
+//   to the laws of the issue the dialog offers first (the newest).
+// - Database 1's subject keywords: the keyword window of a law lists its
+//   keyword with the paragraph-level entry (seen through the window's text
+//   export), and the keyword dialog opens the law of a chosen keyword.
+// - Database 1's time-machine calendar: "Időgép naptár" is enabled on its
+//   title index and greyed on database 2's, which has none.
+// - The start message of the sample's registry shows at a plain start.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/apptext.h"
+#include "tests/support/dialog_list.h"
+#include "tests/support/menu_keys.h"
+#include "tests/support/program.h"
+
+namespace {
+
+using xttest::iso;
+using xttest::output_of;
+using xttest::poll_until;
+using xttest::resend_until;
+
+// One item of a posted menu as the program logs it ("menupost").
+struct Item {
+  long command = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool on = false;
+};
+
+std::vector<Item> parse_post(const std::string& line) {
+  std::vector<Item> v;
+  std::istringstream in(line);
+  std::string word;
+  in >> word >> word >> word;  // "menupost", window, count
+  while (in >> word) {
+    Item it;
+    int on = 0;
+    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &it.command, &it.x, &it.y, &it.w, &it.h,
+               &on) == 6) {
+      it.on = on != 0;
+      v.push_back(it);
+    }
+  }
+  return v;
+}
+
+class SampleFeatures : public xttest::ProgramTest {
+ protected:
+  // Starts /S and waits for database 1's title index of 23 rows.
+  void start_index() {
+    start({"/S"});
+    frame_ = find_frame();
+    ASSERT_NE(frame_, 0u) << output();
+    list_ = xttest::parse_area(wait_line("listarea "), "listarea");
+    ASSERT_NE(list_.window, 0u) << log_text();
+    ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"))) << log_text();
+  }
+  // Runs command `id` from the main menu with its menu-file mnemonics.
+  bool menu_command(int id) {
+    KeySym menu = NoSymbol, item = NoSymbol;
+    if (!xttest::menu_keys(id, &menu, &item)) {
+      ADD_FAILURE() << "command " << id << " has no mnemonics in the menu file";
+      return false;
+    }
+    return menu_key_until(frame_, menu, item, "273 " + std::to_string(id), log().size());
+  }
+  // The items of the menu Alt+`menu` posts (the last post after it was
+  // asked for); the menu is taken down again.
+  std::vector<Item> posted(KeySym menu) {
+    std::vector<Item> items;
+    resend_until(
+        [&] {
+          size_t from = log().size();
+          raise(frame_);
+          send_key(frame_, menu, Mod1Mask);
+          items = parse_post(wait_line("menupost ", 3000, from));
+        },
+        [&] { return !items.empty(); }, "the menu posted", [&] { return quiet(); });
+    send_key(frame_, XK_Escape);
+    poll_until([&] { return xttest::popups(dpy_).empty() || quiet(); }, "the menu down");
+    return items;
+  }
+  // Chooses command `id`, an item without a mnemonic, from the menu
+  // Alt+`menu` posts, with a click on it.
+  bool menu_click(KeySym menu, int id) {
+    size_t from = log().size();
+    return xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame_);
+          send_key(frame_, menu, Mod1Mask);
+        },
+        [&] {
+          // Posting one pulldown of the bar logs the others too: the
+          // last post that holds the item is its menu's.
+          Item item;
+          for (const std::string& l : log())
+            if (l.rfind("menupost ", 0) == 0)
+              for (const Item& it : parse_post(l))
+                if (it.command == id) item = it;
+          if (item.on) click(0, item.x + item.w / 2, item.y + item.h / 2);
+        },
+        [&] { send_key(frame_, XK_Escape); },
+        [&] { return !logged("273 " + std::to_string(id), from).empty(); },
+        "command " + std::to_string(id) + " chosen", [&] { return quiet(); });
+  }
+  // The dialog or box named `name` that belongs to the frame, shown and
+  // settled; 0 with a failure.
+  Window dialog(const std::string& name) {
+    Window dlg = 0;
+    poll_until([&] { return (dlg = transient_named(name, frame_)) != 0; },
+               "a window '" + name + "' of the frame");
+    if (!dlg || !poll_until([&] { return shown(dlg) && quiet(); }, "'" + name + "' settled"))
+      return 0;
+    raise(dlg);
+    return dlg;
+  }
+  // Keys through the X server to the focused control of window w.
+  void keys_to(Window w, const std::string& keys) {
+    output_of("xdotool windowfocus --sync " + std::to_string(w) + " key --delay 60 " + keys);
+  }
+  // Opens row `row` of the title index in area `list` with Down and Return;
+  // the law text's slot, -1 when it did not open.
+  int open_row(const xttest::LogArea& list, int row) {
+    std::string h = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+    for (int r = 1; r <= row; r++)
+      if (!key_until(list.window, XK_Down, 0, h + std::to_string(r))) return -1;
+    if (!key_until(list.window, XK_Return, 0,
+                   "cimmutato 1025 " + std::to_string(list.handle) + " " + std::to_string(row)))
+      return -1;
+    int hd = 0, r = 0, slot = -1, n = 0;
+    std::string opened = wait_line("opentext " + std::to_string(list.handle) + " " +
+                                   std::to_string(row) + " ");
+    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &r, &slot, &n) != 4) return -1;
+    if (xttest::parse_area(wait_line("textarea " + std::to_string(4000 + slot) + " "), "textarea")
+            .window == 0)
+      return -1;
+    return slot;
+  }
+  // The texts of the rows the title index of `handle` drew after log line
+  // `from`, by row.
+  std::map<long, std::string> rows_of(int handle, size_t from) {
+    std::map<long, std::string> rows;
+    std::vector<std::string> l = log();
+    const std::string prefix = "rowtext " + std::to_string(handle) + " ";
+    for (size_t i = from; i < l.size(); i++) {
+      if (l[i].rfind(prefix, 0) != 0) continue;
+      char* end = nullptr;
+      long row = strtol(l[i].c_str() + prefix.size(), &end, 10);
+      rows[row] = *end ? std::string(end + 1) : "";
+    }
+    return rows;
+  }
+  std::string kuka(const std::string& name) { return inst_.root() + "kuka/" + name; }
+  // Ctrl+O, then the keys to the database dialog's list, one after the
+  // other once the program is done with the one before, until a title index
+  // opens; its area (window 0 when none opened).
+  xttest::LogArea open_database(const std::vector<KeySym>& keys) {
+    if (!key_until(frame_, XK_o, ControlMask, "273 1013")) return {};
+    Window dlg = dialog("Adatb.*megnyit.*");
+    if (!dlg) return {};
+    size_t from = log().size();
+    bool opened = resend_until(
+        [&] {
+          if (!shown(dlg)) return;
+          Window list = xttest::dialog_list_window(dpy_, dlg);
+          for (KeySym k : keys) {
+            send_key(list ? list : dlg, k);
+            poll_until([&] { return quiet(); }, "the program quiet after a key");
+          }
+        },
+        [&] { return !logged("cimmut_open ", from).empty(); }, "a title index opened",
+        [&] { return quiet(); });
+    if (!opened) return {};
+    return xttest::parse_area(wait_line_from("listarea ", from), "listarea");
+  }
+  // Prints the active window with the print dialog's "Rendben" to the
+  // write directory's tavorin.ps; its text once it is whole.
+  std::string print_active() {
+    // The PostScript prolog, which the installation copies do not carry.
+    xttest::write_file(inst_.root() + "source/prolog.ps",
+                       xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps"));
+    if (!key_until(frame_, XK_p, ControlMask, "273 1000")) return "";
+    Window dlg = dialog("Nyomtat[^ ]*s");
+    if (!dlg) return "";
+    // "Rendben" (button 1 at 5,200, 90 x 18 of 300 x 225).
+    resend_until_gone(dlg, [&] {
+      raise(dlg);
+      click_units(dlg, 50, 209, 300, 225);
+    }, "the print dialog after a click on Rendben");
+    std::string ps;
+    poll_until([&] { return (ps = xttest::file_text(kuka("tavorin.ps"))).find("%%EOF") != std::string::npos; },
+               "the window printed");
+    return ps;
+  }
+
+  Window frame_ = 0;
+  xttest::LogArea list_;
+};
+
+// The own database opens from the database dialog (its last row, below the
+// sample's databases and the editions that are not installed), and its
+// first text, the amended garden rule, exports as an HTML page and an XML
+// file with the text of the state it shows.
+TEST_F(SampleFeatures, OwnDatabaseExportsHtmlAndXml) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  std::vector<KeySym> to_last(16, XK_Down);
+  to_last.push_back(XK_Return);
+  xttest::LogArea own = open_database(to_last);
+  ASSERT_NE(own.window, 0u) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 3"))) << log_text();
+  ASSERT_GE(open_row(own, 0), 0) << log_text();
+
+  ASSERT_TRUE(menu_click(XK_z, 1003)) << log_text();
+  const std::string page = kuka("A10S0001.SZ.html");
+  ASSERT_TRUE(poll_until([&] { return xttest::file_text(page).find("</html>") != std::string::npos; },
+                         "the HTML page written"))
+      << log_text();
+  std::string html = xttest::file_text(page);
+  EXPECT_NE(html.find("charset=iso-8859-2"), std::string::npos) << html;
+  EXPECT_NE(html.find(iso("évente egyszer közös munkanapon")), std::string::npos)
+      << "the page of the newest state\n" << html;
+  // The other time state has a page of its own.
+  EXPECT_NE(xttest::file_text(kuka("A10S0001.SZ.0.html")).find(iso("maguk gondozzák.")),
+            std::string::npos);
+
+  ASSERT_TRUE(menu_click(XK_z, 1004)) << log_text();
+  const std::string xml = kuka("A10S0001.SZ.xml");
+  ASSERT_TRUE(poll_until([&] { return xttest::file_text(xml).find("</body>") != std::string::npos; },
+                         "the XML file written"))
+      << log_text();
+  std::string x = xttest::file_text(xml);
+  EXPECT_EQ(x.rfind("<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>", 0), 0u) << x;
+  EXPECT_NE(x.find(iso("évente egyszer közös munkanapon")), std::string::npos) << x;
+  EXPECT_NE(x.find("<comment comment_id=\"1\">"), std::string::npos) << x;
+}
+
+// The gazette dialog takes the year and number of an issue (2010/50);
+// accepting them opens a title index of that issue's two laws.
+TEST_F(SampleFeatures, GazetteIssueNarrowsToItsLaws) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  ASSERT_TRUE(menu_click(XK_k, 1053)) << log_text();
+  Window dlg = dialog("K.*zl.*");
+  ASSERT_NE(dlg, 0u) << log_text();
+  // The year and the number of the issue typed into their fields
+  // ("Évszám" at 5,47 and "Szám" at 60,47, 14 high, of 289 x 130 units).
+  for (const auto& [x, typed] : {std::make_pair(30, "2010"), std::make_pair(90, "50")}) {
+    click_units(dlg, x, 54, 289, 130);
+    output_of(std::string("xdotool type --delay 60 ") + typed);
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the typing taken"));
+  }
+  size_t from = log().size();
+  ASSERT_TRUE(resend_until_gone(dlg, [&] { keys_to(dlg, "Return"); }, "the gazette dialog accepted"))
+      << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 2"))) << log_text();
+  std::string opened = wait_line_from("listarea ", from);
+  xttest::LogArea issue = xttest::parse_area(opened, "listarea");
+  ASSERT_NE(issue.window, 0u) << log_text();
+  std::map<long, std::string> rows;
+  ASSERT_TRUE(poll_until([&] { return (rows = rows_of(issue.handle, from)).size() == 2; },
+                         "the two rows drawn"))
+      << log_text();
+  EXPECT_NE(rows[0].find(iso("2010. évi XLIII. törvény")), std::string::npos) << rows[0];
+  EXPECT_NE(rows[1].find(iso("212/2010. (VII. 1.) Korm. rendelet")), std::string::npos) << rows[1];
+}
+
+// The first law's keyword window lists its keyword and the keyword's
+// paragraph-level entry; the window's print shows both rows.
+TEST_F(SampleFeatures, KeywordWindowListsTheLawsKeyword) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  ASSERT_GE(open_row(list_, 0), 0) << log_text();
+  size_t from = log().size();
+  ASSERT_TRUE(menu_command(1032)) << log_text();
+  ASSERT_FALSE(wait_line_from("window ", from).empty()) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the keyword window settled"));
+  std::string ps = print_active();
+  EXPECT_NE(ps.find("KERTEK"), std::string::npos) << ps.substr(0, 6000);
+  EXPECT_NE(ps.find("lybal"), std::string::npos) << "hatálybalépés\n" << ps.substr(0, 6000);
+  EXPECT_EQ(ps.find("USZOD"), std::string::npos) << "another law's keyword";
+}
+
+// In the keyword dialog a typed letter goes to the first keyword with it
+// ("PIACOK ÉS VÁSÁROK"); Return on it opens its first law, the market law,
+// at the keyword's paragraph.
+TEST_F(SampleFeatures, KeywordDialogOpensTheKeywordsLaw) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  ASSERT_TRUE(menu_command(1055)) << log_text();
+  Window dlg = dialog("T.*rgysza.*");
+  ASSERT_NE(dlg, 0u) << log_text();
+  size_t from = log().size();
+  keys_to(dlg, "p");
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the letter taken"));
+  ASSERT_TRUE(resend_until_gone(dlg, [&] { keys_to(dlg, "Return"); }, "the keyword dialog accepted"))
+      << log_text();
+  std::string caption = wait_line_from("caption ", from);
+  EXPECT_NE(caption.find(iso("2004. évi XXXI. törvény")), std::string::npos)
+      << caption << "\n" << log_text();
+  EXPECT_FALSE(wait_line_from("gotoline ", from).empty()) << log_text();
+}
+
+// Database 1 has a time-machine calendar, database 2 none: the calendar
+// item of the Szöveg menu follows.
+TEST_F(SampleFeatures, CalendarItemFollowsTheDatabasesCalendar) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  auto calendar_on = [&]() {
+    for (const Item& it : posted(XK_z))
+      if (it.command == 10299) return it.on ? 1 : 0;
+    return -1;
+  };
+  EXPECT_EQ(calendar_on(), 1) << log_text();
+  ASSERT_NE(open_database({XK_Down, XK_Return}).window, 0u) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 8"))) << log_text();
+  EXPECT_EQ(calendar_on(), 0) << log_text();
+}
+
+// The sample's registry (mksample --start-message, as scripts/sample.sh
+// makes it) shows its start message at a plain start, in the "Figyelem"
+// dialog with its "Tovább" button; Tovább with "show again" ticked keeps
+// the message for the next start.
+TEST_F(SampleFeatures, StartMessageShowsAtAPlainStart) {
+  ASSERT_EQ(xtinst::run("'" + xtinst::binary_dir() + "/tools/mksample' --start-message '" +
+                        inst_.registry() + "'"),
+            0);
+  const std::string before = xttest::file_text(inst_.registry());
+  start({});
+  frame_ = find_frame();
+  ASSERT_NE(frame_, 0u) << output();
+  Window msg = dialog("Figyelem");
+  ASSERT_NE(msg, 0u) << log_text() << output();
+  ASSERT_TRUE(resend_until_gone(msg, [&] { keys_to(msg, "Return"); }, "the start message closed"))
+      << log_text();
+  EXPECT_EQ(xttest::file_text(inst_.registry()), before);
+}
+
+}  // namespace
