@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
@@ -178,7 +180,7 @@ TEST_F(OnlineClientGui, AsynchronousTransferEndsWithMessage1055) {
 
 TEST_F(OnlineClientGui, SynchronousTransferReturnsAfterItWithoutMessage) {
   HttpStub server([](int, int fd, const std::string&) {
-    HttpStub::pause_ms(200);
+    HttpStub::pause_ms(200);  // slow on purpose: the command waits for the reply
     HttpStub::put(fd, kReply);
   });
   serve(server);
@@ -240,20 +242,24 @@ TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
     SCOPED_TRACE(c.name);
     finished.clear();
     std::string first = c.first;
-    HttpStub server([first](int, int fd, const std::string&) {
+    // The rest of the reply comes once the progress of the first part was seen.
+    std::atomic<bool> seen{false};
+    HttpStub server([first, &seen](int, int fd, const std::string&) {
       HttpStub::put(fd, first);
-      HttpStub::pause_ms(1500);
+      xttest::poll_until([&] { return seen.load(); }, "the progress shown");
       HttpStub::put(fd, "</html>\r\n");
     });
     serve(server);
     ASSERT_EQ(Online_Command(request_to(reply_file("progress"), 5)), 0);
     EXPECT_TRUE(pump_until([&] { return std::string(online_status_text()) == c.shown; }))
         << online_status_text();
+    seen = true;
     ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
   }
 }
 
 TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
+  // Silent on purpose, longer than the silence limit.
   HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(1500); });
   serve(server);
   online_set_poll(10, 20);  // 200 ms of silence instead of 300 s
