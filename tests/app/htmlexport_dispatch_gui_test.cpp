@@ -41,8 +41,8 @@ class ExportCommands : public testing::Test {
     ASSERT_TRUE(env.ok) << env.error;
     FuncReg.progtype = 100;
     engwin_default_calls();
-    browser_log = env.tmp.path() + "/browser.txt";
-    std::string script = env.tmp.path() + "/browser.sh";
+    browser_log = env.tmp.slashed() + "browser.txt";
+    std::string script = env.tmp.slashed() + "browser.sh";
     FILE* f = fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fprintf(f, "#!/bin/sh\necho \"$1\" >> '%s'\n", browser_log.c_str());

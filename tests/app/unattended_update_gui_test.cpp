@@ -183,7 +183,7 @@ class Unattended : public testing::Test {
   std::string newer_title_index() {
     xtfix::Database next = installation(43, 8).databases[1];
     std::string error;
-    EXPECT_TRUE(xtfix::write_title_index(next, other_.path(), nullptr, &error)) << error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other_.slashed(), nullptr, &error)) << error;
     return xttest::file_text(other_ / "16cimmut.mn1");
   }
 
@@ -204,7 +204,7 @@ class Unattended : public testing::Test {
 
   xttest::TestDisplay display_{"1024x768x24"};
   xtopen::Installed inst_{installation(42, 7)};
-  xtenv::TempDir other_;
+  xttest::TempDir other_;
   std::string root_;
   pid_t pid_ = -1;
   Service service_;
@@ -290,7 +290,7 @@ TEST_F(Unattended, DrippingServerEndsTheRunWithAMessage) {
 // leaves no room for a reply file's name in the request record, so the
 // reply goes to a name that fits, and the update runs as anywhere else.
 TEST_F(Unattended, DeepInstallationStillUpdates) {
-  std::string deep = other_.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
+  std::string deep = other_.slashed() + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
   xtfix::Installation inst = installation(42, 7);
   inst.root = deep;
   xtfix::Written written;

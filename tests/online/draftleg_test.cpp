@@ -620,7 +620,7 @@ TEST(DraftTimeStates, AmendsTheNewestStateAndExportsItsDays) {
 namespace {
 
 TEST(DraftFiles, CommandFileBlocks) {
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   struct Case {
     const char* what;
     std::string file;
@@ -641,7 +641,7 @@ TEST(DraftFiles, CommandFileBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string path = dir.path() + "cmd.txt";
+    std::string path = dir.slashed() + "cmd.txt";
     std::string err;
     ASSERT_TRUE(xtfix::io::write_file(path, c.file, &err)) << err;
     IO_FILE* f = io_fopen(path.c_str(), "rb", 0);

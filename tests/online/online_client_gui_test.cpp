@@ -138,7 +138,7 @@ class OnlineClientGui : public ::testing::Test {
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
     online_set_helper_path(nullptr);
     online_set_poll(500, 600);
-    Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+    Online_Init(0, const_cast<char*>(dir_.slashed().c_str()));
     OnlineStruct login{};
     login.command = 7;
     snprintf(login.request, sizeof login.request, "kovacs");
@@ -152,9 +152,9 @@ class OnlineClientGui : public ::testing::Test {
     FuncReg.dvd = 0;
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
-  std::string reply_file(const char* tag) { return dir_.path() + tag + ".$$$"; }
+  std::string reply_file(const char* tag) { return dir_.slashed() + tag + ".$$$"; }
 
-  xtenv::TempDir dir_;
+  xttest::TempDir dir_;
   Boxes boxes_;
 };
 
@@ -424,10 +424,10 @@ TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   serve(server);
   // A helper that is not there: the handshake never comes.
-  online_set_helper_path((dir_.path() + "no-such-helper").c_str());
+  online_set_helper_path((dir_.slashed() + "no-such-helper").c_str());
   EXPECT_EQ(Online_Command(request_to(reply_file("a"), 5)), -1);
   // A helper that dies during the handshake does not take the program along.
-  std::string fake = dir_.path() + "fake-helper";
+  std::string fake = dir_.slashed() + "fake-helper";
   std::ofstream(fake) << "#!/bin/sh\nprintf 'XX'\n";
   chmod(fake.c_str(), 0755);
   online_set_helper_path(fake.c_str());
@@ -463,7 +463,7 @@ TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
   EXPECT_EQ(Online_Command(plain(1)), -1);
   EXPECT_EQ(Online_Command(request_to(reply_file("e"), 14)), -1);
   EXPECT_EQ(online_passwd_ok(), 1);
-  Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+  Online_Init(0, const_cast<char*>(dir_.slashed().c_str()));
   EXPECT_EQ(Online_IsInit(), 1);
 }
 
@@ -495,7 +495,7 @@ class OnlineLogin : public OnlineClientGui {
     if (IsSkipped()) return;
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    ini_ = dir_.path() + ".wirefetch.ini";
+    ini_ = dir_.slashed() + ".wirefetch.ini";
     login_seen = 0;
   }
   void TearDown() override {

@@ -243,7 +243,7 @@ class Update : public ::testing::Test {
     next.title_version = 43;
     next.documents[2].version = 8;
     std::string error;
-    EXPECT_TRUE(xtfix::write_title_index(next, other.path(), nullptr, &error)) << error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
     return xttest::file_text(other / "16cimmut.mn1");
   }
   static std::string data(const std::string& content) {
@@ -276,7 +276,7 @@ class Update : public ::testing::Test {
   }
 
   xtopen::Installed inst{installation()};
-  xtenv::TempDir other;
+  xttest::TempDir other;
   Boxes boxes;
   WindowRecorder windows;
   ScopedService<OnlineUpdateWindows> use_windows{online_update_windows, windows};
