@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
@@ -29,10 +30,6 @@
 namespace openfloor {
 
 const int kParas = 3000;
-
-inline uint32_t u32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
 
 inline bool inflate_raw(const std::vector<unsigned char>& in, size_t off, size_t len,
                         std::string* out) {
@@ -62,10 +59,10 @@ inline long open_text(const std::string& pointer_file, const std::string& data_f
   bool ok = p && fseek(p, 32L * index, SEEK_SET) == 0 && fread(rec, 32, 1, p) == 1;
   if (p) fclose(p);
   if (!ok) return -1;
-  size_t len = u32(rec + 4);
+  size_t len = xl_le32(rec + 4);
   std::vector<unsigned char> packed(len);
   FILE* d = fopen(data_file.c_str(), "rb");
-  ok = d && fseek(d, (long)u32(rec), SEEK_SET) == 0 && fread(packed.data(), 1, len, d) == len;
+  ok = d && fseek(d, (long)xl_le32(rec), SEEK_SET) == 0 && fread(packed.data(), 1, len, d) == len;
   if (d) fclose(d);
   std::string text;
   if (!ok || (len && !inflate_raw(packed, 0, len, &text))) return -1;

@@ -1,6 +1,8 @@
 // Common module: the settings store's lines, look-ups, typed reads and
-// writes and the writing of the file (see inifile.h). Relies on the
-// engine's memory functions and file layer.
+// writes, the writing of the file and its opening and closing at the start
+// and the end of the run (see inifile.h). Relies on the engine's memory
+// functions, file layer and settings directory, and the options' zoom
+// value, which is 0 until they are loaded.
 #include "common/inifile.h"
 
 #include <ctype.h>
@@ -14,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "common/options.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
+#include "engine/xl_catalog.h"
 
 char* ini[INI_MAXLINES];
 int inicount = 0;
@@ -371,3 +375,32 @@ int WriteIniFileHexaLong(const char* section, const char* key, long value) {
   snprintf(text, sizeof text, "%08lx", (unsigned long)value);
   return WriteIniFile(section, key, text);
 }
+
+int IniFileSession::open(char* name) {
+  ini_clear();
+  const char* dir = xl_dbase_inidir();
+  snprintf(inifilepath, sizeof inifilepath, "%s%s", dir ? dir : "", name ? name : "");
+  // Temporary files of a save a crash or a kill cut short; every save holds
+  // this lock while its temporary file exists.
+  int lock = io_lock_beside(inifilepath, 10000);
+  if (lock >= 0) io_atomic_leftovers(inifilepath);
+  io_unlock_beside(lock);
+  if (io_stat(inifilepath) != 0) return 0;
+  return readinifile(inifilepath, &inicount);
+}
+
+int IniFileSession::close() {
+  if (inicount == 0 || !ini[0]) {
+    ini_clear();
+    return -1;
+  }
+  int r = 0;
+  if (opciofontpercent_cimmutato != 0) r = SaveIniFile();
+  ini_clear();
+  return r;
+}
+
+namespace {
+IniFileSession product_session;
+}  // namespace
+ServiceSlot<IniFileSession> inifile_session(&product_session);

@@ -10,6 +10,8 @@
 #ifndef XT_COMMON_INIFILE_H
 #define XT_COMMON_INIFILE_H
 
+#include "engine/platform/service_slot.h"
+
 enum {
   INI_MAXLINES = 600,   // lines the store holds, read or written
   INI_READLINE = 128,   // read buffer: a read line holds at most 127 characters
@@ -23,11 +25,25 @@ extern int inicount;
 // Full path of the file the store was opened from ("" before OpenIniFile).
 extern char inifilepath[4096];
 
-// Empties the store and loads the file `name` (the start-up's inifilename)
-// from the engine's settings directory. 0, also when there is no such file
-// (the store stays empty); -1 when it exists but cannot be read (the lines
-// read so far stay).
-int OpenIniFile(char* name);
+// The store's file at the start and at the end of the run; a test of the
+// start-up order installs a recorder.
+class IniFileSession {
+ public:
+  virtual ~IniFileSession() = default;
+  // Empties the store and loads the file `name` (the start-up's
+  // inifilename) from the engine's settings directory. 0, also when there
+  // is no such file (the store stays empty); -1 when it exists but cannot
+  // be read (the lines read so far stay).
+  virtual int open(char* name);
+  // At the end of the run: -1 when the store holds no line; 0 without
+  // writing when the options were never loaded in this run (a start that
+  // stopped early must not overwrite the user's file); else the save
+  // result. Frees every line either way.
+  virtual int close();
+};
+extern ServiceSlot<IniFileSession> inifile_session;
+
+inline int OpenIniFile(char* name) { return inifile_session->open(name); }
 // Saves to the file the store was opened from, atomically (on any failure
 // the old file is kept): the file as it is now, read again whole, with the
 // entries this run changed applied, so that what another copy of the
@@ -35,11 +51,7 @@ int OpenIniFile(char* name);
 // a file, the whole store is written. 0, or -1 (also when the file there
 // cannot be read).
 int SaveIniFile();
-// At the end of the run: -1 when the store holds no line; 0 without writing
-// when the options were never loaded in this run (a start that stopped
-// early must not overwrite the user's file); else the save result. Frees
-// every line either way.
-int CloseIniFile();
+inline int CloseIniFile() { return inifile_session->close(); }
 
 // dest (n bytes) receives def, then the stored value of key in section when
 // both exist (an empty stored value gives ""); cut to n-1 and terminated.

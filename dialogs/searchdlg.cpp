@@ -51,7 +51,7 @@ bool has_selection(int kind, int slot) {
 }
 
 // The word modes only mean something for more than one word.
-void find_group_303(int dlg) {
+void enable_word_modes(int dlg) {
   char text[64] = "";
   CBB_GetText(dlg, 230, text, nullptr, sizeof text);
   int blank = strchr(text, ' ') != nullptr;
@@ -144,12 +144,12 @@ long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long) {
     r.text[31] = 0;
     CBB_SetText(dlg, 230, nullptr, r.text);
     searchdlg_load_history(dlg, 230, "Keres");
-    find_group_303(dlg);
+    enable_word_modes(dlg);
     return 0;
   }
   if (msg != WM_COMMAND) return 0;
   switch (wParam) {
-    case 230: find_group_303(dlg); return 0;
+    case 230: enable_word_modes(dlg); return 0;
     case 251: find_scope(dlg, 1); return 0;
     case 252: find_scope(dlg, 0); return 0;
     case 1: {

@@ -66,11 +66,10 @@ char* bynumber0(int i, int which, char* buf, const char* stem, const char* stem0
 
 // Name built for the database of a list slot; the empty text (not buf) for
 // an invalid slot.
-char* byslot(int s, char* buf, const char* suffix) {
+char* kerhiv_byslot(int s, char* buf, int part) {
   liststru* l = xl_list_rec(s);
-  const dbasestru* d = l ? rec(l->dbase) : nullptr;
-  if (!d) return g_empty;
-  return fmt(buf, "%.2d%s", d->no, suffix);
+  if (!l || !rec(l->dbase)) return g_empty;
+  return xl_dbase_kerhivfilename(l->dbase, part, buf);
 }
 
 }  // namespace
@@ -262,9 +261,30 @@ char* xl_dbase_commentname(int i, char* buf) {
   return empty(buf);
 }
 
-char* xl_dbase_kerhivptrname(int s, char* buf) { return byslot(s, buf, "kerhiv.2pt"); }
-char* xl_dbase_kerhivparname(int s, char* buf) { return byslot(s, buf, "kerhiv.2pr"); }
-char* xl_dbase_kerhivdatname(int s, char* buf) { return byslot(s, buf, "kerhiv.2dt"); }
+const char* xl_dbase_teljesdir(int i, int which) {
+  return which == 1 ? xl_dbase_idxdir(i) : xl_dbase_cimdir(i);
+}
+
+bool xl_dbase_teljespath(int i, int which, const char* ext, char* out) {
+  out[0] = 0;
+  char name[64];
+  if (!rec(i) || !xl_dbase_teljesname(i, which, name)[0]) return false;
+  int n = snprintf(out, XL_PATHMAX + 1, "%s%s%s", xl_dbase_teljesdir(i, which), name, ext);
+  if (n >= 0 && n <= XL_PATHMAX) return true;
+  out[0] = 0;
+  return false;
+}
+
+char* xl_dbase_kerhivfilename(int i, int part, char* buf) {
+  static const char* const ext[3] = {"2pt", "2pr", "2dt"};
+  const dbasestru* d = rec(i);
+  if (!d || part < 0 || part > 2) return empty(buf);
+  return fmt(buf, "%.2dkerhiv.%s", d->no, ext[part]);
+}
+
+char* xl_dbase_kerhivptrname(int s, char* buf) { return kerhiv_byslot(s, buf, 0); }
+char* xl_dbase_kerhivparname(int s, char* buf) { return kerhiv_byslot(s, buf, 1); }
+char* xl_dbase_kerhivdatname(int s, char* buf) { return kerhiv_byslot(s, buf, 2); }
 
 char* xl_dbase_tippname(char* buf, char* stem) {
   sprintf(buf, "%s.da%c", stem ? stem : "", xl_dbase_langletter());

@@ -49,6 +49,22 @@ char* xl_dbase_vertikalszkext(int i, char* buf);
 char* xl_dbase_userszkext(int i, char* buf);
 char* xl_dbase_commentname(int i, char* buf);   // "comment" also for i = -1
 
+// The full-text index of catalogue index i: its directory (the index
+// directory for the database's own texts, which = 1; the title directory
+// for the second title file's), and the path of its file with extension
+// ext (".idx" the word index, ".xidx" the newer index) in out (XL_PATHMAX
+// + 1 bytes). The path is false, out empty, for an invalid index or a path
+// that does not fit.
+const char* xl_dbase_teljesdir(int i, int which);
+bool xl_dbase_teljespath(int i, int which, const char* ext, char* out);
+
+// The cross-reference files of database index i: part 0 the pointers
+// ("NNkerhiv.2pt"), 1 the ranges (".2pr"), 2 the texts (".2dt"). Everyone
+// who names them (the update that fetches them, the draft-legislation
+// search that reads them) forms the name here: file names are
+// case-sensitive.
+char* xl_dbase_kerhivfilename(int i, int part, char* buf);
+
 // By list slot: an invalid slot returns the empty text instead of buf.
 char* xl_dbase_kerhivptrname(int s, char* buf);
 char* xl_dbase_kerhivparname(int s, char* buf);

@@ -126,7 +126,7 @@ int xl_tvalkotas_tszoend() {
 // ---------------------------------------------------------------------------
 
 long parnumall = 0;
-static IO_FILE* khfile[2][3];  // [database 1 / 16][.2PT .2PR .2DT]
+static IO_FILE* khfile[2][3];  // [database 1 / 16][.2pt .2pr .2dt]
 static char khresult[IO_NAMELEN];
 
 static void kerhiv_close_files() {
@@ -141,10 +141,10 @@ static void kerhiv_close_files() {
 static bool kerhiv_open(int no, IO_FILE** files) {
   int d = xl_dbase_no2dt(no);
   if (d < 0) return false;
-  static const char* const ext[3] = {"2PT", "2PR", "2DT"};
   char path[3][IO_NAMELEN];
   for (int k = 0; k < 3; k++) {
-    int n = snprintf(path[k], IO_NAMELEN, "%s%.2dKERHIV.%s", xl_dbase_cimdir(d), no, ext[k]);
+    char name[32];
+    int n = snprintf(path[k], IO_NAMELEN, "%s%s", xl_dbase_cimdir(d), xl_dbase_kerhivfilename(d, k, name));
     if (n < 0 || n >= IO_NAMELEN || io_stat(path[k]) != 0) return false;
   }
   for (int k = 0; k < 3; k++) {

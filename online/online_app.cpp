@@ -7,12 +7,9 @@
 
 namespace {
 OnlineAppServices headless;
-OnlineAppServices* installed = &headless;
 }  // namespace
 
-OnlineAppServices& online_app() { return *installed; }
-
-void online_set_app(OnlineAppServices* services) { installed = services ? services : &headless; }
+ServiceSlot<OnlineAppServices> online_app_services(&headless);
 
 void online_message(const char* caption, const char* text) {
   if (online_app().unattended()) {

@@ -3,9 +3,11 @@
 // list, the menu refresh, the download options, the unattended run). The
 // application core installs its object at start-up; until then a headless
 // one answers: no window, options off, not unattended. Tests install a
-// scripted double. Relies on nothing.
+// scripted double. Relies on the engine's service slot only.
 #ifndef XT_ONLINE_ONLINE_APP_H
 #define XT_ONLINE_ONLINE_APP_H
+
+#include "engine/platform/service_slot.h"
 
 class OnlineAppServices {
  public:
@@ -36,9 +38,9 @@ class OnlineAppServices {
 // the run marked failed. Texts are UTF-8 literals or CWI-2.
 void online_message(const char* caption, const char* text);
 
-// The installed services, or the headless ones.
-OnlineAppServices& online_app();
-// Installs services; null puts the headless ones back.
-void online_set_app(OnlineAppServices* services);
+// The installed services: the headless ones until the application core
+// installs its own.
+extern ServiceSlot<OnlineAppServices> online_app_services;
+inline OnlineAppServices& online_app() { return *online_app_services; }
 
 #endif

@@ -1,15 +1,25 @@
-// Online update, automatic-download settings: the watch commands of the
-// menus, the online load state the options dialog sets, the menu texts of
-// the marks, and the centre window of the watcher. Relies on the stores
-// (online/qiro_store.cpp), the engine's catalogue, title look-ups and code
-// pages, the application's active window, options and registry, and the
-// toolkit's menus.
+// Online update, automatic-download settings: binding the two stores to
+// their files at the start and writing them at the end, the watch commands
+// of the menus, the online load state the options dialog sets, the menu
+// texts of the marks, and the centre window of the watcher. Relies on the
+// stores (online/qiro_store.cpp), the application's directories, the
+// engine's catalogue, temporary directory, title look-ups and code pages,
+// the application's active window, options and registry, and the toolkit's
+// menus.
 #include "online/qiro.h"
+
+#include <ctype.h>
+#include <dirent.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "common/appdirs.h"
 #include "common/apptext.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
@@ -20,6 +30,8 @@
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
 #include "engine/dbtext/makedbase_markup.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_io.h"
 #include "online/online_app.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/menu.h"
@@ -171,3 +183,52 @@ int show_autodl_center(char* file) {
   }
   return handle;
 }
+
+// ---- The stores' files ----
+
+namespace {
+
+// Removes the temporary files (path + "." + six letters or digits) that a
+// save cut short left beside the settings file, under the lock every save
+// holds while its temporary file exists.
+void remove_leftovers(const std::string& path) {
+  int lock = io_lock_beside(path.c_str(), 10000);
+  if (lock < 0) return;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  std::string base = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const char* n = e->d_name;
+      if (strlen(n) != base.size() + 6 || strncmp(n, base.c_str(), base.size()) != 0) continue;
+      bool tail = true;
+      for (const char* c = n + base.size(); *c; c++) tail = tail && isalnum((unsigned char)*c);
+      struct stat st;
+      std::string full = dir + n;
+      if (tail && lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(full.c_str());
+    }
+    closedir(d);
+  }
+  io_unlock_beside(lock);
+}
+
+}  // namespace
+
+int QiroFiles::init() {
+  std::string connection = std::string(getprogdir()) + "qiro.inix";
+  std::string watch = std::string(gettmpdir()) + "qirowatch.inix";
+  remove_leftovers(connection);
+  remove_leftovers(watch);
+  return qiro_bind(connection.c_str(), watch.c_str());
+}
+
+int QiroFiles::flush() {
+  int a = m_TvkAutodlInixConnection.SaveAtEnd();
+  int b = m_TvkAutodlInixWatch.SaveAtEnd();
+  return a < 0 || b < 0 ? -1 : 0;
+}
+
+namespace {
+QiroFiles product_files;
+}  // namespace
+ServiceSlot<QiroFiles> qiro_files(&product_files);

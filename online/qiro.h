@@ -19,6 +19,7 @@
 
 #include "TavorinClassLib/CommonFiles/Strings.h"
 #include "TavorinClassLib/TavorinToolbox/XmlSettings.h"
+#include "engine/platform/service_slot.h"
 
 // The record the online options dialog exchanges with the stores.
 struct tag_retstru_dlg_qiro_settings {
@@ -91,13 +92,23 @@ class TvkAutodlInix : public TvkXML {
 extern TvkAutodlInix m_TvkAutodlInixConnection;
 extern TvkAutodlInix m_TvkAutodlInixWatch;
 
-// Binds the connection store to "qiro.inix" of the program directory and
-// the watch store to "qirowatch.inix" of the engine's temporary directory.
-// 0; a file that cannot be read leaves its store empty.
-int qiro_init();
-// Writes this run's changes of both stores to their files. 0, or -1 when
-// a save failed (the user was told).
-int qiro_flush();
+// The two stores' files at the start and at the end of the run; a test of
+// the start-up order installs a recorder.
+class QiroFiles {
+ public:
+  virtual ~QiroFiles() = default;
+  // Binds the connection store to "qiro.inix" of the program directory
+  // and the watch store to "qirowatch.inix" of the engine's temporary
+  // directory. 0; a file that cannot be read leaves its store empty.
+  virtual int init();
+  // Writes this run's changes of both stores to their files. 0, or -1
+  // when a save failed (the user was told).
+  virtual int flush();
+};
+extern ServiceSlot<QiroFiles> qiro_files;
+
+inline int qiro_init() { return qiro_files->init(); }
+inline int qiro_flush() { return qiro_files->flush(); }
 // qiro_init with the two paths given (tests, and qiro_init itself).
 int qiro_bind(const char* connection_file, const char* watch_file);
 

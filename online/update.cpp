@@ -55,20 +55,6 @@ int onlineload_textmt = -1;
 const char kFailed[] = "Adatbázisfrissítés sikertelen.";
 const char kMissing[] = "A most letöltött címmutatóban már nem szerepel a kiválasztott jogszabály. ";
 
-int default_reload_text(int handle) {
-  if (!IsCreated(handle)) return -1;
-  int current = 0;
-  st_jogszab_kerdezaktiv(handle, &current);
-  st_jogszab_ujratolt(handle, 0);
-  return st_jogszab_gotoline(handle, current);
-}
-int default_open_text(int slot, int handle, int owner) {
-  return online_app().open_text_window(slot, handle, owner);
-}
-int default_menus(int state, int slot) { return online_app().refresh_menus(state, slot); }
-void default_status(const char* text) { SetStatusBarText(text); }
-void default_toolbar() { RefreshToolBar(); }
-
 void box(const char* caption, const char* text) { online_message(caption, text); }
 
 // The step's critical error: the server's message first (result -20), then
@@ -84,11 +70,11 @@ void remove_reply(const char* file) {
   if (file && file[0]) io_remove(file);
 }
 
-void reload_window() { online_update_calls.reload(onlineload_handle); }
+void reload_window() { online_update_windows->reload(onlineload_handle); }
 
 // Start: the active title index becomes the chain's, its version is asked.
 int start(bool check_reload) {
-  onlineload_handle = online_update_calls.active();
+  onlineload_handle = online_update_windows->active();
   onlineload_mt = handle_to_mt(onlineload_handle);
   onlineload_textmt = -1;
   onlineload_count = 0;
@@ -185,7 +171,7 @@ void progress(long line, long count) {
   apptext_cwi("Frissítés: %ld/%ld", fmt, sizeof fmt);
   char text[128];
   snprintf(text, sizeof text, szotar_fgv(fmt), line, count);
-  online_update_calls.status(text);
+  online_update_windows->status(text);
 }
 
 // Text request of title line onlineload_count: 1 started, 0 not.
@@ -287,7 +273,7 @@ int search_selection(const char* file) {
     critical(308, r, msg);
     return -1;
   }
-  online_update_calls.toolbar();
+  online_update_windows->toolbar();
   return 0;
 }
 
@@ -303,11 +289,11 @@ int goto_wanted() {
     char name[XL_FNAMELEN + 8];
     xl_cimmut_textname(onlineload_mt, n, name);
     if (strcasecmp(name, onlineload_orikerhiv) == 0) {
-      online_update_calls.gotoline(onlineload_handle, (int)n);
+      online_update_windows->gotoline(onlineload_handle, (int)n);
       return 1;
     }
   }
-  online_update_calls.gotoline(onlineload_handle, 0);
+  online_update_windows->gotoline(onlineload_handle, 0);
   return 0;
 }
 
@@ -316,30 +302,33 @@ int request_wanted() {
 }
 
 void dbase_end() {
-  online_update_calls.menus(1, onlineload_mt);
+  online_update_windows->menus(1, onlineload_mt);
   reload_window();
 }
 
 }  // namespace
 
-OnlineUpdateCalls online_update_calls;
-
-void online_update_default_calls() {
-  online_update_calls.active = GetActiveChild;
-  online_update_calls.reload = st_cimmut_ujratolt;
-  online_update_calls.gotoline = st_cimmut_gotoline;
-  online_update_calls.open_text = default_open_text;
-  online_update_calls.reload_text = default_reload_text;
-  online_update_calls.menus = default_menus;
-  online_update_calls.status = default_status;
-  online_update_calls.toolbar = default_toolbar;
+int OnlineUpdateWindows::active() { return GetActiveChild(); }
+int OnlineUpdateWindows::reload(int handle) { return st_cimmut_ujratolt(handle); }
+int OnlineUpdateWindows::gotoline(int handle, int row) { return st_cimmut_gotoline(handle, row); }
+int OnlineUpdateWindows::open_text(int slot, int handle, int owner) {
+  return online_app().open_text_window(slot, handle, owner);
 }
+int OnlineUpdateWindows::reload_text(int handle) {
+  if (!IsCreated(handle)) return -1;
+  int current = 0;
+  st_jogszab_kerdezaktiv(handle, &current);
+  st_jogszab_ujratolt(handle, 0);
+  return st_jogszab_gotoline(handle, current);
+}
+int OnlineUpdateWindows::menus(int state, int slot) { return online_app().refresh_menus(state, slot); }
+void OnlineUpdateWindows::status(const char* text) { SetStatusBarText(text); }
+void OnlineUpdateWindows::toolbar() { RefreshToolBar(); }
 
 namespace {
-struct DefaultCalls {
-  DefaultCalls() { online_update_default_calls(); }
-} default_calls;
+OnlineUpdateWindows product_windows;
 }  // namespace
+ServiceSlot<OnlineUpdateWindows> online_update_windows(&product_windows);
 
 int DownloadF2() {
   static const char* const dvd_files[] = {"teljes.beg", "teljes.bex", "teljes.dix", "teljes.idx",
@@ -468,7 +457,7 @@ int fgv_online_cimmutload(int step, char* params, char* file) {
       break;
   }
   if (running) return 1;
-  online_update_calls.menus(1, onlineload_mt);
+  online_update_windows->menus(1, onlineload_mt);
   return 0;
 }
 
@@ -487,7 +476,7 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
       if (cimmut_load(file, 307) < 0) return 0;
       int found = goto_wanted();
       side_files(true);
-      online_update_calls.menus(1, onlineload_mt);
+      online_update_windows->menus(1, onlineload_mt);
       onlineload_count = 0;
       onlineload_maxcount = leading_count();
       if (onlineload_maxcount > 0 && leading_scan()) return 1;
@@ -533,7 +522,7 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
       int slot = xl_text_openkerhiv(onlineload_mt, name);
       if (ret_xl_text_openkerhiv(slot) == 0 && slot >= 0) {
         onlineload_textmt = slot;
-        online_update_calls.open_text(slot, mt_to_handle(slot, HK_JOGSZAB), onlineload_handle);
+        online_update_windows->open_text(slot, mt_to_handle(slot, HK_JOGSZAB), onlineload_handle);
       }
       return pending;
     }
@@ -541,7 +530,7 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
       apply_picture(file);
       if (next_picture()) return 1;
       int slot = onlineload_textmt >= 0 ? onlineload_textmt : onlineload_mt;
-      online_update_calls.reload_text(mt_to_handle(slot, HK_JOGSZAB));
+      online_update_windows->reload_text(mt_to_handle(slot, HK_JOGSZAB));
       return 0;
     }
     default:
@@ -553,7 +542,7 @@ int fgv_online_search(int step, char* params, char* file) {
   switch (step) {
     case 1: {
       // Words too long for the request are refused before anything is asked.
-      int mt = handle_to_mt(online_update_calls.active());
+      int mt = handle_to_mt(online_update_windows->active());
       if (mt >= 0 && xl_check_online_search(mt, retstru_dlg_keres_online.query) != 0) return 0;
       return start(false);
     }

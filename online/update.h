@@ -12,6 +12,8 @@
 #ifndef XT_ONLINE_UPDATE_H
 #define XT_ONLINE_UPDATE_H
 
+#include "engine/platform/service_slot.h"
+
 // Which machine receives message 1055: 0 single text, 1 title-index
 // refresh, 2 whole database (all texts), 3 whole database (selected texts),
 // 6 online search, 7 picture variant (never set).
@@ -49,19 +51,21 @@ struct tagKeresOnlineRet {
 };
 extern tagKeresOnlineRet retstru_dlg_keres_online;
 
-// The window calls the machines make. Defaults are the toolkit's and the
-// application's; tests put recorders here.
-struct OnlineUpdateCalls {
-  int (*active)();                                   // the active child's handle
-  int (*reload)(int handle);                         // title-index window reloaded
-  int (*gotoline)(int handle, int row);              // title-index window's current line
-  int (*open_text)(int slot, int handle, int owner); // law-text window for a new list
-  int (*reload_text)(int handle);                    // law-text window reloaded in place
-  int (*menus)(int state, int slot);                 // menu refresh
-  void (*status)(const char* text);                  // status line
-  void (*toolbar)();
+// The windows the machines reach: the toolkit's and the views' by default
+// (the law-text window and the menus through the application's services);
+// tests install a recorder.
+class OnlineUpdateWindows {
+ public:
+  virtual ~OnlineUpdateWindows() = default;
+  virtual int active();                                   // the active child's handle
+  virtual int reload(int handle);                         // title-index window reloaded
+  virtual int gotoline(int handle, int row);              // title-index window's current line
+  virtual int open_text(int slot, int handle, int owner); // law-text window for a new list
+  virtual int reload_text(int handle);                    // law-text window reloaded in place
+  virtual int menus(int state, int slot);                 // menu refresh
+  virtual void status(const char* text);                  // status line
+  virtual void toolbar();
 };
-extern OnlineUpdateCalls online_update_calls;
-void online_update_default_calls();
+extern ServiceSlot<OnlineUpdateWindows> online_update_windows;
 
 #endif

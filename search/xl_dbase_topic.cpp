@@ -34,13 +34,9 @@ int clampcount(int n, int max) { return n < 0 ? 0 : n > max ? max : n; }
 
 // 1 word index, 2 newer full-text index, 0 none (by catalogue index).
 int index_kind(int d) {
-  char name[64], path[XL_PATHMAX + 1];
-  xl_dbase_teljesname(d, 1, name);
-  const char* dir = xl_dbase_idxdir(d);
-  snprintf(path, sizeof path, "%s%s.idx", dir, name);
-  if (io_stat(path) == 0) return 1;
-  snprintf(path, sizeof path, "%s%s.xidx", dir, name);
-  if (io_stat(path) == 0) return 2;
+  char path[XL_PATHMAX + 1];
+  if (xl_dbase_teljespath(d, 1, ".idx", path) && io_stat(path) == 0) return 1;
+  if (xl_dbase_teljespath(d, 1, ".xidx", path) && io_stat(path) == 0) return 2;
   return 0;
 }
 

@@ -51,9 +51,11 @@ bool join(char* out, const char* dir, const char* name, const char* ext) {
   return n >= 0 && n < IO_NAMELEN;
 }
 
-bool file_exists(const char* dir, const char* name, const char* ext) {
-  char path[IO_NAMELEN];
-  return join(path, dir, name, ext) && io_stat(path) == 0;
+// Whether part `which` of catalogue index i has a full-text index file with
+// extension ext.
+bool index_exists(int i, int which, const char* ext) {
+  char path[XL_PATHMAX + 1];
+  return xl_dbase_teljespath(i, which, ext, path) && io_stat(path) == 0;
 }
 
 // The query as CWI-2 text of at most 255 bytes.
@@ -209,20 +211,14 @@ int xl_index_area(int dbase, int part, char* name) {
 int xl_dbase_isindex(int list) {
   liststru* l = xl_list_rec(list);
   if (!l || xl_dbase_checkdbasecount(l->dbase) != 0) return -1;
-  char name[64];
-  xl_dbase_teljesname(l->dbase, 1, name);
-  const char* dir = xl_dbase_idxdir(l->dbase);
-  if (file_exists(dir, name, ".idx")) return 1;
-  if (file_exists(dir, name, ".xidx")) return 2;
+  if (index_exists(l->dbase, 1, ".idx")) return 1;
+  if (index_exists(l->dbase, 1, ".xidx")) return 2;
   return 0;
 }
 
 int xl_dbase_isSEindex(int dbase, int part) {
   if (xl_dbase_checkdbasecount(dbase) != 0) return -1;
-  char name[64];
-  xl_dbase_teljesname(dbase, part, name);
-  const char* dir = part == 1 ? xl_dbase_idxdir(dbase) : xl_dbase_cimdir(dbase);
-  return file_exists(dir, name, ".xidx") ? 1 : 0;
+  return index_exists(dbase, part, ".xidx") ? 1 : 0;
 }
 
 // ---- Condition of the newer indexes ----

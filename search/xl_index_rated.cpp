@@ -11,6 +11,7 @@
 #include "SearchEngine/IndexReader/TavorinRatedKodrixIndex.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_state.h"
 #include "search/xl_index.h"
@@ -85,8 +86,7 @@ int xl_index_rated(int list, int part, unsigned from, unsigned to, char* name, w
 
   int result = 0;
   try {
-    const char* dir = part == 1 ? xl_dbase_idxdir(dbase) : xl_dbase_cimdir(dbase);
-    rated.Init(dir, static_cast<int>(docs), WRITEPATH);
+    rated.Init(xl_dbase_teljesdir(dbase, part), static_cast<int>(docs), WRITEPATH);
     rated.list = list;
     ASearchHits* hits = nullptr;
     int r;

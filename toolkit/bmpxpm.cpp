@@ -1,32 +1,25 @@
 // Windowing toolkit: the BMP reader's conversion of a whole Windows bitmap
 // file into XPM text. Kept free of X so that it can be tested and fuzzed on
 // its own; every size and offset in the file is checked before use.
-// Relies on the C++ library only.
+// Relies on the C++ library and the engine's little-endian readers.
 #include "toolkit/bmpxpm.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace {
-
-uint32_t le32(const unsigned char* p) {
-  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-}
-uint16_t le16(const unsigned char* p) { return (uint16_t)(p[0] | p[1] << 8); }
-
-}  // namespace
+#include "engine/platform/xl_bytes.h"
 
 int tk_bmp_to_xpm(const unsigned char* data, size_t size, std::vector<std::string>* xpm) {
   xpm->clear();
   const size_t kHeaders = 14 + 40;
   if (!data || size < kHeaders) return TK_BMP_REJECT;
   if (data[0] != 'B' || data[1] != 'M') return TK_BMP_REJECT;
-  if (le16(data + 6) != 0 || le16(data + 8) != 0) return TK_BMP_REJECT;
-  uint32_t offbits = le32(data + 10);
+  if (xl_le16(data + 6) != 0 || xl_le16(data + 8) != 0) return TK_BMP_REJECT;
+  uint32_t offbits = xl_le32(data + 10);
   const unsigned char* ih = data + 14;
-  uint32_t width = le32(ih + 4), height = le32(ih + 8);
-  uint16_t planes = le16(ih + 12), bits = le16(ih + 14);
-  uint32_t compression = le32(ih + 16), used = le32(ih + 32);
+  uint32_t width = xl_le32(ih + 4), height = xl_le32(ih + 8);
+  uint16_t planes = xl_le16(ih + 12), bits = xl_le16(ih + 14);
+  uint32_t compression = xl_le32(ih + 16), used = xl_le32(ih + 32);
   if (planes != 1 || compression != 0) return TK_BMP_REJECT;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return TK_BMP_REJECT;
   if (bits == 24) return TK_BMP_NOPICTURE;
@@ -99,7 +92,7 @@ int tk_bmp_to_xpm(const unsigned char* data, size_t size, std::vector<std::strin
     if (!isused[i]) continue;
     // The reserved byte would make an eight-digit colour no XPM reader takes.
     snprintf(line, sizeof line, "%s c #%06x", code[i].c_str(),
-             (unsigned)(le32(palette + 4 * i) & 0xFFFFFF));
+             (unsigned)(xl_le32(palette + 4 * i) & 0xFFFFFF));
     xpm->push_back(line);
   }
   for (uint32_t y = 0; y < height; y++) {

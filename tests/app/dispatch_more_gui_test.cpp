@@ -174,13 +174,13 @@ class DispatchMore : public testing::Test {
   }
   void write_portal(const std::string& name, const std::vector<std::string>& lines) {
     std::string err;
-    ASSERT_TRUE(xtfix::write_centre_file(portal_dir_.path() + "/" + name, lines, &err)) << err;
-    snprintf(progdir, sizeof progdir, "%s/", portal_dir_.path().c_str());
+    ASSERT_TRUE(xtfix::write_centre_file(portal_dir_ / name, lines, &err)) << err;
+    snprintf(progdir, sizeof progdir, "%s", portal_dir_.slashed().c_str());
     snprintf(FuncReg.portalstem, sizeof FuncReg.portalstem, "%s", "portal");
   }
 
   std::unique_ptr<xtopen::Installed> in_;
-  xtenv::TempDir portal_dir_;
+  xttest::TempDir portal_dir_;
   std::vector<int> windows_;
   char saved_progdir_[APPDIR_LEN] = "";
 };

@@ -92,7 +92,7 @@ class ListsNav : public testing::Test {
 };
 
 TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
-  std::string file = env.tmp.path() + "/01center.mn1", err;
+  std::string file = env.tmp.slashed() + "01center.mn1", err;
   ASSERT_TRUE(xtfix::write_centre_file(file,
                                        {"1 FEJLEC # Jog", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog",
                                         "1.2 SZOVEG 1, A10T0001.TV # Lábjegyzetes"},

@@ -64,8 +64,8 @@ inline void build_frame(const char* name) {
   create_window(nullptr, frame_proc, menu.data(), nullptr, 0, nullptr, 0, 0, 900, 700, 0, 0,
                 "menu refresh test");
   Show(FirstWin, 1);
-  static xtenv::TempDir fontdir;
-  fontcat_set_tmpdir(fontdir.path().c_str());
+  static xttest::TempDir fontdir;
+  fontcat_set_tmpdir(fontdir.slashed().c_str());
   InitFontServer(GlobalDisplay);
   color_init();
   const long colors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,

@@ -98,12 +98,12 @@ class OnlineOffer : public testing::Test {
     ASSERT_TRUE(in_.ok()) << in_.error();
     // The title index names version 8 of the third text; 7 is stored.
     std::string error;
-    ASSERT_TRUE(xtfix::write_title_index(installation(8).databases[1], other_.path(), nullptr,
+    ASSERT_TRUE(xtfix::write_title_index(installation(8).databases[1], other_.slashed(), nullptr,
                                          &error))
         << error;
     std::string dir = in_.db(1).dir;
     for (const char* f : {"16cimmut.mn1", "16cimmut.lq1"})
-      ASSERT_EQ(system(("cp '" + other_.path() + "/" + f + "' '" + dir + f + "'").c_str()), 0);
+      ASSERT_EQ(system(("cp '" + other_.slashed() + f + "' '" + dir + f + "'").c_str()), 0);
     ASSERT_EQ(in_.start(), 0);
     FuncReg.progtype = 100;
     asked_boxes.clear();
@@ -159,7 +159,7 @@ class OnlineOffer : public testing::Test {
   }
 
   xtopen::Installed in_{installation(7)};
-  xtenv::TempDir other_;
+  xttest::TempDir other_;
   int list_ = -1, index_ = -1;
   char saved_progdir_[APPDIR_LEN] = "";
   AskedBoxes boxes_;

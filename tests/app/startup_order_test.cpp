@@ -45,25 +45,29 @@ void rec(const std::string& what) {
   fclose(f);
 }
 
-}  // namespace
+// The settings stores' files, recorded in the test log.
+struct IniRecorder : IniFileSession {
+  int open(char* name) override {
+    rec(std::string("OpenIniFile ") + name);
+    return 0;
+  }
+  int close() override {
+    rec("CloseIniFile");
+    return 0;
+  }
+};
+struct QiroRecorder : QiroFiles {
+  int init() override {
+    rec("qiro_init");
+    return 0;
+  }
+  int flush() override {
+    rec("qiro_flush");
+    return 0;
+  }
+};
 
-// The modules the start and the close call, recorded in the test log.
-int OpenIniFile(char* name) {
-  rec(std::string("OpenIniFile ") + name);
-  return 0;
-}
-int CloseIniFile() {
-  rec("CloseIniFile");
-  return 0;
-}
-int qiro_init() {
-  rec("qiro_init");
-  return 0;
-}
-int qiro_flush() {
-  rec("qiro_flush");
-  return 0;
-}
+}  // namespace
 
 namespace {
 
@@ -139,6 +143,10 @@ class StartupOrder : public ::testing::Test {
   }
   std::vector<std::string> log() { return read_lines(logpath); }
 
+  IniRecorder ini_;
+  ScopedService<IniFileSession> use_ini_{inifile_session, ini_};
+  QiroRecorder qiro_;
+  ScopedService<QiroFiles> use_qiro_{qiro_files, qiro_};
   xtinst::Install inst_;
   TempDir tmp_;
   ClosingRequests requests_;

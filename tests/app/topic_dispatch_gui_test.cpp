@@ -147,7 +147,7 @@ class TopicCommands : public testing::Test {
         << err;
   }
   int open_centre() {
-    std::string file = env.tmp.path() + "/01center.mn1", err;
+    std::string file = env.tmp.slashed() + "01center.mn1", err;
     if (!xtfix::write_centre_file(file, {"1 FEJLEC # Jog", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog"},
                                   &err))
       return -1;
@@ -187,7 +187,7 @@ TEST_F(TopicCommands, ExportedSelectionImportsIntoANewWindow) {
   ASSERT_GE(all, 2);
   ASSERT_GE(xl_cimmut_paraseleset(slot, 1, 1), 0);
 
-  std::string base = env.tmp.path() + "/sent", file = base + ".tvk";
+  std::string base = env.tmp.slashed() + "sent", file = base + ".tvk";
   when_dialog_shows([&] {
     ET_SetText(DLG_TOPICEXPORT, 220, "Kiválasztott", nullptr);
     ET_SetText(DLG_TOPICEXPORT, 222, base.c_str(), nullptr);
@@ -214,7 +214,7 @@ TEST_F(TopicCommands, ExportedSelectionImportsIntoANewWindow) {
 TEST_F(TopicCommands, MissingFileOpensNothing) {
   int slot = open_index();
   ASSERT_GE(slot, 0);
-  std::string file = env.tmp.path() + "/nothere.tvk";
+  std::string file = env.tmp.slashed() + "nothere.tvk";
   testing::internal::CaptureStdout();
   when_dialog_shows([&] {
     ET_SetText(DLG_TOPICIMPORT, 222, file.c_str(), nullptr);

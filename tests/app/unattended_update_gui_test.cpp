@@ -13,12 +13,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/xl_access.h"
@@ -30,6 +28,7 @@
 #include "tests/support/files.h"
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
 
@@ -146,18 +145,19 @@ class Unattended : public testing::Test {
       _exit(127);
     }
   }
+  // The program's exit status; -1 when it has not ended within two minutes.
   int wait_program() {
-    auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < end) {
-      int status = 0;
-      pid_t r = waitpid(pid_, &status, WNOHANG);
-      if (r == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return -1;
+    int code = -1;
+    xttest::poll_until(
+        [&] {
+          int status = 0;
+          if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+          pid_ = -1;
+          code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+          return true;
+        },
+        "the program's end", 120000);
+    return code;
   }
   // A command's standard output, run on the test display.
   std::string output_of(const std::string& cmd) {
@@ -183,7 +183,7 @@ class Unattended : public testing::Test {
   std::string newer_title_index() {
     xtfix::Database next = installation(43, 8).databases[1];
     std::string error;
-    EXPECT_TRUE(xtfix::write_title_index(next, other_.path(), nullptr, &error)) << error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other_.slashed(), nullptr, &error)) << error;
     return xttest::file_text(other_ / "16cimmut.mn1");
   }
 
@@ -204,7 +204,7 @@ class Unattended : public testing::Test {
 
   xttest::TestDisplay display_{"1024x768x24"};
   xtopen::Installed inst_{installation(42, 7)};
-  xtenv::TempDir other_;
+  xttest::TempDir other_;
   std::string root_;
   pid_t pid_ = -1;
   Service service_;
@@ -247,11 +247,12 @@ TEST_F(Unattended, CancelInTheStatusBoxEndsTheHelperAndTheRun) {
   std::vector<std::string> before = files16();
   start_program({"/A", "kovacs@titok"}, server.port());
   std::string box;
-  auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (box.empty() && std::chrono::steady_clock::now() < end) {
-    if (server.connections() > 0) box = output_of("xdotool search --name '^Letöltés állapota$'");
-    if (box.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+  xttest::poll_until(
+      [&] {
+        if (server.connections() > 0) box = output_of("xdotool search --name '^Letöltés állapota$'");
+        return !box.empty();
+      },
+      "the status box");
   ASSERT_FALSE(box.empty()) << "the status box\n" << xttest::file_text(root_ + "out.txt");
   std::string id = box.substr(0, box.find('\n'));
   // The button lies below the label, in the middle of the box.
@@ -270,7 +271,7 @@ TEST_F(Unattended, DrippingServerEndsTheRunWithAMessage) {
     HttpStub::put(fd, "HTTP/1.0 200 OK\r\n\r\n");
     for (int i = 0; i < 1200; i++) {
       if (send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
-      HttpStub::pause_ms(50);
+      HttpStub::pause_ms(50);  // slow on purpose: 20 bytes a second, below the minimum rate
     }
   });
   std::vector<std::string> before = files16();
@@ -289,7 +290,7 @@ TEST_F(Unattended, DrippingServerEndsTheRunWithAMessage) {
 // leaves no room for a reply file's name in the request record, so the
 // reply goes to a name that fits, and the update runs as anywhere else.
 TEST_F(Unattended, DeepInstallationStillUpdates) {
-  std::string deep = other_.path() + "/" + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
+  std::string deep = other_.slashed() + std::string(60, 'a') + "/" + std::string(60, 'b') + "/";
   xtfix::Installation inst = installation(42, 7);
   inst.root = deep;
   xtfix::Written written;

@@ -104,8 +104,8 @@ class SessionUsageLog : public testing::Test {
   int open_portal() {
     std::string err;
     std::vector<std::string> lines = {"1 FEJLEC # Magyar", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog"};
-    if (!xtfix::write_centre_file(portal_.path() + "/portal.mn1", lines, &err)) return -1;
-    snprintf(progdir, sizeof progdir, "%s/", portal_.path().c_str());
+    if (!xtfix::write_centre_file(portal_.slashed() + "portal.mn1", lines, &err)) return -1;
+    snprintf(progdir, sizeof progdir, "%s/", portal_.slashed().c_str());
     snprintf(FuncReg.portalstem, sizeof FuncReg.portalstem, "%s", "portal");
     fgv_wintrel(273, 1013, 0);
     xttest::settle();
@@ -132,7 +132,7 @@ class SessionUsageLog : public testing::Test {
   }
 
   std::unique_ptr<xtopen::Installed> in_;
-  xtenv::TempDir portal_;
+  xttest::TempDir portal_;
   std::vector<int> windows_;
   std::string log_;
   char saved_rfn_[RESNAME_LEN] = "";

@@ -13,7 +13,7 @@
 
 using xtenv::Db;
 using xtenv::Engine;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 namespace {
 
@@ -564,7 +564,7 @@ TEST(CatalogAccess, InformationText) {
     Engine e;
     xl_isdvd = c.dvd;
     xl_language = c.language;
-    snprintf(PROGRAMPATH, XL_PATHMAX, "%s", t.path().c_str());
+    snprintf(PROGRAMPATH, XL_PATHMAX, "%s", t.slashed().c_str());
     add(7, t / "07/");
     if (c.in_db) xtenv::write_file(t / "07/07info.dat", "db info");
     if (c.in_prog) {

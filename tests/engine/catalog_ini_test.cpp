@@ -16,7 +16,7 @@
 
 using xtenv::crlf;
 using xtenv::Engine;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 namespace {
 

@@ -226,7 +226,7 @@ TEST(Comments, DISABLED_DeleteInAnotherCopy) {
   if (!shared) GTEST_SKIP() << "run by KillAtEveryStepOfADelete only";
   Env e;
   if (e.text < 0) _exit(2);
-  xttest::write_file(std::string(shared) + "child-root", e.env.tmp.path());
+  xttest::write_file(std::string(shared) + "child-root", e.env.tmp.slashed());
   snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", shared);
   access("xt-comment-delete-begins", F_OK);
   _exit(xl_comment_delete(e.text, 3) == 0 ? 0 : 3);

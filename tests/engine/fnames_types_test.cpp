@@ -239,6 +239,27 @@ TEST(FileNames, CombinedAreasOfLawByEdition) {
   }
 }
 
+// The full-text index lies in the index directory for the database's own
+// texts and in the title directory for the second title file's.
+TEST(FileNames, FullTextIndexPaths) {
+  Engine e;
+  set_db(Db{7, 80, 0});
+  char idx[] = "/i/", cim[] = "/c/";
+  dbaset[0]->idxdir = idx;
+  dbaset[0]->cimdir = cim;
+  char path[XL_PATHMAX + 1];
+  std::string teljes1 = xl_dbase_teljesname(0, 1, buf), teljes2 = xl_dbase_teljesname(0, 2, buf);
+  EXPECT_TRUE(xl_dbase_teljespath(0, 1, ".idx", path));
+  EXPECT_EQ(std::string(path), "/i/" + teljes1 + ".idx");
+  EXPECT_TRUE(xl_dbase_teljespath(0, 2, ".xidx", path));
+  EXPECT_EQ(std::string(path), "/c/" + teljes2 + ".xidx");
+  std::string long_ext(XL_PATHMAX, 'x');
+  EXPECT_FALSE(xl_dbase_teljespath(0, 1, long_ext.c_str(), path));
+  EXPECT_STREQ(path, "");
+  dbaset[0]->idxdir = nullptr;
+  dbaset[0]->cimdir = nullptr;
+}
+
 TEST(FileNames, InvalidIndexAndSlot) {
   Engine e;
   set_db(Db{7, 80, 0});
@@ -252,7 +273,14 @@ TEST(FileNames, InvalidIndexAndSlot) {
     EXPECT_STREQ(xl_dbase_datumname(i, buf, 1), "");
     EXPECT_STREQ(xl_dbase_jogterekname(i, buf), "");
     EXPECT_STREQ(xl_dbase_kzlszidxname(i, 1, buf), "");
+    EXPECT_STREQ(xl_dbase_kerhivfilename(i, 0, buf), "");
   }
+  EXPECT_STREQ(xl_dbase_kerhivfilename(0, 2, buf), "07kerhiv.2dt");
+  char path[XL_PATHMAX + 1] = "junk";
+  EXPECT_FALSE(xl_dbase_teljespath(1, 1, ".idx", path));
+  EXPECT_STREQ(path, "");
+  EXPECT_FALSE(xl_dbase_teljespath(-1, 2, ".xidx", path));
+  EXPECT_STREQ(xl_dbase_kerhivfilename(0, 3, buf), "");
   EXPECT_STREQ(xl_dbase_commentname(-1, buf), "comment");
   EXPECT_STREQ(xl_dbase_commentname(5, buf), "");
 

@@ -36,9 +36,9 @@ TEST(UsageLog, LineFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    xtenv::TempDir dir;
+    xttest::TempDir dir;
     AppDouble app;
-    app.tmpdir = dir.path();
+    app.tmpdir = dir.slashed();
     app.usagelog = 1;
     openlogfile();
     const char* const* f = c.in.f;
@@ -49,9 +49,9 @@ TEST(UsageLog, LineFormat) {
 }
 
 TEST(UsageLog, SwitchOffWritesNothing) {
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   AppDouble app;
-  app.tmpdir = dir.path();
+  app.tmpdir = dir.slashed();
   app.usagelog = 0;
   openlogfile();
   EXPECT_EQ(writelogfile("dlg", 0, "DLG_DBASE_OPEN", 0, 0, 0, 0, 0, 0, 0), 0);
@@ -60,9 +60,9 @@ TEST(UsageLog, SwitchOffWritesNothing) {
 }
 
 TEST(UsageLog, AppendsToAnExistingLogAcrossRuns) {
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   AppDouble app;
-  app.tmpdir = dir.path();
+  app.tmpdir = dir.slashed();
   app.usagelog = 1;
   xtenv::write_file(dir / "wintrel.log", "appl_start;;;;;;;;;\r\n");
   openlogfile();
@@ -78,7 +78,7 @@ TEST(UsageLog, AppendsToAnExistingLogAcrossRuns) {
 }
 
 TEST(UsageLog, UnopenableLogLeavesLoggingOff) {
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   AppDouble app;
   app.tmpdir = dir / "nincs/ilyen/";
   app.usagelog = 1;

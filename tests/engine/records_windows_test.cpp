@@ -53,7 +53,7 @@ class Windows : public ::testing::Test {
     ASSERT_EQ(xl_put_paraheader_data(n, 0, f), 0);
     xl_list_clearbuffers(-1);
   }
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   xtenv::Engine eng;
   std::string path;
   IO_FILE* f = nullptr;

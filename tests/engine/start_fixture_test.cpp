@@ -11,7 +11,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/support/engine_env.h"
 
-using xtenv::TempDir;
+using xttest::TempDir;
 
 namespace {
 
@@ -58,10 +58,10 @@ TEST(StartFixture, FullProductOverAWrittenInstallation) {
     TempDir t;
     xtfix::Written w;
     std::string error;
-    ASSERT_TRUE(xtfix::write_installation(installation(t.path()), &w, &error)) << error;
+    ASSERT_TRUE(xtfix::write_installation(installation(t.slashed()), &w, &error)) << error;
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
-    ASSERT_EQ(chdir(t.path().c_str()), 0);
+    ASSERT_EQ(chdir(t.slashed().c_str()), 0);
     xl_constructor();
     std::string root = w.root;
     int r = xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(root.c_str()),

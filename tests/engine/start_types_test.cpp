@@ -14,7 +14,7 @@
 #include "tests/support/engine_env.h"
 
 using xtenv::Db;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 namespace {
 
@@ -56,12 +56,12 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 // A configuration file of the installation: the program directory first.
 std::string cfg(const TempDir& t, const std::vector<std::string>& lines) {
-  return xtenv::crlf(std::vector<std::string>{"PROGDIR = " + t.path()} + lines);
+  return xtenv::crlf(std::vector<std::string>{"PROGDIR = " + t.slashed()} + lines);
 }
 
 int begin(int type, const TempDir& prog, const std::string& work, const char* ini = "database.ini",
           int dvd = 0, int maxtik = 166) {
-  std::string p = prog.path();
+  std::string p = prog.slashed();
   return xl_begin_ini(type, maxtik, 0, const_cast<char*>(ini), const_cast<char*>(p.c_str()),
                       const_cast<char*>(work.c_str()), dvd);
 }
@@ -76,7 +76,7 @@ TEST(StartTypes, UnknownProgramTypeTouchesNothing) {
     Fresh f(t);
     MAX_TIK = 150;
     xl_prgtype = 100;
-    EXPECT_EQ(begin(type, t, t.path(), "database.ini", 0, 120), -1);
+    EXPECT_EQ(begin(type, t, t.slashed(), "database.ini", 0, 120), -1);
     EXPECT_EQ(MAX_TIK, 150);
     EXPECT_EQ(xl_prgtype, 100);
     EXPECT_EQ(xl_list, nullptr);
@@ -116,7 +116,7 @@ TEST(StartTypes, ProgramTypeTable) {
     if (c.number > 1) lines = entry(t, below) + lines;
     xtenv::write_file(t / c.file, cfg(t, lines));
     xtenv::write_file(t / "kuka/12345678.$$$", "leftover");
-    ASSERT_EQ(begin(c.type, t, t.path(), c.file), 0);
+    ASSERT_EQ(begin(c.type, t, t.slashed(), c.file), 0);
     EXPECT_EQ(xl_prgtype, c.type);
     EXPECT_EQ(xl_dbase_count(), 1);
     int i = xl_dbase_no2dt(c.number);
@@ -146,7 +146,7 @@ TEST(StartTypes, WorkDirectoryFile) {
     SCOPED_TRACE(c.name);
     TempDir t;
     Fresh f(t);
-    std::string work = c.same_dirs ? t.path() : t / "work/";
+    std::string work = c.same_dirs ? t.slashed() : t / "work/";
     std::vector<std::string> p, w;
     for (int n : c.prog) {
       db_files(t, n);
@@ -199,7 +199,7 @@ TEST(StartTypes, ResultOneWhenNothingUsable) {
     db_files(t, 1);
     db_files(t, 42);
     xtenv::write_file(t / c.file, cfg(t, c.lines(t)));
-    EXPECT_EQ(begin(c.type, t, t.path(), "database.ini", 0, c.maxtik), 1);
+    EXPECT_EQ(begin(c.type, t, t.slashed(), "database.ini", 0, c.maxtik), 1);
   }
 }
 
@@ -209,10 +209,10 @@ TEST(StartTypes, UnreadableConfigurationFileFails) {
   db_files(t, 1);
   xtenv::write_file(t / "qor.ini", cfg(t, entry(t, 1)));
   io_fault_set(IO_OP_OPEN, -1, EACCES);
-  EXPECT_EQ(begin(102, t, t.path()), -1);
+  EXPECT_EQ(begin(102, t, t.slashed()), -1);
   io_fault_clear();
   xl_end();
-  EXPECT_EQ(begin(102, t, t.path()), 0);  // ended, then started again
+  EXPECT_EQ(begin(102, t, t.slashed()), 0);  // ended, then started again
 }
 
 TEST(StartTypes, DiscConfiguration) {
@@ -225,7 +225,7 @@ TEST(StartTypes, DiscConfiguration) {
   xtenv::write_db(t / "cd/Adat01/", d);
   xtenv::write_file(t / "qor.ini", cfg(t, std::vector<std::string>{"CDDRIVE = " + t / "cd/"} + entry(t, 1, {"CDROM = YES"})));
   xtenv::write_file(t / "cd/qor.ini", cfg(t, {"DATABASENO = 1", "CIMDIR = \\Adat01"}));
-  ASSERT_EQ(begin(102, t, t.path()), 0);
+  ASSERT_EQ(begin(102, t, t.slashed()), 0);
   EXPECT_EQ(std::string(CDDRIVE), t / "cd/");
   EXPECT_EQ(std::string(CDPATH), t / "cd/torvtar\\");  // the disc has no database.ini
   int i = xl_dbase_no2dt(1);
@@ -245,7 +245,7 @@ TEST(StartTypes, NoDiscReadsNothingFromTheCurrentDirectory) {
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir((t / "cwd").c_str()), 0);
-  int r = begin(102, t, t.path());
+  int r = begin(102, t, t.slashed());
   ASSERT_EQ(chdir(old), 0);
   ASSERT_EQ(r, 0);
   EXPECT_STREQ(CDDRIVE, "");
@@ -279,7 +279,7 @@ TEST(StartFull, CompanionEditionsOnCdAndDvd) {
     // The other companions are installed, so only the tax edition is missing.
     for (const char* other : {"morlacd.ini", "fenrocd.ini", "qor.ini", "gravi.ini"})
       xtenv::write_file(t / other, "");
-    ASSERT_EQ(begin(100, t, t.path(), "database.ini", c.dvd), 0);
+    ASSERT_EQ(begin(100, t, t.slashed(), "database.ini", c.dvd), 0);
     EXPECT_EQ(xl_isdvd, c.dvd);
     int p = xl_dbase_no2dt(55);
     EXPECT_EQ(p >= 0, c.placeholder);
@@ -301,7 +301,7 @@ TEST(StartFull, EveryMissingCompanionGetsAPlaceholderOnCd) {
   Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "database.ini", cfg(t, entry(t, 1)));
-  ASSERT_EQ(begin(100, t, t.path()), 0);
+  ASSERT_EQ(begin(100, t, t.slashed()), 0);
   std::vector<std::string> names;
   for (int i = 0; i < DBASEMAX; i++)
     if (xl_dbase_dt2no(i) == 55) names.push_back(xl_dbase_name(i));
@@ -315,7 +315,7 @@ TEST(StartFull, DvdMainFile) {
   Fresh f(t);
   db_files(t, 1);
   xtenv::write_file(t / "dvddatabase.ini", cfg(t, entry(t, 1)));
-  ASSERT_EQ(begin(100, t, t.path(), "database.ini", 1), 0);
+  ASSERT_EQ(begin(100, t, t.slashed(), "database.ini", 1), 0);
   EXPECT_EQ(std::string(DATABASEINI), t / "database.ini");
   EXPECT_EQ(xl_dbase_no2dt(1), 0);
 }
@@ -326,7 +326,7 @@ TEST(StartFull, OwnDatabasesFromTheSecondRead) {
   for (int n : {1, 2, 85, 90}) db_files(t, n);
   xtenv::write_file(t / "database.ini",
                     cfg(t, entry(t, 1) + entry(t, 85) + entry(t, 2) + entry(t, 90)));
-  ASSERT_EQ(begin(100, t, t.path()), 0);
+  ASSERT_EQ(begin(100, t, t.slashed()), 0);
   EXPECT_GE(xl_dbase_no2dt(1), 0);
   EXPECT_EQ(xl_dbase_no2dt(2), -1);  // after the own database: not read
   int i85 = xl_dbase_no2dt(85);
@@ -346,7 +346,7 @@ TEST(StartFull, MainFileGivenAsPathAndWorkDirectoryFile) {
   xtenv::write_file(t / "etc/my.ini", cfg(t, entry(t, 1)));
   xtenv::write_file(t / "work/my.ini", cfg(t, entry(t, 7)));
   std::string main = t / "etc/my.ini";
-  std::string p = t.path(), w = t / "work/";
+  std::string p = t.slashed(), w = t / "work/";
   ASSERT_EQ(xl_begin_ini(100, 166, 0, const_cast<char*>(main.c_str()), const_cast<char*>(p.c_str()),
                          const_cast<char*>(w.c_str()), 0),
             0);
@@ -370,7 +370,7 @@ TEST(StartFull, KeepsDatabase66AndRemovesLeftovers) {
   db_files(t, 66);
   xtenv::write_file(t / "database.ini", cfg(t, entry(t, 5) + entry(t, 66)));
   xtenv::write_file(t / "kuka/00001111.$$$", "x");
-  ASSERT_EQ(begin(100, t, t.path()), 0);
+  ASSERT_EQ(begin(100, t, t.slashed()), 0);
   EXPECT_GE(xl_dbase_no2dt(66), 0);
   EXPECT_FALSE(xtenv::exists(t / "kuka/00001111.$$$"));
 }
@@ -389,7 +389,7 @@ TEST(StartTypes, Database66WithoutDatabase1ByType) {
     db_files(t, 5);
     db_files(t, 66);
     xtenv::write_file(t / c.file, cfg(t, entry(t, 5) + entry(t, 66)));
-    ASSERT_EQ(begin(c.type, t, t.path()), 0);
+    ASSERT_EQ(begin(c.type, t, t.slashed()), 0);
     EXPECT_EQ(xl_dbase_no2dt(66) >= 0, c.kept);
   }
 }

@@ -10,7 +10,7 @@
 #include "tests/support/engine_env.h"
 
 using xtenv::Engine;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 TEST(StateLife, ConstructorSetsDefaults) {
   xl_constructor();
@@ -121,7 +121,7 @@ TEST(StateLife, CloseRemovesTemporaryAndWorkFiles) {
   TempDir t;
   Engine e;
   ASSERT_TRUE(e.ok);
-  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.path().c_str());
+  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.slashed().c_str());
   struct Case {
     int kind;
     const char* source;   // source path (under the temp dir)
@@ -161,7 +161,7 @@ TEST(StateLife, CenterCloseRemovesSelectionDirectory) {
   TempDir t;
   Engine e;
   ASSERT_TRUE(e.ok);
-  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.path().c_str());
+  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.slashed().c_str());
   std::string dir = t / "12345678/";
   xtenv::write_file(dir + "a.s01", "1");
   xtenv::write_file(dir + "b.z01", "1");
@@ -178,7 +178,7 @@ TEST(StateLife, EndClosesOpenLists) {
   TempDir t;
   xl_constructor();
   ASSERT_EQ(xl_list_init(0), 0);
-  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.path().c_str());
+  snprintf(WRITEPATH, XL_PATHMAX, "%s", t.slashed().c_str());
   xtenv::write_file(t / "11112222.$$$", "w");
   liststru* l = xl_list_rec(0);
   l->kind = XL_LIST_TEXT;

@@ -13,7 +13,7 @@
 #include "tests/support/engine_env.h"
 
 using xtenv::Engine;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(StatePaths, DiscWithoutDatabaseIniGetsDiscOnlyDatabase) {
   ASSERT_TRUE(e.ok);
   xtenv::mkdirs(t / "cd/");
   set(CDDRIVE, t / "cd/");
-  set(PROGRAMPATH, t.path());
+  set(PROGRAMPATH, t.slashed());
   EXPECT_EQ(xl_dbase_path_default(nullptr), 0);
   EXPECT_EQ(std::string(CDPATH), t / "cd/torvtar\\");
   ASSERT_EQ(dbasecount, 0);
@@ -67,7 +67,7 @@ TEST(StatePaths, DiscWithDatabaseIniAndNoDisc) {
     ASSERT_TRUE(e.ok);
     if (c.disc) set(CDDRIVE, t / "cd/");
     if (c.discini) xtenv::write_file(t / "cd/database.ini", "DATABASENO = 1\r\n");
-    set(PROGRAMPATH, t.path());
+    set(PROGRAMPATH, t.slashed());
     xl_dbase_path_default(nullptr);
     EXPECT_EQ(std::string(CDPATH), c.cdpath[0] ? t / c.cdpath : std::string());
     EXPECT_EQ(dbasecount, -1);
@@ -92,7 +92,7 @@ TEST(StatePaths, WriteAndSettingsDirectories) {
     TempDir t;
     Engine e;
     ASSERT_TRUE(e.ok);
-    set(PROGRAMPATH, t.path());
+    set(PROGRAMPATH, t.slashed());
     if (c.tmpdir) set(WRITEPATH, t / c.tmpdir);
     if (c.inidir) set(INIPATH, t / c.inidir);
     xl_dbase_path_default(nullptr);
@@ -126,7 +126,7 @@ TEST(StatePaths, TmpDeleteRemovesOnlyLeftovers) {
   TempDir t;
   Engine e;
   ASSERT_TRUE(e.ok);
-  set(WRITEPATH, t.path());
+  set(WRITEPATH, t.slashed());
   const char* files[] = {"12345678.$$$", ".$$$", "x.$$$a", "wintrel2.ini", "keep.txt", "notes.run",
                          "1234567.run"};
   for (const char* f : files) xtenv::write_file(t / f, "x");
@@ -145,7 +145,7 @@ TEST(StatePaths, TmpDeleteSparesFilesOfASecondRunningCopy) {
   TempDir t;
   Engine e;
   ASSERT_TRUE(e.ok);
-  set(WRITEPATH, t.path());
+  set(WRITEPATH, t.slashed());
   // A second copy that runs: its marker is held under a lock.
   std::string mark = t / "00000001.run";
   xtenv::write_file(mark, "");
@@ -209,7 +209,7 @@ TEST(StatePaths, RunningCopyMarkerLivesWithTheStart) {
   TempDir t;
   xl_constructor();
   ASSERT_EQ(xl_list_init(0), 0);
-  set(WRITEPATH, t.path());
+  set(WRITEPATH, t.slashed());
   xl_dbase_path_default(nullptr);
   char own[64];
   snprintf(own, sizeof own, "%.8u.run", static_cast<unsigned>(getpid()));
@@ -260,9 +260,9 @@ TEST(StatePaths, ObjectInitTitleStamp) {
     xtenv::Db db;
     db.number = 7;
     db.type = c.type;
-    xtenv::write_db(t.path(), db);
+    xtenv::write_db(t.slashed(), db);
     if (c.header) xtenv::write_file(t / "07cimmut.mn1", std::string(c.header) + "\r\nline\r\n");
-    int i = add_entry(7, c.type, t.path());
+    int i = add_entry(7, c.type, t.slashed());
     xl_DT = -1;
     EXPECT_EQ(xl_object_init(i), c.result);
     if (c.result == 0) {
@@ -284,11 +284,11 @@ TEST(StatePaths, ObjectInitOpensPresentIncludeFiles) {
   ASSERT_TRUE(e.ok);
   xtenv::Db db;
   db.number = 1;
-  xtenv::write_db(t.path(), db);
+  xtenv::write_db(t.slashed(), db);
   xtenv::write_file(t / "0101.inc", "kind 1\r\n");
   xtenv::write_file(t / "0111.inc", "kind 11\r\n");
   xtenv::write_file(t / "0106.inc", "kind 6\r\n");
-  int i = add_entry(1, 60, t.path());
+  int i = add_entry(1, 60, t.slashed());
   EXPECT_EQ(xl_object_init(-1), -1);
   ASSERT_EQ(xl_object_init(i), 0);
   EXPECT_NE(xl_inclfile[XL_INCL_1], nullptr);
@@ -307,8 +307,8 @@ TEST(StatePaths, ObjectInitMissingTitleFileKeepsCurrent) {
   ASSERT_TRUE(e.ok);
   xtenv::Db db;
   db.number = 1;
-  xtenv::write_db(t.path(), db);
-  int i1 = add_entry(1, 60, t.path());
+  xtenv::write_db(t.slashed(), db);
+  int i1 = add_entry(1, 60, t.slashed());
   int i2 = add_entry(2, 60, t / "none/");
   ASSERT_EQ(xl_object_init(i1), 0);
   // The missing title file is asked about; the headless box answers no.

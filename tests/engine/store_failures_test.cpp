@@ -107,7 +107,7 @@ class StoreFailureTest : public ::testing::Test {
   bool write_dir_empty() {
     return xttest::list_dir(WRITEPATH).empty();
   }
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
 };
 
 struct Damage {

@@ -43,7 +43,7 @@ class StoreKindsTest : public ::testing::Test {
     xlYc_setkeypieces(nullptr, nullptr);
     xlYc_init(0, 0);
   }
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
 };
 
 // Plain texts of a store: lines in markup, a long one, and bytes of every value.

@@ -73,7 +73,7 @@ class StorePictureTest : public ::testing::Test {
     return r;
   }
 
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
   std::vector<xtfix::Picture> pictures;
 };
 

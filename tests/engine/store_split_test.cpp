@@ -31,7 +31,7 @@ class StoreSplitTest : public ::testing::Test {
     WRITEPATH[0] = 0;
     xlYc_init(0, 0);
   }
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
 };
 
 // The item split in memory: its result, and when 0 the text part and the

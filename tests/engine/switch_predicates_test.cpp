@@ -14,7 +14,7 @@
 
 using xtenv::Db;
 using xtenv::Engine;
-using xtenv::TempDir;
+using xttest::TempDir;
 
 TEST(Switches, SettersStoreTheLowByte) {
   struct Case {

@@ -59,7 +59,7 @@ class ChooseTest : public ::testing::Test {
     }
     xtenv::write_file(tmp / "kuka/idok.txt", text);
   }
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
   xtenv::Engine env;
   liststru* l = nullptr;
 };

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "common/inifile.cpp"
-#include "common/inifile_open.cpp"
 #include "engine/xl_state.h"
 #include "tests/support/fuzz_workdir.h"
 

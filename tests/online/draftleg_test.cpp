@@ -13,6 +13,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_markup.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
@@ -173,6 +174,25 @@ TEST_F(DraftTest, CrossReferenceFilesOfDatabaseOneAreRequired) {
   std::string err;
   ASSERT_TRUE(xtfix::write_kerhiv(env.w.databases[1].dir, 16, db16, &err)) << err;
   EXPECT_EQ(xl_tvalkotas_kerhivinit(), -1);
+}
+
+// The search reads the files under the names the update fetches them by
+// (file names are case-sensitive).
+TEST_F(DraftTest, CrossReferenceFilesAreFoundUnderTheNamesTheUpdateFetches) {
+  xtfix::KerhivFiles db1;
+  db1.targets = {{xtfix::kDayNone, to_cwi2("Cél")}};
+  db1.keys = {{"2000C", {{0, {"1-9"}}}}};
+  std::string content[3];
+  xtfix::kerhiv_contents(db1, &content[0], &content[1], &content[2]);
+  char* (*const name_of[3])(int, char*) = {xl_dbase_kerhivptrname, xl_dbase_kerhivparname,
+                                           xl_dbase_kerhivdatname};
+  for (int k = 0; k < 3; k++) {
+    char name[64];
+    std::string path = env.w.databases[0].dir + name_of[k](slot, name);
+    std::ofstream(path, std::ios::binary) << content[k];
+  }
+  ASSERT_EQ(xl_tvalkotas_kerhivinit(), 0);
+  EXPECT_EQ(xl_tvalkotas_kerhivsearch("2000C;5"), 1);
 }
 
 TEST(DraftFiles, DamagedLinesAreSkippedNotOverrun) {
@@ -600,7 +620,7 @@ TEST(DraftTimeStates, AmendsTheNewestStateAndExportsItsDays) {
 namespace {
 
 TEST(DraftFiles, CommandFileBlocks) {
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   struct Case {
     const char* what;
     std::string file;
@@ -621,7 +641,7 @@ TEST(DraftFiles, CommandFileBlocks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string path = dir.path() + "cmd.txt";
+    std::string path = dir.slashed() + "cmd.txt";
     std::string err;
     ASSERT_TRUE(xtfix::io::write_file(path, c.file, &err)) << err;
     IO_FILE* f = io_fopen(path.c_str(), "rb", 0);

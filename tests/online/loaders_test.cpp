@@ -133,9 +133,9 @@ TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
   std::vector<xtfix::Document> docs = {next.documents[2], next.documents[0],
                                        law("A10T0004.TV", {{"Új"}}, 1)};
   next.documents = docs;
-  xtenv::TempDir other;
+  xttest::TempDir other;
   std::string error;
-  ASSERT_TRUE(xtfix::write_title_index(next, other.path(), nullptr, &error)) << error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
   std::string mn1 = text_of(other / "16cimmut.mn1");
   std::string oldptr = text_of(dir + "16data.ptr"), oldver = text_of(dir + "16versio.dat");
   std::string olddat = text_of(on.data_file);

@@ -19,9 +19,9 @@ struct ScriptedOnlineApp : OnlineAppServices {
   int loadf2 = 0, loadctrlg = 0;
   bool make_windows = true;
   Centre centre;  // the last centre window asked for
+  ScopedService<OnlineAppServices> installed{online_app_services, *this};
 
-  ScriptedOnlineApp() { online_set_app(this); }
-  ~ScriptedOnlineApp() override { online_set_app(nullptr); }
+  ScriptedOnlineApp() = default;
   ScriptedOnlineApp(const ScriptedOnlineApp&) = delete;
   ScriptedOnlineApp& operator=(const ScriptedOnlineApp&) = delete;
 

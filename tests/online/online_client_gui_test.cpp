@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -33,6 +34,7 @@
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
@@ -136,7 +138,7 @@ class OnlineClientGui : public ::testing::Test {
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
     online_set_helper_path(nullptr);
     online_set_poll(500, 600);
-    Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+    Online_Init(0, const_cast<char*>(dir_.slashed().c_str()));
     OnlineStruct login{};
     login.command = 7;
     snprintf(login.request, sizeof login.request, "kovacs");
@@ -150,9 +152,9 @@ class OnlineClientGui : public ::testing::Test {
     FuncReg.dvd = 0;
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
-  std::string reply_file(const char* tag) { return dir_.path() + tag + ".$$$"; }
+  std::string reply_file(const char* tag) { return dir_.slashed() + tag + ".$$$"; }
 
-  xtenv::TempDir dir_;
+  xttest::TempDir dir_;
   Boxes boxes_;
 };
 
@@ -178,7 +180,7 @@ TEST_F(OnlineClientGui, AsynchronousTransferEndsWithMessage1055) {
 
 TEST_F(OnlineClientGui, SynchronousTransferReturnsAfterItWithoutMessage) {
   HttpStub server([](int, int fd, const std::string&) {
-    HttpStub::pause_ms(200);
+    HttpStub::pause_ms(200);  // slow on purpose: the command waits for the reply
     HttpStub::put(fd, kReply);
   });
   serve(server);
@@ -240,20 +242,24 @@ TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
     SCOPED_TRACE(c.name);
     finished.clear();
     std::string first = c.first;
-    HttpStub server([first](int, int fd, const std::string&) {
+    // The rest of the reply comes once the progress of the first part was seen.
+    std::atomic<bool> seen{false};
+    HttpStub server([first, &seen](int, int fd, const std::string&) {
       HttpStub::put(fd, first);
-      HttpStub::pause_ms(1500);
+      xttest::poll_until([&] { return seen.load(); }, "the progress shown");
       HttpStub::put(fd, "</html>\r\n");
     });
     serve(server);
     ASSERT_EQ(Online_Command(request_to(reply_file("progress"), 5)), 0);
     EXPECT_TRUE(pump_until([&] { return std::string(online_status_text()) == c.shown; }))
         << online_status_text();
+    seen = true;
     ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
   }
 }
 
 TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
+  // Silent on purpose, longer than the silence limit.
   HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(1500); });
   serve(server);
   online_set_poll(10, 20);  // 200 ms of silence instead of 300 s
@@ -418,10 +424,10 @@ TEST_F(OnlineClientGui, StartFailuresStartNoTransfer) {
   HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
   serve(server);
   // A helper that is not there: the handshake never comes.
-  online_set_helper_path((dir_.path() + "no-such-helper").c_str());
+  online_set_helper_path((dir_.slashed() + "no-such-helper").c_str());
   EXPECT_EQ(Online_Command(request_to(reply_file("a"), 5)), -1);
   // A helper that dies during the handshake does not take the program along.
-  std::string fake = dir_.path() + "fake-helper";
+  std::string fake = dir_.slashed() + "fake-helper";
   std::ofstream(fake) << "#!/bin/sh\nprintf 'XX'\n";
   chmod(fake.c_str(), 0755);
   online_set_helper_path(fake.c_str());
@@ -457,7 +463,7 @@ TEST_F(OnlineClientGui, PlainCommandsAndTheClientState) {
   EXPECT_EQ(Online_Command(plain(1)), -1);
   EXPECT_EQ(Online_Command(request_to(reply_file("e"), 14)), -1);
   EXPECT_EQ(online_passwd_ok(), 1);
-  Online_Init(0, const_cast<char*>(dir_.path().c_str()));
+  Online_Init(0, const_cast<char*>(dir_.slashed().c_str()));
   EXPECT_EQ(Online_IsInit(), 1);
 }
 
@@ -489,7 +495,7 @@ class OnlineLogin : public OnlineClientGui {
     if (IsSkipped()) return;
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    ini_ = dir_.path() + ".wirefetch.ini";
+    ini_ = dir_.slashed() + ".wirefetch.ini";
     login_seen = 0;
   }
   void TearDown() override {

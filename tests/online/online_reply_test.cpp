@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,24 +18,15 @@ namespace {
 
 class Replies : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/xt_reply_XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { system(("rm -rf '" + dir_ + "'").c_str()); }
   std::string file(const std::string& name, const std::string& content) {
-    std::string p = dir_ + "/" + name;
-    std::ofstream(p, std::ios::binary) << content;
+    std::string p = tmp_ / name;
+    xttest::write_file(p, content);
     return p;
   }
-  std::string read(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  std::string read(const std::string& p) { return xttest::file_text(p); }
   bool exists(const std::string& p) { return access(p.c_str(), F_OK) == 0; }
-  std::string dir_;
+  xttest::TempDir tmp_{"xt_reply_"};
+  const std::string dir_ = tmp_.path();
 };
 
 struct DataCase {

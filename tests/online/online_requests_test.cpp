@@ -10,6 +10,7 @@
 
 #include "common/funcreg.h"
 #include "online/online_requests.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -92,9 +93,9 @@ namespace {
 // file holds the credentials: made new, owner only; an existing name (or a
 // link planted there) is refused and left alone.
 TEST(OnlineRequestFile, WholeRequestOwnerOnlyNeverThroughAnExistingName) {
-  char dir[] = "/tmp/xt_reqfile_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  std::string path = std::string(dir) + "/keres.txt";
+  xttest::TempDir dir("xt_reqfile_");
+  ASSERT_TRUE(dir.ok());
+  std::string path = dir / "keres.txt";
   ASSERT_EQ(xl_online_requestfile(path.c_str(), 1, "GETCIM", "2401", 3, "03cimmut.mn1", "kovacs",
                                   "titok"),
             0);
@@ -112,7 +113,7 @@ TEST(OnlineRequestFile, WholeRequestOwnerOnlyNeverThroughAnExistingName) {
 
   // The name exists now (a file, then a link to a victim): refused, both kept.
   EXPECT_EQ(xl_online_requestfile(path.c_str(), 0, "GETDAT", "2401", 3, "x", "u", "p"), -1);
-  std::string victim = std::string(dir) + "/victim", link = std::string(dir) + "/link";
+  std::string victim = dir / "victim", link = dir / "link";
   FILE* v = fopen(victim.c_str(), "w");
   fputs("keep", v);
   fclose(v);
@@ -121,7 +122,7 @@ TEST(OnlineRequestFile, WholeRequestOwnerOnlyNeverThroughAnExistingName) {
   ASSERT_EQ(stat(victim.c_str(), &st), 0);
   EXPECT_EQ(st.st_size, 4);
   // Credentials over 36 bytes, or a line over 127, write nothing.
-  std::string other = std::string(dir) + "/masik.txt";
+  std::string other = dir / "masik.txt";
   EXPECT_EQ(xl_online_requestfile(other.c_str(), 0, "GETDAT", "2401", 3, "x",
                                   std::string(40, 'u').c_str(), "p"),
             -1);
@@ -129,8 +130,6 @@ TEST(OnlineRequestFile, WholeRequestOwnerOnlyNeverThroughAnExistingName) {
                                   std::string(120, 'x').c_str(), "u", "p"),
             -1);
   EXPECT_NE(access(other.c_str(), F_OK), 0);
-  for (const std::string& p : {path, victim, link}) unlink(p.c_str());
-  rmdir(dir);
 }
 
 }  // namespace

@@ -181,9 +181,28 @@ std::string version_reply(long v) {
   return xtfix::online_http("<!OKE>\r\nVER=" + std::to_string(v) + "\r\n");
 }
 
-// Recorders of the window calls.
-std::vector<std::string> calls;
-int list_for_calls = -1;
+// Records the windows the machines reach; the title index of `list` is
+// the active window.
+struct WindowRecorder : OnlineUpdateWindows {
+  int list = -1;
+  std::vector<std::string> calls;
+  std::vector<std::string> shown;  // status texts
+  int active() override { return mt_to_handle(list, HK_CIMMUTATO); }
+  int reload(int h) override { return note("reload " + std::to_string(h)); }
+  int gotoline(int, int row) override { return note("goto " + std::to_string(row)); }
+  int open_text(int slot, int, int) override {
+    note("open " + std::to_string(slot));
+    return slot;
+  }
+  int reload_text(int) override { return note("reload text"); }
+  int menus(int, int) override { return note("menus"); }
+  void status(const char* text) override { shown.push_back(text); }
+  void toolbar() override {}
+  int note(const std::string& call) {
+    calls.push_back(call);
+    return 0;
+  }
+};
 
 class Update : public ::testing::Test {
  protected:
@@ -195,19 +214,12 @@ class Update : public ::testing::Test {
     xl_set_appservices(&boxes);
     answers.clear();
     ended = false;
-    calls.clear();
+    windows.calls.clear();
+    windows.shown.clear();
     dir = inst.db(1).dir;
     list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
     ASSERT_GE(list, 0);
-    list_for_calls = list;
-    online_update_calls.active = [] { return mt_to_handle(list_for_calls, HK_CIMMUTATO); };
-    online_update_calls.reload = [](int h) { calls.push_back("reload " + std::to_string(h)); return 0; };
-    online_update_calls.gotoline = [](int, int row) { calls.push_back("goto " + std::to_string(row)); return 0; };
-    online_update_calls.open_text = [](int slot, int, int) { calls.push_back("open " + std::to_string(slot)); return slot; };
-    online_update_calls.reload_text = [](int) { calls.push_back("reload text"); return 0; };
-    online_update_calls.menus = [](int, int) { calls.push_back("menus"); return 0; };
-    online_update_calls.status = [](const char*) {};
-    online_update_calls.toolbar = [] {};
+    windows.list = list;
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
     online_set_helper_path(nullptr);
     online_set_poll(50, 600);
@@ -220,7 +232,6 @@ class Update : public ::testing::Test {
   }
   void TearDown() override {
     Online_Close();
-    online_update_default_calls();
     xl_set_appservices(nullptr);
     unsetenv("WIREFETCH_SERVER");
   }
@@ -232,7 +243,7 @@ class Update : public ::testing::Test {
     next.title_version = 43;
     next.documents[2].version = 8;
     std::string error;
-    EXPECT_TRUE(xtfix::write_title_index(next, other.path(), nullptr, &error)) << error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
     return xttest::file_text(other / "16cimmut.mn1");
   }
   static std::string data(const std::string& content) {
@@ -265,8 +276,10 @@ class Update : public ::testing::Test {
   }
 
   xtopen::Installed inst{installation()};
-  xtenv::TempDir other;
+  xttest::TempDir other;
   Boxes boxes;
+  WindowRecorder windows;
+  ScopedService<OnlineUpdateWindows> use_windows{online_update_windows, windows};
   std::string dir;
   int list = -1;
   Service service;
@@ -293,7 +306,7 @@ TEST_F(Update, DatabaseUpdateBringsTitleIndexAndOutdatedTextUpToDate) {
   EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the new text through the engine's readers";
   EXPECT_EQ(paragraphs("A10T0001.TV"), 2) << "a current text is left alone";
   EXPECT_EQ(xttest::file_text(dir + "16naptar.dat"), "naptar");
-  EXPECT_EQ(calls.back(), "reload " + std::to_string(mt_to_handle(list, HK_CIMMUTATO)));
+  EXPECT_EQ(windows.calls.back(), "reload " + std::to_string(mt_to_handle(list, HK_CIMMUTATO)));
 }
 
 TEST_F(Update, CurrentDatabaseAsksOnceAndSaysSo) {
@@ -369,13 +382,10 @@ TEST_F(Update, ProgressTextIsTranslated) {
   service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
-  static std::vector<std::string> shown;
-  shown.clear();
-  online_update_calls.status = [](const char* t) { shown.push_back(t); };
   opciorendszer_language = 1;
   run_chain(2);
   opciorendszer_language = 0;
-  EXPECT_EQ(shown, (std::vector<std::string>{"Update: 1/3", "Update: 2/3", "Update: 3/3"}));
+  EXPECT_EQ(windows.shown, (std::vector<std::string>{"Update: 1/3", "Update: 2/3", "Update: 3/3"}));
 }
 
 // Search words too long for the request line: the user is told what to
@@ -513,8 +523,8 @@ TEST_F(Update, SingleTextWithCurrentTitleIndexIsFetchedAndOpened) {
   EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
   EXPECT_EQ(paragraphs("A10T0002.TV"), 2);
   EXPECT_EQ(xl_kodrixonline_textkerhivversion(list, "A10T0002.TV"), 9);
-  ASSERT_FALSE(calls.empty());
-  EXPECT_EQ(calls.back().rfind("open ", 0), 0u) << testing::PrintToString(calls);
+  ASSERT_FALSE(windows.calls.empty());
+  EXPECT_EQ(windows.calls.back().rfind("open ", 0), 0u) << testing::PrintToString(windows.calls);
 }
 
 TEST_F(Update, TitleIndexRefreshOfACurrentIndexSaysSo) {
@@ -540,7 +550,7 @@ TEST_F(Update, TitleIndexRefreshLoadsTheIndexAndOutdatedLeadingTexts) {
                                       "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
   EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
   EXPECT_EQ(paragraphs("A10T0003.TV"), 3);
-  EXPECT_EQ(calls.back(), "menus");
+  EXPECT_EQ(windows.calls.back(), "menus");
 }
 
 }  // namespace
@@ -632,7 +642,7 @@ TEST_F(Update, OnlineSearchAndPictureMachines) {
     xl_cimmut_close(list);
     list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
     ASSERT_GE(list, 0);
-    list_for_calls = list;
+    windows.list = list;
   }
 }
 

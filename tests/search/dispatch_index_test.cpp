@@ -158,7 +158,7 @@ TEST(DispatchPolling, CallbacksOnceEvery4097Calls) {
 }
 
 TEST(DispatchRecordSize, HeaderOfTheOlderIndex) {
-  xtenv::TempDir tmp;
+  xttest::TempDir tmp;
   std::string logo("TavoRIN\0", 8);
   struct Case {
     const char* what;
@@ -177,7 +177,7 @@ TEST(DispatchRecordSize, HeaderOfTheOlderIndex) {
     if (c.write) xtenv::write_file(tmp / "01teljes.idx", c.bytes);
     int size = -5;
     pindexrecord = 7;
-    EXPECT_EQ(xl_lumi_names(tmp.path().c_str(), "01teljes", &size), 0);
+    EXPECT_EQ(xl_lumi_names(tmp.slashed().c_str(), "01teljes", &size), 0);
     EXPECT_EQ(size, c.want) << c.what;
     EXPECT_EQ(pindexrecord, c.want) << c.what;
   }

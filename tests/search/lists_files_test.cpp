@@ -41,7 +41,7 @@ TEST(LineIndex, CountsEntriesAndSkipsCommentsAndEmptyLines) {
       {"7,000 lines", xtfix::list_text(numbered(7000, "sor ")), 6000, "sor 0"},
       {"last line without end", "x\r\ny", 2, "x"},
   };
-  xtenv::TempDir dir;
+  xttest::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string path = dir / "list.dat";

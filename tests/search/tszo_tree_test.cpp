@@ -28,15 +28,15 @@ const std::vector<std::string> kLines = {
 struct Tree {
   Tree() {
     std::string err;
-    ok = xtfix::write_keyword_list(dir.path(), "01mutato", kLines, &err);
+    ok = xtfix::write_keyword_list(dir.slashed(), "01mutato", kLines, &err);
     filter.assign(kLines.size(), 1);
   }
   ~Tree() {
     xl_tszo_unlock();
     xl_tszo_end();
   }
-  int begin() { return xl_tszo_begin(const_cast<char*>(dir.path().c_str()), const_cast<char*>("01mutato")); }
-  xtenv::TempDir dir;
+  int begin() { return xl_tszo_begin(const_cast<char*>(dir.slashed().c_str()), const_cast<char*>("01mutato")); }
+  xttest::TempDir dir;
   std::vector<char> filter;
   bool ok = false;
 };
@@ -51,7 +51,7 @@ TEST(KeywordTree, TextsChildrenAndFields) {
   Tree t;
   ASSERT_TRUE(t.ok);
   ASSERT_EQ(t.begin(), 0);
-  EXPECT_EQ(xl_tszo_numall(const_cast<char*>(t.dir.path().c_str()), const_cast<char*>("01mutato")), 5);
+  EXPECT_EQ(xl_tszo_numall(const_cast<char*>(t.dir.slashed().c_str()), const_cast<char*>("01mutato")), 5);
   ASSERT_EQ(xl_tszo_inite(t.filter.data(), (long)t.filter.size()), 0);
   EXPECT_EQ(xl_tszo_num(), 5);
   EXPECT_EQ(get(0), to_cwi2("ADÓZÁS"));
@@ -147,8 +147,8 @@ TEST(KeywordTree, KeepOpenFlagAndDamagedFiles) {
   ASSERT_EQ(t.begin(), 0);
   ASSERT_EQ(xl_tszo_lock(), 0);
   EXPECT_EQ(xl_tszo_lock(), -1);
-  xtenv::TempDir other;
-  EXPECT_EQ(xl_tszo_begin(const_cast<char*>(other.path().c_str()), const_cast<char*>("x")), 0);
+  xttest::TempDir other;
+  EXPECT_EQ(xl_tszo_begin(const_cast<char*>(other.slashed().c_str()), const_cast<char*>("x")), 0);
   xl_tszo_end();
   char out[64];
   EXPECT_EQ(xl_tszo_getglobal(4, out, sizeof out), 0);  // the first files stay

@@ -61,11 +61,8 @@ inline bool copy_sample(const std::string& from, const std::string& to) {
 class Install {
  public:
   explicit Install(bool with_binary = false) {
-    char tmpl[] = "/tmp/xtinstXXXXXX";
-    char* p = mkdtemp(tmpl);
-    if (!p) return;
-    base_ = p;
-    root_ = base_ + "/inst/";
+    if (!base_.ok()) return;
+    root_ = base_ / "inst/";
     std::string prog = binary_dir() + "/program/";
     // Without the build's sample (a test built on its own), it is written here.
     bool copied = access((binary_dir() + "/sample.written").c_str(), F_OK) == 0
@@ -77,9 +74,6 @@ class Install {
               "source/'") == 0;
     if (ok_ && with_binary)
       ok_ = run("cp '" + prog + "xtavorin' '" + root_ + "'") == 0;
-  }
-  ~Install() {
-    if (!base_.empty()) run("rm -rf '" + base_ + "'");
   }
   bool ok() const { return ok_; }
   const std::string& root() const { return root_; }
@@ -94,7 +88,8 @@ class Install {
   void remove_registry() { unlink(registry().c_str()); }
 
  private:
-  std::string base_, root_;
+  xttest::TempDir base_{"xtinst"};
+  std::string root_;
   bool ok_ = false;
 };
 

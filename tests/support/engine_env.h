@@ -1,7 +1,7 @@
-// Test support for the engine's state, catalogue and start-up tests: a
-// temporary directory removed at the end (on tests/support/tempdir.h), plain file writing, a freshly
-// constructed and started engine, and small databases (title file header
-// and dates file) written through the fixture writer's pieces.
+// Test support for the engine's state, catalogue and start-up tests: plain
+// file writing, a freshly constructed and started engine, and small
+// databases (title file header and dates file) written through the fixture
+// writer's pieces.
 // Header-only; relies on the engine state, the catalogue and tests/fixture.
 #ifndef XT_TESTS_SUPPORT_ENGINE_ENV_H
 #define XT_TESTS_SUPPORT_ENGINE_ENV_H
@@ -21,19 +21,6 @@
 
 namespace xtenv {
 
-// A directory under /tmp, removed with its contents when the object ends;
-// path() ends with a slash, as the engine's directory names do.
-class TempDir {
- public:
-  TempDir() : dir_("xtstate"), path_(dir_.slashed()) {}
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& rel) const { return path_ + rel; }
-
- private:
-  xttest::TempDir dir_;
-  std::string path_;
-};
-
 inline void mkdirs(const std::string& dir) {
   std::string part;
   for (size_t i = 0; i < dir.size(); i++) {
@@ -52,7 +39,7 @@ inline void write_file(const std::string& path, const std::string& content) {
 
 // Makes "kuka/" in `tmp` and names it the engine's write directory
 // (WRITEPATH); returns its path. The caller clears WRITEPATH when done.
-inline std::string use_write_dir(const TempDir& tmp) {
+inline std::string use_write_dir(const xttest::TempDir& tmp) {
   std::string dir = tmp / "kuka/";
   mkdirs(dir);
   snprintf(WRITEPATH, XL_PATHMAX + 1, "%s", dir.c_str());

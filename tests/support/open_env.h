@@ -62,7 +62,7 @@ inline xtfix::Database laws_db(int docs) {
 class Installed {
  public:
   explicit Installed(xtfix::Installation inst) {
-    inst.root = dir_.path();
+    inst.root = dir_.slashed();
     ok_ = xtfix::write_installation(inst, &written_, &error_);
   }
   ~Installed() { stop(); }
@@ -87,10 +87,10 @@ class Installed {
   const std::string& error() const { return error_; }
   const xtfix::Written& written() const { return written_; }
   const xtfix::ExpectedDatabase& db(std::size_t i = 0) const { return written_.databases[i]; }
-  const xtenv::TempDir& dir() const { return dir_; }
+  const xttest::TempDir& dir() const { return dir_; }
 
  private:
-  xtenv::TempDir dir_;
+  xttest::TempDir dir_;
   xtfix::Written written_;
   std::string error_;
   bool ok_ = false;

@@ -44,8 +44,6 @@
 
 namespace xttest {
 
-inline void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 // The display the program tests share within one test program: a screen
 // large enough for the frame (50 pixels smaller than the screen).
 inline TestDisplay& program_display() {

@@ -20,7 +20,7 @@ namespace xtenv {
 class TextEnv {
  public:
   explicit TextEnv(xtfix::Installation inst) {
-    inst.root = tmp.path();
+    inst.root = tmp.slashed();
     ok = xtfix::write_installation(inst, &w, &error);
     xl_constructor();
     if (!ok) return;
@@ -47,7 +47,7 @@ class TextEnv {
     return rc;
   }
 
-  TempDir tmp;
+  xttest::TempDir tmp{"xtstate"};
   xtfix::Written w;
   std::string error;
   bool ok = false;

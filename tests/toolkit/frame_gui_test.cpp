@@ -239,7 +239,7 @@ TEST_F(FrameGui, FrameIsFiftyPixelsSmallerThanTheScreen) {
   gui::screen_size(&sw, &sh);
   EXPECT_EQ(sw - 50, gui::wininfo(w, "Width"));
   EXPECT_EQ(sh - 50, gui::wininfo(w, "Height"));
-  std::string png = dir.path + "/screen.png";
+  std::string png = dir.path() + "/screen.png";
   int fx = gui::wininfo(w, "Absolute upper-left X"), fy = gui::wininfo(w, "Absolute upper-left Y");
   auto pixel = [&](int x, int y) {
     return gui::sh("convert " + png + " -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) +
@@ -268,7 +268,7 @@ TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
   // pointer test of ours runs meanwhile.
   gui::PointerLock lock;
   pid_t wm = 0;
-  if (!gui::window_manager_running()) wm = gui::spawn({"mwm"}, dir.path + "/mwm.out");
+  if (!gui::window_manager_running()) wm = gui::spawn({"mwm"}, dir.path() + "/mwm.out");
   struct StopWm {
     pid_t pid;
     ~StopWm() { gui::stop(pid); }
@@ -280,7 +280,7 @@ TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
   // frame in (reparented it into its decoration). Probing for a window
   // manager by taking the root window's redirect would race mwm's own.
   ASSERT_TRUE(xttest::poll_until([&] { return reparented(w); }, "mwm to reparent the frame"))
-      << gui::read_file(dir.path + "/mwm.out");
+      << gui::read_file(dir.path() + "/mwm.out");
   ASSERT_TRUE(gui::send_delete_window(w));
   int status = -1;
   bool ended = gui::wait_exit(app, xttest::kGuiWaitMs, &status);

@@ -25,9 +25,9 @@ class FrameApp : public testing::Test {
  public:
   void SetUp() override {
     if (!Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-    ASSERT_FALSE(dir.path.empty());
-    log = dir.path + "/messages.log";
-    out = dir.path + "/app.out";
+    ASSERT_FALSE(dir.path().empty());
+    log = dir.path() + "/messages.log";
+    out = dir.path() + "/app.out";
     title = "xttk-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) +
             "-" + std::to_string(getpid());
   }
@@ -109,7 +109,7 @@ class FrameApp : public testing::Test {
                            [&] { return count_lines(read_file(log), line) >= times; });
   }
 
-  TempDir dir;
+  xttest::TempDir dir{"xttk_gui_"};
   std::string log, out, title;
   pid_t app = 0;
 

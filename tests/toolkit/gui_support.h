@@ -147,12 +147,6 @@ inline bool wait_log(const std::string& path, const std::string& line, int times
                                 " time(s) in the log " + path);
 }
 
-// A temporary directory removed with its files at the end of the test.
-struct TempDir {
-  xttest::TempDir dir{"xttk_gui_"};
-  std::string path = dir.path();
-};
-
 // Serialises pointer use and screenshots between the GUI tests running at
 // once on one display: every frame opens at (0, 0), so a click meant for one
 // test's frame would land on another's.

@@ -409,15 +409,15 @@ TEST_F(MenuGui, KeyEventsWithTheServersKeyMap) {
 }
 
 TEST_F(MenuGui, PicturesFromFiles) {
-  gui::TempDir dir;
+  xttest::TempDir dir{"xttk_gui_"};
   Bmp bmp;
   bmp.width = 5;
   bmp.height = 3;
   bmp.palette.assign(16, 0x00FF00);
   bmp.rows = {{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, {1, 1, 1, 1, 1}};
   auto write = [&](const std::string& name, const std::vector<unsigned char>& b) {
-    std::ofstream(dir.path + "/" + name, std::ios::binary).write((const char*)b.data(), b.size());
-    return dir.path + "/" + name;
+    std::ofstream(dir.path() + "/" + name, std::ios::binary).write((const char*)b.data(), b.size());
+    return dir.path() + "/" + name;
   };
   Widget w = FirstWin->w[FW_CLIENT];
   auto size = [&](Pixmap p, unsigned* pw, unsigned* ph) {
@@ -445,7 +445,7 @@ TEST_F(MenuGui, PicturesFromFiles) {
   std::vector<unsigned char> cut = bmp.bytes();
   cut.resize(60);
   EXPECT_EQ(0u, LoadBmpPixmap(w, write("cut.bmp", cut).c_str()));
-  EXPECT_EQ(0u, LoadBmpPixmap(w, (dir.path + "/missing.bmp").c_str()));
+  EXPECT_EQ(0u, LoadBmpPixmap(w, (dir.path() + "/missing.bmp").c_str()));
 
   // A 200 x 100 picture scaled to height 50 keeps its shape.
   Pixmap big = XCreatePixmap(GlobalDisplay, RootWindowOfScreen(GlobalSCREEN), 200, 100,

@@ -316,8 +316,8 @@ const char* logo_dir;
 const char* logo_srcdir() { return logo_dir; }
 
 TEST_F(StatusGui, LogoShowsAPictureAndClosesOnAClick) {
-  gui::TempDir dir;
-  std::string root = dir.path + "/";
+  xttest::TempDir dir{"xttk_gui_"};
+  std::string root = dir.path() + "/";
   logo_dir = root.c_str();
   tk_hooks.getsrcdir = logo_srcdir;
   Bmp bmp;

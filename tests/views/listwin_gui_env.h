@@ -104,8 +104,8 @@ inline bool start_gui(std::string* why) {
                     "listwin test");
       Show(FirstWin, 1);
       pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); });
-      static xtenv::TempDir fontdir;
-      fontcat_set_tmpdir(fontdir.path().c_str());
+      static xttest::TempDir fontdir;
+      fontcat_set_tmpdir(fontdir.slashed().c_str());
       InitFontServer(GlobalDisplay);
       color_init();
       // white / black, current: navy / white, marked: light grey / black,

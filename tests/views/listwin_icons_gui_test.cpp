@@ -58,8 +58,8 @@ int red_pixels(tagListWinData* w, int k, int width) {
 }
 
 TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
-  xtenv::TempDir dir;
-  srcdir_path = dir.path();
+  xttest::TempDir dir;
+  srcdir_path = dir.slashed();
   tk_hooks.getsrcdir = test_srcdir;
   // A 16 x 16 red icon, and a kind-0 window icon that is not a whole XPM.
   Bmp bmp;
@@ -68,9 +68,9 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   bmp.palette = {0xFF0000, 0xFFFFFF};
   bmp.rows.assign(16, std::vector<int>(16, 0));
   std::vector<unsigned char> bytes = bmp.bytes();
-  std::ofstream(dir.path() + "eubmp_16.bmp", std::ios::binary)
+  std::ofstream(dir / "eubmp_16.bmp", std::ios::binary)
       .write((const char*)bytes.data(), (std::streamsize)bytes.size());
-  std::ofstream(dir.path() + "cimmut.xpm") << "/* XPM */\nstatic char* x[] = {\"16 16";
+  std::ofstream(dir / "cimmut.xpm") << "/* XPM */\nstatic char* x[] = {\"16 16";
   lwenv::TextGui env;
   if (!env.start(eu_db(), {}, {/*focus=*/true, /*face=*/nullptr})) {
     tk_hooks.getsrcdir = nullptr;

@@ -28,7 +28,8 @@ void flood(int fd, const std::string& text, int times) {
   }
 }
 
-// One byte at a time with a pause between them, until the helper hangs up.
+// One byte at a time with a pause between them, until the helper hangs up:
+// a server slow on purpose.
 void drip(int fd, const std::string& head, int bytes, int pause_ms) {
   HttpStub::put(fd, head);
   for (int i = 0; i < bytes; i++) {
@@ -109,7 +110,6 @@ TEST_F(WirefetchHostile, EachAttackEndsWithItsOwnFailure) {
        [](int, int fd, const std::string&) {
          char b;
          recv(fd, &b, 1, 0);  // returns when the helper hangs up (or after the stub's request read)
-         HttpStub::pause_ms(10);
        },
        6, 1, 60000, WF_E_RECVTIMEOUT},
       {"redirect", [](int, int fd, const std::string&) { HttpStub::put(fd, "HTTP/1.0 302 Found\r\nLocation: http://x/\r\n\r\n<!OKE>\r\n"); },
@@ -192,7 +192,7 @@ TEST_F(WirefetchHostile, SlowButLiveTransferCompletes) {
     HttpStub::put(fd, head);
     for (int i = 0; i < 20; i++) {
       HttpStub::put(fd, body.substr((size_t)i * 100, 100));
-      HttpStub::pause_ms(50);
+      HttpStub::pause_ms(50);  // slow on purpose, yet above the minimum rate
     }
   });
   snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());

@@ -5,10 +5,12 @@
 // handshake, counted strings and request record of the pipe protocol.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/poll_wait.h"
 #include "tests/wirefetch/http_stub.h"
 #include "wirefetch/wirefetch.h"
 
@@ -114,9 +116,9 @@ const std::string kReply = "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n<!OKE>\
 TEST_F(WirefetchProgram, CompletedRequestEchoesRecordAndKeepsWholeReply) {
   HttpStub server([](int, int fd, const std::string&) {
     HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n");
-    HttpStub::pause_ms(50);
+    HttpStub::pause_ms(50);  // on purpose: the reply comes in two pieces
     HttpStub::put(fd, "\r\n<!OKE>\r\nV\n");
-    HttpStub::pause_ms(2000);  // the helper must not wait for the close
+    HttpStub::pause_ms(2000);  // held open on purpose: the helper must not wait for the close
   });
   std::string out = temp_file("ok");
   Params p;
@@ -397,8 +399,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, WirefetchProtocol, ::testing::Range(0, 5),
                          });
 
 TEST_F(WirefetchProgram, ParentGoneBeforeTheFinalReportEndsWithExit1) {
-  HttpStub server([](int, int fd, const std::string&) {
-    HttpStub::pause_ms(300);
+  std::atomic<bool> parent_gone{false};
+  HttpStub server([&](int, int fd, const std::string&) {
+    xttest::poll_until([&] { return parent_gone.load(); }, "the parent's pipes closed");
     HttpStub::put(fd, kReply);
   });
   std::string out = temp_file("gone");
@@ -414,6 +417,7 @@ TEST_F(WirefetchProgram, ParentGoneBeforeTheFinalReportEndsWithExit1) {
   h.write_bytes(&r, sizeof r);
   h.close_input();
   h.close_output();
+  parent_gone = true;
   EXPECT_EQ(h.wait_exit(), 1);
   unlink(out.c_str());
 }

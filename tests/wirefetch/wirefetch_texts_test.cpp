@@ -179,6 +179,7 @@ class WirefetchAttempt : public ::testing::Test {
 };
 
 TEST_F(WirefetchAttempt, SilentServerGivesCode13AfterItsWaits) {
+  // Silent on purpose: the connection stays open and nothing comes.
   HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(2000); });
   snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
   EXPECT_EQ(wf_attempt(&s_), WF_E_RECVTIMEOUT);

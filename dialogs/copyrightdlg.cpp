@@ -1,5 +1,5 @@
 // Dialogs: the legal-notice dialogs.
-#include "dialogs/oldfulltext.h"
+#include "dialogs/copyrightdlg.h"
 
 #include "toolkit/dialog.h"
 
