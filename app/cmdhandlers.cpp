@@ -4,6 +4,7 @@
 // search words and saved-topic list, the engine-result checks, the engine
 // windows and the toolkit's forwarders, status line and abort box.
 #include "app/cmdhandlers.h"
+#include "common/cmdids.h"
 
 #include <cstdio>
 
@@ -333,7 +334,7 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
 }
 
 int fgv_idm_idogep_naptar() {
-  if (FuncReg.progtype == 119) cmdhandler_calls.command(1022);
+  if (FuncReg.progtype == 119) cmdhandler_calls.command(IDM_CIMMUTATO_TOPICLOAD);
   return 0;
 }
 

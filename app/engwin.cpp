@@ -4,6 +4,7 @@
 // translation table, the start-up's menus and command-line state, and the
 // status line.
 #include "app/engwin.h"
+#include "common/cmdids.h"
 
 #include <Xm/Xm.h>
 
@@ -32,7 +33,8 @@
 #include "app/winproc.h"
 #include "common/bookmark.h"
 #include "dialogs/searchdlg_results.h"
-#include "app/searchcmd_more.h"
+#include "app/onlineoffer.h"
+#include "app/searchopen.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -490,7 +492,7 @@ int EngineCloseJogszabWindow(int slot, int handle) {
   }
   if (handle == quickview_handle) {
     quickview_handle = -1;
-    MyCheckMenuItem(1029, 0);
+    MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, 0);
   }
   return 0;
 }
@@ -505,15 +507,15 @@ int AddDbasesToMenu() {
     if (xl_dbase_isselect(k) != 1 || xl_dbase_ismissingdbase(k) == 1) continue;
     const char* name = xl_dbase_shortname(k);
     if (!name || !name[0]) continue;
-    engwin_calls.append_menu(tintCimmutatoUjra, name, 0, 1501 + k);
+    engwin_calls.append_menu(tintCimmutatoUjra, name, 0, dbmenu_id(DBMENU_REOPEN, k));
     int dno = xl_dbase_dt2no(k);
     if (dno != 40 && dno != 66 && dno != 99) {
-      engwin_calls.append_menu(tintCimmutatoCtrlU, name, 0, 1701 + k);
-      engwin_calls.append_menu(tintKeresCtrlU, name, 0, 1601 + k);
+      engwin_calls.append_menu(tintCimmutatoCtrlU, name, 0, dbmenu_id(DBMENU_JUMP_TITLES, k));
+      engwin_calls.append_menu(tintKeresCtrlU, name, 0, dbmenu_id(DBMENU_JUMP_WINDOW, k));
     }
     added++;
   }
-  engwin_calls.delete_menu(tintCimmutatoUjra, 1500);
+  engwin_calls.delete_menu(tintCimmutatoUjra, IDM_CIMMUTATO_UJRA);
   return added;
 }
 

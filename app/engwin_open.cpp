@@ -4,6 +4,7 @@
 // openers, the result checks, the engine windows, the function registry,
 // the start-up's command-line state and the dispatcher.
 #include "app/appoptions.h"
+#include "common/cmdids.h"
 #include "common/engresult.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
@@ -52,6 +53,6 @@ int fgv_idm_dbase_open() {
     return -1;
   }
   if (opciorendszer_szukit && !argv_r && !argv_s && !argv_a && xl_dbase_isonline(slot) != 1)
-    fgv_wintrel(WM_COMMAND, 1022, 0);
+    fgv_wintrel(WM_COMMAND, IDM_CIMMUTATO_TOPICLOAD, 0);
   return 0;
 }
