@@ -7,6 +7,7 @@
 // engine's catalogue, switches and reopen, the engine windows, the result
 // checks and the user-text translation.
 #include "app/appoptions.h"
+#include "common/cmdids.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -46,31 +47,31 @@ struct PaletteRow {
   short command;
 };
 const PaletteRow kPalette[TOOLBARPALETTA_ROWS] = {
-    {"2alcim.bmp", "Szöveg alcímek", 1030},
-    {"2cascade.bmp", "Ablakok egymás mögött", 1071},
-    {"2ctrlg.bmp", "Szöveg kapcsolatok", 1059},
-    {"2ctrlu.bmp", "Egy joganyag kikeresése", 1600},
-    {"2down.bmp", "Következő találat", 1057},
-    {"2export.bmp", "Exportálás a vágólapra", 1001},
-    {"2help.bmp", "Súgó", 1080},
-    {"2hirlev.bmp", "Hírlevél megtekintése", 1118},
-    {"2idogep.bmp", "Szöveg változásai", 1043},
-    {"2keres.bmp", "Keresés az ablakban", 1056},
-    {"2lbjlst.bmp", "Szöveg lábjegyzetek", 1031},
-    {"2nyomtat.bmp", "Nyomtatás", 1000},
-    {"2parkere.bmp", "Paragrafus keresése", 1054},
-    {"2szukit.bmp", "Keresés az adatbázisban", 1051},
-    {"2tile.bmp", "Sok kis ablak", 1070},
-    {"2tszo.bmp", "Szöveg tárgyszavak", 1032},
-    {"2zoomtit.bmp", "Cím kinagyítás", 1028},
-    {"2valtpar.bmp", "Változott bekezdések", 1037},
-    {"2tszkere.bmp", "Tárgyszavak keresése", 1055},
-    {"2comment.bmp", "Megjegyzés a bekezdéshez", 1038},
-    {"2exit.bmp", "Kilépés", 1009},
-    {"2kozlony.bmp", "Közlönyszámok keresése", 1053},
-    {"2bookmrk.bmp", "Könyvjelző a bekezdéshez", 1040},
-    {"2compare.bmp", "Szöveg hasonlítás", 1033},
-    {"2online.bmp", "Online címmutató frissítés", 1016},
+    {"2alcim.bmp", "Szöveg alcímek", IDM_SZOVEG_ALCIMEK},
+    {"2cascade.bmp", "Ablakok egymás mögött", IDM_WINDOW_CASCADE},
+    {"2ctrlg.bmp", "Szöveg kapcsolatok", IDM_KERES_KAPCSOLATOK},
+    {"2ctrlu.bmp", "Egy joganyag kikeresése", IDM_KERES_UGRAS},
+    {"2down.bmp", "Következő találat", IDM_KERES_KOVETKEZO},
+    {"2export.bmp", "Exportálás a vágólapra", IDM_TAVORIN_EXPORT},
+    {"2help.bmp", "Súgó", IDM_SUGO_TARTALOM},
+    {"2hirlev.bmp", "Hírlevél megtekintése", IDM_PDF_HIRLEVEL},
+    {"2idogep.bmp", "Szöveg változásai", IDM_IDOGEP_SZOVEGVALTOZAS},
+    {"2keres.bmp", "Keresés az ablakban", IDM_KERES_SZOVEG},
+    {"2lbjlst.bmp", "Szöveg lábjegyzetek", IDM_SZOVEG_LABJEGYZETEK},
+    {"2nyomtat.bmp", "Nyomtatás", IDM_TAVORIN_NYOMTAT},
+    {"2parkere.bmp", "Paragrafus keresése", IDM_KERES_PARA},
+    {"2szukit.bmp", "Keresés az adatbázisban", IDM_KERES_OLDFULLTEXT},
+    {"2tile.bmp", "Sok kis ablak", IDM_WINDOW_TILE},
+    {"2tszo.bmp", "Szöveg tárgyszavak", IDM_SZOVEG_TARGYSZAVAK},
+    {"2zoomtit.bmp", "Cím kinagyítás", IDM_CIMMUTATO_SZOVEGCIM},
+    {"2valtpar.bmp", "Változott bekezdések", IDM_SZOVEG_VALTOZAS},
+    {"2tszkere.bmp", "Tárgyszavak keresése", IDM_KERES_TARGYSZO},
+    {"2comment.bmp", "Megjegyzés a bekezdéshez", IDM_SZOVEG_MEGJEGYZES},
+    {"2exit.bmp", "Kilépés", IDM_TAVORIN_EXIT},
+    {"2kozlony.bmp", "Közlönyszámok keresése", IDM_KERES_KOZLONY},
+    {"2bookmrk.bmp", "Könyvjelző a bekezdéshez", IDM_SZOVEG_BOOKMARK},
+    {"2compare.bmp", "Szöveg hasonlítás", IDM_SZOVEG_COMPARAL},
+    {"2online.bmp", "Online címmutató frissítés", IDM_ONLINE_CIMMUTLOAD},
 };
 char palette_pictures[TOOLBARPALETTA_ROWS][16];
 char palette_tips[TOOLBARPALETTA_ROWS][64];

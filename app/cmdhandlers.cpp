@@ -4,6 +4,7 @@
 // search words and saved-topic list, the engine-result checks, the engine
 // windows and the toolkit's forwarders, status line and abort box.
 #include "app/cmdhandlers.h"
+#include "common/cmdids.h"
 
 #include <cstdio>
 
@@ -232,7 +233,7 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
 }
 
 int fgv_idm_idogep_naptar() {
-  if (FuncReg.progtype == 119) app_frame->command(1022);
+  if (FuncReg.progtype == 119) app_frame->command(IDM_CIMMUTATO_TOPICLOAD);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/appservices.h"
 #include "app/appoptions.h"
+#include "common/cmdids.h"
 #include "app/cmdhandlers.h"
 #include "common/inifile.h"
 #include "common/marks.h"
@@ -38,7 +39,7 @@
 #include "online/qiro.h"
 #include "online/update.h"
 #include "common/engresult.h"
-#include "app/dispatch_more.h"
+#include "app/windowcmds.h"
 #include "common/dlgbox.h"
 #include "app/engwin.h"
 #include "app/extdocs.h"
@@ -159,7 +160,7 @@ long online_finished(unsigned step, unsigned long lParam) {
   return 1;
 }
 
-// Topic commands 1022 and 1023: the topics of the active list's database.
+// The topic load and add commands: the topics of the active list's database.
 // From a centre window the database's title index is opened first, and
 // closed again when there is no topic to load into it.
 void topic_load(int id) {
@@ -179,9 +180,9 @@ void topic_load(int id) {
     }
     slot = list;
   }
-  int n = xl_topic_open(slot, id == 1023 ? 1 : 0);
-  if ((id == 1022 && n <= 0) || (id == 1023 && n == 0)) {
-    if (id == 1023)
+  int n = xl_topic_open(slot, id == IDM_CIMMUTATO_TOPICADD ? 1 : 0);
+  if ((id == IDM_CIMMUTATO_TOPICLOAD && n <= 0) || (id == IDM_CIMMUTATO_TOPICADD && n == 0)) {
+    if (id == IDM_CIMMUTATO_TOPICADD)
       app_messagebox("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     if (n >= 0) xl_topic_close();
     if (opened >= 0) MyDestroyWindow(opened);
@@ -192,7 +193,7 @@ void topic_load(int id) {
     return;
   }
   szukitdata = topicstru{};
-  int loaded = app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, 1005) == 1;
+  int loaded = app_run_dialog("LOADSZUKITDLG", fgv_cimmutato_topicload, DLG_TOPICLOAD) == 1;
   if (loaded) {
     usagelog_dialog("DLG_CIMMUTATO_TOPICLOAD", nullptr);
     fgv_idm_cimmutato_topicload();
@@ -233,7 +234,7 @@ void topic_export(int only_selected) {
     return;
   }
   tag_retstru_dlg_cimmutato_topicexport& r = retstru_dlg_cimmutato_topicexport;
-  if (app_run_dialog("EXPORTSZUKIT", fgv_cimmutato_topicexport, 1051) != 1) return;
+  if (app_run_dialog("EXPORTSZUKIT", fgv_cimmutato_topicexport, DLG_TOPICEXPORT) != 1) return;
   char file[sizeof r.path + 8];
   if (!r.path[0]) {
     const char* tmp = gettmpdir();
@@ -279,455 +280,660 @@ void exit_program() {
   if (app_messagebox("Figyelem", "Valóban kilép a programból?", 2) == 11) CloseAppl();
 }
 
+// ---- The command tables ----
+//
+// One row per command id: a function run with the id, or a dialog run first
+// (its handler only when the dialog ends with OK), or a handler alone, or
+// nothing (accepted without action). Every row answers 1 unless its
+// function answers otherwise.
+struct Route {
+  unsigned id;
+  long (*run)(unsigned id);
+  const char* dialog;
+  int dialog_id;
+  WndProcFn proc;
+  int (*then)();
+};
+
+constexpr Route call(unsigned id, long (*run)(unsigned)) {
+  return {id, run, nullptr, 0, nullptr, nullptr};
+}
+constexpr Route handler(unsigned id, int (*then)()) {
+  return {id, nullptr, nullptr, 0, nullptr, then};
+}
+constexpr Route dialog(unsigned id, const char* name, int dialog_id, WndProcFn proc,
+                       int (*then)() = nullptr) {
+  return {id, nullptr, name, dialog_id, proc, then};
+}
+constexpr Route accept(unsigned id) { return {id, nullptr, nullptr, 0, nullptr, nullptr}; }
+
+long run_route(const Route& r) {
+  if (r.run) return r.run(r.id);
+  if (r.dialog) {
+    dialog_then(r.dialog, r.dialog_id, r.proc, r.then);
+  } else if (r.then) {
+    r.then();
+  }
+  return 1;
+}
+
+// The wizard's page of each step, the step after it and the one before.
+struct WizardStep {
+  unsigned id;
+  const char* dialog;
+  int dialog_id;
+  WndProcFn proc;
+  unsigned next, back;
+};
+const WizardStep kCompareSteps[] = {
+    {IDM_CIMMUTATO_COMPARE01, "CIMMUTCOMPARE_01", DLG_COMPARE01, fgv_cimmutato_compare01,
+     IDM_CIMMUTATO_COMPARE02, 0},
+    {IDM_CIMMUTATO_COMPARE02, "CIMMUTCOMPARE_02", DLG_COMPARE02, fgv_cimmutato_compare02,
+     IDM_CIMMUTATO_COMPARE03, IDM_CIMMUTATO_COMPARE01},
+    {IDM_CIMMUTATO_COMPARE03, "CIMMUTCOMPARE_03", DLG_COMPARE03, fgv_cimmutato_compare03,
+     IDM_CIMMUTATO_COMPARE04, IDM_CIMMUTATO_COMPARE02},
+    {IDM_CIMMUTATO_COMPARE04, "CIMMUTCOMPARE_04", DLG_COMPARE04, fgv_cimmutato_compare04,
+     IDM_CIMMUTATO_COMPARE05, IDM_CIMMUTATO_COMPARE03},
+    {IDM_CIMMUTATO_COMPARE05, "CIMMUTCOMPARE_05", DLG_COMPARE05, fgv_cimmutato_compare05, 0,
+     IDM_CIMMUTATO_COMPARE04},
+};
+
+long compare_step(unsigned id) {
+  for (const WizardStep& s : kCompareSteps) {
+    if (s.id != id) continue;
+    int r = app_run_dialog(s.dialog, s.proc, s.dialog_id);
+    // The last page's OK runs the comparison.
+    if (r == 1 && !s.next) fgv_idm_cimmutato_compare();
+    wizard_step(r, (int)s.next, (int)s.back);
+  }
+  return 1;
+}
+
+// Titles, topics and title-index lists.
+
+long topic_save(unsigned id) {
+  if (active_kind() == 0) return 1;
+  if (id == IDM_CIMMUTATO_TOPICSAVE_SELE &&
+      (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot()))) {
+    box(kNoSelection);
+    return 1;
+  }
+  int n = xl_topic_open(active_slot(), 0);
+  if (n < 0) return 1;
+  fullflag = id == IDM_CIMMUTATO_TOPICSAVE ? 1 : 0;
+  app_run_dialog("SAVESZUKITDLG", fgv_cimmutato_topicsave, DLG_TOPICSAVE);
+  xl_topic_close();
+  return 1;
+}
+
+long topic_save_ex(unsigned id) {
+  const bool selected = id == IDM_CIMMUTATO_TOPICSAVEEX_SELE;
+  if (selected && active_kind() != HK_CIMMUTATO) return 1;
+  if (selected && !cimmut_has_marked(active_slot())) {
+    box(kNoSelection);
+    return 1;
+  }
+  retstru_dlg_cimmutato_topicexport.selectedonly = selected ? 1 : 0;
+  app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX);
+  return 1;
+}
+
+const Route kTitleRoutes[] = {
+    call(IDM_CIMMUTATO_TOPICEXPORT, [](unsigned) { return topic_export(0), 1L; }),
+    call(IDM_CIMMUTATO_TOPICEXPORT_SELE, [](unsigned) { return topic_export(1), 1L; }),
+    call(IDM_CIMMUTATO_TOPICIMPORT,
+         [](unsigned) {
+           if (app_run_dialog("IMPORTSZUKIT", fgv_cimmutato_topicimport, DLG_TOPICIMPORT) == 1)
+             topic_import(retstru_dlg_cimmutato_topicimport.path, 1);
+           return 1L;
+         }),
+    call(IDM_CIMMUTATO_TOPICLOADEX,
+         [](unsigned) {
+           const tag_retstru_dlg_cimmutato_topicimport& r = retstru_dlg_cimmutato_topicimport;
+           if (app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, DLG_TOPICLOADEX) == 1 &&
+               r.path[0])
+             topic_import(r.path, r.mode);
+           return 1L;
+         }),
+    call(IDM_CIMMUTATO_TOPICSAVE, topic_save),
+    call(IDM_CIMMUTATO_TOPICSAVE_SELE, topic_save),
+    call(IDM_CIMMUTATO_TOPICSAVEEX, topic_save_ex),
+    call(IDM_CIMMUTATO_TOPICSAVEEX_SELE, topic_save_ex),
+    call(IDM_CIMMUTATO_TOPICLOAD, [](unsigned id) { return topic_load((int)id), 1L; }),
+    call(IDM_CIMMUTATO_TOPICADD, [](unsigned id) { return topic_load((int)id), 1L; }),
+    call(IDM_CIMMUTATO_TOPICDELETE,
+         [](unsigned) {
+           if (xl_topic_open(active_slot(), 0) >= 0) {
+             app_run_dialog("DELETESZUKITDLG", fgv_cimmutato_topicdelete, DLG_TOPICDELETE);
+             xl_topic_close();
+           }
+           return 1L;
+         }),
+    dialog(IDM_CIMMUTATO_TOPICDELETEEX, "DELETESZUKITDLGEX", DLG_TOPICDELETEEX,
+           fgv_cimmutato_topicdeleteex),
+    call(IDM_CIMMUTATO_TOPICRESAVE, [](unsigned) { return topic_resave(), 1L; }),
+    call(IDM_CIMMUTATO_COMPARE,
+         [](unsigned) {
+           cimmutato_compare_reset(active_slot());
+           PostWndMessage(WM_COMMAND, IDM_CIMMUTATO_COMPARE01, 0);
+           return 1L;
+         }),
+    call(IDM_CIMMUTATO_COMPARE_QIRO,
+         [](unsigned id) { return fgv_wintrel(WM_COMMAND, IDM_QIRO_ALLDB, id), 1L; }),
+    call(IDM_CIMMUTATO_COMPARE01, compare_step),
+    call(IDM_CIMMUTATO_COMPARE02, compare_step),
+    call(IDM_CIMMUTATO_COMPARE03, compare_step),
+    call(IDM_CIMMUTATO_COMPARE04, compare_step),
+    call(IDM_CIMMUTATO_COMPARE05, compare_step),
+    call(IDM_CIMMUTATO_SEGILBEKUR, [](unsigned) { return (long)dispatch_related_titles(); }),
+    handler(IDM_CIMMUTATO_AKTSELE, fgv_idm_cimmutato_aktsele),
+    handler(IDM_CIMMUTATO_FULLSELE, fgv_idm_cimmutato_fullsele),
+    handler(IDM_CIMMUTATO_KILLSELE, fgv_idm_tavorin_killsele),
+    handler(IDM_SZOVEG_KILLSELE, fgv_idm_tavorin_killsele),
+    dialog(IDM_CIMMUTATO_SZOVEGCIM, "ZOOMTITLEDLG", DLG_ZOOMTITLE, fgv_cimmutato_szovegcim,
+           fgv_idm_cimmutato_szovegcim),
+    call(IDM_CIMMUTATO_PREVIEW,
+         [](unsigned) {
+           if (quickview_handle == -1) return (long)dispatch_quickview_open();
+           MyDestroyWindow(quickview_handle);
+           xl_text_close(handle_to_mt(quickview_handle));
+           quickview_handle = -1;
+           MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, 0);
+           return 1L;
+         }),
+    call(IDM_COUNTS, [](unsigned) { return (long)dispatch_counts(); }),
+    call(IDM_KOZLONYINFO, [](unsigned) { return (long)kzlinfo_command(); }),
+};
+
+// Law texts and their side windows.
+
+long comment(unsigned) {
+  if (active_kind() != HK_JOGSZAB) return 1;
+  int h = active_handle(), slot = active_slot(), para = 0;
+  st_jogszab_kerdezaktiv(h, &para);
+  if (para == 0) para = 1;
+  // Notes belong to text paragraphs; the dialog itself checks the
+  // text's technical name.
+  if (xl_text_paraisinclude(slot, para) || xl_text_paraistbl(slot, para) ||
+      xl_text_paraisBMP(slot, para, nullptr) || xl_text_paraisWMF(slot, para, nullptr)) {
+    box("Ehhez a szöveghez technikai okok miatt nem fűzhető megjegyzés!");
+    return 1;
+  }
+  app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, DLG_COMMENT);
+  if (active_handle() > 0) st_jogszab_frissit(active_handle());
+  return 1;
+}
+
+long all_comments(unsigned) {
+  int r = app_run_dialog("ALLCOMMENT", fgv_szoveg_allmegjegyzes, DLG_COMMENT);
+  // The list ends with 2 when the user cancels it: no failure to report.
+  if (r == 1 && active_handle() > 0) st_jogszab_frissit(active_handle());
+  else if (r != DLG_NONE && r != 1 && r != 2) box("Az adatbázis nem elérhető!");
+  return 1;
+}
+
+const Route kTextRoutes[] = {
+    handler(IDM_SZOVEG_ALCIMEK, fgv_idm_szoveg_alcimek),
+    handler(IDM_SZOVEG_LABJEGYZETEK, fgv_idm_szoveg_labjegyzetek),
+    handler(IDM_SZOVEG_TARGYSZAVAK, fgv_idm_szoveg_targyszavak),
+    handler(IDM_SZOVEG_COMPARAL, fgv_idm_szoveg_comparal),
+    handler(IDM_SZOVEG_AKTSELE, fgv_idm_szoveg_aktsele),
+    handler(IDM_SZOVEG_FULLSELE, fgv_idm_szoveg_fullsele),
+    handler(IDM_SZOVEG_VALTOZAS, fgv_idm_szoveg_valtozas),
+    handler(IDM_SZOVEG_VALTOZO, fgv_idm_szoveg_valtozo),
+    handler(IDM_SZOVEG_GRVIZ, fgv_idm_szoveg_grviz),
+    call(IDM_SZOVEG_MEGJEGYZES, comment),
+    call(IDM_SZOVEG_ALLMEGJEGYZES, all_comments),
+    call(IDM_SZOVEG_BOOKMARK,
+         [](unsigned) {
+           if (!FuncReg.dvd) fgv_idm_szoveg_bookmark();
+           return 1L;
+         }),
+    handler(IDM_SZOVEG_LASTBOOKMARK, fgv_idm_szoveg_lastbookmark),
+    call(IDM_SZOVEG_ALLBOOKMARK,
+         [](unsigned) {
+           if (FuncReg.dvd) return fgv_wintrel(WM_COMMAND, IDM_SZOVEG_ALLMEGJEGYZES, 0), 1L;
+           dialog_then("BOOKMARK", DLG_BOOKMARK, fgv_szoveg_allbookmark,
+                       fgv_idm_szoveg_allbookmark);
+           return 1L;
+         }),
+    dialog(IDM_IDOGEP_SZOVEGVALTOZAS, "TIMEINTDLG", DLG_TIMEINT, fgv_idogep_szovegvaltozas,
+           fgv_idm_idogep_szovegvaltozas),
+    dialog(IDM_IDOGEP_SZOVEGINFORMACIO, "JOGINFODLG", DLG_TEXTINFO, fgv_idogep_szoveginformacio),
+    dialog(IDM_IDOGEP_PARAINFORMACIO, "PARAINFO", DLG_PARAINFO, fgv_idogep_parainformacio),
+    handler(IDM_IDOGEP_DATESELECT, fgv_idm_idogep_dateselect),
+    call(IDM_SZOVEG_CLIPBOARD,
+         [](unsigned) {
+           int kind = active_kind();
+           if (kind == HK_JOGSZAB || kind == HK_COMPARAL) st_jogszab_clipboard2(active_handle(), 2);
+           return 1L;
+         }),
+    call(IDM_EXTRAFUNC, [](unsigned) { return (long)dispatch_hit_index(); }),
+    call(IDM_KERES_HIVATKOZOTT, [](unsigned) { return (long)dispatch_referred_texts(); }),
+    handler(IDM_KERES_LINKBACK, fgv_idm_keres_linkback),
+    call(IDM_SZOVEG_TEXTNAME, [](unsigned) { return (long)dispatch_text_name(); }),
+};
+
+// Databases, printing, export and leaving.
+
+long open_database(unsigned) {
+  if (FuncReg.opendno != -1) {
+    retstru_dlg_dbase_open = xl_dbase_no2dt(FuncReg.opendno);
+    doc_openers->open_database();
+  } else if (FuncReg.portalstem[0]) {
+    dispatch_portal();
+  } else if (app_run_dialog("SELECTDATABASEDLG", fgv_dbase_open, DLG_DBASE_OPEN) == 1) {
+    usagelog_dialog("DLG_DBASE_OPEN", "%d", xl_dbase_dt2no(retstru_dlg_dbase_open));
+    doc_openers->open_database();
+  }
+  return 1;
+}
+
+long export_html_command(unsigned) {
+  if (FuncReg.progtype != 100) return 1;
+  char name[8192] = "";
+  char* tmp = (char*)gettmpdir();
+  if (active_kind() == HK_JOGSZAB) {
+    export_html(active_slot(), tmp, (char*)"", name, sizeof name);
+    if (name[0]) StartBrowser(name, tmp, "HTML export szöveg", 1);
+  } else if (active_kind() == HK_CIMMUTATO) {
+    if (export_cimmut_html(active_slot(), tmp, name, sizeof name) == 0 && name[0])
+      StartBrowser(name, tmp, "HTML export címmutató", 1);
+  }
+  return 1;
+}
+
+long export_xml_command(unsigned) {
+  if (active_kind() != HK_JOGSZAB) return 1;
+  char name[8192] = "";
+  char* tmp = (char*)gettmpdir();
+  export_xml(active_slot(), tmp, (char*)"", name, sizeof name);
+  if (name[0]) StartBrowser(name, tmp, "XML", 1);
+  return 1;
+}
+
+const Route kDatabaseRoutes[] = {
+    call(IDM_DBASE_OPEN, open_database),
+    call(IDM_TAVORIN_NYOMTAT,
+         [](unsigned) {
+           if (app_run_dialog("PRINTDLG", fgv_opcio_nyomtatas, DLG_OPT_NYOMTATAS) == 1) {
+             fgv_idm_opcio_nyomtatas();
+             fgv_idm_tavorin_nyomtat();
+           }
+           refresh_menus_for_active();
+           return 1L;
+         }),
+    handler(IDM_TAVORIN_EXPORT, fgv_idm_tavorin_export),
+    handler(IDM_TAVORIN_EXPORT2, fgv_idm_tavorin_export),
+    call(IDM_EXPORT_HTML, export_html_command),
+    call(IDM_EXPORT_XML, export_xml_command),
+    call(IDM_TAVORIN_EXIT, [](unsigned) { return exit_program(), 1L; }),
+};
+
+// Searches.
+
+long old_fulltext(unsigned) {
+  if (MyGetMenuState(IDM_KERES_OLDFULLTEXT) == 2) {
+    box("Ehhez a kereséshez meg kell nyitnia egy adatbázist.");
+    return 1;
+  }
+  return oldszukit_command();
+}
+
+long fulltext(unsigned) {
+  const int dvd = FuncReg.dvd;
+  if (app_run_dialog("SZUKITDLG", dvd ? fgv_keres_fulltextalldb : fgv_keres_fulltext1db,
+                     DLG_FULLTEXT) != 1)
+    return 1;
+  usagelog_fulltext("DLG_KERES_FULLTEXT");
+  if (dvd) {
+    fgv_idm_keres_fulltext_mind();
+    if (active_handle() > 0) st_frissit_mind(active_handle(), active_handle());
+  } else {
+    fgv_idm_keres_fulltext();
+  }
+  return 1;
+}
+
+long gazette_search(unsigned) {
+  if (app_run_dialog("KOZLONYSZUKITDLG", fgv_keres_kozlony, DLG_KOZLONY) == 1) {
+    const tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
+    usagelog_dialog("DLG_KERES_KOZLONY", "%d@%d@%.16s@%.16s", r.kiadvany, r.ev, r.szam,
+                    r.leiras);
+    fgv_idm_keres_kozlony();
+  }
+  return 1;
+}
+
+long paragraph_search(unsigned) {
+  if (app_run_dialog("FINDPARADLG", fgv_keres_para, DLG_FINDPARA) == 1) {
+    usagelog_dialog("DLG_KERES_PARA", "%.32s", retstru_dlg_keres_para.text);
+    fgv_idm_keres_para();
+  }
+  return 1;
+}
+
+long text_search(unsigned) {
+  if (app_run_dialog("FINDDLG", fgv_keres_szoveg, DLG_FIND) == 1) {
+    const tag_retstru_dlg_keres_szoveg& r = retstru_dlg_keres_szoveg;
+    char text[64];
+    usagelog_narrow(r.text, text, sizeof text);
+    usagelog_dialog("DLG_KERES_SZOVEG", "%s@%d@%d@%d", text, r.scope, r.fromstart, r.wordmode);
+    fgv_idm_keres_szoveg();
+  }
+  return 1;
+}
+
+long relations(unsigned) {
+  if (app_run_dialog("KAPCSOLATDLG", fgv_keres_kapcsolatok, DLG_RELATIONS) == 1) {
+    const tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;
+    usagelog_dialog("DLG_KERES_KAPCSOLATOK", "%d@%d@%.4s@%c@%.16s", r.ev, r.szam, r.kiterj,
+                    r.betu, r.para);
+    fgv_idm_keres_kapcsolatok();
+  }
+  return 1;
+}
+
+long online_search(unsigned) {
+  if (app_run_dialog("ONLINESEARCH", fgv_keres_online, DLG_ONLINESEARCH) == 1) {
+    fgv_idm_keres_online(active_slot());
+    RefreshToolBar();
+    st_frissit_mind(2000, 4799);
+  }
+  return 1;
+}
+
+// The jump dialog for the active window's database.
+long jump(unsigned) {
+  if (active_handle() < 0) return 1;
+  dt_ugras = xl_list_get_dbaseno(active_slot());
+  if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, DLG_JUMP) == 1) {
+    RefreshToolBar();
+    st_frissit_mind(2000, 4799);
+    const tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
+    usagelog_dialog("DLG_KERES_UGRAS", "%d@%d@%.4s@%c@%.16s", r.ev, r.sorszam, r.kiterj, r.betu,
+                    r.rovid);
+    fgv_idm_keres_ugras(dt_ugras);
+  }
+  return 1;
+}
+
+const Route kSearchRoutes[] = {
+    call(IDM_KERES_OLDFULLTEXT, old_fulltext),
+    call(IDM_KERES_OLDFULLTEXT2, old_fulltext),
+    call(IDM_KERES_FULLTEXT, fulltext),
+    call(IDM_KERES_KOZLONY, gazette_search),
+    call(IDM_KERES_PARA, paragraph_search),
+    call(IDM_KERES_TARGYSZO, [](unsigned) { return targyszo_command(), 1L; }),
+    call(IDM_KERES_SZOVEG, text_search),
+    handler(IDM_KERES_KOVETKEZO, fgv_idm_keres_kovetkezo),
+    handler(IDM_KERES_ELOZO, fgv_idm_keres_elozo),
+    call(IDM_KERES_KAPCSOLATOK, relations),
+    dialog(IDM_KERES_KAPCSOLATOKFULL, "KAPCSOLATDLG", DLG_RELATIONS, fgv_keres_kapcsolatok,
+           fgv_idm_keres_kapcsolatokfull),
+    dialog(IDM_KERES_KAPCSOLATOKHATALYOS, "KAPCSOLATDLG", DLG_RELATIONS, fgv_keres_kapcsolatok,
+           fgv_idm_keres_kapcsolatokhatalyos),
+    call(IDM_KERES_ONLINE, online_search),
+    call(IDM_KERES_UGRAS, jump),
+    call(IDM_CIMMUTATO_UGRAS, jump),
+    call(IDM_KERES_UGRASDB,
+         [](unsigned) {
+           if (app_run_dialog("DIRECTDLGDB", fgv_keres_ugrasdb, DLG_JUMP) == 1)
+             fgv_idm_keres_ugrasdb(dt_ugras);
+           return 1L;
+         }),
+    call(IDM_CENTER_OPENLINES, [](unsigned) { return (long)dispatch_open_centre_lines(); }),
+};
+
+// Options.
+
+// The option dialogs whose OK leaves the options unsaved.
+struct OptionDialog {
+  unsigned id;
+  const char* dialog;
+  int dialog_id;
+  WndProcFn proc;
+  int (*then)();
+};
+const OptionDialog kOptionDialogs[] = {
+    {IDM_OPCIO_RENDSZER, "RENDSZEROPTIONSDLG", DLG_OPT_RENDSZER, fgv_opcio_rendszer,
+     fgv_idm_opcio_rendszer},
+    {IDM_OPCIO_SZOVEG, "SZOVEGOPTIONSDLG", DLG_OPT_SZOVEG, fgv_opcio_szoveg, fgv_idm_opcio_szoveg},
+    {IDM_OPCIO_NYOMTATAS_BEALLIT, "PRINTINGOPTIONSDLG", DLG_OPT_NYOMTATAS_BEALLIT,
+     fgv_opcio_nyomtatas_beallit, fgv_idm_opcio_nyomtatas_beallit},
+    {IDM_OPCIO_NYOMTATAS_BEALLIT2, "PRINTINGOPTIONSDLG", DLG_OPT_NYOMTATAS_BEALLIT,
+     fgv_opcio_nyomtatas_beallit, fgv_idm_opcio_nyomtatas_beallit},
+};
+
+long option_dialog(unsigned id) {
+  for (const OptionDialog& o : kOptionDialogs) {
+    if (o.id != id) continue;
+    int r = app_run_dialog(o.dialog, o.proc, o.dialog_id);
+    if (r == 1) o.then();
+    if (r != DLG_NONE) OptionsSaved = 0;
+  }
+  return 1;
+}
+
+const Route kOptionRoutes[] = {
+    dialog(IDM_OPCIO_FONT, "FONTDLG", DLG_OPT_FONT, fgv_opcio_font, fgv_idm_opcio_font),
+    dialog(IDM_OPCIO_COLOR, "COLORDLG", DLG_OPT_COLOR, fgv_opcio_color, fgv_idm_opcio_color),
+    dialog(IDM_OPCIO_TOOLBAR, "TOOLBARDLG", DLG_OPT_TOOLBAR, fgv_opcio_toolbar,
+           fgv_idm_opcio_toolbar),
+    call(IDM_OPCIO_RENDSZER, option_dialog),
+    call(IDM_OPCIO_SZOVEG, option_dialog),
+    call(IDM_OPCIO_NYOMTATAS_BEALLIT, option_dialog),
+    call(IDM_OPCIO_NYOMTATAS_BEALLIT2, option_dialog),
+    call(IDM_OPCIO_PRINTER, [](unsigned) { return PrinterSettingsDialog(0), 1L; }),
+    dialog(IDM_OPCIO_ONLINE, "ONLINEOPTIONS", DLG_ONLINEOPTIONS, fgv_online_options),
+    call(IDM_OPCIO_SAVE,
+         [](unsigned) {
+           option_store->save();
+           SaveIniFile();
+           OptionsSaved = 1;
+           return 1L;
+         }),
+    dialog(IDM_OPCIO_NYOMTATAS_OLDAL, "LAPBEALLITDLG", DLG_OPT_NYOMTATAS_OLDAL,
+           fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal),
+    dialog(IDM_OPCIO_NYOMTATAS_OLDAL2, "LAPBEALLITDLG", DLG_OPT_NYOMTATAS_OLDAL,
+           fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal),
+    dialog(IDM_OPCIO_UJINCLUDE, "UJALLINCLUDEDLG", DLG_OPT_UJALLINCLUDE, fgv_opcio_ujallinclude,
+           fgv_idm_opcio_ujinclude),
+    dialog(IDM_OPCIO_DONTVENY, "DONTVENYINCLUDEDLG", DLG_OPT_DONTVENY, fgv_opcio_dontveny,
+           fgv_idm_opcio_dontveny),
+    dialog(IDM_OPCIO_APEH, "APEHINCLUDEDLG", DLG_OPT_APEH, fgv_opcio_apeh, fgv_idm_opcio_apeh),
+    dialog(IDM_OPCIO_VERSENY, "VERSENYINCLUDEDLG", DLG_OPT_VERSENY, fgv_opcio_verseny,
+           fgv_idm_opcio_verseny),
+    dialog(IDM_OPCIO_BH, "BHINCLUDEDLG", DLG_OPT_BH, fgv_opcio_bh, fgv_idm_opcio_bh),
+    dialog(IDM_OPCIO_SZK, "SZKINCLUDEDLG", DLG_OPT_SZK, fgv_opcio_szk, fgv_idm_opcio_szk),
+    dialog(IDM_OPCIO_KOMM, "KOMMINCLUDEDLG", DLG_OPT_KOMM, fgv_opcio_komm, fgv_idm_opcio_komm),
+    dialog(IDM_OPCIO_INDOKOL, "INDOKOLASINCLUDEDLG", DLG_OPT_INDOKOL, fgv_opcio_indokol,
+           fgv_idm_opcio_indokol),
+};
+
+// Windows.
+
+const Route kWindowRoutes[] = {
+    call(IDM_WINDOW_TILE, [](unsigned) { return TileChildren(), 1L; }),
+    call(IDM_WINDOW_CASCADE, [](unsigned) { return CascadeChildren(), 1L; }),
+    call(IDM_WINDOW_CLOSE,
+         [](unsigned) {
+           if (active_handle() > 0) MyDestroyWindow(active_handle());
+           return 1L;
+         }),
+    call(IDM_WINDOW_NEXT, [](unsigned) { return NextMDIChild(), 1L; }),
+    call(IDM_WINDOW_PREV, [](unsigned) { return PrevMDIChild(), 1L; }),
+    call(IDM_WINDOW_PULT,
+         [](unsigned) {
+           opcio_ablak_pult = !opcio_ablak_pult;
+           if (opcio_ablak_pult) ShowOutlookBar();
+           else HideOutlookBar();
+           MyCheckMenuItem(IDM_WINDOW_PULT, opcio_ablak_pult ? 8 : 0);
+           return 1L;
+         }),
+    call(IDM_WINDOW_CLOSEALL,
+         [](unsigned) {
+           MyDestroyAllWindow();
+           menulst_frissit(0, -1);
+           return 1L;
+         }),
+    dialog(MENULST_MOREWINDOWS, "ABLAKOKDLG", MENULST_MOREWINDOWS, fgv_ablakok),
+};
+
+// Online update.
+
+long update_outdated(unsigned) {
+  online_prologue();
+  // The unattended update logs in with the command line's credentials
+  // instead of asking.
+  if (argv_a) {
+    xl_online_nopassword(0, username, password);
+    xl_online_retrycount(0);
+  }
+  onlineloadtype = 2;
+  if (is_db_16_or_18()) {
+    // The machine goes on by itself for these two; the command only
+    // starts it.
+    onlineloadconttype = 2;
+    // A machine that could not start sends no completion: an unattended
+    // run would wait for it for ever.
+    if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0 && argv_a) CloseAppl();
+    return 1;
+  }
+  if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0) {
+    if (argv_a) CloseAppl();
+    online_epilogue();
+  }
+  return 1;
+}
+
+long update_selected(unsigned) {
+  if (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot())) {
+    box("Nincs kijelölt sor!");
+    return 1;
+  }
+  online_prologue();
+  onlineloadtype = 3;
+  if (fgv_online_dbaseload(1, (char*)"", (char*)"", 0) == 0) online_epilogue();
+  return 1;
+}
+
+long update_titles(unsigned) {
+  online_prologue();
+  onlineloadtype = 1;
+  if (is_db_16_or_18()) onlineloadconttype = 1;
+  online_requests->cimmutload(1, (char*)"", (char*)"");
+  return 1;
+}
+
+long account(unsigned id) {
+  online_prologue();
+  if (id == IDM_TAVORIN_SZAMLA_RESZLETES) fgv_idm_tavorin_szamla_reszletes();
+  else fgv_idm_tavorin_szamla_egyenleg();
+  online_epilogue();
+  return 1;
+}
+
+long watch(unsigned id) {
+  if (id == IDM_QIRO_CIMMUT) qiro_check_cimmut();
+  else if (id == IDM_QIRO_ALLDB) qiro_check_alldb();
+  else qiro_check_text();
+  refresh_menus_for_active();
+  return 1;
+}
+
+const Route kOnlineRoutes[] = {
+    call(IDM_TAVORIN_TELEFONLE,
+         [](unsigned) {
+           online_prologue();
+           fgv_idm_tavorin_telefonle();
+           online_requests->close();
+           return 1L;
+         }),
+    call(IDM_TAVORIN_SZAMLA_RESZLETES, account),
+    call(IDM_TAVORIN_SZAMLA_EGYENLEG, account),
+    call(IDM_ONLINE_DBASELOAD, update_outdated),
+    call(IDM_ONLINE_DBASELOAD_SELE, update_selected),
+    call(IDM_ONLINE_CIMMUTLOAD, update_titles),
+    call(IDM_ONLINE_UPDATE,
+         [](unsigned) {
+           int slot = active_slot();
+           if (slot >= 0 && xl_dbase_isonline(slot))
+             fgv_wintrel(WM_COMMAND,
+                         active_kind() == HK_CIMMUTATO && cimmut_has_marked(slot)
+                             ? IDM_ONLINE_DBASELOAD_SELE
+                             : IDM_ONLINE_DBASELOAD,
+                         0);
+           return 1L;
+         }),
+    call(IDM_QIRO_CIMMUT, watch),
+    call(IDM_QIRO_ALLDB, watch),
+    call(IDM_QIRO_TEXT, watch),
+};
+
+// Help, information, favourites and notices.
+
+const Route kHelpRoutes[] = {
+    call(IDM_SUGO_TARTALOM, [](unsigned) { return ShowHelp(800), 1L; }),
+    call(IDM_SUGO_809, [](unsigned) { return ShowHelp(809), 1L; }),
+    call(IDM_SUGO_ABLAK,
+         [](unsigned) {
+           int kind = active_kind();
+           return ShowHelp(kind >= 1 && kind <= 8 ? 800 + kind : 800), 1L;
+         }),
+    call(IDM_SUGO_TIPPEK,
+         [](unsigned) {
+           bool eu = FuncReg.progtype == 106 ||
+                     (!FuncReg.dvd && active_slot() >= 0 && xl_dbase_no(active_slot()) == 49);
+           app_run_dialog(eu ? "EUTIPDLG" : "TIPDLG", eu ? fgv_sugo_eutippek : fgv_sugo_tippek,
+                          DLG_TIPS);
+           return 1L;
+         }),
+    dialog(IDM_SUGO_PROGRAM, "PROGRAMINFO", DLG_PROGRAMINFO, fgv_sugo_program),
+    dialog(IDM_SUGO_ADATBAZIS, "ADATBAZISINFO", DLG_DBINFO, fgv_sugo_adatbazis),
+    call(IDM_STARTPAGE, [](unsigned) { return open_startpage(), 1L; }),
+    handler(IDM_KEDVENC_HOZZAAD, fgv_idm_kedvenc_hozzad),
+    call(IDM_HELPFILE, [](unsigned) { return ShowHelpFile("", 0), 1L; }),
+    call(IDM_HELPFILE2, [](unsigned) { return ShowHelpFile("", 0), 1L; }),
+    call(IDM_IDOGEP_NAPTAR,
+         [](unsigned) {
+           return box("Ez a funkció csak a 32 bites Windows-os programból érhető el."), 1L;
+         }),
+    call(IDM_WINDOWS_ONLY,
+         [](unsigned) {
+           return box("A program csak Windows 95/98/NT/2000 operációs rendszereken működik!"), 1L;
+         }),
+    call(IDM_SZOTAR,
+         [](unsigned) {
+           return box("Telepítse fel a szótárat a Tavorin Kodrix kiegészítő lemezről!"), 1L;
+         }),
+    accept(0),
+    accept(IDM_NOACTION_1018),
+    accept(IDM_WINDOW_LIST),
+    accept(IDM_NOACTION_1093),
+    accept(IDM_EXPORT_OTHER),
+    accept(IDM_KERES_LINKBACK_NEXT),
+};
+
+struct RouteTable {
+  const Route* rows;
+  size_t count;
+};
+template <size_t N>
+constexpr RouteTable table(const Route (&rows)[N]) {
+  return {rows, N};
+}
+const RouteTable kRouteTables[] = {
+    table(kTitleRoutes),  table(kTextRoutes),   table(kDatabaseRoutes), table(kSearchRoutes),
+    table(kOptionRoutes), table(kWindowRoutes), table(kOnlineRoutes),   table(kHelpRoutes),
+};
+
 // Commands matched one by one. Answers 1 for a known id (or the command's
 // own answer), -1 for an id not matched here.
-long command(unsigned id, unsigned long lParam) {
-  const int dvd = FuncReg.dvd;
-  switch (id) {
-    // Titles, topics and title-index lists.
-    case 101:
-    case 102: topic_export(id == 102 ? 1 : 0); return 1;
-    case 103:
-      if (app_run_dialog("IMPORTSZUKIT", fgv_cimmutato_topicimport, 1052) == 1)
-        topic_import(retstru_dlg_cimmutato_topicimport.path, 1);
-      return 1;
-    case 10231:
-      if (app_run_dialog("LOADSZUKITDLGEX", fgv_cimmutato_topicloadex, 1054) == 1 &&
-          retstru_dlg_cimmutato_topicimport.path[0])
-        topic_import(retstru_dlg_cimmutato_topicimport.path, retstru_dlg_cimmutato_topicimport.mode);
-      return 1;
-    case 1020:
-    case 1021: {
-      if (active_kind() == 0) return 1;
-      if (id == 1021 && (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot()))) {
-        box(kNoSelection);
-        return 1;
-      }
-      int n = xl_topic_open(active_slot(), 0);
-      if (n < 0) return 1;
-      fullflag = id == 1020 ? 1 : 0;
-      app_run_dialog("SAVESZUKITDLG", fgv_cimmutato_topicsave, 1004);
-      xl_topic_close();
-      return 1;
-    }
-    case 10201:
-    case 10211:
-      if (id == 10211 && active_kind() != HK_CIMMUTATO) return 1;
-      if (id == 10211 && !cimmut_has_marked(active_slot())) {
-        box(kNoSelection);
-        return 1;
-      }
-      retstru_dlg_cimmutato_topicexport.selectedonly = id == 10211 ? 1 : 0;
-      app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, 1053);
-      return 1;
-    case 1022:
-    case 1023: topic_load((int)id); return 1;
-    case 1024:
-      if (xl_topic_open(active_slot(), 0) >= 0) {
-        app_run_dialog("DELETESZUKITDLG", fgv_cimmutato_topicdelete, 1006);
-        xl_topic_close();
-      }
-      return 1;
-    case 10245: app_run_dialog("DELETESZUKITDLGEX", fgv_cimmutato_topicdeleteex, 1063); return 1;
-    case 10244: topic_resave(); return 1;
-    case 10202:
-      cimmutato_compare_reset(active_slot());
-      PostWndMessage(WM_COMMAND, 10204, 0);
-      return 1;
-    case 10203: fgv_wintrel(WM_COMMAND, 10132, 10203); return 1;
-    case 10204:
-      wizard_step(app_run_dialog("CIMMUTCOMPARE_01", fgv_cimmutato_compare01, 1056), 10205, 0);
-      return 1;
-    case 10205:
-      wizard_step(app_run_dialog("CIMMUTCOMPARE_02", fgv_cimmutato_compare02, 1057), 10206,
-                  10204);
-      return 1;
-    case 10206:
-      wizard_step(app_run_dialog("CIMMUTCOMPARE_03", fgv_cimmutato_compare03, 1058), 10207,
-                  10205);
-      return 1;
-    case 10207:
-      wizard_step(app_run_dialog("CIMMUTCOMPARE_04", fgv_cimmutato_compare04, 1059), 10208,
-                  10206);
-      return 1;
-    case 10208: {
-      int r = app_run_dialog("CIMMUTCOMPARE_05", fgv_cimmutato_compare05, 1060);
-      if (r == 1) fgv_idm_cimmutato_compare();
-      wizard_step(r, 0, 10207);
-      return 1;
-    }
-    case 10595: return dispatch_related_titles();
-    case 1025: fgv_idm_cimmutato_aktsele(); return 1;
-    case 1026: fgv_idm_cimmutato_fullsele(); return 1;
-    case 1027:
-    case 1036: fgv_idm_tavorin_killsele(); return 1;
-    case 1028:
-      dialog_then("ZOOMTITLEDLG", 1003, fgv_cimmutato_szovegcim, fgv_idm_cimmutato_szovegcim);
-      return 1;
-    case 1029:
-      if (quickview_handle != -1) {
-        MyDestroyWindow(quickview_handle);
-        xl_text_close(handle_to_mt(quickview_handle));
-        quickview_handle = -1;
-        MyCheckMenuItem(1029, 0);
-        return 1;
-      }
-      return dispatch_quickview_open();
-    case 1201: return dispatch_counts();
-    case 1046: return kzlinfo_command();
-
-    // Law texts and their side windows.
-    case 1030: fgv_idm_szoveg_alcimek(); return 1;
-    case 1031: fgv_idm_szoveg_labjegyzetek(); return 1;
-    case 1032: fgv_idm_szoveg_targyszavak(); return 1;
-    case 1033: fgv_idm_szoveg_comparal(); return 1;
-    case 1034: fgv_idm_szoveg_aktsele(); return 1;
-    case 1035: fgv_idm_szoveg_fullsele(); return 1;
-    case 1037: fgv_idm_szoveg_valtozas(); return 1;
-    case 10371: fgv_idm_szoveg_valtozo(); return 1;
-    case 10333: fgv_idm_szoveg_grviz(); return 1;
-    case 1038: {
-      if (active_kind() != HK_JOGSZAB) return 1;
-      int h = active_handle(), slot = active_slot(), para = 0;
-      st_jogszab_kerdezaktiv(h, &para);
-      if (para == 0) para = 1;
-      // Notes belong to text paragraphs; the dialog itself checks the
-      // text's technical name.
-      if (xl_text_paraisinclude(slot, para) || xl_text_paraistbl(slot, para) ||
-          xl_text_paraisBMP(slot, para, nullptr) || xl_text_paraisWMF(slot, para, nullptr)) {
-        box("Ehhez a szöveghez technikai okok miatt nem fűzhető megjegyzés!");
-        return 1;
-      }
-      app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, 1036);
-      if (active_handle() > 0) st_jogszab_frissit(active_handle());
-      return 1;
-    }
-    case 1039: {
-      int r = app_run_dialog("ALLCOMMENT", fgv_szoveg_allmegjegyzes, 1036);
-      // The list ends with 2 when the user cancels it: no failure to report.
-      if (r == 1 && active_handle() > 0) st_jogszab_frissit(active_handle());
-      else if (r != DLG_NONE && r != 1 && r != 2) box("Az adatbázis nem elérhető!");
-      return 1;
-    }
-    case 1040:
-      if (!dvd) fgv_idm_szoveg_bookmark();
-      return 1;
-    case 1041: fgv_idm_szoveg_lastbookmark(); return 1;
-    case 1042:
-      if (dvd) {
-        fgv_wintrel(WM_COMMAND, 1039, 0);
-        return 1;
-      }
-      dialog_then("BOOKMARK", 1042, fgv_szoveg_allbookmark, fgv_idm_szoveg_allbookmark);
-      return 1;
-    case 1043:
-      dialog_then("TIMEINTDLG", 1015, fgv_idogep_szovegvaltozas, fgv_idm_idogep_szovegvaltozas);
-      return 1;
-    case 1044: app_run_dialog("JOGINFODLG", fgv_idogep_szoveginformacio, 1016); return 1;
-    case 1045: app_run_dialog("PARAINFO", fgv_idogep_parainformacio, 1017); return 1;
-    case 10299: fgv_idm_idogep_dateselect(); return 1;
-    case 1012: {
-      int kind = active_kind();
-      if (kind == HK_JOGSZAB || kind == HK_COMPARAL) st_jogszab_clipboard2(active_handle(), 2);
-      return 1;
-    }
-    case 1017: return dispatch_hit_index();
-    case 10593: return dispatch_referred_texts();
-    case 10591: fgv_idm_keres_linkback(); return 1;
-    case 12011: return dispatch_text_name();
-
-    // Databases, printing, export and leaving.
-    case 1013:
-      if (FuncReg.opendno != -1) {
-        retstru_dlg_dbase_open = xl_dbase_no2dt(FuncReg.opendno);
-        doc_openers->open_database();
-      } else if (FuncReg.portalstem[0]) {
-        dispatch_portal();
-      } else if (app_run_dialog("SELECTDATABASEDLG", fgv_dbase_open, 1001) == 1) {
-        usagelog_dialog("DLG_DBASE_OPEN", "%d", xl_dbase_dt2no(retstru_dlg_dbase_open));
-        doc_openers->open_database();
-      }
-      return 1;
-    case 1000:
-      if (app_run_dialog("PRINTDLG", fgv_opcio_nyomtatas, 1033) == 1) {
-        fgv_idm_opcio_nyomtatas();
-        fgv_idm_tavorin_nyomtat();
-      }
-      refresh_menus_for_active();
-      return 1;
-    case 1001:
-    case 1002: fgv_idm_tavorin_export(); return 1;
-    case 1003: {
-      if (FuncReg.progtype != 100) return 1;
-      char name[8192] = "";
-      char* tmp = (char*)gettmpdir();
-      if (active_kind() == HK_JOGSZAB) {
-        export_html(active_slot(), tmp, (char*)"", name, sizeof name);
-        if (name[0]) StartBrowser(name, tmp, "HTML export szöveg", 1);
-      } else if (active_kind() == HK_CIMMUTATO) {
-        if (export_cimmut_html(active_slot(), tmp, name, sizeof name) == 0 && name[0])
-          StartBrowser(name, tmp, "HTML export címmutató", 1);
-      }
-      return 1;
-    }
-    case 1004: {
-      if (active_kind() != HK_JOGSZAB) return 1;
-      char name[8192] = "";
-      char* tmp = (char*)gettmpdir();
-      export_xml(active_slot(), tmp, (char*)"", name, sizeof name);
-      if (name[0]) StartBrowser(name, tmp, "XML", 1);
-      return 1;
-    }
-    case 1009: exit_program(); return 1;
-
-    // Searches.
-    case 1051:
-    case 10511:
-      if (MyGetMenuState(1051) == 2) {
-        box("Ehhez a kereséshez meg kell nyitnia egy adatbázist.");
-        return 1;
-      }
-      return oldszukit_command();
-    case 1052:
-      if (app_run_dialog("SZUKITDLG", dvd ? fgv_keres_fulltextalldb : fgv_keres_fulltext1db,
-                         1009) == 1) {
-        usagelog_fulltext("DLG_KERES_FULLTEXT");
-        if (dvd) {
-          fgv_idm_keres_fulltext_mind();
-          if (active_handle() > 0) st_frissit_mind(active_handle(), active_handle());
-        } else {
-          fgv_idm_keres_fulltext();
-        }
-      }
-      return 1;
-    case 1053:
-      if (app_run_dialog("KOZLONYSZUKITDLG", fgv_keres_kozlony, 1010) == 1) {
-        const tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
-        usagelog_dialog("DLG_KERES_KOZLONY", "%d@%d@%.16s@%.16s", r.kiadvany, r.ev, r.szam,
-                        r.leiras);
-        fgv_idm_keres_kozlony();
-      }
-      return 1;
-    case 1054:
-      if (app_run_dialog("FINDPARADLG", fgv_keres_para, 1014) == 1) {
-        usagelog_dialog("DLG_KERES_PARA", "%.32s", retstru_dlg_keres_para.text);
-        fgv_idm_keres_para();
-      }
-      return 1;
-    case 1055: targyszo_command(); return 1;
-    case 1056:
-      if (app_run_dialog("FINDDLG", fgv_keres_szoveg, 1013) == 1) {
-        const tag_retstru_dlg_keres_szoveg& r = retstru_dlg_keres_szoveg;
-        char text[64];
-        usagelog_narrow(r.text, text, sizeof text);
-        usagelog_dialog("DLG_KERES_SZOVEG", "%s@%d@%d@%d", text, r.scope, r.fromstart,
-                        r.wordmode);
-        fgv_idm_keres_szoveg();
-      }
-      return 1;
-    case 1057: fgv_idm_keres_kovetkezo(); return 1;
-    case 1058: fgv_idm_keres_elozo(); return 1;
-    case 1059:
-      if (app_run_dialog("KAPCSOLATDLG", fgv_keres_kapcsolatok, 1008) == 1) {
-        const tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;
-        usagelog_dialog("DLG_KERES_KAPCSOLATOK", "%d@%d@%.4s@%c@%.16s", r.ev, r.szam, r.kiterj,
-                        r.betu, r.para);
-        fgv_idm_keres_kapcsolatok();
-      }
-      return 1;
-    case 10594:
-      dialog_then("KAPCSOLATDLG", 1008, fgv_keres_kapcsolatok, fgv_idm_keres_kapcsolatokfull);
-      return 1;
-    case 10596:
-      dialog_then("KAPCSOLATDLG", 1008, fgv_keres_kapcsolatok,
-                  fgv_idm_keres_kapcsolatokhatalyos);
-      return 1;
-    case 1202:
-      if (app_run_dialog("ONLINESEARCH", fgv_keres_online, 1007) == 1) {
-        fgv_idm_keres_online(active_slot());
-        RefreshToolBar();
-        st_frissit_mind(2000, 4799);
-      }
-      return 1;
-    case 1600:
-    case 1700:
-      if (active_handle() < 0) return 1;
-      dt_ugras = xl_list_get_dbaseno(active_slot());
-      if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, 1007) == 1) {
-        RefreshToolBar();
-        st_frissit_mind(2000, 4799);
-        const tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
-        usagelog_dialog("DLG_KERES_UGRAS", "%d@%d@%.4s@%c@%.16s", r.ev, r.sorszam, r.kiterj,
-                        r.betu, r.rovid);
-        fgv_idm_keres_ugras(dt_ugras);
-      }
-      return 1;
-    case 1699:
-      if (app_run_dialog("DIRECTDLGDB", fgv_keres_ugrasdb, 1007) == 1)
-        fgv_idm_keres_ugrasdb(dt_ugras);
-      return 1;
-    case 1007: return dispatch_open_centre_lines();
-
-    // Options.
-    case 1060: dialog_then("FONTDLG", 1026, fgv_opcio_font, fgv_idm_opcio_font); return 1;
-    case 1061: dialog_then("COLORDLG", 1027, fgv_opcio_color, fgv_idm_opcio_color); return 1;
-    case 1062: dialog_then("TOOLBARDLG", 1029, fgv_opcio_toolbar, fgv_idm_opcio_toolbar); return 1;
-    case 1064:
-    case 1065:
-    case 1210:
-    case 10682: {
-      const char* name = id == 1064 ? "RENDSZEROPTIONSDLG"
-                         : id == 1065 ? "SZOVEGOPTIONSDLG" : "PRINTINGOPTIONSDLG";
-      int dlgid = id == 1064 ? 1031 : id == 1065 ? 1032 : 1035;
-      WndProcFn proc = id == 1064 ? fgv_opcio_rendszer
-                       : id == 1065 ? fgv_opcio_szoveg : fgv_opcio_nyomtatas_beallit;
-      int (*handler)() = id == 1064 ? fgv_idm_opcio_rendszer
-                         : id == 1065 ? fgv_idm_opcio_szoveg : fgv_idm_opcio_nyomtatas_beallit;
-      int r = app_run_dialog(name, proc, dlgid);
-      if (r == 1) handler();
-      if (r != DLG_NONE) OptionsSaved = 0;
-      return 1;
-    }
-    case 1066: PrinterSettingsDialog(0); return 1;
-    case 1067: app_run_dialog("ONLINEOPTIONS", fgv_online_options, 1061); return 1;
-    case 1069:
-      option_store->save();
-      SaveIniFile();
-      OptionsSaved = 1;
-      return 1;
-    case 1211:
-    case 10681:
-      dialog_then("LAPBEALLITDLG", 1034, fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal);
-      return 1;
-    case 10630: dialog_then("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, fgv_idm_opcio_ujinclude); return 1;
-    case 10631: dialog_then("DONTVENYINCLUDEDLG", 1020, fgv_opcio_dontveny, fgv_idm_opcio_dontveny); return 1;
-    case 10632: dialog_then("APEHINCLUDEDLG", 1022, fgv_opcio_apeh, fgv_idm_opcio_apeh); return 1;
-    case 10633: dialog_then("VERSENYINCLUDEDLG", 1021, fgv_opcio_verseny, fgv_idm_opcio_verseny); return 1;
-    case 10634: dialog_then("BHINCLUDEDLG", 1024, fgv_opcio_bh, fgv_idm_opcio_bh); return 1;
-    case 10635: dialog_then("SZKINCLUDEDLG", 1023, fgv_opcio_szk, fgv_idm_opcio_szk); return 1;
-    case 10636: dialog_then("KOMMINCLUDEDLG", 1025, fgv_opcio_komm, fgv_idm_opcio_komm); return 1;
-    case 10637: dialog_then("INDOKOLASINCLUDEDLG", 1049, fgv_opcio_indokol, fgv_idm_opcio_indokol); return 1;
-
-    // Windows.
-    case 1070: TileChildren(); return 1;
-    case 1071: CascadeChildren(); return 1;
-    case 1073:
-      if (active_handle() > 0) MyDestroyWindow(active_handle());
-      return 1;
-    case 1074: NextMDIChild(); return 1;
-    case 1075: PrevMDIChild(); return 1;
-    case 1076:
-      opcio_ablak_pult = !opcio_ablak_pult;
-      if (opcio_ablak_pult) ShowOutlookBar();
-      else HideOutlookBar();
-      MyCheckMenuItem(1076, opcio_ablak_pult ? 8 : 0);
-      return 1;
-    case 1077:
-      MyDestroyAllWindow();
-      menulst_frissit(0, -1);
-      return 1;
-
-    // Online update.
-    case 1008:
-      online_prologue();
-      fgv_idm_tavorin_telefonle();
-      online_requests->close();
-      return 1;
-    case 1010:
-    case 1011:
-      online_prologue();
-      if (id == 1010) fgv_idm_tavorin_szamla_reszletes();
-      else fgv_idm_tavorin_szamla_egyenleg();
-      online_epilogue();
-      return 1;
-    case 1014:
-      online_prologue();
-      // The unattended update logs in with the command line's credentials
-      // instead of asking.
-      if (argv_a) {
-        xl_online_nopassword(0, username, password);
-        xl_online_retrycount(0);
-      }
-      onlineloadtype = 2;
-      if (is_db_16_or_18()) {
-        // The machine goes on by itself for these two; the command only
-        // starts it.
-        onlineloadconttype = 2;
-        // A machine that could not start sends no completion: an unattended
-        // run would wait for it for ever.
-        if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0 && argv_a) CloseAppl();
-        return 1;
-      }
-      if (fgv_online_dbaseload(1, (char*)"", (char*)"", 1) == 0) {
-        if (argv_a) CloseAppl();
-        online_epilogue();
-      }
-      return 1;
-    case 1015:
-      if (active_kind() != HK_CIMMUTATO || !cimmut_has_marked(active_slot())) {
-        box("Nincs kijelölt sor!");
-        return 1;
-      }
-      online_prologue();
-      onlineloadtype = 3;
-      if (fgv_online_dbaseload(1, (char*)"", (char*)"", 0) == 0) online_epilogue();
-      return 1;
-    case 1016:
-      online_prologue();
-      onlineloadtype = 1;
-      if (is_db_16_or_18()) onlineloadconttype = 1;
-      online_requests->cimmutload(1, (char*)"", (char*)"");
-      return 1;
-    case 1204:
-      if (active_slot() >= 0 && xl_dbase_isonline(active_slot()))
-        fgv_wintrel(WM_COMMAND,
-                    active_kind() == HK_CIMMUTATO && cimmut_has_marked(active_slot())
-                        ? 1015
-                        : 1014,
-                    0);
-      return 1;
-    case 10131:
-    case 10132:
-    case 10133:
-      if (id == 10131) qiro_check_cimmut();
-      else if (id == 10132) qiro_check_alldb();
-      else qiro_check_text();
-      refresh_menus_for_active();
-      (void)lParam;
-      return 1;
-
-    // Help, information and favourites.
-    case 1080: ShowHelp(800); return 1;
-    case 1081: ShowHelp(809); return 1;
-    case 1090: {
-      int kind = active_kind();
-      ShowHelp(kind >= 1 && kind <= 8 ? 800 + kind : 800);
-      return 1;
-    }
-    case 1082: {
-      bool eu = FuncReg.progtype == 106 ||
-                (!dvd && active_slot() >= 0 && xl_dbase_no(active_slot()) == 49);
-      app_run_dialog(eu ? "EUTIPDLG" : "TIPDLG", eu ? fgv_sugo_eutippek : fgv_sugo_tippek, 1002);
-      return 1;
-    }
-    case 1083: app_run_dialog("PROGRAMINFO", fgv_sugo_program, 1037); return 1;
-    case 1089: app_run_dialog("ADATBAZISINFO", fgv_sugo_adatbazis, 1038); return 1;
-    case 1111: open_startpage(); return 1;
-    case 1200: fgv_idm_kedvenc_hozzad(); return 1;
-    case MENULST_MOREWINDOWS:
-      app_run_dialog("ABLAKOKDLG", fgv_ablakok, MENULST_MOREWINDOWS);
-      return 1;
-
-    // External documents and web pages.
-    case 1100: ShowHelpFile("", 0); return 1;
-    case 1101: ShowHelpFile("", 0); return 1;
-    case 1098: box("Ez a funkció csak a 32 bites Windows-os programból érhető el."); return 1;
-    case 1102: box("A program csak Windows 95/98/NT/2000 operációs rendszereken működik!"); return 1;
-    case 1105: box("Telepítse fel a szótárat a Tavorin Kodrix kiegészítő lemezről!"); return 1;
-
-    // Accepted without action.
-    case 0: case 1018: case 1047: case 1093: case 10031: case 10592: return 1;
-  }
+long command(unsigned id) {
+  for (const RouteTable& t : kRouteTables)
+    for (size_t i = 0; i < t.count; i++)
+      if (t.rows[i].id == id) return run_route(t.rows[i]);
   if (extdoc_command(id)) return 1;
   return -1;
 }
@@ -736,27 +942,29 @@ long command(unsigned id, unsigned long lParam) {
 long command_range(unsigned id) {
   int count = xl_dbase_count();
   // The favourites' items; the rest of the range once meant for them is
-  // accepted without action (1201, 1202, 1204, 1210 and 1211 are commands
-  // of their own).
+  // accepted without action (the commands of their own there are matched
+  // before).
   if (id >= KEDVENC_MENU_BASE && id < KEDVENC_MENU_BASE + KEDVENC_ROWS - 1) {
     doc_openers->open_favourite((int)id - KEDVENC_MENU_BASE);
     return 1;
   }
   if (id == 1203 || (id >= 1205 && id <= 1209) || (id >= 1212 && id <= 1299)) return 1;
-  if (id >= 1501 && (int)id <= 1500 + count) {
-    doc_openers->reopen_titles((int)id - 1501);
-    return 1;
-  }
-  if ((id >= 1601 && (int)id <= 1600 + count) || (id >= 1701 && (int)id <= 1700 + count)) {
-    dt_ugras = (int)id - (id >= 1701 ? 1701 : 1601);
-    if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, 1007) == 1) fgv_idm_keres_ugras(dt_ugras);
+  DbMenuFamily family;
+  int k;
+  if (dbmenu_item((int)id, &family, &k) && k < count) {
+    if (family == DBMENU_REOPEN) {
+      doc_openers->reopen_titles(k);
+      return 1;
+    }
+    dt_ugras = k;
+    if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, DLG_JUMP) == 1) fgv_idm_keres_ugras(dt_ugras);
     return 1;
   }
   if (id >= WINDOWMENU_FIRST && id <= WINDOWMENU_LAST) {
     SetActiveChild((int)id - 2000);
     return 1;
   }
-  if (id >= 20000) return 1;
+  if (id >= IDM_USER_FIRST) return 1;
   return 0;
 }
 
@@ -771,10 +979,10 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
       if (engwin_inpass()) return 0;
       int previous = GetLastCursor();
       if (previous != 2) MySetCursor(2);
-      long r = command(wParam, lParam);
+      long r = command(wParam);
       if (r == -1) r = command_range(wParam);
       // The gazette command without a list or text leaves the normal cursor.
-      if (r == -2 && wParam == 1046)
+      if (r == -2 && wParam == IDM_KOZLONYINFO)
         MySetCursor(0);
       else if (previous != 2)
         MySetCursor(previous);

@@ -5,6 +5,7 @@
 // function registry, the translation table, the start-up's menus and
 // command-line state, and the dispatcher.
 #include "app/engwin.h"
+#include "common/cmdids.h"
 
 #include <Xm/Xm.h>
 
@@ -34,7 +35,8 @@
 #include "app/winproc.h"
 #include "common/bookmark.h"
 #include "dialogs/searchdlg_results.h"
-#include "app/searchcmd_more.h"
+#include "app/onlineoffer.h"
+#include "app/searchopen.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -453,7 +455,7 @@ int EngineCloseJogszabWindow(int slot, int handle) {
   }
   if (handle == quickview_handle) {
     quickview_handle = -1;
-    MyCheckMenuItem(1029, 0);
+    MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, 0);
   }
   return 0;
 }
@@ -468,15 +470,15 @@ int AddDbasesToMenu() {
     if (xl_dbase_isselect(k) != 1 || xl_dbase_ismissingdbase(k) == 1) continue;
     const char* name = xl_dbase_shortname(k);
     if (!name || !name[0]) continue;
-    app_frame->append_menu(tintCimmutatoUjra, name, 0, 1501 + k);
+    app_frame->append_menu(tintCimmutatoUjra, name, 0, dbmenu_id(DBMENU_REOPEN, k));
     int dno = xl_dbase_dt2no(k);
     if (dno != 40 && dno != 66 && dno != 99) {
-      app_frame->append_menu(tintCimmutatoCtrlU, name, 0, 1701 + k);
-      app_frame->append_menu(tintKeresCtrlU, name, 0, 1601 + k);
+      app_frame->append_menu(tintCimmutatoCtrlU, name, 0, dbmenu_id(DBMENU_JUMP_TITLES, k));
+      app_frame->append_menu(tintKeresCtrlU, name, 0, dbmenu_id(DBMENU_JUMP_WINDOW, k));
     }
     added++;
   }
-  app_frame->delete_menu(tintCimmutatoUjra, 1500);
+  app_frame->delete_menu(tintCimmutatoUjra, IDM_CIMMUTATO_UJRA);
   return added;
 }
 
@@ -557,7 +559,7 @@ int fgv_idm_dbase_open() {
     return -1;
   }
   if (opciorendszer_szukit && !argv_r && !argv_s && !argv_a && xl_dbase_isonline(slot) != 1)
-    fgv_wintrel(WM_COMMAND, 1022, 0);
+    fgv_wintrel(WM_COMMAND, IDM_CIMMUTATO_TOPICLOAD, 0);
   return 0;
 }
 

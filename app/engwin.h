@@ -19,9 +19,9 @@
 struct tag_MenuStr;
 
 // Menu places of the database items, each ended by -1.
-extern int tintCimmutatoUjra[3];   // reopen title index (1501 + k)
-extern int tintCimmutatoCtrlU[3];  // jump in a database (1701 + k)
-extern int tintKeresCtrlU[3];      // jump in a database (1601 + k)
+extern int tintCimmutatoUjra[3];   // reopen title index (DBMENU_REOPEN)
+extern int tintCimmutatoCtrlU[3];  // jump in a database (DBMENU_JUMP_TITLES)
+extern int tintKeresCtrlU[3];      // jump in a database (DBMENU_JUMP_WINDOW)
 
 // ---- Window creation ----
 // Each answers the window's handle, or -1 when no window came about (the
@@ -84,11 +84,12 @@ long engwin_opened_seconds(int handle);
 // centre list) in a new window. 0, or -1 (nothing to open, the engine
 // refused, or no window could be made).
 int fgv_idm_dbase_open();
-// Reopens the title index of catalogue index `dbase` (menu items 1501 + k).
+// Reopens the title index of catalogue index `dbase` (the database menu's
+// reopen items, common/cmdids.h).
 int fgv_idm_cimmutato_ujra(int dbase);
 // The database items of the menus (program type 100 only): reopen and jump
 // items for every selected, present database with a short name; the
-// placeholder 1500 goes. Number of databases added.
+// placeholder IDM_CIMMUTATO_UJRA goes. Number of databases added.
 int AddDbasesToMenu();
 
 // ---- Finding windows ----

@@ -4,6 +4,7 @@
 // shows the command's text instead of handing the viewer a name it cannot
 // open.
 #include "app/extdocs.h"
+#include "common/cmdids.h"
 
 #include <sys/stat.h>
 
@@ -57,50 +58,60 @@ struct ExtDoc {
 };
 
 const ExtDoc kDocs[] = {
-    {1005, kBrowserPage, "online/jelszo", nullptr, "Online jelszó", kBrowserFailed},
-    {1087, kBrowserPage, "", nullptr, nullptr, kBrowserFailed},
-    {1095, kBrowserPage, "tippek", nullptr, nullptr, kBrowserFailed},
-    {1901, kBrowserPage, "kerdoiv", nullptr, nullptr, kBrowserFailed},
-    {11013, kBrowserPage, "megrendeles", nullptr, nullptr, kBrowserFailed},
-    {1310, kBrowserPage, "ado", nullptr, "Adó", kBrowserFailed},
-    {1311, kBrowserPage, "partnerek/1", nullptr, "Adó", nullptr},
-    {1312, kBrowserPage, "partnerek/2", nullptr, "Adó", nullptr},
-    {1313, kBrowserPage, "partnerek/3", nullptr, "Adó", nullptr},
-    {1314, kBrowserPage, "termekek/1", nullptr, "Adó", nullptr},
-    {1315, kBrowserPage, "termekek/2", nullptr, "Adó", nullptr},
-    {1316, kBrowserPage, "termekek/3", nullptr, "Adó", nullptr},
-    {1109, kBrowserFile, "szerzok.htm", nullptr, "Szerzők", kBrowserFailed},
-    {1092, kBrowserFile, "demo/bemutato.htm", nullptr, nullptr, kBrowserFailed},
-    {10966, kBrowserFile, "tananyag/index.htm", "tananyagdvd/index.htm", "Tananyag", nullptr},
-    {1085, kWord, "quibtb.doc", nullptr, nullptr, kWordFailed},
+    {IDM_ONLINE_PASSWORD, kBrowserPage, "online/jelszo", nullptr, "Online jelszó", kBrowserFailed},
+    {IDM_PAGE_HOME, kBrowserPage, "", nullptr, nullptr, kBrowserFailed},
+    {IDM_PAGE_TIPS, kBrowserPage, "tippek", nullptr, nullptr, kBrowserFailed},
+    {IDM_PAGE_KERDOIV, kBrowserPage, "kerdoiv", nullptr, nullptr, kBrowserFailed},
+    {IDM_PAGE_MEGRENDELES, kBrowserPage, "megrendeles", nullptr, nullptr, kBrowserFailed},
+    {IDM_PAGE_ADO, kBrowserPage, "ado", nullptr, "Adó", kBrowserFailed},
+    {IDM_PAGE_PARTNEREK1, kBrowserPage, "partnerek/1", nullptr, "Adó", nullptr},
+    {IDM_PAGE_PARTNEREK2, kBrowserPage, "partnerek/2", nullptr, "Adó", nullptr},
+    {IDM_PAGE_PARTNEREK3, kBrowserPage, "partnerek/3", nullptr, "Adó", nullptr},
+    {IDM_PAGE_TERMEKEK1, kBrowserPage, "termekek/1", nullptr, "Adó", nullptr},
+    {IDM_PAGE_TERMEKEK2, kBrowserPage, "termekek/2", nullptr, "Adó", nullptr},
+    {IDM_PAGE_TERMEKEK3, kBrowserPage, "termekek/3", nullptr, "Adó", nullptr},
+    {IDM_FILE_SZERZOK, kBrowserFile, "szerzok.htm", nullptr, "Szerzők", kBrowserFailed},
+    {IDM_FILE_BEMUTATO, kBrowserFile, "demo/bemutato.htm", nullptr, nullptr, kBrowserFailed},
+    {IDM_FILE_TANANYAG, kBrowserFile, "tananyag/index.htm", "tananyagdvd/index.htm", "Tananyag",
+     nullptr},
+    {IDM_WORD_QUIBTB, kWord, "quibtb.doc", nullptr, nullptr, kWordFailed},
     // The template the word processor starts from (its macro switches are
     // the other system's own).
-    {1086, kWord, "TVW.DOT", nullptr, nullptr, kWordFailed},
-    {1900, kWord, "reszvet.rtf", nullptr, nullptr, kWordFailed},
-    {1902, kWord, "kerdoiv.rtf", nullptr, nullptr, kWordFailed},
-    {11014, kWord, "megrend.rtf", nullptr, nullptr, kWordFailed},
-    {11009, kWord, "demo/megrendelo.rtf", nullptr, nullptr, "A WinWord elindítása nem sikerült!"},
-    {1104, kPdf, "hello.pdf", nullptr, nullptr, nullptr},
-    {1903, kPdf, "hirdetes.pdf", nullptr, nullptr, nullptr},
-    {10968, kPdf, "magazin.pdf", nullptr, nullptr, nullptr},
-    {1118, kPdf, "hirlevel.pdf", "hirleveldvd.pdf", nullptr, nullptr},
-    {1119, kPdf, "hirlevel2.pdf", nullptr, nullptr, nullptr},
-    {1091, kHelp, nullptr, nullptr, nullptr, nullptr},  // the registry names the file
-    {1099, kHelp, nullptr, nullptr, nullptr, nullptr},
-    {1096, kHelp, "ujdonsag.chm", nullptr, nullptr, nullptr},
-    {10967, kHelp, "hirek.chm", "hirekdvd.chm", nullptr, nullptr},
-    {1106, kRun, "demo/termek1.swf", nullptr, nullptr, kDemoFailed},
-    {1107, kRun, "demo/termek2.swf", nullptr, nullptr, kDemoFailed},
-    {1108, kRun, "demo/termek3.swf", nullptr, nullptr, kDemoFailed},
-    {11001, kRun, "demo/bemutato1.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11002, kRun, "demo/bemutato2.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11003, kRun, "demo/bemutato3.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11004, kRun, "demo/bemutato4.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11005, kRun, "demo/bemutato5.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11006, kRun, "demo/bemutato6.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11007, kRun, "demo/bemutato7.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {11008, kRun, "demo/bemutato8.swf", nullptr, nullptr, "A bemutato elindítása nem sikerült!"},
-    {1103, kRun, "ertesito", nullptr, nullptr,
+    {IDM_WORD_TEMPLATE, kWord, "TVW.DOT", nullptr, nullptr, kWordFailed},
+    {IDM_WORD_RESZVET, kWord, "reszvet.rtf", nullptr, nullptr, kWordFailed},
+    {IDM_WORD_KERDOIV, kWord, "kerdoiv.rtf", nullptr, nullptr, kWordFailed},
+    {IDM_WORD_MEGRENDELES, kWord, "megrend.rtf", nullptr, nullptr, kWordFailed},
+    {IDM_WORD_MEGRENDELO, kWord, "demo/megrendelo.rtf", nullptr, nullptr,
+     "A WinWord elindítása nem sikerült!"},
+    {IDM_PDF_HELLO, kPdf, "hello.pdf", nullptr, nullptr, nullptr},
+    {IDM_PDF_HIRDETES, kPdf, "hirdetes.pdf", nullptr, nullptr, nullptr},
+    {IDM_PDF_MAGAZIN, kPdf, "magazin.pdf", nullptr, nullptr, nullptr},
+    {IDM_PDF_HIRLEVEL, kPdf, "hirlevel.pdf", "hirleveldvd.pdf", nullptr, nullptr},
+    {IDM_PDF_HIRLEVEL2, kPdf, "hirlevel2.pdf", nullptr, nullptr, nullptr},
+    {IDM_HELP_1091, kHelp, nullptr, nullptr, nullptr, nullptr},  // the registry names the file
+    {IDM_HELP_1099, kHelp, nullptr, nullptr, nullptr, nullptr},
+    {IDM_HELP_UJDONSAG, kHelp, "ujdonsag.chm", nullptr, nullptr, nullptr},
+    {IDM_HELP_HIREK, kHelp, "hirek.chm", "hirekdvd.chm", nullptr, nullptr},
+    {IDM_DEMO_TERMEK1, kRun, "demo/termek1.swf", nullptr, nullptr, kDemoFailed},
+    {IDM_DEMO_TERMEK2, kRun, "demo/termek2.swf", nullptr, nullptr, kDemoFailed},
+    {IDM_DEMO_TERMEK3, kRun, "demo/termek3.swf", nullptr, nullptr, kDemoFailed},
+    {IDM_DEMO_BEMUTATO1, kRun, "demo/bemutato1.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO2, kRun, "demo/bemutato2.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO3, kRun, "demo/bemutato3.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO4, kRun, "demo/bemutato4.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO5, kRun, "demo/bemutato5.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO6, kRun, "demo/bemutato6.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO7, kRun, "demo/bemutato7.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_DEMO_BEMUTATO8, kRun, "demo/bemutato8.swf", nullptr, nullptr,
+     "A bemutato elindítása nem sikerült!"},
+    {IDM_RUN_ERTESITO, kRun, "ertesito", nullptr, nullptr,
      "A program nem található a gépen, telepítse a kiegészítő lemezről!"},
 };
 
@@ -149,8 +160,8 @@ bool run(const ExtDoc& d) {
     return StartBrowser(address.c_str(), nullptr, translated(d.title).c_str(), 0) == 1;
   }
   const char* name = FuncReg.dvd && d.what_dvd ? d.what_dvd : d.what;
-  if (d.id == 1091) name = FuncReg.helpfile1091;
-  if (d.id == 1099) name = FuncReg.helpfile1099;
+  if (d.id == IDM_HELP_1091) name = FuncReg.helpfile1091;
+  if (d.id == IDM_HELP_1099) name = FuncReg.helpfile1099;
   if (!name || !name[0]) return false;
   char path[APPDIR_LEN + 256];
   if (extdoc_progfile(name, path, sizeof path) != 0) return false;

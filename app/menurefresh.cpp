@@ -10,6 +10,7 @@
 #include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/apptext.h"
+#include "common/cmdids.h"
 #include "app/engwin.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
@@ -55,35 +56,64 @@ constexpr unsigned NONE = 0;
 }  // namespace
 
 const tagMenuLst menulst[MENULST_ROWS + 1] = {
-    {1052, TI},        {1000, S1TO8},     {1002, TI_LT},      {1001, TI_LT_CMP},
-    {1010, NONE},      {1011, NONE},      {1005, NOT10},      {1008, NOT10},
-    {1009, ALL},       {1013, NOT10},     {1014, TI},         {1015, TI},
-    {1204, TI},        {1016, TI},        {10131, TI_LT},     {10132, TI_LT},
-    {10133, LT},       {10202, TI},       {10203, TI},        {1020, TI},
-    {1021, TI},        {10201, TI},       {10211, TI},        {10244, TI},
-    {1022, TI},        {1023, TI},        {1024, TI},         {1025, TI},
-    {1026, TI},        {1027, TI_LT},     {1028, TI},         {1029, TI},
-    {103, ALL},        {102, TI},         {101, TI},          {1030, LT},
-    {1031, LT},        {1032, LT},        {1033, LT},         {10333, LT},
-    {1034, LT_CMP},    {1035, LT_CMP},    {1036, TI_LT_CMP},  {1037, LT_CMP},
-    {10371, LT_CMP},   {1038, LT},        {1039, ALL},        {1042, ALL},
-    {1041, NOT10},     {1040, LT},        {1043, LT},         {1044, LT},
-    {1045, LT},        {1046, TI_LT},     {1600, S1_3TO8},    {1700, S1_3TO8},
-    {1051, TI},        {10511, TI},       {1053, TI},         {1055, TI_LT},
-    {1056, S1TO4_6TO9}, {10591, S1_3TO7}, {1057, S1TO4_6TO8}, {1058, S1TO4_6TO8},
-    {1059, TI_LT},     {10594, TI_LT},    {10596, LT},        {10593, LT},
-    {1054, LT},        {1060, ALL},       {1061, ALL},        {1062, ALL},
-    {10630, ALL},      {10631, ALL},      {10632, ALL},       {10635, ALL},
-    {10633, ALL},      {10636, ALL},      {10634, ALL},       {1064, ALL},
-    {1065, ALL},       {10681, ALL},      {10682, ALL},       {1066, ALL},
-    {1067, ALL},       {1069, ALL},       {1070, WIN},        {1071, WIN},
-    {1072, WIN},       {1073, WIN},       {1074, WIN},        {1075, WIN},
-    {1077, WIN},       {1080, ALL},       {1090, ALL},        {10966, ALL},
-    {1081, ALL},       {1082, ALL},       {1118, ALL},        {1086, ALL},
-    {1087, ALL},       {1091, ALL},       {1089, ALL},        {1083, ALL},
-    {1200, LT},        {1098, TI},        {10299, TI},        {1202, TI},
-    {20000, ALL},      {20001, ALL},      {20002, ALL},       {20003, ALL},
-    {20004, ALL},      {20005, ALL},      {20006, ALL},       {-1, 0},
+    {IDM_KERES_FULLTEXT, TI}, {IDM_TAVORIN_NYOMTAT, S1TO8},
+    {IDM_TAVORIN_EXPORT2, TI_LT}, {IDM_TAVORIN_EXPORT, TI_LT_CMP},
+    {IDM_TAVORIN_SZAMLA_RESZLETES, NONE}, {IDM_TAVORIN_SZAMLA_EGYENLEG, NONE},
+    {IDM_ONLINE_PASSWORD, NOT10}, {IDM_TAVORIN_TELEFONLE, NOT10},
+    {IDM_TAVORIN_EXIT, ALL}, {IDM_DBASE_OPEN, NOT10},
+    {IDM_ONLINE_DBASELOAD, TI}, {IDM_ONLINE_DBASELOAD_SELE, TI},
+    {IDM_ONLINE_UPDATE, TI}, {IDM_ONLINE_CIMMUTLOAD, TI},
+    {IDM_QIRO_CIMMUT, TI_LT}, {IDM_QIRO_ALLDB, TI_LT},
+    {IDM_QIRO_TEXT, LT}, {IDM_CIMMUTATO_COMPARE, TI},
+    {IDM_CIMMUTATO_COMPARE_QIRO, TI}, {IDM_CIMMUTATO_TOPICSAVE, TI},
+    {IDM_CIMMUTATO_TOPICSAVE_SELE, TI}, {IDM_CIMMUTATO_TOPICSAVEEX, TI},
+    {IDM_CIMMUTATO_TOPICSAVEEX_SELE, TI}, {IDM_CIMMUTATO_TOPICRESAVE, TI},
+    {IDM_CIMMUTATO_TOPICLOAD, TI}, {IDM_CIMMUTATO_TOPICADD, TI},
+    {IDM_CIMMUTATO_TOPICDELETE, TI}, {IDM_CIMMUTATO_AKTSELE, TI},
+    {IDM_CIMMUTATO_FULLSELE, TI}, {IDM_CIMMUTATO_KILLSELE, TI_LT},
+    {IDM_CIMMUTATO_SZOVEGCIM, TI}, {IDM_CIMMUTATO_PREVIEW, TI},
+    {IDM_CIMMUTATO_TOPICIMPORT, ALL}, {IDM_CIMMUTATO_TOPICEXPORT_SELE, TI},
+    {IDM_CIMMUTATO_TOPICEXPORT, TI}, {IDM_SZOVEG_ALCIMEK, LT},
+    {IDM_SZOVEG_LABJEGYZETEK, LT}, {IDM_SZOVEG_TARGYSZAVAK, LT},
+    {IDM_SZOVEG_COMPARAL, LT}, {IDM_SZOVEG_GRVIZ, LT},
+    {IDM_SZOVEG_AKTSELE, LT_CMP}, {IDM_SZOVEG_FULLSELE, LT_CMP},
+    {IDM_SZOVEG_KILLSELE, TI_LT_CMP}, {IDM_SZOVEG_VALTOZAS, LT_CMP},
+    {IDM_SZOVEG_VALTOZO, LT_CMP}, {IDM_SZOVEG_MEGJEGYZES, LT},
+    {IDM_SZOVEG_ALLMEGJEGYZES, ALL}, {IDM_SZOVEG_ALLBOOKMARK, ALL},
+    {IDM_SZOVEG_LASTBOOKMARK, NOT10}, {IDM_SZOVEG_BOOKMARK, LT},
+    {IDM_IDOGEP_SZOVEGVALTOZAS, LT}, {IDM_IDOGEP_SZOVEGINFORMACIO, LT},
+    {IDM_IDOGEP_PARAINFORMACIO, LT}, {IDM_KOZLONYINFO, TI_LT},
+    {IDM_KERES_UGRAS, S1_3TO8}, {IDM_CIMMUTATO_UGRAS, S1_3TO8},
+    {IDM_KERES_OLDFULLTEXT, TI}, {IDM_KERES_OLDFULLTEXT2, TI},
+    {IDM_KERES_KOZLONY, TI}, {IDM_KERES_TARGYSZO, TI_LT},
+    {IDM_KERES_SZOVEG, S1TO4_6TO9}, {IDM_KERES_LINKBACK, S1_3TO7},
+    {IDM_KERES_KOVETKEZO, S1TO4_6TO8}, {IDM_KERES_ELOZO, S1TO4_6TO8},
+    {IDM_KERES_KAPCSOLATOK, TI_LT}, {IDM_KERES_KAPCSOLATOKFULL, TI_LT},
+    {IDM_KERES_KAPCSOLATOKHATALYOS, LT}, {IDM_KERES_HIVATKOZOTT, LT},
+    {IDM_KERES_PARA, LT}, {IDM_OPCIO_FONT, ALL},
+    {IDM_OPCIO_COLOR, ALL}, {IDM_OPCIO_TOOLBAR, ALL},
+    {IDM_OPCIO_UJINCLUDE, ALL}, {IDM_OPCIO_DONTVENY, ALL},
+    {IDM_OPCIO_APEH, ALL}, {IDM_OPCIO_SZK, ALL},
+    {IDM_OPCIO_VERSENY, ALL}, {IDM_OPCIO_KOMM, ALL},
+    {IDM_OPCIO_BH, ALL}, {IDM_OPCIO_RENDSZER, ALL},
+    {IDM_OPCIO_SZOVEG, ALL}, {IDM_OPCIO_NYOMTATAS_OLDAL2, ALL},
+    {IDM_OPCIO_NYOMTATAS_BEALLIT2, ALL}, {IDM_OPCIO_PRINTER, ALL},
+    {IDM_OPCIO_ONLINE, ALL}, {IDM_OPCIO_SAVE, ALL},
+    {IDM_WINDOW_TILE, WIN}, {IDM_WINDOW_CASCADE, WIN},
+    {IDM_WINDOW_ARRANGE, WIN}, {IDM_WINDOW_CLOSE, WIN},
+    {IDM_WINDOW_NEXT, WIN}, {IDM_WINDOW_PREV, WIN},
+    {IDM_WINDOW_CLOSEALL, WIN}, {IDM_SUGO_TARTALOM, ALL},
+    {IDM_SUGO_ABLAK, ALL}, {IDM_FILE_TANANYAG, ALL},
+    {IDM_SUGO_809, ALL}, {IDM_SUGO_TIPPEK, ALL},
+    {IDM_PDF_HIRLEVEL, ALL}, {IDM_WORD_TEMPLATE, ALL},
+    {IDM_PAGE_HOME, ALL}, {IDM_HELP_1091, ALL},
+    {IDM_SUGO_ADATBAZIS, ALL}, {IDM_SUGO_PROGRAM, ALL},
+    {IDM_KEDVENC_HOZZAAD, LT}, {IDM_IDOGEP_NAPTAR, TI},
+    {IDM_IDOGEP_DATESELECT, TI}, {IDM_KERES_ONLINE, TI},
+    {IDM_USER_FIRST, ALL}, {IDM_USER_FIRST + 1, ALL},
+    {IDM_USER_FIRST + 2, ALL}, {IDM_USER_FIRST + 3, ALL},
+    {IDM_USER_FIRST + 4, ALL}, {IDM_USER_FIRST + 5, ALL},
+    {IDM_USER_FIRST + 6, ALL}, {-1, 0},
 };
 
 // The toolkit's label change belongs to the dialog-control helpers; until
@@ -120,90 +150,104 @@ void by_list(int state, int slot) {
     char name[XL_PATHMAX + 2] = "", title[XL_CAPTIONLEN + 2] = "";
     named = xl_cimmut_szukitname(slot, name, title) == 0 && name[0];
   }
-  set(10244, named);
-  if (ti || lt) en(1046);
-  if (xl_text_isidogep(slot) != 1) grey({1043, 1037, 10371, 1033, 1044, 1045});
-  if (!kiadvany) grey(1053);
+  set(IDM_CIMMUTATO_TOPICRESAVE, named);
+  if (ti || lt) en(IDM_KOZLONYINFO);
+  if (xl_text_isidogep(slot) != 1)
+    grey({IDM_IDOGEP_SZOVEGVALTOZAS, IDM_SZOVEG_VALTOZAS, IDM_SZOVEG_VALTOZO, IDM_SZOVEG_COMPARAL,
+          IDM_IDOGEP_SZOVEGINFORMACIO, IDM_IDOGEP_PARAINFORMACIO});
+  if (!kiadvany) grey(IDM_KERES_KOZLONY);
   if (lt) {
-    grey(1053);
-    if (xl_text_lbjcount(slot) <= 0) grey(1031);
-    if (xl_text_tszcount(slot) <= 0) grey(1032);
-    if (xl_text_alcimcount(slot) <= 0) grey(1030);
-    set(1029, quickview_handle != -1 && mt_to_handle(slot, HK_JOGSZAB) == quickview_handle);
+    grey(IDM_KERES_KOZLONY);
+    if (xl_text_lbjcount(slot) <= 0) grey(IDM_SZOVEG_LABJEGYZETEK);
+    if (xl_text_tszcount(slot) <= 0) grey(IDM_SZOVEG_TARGYSZAVAK);
+    if (xl_text_alcimcount(slot) <= 0) grey(IDM_SZOVEG_ALCIMEK);
+    set(IDM_CIMMUTATO_PREVIEW,
+        quickview_handle != -1 && mt_to_handle(slot, HK_JOGSZAB) == quickview_handle);
   }
-  if ((ti || lt) && !xl_dbase_istszo(slot)) grey(1055);
+  if ((ti || lt) && !xl_dbase_istszo(slot)) grey(IDM_KERES_TARGYSZO);
   if (ti) {
-    if (xl_find_issearchword(slot) <= 0) grey({1057, 1058});
+    if (xl_find_issearchword(slot) <= 0) grey({IDM_KERES_KOVETKEZO, IDM_KERES_ELOZO});
     if (FuncReg.progtype != 119) {
       bool calendar = xl_dbase_isnaptar(slot) == 1;
-      set(1098, calendar);
-      set(10299, calendar);
+      set(IDM_IDOGEP_NAPTAR, calendar);
+      set(IDM_IDOGEP_DATESELECT, calendar);
     }
   } else if (xl_find_istopic(slot) <= 0 && xl_find_issearchword(slot) <= 0) {
-    grey({1057, 1058});
+    grey({IDM_KERES_KOVETKEZO, IDM_KERES_ELOZO});
   }
   bool changes = (lt || state == HK_COMPARAL) && xl_text_iskellkez(slot);
-  set(1037, changes);
-  set(10371, changes);
+  set(IDM_SZOVEG_VALTOZAS, changes);
+  set(IDM_SZOVEG_VALTOZO, changes);
 
   const char* const labels[3] = {"Címmutató kijelölése", "Teljes adatbázis kijelölése",
                                  "Szöveg kijelölése"};
   for (int k = 0; k < 3; k++) {
     char cwi[128];
-    MyModifyMenuString(10131 + k, apptext_cwi(labels[k], cwi, sizeof cwi));
+    MyModifyMenuString(IDM_QIRO_CIMMUT + k, apptext_cwi(labels[k], cwi, sizeof cwi));
   }
   // The automatic-download query always answers 0, so the watch items stay
   // greyed.
-  grey({10131, 10132, 10133});
-  for (int c : {10131, 10132, 10133}) MyCheckMenuItem(c, 0);
+  grey({IDM_QIRO_CIMMUT, IDM_QIRO_ALLDB, IDM_QIRO_TEXT});
+  for (int c : {IDM_QIRO_CIMMUT, IDM_QIRO_ALLDB, IDM_QIRO_TEXT}) MyCheckMenuItem(c, 0);
 
   if (xl_dbase_isonline(slot)) {
-    grey({1020, 1021, 1022, 1023, 1024});
-    if (ti) en({1020, 1021, 1022, 1023, 1024});
-    grey({1038, 1029});
-    set(1202, ti && (d == 16 || d == 18));
+    grey({IDM_CIMMUTATO_TOPICSAVE, IDM_CIMMUTATO_TOPICSAVE_SELE, IDM_CIMMUTATO_TOPICLOAD,
+          IDM_CIMMUTATO_TOPICADD, IDM_CIMMUTATO_TOPICDELETE});
+    if (ti)
+      en({IDM_CIMMUTATO_TOPICSAVE, IDM_CIMMUTATO_TOPICSAVE_SELE, IDM_CIMMUTATO_TOPICLOAD,
+          IDM_CIMMUTATO_TOPICADD, IDM_CIMMUTATO_TOPICDELETE});
+    grey({IDM_SZOVEG_MEGJEGYZES, IDM_CIMMUTATO_PREVIEW});
+    set(IDM_KERES_ONLINE, ti && (d == 16 || d == 18));
     if (xl_dbase_isindex(slot) <= 0) {
-      grey({1051, 10511});
-      set(1052, FuncReg.dvd != 0);
+      grey({IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2});
+      set(IDM_KERES_FULLTEXT, FuncReg.dvd != 0);
     } else if (ti) {
-      en({1051, 10511, 1052});
+      en({IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2, IDM_KERES_FULLTEXT});
     } else {
-      grey({1051, 10511, 1052});
+      grey({IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2, IDM_KERES_FULLTEXT});
     }
-    grey({1059, 10594, 10593});
+    grey({IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
   } else {
-    grey({1014, 1015, 1204, 1016, 1202});
+    grey({IDM_ONLINE_DBASELOAD, IDM_ONLINE_DBASELOAD_SELE, IDM_ONLINE_UPDATE, IDM_ONLINE_CIMMUTLOAD,
+          IDM_KERES_ONLINE});
     if (ti) {
-      en(1029);
-      MyCheckMenuItem(1029, quickview_handle != -1 ? MF_TK_CHECKED : 0);
+      en(IDM_CIMMUTATO_PREVIEW);
+      MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, quickview_handle != -1 ? MF_TK_CHECKED : 0);
     }
   }
 
   if (xl_text_ishtmlexport(slot) == 1) {
-    set(1003, ti || lt);
-    set(1004, lt);
-    set(10031, !lt);
+    set(IDM_EXPORT_HTML, ti || lt);
+    set(IDM_EXPORT_XML, lt);
+    set(IDM_EXPORT_OTHER, !lt);
   } else {
-    grey({1003, 10031, 1004});
+    grey({IDM_EXPORT_HTML, IDM_EXPORT_OTHER, IDM_EXPORT_XML});
   }
   if (d > 79) {
-    if (!lt) en({1051, 10511, 1052});
-    grey(1033);
+    if (!lt) en({IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2, IDM_KERES_FULLTEXT});
+    grey(IDM_SZOVEG_COMPARAL);
   }
-  if (in(d, {13, 14, 42})) grey(1054);
+  if (in(d, {13, 14, 42})) grey(IDM_KERES_PARA);
   if (state == HK_CENTER &&
       (d > 79 || in(d, {11, 26, 27, 28, 30, 31, 32, 33, 40, 42, 44, 67, 71, 74})))
-    en({1051, 10511});
-  if ((d >= 60 && d <= 66) || d == 42) grey({10630, 10634, 10632, 10635, 10633, 10636, 10631});
-  if (in(d, {2, 10, 15, 40, 42, 54}) || (d >= 63 && d <= 66)) grey({1059, 10594, 10593, 1600});
-  if (d == 49 || (d >= 51 && d <= 55)) grey({1059, 10594, 10593});
-  if (d == 74) grey(1600);
-  if (d == 34) en({1600, 1051, 10511, 1052, 1059, 10594, 10593});
-  if ((d >= 50 && d <= 53) || (d >= 57 && d <= 59)) grey(1055);
-  if (FuncReg.progtype != 119 && !kiadvany) grey(1046);
-  if (isundo() == 0) grey(10591);
-  if (d == 40) grey({10593, 1059, 10594});
-  if (d == 32) grey({10593, 10594});
+    en({IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2});
+  if ((d >= 60 && d <= 66) || d == 42)
+    grey({IDM_OPCIO_UJINCLUDE, IDM_OPCIO_BH, IDM_OPCIO_APEH, IDM_OPCIO_SZK, IDM_OPCIO_VERSENY,
+          IDM_OPCIO_KOMM, IDM_OPCIO_DONTVENY});
+  if (in(d, {2, 10, 15, 40, 42, 54}) || (d >= 63 && d <= 66))
+    grey(
+        {IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT, IDM_KERES_UGRAS});
+  if (d == 49 || (d >= 51 && d <= 55))
+    grey({IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
+  if (d == 74) grey(IDM_KERES_UGRAS);
+  if (d == 34)
+    en({IDM_KERES_UGRAS, IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2, IDM_KERES_FULLTEXT,
+        IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
+  if ((d >= 50 && d <= 53) || (d >= 57 && d <= 59)) grey(IDM_KERES_TARGYSZO);
+  if (FuncReg.progtype != 119 && !kiadvany) grey(IDM_KOZLONYINFO);
+  if (isundo() == 0) grey(IDM_KERES_LINKBACK);
+  if (d == 40) grey({IDM_KERES_HIVATKOZOTT, IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL});
+  if (d == 32) grey({IDM_KERES_HIVATKOZOTT, IDM_KERES_KAPCSOLATOKFULL});
 }
 
 }  // namespace
@@ -212,27 +256,35 @@ int menulst_frissit(int state, int slot) {
   if (state >= 0 && state < MENULST_STATES)
     for (const tagMenuLst* r = menulst; r->command != -1; r++)
       set(r->command, (r->states & bit(state)) != 0);
-  for (int c = 10631; c <= 10637; c++) set(c, opcioinclude_radio == 0);
+  for (int c = IDM_OPCIO_DONTVENY; c <= IDM_OPCIO_INDOKOL; c++) set(c, opcioinclude_radio == 0);
   // Not in the table, yet they act only on these windows: copying on a law
   // text or a comparison, counting on a law text or a title index.
-  set(1012, state == HK_JOGSZAB || state == HK_COMPARAL);
-  set(1201, state == HK_CIMMUTATO || state == HK_JOGSZAB);
+  set(IDM_SZOVEG_CLIPBOARD, state == HK_JOGSZAB || state == HK_COMPARAL);
+  set(IDM_COUNTS, state == HK_CIMMUTATO || state == HK_JOGSZAB);
   if (state != 0 && slot >= 0) by_list(state, slot);
-  if (FuncReg.dvd) en(1052);
+  if (FuncReg.dvd) en(IDM_KERES_FULLTEXT);
   if (state != 0 && slot >= 0 && xl_dbase_type(xl_list_get_dbaseno(slot)) == 117)
-    grey({1002, 1001, 1000});
-  grey({1067, 1086, 1102, 1080, 1090, 1092, 1104, 1105, 1093, 1108, 1107, 1106, 1091});
-  en({1096, 1013});
+    grey({IDM_TAVORIN_EXPORT2, IDM_TAVORIN_EXPORT, IDM_TAVORIN_NYOMTAT});
+  grey({IDM_OPCIO_ONLINE, IDM_WORD_TEMPLATE, IDM_WINDOWS_ONLY, IDM_SUGO_TARTALOM, IDM_SUGO_ABLAK,
+        IDM_FILE_BEMUTATO, IDM_PDF_HELLO, IDM_SZOTAR, IDM_NOACTION_1093, IDM_DEMO_TERMEK3,
+        IDM_DEMO_TERMEK2, IDM_DEMO_TERMEK1, IDM_HELP_1091});
+  en({IDM_HELP_UJDONSAG, IDM_DBASE_OPEN});
   switch (FuncReg.progtype) {
-    case 102: grey({1118, 1005, 1008}); break;
+    case 102: grey({IDM_PDF_HIRLEVEL, IDM_ONLINE_PASSWORD, IDM_TAVORIN_TELEFONLE}); break;
     case 103:
-    case 107: grey(1082); break;
+    case 107: grey(IDM_SUGO_TIPPEK); break;
     case 104:
-    case 105: grey({1082, 10631, 10632, 10633, 10634, 10635, 10636, 1032}); break;
-    case 106: grey({1005, 1008}); break;
-    case 108: grey({1043, 1037, 10371, 1059, 10594, 10593}); break;
-    case 116: grey(1118); break;
-    case 119: grey({1002, 1001}); break;
+    case 105:
+      grey({IDM_SUGO_TIPPEK, IDM_OPCIO_DONTVENY, IDM_OPCIO_APEH, IDM_OPCIO_VERSENY, IDM_OPCIO_BH,
+            IDM_OPCIO_SZK, IDM_OPCIO_KOMM, IDM_SZOVEG_TARGYSZAVAK});
+      break;
+    case 106: grey({IDM_ONLINE_PASSWORD, IDM_TAVORIN_TELEFONLE}); break;
+    case 108:
+      grey({IDM_IDOGEP_SZOVEGVALTOZAS, IDM_SZOVEG_VALTOZAS, IDM_SZOVEG_VALTOZO,
+            IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
+      break;
+    case 116: grey(IDM_PDF_HIRLEVEL); break;
+    case 119: grey({IDM_TAVORIN_EXPORT2, IDM_TAVORIN_EXPORT}); break;
   }
   return 0;
 }

@@ -8,6 +8,8 @@
 #ifndef XT_APP_MENUREFRESH_H
 #define XT_APP_MENUREFRESH_H
 
+#include "common/cmdids.h"
+
 enum { MENULST_STATES = 11, MENULST_ROWS = 115 };
 
 // One row: a command and, per refresh state (bit k for state k: 0 no window,
@@ -28,7 +30,7 @@ int menulst_frissit(int state, int slot);
 // The window menu lists the first nine windows as items of their own
 // (command handle + 2000); with more, the item "További ablakok..."
 // (MENULST_MOREWINDOWS) opens the window dialog, which lists them all.
-enum { MENULST_MOREWINDOWS = 1078 };  // the command and the dialog's id
+enum { MENULST_MOREWINDOWS = IDM_WINDOW_MORE };  // the command and the dialog's id
 
 // The window menu's entry of a window; a title of more than 120 characters
 // is first cut to 119 in the caller's buffer. An entry the handle already

@@ -5,6 +5,7 @@
 // search finds the first hit from the current line. Window calls go through
 // the core's services (app/appservices.h) so that the tests can record them.
 #include "app/searchcmd.h"
+#include "common/cmdids.h"
 
 #include <cstring>
 #include <cwchar>
@@ -260,7 +261,7 @@ int fgv_idm_keres_fulltext() {
   app_frame->menus(HK_CIMMUTATO, list);
   if (xl_cimmut_paracount(list) <= 0) {
     cmdh::box(kNoMatch);
-    MyEnableMenuItem(1046, 2);
+    MyEnableMenuItem(IDM_KOZLONYINFO, 2);
   }
   return 0;
 }

@@ -24,6 +24,6 @@ int fgv_idm_keres_kovetkezo();
 int fgv_idm_keres_elozo();
 
 // Gazette issue, keyword, relations, jump and online search commands.
-#include "app/searchcmd_more.h"
+#include "app/searchopen.h"
 
 #endif

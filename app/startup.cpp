@@ -3,8 +3,9 @@
 // the engine's life cycle and start, the function registry, the resource
 // readers, the toolkit's frame and menus, the dispatcher, the message box,
 // the settings and the outside-program launchers.
-#include "app/startup.h"
 #include "app/appservices.h"
+#include "app/startup.h"
+#include "common/cmdids.h"
 #include "app/cmdhandlers.h"
 #include "app/online_services.h"
 #include "app/dialog_services.h"
@@ -405,10 +406,10 @@ long fgv_wm_appl_started() {
   if (opcio_ablak_restore) restoresavedwindows();
   if (xl_dbase_isSdbase() == 1) {
     int path[2] = {4, -1};
-    MyInsertMenu(path, 1001, "HTML export", 0, 1003);
-    MyInsertMenu(path, 10031, "XML export", 0, 1004);
-    MyEnableMenuItem(1003, 1);
-    MyEnableMenuItem(1004, 1);
+    MyInsertMenu(path, IDM_TAVORIN_EXPORT, "HTML export", 0, IDM_EXPORT_HTML);
+    MyInsertMenu(path, IDM_EXPORT_OTHER, "XML export", 0, IDM_EXPORT_XML);
+    MyEnableMenuItem(IDM_EXPORT_HTML, 1);
+    MyEnableMenuItem(IDM_EXPORT_XML, 1);
   }
   bool start_actions = false;
   if (argv_r) {
@@ -423,7 +424,7 @@ long fgv_wm_appl_started() {
     if (dt != -1) {
       retstru_dlg_dbase_open = dt;
       doc_openers->open_database();
-      fgv_wintrel(WM_COMMAND, 1014, 0);
+      fgv_wintrel(WM_COMMAND, IDM_ONLINE_DBASELOAD, 0);
     }
   } else {
     start_actions = true;
@@ -446,12 +447,12 @@ long fgv_wm_appl_started() {
     bool tips = type == 107 || type == 117 || type == 118 ? false
                 : type == 106                           ? opciorendszer_eutippek != 0
                                                         : opciorendszer_tippek != 0;
-    if (tips) fgv_wintrel(WM_COMMAND, 1082, 0);
+    if (tips) fgv_wintrel(WM_COMMAND, IDM_SUGO_TIPPEK, 0);
     if (opciorendszer_autoload) {
       retstru_dlg_dbase_open = opciorendszer_lastdatabase_dt;
       if (retstru_dlg_dbase_open != -1) doc_openers->open_database();
     } else {
-      fgv_wintrel(WM_COMMAND, 1013, 0);
+      fgv_wintrel(WM_COMMAND, IDM_DBASE_OPEN, 0);
     }
   }
   appl_started = 1;
@@ -468,11 +469,11 @@ long fgv_wm_appl_init() {
   if (FuncReg.dvd) {
     int window[2] = {6, -1};
     int help[2] = {7, -1};
-    MyDeleteMenu(window, 1077);
-    MyDeleteMenu(window, 1077);
-    MyDeleteMenu(window, 1076);
-    MyDeleteMenu(window, 1047);
-    MyDeleteMenu(help, 1111);
+    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
+    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
+    MyDeleteMenu(window, IDM_WINDOW_PULT);
+    MyDeleteMenu(window, IDM_WINDOW_LIST);
+    MyDeleteMenu(help, IDM_STARTPAGE);
   }
   return 1;
 }

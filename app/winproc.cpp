@@ -2,8 +2,9 @@
 // winproc.h). Relies on the engine windows, the engine's list accessors,
 // openers and result checks, the toolkit's window forwarders, the function
 // registry, the translation table and the start-up's state.
-#include "app/appoptions.h"
 #include "app/appservices.h"
+#include "app/appoptions.h"
+#include "common/cmdids.h"
 #include "app/winproc.h"
 #include "app/winproc_center.h"
 #include "app/winproc_icons.h"
@@ -19,7 +20,7 @@
 #include "dialogs/infodlg.h"
 #include "common/apptext.h"
 #include "app/cmdhandlers.h"
-#include "app/dispatch_more.h"
+#include "app/windowcmds.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "app/engwin.h"
@@ -30,7 +31,8 @@
 #include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
-#include "app/searchcmd_more.h"
+#include "app/onlineoffer.h"
+#include "app/searchopen.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_lookup.h"
@@ -154,8 +156,9 @@ void log_textarea(unsigned handle) {
 }
 
 // The closing of a title index, centre or law text of program type 118
-// opens database 74 when no other window is left and the program goes on.
-void reopen_118() {
+// opens that edition's home database (74) when no other window is left and
+// the program goes on.
+void reopen_home_database_when_last_closed() {
   if (FuncReg.progtype != 118 || exitprg) return;
   if (app_frame->active() != -1) return;
   int dt = xl_dbase_no2dt(74);
@@ -173,7 +176,7 @@ void drop_quickview() {
     EngwinPass p;
     xl_text_close(handle_to_mt(h));
   }
-  MyCheckMenuItem(1029, 0);
+  MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, 0);
 }
 
 // With a quick view open, the view follows the title index's current row:
@@ -545,7 +548,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
         xl_cimmut_close(slot);
       }
       drop_quickview();
-      reopen_118();
+      reopen_home_database_when_last_closed();
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
     case WM_LST_RELOAD: {
@@ -589,7 +592,7 @@ long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
         EngwinPass p;
         xl_center_close(slot);
       }
-      reopen_118();
+      reopen_home_database_when_last_closed();
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
     case WM_LST_CURCHANGE:
@@ -615,7 +618,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
         EngwinPass p;
         xl_text_close(slot);
       }
-      reopen_118();
+      reopen_home_database_when_last_closed();
       return 1;
     case WM_TXT_CREATE: {
       AddHandle((int)wParam);

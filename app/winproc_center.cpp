@@ -1,5 +1,6 @@
 // Application core: activating a centre line (see winproc_center.h).
 #include "app/winproc_center.h"
+#include "common/cmdids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -126,7 +127,7 @@ long open_list(unsigned handle, int slot, long row, int type) {
   if (engwin_show_titles(dt, list, "XL_CENTERCIMMUT|XL_CENTERTOPIC") < 0) return 1;
   if (type == XL_CENTER_CIMMUTATO && opciorendszer_szukit && !argv_r && !argv_s && !argv_a &&
       online != 1)
-    fgv_wintrel(WM_COMMAND, 1022, 0);
+    fgv_wintrel(WM_COMMAND, IDM_CIMMUTATO_TOPICLOAD, 0);
   return 1;
 }
 

@@ -1,5 +1,6 @@
 // Application core: the margin icons of a law text (see winproc_icons.h).
 #include "app/winproc_icons.h"
+#include "common/cmdids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -313,10 +314,10 @@ int winproc_icon_click(unsigned handle, int slot, long para, unsigned index) {
       // The keyword command without its own keyword list: the paragraph's.
       tszoflag = 0;
       app_frame->activate((int)handle);
-      fgv_wintrel(WM_COMMAND, 1055, 0);
+      fgv_wintrel(WM_COMMAND, IDM_KERES_TARGYSZO, 0);
       tszoflag = 1;
       break;
-    case 0xFFF1: fgv_wintrel(WM_COMMAND, 1038, 0); break;
+    case 0xFFF1: fgv_wintrel(WM_COMMAND, IDM_SZOVEG_MEGJEGYZES, 0); break;
     case 0xFFF3: same_name_in(slot, 4, kT4); break;
     case 0xFFF4:
     case 0xFFF5:

@@ -39,7 +39,7 @@ char frontstr[16] = "";
 
 namespace {
 
-enum { DLG_MAIN = 1009, DLG_SZAVAK = 1091, DLG_EV = 1092, DLG_DBASE = 1095 };
+enum { DLG_MAIN = DLG_FULLTEXT, DLG_SZAVAK = 1091, DLG_EV = 1092, DLG_DBASE = 1095 };
 
 tag_retstru_dlg_keres_fulltext& R() { return retstru_dlg_keres_fulltext; }
 // The topic is a packed record: its fields are reached through byte offsets

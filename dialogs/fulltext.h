@@ -10,6 +10,9 @@
 
 #include "dialogs/fulltext_results.h"
 
+// The full-text search dialog's id (SZUKITDLG).
+enum { DLG_FULLTEXT = 1009 };
+
 // Condition kinds, in the order of the condition list.
 enum {
   FT_FOCIM = 0,   // main-title words

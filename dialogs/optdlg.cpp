@@ -108,7 +108,7 @@ void zoom_fill(int dlg, int id, int print) {
   }
 }
 
-const int kFontDlg = 1026;
+const int kFontDlg = DLG_OPT_FONT;
 char* font_list = nullptr;
 int fontcount = 0;
 
@@ -177,7 +177,7 @@ const CustomColor kCustom[20] = {
     {"Szöveg kapcsolatok háttér", &color_egyedi_szoveg_linkbk},
 };
 
-const int kColorDlg = 1027, kColorSet = 1028;
+const int kColorDlg = DLG_OPT_COLOR, kColorSet = DLG_OPT_COLOR_SET;
 // Set while the program itself fills the fields, so the fields' change
 // notifications do not store half-filled colours.
 int colorset_filling = 0;
@@ -215,7 +215,7 @@ void colorset_show_row() {
 
 // ---------------------------------------------------------------- toolbar
 
-const int kToolbarDlg = 1029, kToolbarSet = 1030;
+const int kToolbarDlg = DLG_OPT_TOOLBAR, kToolbarSet = DLG_OPT_TOOLBAR_SET;
 const char kSeparatorText[] = "--------";
 char kNoPicture[] = "";
 
@@ -349,7 +349,7 @@ long single_include(const SingleInclude& s, unsigned msg, unsigned w) {
   return 0;
 }
 
-const int kUjAll = 1050;
+const int kUjAll = DLG_OPT_UJALLINCLUDE;
 const int kUjPerKind[] = {228, 231, 232, 256, 11251, 236, 235, 240, 241, 227, 233, 238};
 const int kUjYears[] = {225, 226, 900, 901, 902};
 const int kUjMode[] = {251, 253, 252};  // mode 0, 1, 2
@@ -572,7 +572,7 @@ long fgv_opcio_toolbar_set(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- RENDSZEROPTIONSDLG
 
 long fgv_opcio_rendszer(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1031;
+  const int d = DLG_OPT_RENDSZER;
   const Box common[] = {{270, &opciorendszer_tippek}, {277, &opciorendszer_unicode},
                         {271, &opciorendszer_autoload}, {272, &opciorendszer_szukit},
                         {275, &opciorendszer_ido}};
@@ -644,7 +644,7 @@ long fgv_opcio_rendszer(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- SZOVEGOPTIONSDLG
 
 long fgv_opcio_szoveg(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1032;
+  const int d = DLG_OPT_SZOVEG;
   const Box boxes[] = {{270, &opcioszoveg_kep},       {271, &opcioszoveg_valtozott_bekezdes},
                        {275, &opcioszoveg_valtozo_bekezdes}, {272, &opcioszoveg_targyszo},
                        {274, &opcioszoveg_zaszlo},    {273, &opcioszoveg_egyuttmozgas}};
@@ -672,7 +672,7 @@ long fgv_opcio_szoveg(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- PRINTINGOPTIONSDLG
 
 long fgv_opcio_nyomtatas_beallit(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1035;
+  const int d = DLG_OPT_NYOMTATAS_BEALLIT;
   const Box boxes[] = {{270, &opcionyomtatas_checkoldalszam},
                        {271, &opcionyomtatas_tartalom},
                        {273, &opcionyomtatas_kethasab},
@@ -711,7 +711,7 @@ long fgv_opcio_nyomtatas_beallit(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- LAPBEALLITDLG
 
 long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1034;
+  const int d = DLG_OPT_NYOMTATAS_OLDAL;
   const int ids[] = {287, 286, 281, 282, 285};
   int* opts[] = {&opcionyomtatasoldal_leftmargo, &opcionyomtatasoldal_rightmargo,
                  &opcionyomtatasoldal_header, &opcionyomtatasoldal_footer,
@@ -742,26 +742,29 @@ long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- includes
 
 long fgv_opcio_dontveny(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1020, &opcioinclude_dontvenyradio, 3, nullptr}, msg, w);
+  return single_include({DLG_OPT_DONTVENY, &opcioinclude_dontvenyradio, 3, nullptr}, msg, w);
 }
 long fgv_opcio_verseny(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1021, &opcioinclude_versenyradio, 2, &retstru_dlg_opcio_verseny}, msg, w);
+  return single_include(
+      {DLG_OPT_VERSENY, &opcioinclude_versenyradio, 2, &retstru_dlg_opcio_verseny}, msg, w);
 }
 long fgv_opcio_apeh(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1022, &opcioinclude_apehradio, 3, &retstru_dlg_opcio_apeh}, msg, w);
+  return single_include({DLG_OPT_APEH, &opcioinclude_apehradio, 3, &retstru_dlg_opcio_apeh}, msg,
+                        w);
 }
 long fgv_opcio_szk(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1023, &opcioinclude_szkradio, 3, &retstru_dlg_opcio_szk}, msg, w);
+  return single_include({DLG_OPT_SZK, &opcioinclude_szkradio, 3, &retstru_dlg_opcio_szk}, msg, w);
 }
 long fgv_opcio_bh(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1024, &opcioinclude_bhradio, 2, &retstru_dlg_opcio_bh}, msg, w);
+  return single_include({DLG_OPT_BH, &opcioinclude_bhradio, 2, &retstru_dlg_opcio_bh}, msg, w);
 }
 long fgv_opcio_komm(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1025, &opcioinclude_kommradio, 2, &retstru_dlg_opcio_komm}, msg, w);
+  return single_include({DLG_OPT_KOMM, &opcioinclude_kommradio, 2, &retstru_dlg_opcio_komm}, msg,
+                        w);
 }
 long fgv_opcio_indokol(unsigned msg, unsigned w, unsigned long) {
-  return single_include({1049, &opcioinclude_indokolradio, 2, &retstru_dlg_opcio_indokol}, msg,
-                        w);
+  return single_include(
+      {DLG_OPT_INDOKOL, &opcioinclude_indokolradio, 2, &retstru_dlg_opcio_indokol}, msg, w);
 }
 
 long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
@@ -887,7 +890,7 @@ std::vector<AllKind> all_kinds() {
 }  // namespace
 
 long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1050;
+  const int d = DLG_OPT_UJALLINCLUDE;
   if (msg == WM_INITDIALOG) {
     radio_show(d, 3010, kIncludeIds, 2, opcioinclude_radio);
     for (const AllKind& k : all_kinds()) radio_show(d, k.group, k.ids, k.n, *k.option);
@@ -921,7 +924,7 @@ long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
 
 namespace {
 
-const int kPrintDlg = 1033;
+const int kPrintDlg = DLG_OPT_NYOMTATAS;
 const int kScope[] = {251, 252, 253};
 const int kSideList[] = {1113, 1114, 1115, 1112, 112, 235, 236};
 int print_kind = 0;  // kind of the window being printed
@@ -1049,14 +1052,15 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
       return 1;
     case 1113: print_start(); return 1;
     case 110:
-      if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg, 1034) == 1034 &&
-          app_exec_dialog(1034) == 1)
+      if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg,
+                          DLG_OPT_NYOMTATAS_OLDAL) == DLG_OPT_NYOMTATAS_OLDAL &&
+          app_exec_dialog(DLG_OPT_NYOMTATAS_OLDAL) == 1)
         dialog_app().apply_page_settings();
       return 1;
     case 116:
-      if (CreateDialogBox("PRINTINGOPTIONSDLG", fgv_opcio_nyomtatas_beallit, kPrintDlg, 1035) ==
-              1035 &&
-          app_exec_dialog(1035) == 1)
+      if (CreateDialogBox("PRINTINGOPTIONSDLG", fgv_opcio_nyomtatas_beallit, kPrintDlg,
+                          DLG_OPT_NYOMTATAS_BEALLIT) == DLG_OPT_NYOMTATAS_BEALLIT &&
+          app_exec_dialog(DLG_OPT_NYOMTATAS_BEALLIT) == 1)
         dialog_app().apply_print_settings();
       return 1;
     case 111: PrinterSettingsDialog(0); return 1;

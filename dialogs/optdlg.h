@@ -7,6 +7,28 @@
 #ifndef XT_DIALOGS_OPTDLG_H
 #define XT_DIALOGS_OPTDLG_H
 
+// Dialog ids of the option dialogs (template ids, not commands).
+enum {
+  DLG_OPT_FONT = 1026,
+  DLG_OPT_COLOR = 1027,
+  DLG_OPT_COLOR_SET = 1028,
+  DLG_OPT_TOOLBAR = 1029,
+  DLG_OPT_TOOLBAR_SET = 1030,
+  DLG_OPT_RENDSZER = 1031,
+  DLG_OPT_SZOVEG = 1032,
+  DLG_OPT_NYOMTATAS = 1033,
+  DLG_OPT_NYOMTATAS_OLDAL = 1034,
+  DLG_OPT_NYOMTATAS_BEALLIT = 1035,
+  DLG_OPT_DONTVENY = 1020,
+  DLG_OPT_VERSENY = 1021,
+  DLG_OPT_APEH = 1022,
+  DLG_OPT_SZK = 1023,
+  DLG_OPT_BH = 1024,
+  DLG_OPT_KOMM = 1025,
+  DLG_OPT_INDOKOL = 1049,
+  DLG_OPT_UJALLINCLUDE = 1050
+};
+
 long fgv_opcio_font(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_color(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_opcio_color_set(unsigned msg, unsigned wParam, unsigned long lParam);

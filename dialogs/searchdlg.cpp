@@ -33,7 +33,7 @@ tag_retstru_dlg_keres_targyszavak_szavak retstru_dlg_keres_targyszavak_szavak;
 
 namespace {
 
-enum { kFindDlg = 1013, kParaDlg = 1014, kOnlineDlg = 1007 };
+enum { kFindDlg = DLG_FIND, kParaDlg = DLG_FINDPARA, kOnlineDlg = DLG_ONLINESEARCH };
 enum { kHistoryKeys = 12, kHistoryText = 128 };
 // Window kinds of the active child (handle kinds).
 enum { kKindTitleIndex = 1, kKindLawText = 3, kKindCompare = 8 };

@@ -8,6 +8,10 @@
 
 #include "dialogs/searchdlg_results.h"
 
+// Dialog ids (the online search and the jumps share one).
+enum { DLG_FIND = 1013, DLG_FINDPARA = 1014, DLG_ONLINESEARCH = 1007, DLG_JUMP = 1007,
+       DLG_RELATIONS = 1008 };
+
 // Dialog procedures (messages 272 start, 273 command).
 long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long lParam);

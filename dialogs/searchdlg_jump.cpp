@@ -36,7 +36,7 @@ int changecim = 0;
 
 namespace {
 
-enum { kJumpDlg = 1007, kNarrow = 193, kWide = 273 };
+enum { kJumpDlg = DLG_JUMP, kNarrow = 193, kWide = 273 };
 
 int jump_dt = -1;   // the database the open dialog works on
 int preview_kind = 0;  // look-up kind of the preview of the open dialog
@@ -330,7 +330,7 @@ long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
 
 namespace {
 
-enum { kRelDlg = 1008 };
+enum { kRelDlg = DLG_RELATIONS };
 
 void rel_ok(int dlg) {
   tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;

@@ -4,7 +4,8 @@
 // UTF-8 in the sources; menu and dialog texts are stored in CWI-2, registry
 // texts in the engine's ANSI code page. Every limit the program enforces
 // fatally at run time (menu registrations, duplicate command ids,
-// accelerator table size) is an error here instead. Relies on the record
+// accelerator table size) is an error here instead, and so is a menu command
+// id the code has no name for (common/cmdids.h). Relies on the record
 // layouts of toolkit/resfile.h and common/funcreg.h.
 //
 //   xtrc registry <registry.txt> <out.rg>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cmdids.h"
 #include "common/funcreg.h"
 #include "toolkit/resfile.h"
 
@@ -349,8 +351,20 @@ int parse_items(Lexer& lx, std::vector<tag_MenuStr>& out, bool top) {
   }
 }
 
+// The command ids the code knows by name.
+const std::set<int>& named_commands() {
+  static const std::set<int> ids = {
+#define XT_COMMAND_ID_VALUE(name, id) id,
+      XT_COMMAND_IDS(XT_COMMAND_ID_VALUE)
+#undef XT_COMMAND_ID_VALUE
+  };
+  return ids;
+}
+
 // What the frame does with a table: every push button with a command id is
 // registered; a second registration of an id, or more than 180, is fatal.
+// An id without a name in common/cmdids.h would reach no handler the code
+// can name.
 void check_menu(Lexer& lx, const Menu& m) {
   std::set<int> ids;
   int regs = 0;
@@ -364,6 +378,10 @@ void check_menu(Lexer& lx, const Menu& m) {
   if (regs > MAX_MENU_REGISTRATIONS)
     lx.fail("menu " + m.name + ": " + std::to_string(regs) + " items, at most " +
             std::to_string(MAX_MENU_REGISTRATIONS));
+  for (int id : ids)
+    if (!named_commands().count(id))
+      lx.fail("menu " + m.name + ": command id " + std::to_string(id) +
+              " has no name in common/cmdids.h");
 }
 
 int compile_menus(const std::string& out, const std::vector<std::string>& inputs) {

@@ -15,7 +15,7 @@
 #include "common/messages.h"
 #include "engine/xl_access.h"
 #include "engine/xl_select.h"
-#include "app/dispatch_more.h"
+#include "app/windowcmds.h"
 #include "app/linkfollow.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"

@@ -113,9 +113,9 @@ TEST_F(Xtrc, MenusAndDialogsLoadThroughTheReaders) {
              "  \"&Fájl\" {\n"
              "    \"&Megnyitás\\tCtrl+O\" 1013\n"
              "    separator\n"
-             "    \"Sub\" { \"Inner\" 7 checked grayed }\n"
+             "    \"Sub\" { \"Inner\" 1029 checked grayed }\n"
              "  }\n"
-             "  \"Leaf\" 9\n"
+             "  \"Leaf\" 1009\n"
              "end\n"
              "menu EMPTY\nend\n");
   write_file(dir.file("d.txt"),
@@ -137,9 +137,9 @@ TEST_F(Xtrc, MenusAndDialogsLoadThroughTheReaders) {
   EXPECT_EQ(t[1].command, 1013);
   EXPECT_EQ(t[2].flags, MF_SEPARATOR);
   EXPECT_EQ(t[3].subcount, 1);
-  EXPECT_EQ(t[4].command, 7);
+  EXPECT_EQ(t[4].command, 1029);
   EXPECT_EQ(t[4].flags, MF_CHECKED | MF_GRAYED1);
-  EXPECT_EQ(t[5].command, 9);
+  EXPECT_EQ(t[5].command, 1009);
   EXPECT_EQ(t[6].flags, MF_END);
   DestroyOwnMenu(t);
   t = LoadMenuFromFile(dir.file("m.mnu").c_str(), "EMPTY");
@@ -193,17 +193,23 @@ TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
   for (int i = 0; i < 40; i++)
     many_tools += "toolbar \"a.bmp\" \"t\" " + std::to_string(1000 + i) + "\n";
   const Case cases[] = {
-      {"duplicate command id", "menus", "menu A\n \"a\" 5\n \"b\" { \"c\" 5 }\nend\n", "used twice"},
+      {"duplicate command id", "menus", "menu A\n \"a\" 5\n \"b\" { \"c\" 5 }\nend\n",
+       "used twice"},
       {"too many registrations", "menus", many_items(181), "at most 180"},
-      {"text too long", "menus", "menu A\n \"" + std::string(60, 'x') + "\" 1\nend\n", "longer than"},
+      {"text too long", "menus", "menu A\n \"" + std::string(60, 'x') + "\" 1\nend\n",
+       "longer than"},
       {"name too long", "menus", "menu ABCDEFGHIJKLMNOPQRST\nend\n", "longer than 19"},
       {"empty cascade", "menus", "menu A\n \"a\" { }\nend\n", "empty cascade"},
-      {"cascade with a command", "menus", "menu A\n \"a\" 4 { \"b\" 5 }\nend\n", "sends no command"},
+      {"cascade with a command", "menus", "menu A\n \"a\" 4 { \"b\" 5 }\nend\n",
+       "sends no command"},
       {"missing end", "menus", "menu A\n \"a\" 1\n", "without \"end\""},
       {"unknown flag", "menus", "menu A\n \"a\" 1 bold\nend\n", "unknown item flag"},
       {"no CWI-2 form", "menus", "menu A\n \"\xE2\x82\xAC\" 1\nend\n", "no CWI-2 form"},
       {"menu twice", "menus", "menu A\nend\nmenu A\nend\n", "defined twice"},
       {"unterminated string", "menus", "menu A\n \"abc\nend\n", "unterminated"},
+      {"command id without a name", "menus",
+       "menu A\n \"a\" 1013\n \"b\" { \"c\" 1014 \"d\" 1019 }\nend\n",
+       "command id 1019 has no name"},
       {"control id twice", "dialogs",
        "dialog D\n control button 1 \"a\" 0 0 1 1\n control button 1 \"b\" 0 0 1 1\nend\n",
        "used twice"},
@@ -234,7 +240,7 @@ TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
 }
 
 TEST_F(Xtrc, AFailedRunKeepsThePreviousOutput) {
-  write_file(dir.file("ok.txt"), "menu A\n \"a\" 1\nend\n");
+  write_file(dir.file("ok.txt"), "menu A\n \"a\" 1013\nend\n");
   ASSERT_EQ(run({"menus", dir.file("out.mnu"), dir.file("ok.txt")}), 0);
   std::string before = read_file(dir.file("out.mnu"));
   write_file(dir.file("bad.txt"), "menu A\n \"a\" 1\n \"b\" 1\nend\n");

@@ -73,7 +73,7 @@ class DispatchMore : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-    mrtest::build_frame("app_dispatch_more_gui_test");
+    mrtest::build_frame("app_windowcmds_gui_test");
     xtfix::Installation inst;
     xtfix::Database db = xtopen::laws_db(4);
     // The first law refers to the second.

@@ -1,14 +1,13 @@
 // Application core: the search commands that open new windows from a
 // search dialog's designation: a gazette issue, a subject keyword's text,
 // the relations of one document (in its own database or over several), a
-// jump to a law by its number, and the online search; and the offer of a
-// newer online version of a text (loadfromserver). They read the result
+// jump to a law by its number, and the online search. They read the result
 // records of dialogs/searchdlg_results.h and follow the conventions of
 // app/cmdhandlers.h: 0 on success or a quiet stop, -1 when an engine check
 // failed. A title index opened only for the command is closed on every path
 // that shows no window for it.
-#ifndef XT_APP_SEARCHCMD_MORE_H
-#define XT_APP_SEARCHCMD_MORE_H
+#ifndef XT_APP_SEARCHOPEN_H
+#define XT_APP_SEARCHOPEN_H
 
 // A new title index of the active database narrowed to one gazette issue
 // (retstru_dlg_keres_kozlony).
@@ -33,12 +32,5 @@ int fgv_idm_keres_ugrasdb(int dbase);
 // Starts the online search over the words of retstru_dlg_keres_online for
 // the title index in `slot`.
 int fgv_idm_keres_online(int slot);
-
-// When the online service holds a newer version of text `name` than the
-// database of `slot` (-1: the active window's list), asks (ask 1) and starts
-// its download with `params` (the paragraph to show). 1 when a download
-// started or the text has no local version to open, 0 when the local text
-// is to be opened, -1 for the placeholder name "00000000.kbe".
-int loadfromserver(char* name, char* params, int slot, int ask);
 
 #endif

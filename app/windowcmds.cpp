@@ -1,8 +1,9 @@
-// Application core: the dispatcher's window commands (see dispatch_more.h).
+// Application core: the dispatcher's window commands (see windowcmds.h).
 // Engine work runs inside an engine pass: progress steps and message boxes
 // run event loops, and the window procedures must not touch the engine
 // meanwhile.
-#include "app/dispatch_more.h"
+#include "app/windowcmds.h"
+#include "common/cmdids.h"
 
 #include <cstdio>
 #include <cstring>
@@ -109,7 +110,7 @@ int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner) {
   // and remains the quick view.
   EngineCloseJogszabWindow(oldslot, oldh);
   quickview_handle = oldh;
-  MyCheckMenuItem(1029, MF_TK_CHECKED);
+  MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, MF_TK_CHECKED);
   st_jogszab_changemt(oldh, slot, newh);
   quickview_handle = newh;
   if (oldslot != slot) {
@@ -190,7 +191,7 @@ int dispatch_quickview_open() {
     return 1;
   }
   app_frame->show2(h, quickview_handle);
-  MyCheckMenuItem(1029, MF_TK_CHECKED);
+  MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, MF_TK_CHECKED);
   menulst_frissit(HK_CIMMUTATO, slot);
   return 1;
 }

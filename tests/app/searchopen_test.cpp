@@ -17,6 +17,7 @@
 #include "app/cmdhandlers.h"
 #include "common/engresult.h"
 #include "common/funcreg.h"
+#include "app/onlineoffer.h"
 #include "app/searchcmd.h"
 #include "app/winproc.h"
 #include "dialogs/fulltext_results.h"

@@ -1,9 +1,8 @@
 // Application core: the search commands that open new windows from a
 // dialog's designation of a law (gazette issue, subject keyword, relations,
-// jump by number), the online search and the offer of a newer online
-// version of a text. Window calls go through the core's services
-// (app/appservices.h) so that the tests can record them.
-#include "app/searchcmd_more.h"
+// jump by number) and the online search. Window calls go through
+// the core's services (app/appservices.h) so that the tests can record them.
+#include "app/searchopen.h"
 
 #include <strings.h>
 
@@ -17,6 +16,7 @@
 #include "app/dispatch.h"
 #include "common/engresult.h"
 #include "app/engwin.h"
+#include "app/onlineoffer.h"
 #include "common/funcreg.h"
 #include "dialogs/fulltext_results.h"
 #include "dialogs/searchdlg_results.h"
@@ -414,32 +414,4 @@ int fgv_idm_keres_online(int slot) {
   // A chain that could not start leaves the client as it found it.
   if (fgv_online_search(1, none, none) == 0 && onlineflag == 0) online_requests->close();
   return 0;
-}
-
-int loadfromserver(char* name, char* params, int slot, int ask) {
-  if (!name) return 0;
-  if (strcasecmp(name, "00000000.kbe") == 0) {
-    cmdh::box("A címmutatót kell először letölteni!");
-    return -1;
-  }
-  if (slot == -1) slot = slot_of(active());
-  long server, stored;
-  {
-    EngwinPass p;
-    server = xl_kodrixonline_cimmuttextkerhivversion(slot, name);
-    if (server == -2) return 0;
-    stored = xl_kodrixonline_textkerhivversion(slot, name);
-  }
-  int current = stored == 0 ? 1 : 0;
-  if (stored >= server) return current;
-  if (ask == 1 && !cmdhandler_is_yes(app_boxes->box(
-                      "Figyelem", "A joganyagból van frissebb változat! Letölthető?", 2)))
-    return current;
-  onlineflag = Online_IsInit();
-  Online_Init(0, xl_dbase_tmpdir());
-  onlineloadtype = 0;
-  onlineload_maxcount = 0;
-  onlineloadconttype = 0;
-  fgv_online_jogszabload(1, name, params ? params : (char*)"");
-  return 1;
 }
