@@ -33,6 +33,13 @@ class GuiManyDatabases : public xttest::ProgramTest {
   int reopen_last_through_the_menu(int more) {
     std::string error;
     std::vector<int> numbers;
+    // The sample's own database (the catalogue's tail) would take the menu's
+    // last item; this test is about main databases, so it goes.
+    std::string ini = xttest::file_text(inst_.root() + "database.ini");
+    size_t own = xtinst::own_database_entry(ini);
+    if (own != std::string::npos) {
+      EXPECT_TRUE(xttest::write_file(inst_.root() + "database.ini", ini.substr(0, own)));
+    }
     EXPECT_TRUE(xtinst::add_many_databases(inst_.root(), more, &error, &numbers)) << error;
     EXPECT_EQ((int)numbers.size(), more);
     if ((int)numbers.size() != more) return 0;

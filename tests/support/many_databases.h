@@ -8,6 +8,7 @@
 #ifndef XT_TESTS_SUPPORT_MANY_DATABASES_H
 #define XT_TESTS_SUPPORT_MANY_DATABASES_H
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,20 @@
 #include "tests/support/files.h"
 
 namespace xtinst {
+
+// Where the first own database's entry (number 80-99) starts in a
+// database.ini text, npos when there is none.
+inline size_t own_database_entry(const std::string& ini) {
+  for (size_t at = ini.find("DATABASENO"); at != std::string::npos;
+       at = ini.find("DATABASENO", at + 1)) {
+    if (at != 0 && ini[at - 1] != '\n') continue;
+    size_t eq = ini.find('=', at);
+    if (eq == std::string::npos) break;
+    int n = atoi(ini.c_str() + eq + 1);
+    if (n >= 80 && n <= 99) return at;
+  }
+  return std::string::npos;
+}
 
 // Adds `count` databases (numbers from 4 upwards, see xtfix::many_databases)
 // to the installation at root (trailing "/"). Their numbers go to *numbers
@@ -45,7 +60,16 @@ inline bool add_many_databases(const std::string& root, int count, std::string* 
     return false;
   }
   if (main.size() < 2 || main.compare(main.size() - 2, 2, "\r\n") != 0) main += "\r\n";
-  if (!xttest::write_file(root + "database.ini", main + "\r\n" + ini.substr(at + 2))) {
+  // Own databases (80-99) end the main catalogue, so the new main databases
+  // go before the first of them, as in a real catalogue.
+  size_t own = own_database_entry(main);
+  std::string entries = ini.substr(at + 2);
+  if (entries.size() < 2 || entries.compare(entries.size() - 2, 2, "\r\n") != 0)
+    entries += "\r\n";
+  std::string joined = own == std::string::npos
+                           ? main + "\r\n" + entries
+                           : main.substr(0, own) + entries + "\r\n" + main.substr(own);
+  if (!xttest::write_file(root + "database.ini", joined)) {
     *error = "database.ini of " + root + " could not be written";
     return false;
   }
