@@ -11,7 +11,7 @@
 #include "app/appservices.h"
 #include "app/menurefresh.h"
 #include "common/messages.h"
-#include "app/cmdhandlers_calls.h"
+#include "app/cmdcontext.h"
 #include "app/dispatch.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"

@@ -7,7 +7,7 @@
 
 #include "app/cmdhandlers.h"
 #include "app/appservices.h"
-#include "app/cmdhandlers_calls.h"
+#include "app/cmdcontext.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "online/online_client.h"

@@ -6,8 +6,8 @@
 
 #include <strings.h>
 
+#include "app/cmdcontext.h"
 #include "app/cmdhandlers.h"
-#include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
 #include "engine/xl_catalog.h"

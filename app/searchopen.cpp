@@ -11,8 +11,8 @@
 
 #include "common/apptext.h"
 #include "app/appservices.h"
+#include "app/cmdcontext.h"
 #include "app/cmdhandlers.h"
-#include "app/cmdhandlers_calls.h"
 #include "app/dispatch.h"
 #include "common/engresult.h"
 #include "app/engwin.h"

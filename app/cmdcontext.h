@@ -1,7 +1,9 @@
-// Application core: helpers shared by the command handler files (not for
-// other modules). Relies on app/cmdhandlers.h and the engine windows.
-#ifndef XT_APP_CMDHANDLERS_CALLS_H
-#define XT_APP_CMDHANDLERS_CALLS_H
+// Application core: what a command works on, shared by the command handler
+// files and the commands beside them (not for other modules): the active
+// document window, its kind and slot, the long-operation box and the
+// warning box. Relies on app/cmdhandlers.h and the engine windows.
+#ifndef XT_APP_CMDCONTEXT_H
+#define XT_APP_CMDCONTEXT_H
 
 #include "app/cmdhandlers.h"
 #include "app/engwin.h"
