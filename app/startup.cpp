@@ -278,7 +278,7 @@ static void fatal_box(const char* text) {
 int OwlMain(int argc, char** argv) {
   xl_set_appservices(&app_engine_services);
   online_app_services.exchange(&app_online_services);
-  dialog_set_app(&app_dialog_services);
+  dialog_app_services.exchange(&app_dialog_services);
   init_engine_globals();
   xl_constructor();
   LoadFuncreg(argc > 0 ? argv[0] : (char*)"");

@@ -3,9 +3,6 @@
 
 namespace {
 DialogAppServices headless;
-DialogAppServices* installed = &headless;
 }  // namespace
 
-DialogAppServices& dialog_app() { return *installed; }
-
-void dialog_set_app(DialogAppServices* services) { installed = services ? services : &headless; }
+ServiceSlot<DialogAppServices> dialog_app_services(&headless);

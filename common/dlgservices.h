@@ -3,9 +3,12 @@
 // print-option and toolbar commands the dialogs run on OK, and the topic-save
 // switch. The application core installs its object at start-up; until then
 // a headless one answers: no window, nothing opened, commands do nothing.
-// Tests install the application's object or a double. Relies on nothing.
+// Tests install the application's object or a double. Relies on the
+// platform layer's service slot.
 #ifndef XT_COMMON_DLGSERVICES_H
 #define XT_COMMON_DLGSERVICES_H
+
+#include "engine/platform/service_slot.h"
 
 class DialogAppServices {
  public:
@@ -38,16 +41,14 @@ class DialogAppServices {
   virtual int topic_save_all() { return 0; }
 };
 
-// The installed services, or the headless ones.
-DialogAppServices& dialog_app();
-// Installs services; null puts the headless ones back.
-void dialog_set_app(DialogAppServices* services);
+// The installed services; the headless ones until the application's.
+extern ServiceSlot<DialogAppServices> dialog_app_services;
 
 // A dialog's engine operation for the life of the object (pass_begin and
 // pass_end of the installed services).
 struct DialogPass {
-  DialogPass() { dialog_app().pass_begin(); }
-  ~DialogPass() { dialog_app().pass_end(); }
+  DialogPass() { dialog_app_services->pass_begin(); }
+  ~DialogPass() { dialog_app_services->pass_end(); }
   DialogPass(const DialogPass&) = delete;
   DialogPass& operator=(const DialogPass&) = delete;
 };

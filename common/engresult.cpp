@@ -21,12 +21,6 @@ const char engresult_eu_site[] = "www.tavorin.hu/eujog";
 
 namespace {
 
-// Through the installed services, so the engine's boxes and these share one
-// path (the program's message box, or a test's recorder).
-int default_box(int owner, const char* caption, const char* text, int type) {
-  return xl_get_appservices()->HMessageBox((void*)(intptr_t)owner, caption, text, type);
-}
-
 const char kCaption[] = "Figyelem";
 const char kManyWindows[] =
     "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
@@ -35,7 +29,7 @@ const char kNoMoreHits[] = "Nincs több találat!";
 const char kNotInDbase[] = "Az aktuális adatbázisban nem szerepel a megadott jogszabály!";
 
 int fail(const char* text) {
-  if (text) engresult_box(0, kCaption, text, 1);
+  if (text) engresult_box->show(0, kCaption, text, 1);
   return -1;
 }
 
@@ -48,14 +42,22 @@ int guarded(long result, int* box, const char* text) {
   if (*box) return -1;
   if (result >= 0) return 0;
   *box = 1;
-  engresult_box(0, kCaption, text, 1);
+  engresult_box->show(0, kCaption, text, 1);
   *box = 0;
   return -1;
 }
 
+EngResultBox services_box;
+
 }  // namespace
 
-int (*engresult_box)(int, const char*, const char*, int) = default_box;
+// Through the installed services, so the engine's boxes and these share one
+// path (the program's message box, or a test's recorder).
+int EngResultBox::show(int owner, const char* caption, const char* text, int type) {
+  return xl_get_appservices()->HMessageBox((void*)(intptr_t)owner, caption, text, type);
+}
+
+ServiceSlot<EngResultBox> engresult_box(&services_box);
 
 // --- services ------------------------------------------------------------------
 
@@ -195,7 +197,7 @@ int ret_xl_find_paragraf(long r) { return r > 0 ? 0 : fail("Paragrafus keresése
 int ret_xl_text_kzlinfo(int r) {
   if (r > 0) return 0;
   if (r == 0)
-    engresult_box(1018, kCaption,
+    engresult_box->show(1018, kCaption,
                   "Erről az anyagról nem áll rendelkézesre közlönyinformáció!", 1);
   return -1;
 }

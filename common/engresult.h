@@ -14,6 +14,7 @@
 #define XT_COMMON_ENGRESULT_H
 
 #include "common/msgbox.h"
+#include "engine/platform/service_slot.h"
 
 // The services of the program: AppServices with the real progress step
 // (two status-line steps, each handling only the status line's and the
@@ -29,10 +30,15 @@ class AppEngineServices : public AppServices {
 extern AppEngineServices app_engine_services;
 
 // The box the checks show: owner window (0 none), caption, text (UTF-8
-// literal), button set; answers the pressed button. By default the installed
-// services' HMessageBox (the program's message box); tests put a recorder
-// here.
-extern int (*engresult_box)(int owner, const char* caption, const char* text, int type);
+// literal), button set; answers the pressed button. The product's is the
+// installed services' HMessageBox (the program's message box); tests
+// install a recorder.
+class EngResultBox {
+ public:
+  virtual ~EngResultBox() = default;
+  virtual int show(int owner, const char* caption, const char* text, int type);
+};
+extern ServiceSlot<EngResultBox> engresult_box;
 
 // Texts of the checks (for the tests and the engine's forwarders): the
 // title-index search's text for a negative code, and the reference text for

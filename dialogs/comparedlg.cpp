@@ -76,7 +76,7 @@ int checked_choice(int dlg, const Choice (&table)[N]) {
 
 // The engine list of the active window, -1 without one.
 int active_slot() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

@@ -109,7 +109,7 @@ int g_kinds = 6;
 
 // The list of the active window (-1 none) and whether it is a centre list.
 int active_list(bool* centre) {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   int kind = h > 0 ? handle_to_tipus(h) : -1;
   if (centre) *centre = kind == HK_CENTER;
   return kind == HK_CIMMUTATO || kind == HK_CENTER ? handle_to_mt(h) : -1;

@@ -30,7 +30,7 @@ int shown_pub = -1;  // combo row whose issues list 200 shows
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 int active_list() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

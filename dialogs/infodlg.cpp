@@ -31,7 +31,7 @@ namespace {
 
 // The list slot of the active law text (also of its side windows), or -1.
 int active_text_slot() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   if (h <= 0) return -1;
   int kind = handle_to_tipus(h);
   if (kind < HK_JOGSZAB || kind > HK_TARGYSZO) return -1;
@@ -219,7 +219,7 @@ long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long) {
   int& line = retstru_dlg_cimmutato_szovegcim;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    handle = dialog_app().active_window();
+    handle = dialog_app_services->active_window();
     slot = handle > 0 && handle_to_tipus(handle) == HK_CIMMUTATO ? handle_to_mt(handle) : -1;
     count = slot >= 0 ? xl_cimmut_paracount(slot) : 0;
     if (count <= 0) return -2;
@@ -284,7 +284,7 @@ long fgv_idogep_parainformacio(unsigned msg, unsigned wParam, unsigned long) {
     char from[32] = "", to[32] = "";
     if (slot >= 0) {
       int para = 0;
-      st_jogszab_kerdezaktiv(dialog_app().active_window(), &para);
+      st_jogszab_kerdezaktiv(dialog_app_services->active_window(), &para);
       if (xl_text_parainfo(slot, para, from, to, sizeof from) != 0) from[0] = to[0] = 0;
     }
     ST_SetText(id, 211, from);

@@ -63,7 +63,7 @@ enum { kChildText = 512, kKeywordRead = 64 };
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 int active_handle() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
 }
 int active_slot() {
@@ -377,7 +377,7 @@ int targyszo_command() {
   if (result == 1) {
     usagelog_dialog("DLG_KERES_TARGYSZAVAK", "%.32s@%.32s", retstru_dlg_keres_targyszavak.fname,
                     retstru_dlg_keres_targyszavak.line);
-    dialog_app().search_keywords();
+    dialog_app_services->search_keywords();
   }
   return result;
 }

@@ -45,7 +45,7 @@ long fgv_idogep_kozlony(unsigned msg, unsigned wParam, unsigned long) {
     WaitCursor busy;
     char name[512];
     int slot = -1;
-    if (!kzlinfo_textname(dialog_app().active_window(), name, sizeof name, &slot)) return -2;
+    if (!kzlinfo_textname(dialog_app_services->active_window(), name, sizeof name, &slot)) return -2;
     std::vector<char> text(KZLINFO_MAXTEXT + 1, 0);
     int r = xl_text_kzlinfo(slot, name, text.data(), KZLINFO_MAXTEXT);
     if (ret_xl_text_kzlinfo(r) != 0) {
@@ -65,7 +65,7 @@ long fgv_idogep_kozlony(unsigned msg, unsigned wParam, unsigned long) {
 int kzlinfo_command() {
   char name[512];
   int slot = -1;
-  if (!kzlinfo_textname(dialog_app().active_window(), name, sizeof name, &slot)) {
+  if (!kzlinfo_textname(dialog_app_services->active_window(), name, sizeof name, &slot)) {
     MySetCursor(0);
     return -2;
   }

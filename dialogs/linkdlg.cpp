@@ -44,7 +44,7 @@ const Family kKapocs = {xl_kapocs_count, xl_kapocs_str, kapocs_file, false};
 
 // The list of the window the link was followed in.
 int active_list() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

@@ -132,7 +132,7 @@ long fgv_szoveg_megjegyzes(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_COMMENT;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    int h = dialog_app().active_window();
+    int h = dialog_app_services->active_window();
     if (h <= 0 || handle_to_tipus(h) != HK_JOGSZAB) return -2;
     note_slot = handle_to_mt(h);
     int para = 0;
@@ -214,9 +214,9 @@ int notes_goto(int k, long* para_out) {
   if (rc != 0) return -1;
   char name[16];
   snprintf(name, sizeof name, "%s", rec.idx.name);
-  int h = dialog_app().find_law_window(name, rec.idx.dbno);
+  int h = dialog_app_services->find_law_window(name, rec.idx.dbno);
   if (h != -1) {
-    dialog_app().activate_window(h);
+    dialog_app_services->activate_window(h);
   } else {
     int ti;
     {
@@ -231,7 +231,7 @@ int notes_goto(int k, long* para_out) {
     }
     if (ret_xl_text_openkerhiv(text) == 0) {
       h = mt_to_handle(text, HK_JOGSZAB);
-      if (dialog_app().open_law_window(text, h, "ottluk") < 0) {
+      if (dialog_app_services->open_law_window(text, h, "ottluk") < 0) {
         DialogPass p;
         xl_text_close(text);
         h = -1;

@@ -120,7 +120,7 @@ int open_supplement(const char* name) {
   }
   if (ret_xl_text_openkerhiv(text) != 0) return -1;
   DestroyDialog(DLG_NOTICE, 0);
-  if (dialog_app().open_law_window(text, mt_to_handle(text, HK_JOGSZAB), "szukitmessage") < 0) {
+  if (dialog_app_services->open_law_window(text, mt_to_handle(text, HK_JOGSZAB), "szukitmessage") < 0) {
     // No window came about: the text would be left without one.
     DialogPass p;
     xl_text_close(text);
@@ -329,7 +329,7 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
     WaitCursor busy;
     static char source[EUFORRAS_MAX + 1];
     source[0] = 0;
-    int h = dialog_app().active_window();
+    int h = dialog_app_services->active_window();
     if (h > 0 && handle_to_tipus(h) == HK_JOGSZAB) {
       DialogPass p;
       xl_text_forrasstr(handle_to_mt(h), source, sizeof source);

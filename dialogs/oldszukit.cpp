@@ -225,7 +225,7 @@ bool g_mirroring = false;  // a field is being set from its twin
 tag_retstru_dlg_keres_fulltext& R() { return retstru_dlg_keres_fulltext; }
 
 int active_list(bool* centre) {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   int kind = h > 0 ? handle_to_tipus(h) : -1;
   if (centre) *centre = kind == HK_CENTER;
   return kind == HK_CIMMUTATO || kind == HK_CENTER ? handle_to_mt(h) : -1;
@@ -557,7 +557,7 @@ int oldszukit_command() {
     SetODLBParams(kDlg, LS_TSZO, jogtersepa, keywords, jogterfgv);
     if (app_exec_dialog(kDlg) == 1) {
       usagelog_fulltext("DLG_KERES_OLDFULLTEXT");
-      dialog_app().search_fulltext();
+      dialog_app_services->search_fulltext();
     }
   }
   xl_szotar_close();

@@ -260,7 +260,7 @@ void toolbarset_select_own(int row) {
   toolbarset_fill_own();
   LB_SetSelIndex(kToolbarSet, 202, row);
   toolbarset_own_picture();
-  dialog_app().apply_toolbar();
+  dialog_app_services->apply_toolbar();
 }
 
 void toolbarset_insert() {
@@ -523,10 +523,10 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
   switch (w) {
     case 118:
       snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", kSchemeEgyedi);
-      dialog_app().apply_toolbar();
+      dialog_app_services->apply_toolbar();
       app_run_dialog("TOOLBARSET", fgv_opcio_toolbar_set, kToolbarSet);
       snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", tmp_opciocolor_ikonsor);
-      dialog_app().apply_toolbar();
+      dialog_app_services->apply_toolbar();
       return 1;
     case OK: {
       const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
@@ -535,7 +535,7 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
       return 1;
     }
     case CANCEL:
-      dialog_app().apply_toolbar();
+      dialog_app_services->apply_toolbar();
       DestroyDialog(d, 0);
       return 1;
     case 8: ShowHelp(kToolbarDlg); return 1;
@@ -1055,13 +1055,13 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
       if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg,
                           DLG_OPT_NYOMTATAS_OLDAL) == DLG_OPT_NYOMTATAS_OLDAL &&
           app_exec_dialog(DLG_OPT_NYOMTATAS_OLDAL) == 1)
-        dialog_app().apply_page_settings();
+        dialog_app_services->apply_page_settings();
       return 1;
     case 116:
       if (CreateDialogBox("PRINTINGOPTIONSDLG", fgv_opcio_nyomtatas_beallit, kPrintDlg,
                           DLG_OPT_NYOMTATAS_BEALLIT) == DLG_OPT_NYOMTATAS_BEALLIT &&
           app_exec_dialog(DLG_OPT_NYOMTATAS_BEALLIT) == 1)
-        dialog_app().apply_print_settings();
+        dialog_app_services->apply_print_settings();
       return 1;
     case 111: PrinterSettingsDialog(0); return 1;
     case 120:

@@ -34,7 +34,7 @@ const int kModeValues[5] = {1, 3, 2, 5, 4};
 int sep[] = {130, -1};
 
 int active_slot() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 
@@ -119,7 +119,7 @@ long fgv_cimmutato_topicsave(unsigned msg, unsigned wParam, unsigned long lParam
     // made whatever the choices said.
     char title[XL_SZKTITLE];
     snprintf(title, sizeof title, "%.*s", XL_SZKTITLE - 1, name);
-    xl_cimmut_save(active_slot(), title, dialog_app().topic_save_all() != 1 ? 1 : 0, exists ? file : nullptr,
+    xl_cimmut_save(active_slot(), title, dialog_app_services->topic_save_all() != 1 ? 1 : 0, exists ? file : nullptr,
                    exists ? replace : 1);
     DestroyDialog(id, 1);
     return 1;

@@ -52,7 +52,7 @@ unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFF
 bool ask(const char* text) { return topicdlg_messagebox("Figyelem", text, 2) == 11; }
 
 int active_slot() {
-  int h = dialog_app().active_window();
+  int h = dialog_app_services->active_window();
   return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
 }
 

@@ -16,6 +16,7 @@
 
 #include "app/appservices.h"
 #include "common/engresult.h"
+#include "tests/support/box_function.h"
 
 namespace apptest {
 
@@ -145,17 +146,8 @@ class Doubles {
   Boxes boxes;
   std::vector<std::string> checks;
 
-  Doubles() : saved_check_(engresult_box) {
-    current() = this;
-    engresult_box = [](int, const char*, const char* text, int) {
-      current()->checks.push_back(text ? text : "");
-      return 1;
-    };
-  }
-  ~Doubles() {
-    engresult_box = saved_check_;
-    current() = nullptr;
-  }
+  Doubles() { current() = this; }
+  ~Doubles() { current() = nullptr; }
   Doubles(const Doubles&) = delete;
   Doubles& operator=(const Doubles&) = delete;
   // Everything noted so far forgotten, the answers back to their defaults.
@@ -172,7 +164,10 @@ class Doubles {
  private:
   ScopedService<CmdWindows> use_windows_{cmd_windows, windows};
   ScopedService<AppBoxes> use_boxes_{app_boxes, boxes};
-  int (*saved_check_)(int, const char*, const char*, int);
+  xttest::BoxFunction use_check_{[](int, const char*, const char* text, int) {
+    current()->checks.push_back(text ? text : "");
+    return 1;
+  }};
 };
 
 inline Windows& win() { return Doubles::current()->windows; }

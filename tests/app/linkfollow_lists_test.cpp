@@ -29,6 +29,7 @@
 #include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_linklists.h"
+#include "tests/support/box_function.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -124,8 +125,7 @@ class LinkLists : public ::testing::Test {
     ASSERT_TRUE(env_->ok) << env_->error;
     ewtest::install_recorders();
     FuncReg.progtype = 100;
-    saved_box_ = engresult_box;
-    engresult_box = rec_engbox;
+    box_ = std::make_unique<xttest::BoxFunction>(rec_engbox);
     law_ = open_text(0);
     ASSERT_GE(law_, 0);
     rec().active = law_;
@@ -133,7 +133,7 @@ class LinkLists : public ::testing::Test {
   void TearDown() override {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     ewtest::remove_recorders();
-    engresult_box = saved_box_;
+    box_.reset();
     env_.reset();
   }
 
@@ -156,7 +156,7 @@ class LinkLists : public ::testing::Test {
 
   std::unique_ptr<xtenv::TextEnv> env_;
   int law_ = -1;
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
   LinkWindows windows_;
   LinkBoxes boxes_;
   LinkPrograms programs_;

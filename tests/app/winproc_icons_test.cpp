@@ -30,6 +30,8 @@
 #include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/support/box_function.h"
+#include "tests/support/files.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -109,13 +111,12 @@ class Icons : public ::testing::Test {
     ASSERT_TRUE(env_->ok) << env_->error;
     ewtest::install_recorders();
     FuncReg.progtype = 100;
-    saved_box_ = engresult_box;
-    engresult_box = rec_engbox;
+    box_ = std::make_unique<xttest::BoxFunction>(rec_engbox);
   }
   void TearDown() override {
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     ewtest::remove_recorders();
-    engresult_box = saved_box_;
+    box_.reset();
     ini_clear();
     env_.reset();
   }
@@ -148,7 +149,7 @@ class Icons : public ::testing::Test {
   }
 
   std::unique_ptr<xtenv::TextEnv> env_;
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
   apptest::Windows windows_;
   IconBoxes boxes_;
   apptest::Programs programs_;  // the picture store has nothing
@@ -392,17 +393,6 @@ std::string attach_document(int h, const char* bytes) {
   return path;
 }
 
-std::string file_text(const std::string& path) {
-  std::string s;
-  FILE* f = fopen(path.c_str(), "rb");
-  if (!f) return "<missing>";
-  char buf[256];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, f)) > 0) s.append(buf, n);
-  fclose(f);
-  return s;
-}
-
 TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
   struct Case {
     const char* name;
@@ -434,8 +424,8 @@ TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
       EXPECT_EQ(std::string(xl_dbase_tmpdir()), copy.substr(0, copy.rfind('/') + 1));
       EXPECT_EQ(".doc", copy.substr(copy.size() - 4));
       EXPECT_NE(source, copy);
-      EXPECT_EQ(c.bytes, file_text(copy));
-      EXPECT_EQ(c.bytes, file_text(source));  // the engine's copy stays
+      EXPECT_EQ(c.bytes, xttest::file_text(copy));
+      EXPECT_EQ(c.bytes, xttest::file_text(source));  // the engine's copy stays
       remove(copy.c_str());
     }
     if (c.box) {

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/engresult.h"
 #include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
+#include "tests/support/box_function.h"
 
 namespace {
 
@@ -24,8 +26,6 @@ struct Box {
 };
 std::vector<Box> boxes;
 std::function<void()> inside_box;
-// The checks' own hook (constant-initialised before any test runs).
-int (*const default_hook)(int, const char*, const char*, int) = engresult_box;
 
 int record(int owner, const char* caption, const char* text, int type) {
   boxes.push_back({owner, caption, text, type});
@@ -38,16 +38,17 @@ class EngResult : public testing::Test {
   void SetUp() override {
     boxes.clear();
     inside_box = nullptr;
-    engresult_box = record;
+    box_ = std::make_unique<xttest::BoxFunction>(record);
     xl_set_appservices(&app_engine_services);
     saved_type = FuncReg.progtype;
   }
   void TearDown() override {
     xl_set_appservices(nullptr);
-    engresult_box = default_hook;
+    box_.reset();
     FuncReg.progtype = saved_type;
   }
   int16_t saved_type = 0;
+  std::unique_ptr<xttest::BoxFunction> box_;
 };
 
 const char kMany[] = "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
@@ -289,7 +290,6 @@ class BoxCounter : public AppEngineServices {
 TEST(EngResultBox, DefaultBoxIsTheInstalledServicesBox) {
   BoxCounter services;
   xl_set_appservices(&services);
-  engresult_box = default_hook;
   EXPECT_EQ(-1, ret_xl_text_kzlinfo(0));
   EXPECT_EQ(-1, ret_xl_tszo_index(-4));
   EXPECT_EQ(-1, ret_xl_cimmut_open(-1));

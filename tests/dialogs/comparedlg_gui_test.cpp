@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "engine/platform/xl_appservices.h"
 #include "search/xl_topiclist.h"
 #include "tests/app/app_doubles.h"
+#include "tests/support/box_function.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -237,8 +239,7 @@ class CompareWizard : public DialogGui {
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     set_up_ = true;
-    saved_engbox_ = engresult_box;
-    engresult_box = record_owned_box;
+    engbox_ = std::make_unique<xttest::BoxFunction>(record_owned_box);
     comparedlg_messagebox = record_box;
     FirstWin->procedure = route;
     boxes().clear();
@@ -250,7 +251,7 @@ class CompareWizard : public DialogGui {
     DialogGui::TearDown();
     if (!set_up_) return;
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
-    engresult_box = saved_engbox_;
+    engbox_.reset();
     comparedlg_messagebox = app_messagebox;
     xl_topic_close();
   }
@@ -263,7 +264,7 @@ class CompareWizard : public DialogGui {
   RecordedBoxes boxes_;
   ScopedService<AppFrame> use_frame_{app_frame, frame_};
   ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
-  int (*saved_engbox_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> engbox_;
 };
 
 TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {

@@ -16,6 +16,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
+#include "tests/support/box_function.h"
 #include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/resource.h"
@@ -56,8 +57,7 @@ class GazetteDialog : public DialogGui {
     if (IsSkipped()) return;
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_box_ = engresult_box;
-    engresult_box = record_box;
+    box_ = std::make_unique<xttest::BoxFunction>(record_box);
     app_.active_fn = fake_active;
     boxes.clear();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
@@ -85,7 +85,7 @@ class GazetteDialog : public DialogGui {
     DialogGui::TearDown();
     if (list_ >= 0) xl_cimmut_close(list_);
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
-    engresult_box = saved_box_;
+    box_.reset();
     g_active = -1;
   }
   static Widget button(int id) {
@@ -125,7 +125,7 @@ class GazetteDialog : public DialogGui {
   xtopen::Installed inst_{installation()};
   int list_ = -1;
   char saved_rfn_[RESNAME_LEN] = "";
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
   ScriptedDialogApp app_;
 };
 

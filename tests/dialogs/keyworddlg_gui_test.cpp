@@ -17,6 +17,7 @@
 
 #include "common/dlgbox.h"
 #include "common/engresult.h"
+#include "tests/support/box_function.h"
 #include "tests/support/dialog_app_double.h"
 #include "common/inifile.h"
 #include "common/messages.h"
@@ -81,8 +82,7 @@ class KeywordDialog : public DialogGui {
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     clear_settings();
-    saved_box_ = engresult_box;
-    engresult_box = record_box;
+    box_ = std::make_unique<xttest::BoxFunction>(record_box);
     app_.active_fn = fake_active;
     boxes.clear();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
@@ -108,7 +108,7 @@ class KeywordDialog : public DialogGui {
     xl_tszo_unlock();
     if (list_ >= 0) xl_cimmut_close(list_);
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
-    engresult_box = saved_box_;
+    box_.reset();
     g_active = -1;
     clear_settings();
   }
@@ -188,7 +188,7 @@ class KeywordDialog : public DialogGui {
   xtopen::Installed inst_{installation()};
   int list_ = -1;
   char saved_rfn_[RESNAME_LEN] = "";
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
   ScriptedDialogApp app_;
 };
 std::vector<std::unique_ptr<Script>> KeywordDialog::nested_;

@@ -23,6 +23,7 @@
 #include "search/xl_fogalom.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/fixture/fixture_linklists.h"
+#include "tests/support/box_function.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -67,8 +68,7 @@ class LinkDialog : public DialogGui {
     undo_init();
     g_dialogs = 0;
     g_boxes.clear();
-    saved_box_ = engresult_box;
-    engresult_box = rec_box;
+    box_ = std::make_unique<xttest::BoxFunction>(rec_box);
     int slot = env_->open(0, 0);
     ASSERT_GE(slot, 0);
     law_ = mt_to_handle(slot, HK_JOGSZAB);
@@ -80,7 +80,7 @@ class LinkDialog : public DialogGui {
     if (!env_) return;
     while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
     ewtest::remove_recorders();
-    engresult_box = saved_box_;
+    box_.reset();
     xl_kapocs_close();
     xl_fogalom_close();
     env_.reset();
@@ -119,7 +119,7 @@ class LinkDialog : public DialogGui {
   std::unique_ptr<xtenv::TextEnv> env_;
   int law_ = -1;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
   CountingBoxes boxes_;
   NoMoves windows_;
   ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
 #include "tests/fixture/fixture_lists.h"
+#include "tests/support/box_function.h"
 #include "tests/support/open_env.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -45,8 +47,7 @@ class JumpDialog : public DialogGui {
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     clear_settings();
-    saved_box_ = engresult_box;
-    engresult_box = record_box;
+    box_ = std::make_unique<xttest::BoxFunction>(record_box);
     boxes.clear();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     std::string err;
@@ -61,7 +62,7 @@ class JumpDialog : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    engresult_box = saved_box_;
+    box_.reset();
     clear_settings();
   }
   static void clear_settings() {
@@ -86,7 +87,7 @@ class JumpDialog : public DialogGui {
   }
   xtopen::Installed inst_{installation()};
   char saved_[RESNAME_LEN] = "";
-  int (*saved_box_)(int, const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::BoxFunction> box_;
 };
 
 struct OkCase {

@@ -1,5 +1,6 @@
 // A scripted application for the dialogs' tests: installs itself as the
-// dialogs' application services for its lifetime, answers the active window
+// dialogs' application services for its lifetime (putting back what it
+// replaced), answers the active window
 // it is given (or asks `active_fn`), finds and opens law-text windows as
 // told, and records what the dialogs ask of the application (engine passes,
 // the commands run on OK) in `calls`.
@@ -20,8 +21,7 @@ struct ScriptedDialogApp : DialogAppServices {
   int depth = 0;                 // engine passes running now
   std::vector<std::string> calls;
 
-  ScriptedDialogApp() { dialog_set_app(this); }
-  ~ScriptedDialogApp() override { dialog_set_app(nullptr); }
+  ScriptedDialogApp() : use_(dialog_app_services, *this) {}
   ScriptedDialogApp(const ScriptedDialogApp&) = delete;
   ScriptedDialogApp& operator=(const ScriptedDialogApp&) = delete;
 
@@ -48,6 +48,7 @@ struct ScriptedDialogApp : DialogAppServices {
   int topic_save_all() override { return save_all; }
 
  private:
+  ScopedService<DialogAppServices> use_;
   int record(const char* what) {
     calls.push_back(what);
     return 0;

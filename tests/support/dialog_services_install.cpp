@@ -4,5 +4,5 @@
 #include "app/dialog_services.h"
 
 namespace {
-const bool installed = (dialog_set_app(&app_dialog_services), true);
+const bool installed = (dialog_app_services.exchange(&app_dialog_services), true);
 }  // namespace
