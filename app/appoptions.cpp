@@ -363,7 +363,7 @@ namespace {
 int repaint_after_colours() {
   setprintingstru();
   setcolorstru();
-  cmd_windows->repaint_all(2000, 4799);
+  cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
   return 0;
 }
 }  // namespace
@@ -440,7 +440,7 @@ int fgv_idm_opcio_szoveg() {
   opcioszoveg_egyuttmozgas = r.egyuttmozgas;
   setjogszabstylestru();
   setopciojogszab();
-  cmd_windows->repaint_all(2000, 4799);
+  cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
   return 0;
 }
 

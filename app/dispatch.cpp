@@ -638,7 +638,7 @@ long online_search(unsigned) {
   if (app_run_dialog("ONLINESEARCH", fgv_keres_online, DLG_ONLINESEARCH) == 1) {
     fgv_idm_keres_online(active_slot());
     RefreshToolBar();
-    st_frissit_mind(2000, 4799);
+    st_frissit_mind(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
   }
   return 1;
 }
@@ -649,7 +649,7 @@ long jump(unsigned) {
   dt_ugras = xl_list_get_dbaseno(active_slot());
   if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, DLG_JUMP) == 1) {
     RefreshToolBar();
-    st_frissit_mind(2000, 4799);
+    st_frissit_mind(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
     const tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
     usagelog_dialog("DLG_KERES_UGRAS", "%d@%d@%.4s@%c@%.16s", r.ev, r.sorszam, r.kiterj, r.betu,
                     r.rovid);
@@ -948,7 +948,9 @@ long command_range(unsigned id) {
     doc_openers->open_favourite((int)id - KEDVENC_MENU_BASE);
     return 1;
   }
-  if (id == 1203 || (id >= 1205 && id <= 1209) || (id >= 1212 && id <= 1299)) return 1;
+  if (id == IDM_SPARE_ONLINE || (id >= IDM_SPARE_OPTIONS_FIRST && id <= IDM_SPARE_OPTIONS_LAST) ||
+      (id >= KEDVENC_MENU_BASE && id <= IDM_KEDVENC_RANGE_LAST))
+    return 1;
   DbMenuFamily family;
   int k;
   if (dbmenu_item((int)id, &family, &k) && k < count) {
@@ -961,7 +963,7 @@ long command_range(unsigned id) {
     return 1;
   }
   if (id >= WINDOWMENU_FIRST && id <= WINDOWMENU_LAST) {
-    SetActiveChild((int)id - 2000);
+    SetActiveChild((int)id - WINDOWMENU_FIRST);
     return 1;
   }
   if (id >= IDM_USER_FIRST) return 1;

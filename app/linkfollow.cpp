@@ -121,7 +121,7 @@ int fgv_jogszab_enter_ikon(int line, int bit) {
   // Nothing toggled: the window stays as it is.
   if (r != 0) return 0;
   cmd_windows->reload_text(w, 1);
-  cmd_windows->repaint_all(2000, 4799);
+  cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
   cmd_windows->gotoline(w, first);
   menulst_frissit(HK_JOGSZAB, slot);
   return 0;

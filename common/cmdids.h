@@ -206,6 +206,18 @@ enum CommandId : int {
 #undef XT_COMMAND_ID_ENUM
 };
 
+// Ids of the options block without a command of their own: a menu file
+// may still hold items with them, and such an item is accepted without
+// action. One id between the online search and the online update, five
+// before the print settings, and what the favourites' range (from
+// KEDVENC_MENU_BASE on) leaves past its items.
+enum {
+  IDM_SPARE_ONLINE = 1203,
+  IDM_SPARE_OPTIONS_FIRST = 1205,
+  IDM_SPARE_OPTIONS_LAST = 1209,
+  IDM_KEDVENC_RANGE_LAST = 1299
+};
+
 // Ids given at run time. The database menus hold three items per database
 // of catalogue index k: reopen its title index, and the jump dialog from
 // the window menu and from the title-index menu. The first

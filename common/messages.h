@@ -88,6 +88,10 @@ enum {
   HK_RESERVED = 10  // base 4700, decoded by kind only
 };
 
+// The handles of every document window, title indexes (2000) to the last
+// of kind 10 (4799): the range a repaint of all windows covers.
+enum { HANDLE_DOCS_FIRST = 2000, HANDLE_DOCS_LAST = 4799 };
+
 // Window-menu commands: child with handle h is command h + 2000.
 enum { WINDOWMENU_FIRST = 2000, WINDOWMENU_LAST = 19999 };
 
