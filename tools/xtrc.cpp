@@ -4,8 +4,9 @@
 // UTF-8 in the sources; menu and dialog texts are stored in CWI-2, registry
 // texts in the engine's ANSI code page. Every limit the program enforces
 // fatally at run time (menu registrations, duplicate command ids,
-// accelerator table size) is an error here instead, and so is a menu command
-// id the code has no name for (common/cmdids.h). Relies on the record
+// accelerator table size) is an error here instead, and so is a menu,
+// toolbar or accelerator command id the code has no name for
+// (common/cmdids.h). Relies on the record
 // layouts of toolkit/resfile.h and common/funcreg.h.
 //
 //   xtrc registry <registry.txt> <out.rg>
@@ -384,6 +385,15 @@ void check_menu(Lexer& lx, const Menu& m) {
               " has no name in common/cmdids.h");
 }
 
+// A toolbar button's or an accelerator's command id, refused when the code
+// has no name for it.
+int16_t named_command(Lexer& lx, long min) {
+  long id = lx.number("command id", min, 32767);
+  if (!named_commands().count((int)id))
+    lx.fail("command id " + std::to_string(id) + " has no name in common/cmdids.h");
+  return (int16_t)id;
+}
+
 int compile_menus(const std::string& out, const std::vector<std::string>& inputs) {
   std::vector<Menu> menus;
   std::set<std::string> names;
@@ -609,7 +619,7 @@ int compile_registry(const std::string& in, const std::string& out) {
       } else {
         put_ansi(lx, t.picture, sizeof t.picture, "picture file");
         put_ansi(lx, t.tip, sizeof t.tip, "tool tip");
-        t.command = (int16_t)lx.number("command id", 1, 32767);
+        t.command = named_command(lx, 1);
         t.kind = 0;
       }
       toolbars[which]++;
@@ -617,7 +627,7 @@ int compile_registry(const std::string& in, const std::string& out) {
       if (accels >= MAX_ACCELS)
         lx.fail("more than " + std::to_string(MAX_ACCELS) + " accelerators");
       reg.acctable[accels].key = (int16_t)lx.number("key code", 0, 0xFFFF);
-      reg.acctable[accels].command = (int16_t)lx.number("command id", 0, 32767);
+      reg.acctable[accels].command = named_command(lx, 0);
       for (int i = 0; i < accels; i++)
         if (reg.acctable[i].command == reg.acctable[accels].command)
           lx.fail("command " + std::to_string(reg.acctable[i].command) + " has two accelerators");

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/cmdids.h"
 #include "common/funcreg.h"
 #include "common/resource.h"
 #include "tests/app/app_test_util.h"
@@ -187,11 +188,18 @@ TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
     std::string text;
     const char* message;
   };
+  // The limits are checked with command ids the code names.
+  const int named[] = {
+#define XT_COMMAND_ID_VALUE(name, id) id,
+      XT_COMMAND_IDS(XT_COMMAND_ID_VALUE)
+#undef XT_COMMAND_ID_VALUE
+  };
+  ASSERT_GE(sizeof named / sizeof named[0], 41u);
   std::string many_accels, many_tools;
   for (int i = 0; i < 41; i++)
-    many_accels += "accel " + std::to_string(i + 1) + " " + std::to_string(1000 + i) + "\n";
+    many_accels += "accel " + std::to_string(i + 1) + " " + std::to_string(named[i]) + "\n";
   for (int i = 0; i < 40; i++)
-    many_tools += "toolbar \"a.bmp\" \"t\" " + std::to_string(1000 + i) + "\n";
+    many_tools += "toolbar \"a.bmp\" \"t\" " + std::to_string(named[i]) + "\n";
   const Case cases[] = {
       {"duplicate command id", "menus", "menu A\n \"a\" 5\n \"b\" { \"c\" 5 }\nend\n",
        "used twice"},
@@ -219,6 +227,11 @@ TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
       {"two accelerators for a command", "registry", "accel 1 1000\naccel 2 1000\n",
        "two accelerators"},
       {"too many toolbar entries", "registry", many_tools, "toolbar entries"},
+      {"toolbar command id without a name", "registry",
+       "toolbar \"a.bmp\" \"t\" 1013\ntoolbar \"b.bmp\" \"u\" 1019\n",
+       "command id 1019 has no name"},
+      {"accelerator command id without a name", "registry", "accel 1 1013\naccel 2 1019\n",
+       "command id 1019 has no name"},
       {"field twice", "registry", "progtype 100\nprogtype 101\n", "given twice"},
       {"unknown field", "registry", "colour 1 2 3 4\n", "unknown registry field"},
       {"value out of range", "registry", "color 20 1 2 3\n", "out of range"},
