@@ -275,6 +275,17 @@ bool xl_dbase_teljespath(int i, int which, const char* ext, char* out) {
   return false;
 }
 
+bool xl_dbase_kerhivindexpath(int i, char* out) {
+  out[0] = 0;
+  char name[64];
+  if (!rec(i) || !xl_dbase_kerhivname(i, 1, name)[0]) return false;
+  const char* dir = xl_dbase_idxdir(i);
+  int n = snprintf(out, XL_PATHMAX + 1, "%s%s.xidx", dir ? dir : "", name);
+  if (n >= 0 && n <= XL_PATHMAX) return true;
+  out[0] = 0;
+  return false;
+}
+
 char* xl_dbase_kerhivfilename(int i, int part, char* buf) {
   static const char* const ext[3] = {"2pt", "2pr", "2dt"};
   const dbasestru* d = rec(i);

@@ -58,6 +58,11 @@ char* xl_dbase_commentname(int i, char* buf);   // "comment" also for i = -1
 const char* xl_dbase_teljesdir(int i, int which);
 bool xl_dbase_teljespath(int i, int which, const char* ext, char* out);
 
+// The word index of database index i's cross references: the index
+// directory's "NNkerhiv.xidx" in out (XL_PATHMAX + 1 bytes); false, out
+// empty, for an invalid index or a path that does not fit.
+bool xl_dbase_kerhivindexpath(int i, char* out);
+
 // The cross-reference files of database index i: part 0 the pointers
 // ("NNkerhiv.2pt"), 1 the ranges (".2pr"), 2 the texts (".2dt"). Everyone
 // who names them (the update that fetches them, the draft-legislation

@@ -515,10 +515,8 @@ int xl_cimmut_ctrlgword(int dbase, const char* document, const char* section, ch
   out[0] = 0;
   int type = xl_dbase_type(dbase);
   bool sec = section && section[0];
-  char name[64], path[XL_PATHMAX + 1];
-  bool xref_index = type > 141 &&
-                    join3(path, xl_dbase_idxdir(dbase), xl_dbase_kerhivname(dbase, 1, name), ".xidx") &&
-                    io_stat(path) == 0;
+  char path[XL_PATHMAX + 1];
+  bool xref_index = type > 141 && xl_dbase_kerhivindexpath(dbase, path) && io_stat(path) == 0;
   if (xref_index) {
     if (sec)
       snprintf(out, (size_t)size, "'?a%s %s'", document, section);

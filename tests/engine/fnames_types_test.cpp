@@ -256,6 +256,14 @@ TEST(FileNames, FullTextIndexPaths) {
   std::string long_ext(XL_PATHMAX, 'x');
   EXPECT_FALSE(xl_dbase_teljespath(0, 1, long_ext.c_str(), path));
   EXPECT_STREQ(path, "");
+  // The cross references' word index lies in the index directory too.
+  EXPECT_TRUE(xl_dbase_kerhivindexpath(0, path));
+  EXPECT_EQ(std::string(path), "/i/" + std::string(xl_dbase_kerhivname(0, 1, buf)) + ".xidx");
+  std::string long_dir(XL_PATHMAX, 'd');
+  dbaset[0]->idxdir = &long_dir[0];
+  EXPECT_FALSE(xl_dbase_kerhivindexpath(0, path));
+  EXPECT_STREQ(path, "");
+  EXPECT_FALSE(xl_dbase_kerhivindexpath(1, path));
   dbaset[0]->idxdir = nullptr;
   dbaset[0]->cimdir = nullptr;
 }
