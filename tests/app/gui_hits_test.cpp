@@ -117,9 +117,11 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
   ASSERT_NE(dlg, 0u) << log_text() << output();
   // The condition list has the focus: two rows down, then "Hozzáad"
   // (button 1 at 5,110, 58 x 18 of 330 x 220).
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown"));
   output_of("xdotool windowfocus --sync " + std::to_string(dlg));
   send_key(dlg, XK_Down);
   send_key(dlg, XK_Down);
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the program quiet after the rows"));
   Window words = 0;
   resend_until(
       [&] {
@@ -129,6 +131,7 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
       [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
       "the words dialog after a click on Hozzáad", [&] { return quiet(); });
   ASSERT_NE(words, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
   send_key(words, XK_Return);
   ASSERT_TRUE(gone(words, "the words dialog"));

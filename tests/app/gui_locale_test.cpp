@@ -27,6 +27,12 @@ using xttest::iso;
 
 class GuiLocale : public xttest::ProgramTest {
  protected:
+  // Ends the program and waits until the server has taken its frame down,
+  // so that the next start's frame, of the same caption, is the one found.
+  void end_program() {
+    stop();
+    poll_until([&] { return window_named(title_) == 0; }, "the frame of the ended program gone");
+  }
   bool gone(Window w, const std::string& what) {
     return poll_until([&] { return !shown(w); }, what + " gone from the screen");
   }
@@ -43,9 +49,14 @@ class GuiLocale : public xttest::ProgramTest {
     if (!key_until(frame, XK_t, ControlMask, "273 1052")) return -1;
     Window dlg = find("Keres[^ ]*s");
     if (!dlg) return -1;
+    // The condition list takes keys once the dialog is up and the program
+    // has nothing left to do; the third kind (words of the texts) is two
+    // rows down, and the click on Hozzáad waits until the rows are taken.
+    if (!poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown")) return -1;
     output_of("xdotool windowfocus --sync " + std::to_string(dlg));
     send_key(dlg, XK_Down);
     send_key(dlg, XK_Down);
+    if (!poll_until([&] { return quiet(); }, "the program quiet after the rows")) return -1;
     Window words = 0;
     resend_until(
         [&] {
@@ -55,6 +66,9 @@ class GuiLocale : public xttest::ProgramTest {
         [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
         "the words dialog after a click on Hozzáad", [&] { return quiet(); });
     if (!words) return -1;
+    // The word goes to the dialog's field once it has the keyboard: every
+    // letter of it must arrive, or another word is searched.
+    if (!poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown")) return -1;
     output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" + word + "'");
     send_key(words, XK_Return);
     if (!gone(words, "the words dialog")) return -1;
@@ -83,12 +97,11 @@ TEST_F(GuiLocale, LettersTypedUnderAUtf8LocaleReachTheSearch) {
   int own = rows_after_search("XT_UNUSED", "", "kertekről");
   ASSERT_GT(own, 0) << log_text() << output();
   ASSERT_LT(own, 23) << "the word narrows the index in the program's own locale";
-  stop();
   for (const char* var : {"LC_ALL", "LC_CTYPE"}) {
     SCOPED_TRACE(var);
+    end_program();
     xttest::write_file(logpath_, "");
     EXPECT_EQ(own, rows_after_search(var, "C.UTF-8", "kertekről")) << log_text();
-    stop();
   }
 }
 
