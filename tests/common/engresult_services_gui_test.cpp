@@ -26,7 +26,6 @@ namespace {
 
 using xttest::label_of;
 using xttest::pixel_at;
-using xttest::run_events;
 
 std::vector<long> commands;
 int client_keys = 0;

@@ -1,17 +1,14 @@
 // Test support for GUI tests that build the toolkit's frame inside the test
 // process (create_window, no main loop): Xt opened with the program's
-// fallback resources, the display globals set, events run for a while, and
-// a widget's label and pixels read back. Header-only; relies on Xt, Motif
-// and toolkit/frame.h.
+// fallback resources, the display globals set, and a widget's label and
+// pixels read back. Header-only; relies on Xt, Motif and toolkit/frame.h.
 #ifndef XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 #define XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 
 #include <Xm/Xm.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "toolkit/frame.h"
 #include "toolkit/xmtext.h"
@@ -33,17 +30,6 @@ inline void frame_xt_init(const char* name) {
   GlobalDisplay = XtDisplay(mainparent);
   GlobalScreen = DefaultScreen(GlobalDisplay);
   GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
-}
-
-// Runs the ordinary main loop's event handling for ms milliseconds.
-inline void run_events(int ms) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    if (XtAppPending(GlobalAppContext))
-      XtAppProcessEvent(GlobalAppContext, XtIMAll);
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
 }
 
 // The ISO-8859-2 text of a label or button (its XmString holds UTF-8 on the

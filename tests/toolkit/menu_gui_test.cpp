@@ -33,7 +33,6 @@ namespace {
 
 using xttest::label_of;
 using xttest::pixel_at;
-using xttest::run_events;
 
 std::vector<long> commands;
 long proc(unsigned msg, unsigned w, unsigned long) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-using xttest::run_events;
 
 long proc(unsigned, unsigned, unsigned long) { return 0; }
 
