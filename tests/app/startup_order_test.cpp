@@ -33,6 +33,7 @@
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/app_install.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -70,20 +71,6 @@ struct QiroRecorder : QiroFiles {
 }  // namespace
 
 namespace {
-
-std::vector<std::string> read_lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string s = read_file(path), line;
-  for (char c : s) {
-    if (c == '\n') {
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
-  }
-  return lines;
-}
 
 // The online client's close, the options' load and save and the database
 // openings noted.
@@ -141,7 +128,7 @@ class StartupOrder : public ::testing::Test {
     argv_.push_back(nullptr);
     EngineOpen((int)store_.size(), argv_.data());
   }
-  std::vector<std::string> log() { return read_lines(logpath); }
+  std::vector<std::string> log() { return xttest::file_lines(logpath); }
 
   IniRecorder ini_;
   ScopedService<IniFileSession> use_ini_{inifile_session, ini_};

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "tests/fixture/fixture_links.h"
 #include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/support/files.h"
 #include "tests/support/textenv.h"
 
 namespace {
@@ -49,13 +49,6 @@ xtfix::Installation installation() {
   inst.databases.push_back(xtfix::findpara_db(kLaw));
   inst.databases.push_back(xtfix::companion_db(16, {"A10T0002.TV"}));
   return inst;
-}
-
-std::string read_all(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 class DraftTest : public ::testing::Test {
@@ -372,14 +365,14 @@ TEST_F(DraftTest, BadCommandsLeaveTheTextAlone) {
 }
 
 TEST_F(DraftTest, DatabaseTextFileIsNeverWritten) {
-  std::string store = read_all(env.w.databases[0].data_file);
+  std::string store = xttest::file_text(env.w.databases[0].data_file);
   ASSERT_FALSE(store.empty());
   // A text read straight from a database directory (as stored kinds 0 and 1
   // are) gets a copy of its own before anything is appended.
   liststru* l = xl_list_rec(slot);
   std::string plain = env.w.databases[0].data_dir + "/A10T0001.TV";
   ASSERT_EQ(io_filecopy(l->src[XL_SRC_TEXT], plain.c_str()), 0);
-  std::string before = read_all(plain);
+  std::string before = xttest::file_text(plain);
   xl_list_select(-1);
   snprintf(l->src[XL_SRC_TEXT], sizeof l->src[XL_SRC_TEXT], "%s", plain.c_str());
   ASSERT_EQ(xl_tvalkotas_init(slot), 0);
@@ -387,8 +380,8 @@ TEST_F(DraftTest, DatabaseTextFileIsNeverWritten) {
   EXPECT_NE(std::string(l->src[XL_SRC_TEXT]), plain);
   EXPECT_NE(para(5).find(to_cwi2("más@B")), std::string::npos) << para(5);
   EXPECT_NE(para(1).find(to_cwi2("Első bekezdés")), std::string::npos) << para(1);
-  EXPECT_EQ(read_all(plain), before);
-  EXPECT_EQ(read_all(env.w.databases[0].data_file), store);
+  EXPECT_EQ(xttest::file_text(plain), before);
+  EXPECT_EQ(xttest::file_text(env.w.databases[0].data_file), store);
   // The copy goes with the list.
   std::string copy = l->src[XL_SRC_TEXT];
   ASSERT_EQ(io_stat(copy.c_str()), 0);
@@ -441,7 +434,7 @@ TEST_F(DraftTest, CommandFileBlocksAreApplied) {
 
   char out[IO_NAMELEN];
   ASSERT_NE(xl_ndim_hatalyosit_export(slot, out), nullptr);
-  std::string text = read_all(out);
+  std::string text = xttest::file_text(out);
   size_t lines = 0;
   for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) lines++;
   EXPECT_EQ(lines, 10u);
@@ -609,7 +602,7 @@ TEST(DraftTimeStates, AmendsTheNewestStateAndExportsItsDays) {
   char out[IO_NAMELEN];
   ASSERT_NE(xl_ndim_hatalyosit_export(slot, out), nullptr);
   // 8-bit page; a paragraph with days starts with its "@0" and "@1" values.
-  EXPECT_EQ(read_all(out),
+  EXPECT_EQ(xttest::file_text(out),
             "1. \xA7 M\xF3" "dos\xEDtott.@BJogszab\xE1lytervezet m\xF3" "dos\xEDtotta.~@1000000~\r\n"
             "@0000002~@1000000~@24e78fff1~@02~2. \xA7 M\xE1s.\r\n");
   io_remove(out);

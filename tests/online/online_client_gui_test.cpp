@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +30,7 @@
 #include "online/makedbase_reply.h"
 #include "online/online_client.h"
 #include "online/online_requests.h"
+#include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/open_env.h"
@@ -109,13 +109,6 @@ bool pump_until(const std::function<bool()>& cond) {
   return xttest::pump_until(cond, "the condition of the check that fails next");
 }
 
-std::string slurp(const std::string& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 const std::string kReply = "HTTP/1.0 200 OK\r\nContent-Length: 18\r\n\r\n<!OKE>\r\nVER=2412\r\n";
 
 OnlineStruct request_to(const std::string& outfile, int command) {
@@ -169,7 +162,7 @@ TEST_F(OnlineClientGui, AsynchronousTransferEndsWithMessage1055) {
   EXPECT_EQ(finished[0].kind, 20u);
   EXPECT_EQ(finished[0].outfile, out);
   EXPECT_EQ(finished[0].params, "03,03cimmut.mn1");
-  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(xttest::file_text(out), kReply);
   EXPECT_EQ(online_running_transfers(), 0);
   EXPECT_STREQ(online_status_text(), "Letöltve: 100 %");
   EXPECT_TRUE(boxes_.texts.empty());
@@ -186,7 +179,7 @@ TEST_F(OnlineClientGui, SynchronousTransferReturnsAfterItWithoutMessage) {
   serve(server);
   std::string out = reply_file("sync");
   EXPECT_EQ(Online_Command(request_to(out, 14)), 0);
-  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(xttest::file_text(out), kReply);
   xttest::settle();
   EXPECT_TRUE(finished.empty());
   EXPECT_EQ(online_running_transfers(), 0);
@@ -281,7 +274,7 @@ std::vector<pid_t> running_helpers() {
   while (dirent* e = readdir(d)) {
     pid_t pid = (pid_t)atoi(e->d_name);
     if (pid <= 0) continue;
-    std::string stat = slurp("/proc/" + std::string(e->d_name) + "/stat");
+    std::string stat = xttest::file_text("/proc/" + std::string(e->d_name) + "/stat");
     size_t close_paren = stat.rfind(')');
     if (close_paren == std::string::npos || stat.find("(wirefetch)") == std::string::npos) continue;
     char state = 0;
@@ -535,8 +528,8 @@ TEST_F(OnlineLogin, ChangedUserNameRewritesTheSettingsWithoutThePassword) {
   EXPECT_EQ(login_seen, 1);
   EXPECT_EQ(shown_user, "regi");
   EXPECT_EQ(shown_password, "");
-  EXPECT_EQ(slurp(ini_), "User=ujnev\nProxyAddress=\nProxyPort=\n");
-  EXPECT_EQ(slurp(victim), "keep");
+  EXPECT_EQ(xttest::file_text(ini_), "User=ujnev\nProxyAddress=\nProxyPort=\n");
+  EXPECT_EQ(xttest::file_text(victim), "keep");
   unlink((ini_ + ".tmp").c_str());
   ASSERT_EQ(server.requests().size(), 1u);
   // "ujnev:jelszo"
@@ -559,7 +552,7 @@ TEST_F(OnlineLogin, UnchangedDialogLeavesTheFileAlone) {
               fgv_online_login(273, 101, 0);
             }),
             0);
-  EXPECT_EQ(slurp(ini_), kept);
+  EXPECT_EQ(xttest::file_text(ini_), kept);
 }
 
 TEST_F(OnlineLogin, BackStartsNothing) {
@@ -606,7 +599,7 @@ TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
   FuncReg.dvd = 0;
   char out[128] = "";
   ASSERT_EQ(xl_get_online_tvalkotas(slot, (char*)"03kerhiv.dat", 7, out), 0);
-  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(xttest::file_text(out), kReply);
   line = server.requests()[1].substr(0, server.requests()[1].find('\n'));
   EXPECT_EQ(line,
             "GET /ostrel/nph-ostrel?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=03kerhiv.dat&PRG=UNIX "
@@ -632,7 +625,7 @@ TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
   EXPECT_EQ(line_of(4),
             "GET /ostrel/nph-szamla?COMMAND=GETCIM&CD=2401&DB=03&PARAMS=03cimmut.mn1&PRG=UNIX "
             "HTTP/1.0");
-  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(xttest::file_text(out), kReply);
   ASSERT_EQ(xl_get_online_jogszab_szamla(slot, (char*)"A10T0001.TV", 7, out), 0);
   EXPECT_EQ(line_of(5),
             "GET /ostrel/nph-szamla?COMMAND=GETDAT&CD=2401&DB=03&PARAMS=A10T0001.TV&PRG=UNIX "

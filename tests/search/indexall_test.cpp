@@ -156,18 +156,6 @@ struct Env {
   }
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> v;
-  size_t p = 0;
-  while (p < text.size()) {
-    size_t e = text.find("\r\n", p);
-    if (e == std::string::npos) e = text.size();
-    v.push_back(text.substr(p, e - p));
-    p = e + 2;
-  }
-  return v;
-}
-
 bool starts(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
 bool ends(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -184,7 +172,7 @@ TEST(IndexAll, ReferencesDisplaysAndContexts) {
   EXPECT_EQ(xl_list_get_mt(), slot);
   EXPECT_EQ(xl_find_istopic(slot), 1);   // the topic goes with the index
   std::string path = l->src[XL_SRC_TEXT];
-  std::vector<std::string> v = lines_of(xttest::file_text(path));
+  std::vector<std::string> v = xttest::lines_of(xttest::file_text(path), "\r\n");
   const std::string tag = "@Dt011aa10t0001wtv~", tag2 = "@Dt021aa10t0002wtv~";
   const std::string sec12 = to_cwi2("@G4~12. § @G0~");
   struct Want {
@@ -292,7 +280,7 @@ TEST(IndexAll, TableHeadRowsAndFootnotes) {
   int slot = xl_text_openindexall(list, 0, 0);
   ASSERT_GE(slot, 0);
   std::string text = xttest::file_text(xl_list_rec(slot)->src[XL_SRC_TEXT]);
-  std::vector<std::string> v = lines_of(text);
+  std::vector<std::string> v = xttest::lines_of(text, "\r\n");
   ASSERT_GE(v.size(), 8u) << text;
   // The first hit in the table: its two head rows come in front of it.
   EXPECT_TRUE(starts(v[2], "@C~#(14;;)#")) << v[2];

@@ -276,16 +276,7 @@ struct TopicFiles : Env {
     std::string out = wdir() + "list.txt";
     int n = xl_topic_csinal(list, const_cast<char*>(out.c_str()), kind);
     last = n;
-    std::vector<std::string> v;
-    std::string text = xttest::file_text(out);
-    size_t p = 0;
-    while (p < text.size()) {
-      size_t e = text.find("\r\n", p);
-      if (e == std::string::npos) e = text.size();
-      v.push_back(text.substr(p, e - p));
-      p = e + 2;
-    }
-    return v;
+    return xttest::lines_of(xttest::file_text(out), "\r\n");
   }
   int last = 0;
 };

@@ -1,6 +1,6 @@
-// Test support: whole-file reads and writes, directory listings, and a
-// private scratch directory
-// whose files are named, written and read back by their short names.
+// Test support: whole-file reads and writes, a text's lines, directory
+// listings, and a private scratch directory whose files are named, written
+// and read back by their short names.
 // Header-only; relies on tests/support/tempdir.h and the C library.
 #ifndef XT_TESTS_SUPPORT_FILES_H
 #define XT_TESTS_SUPPORT_FILES_H
@@ -33,6 +33,27 @@ inline std::string file_text(const std::string& path) {
   std::string s;
   read_file(path, &s);
   return s;
+}
+
+// The lines of s without their ends (`end`: a line feed, or "\r\n" for
+// the engine's text files); no empty last line.
+inline std::vector<std::string> lines_of(const std::string& s, const std::string& end = "\n") {
+  std::vector<std::string> v;
+  size_t i = 0;
+  while (i < s.size()) {
+    size_t j = s.find(end, i);
+    if (j == std::string::npos) j = s.size();
+    v.push_back(s.substr(i, j - i));
+    i = j + end.size();
+  }
+  return v;
+}
+
+// The lines of `path` that a line feed ends, without it: a last line that
+// is still being written is left out.
+inline std::vector<std::string> file_lines(const std::string& path) {
+  std::string s = file_text(path);
+  return lines_of(s.substr(0, s.rfind('\n') + 1));
 }
 
 // Writes `bytes` as the whole of `path` (its folder must exist); false on failure.

@@ -64,19 +64,6 @@ inline std::string output_of(const std::string& cmd) {
   return out;
 }
 
-// The lines of s without their line feeds (no empty last line).
-inline std::vector<std::string> lines_of(const std::string& s) {
-  std::vector<std::string> v;
-  size_t i = 0;
-  while (i < s.size()) {
-    size_t j = s.find('\n', i);
-    if (j == std::string::npos) j = s.size();
-    v.push_back(s.substr(i, j - i));
-    i = j + 1;
-  }
-  return v;
-}
-
 // A screenshot as 24-bit pixels (0xRRGGBB); empty (width 0) when none was
 // taken.
 struct Image {

@@ -7,9 +7,8 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
+#include "tests/support/files.h"
 #include "tests/support/poll_wait.h"
 #include "tests/wirefetch/http_stub.h"
 #include "wirefetch/wirefetch.h"
@@ -24,13 +23,6 @@ const char* kLine = "GET /ostrel/nph-ostrel?COMMAND=VERCIM&CD=2401A&DB=03&PARAMS
 
 std::string temp_file(const char* tag) {
   return std::string("/tmp/wf_prog_") + std::to_string(getpid()) + "_" + tag + ".$$$";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
 }
 
 struct Params {
@@ -133,7 +125,7 @@ TEST_F(WirefetchProgram, CompletedRequestEchoesRecordAndKeepsWholeReply) {
   EXPECT_EQ(o.statuses[0], WF_ST_CONNECTING);
   EXPECT_EQ(o.statuses[1], WF_ST_CONNECTED);
   EXPECT_EQ(o.progress.back(), 100 << 1);  // 100 %, unit bit 0
-  EXPECT_EQ(slurp(out), kReply);
+  EXPECT_EQ(xttest::file_text(out), kReply);
   EXPECT_EQ(server.connections(), 1);
   unlink(out.c_str());
 }
@@ -212,7 +204,7 @@ TEST_F(WirefetchProgram, RetriesUntilAnAttemptSucceeds) {
   EXPECT_EQ(server.connections(), 4);
   EXPECT_EQ(std::count(o.statuses.begin(), o.statuses.end(), WF_ST_CONNECTING), 4);
   // The reply file holds the last attempt's reply only.
-  EXPECT_EQ(slurp(out), "HTTP/1.0 200 OK\r\n\r\n<!OKE>\r\n</html>\r\n");
+  EXPECT_EQ(xttest::file_text(out), "HTTP/1.0 200 OK\r\n\r\n<!OKE>\r\n</html>\r\n");
   unlink(out.c_str());
 }
 
