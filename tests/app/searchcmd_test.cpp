@@ -28,6 +28,7 @@
 #include "search/xl_topic.h"
 #include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/app/index_words.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
 
@@ -37,7 +38,9 @@ using ewtest::rec;
 
 const char kNoMatch[] = "A megadott keresési szempontoknak egyetlen jogszabály sem felel meg.";
 
+using apptest::at;
 using apptest::box;
+using apptest::index_titles;
 using apptest::checks;
 using apptest::win;
 
@@ -48,12 +51,6 @@ struct Services : AppEngineServices {
   int xl_waitfv(int, int, int) override { return 0; }
 };
 Services services;
-
-xtfix::WordOcc at(std::uint32_t doc) {
-  xtfix::WordOcc o;
-  o.doc = doc;
-  return o;
-}
 
 const char* const kTitles[] = {"Torveny kert egy ", "Torveny piac ketto ", "Rendelet kert harom ",
                                "Rendelet piac negy "};
@@ -129,16 +126,6 @@ class SearchCmd : public ::testing::Test {
       memcpy(&t.teljesmode[t.teljesszam++], &mode, sizeof mode);
     }
   }
-  // The title texts the title index shows.
-  static std::vector<std::string> titles(int slot) {
-    std::vector<std::string> out;
-    for (long k = 0; k < xl_cimmut_paracount(slot); k++) {
-      char buf[64] = "";
-      xl_cimmut_textname(slot, k, buf);
-      out.push_back(buf);
-    }
-    return out;
-  }
 
   std::unique_ptr<xtopen::Installed> in_;
   apptest::Doubles doubles_;
@@ -167,7 +154,7 @@ TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
     EXPECT_EQ(fgv_idm_keres_fulltext(), 0);
     std::vector<std::string> want;
     for (int d : c.kept) want.push_back("A10T000" + std::to_string(d) + ".TV");
-    EXPECT_EQ(titles(slot), want);
+    EXPECT_EQ(index_titles(slot), want);
     EXPECT_EQ(win().reloads, std::vector<int>{ti});
     EXPECT_EQ(box().aborts, std::vector<std::string>{"Keresés az adatbázisban"});
     ASSERT_EQ(ewtest::rec().menus.size(), 1u);
@@ -195,11 +182,11 @@ TEST_F(SearchCmd, NarrowingStartsFromTheShownTitlesAndTheWholeDatabaseFromAll) {
   // ... while the whole database holds two.
   retstru_dlg_keres_fulltext.scope = 1;
   ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
-  EXPECT_EQ(titles(slot), (std::vector<std::string>{"A10T0002.TV", "A10T0004.TV"}));
+  EXPECT_EQ(index_titles(slot), (std::vector<std::string>{"A10T0002.TV", "A10T0004.TV"}));
   // Negated: the titles without "piac".
   retstru_dlg_keres_fulltext.negate = 1;
   ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
-  EXPECT_EQ(titles(slot), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  EXPECT_EQ(index_titles(slot), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
 }
 
 TEST_F(SearchCmd, ANewWindowLeavesTheActiveIndexAlone) {
@@ -215,7 +202,7 @@ TEST_F(SearchCmd, ANewWindowLeavesTheActiveIndexAlone) {
   ASSERT_NE(made, ti);
   EXPECT_EQ(handle_to_tipus(made), HK_CIMMUTATO);
   EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_fulltext");
-  EXPECT_EQ(titles(handle_to_mt(made)), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  EXPECT_EQ(index_titles(handle_to_mt(made)), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
   EXPECT_EQ(ewtest::Env::lists(), lists + 1);
   EXPECT_TRUE(win().reloads.empty());
 }
@@ -251,7 +238,7 @@ TEST_F(SearchCmd, AbortedSearchLeavesTheIndexAsItWas) {
   int slot = handle_to_mt(ti);
   words(0, L"kert");
   ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
-  std::vector<std::string> before = titles(slot);
+  std::vector<std::string> before = index_titles(slot);
   ASSERT_EQ(before.size(), 2u);
   xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
   words(2, L"adó");
@@ -260,7 +247,7 @@ TEST_F(SearchCmd, AbortedSearchLeavesTheIndexAsItWas) {
   apptest::Doubles::current()->clear();
   ewtest::clear_notes();
   EXPECT_EQ(fgv_idm_keres_fulltext(), -1);
-  EXPECT_EQ(titles(slot), before);
+  EXPECT_EQ(index_titles(slot), before);
   ASSERT_EQ(checks().size(), 1u);
   EXPECT_NE(checks()[0].find("megszak"), std::string::npos) << checks()[0];
   EXPECT_TRUE(box().texts().empty());

@@ -42,6 +42,7 @@
 #include "search/xl_topic.h"
 #include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/app/index_words.h"
 #include "tests/fixture/fixture_gazette.h"
 #include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_words.h"
@@ -56,7 +57,10 @@ const char kRelFailed[] = "Kapcsolatok keresése sikertelen!";
 const char kParaFailed[] = "Paragrafus keresése sikertelen!";
 const char kNotHere[] = "Az aktuális adatbázisban nem szerepel a megadott jogszabály!";
 
+using apptest::at;
 using apptest::box;
+using apptest::index_titles;
+using apptest::link_word;
 using apptest::checks;
 using apptest::win;
 
@@ -65,29 +69,6 @@ struct Services : AppEngineServices {
   int xl_waitfv(int, int, int) override { return 0; }
 };
 Services services;
-
-xtfix::WordOcc at(std::uint32_t doc) {
-  xtfix::WordOcc o;
-  o.doc = doc;
-  return o;
-}
-
-// The cross-reference index word of a link to `doc` at `section` (the
-// engine's query with a link kind letter in place of its '?').
-std::string link_word(const char* doc, const char* section) {
-  char name[64], code[64];
-  snprintf(name, sizeof name, "%s", doc);
-  xl_fname2kerhiv(name, code);
-  std::string w;
-  w += code[9];
-  w += code[6];
-  w += code[7];
-  w += "ba";
-  w += code;
-  w += '\xA0';
-  w += section;
-  return w;
-}
 
 class SearchCmdMore : public ::testing::Test {
  protected:
@@ -154,15 +135,6 @@ class SearchCmdMore : public ::testing::Test {
     size_t before = rec().created.size();
     if (fgv_idm_dbase_open() != 0 || rec().created.size() == before) return -1;
     return rec().created.back();
-  }
-  static std::vector<std::string> titles(int slot) {
-    std::vector<std::string> out;
-    for (long k = 0; k < xl_cimmut_paracount(slot); k++) {
-      char buf[64] = "";
-      xl_cimmut_textname(slot, k, buf);
-      out.push_back(buf);
-    }
-    return out;
   }
   static std::string text_name(int handle) { return xl_text_textname(handle_to_mt(handle)); }
   // The paragraph of a law text whose plain text starts with `start`.
@@ -255,13 +227,13 @@ TEST_F(SearchCmdMore, GazetteIssueShowsTheContentsOfItsIssueFiles) {
     ASSERT_NE(made, ti);
     EXPECT_EQ(handle_to_tipus(made), HK_CIMMUTATO);
     EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_kozlony");
-    EXPECT_EQ(titles(handle_to_mt(made)), c.titles);
+    EXPECT_EQ(index_titles(handle_to_mt(made)), c.titles);
     // The caption names the publication and the issue.
     const std::string& caption = rec().windows[made].caption;
     EXPECT_NE(caption.find(ewtest::cwi("Magyar Közlöny")), std::string::npos) << caption;
     EXPECT_NE(caption.find(std::to_string(c.year) + "/" + c.number + "."), std::string::npos)
         << caption;
-    EXPECT_EQ(titles(handle_to_mt(ti)).size(), 4u);  // the active index stays whole
+    EXPECT_EQ(index_titles(handle_to_mt(ti)).size(), 4u);  // the active index stays whole
     EXPECT_EQ(ewtest::Env::lists(), lists + 1);
     EXPECT_TRUE(checks().empty());
     ewtest::fake_destroy(made);
@@ -308,7 +280,7 @@ TEST_F(SearchCmdMore, RelationsOfOneDocument) {
       ASSERT_EQ(rec().created.size(), made_before + 1);
       int made = rec().created.back();
       EXPECT_STREQ(engwin_tag(made), "fgv_idm_keres_kapcsolatok");
-      EXPECT_EQ(titles(handle_to_mt(made)), c.titles);
+      EXPECT_EQ(index_titles(handle_to_mt(made)), c.titles);
       EXPECT_EQ(ewtest::Env::lists(), lists + 1);
       ewtest::fake_destroy(made);
     }

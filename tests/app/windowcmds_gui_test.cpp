@@ -32,6 +32,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
+#include "tests/app/index_words.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_words.h"
@@ -45,27 +46,9 @@
 
 namespace {
 
-xtfix::WordOcc at(std::uint32_t doc) {
-  xtfix::WordOcc o;
-  o.doc = doc;
-  return o;
-}
-
-// The cross-reference index word of a link to `doc` at `section`.
-std::string link_word(const char* doc, const char* section) {
-  char name[64], code[64];
-  snprintf(name, sizeof name, "%s", doc);
-  xl_fname2kerhiv(name, code);
-  std::string w;
-  w += code[9];
-  w += code[6];
-  w += code[7];
-  w += "ba";
-  w += code;
-  w += '\xA0';
-  w += section;
-  return w;
-}
+using apptest::at;
+using apptest::index_titles;
+using apptest::link_word;
 
 std::string cwi(const std::string& utf8) { return xtfix::to_cwi2(utf8); }
 
@@ -154,15 +137,6 @@ class DispatchMore : public testing::Test {
     for (int slot = 0; slot < xl_list_get_listmax(); slot++) {
       int h = mt_to_handle(slot, kind);
       if (h > 0 && IsCreated(h)) out.push_back(h);
-    }
-    return out;
-  }
-  static std::vector<std::string> titles(int slot) {
-    std::vector<std::string> out;
-    for (long k = 0; k < xl_cimmut_paracount(slot); k++) {
-      char buf[64] = "";
-      xl_cimmut_textname(slot, k, buf);
-      out.push_back(buf);
     }
     return out;
   }
@@ -414,7 +388,7 @@ TEST_F(DispatchMore, ReferredTextsOpenAsATitleIndex) {
   int h = made.back();
   windows_.push_back(h);
   EXPECT_STREQ(engwin_tag(h), "fgv_idm_keres_kapcsolatok");
-  EXPECT_EQ(titles(handle_to_mt(h)), (std::vector<std::string>{"A10T0002.TV"}));
+  EXPECT_EQ(index_titles(handle_to_mt(h)), (std::vector<std::string>{"A10T0002.TV"}));
 }
 
 TEST_F(DispatchMore, ReferredTextsOfATextWithoutReferences) {
