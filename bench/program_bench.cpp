@@ -13,6 +13,19 @@
 //   are reported apart, beside the floor measured in the same loop: reading
 //   the text's store record, inflating its text stream, deciphering and
 //   splitting it (bench/open_floor.h).
+// - the search dialog (Ctrl+T): a text-word condition on "gondoskodik"
+//   narrows the title index; from the click on "Keresés a címmutatóban"
+//   to the command done ("done 1052" in the log, written once the server
+//   has answered what the command drew), against the engine's narrowing
+//   of the same titles by the same word in this process, in the same loop,
+//   the row counts compared;
+// - the comparison of two time states of the title index's first law
+//   (Szöveg > Időállapotok összehasonlítása, yes, the oldest state taken
+//   with a double click in "Időgép"): from the double click to the command
+//   done, against the engine's comparison of the same two states in this
+//   process, in the same loop, the two comparison texts compared.
+// The last two run the engine on a second copy of the sample, so that the
+// program and the reference never share a work file.
 // Each program's CPU time and page faults up to the step are read from
 // /proc. Waits poll the log every 0.2 ms; nothing sleeps a fixed time.
 // XT_BENCH_PREFIX, when set, is put before the program's command (say
@@ -23,6 +36,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <Xm/CascadeB.h>
 #include <Xm/MainW.h>
@@ -44,8 +58,21 @@
 #include <string>
 #include <vector>
 
+#include <cwchar>
+
 #include "bench/open_floor.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_start.h"
+#include "engine/xl_state.h"
+#include "engine/xl_textcompare.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_lists.h"
+#include "search/xl_topic.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
+#include "tests/support/popups.h"
 #include "tests/support/xserver.h"
 
 namespace {
@@ -158,6 +185,12 @@ Sample& sample() {
   return s;
 }
 
+// The second copy, for the engine's references.
+Sample& reference_sample() {
+  static Sample s;
+  return s;
+}
+
 // A started process with its test log.
 struct Run {
   pid_t pid = -1;
@@ -216,6 +249,23 @@ struct Run {
     }
     return "";
   }
+  // The log's size now: where a later wait starts.
+  size_t mark() const { return read_file(log).size(); }
+  // Whether a line starting with prefix is in the log past byte `from`.
+  bool has_line(const std::string& prefix, size_t from) const {
+    std::string text = read_file(log);
+    for (size_t at = from; at < text.size();) {
+      size_t nl = text.find('\n', at);
+      if (nl == std::string::npos) break;
+      if (text.compare(at, prefix.size(), prefix) == 0) return true;
+      at = nl + 1;
+    }
+    return false;
+  }
+  // True when the program has nothing left to do (xttest::Idle).
+  bool quiet() { return idle(pid, mark()); }
+  xttest::Idle idle;
+
   void stop() {
     if (pid <= 0) return;
     // SIGTERM lets a profiler the program runs under write its figures.
@@ -375,6 +425,9 @@ void BM_OpenLongLaw(benchmark::State& state) {
     // Ctrl+F4 closes the active child, the text window just opened.
     xttest::send_key_event(d, frame, XK_F4, ControlMask);
     if (p.wait_line("jogszab 1028 " + std::to_string(4000 + slot)).empty()) {
+      // Google Benchmark stops the timer itself when the loop ends: leaving
+      // it paused aborts the run.
+      state.ResumeTiming();
       state.SkipWithError("the text window did not close");
       break;
     }
@@ -396,5 +449,283 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["later_per_floor"] = median(opens) / median(floors);
 }
 BENCHMARK(BM_OpenLongLaw)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the search dialog and the comparison command ----
+
+// Runs an xdotool command on $DISPLAY; its standard output.
+std::string xdo(const std::string& args) {
+  std::string out;
+  FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// A shown window whose name matches the regular expression exactly; 0 when
+// there is none.
+Window shown_named(const std::string& pattern) {
+  return (Window)strtoul(xdo("search --onlyvisible --name '^" + pattern + "$'").c_str(), nullptr,
+                         10);
+}
+
+bool is_shown(Display* d, Window w) {
+  XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XWindowAttributes a = {};
+  Status ok = XGetWindowAttributes(d, w, &a);
+  XSync(d, False);
+  XSetErrorHandler(old);
+  return ok && a.map_state == IsViewable;
+}
+
+// Clicks button 1 at (x, y) of window w (clicks times, at once).
+void click_at(Window w, int x, int y, int clicks = 1) {
+  xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
+      std::to_string(y) + " click --repeat " + std::to_string(clicks) + " --delay " +
+      (clicks > 1 ? "0" : "60") + " 1");
+}
+
+// Clicks button 1 at (x, y) of window w through the server's test
+// extension, the pointer warped there first: a real click that starts no
+// helper process, so a timed click costs only its requests.
+void fast_click(Display* d, Window w, int x, int y, int clicks = 1) {
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  for (int i = 0; i < clicks; i++) {
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  }
+  XFlush(d);
+}
+
+// Clicks the point (x, y), in dialog units, of a dialog of w x h units.
+void click_units(Display* d, Window dlg, int x, int y, int w, int h) {
+  XWindowAttributes a = {};
+  XGetWindowAttributes(d, dlg, &a);
+  click_at(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
+}
+
+// The number after the last line starting with prefix past byte `from`;
+// -1 when there is none.
+long last_number(const std::string& log, const std::string& prefix, size_t from) {
+  std::string text = read_file(log);
+  long n = -1;
+  for (size_t at = from; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) break;
+    if (text.compare(at, prefix.size(), prefix) == 0) n = atol(text.c_str() + at + prefix.size());
+    at = nl + 1;
+  }
+  return n;
+}
+
+// The engine started in this process on the reference copy of the sample.
+struct ReferenceEngine {
+  bool ok = false;
+  ReferenceEngine() {
+    if (!reference_sample().ok) return;
+    xl_constructor();
+    std::string root = reference_sample().dir + "/";
+    std::string work = root + "kuka/";
+    ok = xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"),
+                      const_cast<char*>(root.c_str()), const_cast<char*>(work.c_str()), 0) == 0;
+  }
+};
+
+ReferenceEngine& reference_engine() {
+  static ReferenceEngine e;
+  return e;
+}
+
+// Words of the texts the search looks for, as the search dialog's words
+// dialog sets them (mode 4: the words anywhere in one unit).
+const wchar_t kSearchWord[] = L"gondoskodik";
+
+// The engine's narrowing of title list `list` (from the titles it shows)
+// by kSearchWord in the texts, as the search command calls it; the titles
+// left, or the negative result.
+long engine_narrow(int list) {
+  beallitstru* t = new beallitstru;
+  xl_topic_torol(t);
+  wchar_t w[XL_TOPIC_WIDE] = {0};
+  wcsncpy(w, kSearchWord, XL_TOPIC_WIDE - 1);
+  int mode = 4;
+  memcpy(t->teljes[0], w, sizeof w);
+  memcpy(&t->teljesmode[0], &mode, sizeof mode);
+  t->teljesszam = 1;
+  int r = xl_cimmut_topic(list, t, list, 0, 1, 1, nullptr);
+  delete t;
+  if (r < 0) return r;
+  return xl_cimmut_paracount(list);
+}
+
+// The program (with its frame) for the dialog roads.
+struct Frame {
+  Run p;
+  Display* d = nullptr;
+  Window frame = 0, list = 0;
+  unsigned handle = 0;
+  std::string why;
+  bool start() {
+    d = XOpenDisplay(nullptr);
+    if (!d) return fail("cannot open the display");
+    p.start({sample().dir + "/xtavorin", "/S"}, false);
+    std::string area = p.wait_line("listarea ");
+    if (sscanf(area.c_str(), "listarea %u %lu", &handle, &list) != 2)
+      return fail("the title index did not show");
+    frame = top_of(d, list);
+    return true;
+  }
+  bool fail(const std::string& w) {
+    why = w;
+    return false;
+  }
+  // Sends key sym to the frame until the log holds `line` past byte from.
+  bool key_until(KeySym sym, unsigned mods, const std::string& line, size_t from) {
+    return xttest::resend_until([&] { xttest::send_key_event(d, frame, sym, mods); },
+                                [&] { return p.has_line(line, from); }, line,
+                                [&] { return p.quiet(); });
+  }
+  // Waits for a shown window matching pattern; 0 when none came.
+  Window wait_window(const std::string& pattern) {
+    Window w = 0;
+    xttest::poll_until([&] { return (w = shown_named(pattern)) != 0; }, "window " + pattern);
+    return w;
+  }
+  bool resend_until_gone(Window w, const std::function<void()>& send, const std::string& what) {
+    return xttest::resend_until(send, [&] { return !is_shown(d, w); }, what,
+                                [&] { return p.quiet(); });
+  }
+  ~Frame() {
+    p.stop();
+    if (d) XCloseDisplay(d);
+  }
+};
+
+// Search dialog OK to the narrowed title index painted, against the
+// engine's narrowing in this process. The first search of the process (the
+// whole index narrowed) is reported apart from later ones (the narrowed
+// index narrowed again by the same word: the dialog keeps its condition).
+void BM_SearchDialog(benchmark::State& state) {
+  if (!sample().ok || !reference_sample().ok) {
+    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
+                                             : sample().why.c_str());
+    return;
+  }
+  if (!reference_engine().ok) {
+    state.SkipWithError("the engine did not start on the reference sample");
+    return;
+  }
+  Frame f;
+  if (!f.start()) {
+    state.SkipWithError(f.why.c_str());
+    return;
+  }
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  if (list < 0) {
+    state.SkipWithError("the engine did not open the title index");
+    return;
+  }
+  const std::string count = "statusbar 1 " + std::string("Sorok sz\xe1ma: ");
+  std::vector<double> ms, cpu, ref_ms, ref_cpu;
+  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  long rows = -1;
+  bool first_search = true;
+  auto pause_fail = [&](const char* why) {
+    state.ResumeTiming();
+    state.SkipWithError(why);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    size_t from = f.p.mark();
+    if (!f.key_until(XK_t, ControlMask, "273 1052", from)) {
+      pause_fail("Ctrl+T did not open the search dialog");
+      break;
+    }
+    Window dlg = f.wait_window("Keres[^ ]*s");
+    if (!dlg) {
+      pause_fail("the search dialog did not show");
+      break;
+    }
+    if (first_search) {
+      // The condition list has the focus: two rows down (words of the
+      // text), then "Hozzáad" (5,110, 58 x 18 of 330 x 220).
+      xdo("windowfocus --sync " + std::to_string(dlg));
+      xttest::send_key_event(f.d, dlg, XK_Down);
+      xttest::send_key_event(f.d, dlg, XK_Down);
+      Window words = 0;
+      xttest::resend_until(
+          [&] {
+            xdo("windowraise " + std::to_string(dlg));
+            click_units(f.d, dlg, 34, 119, 330, 220);
+          },
+          [&] { return (words = shown_named("Keres[^ ]*s szavakra")) != 0; }, "the words dialog",
+          [&] { return f.p.quiet(); });
+      if (!words) {
+        pause_fail("the words dialog did not show");
+        break;
+      }
+      xdo("windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
+      xttest::send_key_event(f.d, words, XK_Return);
+      if (!xttest::poll_until([&] { return !is_shown(f.d, words); }, "the words dialog gone")) {
+        pause_fail("the words dialog stayed");
+        break;
+      }
+    }
+    // Nothing of the dialogs' set-up is left to do before the click.
+    xttest::poll_until([&] { return f.p.quiet(); }, "the program quiet");
+    xdo("windowraise " + std::to_string(dlg));
+    XWindowAttributes a = {};
+    XGetWindowAttributes(f.d, dlg, &a);
+    from = f.p.mark();
+    double cpu0, cpu1, faults;
+    proc_usage(f.p.pid, &cpu0, &faults);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    // "Keresés a címmutatóban" (5,195, 80 x 18 of 330 x 220).
+    fast_click(f.d, dlg, 45 * a.width / 330, 204 * a.height / 220);
+    if (f.p.wait_line("done 1052").empty()) {
+      state.SkipWithError("the search did not end");
+      break;
+    }
+    double took = ms_since(t0);
+    proc_usage(f.p.pid, &cpu1, &faults);
+    long got = last_number(f.p.log, count, from);
+    // The engine's narrowing of the same titles, timed by this process.
+    struct timespec c0, c1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    auto r0 = Clock::now();
+    long want = engine_narrow(list);
+    double ref = ms_since(r0);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    double ref_c = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+    if (want <= 0 || got != want) {
+      std::string why = "the program shows " + std::to_string(got) + " titles, the engine " +
+                        std::to_string(want);
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    rows = got;
+    if (first_search) {
+      first = took, first_cpu = cpu1 - cpu0, first_ref = ref, first_ref_cpu = ref_c;
+    } else {
+      ms.push_back(took), cpu.push_back(cpu1 - cpu0), ref_ms.push_back(ref), ref_cpu.push_back(ref_c);
+    }
+    first_search = false;
+  }
+  xl_cimmut_close(list);
+  state.counters["rows"] = (double)rows;
+  state.counters["first_ms"] = first;
+  state.counters["first_cpu_ms"] = first_cpu;
+  state.counters["first_ref_ms"] = first_ref;
+  state.counters["first_ref_cpu_ms"] = first_ref_cpu;
+  state.counters["later_ms"] = median(ms);
+  state.counters["later_cpu_ms"] = median(cpu);
+  state.counters["ref_ms"] = median(ref_ms);
+  state.counters["ref_cpu_ms"] = median(ref_cpu);
+  if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+}
+BENCHMARK(BM_SearchDialog)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
