@@ -48,7 +48,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -727,5 +729,210 @@ void BM_SearchDialog(benchmark::State& state) {
   if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
 }
 BENCHMARK(BM_SearchDialog)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Lines of a comparison text, or -1 when it is not one (no marks).
+long comparison_lines(const std::string& text) {
+  if (text.find("@V~@G") == std::string::npos) return -1;
+  return (long)std::count(text.begin(), text.end(), '\n');
+}
+
+// The comparison text written last into directory dir; "" when none.
+std::string newest_comparison(const std::string& dir) {
+  std::string best;
+  struct timespec at = {0, 0};
+  DIR* d = opendir(dir.c_str());
+  if (!d) return best;
+  while (dirent* e = readdir(d)) {
+    std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bool newer = st.st_mtim.tv_sec > at.tv_sec ||
+                 (st.st_mtim.tv_sec == at.tv_sec && st.st_mtim.tv_nsec > at.tv_nsec);
+    if (!newer) continue;
+    std::string text = read_file(path);
+    if (comparison_lines(text) < 0) continue;
+    best = text;
+    at = st.st_mtim;
+  }
+  closedir(d);
+  return best;
+}
+
+// The two time states of the reference sample's first law, open in this
+// process as the comparison command leaves them: the current state and a
+// copy set to the oldest state.
+struct ReferenceStates {
+  int list = -1, newer = -1, older = -1;
+  long count = 0;
+  std::string why;
+  bool ok = false;
+  ReferenceStates() {
+    if (!reference_engine().ok) {
+      why = "the engine did not start on the reference sample";
+      return;
+    }
+    list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    newer = list < 0 ? -1 : xl_text_opencimmut(list, 0, 0, 0);
+    if (newer < 0) {
+      why = "the engine did not open the first law";
+      return;
+    }
+    std::string name = xl_text_textname(newer);
+    older = xl_text_openreference(newer, name.c_str());
+    idostru t;
+    if (older < 0 || xl_time_open(older) < 2 || xl_time_data(0, &t) != 0) {
+      xl_time_close();
+      why = "the first law has no two time states";
+      return;
+    }
+    xl_time_close();
+    if (xl_text_setdate(older, t.from, t.to, 0) != 0 || xl_text_reopen(older) != 0) {
+      why = "the older state did not open";
+      return;
+    }
+    count = xl_text_paracount(newer);
+    ok = true;
+  }
+  // The engine's comparison as the command makes it; its text, or "".
+  std::string compare() {
+    char file[4096] = "";
+    if (xl_text_compare(older, newer, file, 0, count, 1, 1) != 0) return "";
+    std::string text = read_file(file);
+    unlink(file);
+    return text;
+  }
+};
+
+// The comparison command on the first law, from the double click that
+// takes the oldest time state to the comparison window painted, against
+// the engine's comparison of the same states in this process; the first
+// comparison of the process apart from later ones.
+void BM_CompareCommand(benchmark::State& state) {
+  if (!sample().ok || !reference_sample().ok) {
+    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
+                                             : sample().why.c_str());
+    return;
+  }
+  static ReferenceStates ref;
+  if (!ref.ok) {
+    state.SkipWithError(ref.why.c_str());
+    return;
+  }
+  Frame f;
+  if (!f.start()) {
+    state.SkipWithError(f.why.c_str());
+    return;
+  }
+  size_t from = f.p.mark();
+  std::string h = std::to_string(f.handle);
+  if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.list, XK_Return); },
+                            [&] { return f.p.has_line("opentext " + h + " 0 ", from); },
+                            "the first law opened", [&] { return f.p.quiet(); })) {
+    state.SkipWithError("the first law did not open");
+    return;
+  }
+  std::vector<double> ms, cpu, ref_ms, ref_cpu;
+  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  long lines = 0;
+  bool first_compare = true;
+  auto pause_fail = [&](const char* why) {
+    state.ResumeTiming();
+    state.SkipWithError(why);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    xttest::poll_until([&] { return f.p.quiet(); }, "the program quiet");
+    from = f.p.mark();
+    // Szöveg (Alt+Z) > Időállapotok ö&sszehasonlítása: the posted menu has
+    // the keyboard, so its item's key goes through the server.
+    bool chosen = xttest::menu_until(
+        f.d,
+        [&] {
+          xdo("windowraise " + std::to_string(f.frame));
+          xttest::send_key_event(f.d, f.frame, XK_z, Mod1Mask);
+        },
+        [&] { xdo("key s"); }, [&] { xttest::send_key_event(f.d, f.frame, XK_Escape); },
+        [&] { return f.p.has_line("273 1033", from); }, "the comparison command",
+        [&] { return f.p.quiet(); });
+    if (!chosen) {
+      pause_fail("the comparison command did not come");
+      break;
+    }
+    // "Hasonlítás": yes (Return, the default).
+    Window question = f.wait_window("Hasonl.*");
+    if (!question || !f.resend_until_gone(question, [&] {
+          xdo("windowfocus --sync " + std::to_string(question) + " key Return");
+        }, "the question answered")) {
+      pause_fail("the comparison question was not answered");
+      break;
+    }
+    Window states = f.wait_window("Id.*g.*p");
+    if (!states) {
+      pause_fail("the time states did not show");
+      break;
+    }
+    xttest::poll_until([&] { return f.p.quiet(); }, "the time states shown");
+    XWindowAttributes a = {};
+    XGetWindowAttributes(f.d, states, &a);
+    double cpu0, cpu1, faults;
+    proc_usage(f.p.pid, &cpu0, &faults);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    // A double click on the oldest state (the list's top row) takes it.
+    fast_click(f.d, states, a.width * 30 / 100, a.height * 12 / 100, 2);
+    if (f.p.wait_line("done 1033").empty()) {
+      state.SkipWithError("the comparison did not end");
+      break;
+    }
+    double took = ms_since(t0);
+    proc_usage(f.p.pid, &cpu1, &faults);
+    state.PauseTiming();
+    long got = comparison_lines(newest_comparison(sample().dir + "/kuka"));
+    if (!f.p.has_line("comparal ", from)) {
+      pause_fail("no comparison window");
+      break;
+    }
+    struct timespec c0, c1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    auto r0 = Clock::now();
+    long want = comparison_lines(ref.compare());
+    double r_ms = ms_since(r0);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    double r_cpu = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+    if (want <= 0 || got != want) {
+      std::string why = "the program's comparison has " + std::to_string(got) +
+                        " lines, the engine's " + std::to_string(want);
+      pause_fail(why.c_str());
+      break;
+    }
+    lines = got;
+    if (first_compare) {
+      first = took, first_cpu = cpu1 - cpu0, first_ref = r_ms, first_ref_cpu = r_cpu;
+    } else {
+      ms.push_back(took), cpu.push_back(cpu1 - cpu0), ref_ms.push_back(r_ms), ref_cpu.push_back(r_cpu);
+    }
+    first_compare = false;
+    // Ctrl+F4 closes the comparison window, the active child.
+    size_t shut = f.p.mark();
+    if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.frame, XK_F4, ControlMask); },
+                              [&] { return f.p.has_line("comparal 1028 ", shut); },
+                              "the comparison window closed", [&] { return f.p.quiet(); })) {
+      pause_fail("the comparison window did not close");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = (double)lines;
+  state.counters["first_ms"] = first;
+  state.counters["first_cpu_ms"] = first_cpu;
+  state.counters["first_ref_ms"] = first_ref;
+  state.counters["first_ref_cpu_ms"] = first_ref_cpu;
+  state.counters["later_ms"] = median(ms);
+  state.counters["later_cpu_ms"] = median(cpu);
+  state.counters["ref_ms"] = median(ref_ms);
+  state.counters["ref_cpu_ms"] = median(ref_cpu);
+  if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+}
+BENCHMARK(BM_CompareCommand)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
