@@ -562,6 +562,47 @@ long engine_narrow(int list) {
   return xl_cimmut_paracount(list);
 }
 
+// The figures of a program step beside its engine reference: the first
+// step of the process apart from later ones (medians).
+struct StepFigures {
+  std::vector<double> ms, cpu, ref_ms, ref_cpu;
+  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  void add(double took, double took_cpu, double ref, double ref_c) {
+    if (first < 0) {
+      first = took, first_cpu = took_cpu, first_ref = ref, first_ref_cpu = ref_c;
+      return;
+    }
+    ms.push_back(took), cpu.push_back(took_cpu), ref_ms.push_back(ref), ref_cpu.push_back(ref_c);
+  }
+  void report(benchmark::State& state) const {
+    state.counters["first_ms"] = first;
+    state.counters["first_cpu_ms"] = first_cpu;
+    state.counters["first_ref_ms"] = first_ref;
+    state.counters["first_ref_cpu_ms"] = first_ref_cpu;
+    state.counters["later_ms"] = median(ms);
+    state.counters["later_cpu_ms"] = median(cpu);
+    state.counters["ref_ms"] = median(ref_ms);
+    state.counters["ref_cpu_ms"] = median(ref_cpu);
+    if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+    if (median(ref_cpu) > 0)
+      state.counters["later_cpu_per_ref"] = median(cpu) / median(ref_cpu);
+  }
+};
+
+// Runs the engine's reference f in this process; its answer, with its wall
+// and CPU milliseconds in *ms and *cpu.
+template <class F>
+long timed_reference(F f, double* ms, double* cpu) {
+  struct timespec c0, c1;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  auto t0 = Clock::now();
+  long answer = f();
+  *ms = ms_since(t0);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  *cpu = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+  return answer;
+}
+
 // The program (with its frame) for the dialog roads.
 struct Frame {
   Run p;
@@ -630,8 +671,7 @@ void BM_SearchDialog(benchmark::State& state) {
     return;
   }
   const std::string count = "statusbar 1 " + std::string("Sorok sz\xe1ma: ");
-  std::vector<double> ms, cpu, ref_ms, ref_cpu;
-  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  StepFigures figures;
   long rows = -1;
   bool first_search = true;
   auto pause_fail = [&](const char* why) {
@@ -695,13 +735,8 @@ void BM_SearchDialog(benchmark::State& state) {
     proc_usage(f.p.pid, &cpu1, &faults);
     long got = last_number(f.p.log, count, from);
     // The engine's narrowing of the same titles, timed by this process.
-    struct timespec c0, c1;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-    auto r0 = Clock::now();
-    long want = engine_narrow(list);
-    double ref = ms_since(r0);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-    double ref_c = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+    double ref, ref_c;
+    long want = timed_reference([&] { return engine_narrow(list); }, &ref, &ref_c);
     if (want <= 0 || got != want) {
       std::string why = "the program shows " + std::to_string(got) + " titles, the engine " +
                         std::to_string(want);
@@ -709,24 +744,12 @@ void BM_SearchDialog(benchmark::State& state) {
       break;
     }
     rows = got;
-    if (first_search) {
-      first = took, first_cpu = cpu1 - cpu0, first_ref = ref, first_ref_cpu = ref_c;
-    } else {
-      ms.push_back(took), cpu.push_back(cpu1 - cpu0), ref_ms.push_back(ref), ref_cpu.push_back(ref_c);
-    }
+    figures.add(took, cpu1 - cpu0, ref, ref_c);
     first_search = false;
   }
   xl_cimmut_close(list);
   state.counters["rows"] = (double)rows;
-  state.counters["first_ms"] = first;
-  state.counters["first_cpu_ms"] = first_cpu;
-  state.counters["first_ref_ms"] = first_ref;
-  state.counters["first_ref_cpu_ms"] = first_ref_cpu;
-  state.counters["later_ms"] = median(ms);
-  state.counters["later_cpu_ms"] = median(cpu);
-  state.counters["ref_ms"] = median(ref_ms);
-  state.counters["ref_cpu_ms"] = median(ref_cpu);
-  if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+  figures.report(state);
 }
 BENCHMARK(BM_SearchDialog)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -831,10 +854,8 @@ void BM_CompareCommand(benchmark::State& state) {
     state.SkipWithError("the first law did not open");
     return;
   }
-  std::vector<double> ms, cpu, ref_ms, ref_cpu;
-  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  StepFigures figures;
   long lines = 0;
-  bool first_compare = true;
   auto pause_fail = [&](const char* why) {
     state.ResumeTiming();
     state.SkipWithError(why);
@@ -892,13 +913,8 @@ void BM_CompareCommand(benchmark::State& state) {
       pause_fail("no comparison window");
       break;
     }
-    struct timespec c0, c1;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
-    auto r0 = Clock::now();
-    long want = comparison_lines(ref.compare());
-    double r_ms = ms_since(r0);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
-    double r_cpu = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+    double r_ms, r_cpu;
+    long want = timed_reference([&] { return comparison_lines(ref.compare()); }, &r_ms, &r_cpu);
     if (want <= 0 || got != want) {
       std::string why = "the program's comparison has " + std::to_string(got) +
                         " lines, the engine's " + std::to_string(want);
@@ -906,12 +922,7 @@ void BM_CompareCommand(benchmark::State& state) {
       break;
     }
     lines = got;
-    if (first_compare) {
-      first = took, first_cpu = cpu1 - cpu0, first_ref = r_ms, first_ref_cpu = r_cpu;
-    } else {
-      ms.push_back(took), cpu.push_back(cpu1 - cpu0), ref_ms.push_back(r_ms), ref_cpu.push_back(r_cpu);
-    }
-    first_compare = false;
+    figures.add(took, cpu1 - cpu0, r_ms, r_cpu);
     // Ctrl+F4 closes the comparison window, the active child.
     size_t shut = f.p.mark();
     if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.frame, XK_F4, ControlMask); },
@@ -923,15 +934,7 @@ void BM_CompareCommand(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["lines"] = (double)lines;
-  state.counters["first_ms"] = first;
-  state.counters["first_cpu_ms"] = first_cpu;
-  state.counters["first_ref_ms"] = first_ref;
-  state.counters["first_ref_cpu_ms"] = first_ref_cpu;
-  state.counters["later_ms"] = median(ms);
-  state.counters["later_cpu_ms"] = median(cpu);
-  state.counters["ref_ms"] = median(ref_ms);
-  state.counters["ref_cpu_ms"] = median(ref_cpu);
-  if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+  figures.report(state);
 }
 BENCHMARK(BM_CompareCommand)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
