@@ -988,6 +988,7 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
         MySetCursor(0);
       else if (previous != 2)
         MySetCursor(previous);
+      testlog_done(wParam);
       return r;
     }
     case WM_APPL_INIT: {

@@ -369,10 +369,14 @@ void engwin_copy_topic(int owner, int slot) {
   if (from < 0) return;
   engwin_pass_begin();
   // The owner's topic narrowed the list the text came from: its hits are
-  // the ones the text marks and find-next walks.
-  beallitstru* topic = new beallitstru;
-  if (xl_find_gettopic(from, topic) != -1) xl_find_settopic(slot, topic);
-  delete topic;
+  // the ones the text marks and find-next walks. A topic without words
+  // marks nothing, and a text opens without one: the record (over half a
+  // megabyte) is copied only when it has words.
+  if (xl_find_istopic(from) > 0) {
+    beallitstru* topic = new beallitstru;
+    if (xl_find_gettopic(from, topic) != -1) xl_find_settopic(slot, topic);
+    delete topic;
+  }
   engwin_pass_end();
 }
 

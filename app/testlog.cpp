@@ -38,6 +38,15 @@ void dispatch_testlog(unsigned message, unsigned wParam) {
   fclose(f);
 }
 
+void testlog_done(unsigned command) {
+  FILE* f = open_log();
+  if (!f) return;
+  // What the command drew has reached the server before the line says so.
+  if (FirstWin && FirstWin->w[FW_SHELL]) XSync(XtDisplay(FirstWin->w[FW_SHELL]), False);
+  fprintf(f, "done %u\n", command);
+  fclose(f);
+}
+
 void testlog_frame() {
   if (!FirstWin) return;
   FILE* f = open_log();

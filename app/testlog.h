@@ -1,6 +1,6 @@
 // Application core: the test log. With the environment variable XT_TESTLOG
 // naming a file, the dispatcher appends every message it receives as
-// "<message> <wParam>", and after the start the frame's state: one line
+// "<message> <wParam>" (and "done <command>" after a command), and after the start the frame's state: one line
 // per menu-bar entry, the toolbar and the status line. Never texts of the
 // user, never settings. Relies on the frame record and Motif.
 #ifndef XT_APP_TESTLOG_H
@@ -8,6 +8,10 @@
 
 // Appends "<message> <wParam>".
 void dispatch_testlog(unsigned message, unsigned wParam);
+// Appends "done <command>" once a command has been carried out, its boxes
+// and dialogs closed and the server has answered what it asked: the end of
+// the wait a user sees.
+void testlog_done(unsigned command);
 // Appends the frame's state:
 //   "frame <width> <height>"
 //   "menu <index> <x> <y> <width> <height> <label>" (label in ISO-8859-2)

@@ -13,6 +13,19 @@
 //   are reported apart, beside the floor measured in the same loop: reading
 //   the text's store record, inflating its text stream, deciphering and
 //   splitting it (bench/open_floor.h).
+// - the search dialog (Ctrl+T): a text-word condition on "gondoskodik"
+//   narrows the title index; from the click on "Keresés a címmutatóban"
+//   to the command done ("done 1052" in the log, written once the server
+//   has answered what the command drew), against the engine's narrowing
+//   of the same titles by the same word in this process, in the same loop,
+//   the row counts compared;
+// - the comparison of two time states of the title index's first law
+//   (Szöveg > Időállapotok összehasonlítása, yes, the oldest state taken
+//   with a double click in "Időgép"): from the double click to the command
+//   done, against the engine's comparison of the same two states in this
+//   process, in the same loop, the two comparison texts compared.
+// The last two run the engine on a second copy of the sample, so that the
+// program and the reference never share a work file.
 // Each program's CPU time and page faults up to the step are read from
 // /proc. Waits poll the log every 0.2 ms; nothing sleeps a fixed time.
 // XT_BENCH_PREFIX, when set, is put before the program's command (say
@@ -23,6 +36,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Shell.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <Xm/CascadeB.h>
 #include <Xm/MainW.h>
@@ -34,7 +48,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
@@ -44,8 +60,21 @@
 #include <string>
 #include <vector>
 
+#include <cwchar>
+
 #include "bench/open_floor.h"
+#include "engine/xl_access.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_start.h"
+#include "engine/xl_state.h"
+#include "engine/xl_textcompare.h"
+#include "engine/xl_timestate.h"
+#include "search/xl_lists.h"
+#include "search/xl_topic.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
+#include "tests/support/popups.h"
 #include "tests/support/xserver.h"
 
 namespace {
@@ -158,6 +187,12 @@ Sample& sample() {
   return s;
 }
 
+// The second copy, for the engine's references.
+Sample& reference_sample() {
+  static Sample s;
+  return s;
+}
+
 // A started process with its test log.
 struct Run {
   pid_t pid = -1;
@@ -216,6 +251,23 @@ struct Run {
     }
     return "";
   }
+  // The log's size now: where a later wait starts.
+  size_t mark() const { return read_file(log).size(); }
+  // Whether a line starting with prefix is in the log past byte `from`.
+  bool has_line(const std::string& prefix, size_t from) const {
+    std::string text = read_file(log);
+    for (size_t at = from; at < text.size();) {
+      size_t nl = text.find('\n', at);
+      if (nl == std::string::npos) break;
+      if (text.compare(at, prefix.size(), prefix) == 0) return true;
+      at = nl + 1;
+    }
+    return false;
+  }
+  // True when the program has nothing left to do (xttest::Idle).
+  bool quiet() { return idle(pid, mark()); }
+  xttest::Idle idle;
+
   void stop() {
     if (pid <= 0) return;
     // SIGTERM lets a profiler the program runs under write its figures.
@@ -375,6 +427,9 @@ void BM_OpenLongLaw(benchmark::State& state) {
     // Ctrl+F4 closes the active child, the text window just opened.
     xttest::send_key_event(d, frame, XK_F4, ControlMask);
     if (p.wait_line("jogszab 1028 " + std::to_string(4000 + slot)).empty()) {
+      // Google Benchmark stops the timer itself when the loop ends: leaving
+      // it paused aborts the run.
+      state.ResumeTiming();
       state.SkipWithError("the text window did not close");
       break;
     }
@@ -396,5 +451,491 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["later_per_floor"] = median(opens) / median(floors);
 }
 BENCHMARK(BM_OpenLongLaw)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- the search dialog and the comparison command ----
+
+// Runs an xdotool command on $DISPLAY; its standard output.
+std::string xdo(const std::string& args) {
+  std::string out;
+  FILE* p = popen(("xdotool " + args + " 2>/dev/null").c_str(), "r");
+  if (!p) return out;
+  char buf[512];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+// A shown window whose name matches the regular expression exactly; 0 when
+// there is none.
+Window shown_named(const std::string& pattern) {
+  return (Window)strtoul(xdo("search --onlyvisible --name '^" + pattern + "$'").c_str(), nullptr,
+                         10);
+}
+
+bool is_shown(Display* d, Window w) {
+  XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  XWindowAttributes a = {};
+  Status ok = XGetWindowAttributes(d, w, &a);
+  XSync(d, False);
+  XSetErrorHandler(old);
+  return ok && a.map_state == IsViewable;
+}
+
+// Clicks button 1 at (x, y) of window w (clicks times, at once).
+void click_at(Window w, int x, int y, int clicks = 1) {
+  xdo("mousemove --window " + std::to_string(w) + " " + std::to_string(x) + " " +
+      std::to_string(y) + " click --repeat " + std::to_string(clicks) + " --delay " +
+      (clicks > 1 ? "0" : "60") + " 1");
+}
+
+// Clicks button 1 at (x, y) of window w through the server's test
+// extension, the pointer warped there first: a real click that starts no
+// helper process, so a timed click costs only its requests.
+void fast_click(Display* d, Window w, int x, int y, int clicks = 1) {
+  XWarpPointer(d, None, w, 0, 0, 0, 0, x, y);
+  for (int i = 0; i < clicks; i++) {
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  }
+  XFlush(d);
+}
+
+// Clicks the point (x, y), in dialog units, of a dialog of w x h units.
+void click_units(Display* d, Window dlg, int x, int y, int w, int h) {
+  XWindowAttributes a = {};
+  XGetWindowAttributes(d, dlg, &a);
+  click_at(dlg, (int)((double)x * a.width / w), (int)((double)y * a.height / h));
+}
+
+// The number after the last line starting with prefix past byte `from`;
+// -1 when there is none.
+long last_number(const std::string& log, const std::string& prefix, size_t from) {
+  std::string text = read_file(log);
+  long n = -1;
+  for (size_t at = from; at < text.size();) {
+    size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) break;
+    if (text.compare(at, prefix.size(), prefix) == 0) n = atol(text.c_str() + at + prefix.size());
+    at = nl + 1;
+  }
+  return n;
+}
+
+// The engine started in this process on the reference copy of the sample.
+struct ReferenceEngine {
+  bool ok = false;
+  ReferenceEngine() {
+    if (!reference_sample().ok) return;
+    xl_constructor();
+    std::string root = reference_sample().dir + "/";
+    std::string work = root + "kuka/";
+    ok = xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"),
+                      const_cast<char*>(root.c_str()), const_cast<char*>(work.c_str()), 0) == 0;
+  }
+};
+
+ReferenceEngine& reference_engine() {
+  static ReferenceEngine e;
+  return e;
+}
+
+// Words of the texts the search looks for, as the search dialog's words
+// dialog sets them (mode 4: the words anywhere in one unit).
+const wchar_t kSearchWord[] = L"gondoskodik";
+
+// The engine's narrowing of title list `list` (from the titles it shows)
+// by kSearchWord in the texts, as the search command calls it; the titles
+// left, or the negative result.
+long engine_narrow(int list) {
+  beallitstru* t = new beallitstru;
+  xl_topic_torol(t);
+  wchar_t w[XL_TOPIC_WIDE] = {0};
+  wcsncpy(w, kSearchWord, XL_TOPIC_WIDE - 1);
+  int mode = 4;
+  memcpy(t->teljes[0], w, sizeof w);
+  memcpy(&t->teljesmode[0], &mode, sizeof mode);
+  t->teljesszam = 1;
+  int r = xl_cimmut_topic(list, t, list, 0, 1, 1, nullptr);
+  delete t;
+  if (r < 0) return r;
+  return xl_cimmut_paracount(list);
+}
+
+// The figures of a program step beside its engine reference: the first
+// step of the process apart from later ones (medians).
+struct StepFigures {
+  std::vector<double> ms, cpu, ref_ms, ref_cpu;
+  double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  void add(double took, double took_cpu, double ref, double ref_c) {
+    if (first < 0) {
+      first = took, first_cpu = took_cpu, first_ref = ref, first_ref_cpu = ref_c;
+      return;
+    }
+    ms.push_back(took), cpu.push_back(took_cpu), ref_ms.push_back(ref), ref_cpu.push_back(ref_c);
+  }
+  void report(benchmark::State& state) const {
+    state.counters["first_ms"] = first;
+    state.counters["first_cpu_ms"] = first_cpu;
+    state.counters["first_ref_ms"] = first_ref;
+    state.counters["first_ref_cpu_ms"] = first_ref_cpu;
+    state.counters["later_ms"] = median(ms);
+    state.counters["later_cpu_ms"] = median(cpu);
+    state.counters["ref_ms"] = median(ref_ms);
+    state.counters["ref_cpu_ms"] = median(ref_cpu);
+    if (median(ref_ms) > 0) state.counters["later_per_ref"] = median(ms) / median(ref_ms);
+    if (median(ref_cpu) > 0)
+      state.counters["later_cpu_per_ref"] = median(cpu) / median(ref_cpu);
+  }
+};
+
+// Runs the engine's reference f in this process; its answer, with its wall
+// and CPU milliseconds in *ms and *cpu.
+template <class F>
+long timed_reference(F f, double* ms, double* cpu) {
+  struct timespec c0, c1;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+  auto t0 = Clock::now();
+  long answer = f();
+  *ms = ms_since(t0);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+  *cpu = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
+  return answer;
+}
+
+// The program (with its frame) for the dialog roads.
+struct Frame {
+  Run p;
+  Display* d = nullptr;
+  Window frame = 0, list = 0;
+  unsigned handle = 0;
+  std::string why;
+  bool start() {
+    d = XOpenDisplay(nullptr);
+    if (!d) return fail("cannot open the display");
+    p.start({sample().dir + "/xtavorin", "/S"}, false);
+    std::string area = p.wait_line("listarea ");
+    if (sscanf(area.c_str(), "listarea %u %lu", &handle, &list) != 2)
+      return fail("the title index did not show");
+    frame = top_of(d, list);
+    return true;
+  }
+  bool fail(const std::string& w) {
+    why = w;
+    return false;
+  }
+  // Sends key sym to the frame until the log holds `line` past byte from.
+  bool key_until(KeySym sym, unsigned mods, const std::string& line, size_t from) {
+    return xttest::resend_until([&] { xttest::send_key_event(d, frame, sym, mods); },
+                                [&] { return p.has_line(line, from); }, line,
+                                [&] { return p.quiet(); });
+  }
+  // Waits for a shown window matching pattern; 0 when none came.
+  Window wait_window(const std::string& pattern) {
+    Window w = 0;
+    xttest::poll_until([&] { return (w = shown_named(pattern)) != 0; }, "window " + pattern);
+    return w;
+  }
+  bool resend_until_gone(Window w, const std::function<void()>& send, const std::string& what) {
+    return xttest::resend_until(send, [&] { return !is_shown(d, w); }, what,
+                                [&] { return p.quiet(); });
+  }
+  ~Frame() {
+    p.stop();
+    if (d) XCloseDisplay(d);
+  }
+};
+
+// Search dialog OK to the narrowed title index painted, against the
+// engine's narrowing in this process. The first search of the process (the
+// whole index narrowed) is reported apart from later ones (the narrowed
+// index narrowed again by the same word: the dialog keeps its condition).
+void BM_SearchDialog(benchmark::State& state) {
+  if (!sample().ok || !reference_sample().ok) {
+    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
+                                             : sample().why.c_str());
+    return;
+  }
+  if (!reference_engine().ok) {
+    state.SkipWithError("the engine did not start on the reference sample");
+    return;
+  }
+  Frame f;
+  if (!f.start()) {
+    state.SkipWithError(f.why.c_str());
+    return;
+  }
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  if (list < 0) {
+    state.SkipWithError("the engine did not open the title index");
+    return;
+  }
+  const std::string count = "statusbar 1 " + std::string("Sorok sz\xe1ma: ");
+  StepFigures figures;
+  long rows = -1;
+  bool first_search = true;
+  auto pause_fail = [&](const char* why) {
+    state.ResumeTiming();
+    state.SkipWithError(why);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    size_t from = f.p.mark();
+    if (!f.key_until(XK_t, ControlMask, "273 1052", from)) {
+      pause_fail("Ctrl+T did not open the search dialog");
+      break;
+    }
+    Window dlg = f.wait_window("Keres[^ ]*s");
+    if (!dlg) {
+      pause_fail("the search dialog did not show");
+      break;
+    }
+    if (first_search) {
+      // The condition list has the focus: two rows down (words of the
+      // text), then "Hozzáad" (5,110, 58 x 18 of 330 x 220).
+      xdo("windowfocus --sync " + std::to_string(dlg));
+      xttest::send_key_event(f.d, dlg, XK_Down);
+      xttest::send_key_event(f.d, dlg, XK_Down);
+      Window words = 0;
+      xttest::resend_until(
+          [&] {
+            xdo("windowraise " + std::to_string(dlg));
+            click_units(f.d, dlg, 34, 119, 330, 220);
+          },
+          [&] { return (words = shown_named("Keres[^ ]*s szavakra")) != 0; }, "the words dialog",
+          [&] { return f.p.quiet(); });
+      if (!words) {
+        pause_fail("the words dialog did not show");
+        break;
+      }
+      xdo("windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
+      xttest::send_key_event(f.d, words, XK_Return);
+      if (!xttest::poll_until([&] { return !is_shown(f.d, words); }, "the words dialog gone")) {
+        pause_fail("the words dialog stayed");
+        break;
+      }
+    }
+    // Nothing of the dialogs' set-up is left to do before the click.
+    xttest::poll_until([&] { return f.p.quiet(); }, "the program quiet");
+    xdo("windowraise " + std::to_string(dlg));
+    XWindowAttributes a = {};
+    XGetWindowAttributes(f.d, dlg, &a);
+    from = f.p.mark();
+    double cpu0, cpu1, faults;
+    proc_usage(f.p.pid, &cpu0, &faults);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    // "Keresés a címmutatóban" (5,195, 80 x 18 of 330 x 220).
+    fast_click(f.d, dlg, 45 * a.width / 330, 204 * a.height / 220);
+    if (f.p.wait_line("done 1052").empty()) {
+      state.SkipWithError("the search did not end");
+      break;
+    }
+    double took = ms_since(t0);
+    proc_usage(f.p.pid, &cpu1, &faults);
+    long got = last_number(f.p.log, count, from);
+    // The engine's narrowing of the same titles, timed by this process.
+    double ref, ref_c;
+    long want = timed_reference([&] { return engine_narrow(list); }, &ref, &ref_c);
+    if (want <= 0 || got != want) {
+      std::string why = "the program shows " + std::to_string(got) + " titles, the engine " +
+                        std::to_string(want);
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    rows = got;
+    figures.add(took, cpu1 - cpu0, ref, ref_c);
+    first_search = false;
+  }
+  xl_cimmut_close(list);
+  state.counters["rows"] = (double)rows;
+  figures.report(state);
+}
+BENCHMARK(BM_SearchDialog)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Lines of a comparison text, or -1 when it is not one (no marks).
+long comparison_lines(const std::string& text) {
+  if (text.find("@V~@G") == std::string::npos) return -1;
+  return (long)std::count(text.begin(), text.end(), '\n');
+}
+
+// The comparison text written last into directory dir; "" when none.
+std::string newest_comparison(const std::string& dir) {
+  std::string best;
+  struct timespec at = {0, 0};
+  DIR* d = opendir(dir.c_str());
+  if (!d) return best;
+  while (dirent* e = readdir(d)) {
+    std::string path = dir + "/" + e->d_name;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bool newer = st.st_mtim.tv_sec > at.tv_sec ||
+                 (st.st_mtim.tv_sec == at.tv_sec && st.st_mtim.tv_nsec > at.tv_nsec);
+    if (!newer) continue;
+    std::string text = read_file(path);
+    if (comparison_lines(text) < 0) continue;
+    best = text;
+    at = st.st_mtim;
+  }
+  closedir(d);
+  return best;
+}
+
+// The two time states of the reference sample's first law, open in this
+// process as the comparison command leaves them: the current state and a
+// copy set to the oldest state.
+struct ReferenceStates {
+  int list = -1, newer = -1, older = -1;
+  long count = 0;
+  std::string why;
+  bool ok = false;
+  ReferenceStates() {
+    if (!reference_engine().ok) {
+      why = "the engine did not start on the reference sample";
+      return;
+    }
+    list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    newer = list < 0 ? -1 : xl_text_opencimmut(list, 0, 0, 0);
+    if (newer < 0) {
+      why = "the engine did not open the first law";
+      return;
+    }
+    std::string name = xl_text_textname(newer);
+    older = xl_text_openreference(newer, name.c_str());
+    idostru t;
+    if (older < 0 || xl_time_open(older) < 2 || xl_time_data(0, &t) != 0) {
+      xl_time_close();
+      why = "the first law has no two time states";
+      return;
+    }
+    xl_time_close();
+    if (xl_text_setdate(older, t.from, t.to, 0) != 0 || xl_text_reopen(older) != 0) {
+      why = "the older state did not open";
+      return;
+    }
+    count = xl_text_paracount(newer);
+    ok = true;
+  }
+  // The engine's comparison as the command makes it; its text, or "".
+  std::string compare() {
+    char file[4096] = "";
+    if (xl_text_compare(older, newer, file, 0, count, 1, 1) != 0) return "";
+    std::string text = read_file(file);
+    unlink(file);
+    return text;
+  }
+};
+
+// The comparison command on the first law, from the double click that
+// takes the oldest time state to the comparison window painted, against
+// the engine's comparison of the same states in this process; the first
+// comparison of the process apart from later ones.
+void BM_CompareCommand(benchmark::State& state) {
+  if (!sample().ok || !reference_sample().ok) {
+    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
+                                             : sample().why.c_str());
+    return;
+  }
+  static ReferenceStates ref;
+  if (!ref.ok) {
+    state.SkipWithError(ref.why.c_str());
+    return;
+  }
+  Frame f;
+  if (!f.start()) {
+    state.SkipWithError(f.why.c_str());
+    return;
+  }
+  size_t from = f.p.mark();
+  std::string h = std::to_string(f.handle);
+  if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.list, XK_Return); },
+                            [&] { return f.p.has_line("opentext " + h + " 0 ", from); },
+                            "the first law opened", [&] { return f.p.quiet(); })) {
+    state.SkipWithError("the first law did not open");
+    return;
+  }
+  StepFigures figures;
+  long lines = 0;
+  auto pause_fail = [&](const char* why) {
+    state.ResumeTiming();
+    state.SkipWithError(why);
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    xttest::poll_until([&] { return f.p.quiet(); }, "the program quiet");
+    from = f.p.mark();
+    // Szöveg (Alt+Z) > Időállapotok ö&sszehasonlítása: the posted menu has
+    // the keyboard, so its item's key goes through the server.
+    bool chosen = xttest::menu_until(
+        f.d,
+        [&] {
+          xdo("windowraise " + std::to_string(f.frame));
+          xttest::send_key_event(f.d, f.frame, XK_z, Mod1Mask);
+        },
+        [&] { xdo("key s"); }, [&] { xttest::send_key_event(f.d, f.frame, XK_Escape); },
+        [&] { return f.p.has_line("273 1033", from); }, "the comparison command",
+        [&] { return f.p.quiet(); });
+    if (!chosen) {
+      pause_fail("the comparison command did not come");
+      break;
+    }
+    // "Hasonlítás": yes (Return, the default).
+    Window question = f.wait_window("Hasonl.*");
+    if (!question || !f.resend_until_gone(question, [&] {
+          xdo("windowfocus --sync " + std::to_string(question) + " key Return");
+        }, "the question answered")) {
+      pause_fail("the comparison question was not answered");
+      break;
+    }
+    Window states = f.wait_window("Id.*g.*p");
+    if (!states) {
+      pause_fail("the time states did not show");
+      break;
+    }
+    xttest::poll_until([&] { return f.p.quiet(); }, "the time states shown");
+    XWindowAttributes a = {};
+    XGetWindowAttributes(f.d, states, &a);
+    double cpu0, cpu1, faults;
+    proc_usage(f.p.pid, &cpu0, &faults);
+    state.ResumeTiming();
+    auto t0 = Clock::now();
+    // A double click on the oldest state (the list's top row) takes it.
+    fast_click(f.d, states, a.width * 30 / 100, a.height * 12 / 100, 2);
+    if (f.p.wait_line("done 1033").empty()) {
+      state.SkipWithError("the comparison did not end");
+      break;
+    }
+    double took = ms_since(t0);
+    proc_usage(f.p.pid, &cpu1, &faults);
+    state.PauseTiming();
+    long got = comparison_lines(newest_comparison(sample().dir + "/kuka"));
+    if (!f.p.has_line("comparal ", from)) {
+      pause_fail("no comparison window");
+      break;
+    }
+    double r_ms, r_cpu;
+    long want = timed_reference([&] { return comparison_lines(ref.compare()); }, &r_ms, &r_cpu);
+    if (want <= 0 || got != want) {
+      std::string why = "the program's comparison has " + std::to_string(got) +
+                        " lines, the engine's " + std::to_string(want);
+      pause_fail(why.c_str());
+      break;
+    }
+    lines = got;
+    figures.add(took, cpu1 - cpu0, r_ms, r_cpu);
+    // Ctrl+F4 closes the comparison window, the active child.
+    size_t shut = f.p.mark();
+    if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.frame, XK_F4, ControlMask); },
+                              [&] { return f.p.has_line("comparal 1028 ", shut); },
+                              "the comparison window closed", [&] { return f.p.quiet(); })) {
+      pause_fail("the comparison window did not close");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["lines"] = (double)lines;
+  figures.report(state);
+}
+BENCHMARK(BM_CompareCommand)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

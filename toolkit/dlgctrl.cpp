@@ -956,7 +956,12 @@ int MyModifyMenuString(int command, const char* text) {
   }
   tk_split_menu_text(t, 255, 1, label, sizeof label, &mn, acc, sizeof acc);
   XmString s = tk_xmstring(label);
-  XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
+  // An unchanged label is not set again: setting one lays the pane out anew.
+  XmString now = nullptr;
+  XtVaGetValues(FirstWin->menureg[i].item, XmNlabelString, &now, NULL);
+  if (!now || !XmStringCompare(now, s))
+    XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
+  if (now) XmStringFree(now);
   XmStringFree(s);
   return 0;
 }

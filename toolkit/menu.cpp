@@ -281,6 +281,9 @@ static void set_mark(Widget item, const char* mark) {
   char buf[512];
   if (!item || !read_label(item, buf, sizeof buf)) return;
   if (strlen(buf) < 2) return;
+  // Setting a label lays the whole pane out again: the menu refresh after
+  // every window change sets marks that are mostly already there.
+  if (buf[0] == mark[0] && buf[1] == mark[1]) return;
   buf[0] = mark[0];
   buf[1] = mark[1];
   XmString xs = make_xms(buf);

@@ -289,8 +289,9 @@ TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
   start({"/TEST"});
   EXPECT_EQ(wait_end(), 0) << output();
-  const std::vector<std::string> want = {"1052 0", "1056 0", "273 1082", "273 1013",
-                                         "1053 0", "1054 0"};
+  // Each command is done before the next message comes.
+  const std::vector<std::string> want = {"1052 0",    "1056 0", "273 1082", "done 1082",
+                                         "273 1013",  "done 1013", "1053 0", "1054 0"};
   EXPECT_EQ(log(), want);
 }
 

@@ -156,7 +156,7 @@ struct OrderCase {
 TEST_F(StartupOrder, StartAndCloseInOrderForEachSwitch) {
   const int db1 = -100;  // stands for the catalogue index of database 1
   const std::vector<OrderCase> cases = {
-      {"no switch", {}, {"273 1082", "273 1013"}},
+      {"no switch", {}, {"273 1082", "done 1082", "273 1013", "done 1013"}},
       {"/R", {"/R"}, {}},
       {"/S", {"/S"}, {"call fgv_idm_dbase_open " + std::to_string(db1)}},
       {"/H, database not in the catalogue", {"/H"}, {}},
