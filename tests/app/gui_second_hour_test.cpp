@@ -8,11 +8,15 @@
 // changes its height (a language change, the custom toolbar cancelled); a
 // window restored from its icon leaves no icon behind; an export's message
 // stays until the next key; a narrowed index's caption reaches the window
-// list. The program is run by tests/support/program.h.
+// list; a press on the title index's column divider leaves the server to
+// other clients. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +36,7 @@ using xttest::LogArea;
 using xttest::output_of;
 using xttest::poll_until;
 using xttest::Image;
+using xttest::Idle;
 
 using xttest::iso;
 
@@ -793,6 +798,55 @@ TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
   std::vector<std::uint32_t> after = window_menu_last_row(frame, "menu-after");
   ASSERT_FALSE(after.empty());
   EXPECT_TRUE(after != before) << "the entry shows the narrowed index's caption";
+}
+
+// A press on the title index's column divider, held without moving, leaves
+// the server to every client: another client's round trip is answered
+// while the button is down. The press used to grab the server at once, so
+// a release sent as a request (XTest, as here) waited behind the grab for
+// ever, and so did every other client.
+TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  // The divider stands 200 pixels into the area; the pointer comes to it
+  // from the title column, so that the size cursor is up before the press.
+  int x = list.x + 200, y = list.y + list.h / 2;
+  output_of("xdotool mousemove " + std::to_string(x + 60) + " " + std::to_string(y));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the pointer over the titles"));
+  output_of("xdotool mousemove " + std::to_string(x + 2) + " " + std::to_string(y));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the pointer over the divider"));
+  output_of("xdotool mousedown 1");
+  // No X call of this process until the probe has answered: under a grab it
+  // would wait for ever.
+  Idle settled;
+  ASSERT_TRUE(poll_until([&] { return settled(pid_, log_text().size()); }, "the press handled"));
+  std::string name = xttest::program_display().name();
+  pid_t probe = fork();
+  if (probe == 0) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) _exit(2);
+    XSync(d, False);
+    _exit(0);
+  }
+  ASSERT_GT(probe, 0);
+  int st = -1;
+  bool answered =
+      poll_until([&] { return waitpid(probe, &st, WNOHANG) == probe; }, "another client answered");
+  if (!answered) {
+    // The program holds the server: end it, which lets the probe go.
+    kill(probe, SIGKILL);
+    stop();
+    waitpid(probe, nullptr, 0);
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
+  output_of("xdotool mouseup 1");
+  EXPECT_TRUE(poll_until([&] { return quiet(); }, "the release handled"));
 }
 
 }  // namespace
