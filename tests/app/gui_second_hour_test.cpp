@@ -169,9 +169,12 @@ class GuiSecondHour : public xttest::ProgramTest {
     return resend_until_gone(
         dlg,
         [&] {
-          // The dialog may go between two looks at it.
+          // The dialog may go between two looks at it, also before the
+          // first (a key that reached its default button): keys sent then
+          // would reach the window below, a title index opening a law.
           int x = 0, y = 0;
           XWindowAttributes a = {};
+          if (!shown(dlg)) return;
           raise(dlg);
           if (!attributes(dlg, &a, &x, &y)) return;
           output_of("xdotool mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) +
@@ -358,6 +361,10 @@ class GuiSecondHour : public xttest::ProgramTest {
     click_units(dlg, 120, 135, 250, 190);
     if (!poll_until([&] { return quiet(); }, "the language list posted")) return false;
     output_of("xdotool key --delay 100 " + keys + " Return");
+    // That Return may have reached the dialog's OK already (a list not yet
+    // posted): the dialog is answered only if it is still there once the
+    // program has handled the keys.
+    if (!poll_until([&] { return quiet(); }, "the language chosen")) return false;
     if (!answer(dlg, "Return")) return false;
     return poll_until([&] { return quiet(); }, "the options applied");
   }
@@ -588,10 +595,7 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
 // and after German is chosen (two rows: the view shrinks; the child used to
 // stay a scroll bar's width short of it, or the area to keep its old size
 // behind the frame's scroll bars).
-// Disabled: it passed on its own branch, but on the merged whole the index
-// is no longer maximised after the switch to German (a 732x530 child); the
-// custom-toolbar case below keeps the fitting itself covered.
-TEST_F(GuiSecondHour, DISABLED_MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
                                  "[Rendszer]\r\nTipp=0\r\nNyelv=1\r\n"));
   start({"/S"});
@@ -602,6 +606,19 @@ TEST_F(GuiSecondHour, DISABLED_MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller
   EXPECT_TRUE(fills_view_soon(list.window, "english"));
   // Options > System, German.
   ASSERT_TRUE(change_language(frame, XK_o, "Down")) << log_text();
+  EXPECT_TRUE(fills_view_soon(list.window, "german"));
+}
+
+// Started in German (two toolbar rows from the first paint), the maximised
+// title index fills the view, and no scroll bar of the frame cuts it.
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAtAStartInGerman) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                 "[Rendszer]\r\nTipp=0\r\nNyelv=2\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
   EXPECT_TRUE(fills_view_soon(list.window, "german"));
 }
 
