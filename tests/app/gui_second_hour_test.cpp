@@ -9,7 +9,7 @@
 // window restored from its icon leaves no icon behind; an export's message
 // stays until the next key; a narrowed index's caption reaches the window
 // list; a press on the title index's column divider leaves the server to
-// other clients. The program is run by tests/support/program.h.
+// other clients; the zoomed title is as large as the list's. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -203,6 +203,33 @@ class GuiSecondHour : public xttest::ProgramTest {
     for (int j = py; j < py + ph; j++)
       if (img.longest_run(j, px, pw, bg) > 0) rows++;
     return rows;
+  }
+  // Rows from the top to the bottom of the first glyph of the first line of
+  // text in a rectangle of background bg: the first line is the rows from
+  // the first with ink to the next without, the glyph its leftmost columns
+  // with ink up to one without. 0 when the rectangle has no ink.
+  static int first_glyph_rows(const Image& img, int x, int y, int w, int h, std::uint32_t bg) {
+    auto inked = [&](int i, int j) { return img.at(i, j) != bg; };
+    int top = -1, end = y + h;
+    for (int j = y; j < y + h; j++) {
+      bool any = img.longest_run(j, x, w, bg) > 0;
+      if (any && top < 0) top = j;
+      if (!any && top >= 0) {
+        end = j;
+        break;
+      }
+    }
+    if (top < 0) return 0;
+    int lo = end, hi = -1;
+    bool started = false;
+    for (int i = x; i < x + w; i++) {
+      bool any = false;
+      for (int j = top; j < end; j++)
+        if (inked(i, j)) any = true, lo = std::min(lo, j), hi = std::max(hi, j);
+      if (any) started = true;
+      else if (started) break;
+    }
+    return hi < 0 ? 0 : hi - lo + 1;
   }
   // The toolbar's buttons in the order of its "tool" log lines: the
   // children of the one window under the frame, above `below` on the
@@ -864,6 +891,51 @@ TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
   EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
   output_of("xdotool mouseup 1");
   EXPECT_TRUE(poll_until([&] { return quiet(); }, "the release handled"));
+}
+
+// Címmutató > Címek nagyítása shows the current title at least as large as
+// the title index draws it (it drew in the small field font): the first
+// glyph of the title ("2" of the year), as tall in the dialog as in the
+// list's current row.
+TEST_F(GuiSecondHour, ZoomedTitleIsAsLargeAsTheList) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  // The current row (the first) in the list's first column, on its
+  // highlight.
+  Image before = screenshot(0, "list");
+  ASSERT_TRUE(before.ok());
+  int lx = list.x + 2, ly = list.y + 2;
+  std::uint32_t highlight = before.at(list.x + 190, ly + 2);
+  int band = 0;
+  while (band < 100 && before.at(list.x + 190, ly + band) == highlight) band++;
+  int in_list = first_glyph_rows(before, lx, ly, 180, band, highlight);
+  ASSERT_GT(in_list, 0) << "the list's current row";
+  size_t from = log().size();
+  ASSERT_TRUE(menu_key_until(frame, XK_c, XK_n, "273 1028", from)) << log_text();
+  Window dlg = find("C.*m nagy.*tva");
+  ASSERT_NE(dlg, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the zoomed title shown"));
+  // Field 220 (5,5, 290 x 155 of 300 x 190): its blank inside, found from
+  // a point below the text and left of the scroll bar.
+  Image img = screenshot(0, "zoom");
+  XWindowAttributes a = {};
+  int dx = 0, dy = 0;
+  ASSERT_TRUE(attributes(dlg, &a, &dx, &dy));
+  int cx = dx + 120 * a.width / 300, cy = dy + 120 * a.height / 190;
+  std::uint32_t blank = img.at(cx, cy);
+  int x0 = cx, x1 = cx, y0 = cy;
+  while (x0 > dx && img.at(x0 - 1, cy) == blank) x0--;
+  while (x1 < dx + a.width && img.at(x1 + 1, cy) == blank) x1++;
+  while (y0 > dy && img.at(x1 - 2, y0 - 1) == blank) y0--;
+  int in_field = first_glyph_rows(img, x0 + 1, y0 + 1, x1 - x0 - 2, cy - y0 - 1, blank);
+  EXPECT_GE(in_field, in_list) << "the year's first digit, zoomed against the list's";
+  EXPECT_LT(in_field, 2 * in_list) << "a glyph, not a field's edge";
+  answer(dlg, "Escape");
 }
 
 }  // namespace
