@@ -25,6 +25,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
 #include "views/forward.h"
+#include "views/listwin.h"
 #include "toolkit/statusline.h"
 
 namespace {
@@ -226,6 +227,8 @@ long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long) {
     int current = 0;
     st_cimmut_kerdezaktiv(handle, &current);
     line = current < 0 ? 0 : current >= count ? (int)count - 1 : current;
+    // Zoomed: at least as large as the title index draws its rows.
+    if (tagListWinData* w = get_child(handle)) ET_SetFontHeight(id, 220, w->rowheight);
     show_title_line(id, slot, line);
     browse_buttons(id, line, count);
     return 1;

@@ -88,6 +88,10 @@ void ST_SetText(int dlg, int id, const char* text);
 int ET_GetText(int dlg, int id, char* buffer, wchar_t* wbuffer, int size);
 void ET_SetText(int dlg, int id, const char* text, const wchar_t* wtext);
 void ET_LimitText(int dlg, int id, int n);
+// Gives edit field id the largest ISO-8859-2 Helvetica of at most `pixels`
+// (ascent and descent) that the server has, larger than the field's own
+// font; nothing when it has none.
+void ET_SetFontHeight(int dlg, int id, int pixels);
 
 // No file chooser on this platform: the path stays as typed.
 int FileOpenDialog(char* path, int size);

@@ -419,6 +419,41 @@ void ET_SetText(int dlg, int id, const char* text, const wchar_t* wtext) {
   edit_set(e, to_lf(shown));
 }
 
+void ET_SetFontHeight(int dlg, int id, int pixels) {
+  DialogData_tag* d = dlg_find(dlg);
+  DlgEdit* e = d ? find_edit(d, id) : nullptr;
+  if (!e) return;
+  // A core font: the field holds ISO-8859-2 bytes, one a letter, which an
+  // Xft face would count as UTF-8.
+  Display* dpy = XtDisplay(e->w);
+  int count = 0;
+  XFontStruct* info = nullptr;
+  char** names = XListFontsWithInfo(dpy, "-*-helvetica-medium-r-normal--*-*-*-*-p-*-iso8859-2", 200,
+                                    &count, &info);
+  int best = -1, height = 0;
+  for (int i = 0; i < count; i++) {
+    int h = info[i].ascent + info[i].descent;
+    // Scalable outlines ("-0-") are left: their bitmaps are made at load.
+    if (strstr(names[i], "-0-") || h > pixels || h <= height) continue;
+    best = i;
+    height = h;
+  }
+  XFontStruct* own = tk_load_latin2_fixed(dpy);
+  int own_height = own ? own->ascent + own->descent : 0;
+  if (own) XFreeFont(dpy, own);
+  if (best >= 0 && height > own_height) {
+    XmFontListEntry entry = XmFontListEntryLoad(dpy, names[best], XmFONT_IS_FONT,
+                                                (char*)XmFONTLIST_DEFAULT_TAG);
+    if (entry) {
+      XmFontList list = XmFontListAppendEntry(nullptr, entry);
+      XmFontListEntryFree(&entry);
+      XtVaSetValues(e->w, XmNfontList, list, NULL);
+      XmFontListFree(list);
+    }
+  }
+  if (names) XFreeFontInfo(names, info, count);
+}
+
 void ET_LimitText(int dlg, int id, int n) {
   DialogData_tag* d = dlg_find(dlg);
   if (!d) return;

@@ -41,6 +41,10 @@ enum {
   LISTWIN_WHEEL_STEPS = 3,  // rows or lines one turn of the mouse wheel moves
 };
 
+// The title index's column-divider drag: pressed on the divider, then its
+// line shown (and the server held) from the first motion.
+enum { LISTWIN_DRAG_PRESSED = 1, LISTWIN_DRAG_SHOWN = 2 };
+
 struct tagListWinData {
   unsigned char active;
   int handle;
@@ -105,7 +109,7 @@ struct tagListWinData {
   int ex0, ey0, ex1, ey1;
   GC xorgc;
   int dragstartx, draglastx;
-  unsigned char dragging;
+  unsigned char dragging;  // 0, or a LISTWIN_DRAG_ state
   // Pixels allocated for the colour pairs (freed at closing or refresh).
   unsigned long pixels[18];
   int npixels;

@@ -240,6 +240,21 @@ void xor_line(tagListWinData* w, int x) {
   XDrawLine(w->display, w->window, w->xorgc, x, 0, x, w->height);
 }
 
+// The divider's line moved to x; it shows, and the server is held while it
+// is drawn, from the drag's first motion. Holding it from the press kept
+// every other client out until the release, and a release that reached the
+// server as a request (XTest) then waited behind the grab for ever.
+void drag_line_move(tagListWinData* w, int x) {
+  if (w->dragging == LISTWIN_DRAG_PRESSED) {
+    w->dragging = LISTWIN_DRAG_SHOWN;
+    XGrabServer(w->display);
+  } else {
+    xor_line(w, w->draglastx);
+  }
+  if (x > 0 && x < w->width) w->draglastx = x;
+  xor_line(w, w->draglastx);
+}
+
 // The mouse wheel (buttons 4 and 5) moves the rows as the scroll bar does,
 // through the bar, so the bar and the rows stay together.
 void wheel(tagListWinData* w, bool down) {
@@ -266,10 +281,10 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
     v.foreground = w->normalgcv.foreground ^ w->normalgcv.background;
     v.subwindow_mode = IncludeInferiors;
     w->xorgc = XCreateGC(w->display, w->window, GCFunction | GCForeground | GCSubwindowMode, &v);
-    XGrabServer(w->display);
+    // The line shows, and the server is held for its drawing, only once the
+    // pointer moves: a click grabs nothing (see drag_line_move).
     w->dragstartx = w->draglastx = e->x;
-    w->dragging = 1;
-    xor_line(w, w->draglastx);
+    w->dragging = LISTWIN_DRAG_PRESSED;
     return;
   }
   if (listwin_is_double(e->time, e->x, e->y, w->clicktime, w->clickx, w->clicky)) {
@@ -294,8 +309,10 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
 void button_release(tagListWinData* w, XButtonEvent* e) {
   if (e->button != Button1) return;
   if (w->dragging) {
-    xor_line(w, w->draglastx);
-    XUngrabServer(w->display);
+    if (w->dragging == LISTWIN_DRAG_SHOWN) {
+      xor_line(w, w->draglastx);
+      XUngrabServer(w->display);
+    }
     XFreeGC(w->display, w->xorgc);
     w->xorgc = nullptr;
     w->dragging = 0;
@@ -325,9 +342,7 @@ void motion(tagListWinData* w, XMotionEvent* e) {
     return;
   }
   if (w->dragging) {
-    xor_line(w, w->draglastx);
-    if (e->x > 0 && e->x < w->width) w->draglastx = e->x;
-    xor_line(w, w->draglastx);
+    drag_line_move(w, e->x);
     return;
   }
   if (w->autoscrolling) {
@@ -720,10 +735,8 @@ void listwin_Destroy(tagListWinData* w) {
   if (w->kind >= LWKIND_JOGSZAB && w->kind <= LWKIND_CENTER) own = &listwin_kindprocs[0];
   else if (w->kind == LWKIND_WMF) own = &listwin_kindprocs[1];
   if (own && own->destroy) own->destroy(w);
-  if (w->dragging && w->display) {
-    XUngrabServer(w->display);
-    w->dragging = 0;
-  }
+  if (w->dragging == LISTWIN_DRAG_SHOWN && w->display) XUngrabServer(w->display);
+  w->dragging = 0;
   if (w->xorgc) XFreeGC(w->display, w->xorgc);
   w->xorgc = nullptr;
   if (w->display && w->window) xft_release(w->display, w->window);

@@ -8,11 +8,15 @@
 // changes its height (a language change, the custom toolbar cancelled); a
 // window restored from its icon leaves no icon behind; an export's message
 // stays until the next key; a narrowed index's caption reaches the window
-// list. The program is run by tests/support/program.h.
+// list; a press on the title index's column divider leaves the server to
+// other clients; the zoomed title is as large as the list's. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,6 +36,7 @@ using xttest::LogArea;
 using xttest::output_of;
 using xttest::poll_until;
 using xttest::Image;
+using xttest::Idle;
 
 using xttest::iso;
 
@@ -164,9 +169,12 @@ class GuiSecondHour : public xttest::ProgramTest {
     return resend_until_gone(
         dlg,
         [&] {
-          // The dialog may go between two looks at it.
+          // The dialog may go between two looks at it, also before the
+          // first (a key that reached its default button): keys sent then
+          // would reach the window below, a title index opening a law.
           int x = 0, y = 0;
           XWindowAttributes a = {};
+          if (!shown(dlg)) return;
           raise(dlg);
           if (!attributes(dlg, &a, &x, &y)) return;
           output_of("xdotool mousemove " + std::to_string(x + 20) + " " + std::to_string(y + 20) +
@@ -195,6 +203,33 @@ class GuiSecondHour : public xttest::ProgramTest {
     for (int j = py; j < py + ph; j++)
       if (img.longest_run(j, px, pw, bg) > 0) rows++;
     return rows;
+  }
+  // Rows from the top to the bottom of the first glyph of the first line of
+  // text in a rectangle of background bg: the first line is the rows from
+  // the first with ink to the next without, the glyph its leftmost columns
+  // with ink up to one without. 0 when the rectangle has no ink.
+  static int first_glyph_rows(const Image& img, int x, int y, int w, int h, std::uint32_t bg) {
+    auto inked = [&](int i, int j) { return img.at(i, j) != bg; };
+    int top = -1, end = y + h;
+    for (int j = y; j < y + h; j++) {
+      bool any = img.longest_run(j, x, w, bg) > 0;
+      if (any && top < 0) top = j;
+      if (!any && top >= 0) {
+        end = j;
+        break;
+      }
+    }
+    if (top < 0) return 0;
+    int lo = end, hi = -1;
+    bool started = false;
+    for (int i = x; i < x + w; i++) {
+      bool any = false;
+      for (int j = top; j < end; j++)
+        if (inked(i, j)) any = true, lo = std::min(lo, j), hi = std::max(hi, j);
+      if (any) started = true;
+      else if (started) break;
+    }
+    return hi < 0 ? 0 : hi - lo + 1;
   }
   // The toolbar's buttons in the order of its "tool" log lines: the
   // children of the one window under the frame, above `below` on the
@@ -353,6 +388,10 @@ class GuiSecondHour : public xttest::ProgramTest {
     click_units(dlg, 120, 135, 250, 190);
     if (!poll_until([&] { return quiet(); }, "the language list posted")) return false;
     output_of("xdotool key --delay 100 " + keys + " Return");
+    // That Return may have reached the dialog's OK already (a list not yet
+    // posted): the dialog is answered only if it is still there once the
+    // program has handled the keys.
+    if (!poll_until([&] { return quiet(); }, "the language chosen")) return false;
     if (!answer(dlg, "Return")) return false;
     return poll_until([&] { return quiet(); }, "the options applied");
   }
@@ -583,10 +622,7 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
 // and after German is chosen (two rows: the view shrinks; the child used to
 // stay a scroll bar's width short of it, or the area to keep its old size
 // behind the frame's scroll bars).
-// Disabled: it passed on its own branch, but on the merged whole the index
-// is no longer maximised after the switch to German (a 732x530 child); the
-// custom-toolbar case below keeps the fitting itself covered.
-TEST_F(GuiSecondHour, DISABLED_MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
                                  "[Rendszer]\r\nTipp=0\r\nNyelv=1\r\n"));
   start({"/S"});
@@ -597,6 +633,19 @@ TEST_F(GuiSecondHour, DISABLED_MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller
   EXPECT_TRUE(fills_view_soon(list.window, "english"));
   // Options > System, German.
   ASSERT_TRUE(change_language(frame, XK_o, "Down")) << log_text();
+  EXPECT_TRUE(fills_view_soon(list.window, "german"));
+}
+
+// Started in German (two toolbar rows from the first paint), the maximised
+// title index fills the view, and no scroll bar of the frame cuts it.
+TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAtAStartInGerman) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                 "[Rendszer]\r\nTipp=0\r\nNyelv=2\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
   EXPECT_TRUE(fills_view_soon(list.window, "german"));
 }
 
@@ -793,6 +842,100 @@ TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
   std::vector<std::uint32_t> after = window_menu_last_row(frame, "menu-after");
   ASSERT_FALSE(after.empty());
   EXPECT_TRUE(after != before) << "the entry shows the narrowed index's caption";
+}
+
+// A press on the title index's column divider, held without moving, leaves
+// the server to every client: another client's round trip is answered
+// while the button is down. The press used to grab the server at once, so
+// a release sent as a request (XTest, as here) waited behind the grab for
+// ever, and so did every other client.
+TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  // The divider stands 200 pixels into the area; the pointer comes to it
+  // from the title column, so that the size cursor is up before the press.
+  int x = list.x + 200, y = list.y + list.h / 2;
+  output_of("xdotool mousemove " + std::to_string(x + 60) + " " + std::to_string(y));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the pointer over the titles"));
+  output_of("xdotool mousemove " + std::to_string(x + 2) + " " + std::to_string(y));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the pointer over the divider"));
+  output_of("xdotool mousedown 1");
+  // No X call of this process until the probe has answered: under a grab it
+  // would wait for ever.
+  Idle settled;
+  ASSERT_TRUE(poll_until([&] { return settled(pid_, log_text().size()); }, "the press handled"));
+  std::string name = xttest::program_display().name();
+  pid_t probe = fork();
+  if (probe == 0) {
+    Display* d = XOpenDisplay(name.c_str());
+    if (!d) _exit(2);
+    XSync(d, False);
+    _exit(0);
+  }
+  ASSERT_GT(probe, 0);
+  int st = -1;
+  bool answered =
+      poll_until([&] { return waitpid(probe, &st, WNOHANG) == probe; }, "another client answered");
+  if (!answered) {
+    // The program holds the server: end it, which lets the probe go.
+    kill(probe, SIGKILL);
+    stop();
+    waitpid(probe, nullptr, 0);
+    return;
+  }
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
+  output_of("xdotool mouseup 1");
+  EXPECT_TRUE(poll_until([&] { return quiet(); }, "the release handled"));
+}
+
+// Címmutató > Címek nagyítása shows the current title at least as large as
+// the title index draws it (it drew in the small field font): the first
+// glyph of the title ("2" of the year), as tall in the dialog as in the
+// list's current row.
+TEST_F(GuiSecondHour, ZoomedTitleIsAsLargeAsTheList) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list.window, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  // The current row (the first) in the list's first column, on its
+  // highlight.
+  Image before = screenshot(0, "list");
+  ASSERT_TRUE(before.ok());
+  int lx = list.x + 2, ly = list.y + 2;
+  std::uint32_t highlight = before.at(list.x + 190, ly + 2);
+  int band = 0;
+  while (band < 100 && before.at(list.x + 190, ly + band) == highlight) band++;
+  int in_list = first_glyph_rows(before, lx, ly, 180, band, highlight);
+  ASSERT_GT(in_list, 0) << "the list's current row";
+  size_t from = log().size();
+  ASSERT_TRUE(menu_key_until(frame, XK_c, XK_n, "273 1028", from)) << log_text();
+  Window dlg = find("C.*m nagy.*tva");
+  ASSERT_NE(dlg, 0u) << log_text();
+  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the zoomed title shown"));
+  // Field 220 (5,5, 290 x 155 of 300 x 190): its blank inside, found from
+  // a point below the text and left of the scroll bar.
+  Image img = screenshot(0, "zoom");
+  XWindowAttributes a = {};
+  int dx = 0, dy = 0;
+  ASSERT_TRUE(attributes(dlg, &a, &dx, &dy));
+  int cx = dx + 120 * a.width / 300, cy = dy + 120 * a.height / 190;
+  std::uint32_t blank = img.at(cx, cy);
+  int x0 = cx, x1 = cx, y0 = cy;
+  while (x0 > dx && img.at(x0 - 1, cy) == blank) x0--;
+  while (x1 < dx + a.width && img.at(x1 + 1, cy) == blank) x1++;
+  while (y0 > dy && img.at(x1 - 2, y0 - 1) == blank) y0--;
+  int in_field = first_glyph_rows(img, x0 + 1, y0 + 1, x1 - x0 - 2, cy - y0 - 1, blank);
+  EXPECT_GE(in_field, in_list) << "the year's first digit, zoomed against the list's";
+  EXPECT_LT(in_field, 2 * in_list) << "a glyph, not a field's edge";
+  answer(dlg, "Escape");
 }
 
 }  // namespace
