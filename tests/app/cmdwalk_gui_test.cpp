@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "common/funcreg.h"
 #include "tests/support/many_databases.h"
 #include "tests/support/program.h"
 #include "toolkit/resfile.h"
@@ -95,12 +96,15 @@ enum Kind {
   kSubtitles,
   kFootnotes,
   kKeywords,
-  kCompare
+  kCompare,
+  kCentre,   // the portal list of the databases, a centre window
+  kHitList   // the documents related to a law over every database, a centre window
 };
 
 const char* kind_name(Kind k) {
-  static const char* const names[] = {"none",      "title",     "narrowed", "lawtext", "subtitles",
-                                      "footnotes", "keywords",  "compare"};
+  static const char* const names[] = {"none",      "title",    "narrowed", "lawtext",
+                                      "subtitles", "footnotes", "keywords", "compare",
+                                      "centre",    "hitlist"};
   return names[k];
 }
 
@@ -125,9 +129,12 @@ constexpr unsigned bit(Kind k) { return 1u << k; }
 // The law text and the windows that belong to it.
 constexpr unsigned kTextKinds =
     1u << kLawText | 1u << kSubtitles | 1u << kFootnotes | 1u << kKeywords | 1u << kCompare;
+// Every kind but the portal list's: there the database command shows the
+// portal list again rather than the database dialog.
+constexpr unsigned kNotPortal = ~(1u << kCentre);
 
 const Expected kExpected[] = {
-    {1013, kShows},           // Adatbázis megnyitása
+    {1013, kShows, kNotPortal},  // Adatbázis megnyitása
     {1000, kShows},           // Nyomtatás
     {1210, kShows},           // Nyomtatási beállítások
     {1211, kShows},           // Oldalbeállítás
@@ -165,7 +172,7 @@ const Expected kExpected[] = {
     {1700, kShows},           // Ugrás jogszabályra
     {1082, kShows},           // Tippek
     // Confirmed, the dialog does its work.
-    {1013, kOpens, 0, XK_Return},             // the database chosen opens
+    {1013, kOpens, kNotPortal, XK_Return},    // the database chosen opens
     {101, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the exported topic
     {1001, kWrites, 0, XK_Return},            // the export file
     {1033, kOpens, bit(kLawText), XK_Return}, // the comparison window
@@ -317,6 +324,7 @@ class CommandWalk : public xttest::ProgramTest {
     frame_ = 0;
     text_ = -1;
     unlink(logpath_.c_str());
+    if (k == kCentre && !name_portal()) return fail("the portal list in the registry");
     start({"/S"});
     frame_ = find_frame();
     if (!frame_) return false;
@@ -364,9 +372,50 @@ class CommandWalk : public xttest::ProgramTest {
         if (k == kFootnotes && !open_side(1031, {4}, "4300")) return false;
         if (k == kKeywords && !open_side(1032, {4}, "4400")) return false;
         if (k == kCompare && !open_compare()) return false;
+        if (k == kHitList && !open_hit_list()) return false;
+        break;
+      }
+      case kCentre: {
+        // The database command shows the portal list the registry names.
+        size_t before = log().size();
+        if (!choose(1013, {0})) return fail("the database command");
+        if (wait_line_from("center 1029 ", before).empty())
+          return fail("the portal list's window");
+        break;
       }
     }
     return settle("the set-up");
+  }
+
+  // Names the sample's portal list in the installation's registry, so that
+  // the database command shows it.
+  bool name_portal() {
+    static FuncRegStruct reg;
+    if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return false;
+    snprintf(reg.portalstem, sizeof reg.portalstem, "%s", "adatbazisok");
+    return funcreg_write(inst_.registry().c_str(), &reg) == 0;
+  }
+
+  // The documents related to the open law over every database (Keresés,
+  // "Kapcsolatok (teljes)"): the dialog comes filled in with the law's year,
+  // number and issuer and is confirmed with Return; the hit list opens in a
+  // centre window.
+  bool open_hit_list() {
+    size_t before = log().size();
+    if (!choose(10594, {4})) return fail("the relations command");
+    Window dlg = 0;
+    if (!xttest::poll_until([&] { return (dlg = dialog_named("Kapcsol.*dokumentumok")) != 0; },
+                            "the relations dialog"))
+      return fail("the relations dialog");
+    if (!settle("the relations dialog shown")) return false;
+    if (!resend_until_gone(dlg, [&] {
+          output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " key Return");
+        }, "the relations dialog confirmed"))
+      return false;
+    if (!wait_line_from("center 1029 ", before).empty()) return true;
+    std::string shown_now;
+    for (Window w : dialogs()) shown_now += " '" + name_of(w) + "'";
+    return fail("the hit list's window; shown:" + shown_now);
   }
 
   // The full-text search (Ctrl+T) for the text word "gondoskodik", which
@@ -440,28 +489,42 @@ class CommandWalk : public xttest::ProgramTest {
     size_t before = log().size();
     if (!choose(1033, {4})) return fail("the comparison command");
     // "Hasonlítás": yes (Return, the default); then in "Időgép" the oldest
-    // state, taken with a double click. A key or click the program has not
-    // answered once it is quiet is sent again.
+    // state, taken with a double click. A key or click is sent again only
+    // while its window is still there and the program has not answered it:
+    // on a loaded machine the program can look quiet while it waits for the
+    // X server, and input sent again after the window has gone lands on the
+    // window below it.
     Window question = 0, states = 0;
     if (!xttest::poll_until([&] { return (question = dialog_named("Hasonl.*")) != 0; },
                             "the Hasonlítás question"))
-      return false;
-    if (!resend_until_gone(question, [&] {
-          output_of("xdotool windowfocus --sync " + std::to_string(question) + " key Return");
-        }, "the question answered"))
-      return false;
-    if (!xttest::poll_until([&] { return (states = dialog_named("Id.*g.*p")) != 0; },
-                            "the time states"))
-      return false;
-    if (!settle("the time states shown")) return false;
+      return fail("the Hasonlítás question");
+    auto states_shown = [&] { return (states = dialog_named("Id.*g.*p")) != 0; };
+    if (!xttest::resend_until(
+            [&] {
+              if (shown(question) && !states_shown())
+                output_of("xdotool windowfocus --sync " + std::to_string(question) +
+                          " key Return");
+            },
+            [&] { return states_shown() || !logged_after("comparal ", before).empty(); },
+            "the question answered", [&] { return quiet(); }))
+      return fail("the question answered");
+    if (states && !settle("the time states shown")) return false;
     // A double click on the first state (the list's top row) takes it.
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, states, &a);
-    if (!resend_until_gone(states, [&] { click(states, a.width * 30 / 100, a.height * 12 / 100, 2); },
-                           "the first time state taken with a double click"))
-      return false;
-    if (!settle("the comparison")) return false;
-    return !logged_after("comparal ", before).empty() || fail("the comparison window");
+    if (states) {
+      XWindowAttributes a = {};
+      XGetWindowAttributes(dpy_, states, &a);
+      xttest::resend_until(
+          [&] {
+            if (shown(states) && logged_after("comparal ", before).empty())
+              click(states, a.width * 30 / 100, a.height * 12 / 100, 2);
+          },
+          [&] { return !shown(states) || !logged_after("comparal ", before).empty(); },
+          "the first time state taken with a double click", [&] { return quiet(); });
+    }
+    // The comparison window comes once the comparison is made: its own
+    // notice, not the program's first quiet moment, says so.
+    if (wait_line_from("comparal ", before).empty()) return fail("the comparison window");
+    return settle("the comparison");
   }
 
   // Neither the program nor the window manager has anything left to do (a
@@ -873,6 +936,14 @@ TEST_F(CommandWalk, ComparisonEscapeFront) { walk(kCompare, XK_Escape, kMenu, kF
 TEST_F(CommandWalk, ComparisonEscapeBack) { walk(kCompare, XK_Escape, kMenu, kBack); }
 TEST_F(CommandWalk, ComparisonReturnFront) { walk(kCompare, XK_Return, kMenu, kFront); }
 TEST_F(CommandWalk, ComparisonReturnBack) { walk(kCompare, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, CentreEscapeFront) { walk(kCentre, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, CentreEscapeBack) { walk(kCentre, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, CentreReturnFront) { walk(kCentre, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, CentreReturnBack) { walk(kCentre, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, HitListEscapeFront) { walk(kHitList, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, HitListEscapeBack) { walk(kHitList, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, HitListReturnFront) { walk(kHitList, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, HitListReturnBack) { walk(kHitList, XK_Return, kMenu, kBack); }
 
 // The toolbar's buttons, clicked.
 TEST_F(CommandWalk, ToolbarNoWindow) {
