@@ -13,8 +13,9 @@
 // titles, headings and texts (database 3: of its titles), so that it can be
 // searched. Every title and text is invented for the sample.
 //
-// mksample --start-message REGISTRY: sets the sample's start message in a
-// copy of the program's function registry.
+// mksample --start-message REGISTRY: sets the sample's start message and a
+// document notice on its first law in a copy of the program's function
+// registry.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -616,13 +617,21 @@ const char kStartMessage[] =
     "Üdvözöljük a Tavorin minta telepítésében! Az adatbázisok jogszabályai és "
     "bírósági határozatai kitaláltak; rajtuk a program minden funkciója kipróbálható.";
 
+// The document notice of the sample's registry, shown when the first law
+// (the one amended twice) opens.
+const char kFirstLawNotice[] =
+    "A közösségi kertekről szóló törvény szövegét a minta mindhárom időállapotában tartalmazza; "
+    "a változásokat az Időgép mutatja.";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--start-message") {
     std::string error;
     if (!xtfix::set_start_message(argv[2], xtfix::kStartMessageDialog | xtfix::kStartMessageNext,
-                                  kStartMessage, &error)) {
+                                  kStartMessage, &error) ||
+        !xtfix::set_document_notices(argv[2], {{1, law_file(kLaws[0]), kFirstLawNotice}},
+                                     &error)) {
       std::fprintf(stderr, "mksample: %s\n", error.c_str());
       return 1;
     }
