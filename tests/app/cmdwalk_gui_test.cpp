@@ -11,7 +11,10 @@
 // table of expected effects shows none. Each window kind, pass and half of
 // the menu bar is a test of its own, so they run side by side. The toolbar's
 // buttons are clicked in three kinds, and an installation with 40 more
-// databases is walked in two.
+// databases is walked in two. Two kinds are centre windows: the sample's
+// portal list (a registry naming it makes the database command show it) and
+// the hit list of the documents related to the first law over every
+// database (the relations dialog, confirmed with Return).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -1025,6 +1028,48 @@ TEST_F(CommandWalk, ComparisonMarksOnlyTheChangedParagraphs) {
   EXPECT_TRUE(compared.find("@V~@G64~") != std::string::npos ||
               compared.find("@V~@G128~") != std::string::npos)
       << "the changed section marked word by word\n" << compared;
+}
+
+// The documents related to the first law over every database: a hit list
+// with one line per database whose documents refer to it (a law of
+// database 1 and a court decision of database 2), and the first line opens
+// database 1's title index narrowed to the law that refers to it.
+TEST_F(CommandWalk, HitListNamesEachDatabaseThatRefersToTheLaw) {
+  ASSERT_TRUE(bring_up(kHitList));
+  std::string created = logged("center 1029 ");
+  unsigned centre = 0;
+  ASSERT_EQ(sscanf(created.c_str(), "center 1029 %u", &centre), 1) << log_text();
+  std::map<std::string, std::string> files;
+  list_files(inst_.root() + "kuka", &files);
+  std::vector<std::string> lines;
+  for (auto& [path, stamp] : files) {
+    std::string text = xttest::file_text(path);
+    if (text.rfind("1 FEJLEC # @G2~Tal\xa0lati lista", 0) == 0) lines = xttest::lines_of(text);
+  }
+  ASSERT_EQ(lines.size(), 3u) << "the hit list in the write directory";
+  EXPECT_EQ(lines[1].rfind("1.1 SZUKITES 01, 01cimmut.mn1, ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("1.2 SZUKITES 02, 02cimmut.mn1, ", 0), 0u) << lines[2];
+  Area area = parse_area(wait_line("textarea " + std::to_string(centre) + " "), "textarea");
+  ASSERT_NE(area.window, 0u) << log_text();
+  size_t before = log().size();
+  ASSERT_TRUE(key_until(area.window, XK_Down, 0, "center 1027 " + std::to_string(centre) + " 1"))
+      << log_text();
+  const std::string opened = "centreopen " + std::to_string(centre) + " 1 ";
+  ASSERT_TRUE(xttest::resend_until([&] { send_key(area.window, XK_Return); },
+                                   [&] { return !logged(opened, before).empty(); },
+                                   "the hit list's first line opened", [&] { return quiet(); }))
+      << log_text();
+  ASSERT_FALSE(wait_line_from("cimmutato 1029 ", before).empty()) << log_text();
+  const std::string count = "statusbar 1 " + xttest::iso("Sorok száma: 1");
+  EXPECT_TRUE(xttest::poll_until(
+      [&] {
+        std::vector<std::string> l = log();
+        for (size_t i = before; i < l.size(); i++)
+          if (l[i] == count) return true;
+        return false;
+      },
+      "the narrowed title index of one row"))
+      << log_text();
 }
 
 // Copying and counting act on a law text (and a comparison, or a title
