@@ -595,9 +595,11 @@ long fgv_center(unsigned message, unsigned wParam, unsigned long lParam) {
       reopen_home_database_when_last_closed();
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
+    case WM_LST_SHOW:
+      log_textarea(wParam);
+      return 1;
     case WM_LST_CURCHANGE:
-    case WM_LST_RELOAD:
-    case WM_LST_SHOW: return 1;
+    case WM_LST_RELOAD: return 1;
   }
   return 0;
 }

@@ -7,12 +7,15 @@
 // scrolling long lists) and OUT/db/80/ (an own database, whose texts export
 // as HTML and XML), the write directory OUT/kuka/ and an empty disc drive
 // OUT/cd/. OUT is meant as the program directory: the program's own files
-// can sit beside database.ini. Every database carries word indexes of its
+// can sit beside database.ini; mksample puts the portal list of the
+// databases there (adatbazisok.mn1), and the information texts of the
+// databases (NNinfo.dat) in their directories. Every database carries word indexes of its
 // titles, headings and texts (database 3: of its titles), so that it can be
 // searched. Every title and text is invented for the sample.
 //
-// mksample --start-message REGISTRY: sets the sample's start message in a
-// copy of the program's function registry.
+// mksample --start-message REGISTRY: sets the sample's start message and a
+// document notice on its first law in a copy of the program's function
+// registry.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -24,6 +27,7 @@
 
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_big.h"
+#include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_gazette.h"
 #include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_long.h"
@@ -564,11 +568,60 @@ bool write_law_extras(const xtfix::Installation& inst, const xtfix::Written& wri
   return true;
 }
 
+// The portal list of the sample (program directory, "adatbazisok.mn1"): a
+// registry that names the stem "adatbazisok" for its database command shows
+// it as a centre window. Headings, the title indexes, a law's text, and a
+// database this installation lacks, which the program shows as
+// unavailable; the own databases are added by the program.
+const char kPortalStem[] = "adatbazisok";
+
+std::vector<std::string> portal_lines() {
+  return {"1 FEJLEC # @G2~Jogszabályok",
+          "1.1 CIMMUTATO 1, 01cimmut.mn1 # @l150~Hatályos jogszabályok",
+          "1.2 SZOVEG 1, " + law_file(kLaws[0]) + " # @l150~" + kLaws[0].citation + " " +
+              kLaws[0].subject,
+          "1.3 CIMMUTATO 3, 03cimmut.mn1 # @l150~Jogszabályjegyzék",
+          "2 FEJLEC # @G2~Bírósági gyakorlat",
+          "2.1 CIMMUTATO 2, 02cimmut.mn1 # @l150~Bírósági határozatok",
+          "2.2 CIMMUTATO 45, 45cimmut.mn1 # @l150~Európai bírósági döntések"};
+}
+
+// The database information texts ("NNinfo.dat", CWI-2, CR LF lines) in the
+// title directories of the databases that have one.
+bool write_info_texts(const xtfix::Written& written, std::string* error) {
+  for (const xtfix::ExpectedDatabase& db : written.databases) {
+    std::vector<std::string> lines;
+    if (db.number == 1)
+      lines = {"Hatályos jogszabályok", "",
+               "A minta adatbázis " + std::to_string(sizeof kLaws / sizeof kLaws[0] + 1) +
+                   " kitalált jogszabályt tartalmaz, köztük időállapotokkal, táblázattal és "
+                   "ábrákkal.",
+               "Zárás: 2010. december 1."};
+    else if (db.number == 2)
+      lines = {"Bírósági határozatok", "",
+               "A minta " + std::to_string(sizeof kCases / sizeof kCases[0]) +
+                   " kitalált bírósági határozata a jogszabályokra hivatkozik."};
+    else if (db.number == 80)
+      lines = {"Saját gyűjtemény", "", "Egy kitalált önkormányzat belső szabályzatai."};
+    if (lines.empty()) continue;
+    char name[32];
+    std::snprintf(name, sizeof name, "%.2dinfo.dat", db.number);
+    if (!xtfix::write_list_file(db.dir + name, lines, error)) return false;
+  }
+  return true;
+}
+
 // The start message of the sample: a plain start shows it until the user
 // unticks "show again".
 const char kStartMessage[] =
     "Üdvözöljük a Tavorin minta telepítésében! Az adatbázisok jogszabályai és "
     "bírósági határozatai kitaláltak; rajtuk a program minden funkciója kipróbálható.";
+
+// The document notice of the sample's registry, shown when the first law
+// (the one amended twice) opens.
+const char kFirstLawNotice[] =
+    "A közösségi kertekről szóló törvény szövegét a minta mindhárom időállapotában tartalmazza; "
+    "a változásokat az Időgép mutatja.";
 
 }  // namespace
 
@@ -576,7 +629,9 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--start-message") {
     std::string error;
     if (!xtfix::set_start_message(argv[2], xtfix::kStartMessageDialog | xtfix::kStartMessageNext,
-                                  kStartMessage, &error)) {
+                                  kStartMessage, &error) ||
+        !xtfix::set_document_notices(argv[2], {{1, law_file(kLaws[0]), kFirstLawNotice}},
+                                     &error)) {
       std::fprintf(stderr, "mksample: %s\n", error.c_str());
       return 1;
     }
@@ -599,7 +654,9 @@ int main(int argc, char** argv) {
   std::string error;
   const xtfix::Installation inst = build(resolved);
   if (!xtfix::write_installation(inst, &written, &error) ||
-      !write_law_extras(inst, written, &error)) {
+      !write_law_extras(inst, written, &error) || !write_info_texts(written, &error) ||
+      !xtfix::write_centre_file(std::string(resolved) + "/" + kPortalStem + ".mn1",
+                                portal_lines(), &error)) {
     std::fprintf(stderr, "mksample: %s\n", error.c_str());
     return 1;
   }

@@ -11,7 +11,10 @@
 // table of expected effects shows none. Each window kind, pass and half of
 // the menu bar is a test of its own, so they run side by side. The toolbar's
 // buttons are clicked in three kinds, and an installation with 40 more
-// databases is walked in two.
+// databases is walked in two. Two kinds are centre windows: the sample's
+// portal list (a registry naming it makes the database command show it) and
+// the hit list of the documents related to the first law over every
+// database (the relations dialog, confirmed with Return).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -33,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "common/funcreg.h"
 #include "tests/support/many_databases.h"
 #include "tests/support/program.h"
 #include "toolkit/resfile.h"
@@ -95,12 +99,15 @@ enum Kind {
   kSubtitles,
   kFootnotes,
   kKeywords,
-  kCompare
+  kCompare,
+  kCentre,   // the portal list of the databases, a centre window
+  kHitList   // the documents related to a law over every database, a centre window
 };
 
 const char* kind_name(Kind k) {
-  static const char* const names[] = {"none",      "title",     "narrowed", "lawtext", "subtitles",
-                                      "footnotes", "keywords",  "compare"};
+  static const char* const names[] = {"none",      "title",    "narrowed", "lawtext",
+                                      "subtitles", "footnotes", "keywords", "compare",
+                                      "centre",    "hitlist"};
   return names[k];
 }
 
@@ -125,9 +132,12 @@ constexpr unsigned bit(Kind k) { return 1u << k; }
 // The law text and the windows that belong to it.
 constexpr unsigned kTextKinds =
     1u << kLawText | 1u << kSubtitles | 1u << kFootnotes | 1u << kKeywords | 1u << kCompare;
+// Every kind but the portal list's: there the database command shows the
+// portal list again rather than the database dialog.
+constexpr unsigned kNotPortal = ~(1u << kCentre);
 
 const Expected kExpected[] = {
-    {1013, kShows},           // Adatbázis megnyitása
+    {1013, kShows, kNotPortal},  // Adatbázis megnyitása
     {1000, kShows},           // Nyomtatás
     {1210, kShows},           // Nyomtatási beállítások
     {1211, kShows},           // Oldalbeállítás
@@ -165,7 +175,7 @@ const Expected kExpected[] = {
     {1700, kShows},           // Ugrás jogszabályra
     {1082, kShows},           // Tippek
     // Confirmed, the dialog does its work.
-    {1013, kOpens, 0, XK_Return},             // the database chosen opens
+    {1013, kOpens, kNotPortal, XK_Return},    // the database chosen opens
     {101, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the exported topic
     {1001, kWrites, 0, XK_Return},            // the export file
     {1033, kOpens, bit(kLawText), XK_Return}, // the comparison window
@@ -317,6 +327,7 @@ class CommandWalk : public xttest::ProgramTest {
     frame_ = 0;
     text_ = -1;
     unlink(logpath_.c_str());
+    if (k == kCentre && !name_portal()) return fail("the portal list in the registry");
     start({"/S"});
     frame_ = find_frame();
     if (!frame_) return false;
@@ -364,9 +375,50 @@ class CommandWalk : public xttest::ProgramTest {
         if (k == kFootnotes && !open_side(1031, {4}, "4300")) return false;
         if (k == kKeywords && !open_side(1032, {4}, "4400")) return false;
         if (k == kCompare && !open_compare()) return false;
+        if (k == kHitList && !open_hit_list()) return false;
+        break;
+      }
+      case kCentre: {
+        // The database command shows the portal list the registry names.
+        size_t before = log().size();
+        if (!choose(1013, {0})) return fail("the database command");
+        if (wait_line_from("center 1029 ", before).empty())
+          return fail("the portal list's window");
+        break;
       }
     }
     return settle("the set-up");
+  }
+
+  // Names the sample's portal list in the installation's registry, so that
+  // the database command shows it.
+  bool name_portal() {
+    static FuncRegStruct reg;
+    if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return false;
+    snprintf(reg.portalstem, sizeof reg.portalstem, "%s", "adatbazisok");
+    return funcreg_write(inst_.registry().c_str(), &reg) == 0;
+  }
+
+  // The documents related to the open law over every database (Keresés,
+  // "Kapcsolatok (teljes)"): the dialog comes filled in with the law's year,
+  // number and issuer and is confirmed with Return; the hit list opens in a
+  // centre window.
+  bool open_hit_list() {
+    size_t before = log().size();
+    if (!choose(10594, {4})) return fail("the relations command");
+    Window dlg = 0;
+    if (!xttest::poll_until([&] { return (dlg = dialog_named("Kapcsol.*dokumentumok")) != 0; },
+                            "the relations dialog"))
+      return fail("the relations dialog");
+    if (!settle("the relations dialog shown")) return false;
+    if (!resend_until_gone(dlg, [&] {
+          output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " key Return");
+        }, "the relations dialog confirmed"))
+      return false;
+    if (!wait_line_from("center 1029 ", before).empty()) return true;
+    std::string shown_now;
+    for (Window w : dialogs()) shown_now += " '" + name_of(w) + "'";
+    return fail("the hit list's window; shown:" + shown_now);
   }
 
   // The full-text search (Ctrl+T) for the text word "gondoskodik", which
@@ -440,28 +492,42 @@ class CommandWalk : public xttest::ProgramTest {
     size_t before = log().size();
     if (!choose(1033, {4})) return fail("the comparison command");
     // "Hasonlítás": yes (Return, the default); then in "Időgép" the oldest
-    // state, taken with a double click. A key or click the program has not
-    // answered once it is quiet is sent again.
+    // state, taken with a double click. A key or click is sent again only
+    // while its window is still there and the program has not answered it:
+    // on a loaded machine the program can look quiet while it waits for the
+    // X server, and input sent again after the window has gone lands on the
+    // window below it.
     Window question = 0, states = 0;
     if (!xttest::poll_until([&] { return (question = dialog_named("Hasonl.*")) != 0; },
                             "the Hasonlítás question"))
-      return false;
-    if (!resend_until_gone(question, [&] {
-          output_of("xdotool windowfocus --sync " + std::to_string(question) + " key Return");
-        }, "the question answered"))
-      return false;
-    if (!xttest::poll_until([&] { return (states = dialog_named("Id.*g.*p")) != 0; },
-                            "the time states"))
-      return false;
-    if (!settle("the time states shown")) return false;
+      return fail("the Hasonlítás question");
+    auto states_shown = [&] { return (states = dialog_named("Id.*g.*p")) != 0; };
+    if (!xttest::resend_until(
+            [&] {
+              if (shown(question) && !states_shown())
+                output_of("xdotool windowfocus --sync " + std::to_string(question) +
+                          " key Return");
+            },
+            [&] { return states_shown() || !logged_after("comparal ", before).empty(); },
+            "the question answered", [&] { return quiet(); }))
+      return fail("the question answered");
+    if (states && !settle("the time states shown")) return false;
     // A double click on the first state (the list's top row) takes it.
-    XWindowAttributes a = {};
-    XGetWindowAttributes(dpy_, states, &a);
-    if (!resend_until_gone(states, [&] { click(states, a.width * 30 / 100, a.height * 12 / 100, 2); },
-                           "the first time state taken with a double click"))
-      return false;
-    if (!settle("the comparison")) return false;
-    return !logged_after("comparal ", before).empty() || fail("the comparison window");
+    if (states) {
+      XWindowAttributes a = {};
+      XGetWindowAttributes(dpy_, states, &a);
+      xttest::resend_until(
+          [&] {
+            if (shown(states) && logged_after("comparal ", before).empty())
+              click(states, a.width * 30 / 100, a.height * 12 / 100, 2);
+          },
+          [&] { return !shown(states) || !logged_after("comparal ", before).empty(); },
+          "the first time state taken with a double click", [&] { return quiet(); });
+    }
+    // The comparison window comes once the comparison is made: its own
+    // notice, not the program's first quiet moment, says so.
+    if (wait_line_from("comparal ", before).empty()) return fail("the comparison window");
+    return settle("the comparison");
   }
 
   // Neither the program nor the window manager has anything left to do (a
@@ -873,6 +939,14 @@ TEST_F(CommandWalk, ComparisonEscapeFront) { walk(kCompare, XK_Escape, kMenu, kF
 TEST_F(CommandWalk, ComparisonEscapeBack) { walk(kCompare, XK_Escape, kMenu, kBack); }
 TEST_F(CommandWalk, ComparisonReturnFront) { walk(kCompare, XK_Return, kMenu, kFront); }
 TEST_F(CommandWalk, ComparisonReturnBack) { walk(kCompare, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, CentreEscapeFront) { walk(kCentre, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, CentreEscapeBack) { walk(kCentre, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, CentreReturnFront) { walk(kCentre, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, CentreReturnBack) { walk(kCentre, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, HitListEscapeFront) { walk(kHitList, XK_Escape, kMenu, kFront); }
+TEST_F(CommandWalk, HitListEscapeBack) { walk(kHitList, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, HitListReturnFront) { walk(kHitList, XK_Return, kMenu, kFront); }
+TEST_F(CommandWalk, HitListReturnBack) { walk(kHitList, XK_Return, kMenu, kBack); }
 
 // The toolbar's buttons, clicked.
 TEST_F(CommandWalk, ToolbarNoWindow) {
@@ -954,6 +1028,48 @@ TEST_F(CommandWalk, ComparisonMarksOnlyTheChangedParagraphs) {
   EXPECT_TRUE(compared.find("@V~@G64~") != std::string::npos ||
               compared.find("@V~@G128~") != std::string::npos)
       << "the changed section marked word by word\n" << compared;
+}
+
+// The documents related to the first law over every database: a hit list
+// with one line per database whose documents refer to it (a law of
+// database 1 and a court decision of database 2), and the first line opens
+// database 1's title index narrowed to the law that refers to it.
+TEST_F(CommandWalk, HitListNamesEachDatabaseThatRefersToTheLaw) {
+  ASSERT_TRUE(bring_up(kHitList));
+  std::string created = logged("center 1029 ");
+  unsigned centre = 0;
+  ASSERT_EQ(sscanf(created.c_str(), "center 1029 %u", &centre), 1) << log_text();
+  std::map<std::string, std::string> files;
+  list_files(inst_.root() + "kuka", &files);
+  std::vector<std::string> lines;
+  for (auto& [path, stamp] : files) {
+    std::string text = xttest::file_text(path);
+    if (text.rfind("1 FEJLEC # @G2~Tal\xa0lati lista", 0) == 0) lines = xttest::lines_of(text);
+  }
+  ASSERT_EQ(lines.size(), 3u) << "the hit list in the write directory";
+  EXPECT_EQ(lines[1].rfind("1.1 SZUKITES 01, 01cimmut.mn1, ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("1.2 SZUKITES 02, 02cimmut.mn1, ", 0), 0u) << lines[2];
+  Area area = parse_area(wait_line("textarea " + std::to_string(centre) + " "), "textarea");
+  ASSERT_NE(area.window, 0u) << log_text();
+  size_t before = log().size();
+  ASSERT_TRUE(key_until(area.window, XK_Down, 0, "center 1027 " + std::to_string(centre) + " 1"))
+      << log_text();
+  const std::string opened = "centreopen " + std::to_string(centre) + " 1 ";
+  ASSERT_TRUE(xttest::resend_until([&] { send_key(area.window, XK_Return); },
+                                   [&] { return !logged(opened, before).empty(); },
+                                   "the hit list's first line opened", [&] { return quiet(); }))
+      << log_text();
+  ASSERT_FALSE(wait_line_from("cimmutato 1029 ", before).empty()) << log_text();
+  const std::string count = "statusbar 1 " + xttest::iso("Sorok száma: 1");
+  EXPECT_TRUE(xttest::poll_until(
+      [&] {
+        std::vector<std::string> l = log();
+        for (size_t i = before; i < l.size(); i++)
+          if (l[i] == count) return true;
+        return false;
+      },
+      "the narrowed title index of one row"))
+      << log_text();
 }
 
 // Copying and counting act on a law text (and a comparison, or a title

@@ -12,7 +12,8 @@
 //   export), and the keyword dialog opens the law of a chosen keyword.
 // - Database 1's time-machine calendar: "Időgép naptár" is enabled on its
 //   title index and greyed on database 2's, which has none.
-// - The start message of the sample's registry shows at a plain start.
+// - The start message of the sample's registry shows at a plain start, and
+//   its document notice when the first law opens.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -347,6 +348,28 @@ TEST_F(SampleFeatures, StartMessageShowsAtAPlainStart) {
   ASSERT_TRUE(resend_until_gone(msg, [&] { keys_to(msg, "Return"); }, "the start message closed"))
       << log_text();
   EXPECT_EQ(xttest::file_text(inst_.registry()), before);
+}
+
+// The sample's registry carries a document notice on the first law: opening
+// it from the title index shows the notice in a "Figyelem" box.
+TEST_F(SampleFeatures, DocumentNoticeShowsWhenTheFirstLawOpens) {
+  ASSERT_EQ(xtinst::run("'" + xtinst::binary_dir() + "/tools/mksample' --start-message '" +
+                        inst_.registry() + "'"),
+            0);
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  // The start message may come first; it is closed.
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start settled"));
+  if (Window msg = transient_named("Figyelem", frame_)) {
+    ASSERT_TRUE(resend_until_gone(msg, [&] { keys_to(msg, "Return"); }, "the start message closed"));
+  }
+  size_t before = log().size();
+  ASSERT_TRUE(key_until(list_.window, XK_Return, 0,
+                        "cimmutato 1025 " + std::to_string(list_.handle) + " 0"))
+      << log_text();
+  Window notice = dialog("Figyelem");
+  ASSERT_NE(notice, 0u) << log_text() << output();
+  ASSERT_TRUE(resend_until_gone(notice, [&] { keys_to(notice, "Return"); }, "the notice closed"));
+  EXPECT_FALSE(wait_line_from("opentext ", before).empty()) << log_text();
 }
 
 }  // namespace

@@ -1,17 +1,21 @@
 // Tests of the sample's word indexes: how texts are split into index words
-// (case folding, markup fields, separators), and title-word and text-word
-// searches through the topic narrowing on an installation the fixture
+// (case folding, markup fields, separators) and cross references into
+// relations-index words, title-word and text-word searches through the
+// topic narrowing, the relations search over the relations index, on an installation the fixture
 // writer indexes (hit counts from its expected documents) and on the
 // sample installation tools/mksample writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
 
 #include "engine/xl_access.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "search/xl_topic.h"
 #include "tests/fixture/fixture_sample_index.h"
@@ -127,6 +131,82 @@ TEST(SampleIndex, WrittenIndexesAnswerTitleAndTextWords) {
     int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
     ASSERT_GE(list, 0);
     EXPECT_EQ(narrow(list, c.group, c.query), expected);
+    xl_cimmut_close(list);
+  }
+}
+
+TEST(SampleIndex, ReferencesBecomeRelationsWords) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"a law, whole", "L\u00e1sd @C~a t\u00f6rv\u00e9nyt@DA10T0043.TV~.", {"t43kaa10t0043wtv\xA0"}},
+      {"a section", "@C~1. \u00a7@DA10T0043.TV~@d1,2~", {"t43kaa10t0043wtv\xA0" "1"}},
+      {"a section range", "@C~2-3. \u00a7@DA10T0043.TV~@d2-3~", {"t43kaa10t0043wtv\xA0" "2"}},
+      {"two references",
+       "@C~x@DA10T0043.TV~ \u00e9s @C~y@DA09H0150.BH~",
+       {"t43kaa10t0043wtv\xA0", "b50kaa09h0150wbh\xA0"}},
+      {"a name too short for a code", "@C~x@DA.TV~", {}},
+      {"no reference", "Sz\u00f6veg", {}},
+  };
+  for (const Case& c : cases) {
+    // The texts are UTF-8 escapes for the readers' sake; CWI-2 here.
+    EXPECT_EQ(xtfix::sample_reference_words(to_cwi2(c.text)), c.words) << c.what;
+  }
+  EXPECT_EQ(xtfix::sample_link_code("A10T0043.TV"), "a10t0043wtv");
+  EXPECT_EQ(xtfix::sample_link_code("x w.W z"), "XWw.Z");
+}
+
+// The relations search of the engine finds, in the written relations
+// index, the documents that refer to a document, to one of its sections,
+// or none.
+TEST(SampleIndex, RelationsIndexAnswersTheRelationsSearch) {
+  xtfix::Installation inst;
+  xtfix::Database db = xtopen::laws_db(5);
+  auto ref = [&](int k, const std::string& section) {
+    return "@C~hivatkoz\xA0s@D" + db.documents[k].file_name + "~" +
+           (section.empty() ? "" : "@d" + section + "~");
+  };
+  db.documents[0].paragraphs = {{"@Z0~Els\x93 " + ref(1, "")}, {"@Z0~M\xA0sodik " + ref(2, "")}};
+  db.documents[3].paragraphs = {{"@Z0~Negyedik " + ref(1, "5")}};
+  db.documents[4].paragraphs = {{"@Z0~\x99t\x94" "dik, hivatkoz\xA0s n\x82lk\x81l"}};
+  inst.databases.push_back(db);
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  std::string err;
+  ASSERT_TRUE(xtfix::write_sample_indexes(in.written(), &err)) << err;
+  ASSERT_EQ(in.start(), 0);
+  struct Case {
+    const char* what;
+    int document;
+    const char* section;
+    std::vector<int> referring;  // documents
+  } cases[] = {
+      {"referred to twice", 1, nullptr, {0, 3}},
+      {"one section of it", 1, "5", {3}},
+      {"another section", 1, "6", {}},
+      {"referred to once", 2, nullptr, {0}},
+      {"never referred to", 4, nullptr, {}},
+  };
+  const xtfix::ExpectedDatabase& exp = in.db(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    ASSERT_GE(list, 0);
+    ASSERT_EQ(xl_cimmut_ctrlg(list, exp.documents[c.document].file_name.c_str(), c.section, 0, 0,
+                              nullptr),
+              0);
+    std::vector<std::string> got, want;
+    for (long r = 0; r < xl_cimmut_paracount(list); r++) {
+      char name[64] = "";
+      xl_cimmut_textname(list, r, name);
+      got.push_back(name);
+    }
+    for (int k : c.referring) want.push_back(exp.documents[k].file_name);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
     xl_cimmut_close(list);
   }
 }
