@@ -339,9 +339,11 @@ void rel_ok(int dlg) {
   ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
   int sel = issuer_row(dlg);
   jogterstru rec;
+  // The issuer's record is read while its list is still open.
+  bool named = yt[0] && nt[0] && sel >= 0 && xl_jogter_data(sel, &rec) == 0;
   close_lists();
   // An incomplete designation names no law: the dialog acts as Cancel.
-  if (!yt[0] || !nt[0] || sel < 0 || xl_jogter_data(sel, &rec) != 0) {
+  if (!named) {
     DestroyDialog(dlg, 0);
     return;
   }
