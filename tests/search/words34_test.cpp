@@ -23,6 +23,7 @@
 #include "search/xl_words34.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -615,24 +616,6 @@ TEST(Words34Roads, RewrittenIndexIsReadAnew) {
   }
 }
 
-// Descriptors of this process open on files whose path begins with prefix
-// (a file replaced since counts too: its link reads "<path> (deleted)").
-int open_on(const std::string& prefix) {
-  int n = 0;
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return -1;
-  while (dirent* e = readdir(d)) {
-    char target[4096];
-    std::string link = std::string("/proc/self/fd/") + e->d_name;
-    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
-    if (len <= 0) continue;
-    target[len] = 0;
-    if (std::string(target).compare(0, prefix.size(), prefix) == 0) n++;
-  }
-  closedir(d);
-  return n;
-}
-
 // The index files stay open between searches while they are the same
 // files; a set renamed over them, or rewritten in place, is read as it now
 // is, and a file changed in the last seconds is not kept.
@@ -689,16 +672,16 @@ TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
     want.assign(4, 0);
     want[3] = 1;
     EXPECT_EQ(search("zab"), want);
-    EXPECT_EQ(open_on(set), s.kept);
-    EXPECT_EQ(open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
+    EXPECT_EQ(xttest::open_on(set), s.kept);
+    EXPECT_EQ(xttest::open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
   }
   write(dir.slashed(), "alma", 1, true);
   search("alma");
-  EXPECT_EQ(open_on(set), 3);
+  EXPECT_EQ(xttest::open_on(set), 3);
   lumindex3_ForgetKept(other.slashed().c_str());
-  EXPECT_EQ(open_on(set), 3) << "another folder's files only";
+  EXPECT_EQ(xttest::open_on(set), 3) << "another folder's files only";
   lumindex3_ForgetKept(dir.slashed().c_str());
-  EXPECT_EQ(open_on(set), 0);
+  EXPECT_EQ(xttest::open_on(set), 0);
   EXPECT_EQ(lumindex3_KeptCount(), 0);
 }
 
