@@ -267,8 +267,10 @@ struct Env {
   }
   // Makes the word index's files new to it, as to a reader that has not
   // seen them: their times set to what they are changes the change time,
-  // which the kept checks of their start tables compare.
+  // which the kept checks of their start tables compare, and the files it
+  // keeps open between searches are closed.
   void forget_words34(const char* name) {
+    lumindex3_ForgetKept(nullptr);
     for (const char* ext : {".beg", ".dix"}) {
       std::string path = base + name + ext;
       struct stat st;

@@ -10,6 +10,8 @@
 
 #include <string.h>
 
+#include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -46,6 +48,13 @@ struct Env {
       why = "fixture installation failed: " + inst->error();
       return;
     }
+    // The files as a user has them, written long before: the word index
+    // checks the start table of a file written in the last seconds again
+    // on every query, which only a fixture just made would pay.
+    std::error_code ec;
+    const auto long_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(inst->dir().path(), ec))
+      if (e.is_regular_file(ec)) std::filesystem::last_write_time(e.path(), long_ago, ec);
     for (int k = 0; k < 2; k++) {
       titles[k] = xttest::file_text(inst->db(k).title_file);
       if (titles[k].empty()) {

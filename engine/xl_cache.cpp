@@ -3,6 +3,7 @@
 // layer for the cached copies.
 #include "engine/xl_cache.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/platform/xl_mem.h"
@@ -239,8 +240,18 @@ int xl_bit_getbit(long n) {
 }
 
 long xl_bit_numbit() {
-  long total = 0, n = bit_bytes();
-  for (long i = 0; i < n; i++) total += bit_table.n[bit_cur[i]];
+  long total = 0, n = bit_bytes(), i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    memcpy(&w, bit_cur + i, sizeof w);
+    // Bits counted in parallel within the word (no popcount instruction is
+    // assumed of the target).
+    w -= (w >> 1) & 0x5555555555555555ULL;
+    w = (w & 0x3333333333333333ULL) + ((w >> 2) & 0x3333333333333333ULL);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    total += (long)((w * 0x0101010101010101ULL) >> 56);
+  }
+  for (; i < n; i++) total += bit_table.n[bit_cur[i]];
   return total;
 }
 

@@ -24,6 +24,7 @@
 #include "engine/xl_fnames.h"
 #include "engine/xl_open.h"
 #include "search/xl_tszo.h"
+#include "search/xl_words34.h"
 
 // ---- Settings ----
 int xl_language = 1;
@@ -425,6 +426,7 @@ int xl_end() {
   free_buffers();
   xl_cache_close();
   TvkIndexFilePool::Clear();
+  lumindex3_ForgetKept(nullptr);
   io_unpark_all();
   runmark_release();
   return 0;
@@ -634,6 +636,8 @@ static void forget_index_files(int dbase) {
     if (xl_list[k] && xl_list[k]->kind != XL_LIST_FREE && xl_list[k]->dbase == dbase) return;
   TvkIndexFilePool::Forget(xl_dbase_idxdir(dbase));
   TvkIndexFilePool::Forget(xl_dbase_cimdir(dbase));
+  lumindex3_ForgetKept(xl_dbase_idxdir(dbase));
+  lumindex3_ForgetKept(xl_dbase_cimdir(dbase));
 }
 
 int xl_list_close(int slot) {

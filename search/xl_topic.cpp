@@ -76,6 +76,14 @@ bool bitpath(char* out, const liststru* l) {
 
 int clampcount(int n, int max) { return n < 0 ? 0 : n > max ? max : n; }
 
+// Clears the bits from `from` to the end of the NUM_BYTE-byte vector.
+void clear_from(unsigned char* v, long from) {
+  long byte = from / 8;
+  if (byte >= NUM_BYTE) return;
+  v[byte] &= (unsigned char)((1u << (from % 8)) - 1);
+  memset(v + byte + 1, 0, (size_t)(NUM_BYTE - byte - 1));
+}
+
 // The topic's word groups of one kind; the record is packed, so groups are
 // copied through aligned buffers and never addressed in place.
 struct Kind {
@@ -244,17 +252,22 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
   unsigned char* start = ok ? (unsigned char*)io_calloc(1, (size_t)NUM_BYTE) : nullptr;
   if (!bits || !start) ok = false;
 
+  // Only the first bytes, up to the title count, can hold a set bit; both
+  // vectors are zero beyond them (a source list's bits past its titles are
+  // cleared), so the walks below stop there.
+  const long used = (n + 7) / 8;
+
   // Start bits: every title, or the source list's visible titles.
   char path[XL_PATHMAX + 1];
   if (ok) {
     if (source == -1) {
-      unsigned char* old = xl_bit_setplace(start);
-      for (long t = 0; t < n; t++) xl_bit_setbit(t);
-      xl_bit_setplace(old);
+      memset(start, 0xFF, (size_t)(n / 8));
+      if (n % 8) start[n / 8] = (unsigned char)((1u << (n % 8)) - 1);
     } else {
       ok = bitpath(path, xl_list_rec(source)) && xl_bitfile_read(path, start);
+      if (ok) clear_from(start, n);
     }
-    if (ok) memcpy(bits, start, (size_t)NUM_BYTE);
+    if (ok) memcpy(bits, start, (size_t)used);
   }
 
   char fname[64] = "";
@@ -298,7 +311,8 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
   IO_FILE* t1 = nullptr;
   IO_FILE* t2 = nullptr;
   IO_FILE* rf = nullptr;
-  if (ok) {
+  const bool needrec = years || issuers || type < 12 || (focim && !hasfocim);
+  if (ok && needrec) {
     rf = io_fopen(l->src[XL_SRC_ATTACH], "rb", 0);
     if (!rf) ok = false;
     if (ok && focim && !hasfocim) {
@@ -353,12 +367,15 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
     if (!line) ok = false;
   }
   if (ok && !failed_search) {
-    unsigned char* old = xl_bit_setplace(bits);
     long pos1 = -1, pos2 = -1;
-    const bool needrec = years || issuers || type < 12 || (focim && !hasfocim);
     RecordRun records(rf, type);
+    // A byte of titles at a time: most bytes of a narrowed source are empty.
     for (long t = 0; t < n && ok; t++) {
-      if (!xl_bit_getbit(t)) continue;
+      if (!(t & 7) && !bits[t / 8]) {
+        t += 7;
+        continue;
+      }
+      if (!(bits[t / 8] >> (t & 7) & 1)) continue;
       xlststru r;
       if (needrec && records.get(t, &r) != 0) {
         ok = false;
@@ -381,12 +398,11 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
         }
       }
       if (pass && (alcim || tszo || teljes)) pass = xl_selearr_get(idx) == required;
-      if (!pass) xl_bit_clearbit(t);
+      if (!pass) bits[t / 8] &= (unsigned char)~(1u << (t & 7));
     }
-    xl_bit_setplace(old);
   } else if (ok && failed_search) {
     // The searches stopped before any title was tested: the start titles stay.
-    memcpy(bits, start, (size_t)NUM_BYTE);
+    memcpy(bits, start, (size_t)used);
   }
   io_free(line);
   if (ok && exclude) {

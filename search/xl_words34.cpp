@@ -44,8 +44,44 @@ struct CacheSlot {
   long filepos;   // where the file stands, -1 unknown
   bool statted;   // st holds the file's status at its opening
   struct stat st;
+  char path[IO_NAMELEN + 1];  // as the system names it; empty: not to be kept
 };
 CacheSlot g_cache[12];
+
+// Files kept open between searches. A search opens its index's files and
+// closes them at its end, and the next search mostly opens the same ones: a
+// closed file stays open, with its last block, and is taken again after one
+// status call shows the same file (device, inode, size, modification and
+// change times). A file changed in the last seconds is not kept, since a
+// rewrite within the clock's tick would not show in its times.
+struct KeptFile {
+  IO_FILE* f;
+  unsigned char* buf;
+  long start, end, filepos;
+  struct stat st;
+  char path[IO_NAMELEN + 1];
+};
+const int kKeptMax = 6;     // two index sets of three files
+KeptFile g_kept[kKeptMax];  // oldest first; a plain array, so that what it
+int g_keptn = 0;            // holds stays reachable to the process's end
+const int kQuietSeconds = 2;
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+void erase_kept(int k) {
+  for (int i = k; i + 1 < g_keptn; i++) g_kept[i] = g_kept[i + 1];
+  g_keptn--;
+}
+
+void drop_kept(int k) {
+  io_fclose(g_kept[k].f);
+  io_free(g_kept[k].buf);
+  erase_kept(k);
+}
 
 // What one query may hold in memory (see lumindex3_SetMemoryBound): a few
 // thousand occurrences per word of a large index stay well inside it.
@@ -91,6 +127,24 @@ int lumindex3_cd_open(const char* path) {
   int s = 0;
   while (s < 12 && g_cache[s].f) s++;
   if (s == 12) return err_cdio = -1;
+  char u[IO_NAMELEN + 1] = "";
+  struct stat now;
+  if (path && strlen(path) < IO_NAMELEN && stat(dosptounix(path, u), &now) == 0) {
+    for (int k = 0; k < g_keptn; k++) {
+      if (strcmp(g_kept[k].path, u) != 0) continue;
+      if (!same_file(g_kept[k].st, now)) {
+        drop_kept(k);
+        break;
+      }
+      const KeptFile& kf = g_kept[k];
+      g_cache[s] = CacheSlot{kf.f, kf.buf, 0, kf.start, kf.end, kf.filepos, true, kf.st, {}};
+      strcpy(g_cache[s].path, u);
+      erase_kept(k);
+      return s;
+    }
+  } else {
+    u[0] = 0;
+  }
   unsigned char* buf = (unsigned char*)io_malloc((size_t)kBlock);
   if (!buf) return err_cdio = -2;
   IO_FILE* f = (path && io_stat(path) == 0) ? io_fopen(path, "rb", 0) : nullptr;
@@ -98,19 +152,38 @@ int lumindex3_cd_open(const char* path) {
     io_free(buf);
     return err_cdio = -3;
   }
-  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0, false, {}};
+  g_cache[s] = CacheSlot{f, buf, 0, 0, 0, 0, false, {}, {}};
   // One status call tells the size and the identity the checks ask for.
   g_cache[s].statted = fstat(io_fileno(f), &g_cache[s].st) == 0;
+  if (u[0] && g_cache[s].statted) strcpy(g_cache[s].path, u);
   return s;
 }
 
 int lumindex3_cd_close(int slot) {
   if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;
-  io_fclose(g_cache[slot].f);
-  io_free(g_cache[slot].buf);
-  g_cache[slot] = CacheSlot{};
+  CacheSlot& c = g_cache[slot];
+  if (c.path[0] && S_ISREG(c.st.st_mode) && c.st.st_mtim.tv_sec <= time(nullptr) - kQuietSeconds) {
+    if (g_keptn == kKeptMax) drop_kept(0);
+    KeptFile& kf = g_kept[g_keptn++];
+    kf = KeptFile{c.f, c.buf, c.start, c.end, c.filepos, c.st, {}};
+    strcpy(kf.path, c.path);
+  } else {
+    io_fclose(c.f);
+    io_free(c.buf);
+  }
+  c = CacheSlot{};
   return 0;
 }
+
+void lumindex3_ForgetKept(const char* dir) {
+  char u[IO_NAMELEN + 1];
+  if (dir && strlen(dir) >= IO_NAMELEN) return;
+  size_t n = dir ? strlen(dosptounix(dir, u)) : 0;
+  for (int k = g_keptn; k-- > 0;)
+    if (!dir || strncmp(g_kept[k].path, u, n) == 0) drop_kept(k);
+}
+
+int lumindex3_KeptCount() { return g_keptn; }
 
 int lumindex3_cd_seek(int slot, long offset) {
   if (slot < 0 || slot >= 12 || !g_cache[slot].f) return err_cdio = -5;

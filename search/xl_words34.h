@@ -44,6 +44,12 @@ int lumindex3_cd_close(int slot);
 int lumindex3_cd_seek(int slot, long offset);
 long lumindex3_cd_read(void* buf, long count, int slot);
 long lumindex3_cd_size(int slot);   // file length, -1 for a bad slot
+// A closed file stays open for the next opening of the same path while it
+// is the same file (one status call tells); files changed in the last two
+// seconds are closed. Forget closes the kept files under dir (all for
+// null): for a database closed, its index replaced, or the engine's end.
+void lumindex3_ForgetKept(const char* dir);
+int lumindex3_KeptCount();   // files kept open now
 
 // Temporary objects: files in a temporary directory, 32 slots.
 int lumindex3_CreateTmpObject(const char* dir);

@@ -1645,7 +1645,7 @@ int io_prnclose() {
   do w = waitpid(pid, &status, 0);
   while (w < 0 && errno == EINTR);
   PLATIO_ON();
-  const char* name = prn.argv[0];
+  const char* name = prn.argv[0] ? prn.argv[0] : "";
   int result = -1;
   if (got == (ssize_t)sizeof execerr)
     prn_fail("Nyomtatas sikertelen! \"%s\" parancs nem vegrehajthato", name, 0);

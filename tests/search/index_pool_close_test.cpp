@@ -4,7 +4,9 @@
 // /proc/self/fd), also when the set was replaced by new files meanwhile;
 // while a list stays open a replaced set is read as it now is. Files come
 // from the fixture writer.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,33 +18,17 @@
 #include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "search/xl_index.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_rated.h"
+#include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
+#include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 
 namespace {
-
-// Descriptors of this process open on files whose path begins with prefix
-// (a file replaced or removed since still counts: its link reads
-// "<path> (deleted)").
-int open_on(const std::string& prefix) {
-  int n = 0;
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return -1;
-  while (dirent* e = readdir(d)) {
-    char target[4096];
-    std::string link = std::string("/proc/self/fd/") + e->d_name;
-    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
-    if (len <= 0) continue;
-    target[len] = 0;
-    if (std::string(target).compare(0, prefix.size(), prefix) == 0) n++;
-  }
-  closedir(d);
-  return n;
-}
 
 // "adó" in the text of the given documents.
 xtfix::FtIndexPlan plan_of(const std::vector<uint32_t>& docs) {
@@ -133,13 +119,13 @@ TEST_F(IndexPoolClose, LastListOfTheDatabaseLetsGoOfItsIndexFiles) {
       ASSERT_GE(other, 0);
     }
     ASSERT_EQ((std::vector<long>{0, 2, 4}), search(list));
-    EXPECT_EQ(3, open_on(set_)) << "kept between searches";
+    EXPECT_EQ(3, xttest::open_on(set_)) << "kept between searches";
     if (c.replaced) replace_set({1, 3});
     EXPECT_EQ(0, xl_cimmut_close(list));
-    EXPECT_EQ(c.secondList ? 3 : 0, open_on(set_));
+    EXPECT_EQ(c.secondList ? 3 : 0, xttest::open_on(set_));
     if (c.secondList) {
       EXPECT_EQ(0, xl_cimmut_close(other));
-      EXPECT_EQ(0, open_on(set_));
+      EXPECT_EQ(0, xttest::open_on(set_));
     }
   }
 }
@@ -150,20 +136,67 @@ TEST_F(IndexPoolClose, SearchAfterAReplacementReadsTheNewFiles) {
   ASSERT_EQ((std::vector<long>{0, 2, 4}), search(list));
   replace_set({1, 3});
   EXPECT_EQ((std::vector<long>{1, 3}), search(list));
-  EXPECT_EQ(0, open_on(set_ + "xidx (deleted)")) << "the old files are let go";
-  EXPECT_EQ(3, open_on(set_));
+  EXPECT_EQ(0, xttest::open_on(set_ + "xidx (deleted)")) << "the old files are let go";
+  EXPECT_EQ(3, xttest::open_on(set_));
   EXPECT_EQ(0, xl_cimmut_close(list));
-  EXPECT_EQ(0, open_on(set_));
+  EXPECT_EQ(0, xttest::open_on(set_));
 }
 
 TEST_F(IndexPoolClose, EngineEndLetsGoOfEveryKeptFile) {
   int list = xl_cimmut_open(dbase_, 0);
   ASSERT_GE(list, 0);
   ASSERT_EQ((std::vector<long>{0, 2, 4}), search(list));
-  ASSERT_EQ(3, open_on(set_));
+  ASSERT_EQ(3, xttest::open_on(set_));
   in_->stop();  // the engine's end, with the list still open
-  EXPECT_EQ(0, open_on(set_));
+  EXPECT_EQ(0, xttest::open_on(set_));
   EXPECT_EQ(0u, TvkIndexFilePool::IdleCount());
+}
+
+// The word index (third generation here) keeps its files open between
+// searches too, and lets go of them with the database's last list and at
+// the engine's end.
+TEST(WordIndexKeptFiles, LastListAndEngineEndLetGo) {
+  for (bool engine_end : {false, true}) {
+    SCOPED_TRACE(engine_end ? "engine end" : "last list closed");
+    xtfix::Installation inst;
+    inst.databases.push_back(xtopen::laws_db(6));
+    xtopen::Installed in(inst);
+    ASSERT_TRUE(in.ok()) << in.error();
+    const std::string dir = in.db().dir;
+    xtfix::WordIndex34 ix;
+    ix.generation = 3;
+    ix.words = {{xtfix::to_cwi2("adó"), {xtfix::WordOcc{}}}};
+    ix.words[0].occ[0].doc = 2;
+    ASSERT_TRUE(xtfix::write_words34(ix, dir, "01teljes", nullptr));
+    // Files as a user has them: written long before.
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+      ASSERT_EQ(utimensat(AT_FDCWD, (dir + "01teljes" + ext).c_str(), times, 0), 0);
+    ASSERT_EQ(in.start(), 0);
+    int dbase = xl_dbase_no2dt(1);
+    int list = xl_cimmut_open(dbase, 0);
+    int other = xl_cimmut_open(dbase, 0);
+    ASSERT_GE(list, 0);
+    ASSERT_GE(other, 0);
+    long lines = xl_list_rec(list)->cimmutcount;
+    ASSERT_EQ(xl_selearr_open(lines + 1), 0);
+    wchar_t q[] = L"ad\u00f3";
+    char name[] = "01teljes";
+    EXPECT_EQ(xl_index(list, 1, 0xFFF0, 0, name, q, 1, 0, 0, 1, 0, lines, 6, 0, 0, nullptr), 1);
+    EXPECT_EQ(xl_selearr_get(2) & 1, 1);
+    xl_selearr_close();
+    EXPECT_EQ(3, xttest::open_on(dir + "01teljes.")) << "kept between searches";
+    EXPECT_EQ(0, xl_cimmut_close(list));
+    EXPECT_EQ(3, xttest::open_on(dir + "01teljes.")) << "another list of the database is open";
+    if (engine_end) {
+      in.stop();
+    } else {
+      EXPECT_EQ(0, xl_cimmut_close(other));
+    }
+    EXPECT_EQ(0, xttest::open_on(dir + "01teljes."));
+  }
 }
 
 }  // namespace

@@ -171,6 +171,52 @@ TEST(Topic, NarrowsByYearsAndIssuers) {
   delete t;
 }
 
+// The narrowing walks the title bits a byte at a time and fills the start
+// set byte-wise: title counts on both sides of a byte's end, every second
+// title kept by its year, then narrowed again from its own titles and with
+// the exclude flag, must give exactly the titles that exist.
+TEST(Topic, TitleCountsAroundAByteEnd) {
+  for (int count : {1, 7, 8, 9, 15, 16, 17, 33}) {
+    xtfix::Database db = make_db();
+    db.documents.clear();
+    for (int k = 0; k < count; k++) {
+      xtfix::Document d;
+      int year = k % 2 ? 2001 : 1995;
+      d.file_name = xtfix::make_file_name(year, 'T', k + 1, "TV");
+      d.title = "Jogszabály " + std::to_string(k) + " ";
+      d.paragraphs.push_back({"Szöveg"});
+      db.documents.push_back(d);
+    }
+    xtfix::Installation inst;
+    inst.databases.push_back(db);
+    xtopen::Installed in(inst);
+    ASSERT_TRUE(in.ok() && in.start() == 0) << count << ": " << in.error();
+    int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    ASSERT_GE(list, 0) << count;
+    std::vector<int> odd, even, all;
+    for (int k = 0; k < count; k++) (k % 2 ? odd : even).push_back(k), all.push_back(k);
+    beallitstru* t = new beallitstru;
+    struct Step {
+      int from, to, source, exclude;
+      const std::vector<int>& expect;
+    } steps[] = {
+        {0, 9999, -1, 0, all},       // every title
+        {2001, 2001, -1, 0, odd},    // every second
+        {0, 9999, list, 0, odd},     // from its own titles: the same
+        {2001, 2001, -1, 1, even},   // the others
+    };
+    for (const Step& s : steps) {
+      xl_topic_torol(t);
+      years(t, s.from, s.to);
+      EXPECT_EQ(xl_cimmut_topic(list, t, s.source, s.exclude, 0, 0, nullptr), 0) << count;
+      EXPECT_EQ(visible(list), s.expect) << count << " titles, years " << s.from << "-" << s.to;
+      EXPECT_EQ(xl_list_rec(list)->visiblecount, (long)s.expect.size()) << count;
+    }
+    delete t;
+    xl_cimmut_close(list);
+  }
+}
+
 TEST(Topic, IssuerPositionsAreWrittenBack) {
   Env env;
   ASSERT_TRUE(env.open());

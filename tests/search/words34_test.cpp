@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "search/xl_words34.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -612,6 +614,75 @@ TEST(Words34Roads, RewrittenIndexIsReadAnew) {
         << v.query;
     EXPECT_EQ(result, v.docs) << v.query;
   }
+}
+
+// The index files stay open between searches while they are the same
+// files; a set renamed over them, or rewritten in place, is read as it now
+// is, and a file changed in the last seconds is not kept.
+TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
+  xttest::TempDir dir, other;
+  const std::string set = dir.slashed() + "09teljes";
+  auto write = [](const std::string& d, const char* word, std::uint32_t doc, bool aged) {
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.words = {{word, {at(doc, 1, 0)}}, {"zab", {at(3, 1, 0)}}};
+    ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
+    if (!aged) return;
+    static long stamp = 0;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+      ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
+  };
+  auto search = [&](const char* word) {
+    std::vector<unsigned char> result(4, 0xEE);
+    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, word, 1, 0, 0, 0, 0xFFF2,
+                                    result.data(), 4, nullptr, dir.slashed().c_str(), 0),
+              0);
+    return result;
+  };
+  lumindex3_ForgetKept(nullptr);
+  write(dir.slashed(), "alma", 1, true);
+  struct Step {
+    const char* what;
+    const char* word;   // the set's first word, at document doc
+    std::uint32_t doc;
+    int how;            // 0 searched again, 1 renamed over, 2 rewritten in place, 3 rewritten fresh
+    int kept;           // descriptors open on the set after the search
+  } steps[] = {
+      {"first search", "alma", 1, 0, 3},
+      {"searched again", "alma", 1, 0, 3},
+      {"a new set renamed over the files", "kert", 2, 1, 3},
+      {"rewritten in place", "korte", 0, 2, 3},
+      {"rewritten just now", "szilva", 2, 3, 0},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.how == 1) {
+      write(other.slashed(), s.word, s.doc, true);
+      for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+        ASSERT_EQ(0, rename((other.slashed() + "09teljes" + ext).c_str(), (set + ext).c_str()));
+    } else if (s.how >= 2) {
+      write(dir.slashed(), s.word, s.doc, s.how == 2);
+    }
+    std::vector<unsigned char> want(4, 0);
+    want[s.doc] = 1;
+    EXPECT_EQ(search(s.word), want);
+    want.assign(4, 0);
+    want[3] = 1;
+    EXPECT_EQ(search("zab"), want);
+    EXPECT_EQ(xttest::open_on(set), s.kept);
+    EXPECT_EQ(xttest::open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
+  }
+  write(dir.slashed(), "alma", 1, true);
+  search("alma");
+  EXPECT_EQ(xttest::open_on(set), 3);
+  lumindex3_ForgetKept(other.slashed().c_str());
+  EXPECT_EQ(xttest::open_on(set), 3) << "another folder's files only";
+  lumindex3_ForgetKept(dir.slashed().c_str());
+  EXPECT_EQ(xttest::open_on(set), 0);
+  EXPECT_EQ(lumindex3_KeptCount(), 0);
 }
 
 // Damaged occurrence blocks fail with the bad-index code on both roads,

@@ -1,12 +1,13 @@
 // Test support: whole-file reads and writes, a text's lines, directory
-// listings, and a private scratch directory whose files are named, written
-// and read back by their short names.
+// listings, the descriptors open on files, and a private scratch directory
+// whose files are named, written and read back by their short names.
 // Header-only; relies on tests/support/tempdir.h and the C library.
 #ifndef XT_TESTS_SUPPORT_FILES_H
 #define XT_TESTS_SUPPORT_FILES_H
 
 #include <dirent.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -90,6 +91,25 @@ class ScratchDir {
  private:
   TempDir tmp_;
 };
+
+// Descriptors of this process open on files whose path begins with prefix
+// (a file replaced or removed since still counts: its link reads
+// "<path> (deleted)"); -1 when they cannot be listed.
+inline int open_on(const std::string& prefix) {
+  int n = 0;
+  DIR* d = opendir("/proc/self/fd");
+  if (!d) return -1;
+  while (dirent* e = readdir(d)) {
+    char target[4096];
+    std::string link = std::string("/proc/self/fd/") + e->d_name;
+    ssize_t len = readlink(link.c_str(), target, sizeof target - 1);
+    if (len <= 0) continue;
+    target[len] = 0;
+    if (std::string(target).compare(0, prefix.size(), prefix) == 0) n++;
+  }
+  closedir(d);
+  return n;
+}
 
 }  // namespace xttest
 
