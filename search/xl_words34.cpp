@@ -3,6 +3,7 @@
 // (lumindex3_fgvinflate) and the shared word-index pieces.
 #include "search/xl_words34.h"
 
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -164,6 +165,9 @@ int lumindex3_cd_close(int slot) {
   CacheSlot& c = g_cache[slot];
   if (c.path[0] && S_ISREG(c.st.st_mode) && c.st.st_mtim.tv_sec <= time(nullptr) - kQuietSeconds) {
     if (g_keptn == kKeptMax) drop_kept(0);
+    // A program started later need not inherit it.
+    if (!c.f->cloexec) fcntl(io_fileno(c.f), F_SETFD, FD_CLOEXEC);
+    c.f->cloexec = 1;
     KeptFile& kf = g_kept[g_keptn++];
     kf = KeptFile{c.f, c.buf, c.start, c.end, c.filepos, c.st, {}};
     strcpy(kf.path, c.path);

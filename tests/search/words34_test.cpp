@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -674,6 +675,20 @@ TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
     EXPECT_EQ(search("zab"), want);
     EXPECT_EQ(xttest::open_on(set), s.kept);
     EXPECT_EQ(xttest::open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
+    // A program started meanwhile does not inherit a kept file.
+    int inherited = 0;
+    if (DIR* d = opendir("/proc/self/fd")) {
+      while (dirent* e = readdir(d)) {
+        char target[4096];
+        ssize_t len = readlink(("/proc/self/fd/" + std::string(e->d_name)).c_str(), target, sizeof target - 1);
+        if (len <= 0) continue;
+        target[len] = 0;
+        if (std::string(target).rfind(set, 0) == 0 && !(fcntl(atoi(e->d_name), F_GETFD) & FD_CLOEXEC))
+          inherited++;
+      }
+      closedir(d);
+    }
+    EXPECT_EQ(inherited, 0);
   }
   write(dir.slashed(), "alma", 1, true);
   search("alma");
