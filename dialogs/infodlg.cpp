@@ -227,7 +227,8 @@ long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long) {
     int current = 0;
     st_cimmut_kerdezaktiv(handle, &current);
     line = current < 0 ? 0 : current >= count ? (int)count - 1 : current;
-    // Zoomed: at least as large as the title index draws its rows.
+    // Zoomed: in a face as tall as the title index's rows, not the small
+    // field font.
     if (tagListWinData* w = get_child(handle)) ET_SetFontHeight(id, 220, w->rowheight);
     show_title_line(id, slot, line);
     browse_buttons(id, line, count);
