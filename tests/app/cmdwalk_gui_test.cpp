@@ -862,7 +862,14 @@ class CommandWalk : public xttest::ProgramTest {
         if (files_before[p] != s && p.find("testlog") == std::string::npos &&
             p.find("/out") == std::string::npos)
           did |= kWrites, written += " " + p.substr(inst_.root().size());
-      if (xttest::file_text(started_).size() != starts) did |= kStarts;
+      // An outside program runs on its own: the stand-in notes its start
+      // when the system gets round to it, which on a loaded machine can be
+      // after the program is calm again.
+      std::vector<unsigned> wanted = expected_effects(command, kind, key);
+      auto started = [&] { return xttest::file_text(started_).size() != starts; };
+      for (unsigned want : wanted)
+        if ((want & kStarts) && !(did & want)) xttest::detail::poll(started, 10000);
+      if (started()) did |= kStarts;
       std::string titles;
       for (const std::string& t : shown_titles) titles += " '" + t + "'";
       long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -874,7 +881,7 @@ class CommandWalk : public xttest::ProgramTest {
       fflush(stdout);
       EXPECT_FALSE(ended) << "[" << kind_name(kind) << "] " << command
                           << ": the program ended\n" << out;
-      for (unsigned want : expected_effects(command, kind, key))
+      for (unsigned want : wanted)
         EXPECT_NE(did & want, 0u) << "[" << kind_name(kind) << "] " << command
                                   << ": none of the expected effects " << want;
       if (ended || changed || !dialogs().empty()) frame_ = 0;  // start again for the next one
