@@ -4,8 +4,7 @@
 # then builds the fuzz targets with clang and runs each one briefly.
 #
 # Options (environment): XT_HOG=1 runs the GUI tests while twice as many
-# busy processes as cores keep the machine loaded, with no second run for a
-# failing test; XT_GUI_RUNS=N runs the GUI suite N times, each run on its
+# busy processes as cores keep the machine loaded; XT_GUI_RUNS=N runs the GUI suite N times, each run on its
 # own (every run must pass); XT_GUI_ONLY=1 skips the other tests and the
 # fuzzing.
 set -euo pipefail
@@ -41,12 +40,9 @@ if [ -z "${XT_GUI_ONLY:-}" ]; then
 fi
 # Tests that drive windows read back pixels: without DISPLAY each test starts
 # an X server of its own, so they run side by side and no window covers
-# another's. Their waits are bounded, so one that loses a race on a loaded
-# machine gets a second run, except under the hog, which is there to show
-# that no second run is needed.
-repeat=(--repeat until-pass:2)
+# another's. They wait on conditions, so a failing test gets no second run;
+# the hog loads the machine to show that none is needed.
 if [ -n "${XT_HOG:-}" ]; then
-  repeat=()
   for _ in $(seq $((2 * jobs))); do
     (while :; do :; done) &
     hogs+=($!)
@@ -55,8 +51,7 @@ if [ -n "${XT_HOG:-}" ]; then
 fi
 for run in $(seq "${XT_GUI_RUNS:-1}"); do
   start=$SECONDS
-  env -u DISPLAY ctest --test-dir build-test -j "$jobs" -L GUI --output-on-failure --timeout 600 \
-    "${repeat[@]}"
+  env -u DISPLAY ctest --test-dir build-test -j "$jobs" -L GUI --output-on-failure --timeout 600
   echo "GUI run $run passed in $((SECONDS - start))s"
 done
 for p in "${hogs[@]}"; do kill "$p" 2>/dev/null || true; done
