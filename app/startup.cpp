@@ -76,7 +76,17 @@ int extraflag = 0;
 int quickview_handle = -1;
 int quickview_owner = -1;
 int startpage_handle = -1;
-int (*startup_begin_fn)(int, int, int, char*, char*, char*, int) = xl_begin_ini;
+
+int EngineStart::begin(int prgtype, int maxtik, int lowmemo, char* ininame, char* progdir,
+                       char* workdir, int disc) {
+  return xl_begin_ini(prgtype, maxtik, lowmemo, ininame, progdir, workdir, disc);
+}
+
+namespace {
+EngineStart the_engine_start;
+}  // namespace
+
+ServiceSlot<EngineStart> engine_start(&the_engine_start);
 
 namespace {
 
@@ -336,8 +346,8 @@ int startup_engine_begin() {
   int r = 3;
   for (int i = 0; i < ENGINE_START_TRIES && r == 3; i++) {
     if (i > 0) xl_end();
-    r = startup_begin_fn(FuncReg.progtype, FuncReg.maxgeneration, 0, namebuf, progdir, workdir,
-                       FuncReg.dvd);
+    r = engine_start->begin(FuncReg.progtype, FuncReg.maxgeneration, 0, namebuf, progdir,
+                            workdir, FuncReg.dvd);
   }
   return r;
 }

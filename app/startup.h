@@ -9,6 +9,7 @@
 #define XT_APP_STARTUP_H
 
 #include "common/appdirs.h"
+#include "engine/platform/service_slot.h"
 #include "toolkit/resfile.h"
 
 // Command-line state (all 0 at start). The user name and password of /A are
@@ -59,10 +60,15 @@ void EngineSetDirs(const char* progpath);
 // Engine start with the registry's program type, bounded retries; the final
 // result (3 when every try asked for another).
 int startup_engine_begin();
-// The engine start called by startup_engine_begin: xl_begin_ini (tests put
-// a recorder here).
-extern int (*startup_begin_fn)(int prgtype, int maxtik, int lowmemo, char* ininame,
-                               char* progdir, char* workdir, int disc);
+// The engine start startup_engine_begin calls: the product's is
+// xl_begin_ini; tests install a recorder.
+class EngineStart {
+ public:
+  virtual ~EngineStart() = default;
+  virtual int begin(int prgtype, int maxtik, int lowmemo, char* ininame, char* progdir,
+                    char* workdir, int disc);
+};
+extern ServiceSlot<EngineStart> engine_start;
 // The frame messages.
 long fgv_wm_appl_create();       // 1052: 0, or -2 when the start fails
 long fgv_wm_appl_started();      // 1056

@@ -240,6 +240,16 @@ int msgbox_take_id(int* parent) {
 
 void msgbox_release_id() { msgboxID--; }
 
+namespace {
+DialogMessageBox program_box;
+}  // namespace
+
+int DialogMessageBox::show(const char* title, const char* text, int type) {
+  return app_messagebox(title, text, type);
+}
+
+ServiceSlot<DialogMessageBox> dialog_messagebox(&program_box);
+
 int app_messagebox(const char* title, const char* text, int type) {
   if (argv_test) {
     printf("%s %s\r\n", title ? title : "", text ? text : "");

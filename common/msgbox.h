@@ -7,6 +7,7 @@
 #ifndef XT_COMMON_MSGBOX_H
 #define XT_COMMON_MSGBOX_H
 
+#include "engine/platform/service_slot.h"
 #include "engine/platform/xl_appservices.h"
 
 // Dialog id of the newest message box; 499 at start.
@@ -44,6 +45,14 @@ void msgbox_release_id();
 // Texts are UTF-8 literals or CWI-2; they pass through the translation
 // table.
 int app_messagebox(const char* title, const char* text, int type);
+// The box the topic and comparison dialogs warn and ask in: the product's
+// is app_messagebox; tests install a recorder.
+class DialogMessageBox {
+ public:
+  virtual ~DialogMessageBox() = default;
+  virtual int show(const char* title, const char* text, int type);
+};
+extern ServiceSlot<DialogMessageBox> dialog_messagebox;
 // Shows, each in its box, the notices given before the frame existed (a
 // damaged menu file found while the menus load), once; nothing without a
 // frame or in self-test mode.

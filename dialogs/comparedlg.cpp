@@ -24,7 +24,6 @@
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
 
-int (*comparedlg_messagebox)(const char*, const char*, int) = app_messagebox;
 
 namespace {
 
@@ -233,7 +232,7 @@ long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lPar
     SetCtrlFocus(id, 200);
     if (xl_topic_count() <= 0) {
       CT_Enable(id, 1, 0);
-      comparedlg_messagebox("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
+      dialog_messagebox->show("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     } else {
       ODLB_SetSelIndex(id, 200, 0);
     }

@@ -55,8 +55,4 @@ long fgv_cimmutato_compare05(unsigned msg, unsigned wParam, unsigned long lParam
 // goes to the record's picked path.
 long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lParam);
 
-// The message box the topic picker warns with (tests put a recorder here);
-// app_messagebox by default.
-extern int (*comparedlg_messagebox)(const char* title, const char* text, int type);
-
 #endif

@@ -17,7 +17,6 @@
 #include "toolkit/dlgodlb.h"
 #include "toolkit/statusline.h"
 
-int (*topicdlg_messagebox)(const char*, const char*, int) = app_messagebox;
 tag_retstru_dlg_cimmutato_topicimport retstru_dlg_cimmutato_topicimport;
 tag_retstru_dlg_cimmutato_topicexport retstru_dlg_cimmutato_topicexport;
 topicstru szukitdata;
@@ -46,7 +45,7 @@ void fill_modes(int id) {
   CBB_SetSelIndex(id, 230, 0);
 }
 
-bool ask(const char* text) { return topicdlg_messagebox("Figyelem", text, 2) == 11; }
+bool ask(const char* text) { return dialog_messagebox->show("Figyelem", text, 2) == 11; }
 
 }  // namespace
 
@@ -136,7 +135,7 @@ long fgv_cimmutato_topicload(unsigned msg, unsigned wParam, unsigned long lParam
     SetCtrlFocus(id, 200);
     if (xl_topic_count() <= 0) {
       CT_Enable(id, 1, 0);
-      topicdlg_messagebox("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
+      dialog_messagebox->show("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     } else {
       ODLB_SetSelIndex(id, 200, 0);
     }
@@ -205,7 +204,7 @@ long fgv_cimmutato_topicexport(unsigned msg, unsigned wParam, unsigned long) {
     if (wParam == 226) {
       r.mail[0] = 0;
       if (!r.path[0]) {
-        topicdlg_messagebox("Figyelem!", "Hibás filenév!", 1);
+        dialog_messagebox->show("Figyelem!", "Hibás filenév!", 1);
         return 1;
       }
     }

@@ -35,10 +35,6 @@ extern tag_retstru_dlg_cimmutato_topicexport retstru_dlg_cimmutato_topicexport;
 // The entry the load dialog read last.
 extern topicstru szukitdata;
 
-// The message box the dialogs ask and warn with (tests put a recorder
-// here); app_messagebox by default.
-extern int (*topicdlg_messagebox)(const char* title, const char* text, int type);
-
 // The combine mode of row `row` of the combine-mode box (1 for a bad row).
 int topic_combine_mode(int row);
 

@@ -14,6 +14,7 @@
 #include "common/apptext.h"
 #include "common/dlgservices.h"
 #include "common/messages.h"
+#include "common/msgbox.h"
 #include "dialogs/topicdlg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
@@ -49,7 +50,7 @@ std::map<int, TreeDialog>& dialogs() {
 
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
-bool ask(const char* text) { return topicdlg_messagebox("Figyelem", text, 2) == 11; }
+bool ask(const char* text) { return dialog_messagebox->show("Figyelem", text, 2) == 11; }
 
 int active_slot() {
   int h = dialog_app_services->active_window();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,13 +110,12 @@ class StartupOrder : public ::testing::Test {
     xl_set_appservices(&app_services);
     init_engine_globals();
     xl_constructor();
-    startup_begin_fn = xl_begin_ini;
     prog_ = inst_.root() + "xtavorin";
   }
   void TearDown() override {
     xl_end();
     unsetenv("XT_TESTLOG");
-    startup_begin_fn = xl_begin_ini;
+    fake_.reset();
   }
   // The start up to the frame: registry and command line.
   void start(const std::vector<std::string>& words) {
@@ -143,6 +143,8 @@ class StartupOrder : public ::testing::Test {
   ScopedService<OptionStore> use_options_{option_store, options_};
   ScopedService<DocOpeners> use_openers_{doc_openers, openers_};
   std::string prog_;
+  // The scripted engine start, while a case has one installed.
+  std::optional<ScopedService<EngineStart>> fake_;
   std::vector<std::string> store_;
   std::vector<char*> argv_;
 };
@@ -233,12 +235,17 @@ TEST_F(StartupOrder, WithoutRegistryTheStartStopsWithAMessage) {
 int tries;
 int fake_result[8];
 std::string fake_ininame;
-int fake_begin(int, int, int, char* ininame, char*, char*, int) {
-  fake_ininame = ininame;
-  int r = fake_result[tries < 8 ? tries : 7];
-  tries++;
-  return r;
-}
+// Answers the scripted results in turn and keeps the list name it was given.
+class FakeStart : public EngineStart {
+ public:
+  int begin(int, int, int, char* ininame, char*, char*, int) override {
+    fake_ininame = ininame;
+    int r = fake_result[tries < 8 ? tries : 7];
+    tries++;
+    return r;
+  }
+};
+FakeStart fake_start;
 
 TEST_F(StartupOrder, EngineStartIsTriedABoundedNumberOfTimes) {
   struct Case {
@@ -260,7 +267,7 @@ TEST_F(StartupOrder, EngineStartIsTriedABoundedNumberOfTimes) {
     tries = 0;
     for (int i = 0; i < 8; i++)
       fake_result[i] = i < (int)c.results.size() ? c.results[i] : c.results.back();
-    startup_begin_fn = fake_begin;
+    fake_.emplace(engine_start, fake_start);
     testing::internal::CaptureStdout();
     long answer = fgv_wintrel(1052, 0, 0);
     std::string out = testing::internal::GetCapturedStdout();
@@ -278,10 +285,10 @@ TEST_F(StartupOrder, DatabaseListIsFoundWhateverItsCase) {
   start({});
   tries = 0;
   fake_result[0] = 0;
-  startup_begin_fn = fake_begin;
+  fake_.emplace(engine_start, fake_start);
   EXPECT_EQ(startup_engine_begin(), 0);
   EXPECT_EQ(fake_ininame, "DataBase.INI");
-  startup_begin_fn = xl_begin_ini;
+  fake_.reset();
   EXPECT_EQ(fgv_wintrel(1052, 0, 0), 1) << "the engine reads the list under its own name";
   EXPECT_GT(xl_dbase_count(), 0);
 }

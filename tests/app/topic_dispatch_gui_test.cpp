@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/appservices.h"
@@ -32,6 +33,7 @@
 #include "engine/xl_switch.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
+#include "tests/support/box_function.h"
 #include "tests/support/files.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/need_display.h"
@@ -125,14 +127,13 @@ class TopicCommands : public testing::Test {
     for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
-    saved_box_ = topicdlg_messagebox;
-    topicdlg_messagebox = record_box;
+    box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
   }
   void TearDown() override {
     for (int h : windows) MyDestroyWindow(h);
     xttest::settle();
     if (saved_[0]) snprintf(rfn, sizeof rfn, "%s", saved_);
-    if (saved_box_) topicdlg_messagebox = saved_box_;
+    box_.reset();
   }
   // A saved topic of database 1 under the write directory, holding the
   // first title only.
@@ -176,7 +177,7 @@ class TopicCommands : public testing::Test {
   xtenv::TextEnv env{xtenv::one_db(mrtest::laws())};
   std::vector<int> windows;
   char saved_[RESNAME_LEN] = "";
-  int (*saved_box_)(const char*, const char*, int) = nullptr;
+  std::unique_ptr<xttest::DialogBoxFunction> box_;
 };
 
 TEST_F(TopicCommands, ExportedSelectionImportsIntoANewWindow) {

@@ -240,7 +240,7 @@ class CompareWizard : public DialogGui {
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     set_up_ = true;
     engbox_ = std::make_unique<xttest::BoxFunction>(record_owned_box);
-    comparedlg_messagebox = record_box;
+    box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
     FirstWin->procedure = route;
     boxes().clear();
     ASSERT_TRUE(t_.open()) << t_.in.error();
@@ -252,7 +252,7 @@ class CompareWizard : public DialogGui {
     if (!set_up_) return;
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
     engbox_.reset();
-    comparedlg_messagebox = app_messagebox;
+    box_.reset();
     xl_topic_close();
   }
   tag_retstru_dlg_cimmutato_compare& rec() { return retstru_dlg_cimmutato_compare; }
@@ -265,6 +265,7 @@ class CompareWizard : public DialogGui {
   ScopedService<AppFrame> use_frame_{app_frame, frame_};
   ScopedService<AppBoxes> use_boxes_{app_boxes, boxes_};
   std::unique_ptr<xttest::BoxFunction> engbox_;
+  std::unique_ptr<xttest::DialogBoxFunction> box_;
 };
 
 TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {

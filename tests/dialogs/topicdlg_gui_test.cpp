@@ -8,10 +8,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/dlgbox.h"
+#include "tests/support/box_function.h"
 #include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
@@ -64,18 +66,19 @@ class TopicDialogs : public DialogGui {
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     app_.active_fn = fake_active;
-    topicdlg_messagebox = record_box;
+    box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
     boxes().clear();
     g_answer = 11;
   }
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    topicdlg_messagebox = app_messagebox;
+    box_.reset();
     xl_topic_close();
   }
   char saved_[RESNAME_LEN] = "";
   ScriptedDialogApp app_;
+  std::unique_ptr<xttest::DialogBoxFunction> box_;
 };
 
 struct Titles {

@@ -12,11 +12,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/apptext.h"
 #include "common/dlgbox.h"
+#include "tests/support/box_function.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/dialog_app_double.h"
 #include "common/messages.h"
@@ -127,7 +129,7 @@ class TopicTreeDialogs : public DialogGui {
     services_.dir = dir_.path() + "/";
     xl_set_appservices(&services_);
     app_.active_fn = fake_active;
-    topicdlg_messagebox = record_box;
+    box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
     boxes().clear();
     g_answers.clear();
     g_active = -1;
@@ -135,7 +137,7 @@ class TopicTreeDialogs : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
-    topicdlg_messagebox = app_messagebox;
+    box_.reset();
     xl_set_appservices(nullptr);
   }
   std::string tmp(const std::string& name) const { return dir_.path() + "/" + name; }
@@ -148,6 +150,7 @@ class TopicTreeDialogs : public DialogGui {
   TmpServices services_;
   char saved_[RESNAME_LEN] = "";
   ScriptedDialogApp app_;
+  std::unique_ptr<xttest::DialogBoxFunction> box_;
 };
 
 TEST_F(TopicTreeDialogs, LoadShowsTheTreeAndHandsBackTheChosenTopic) {

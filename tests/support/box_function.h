@@ -1,9 +1,11 @@
-// A function as the engine-result box (common/engresult.h) for the life of
-// the object; the box it replaced answers again afterwards.
+// A function as the engine-result box (common/engresult.h) or the dialogs'
+// message box for the life of the object; the box it replaced answers again
+// afterwards.
 #ifndef XT_TESTS_SUPPORT_BOX_FUNCTION_H
 #define XT_TESTS_SUPPORT_BOX_FUNCTION_H
 
 #include "common/engresult.h"
+#include "common/msgbox.h"
 
 namespace xttest {
 
@@ -18,6 +20,20 @@ class BoxFunction : public EngResultBox {
  private:
   Fn fn_;
   ScopedService<EngResultBox> use_;
+};
+
+// A function as the dialogs' message box (common/msgbox.h), the same way.
+class DialogBoxFunction : public DialogMessageBox {
+ public:
+  using Fn = int (*)(const char* title, const char* text, int type);
+  explicit DialogBoxFunction(Fn fn) : fn_(fn), use_(dialog_messagebox, *this) {}
+  int show(const char* title, const char* text, int type) override {
+    return fn_(title, text, type);
+  }
+
+ private:
+  Fn fn_;
+  ScopedService<DialogMessageBox> use_;
 };
 
 }  // namespace xttest
