@@ -109,6 +109,16 @@ const char kAccented[] = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
 
 class GuiSecondHour : public xttest::ProgramTest {
  protected:
+  // Starts the program with /S and waits for its frame and the title
+  // index's text area.
+  ::testing::AssertionResult start_at_index(Window* frame, LogArea* list) {
+    start({"/S"});
+    *frame = find_frame();
+    if (!*frame) return ::testing::AssertionFailure() << "no frame\n" << output();
+    *list = xttest::parse_area(wait_line("listarea "), "listarea");
+    if (!list->window) return ::testing::AssertionFailure() << "no title index\n" << log_text();
+    return ::testing::AssertionSuccess();
+  }
   // Opens the law texts of title rows 0 .. n-1 of the list with Down and
   // Return sent to its area; false when one did not open.
   bool open_rows(Window frame, const LogArea& list, int n) {
@@ -457,11 +467,9 @@ class GuiSecondHour : public xttest::ProgramTest {
 // the program goes on and writes its settings at the end.
 TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(open_rows(frame, list, 10)) << log_text();
   LogArea big = open_database3(frame, list.handle);
   ASSERT_NE(big.window, 0u) << log_text();
@@ -574,11 +582,9 @@ TEST_F(GuiSecondHour, TextsSetWhenADialogOpensShowWhole) {
 // are looked up again for every screenshot.
 TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   int sub = tool_index(iso("Alcímek"));
   ASSERT_GE(sub, 0) << log_text();
   // No law text: greyed, as the menu item.
@@ -625,11 +631,9 @@ TEST_F(GuiSecondHour, ToolbarButtonsFollowTheMenuAtStartAndAfterALanguageChange)
 TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
                                  "[Rendszer]\r\nTipp=0\r\nNyelv=1\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   EXPECT_TRUE(fills_view_soon(list.window, "english"));
   // Options > System, German.
   ASSERT_TRUE(change_language(frame, XK_o, "Down")) << log_text();
@@ -641,11 +645,9 @@ TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAsTheToolbarGrowsTaller) {
 TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAtAStartInGerman) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
                                  "[Rendszer]\r\nTipp=0\r\nNyelv=2\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   EXPECT_TRUE(fills_view_soon(list.window, "german"));
 }
 
@@ -654,11 +656,9 @@ TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAtAStartInGerman) {
 // the view again.
 TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAfterTheCustomToolbarIsCancelled) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(fills_view_soon(list.window, "before"));
   size_t from = log().size();
   ASSERT_TRUE(menu_key_until(frame, XK_b, XK_e, "273 1062", from)) << log_text();
@@ -694,11 +694,9 @@ TEST_F(GuiSecondHour, MaximisedIndexFillsTheViewAfterTheCustomToolbarIsCancelled
 // release came after the grab and waited for ever, and so did the program.
 TEST_F(GuiSecondHour, RestoredWindowLeavesNoIconBehind) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
   Window column = parent_of(parent_of(list.window)), client = parent_of(column);
   // The title row: the column's child with the close button, the title and
@@ -749,11 +747,9 @@ TEST_F(GuiSecondHour, RestoredWindowLeavesNoIconBehind) {
 // until the next key: the law text's date, put back as the window is
 // activated again after the menu, does not replace it.
 TEST_F(GuiSecondHour, ExportMessageStaysUntilTheNextKey) {
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   int sy = 0, sh = 0, on = 0;
   ASSERT_EQ(sscanf(wait_line("status ").c_str(), "status %d %d %d", &on, &sy, &sh), 3);
   ASSERT_TRUE(open_rows(frame, list, 1)) << log_text();
@@ -851,11 +847,9 @@ TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
 // ever, and so did every other client.
 TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
   // The divider stands 200 pixels into the area; the pointer comes to it
   // from the title column, so that the size cursor is up before the press.
@@ -899,11 +893,9 @@ TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
 // list's current row.
 TEST_F(GuiSecondHour, ZoomedTitleIsAsLargeAsTheList) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
-  start({"/S"});
-  Window frame = find_frame();
-  ASSERT_NE(frame, 0u) << output();
-  LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
-  ASSERT_NE(list.window, 0u) << log_text();
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
   // The current row (the first) in the list's first column, on its
   // highlight.
