@@ -206,27 +206,8 @@ std::vector<unsigned> expected_effects(int command, Kind k, KeySym key) {
 // ---------------------------------------------------------------------------
 // A posted menu as the program logs it
 
-struct Posted {
-  long command = 0;  // -1 a cascade
-  int x = 0, y = 0, w = 0, h = 0;
-  bool on = false;
-};
-
-std::vector<Posted> parse_post(const std::string& line) {
-  std::vector<Posted> v;
-  std::istringstream in(line);
-  std::string word;
-  in >> word >> word >> word;  // "menupost", window, count
-  while (in >> word) {
-    Posted p;
-    int on = 0;
-    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &p.command, &p.x, &p.y, &p.w, &p.h, &on) == 6) {
-      p.on = on != 0;
-      v.push_back(p);
-    }
-  }
-  return v;
-}
+using Posted = xttest::PostedItem;
+using xttest::parse_menupost;
 
 // The files below dir with their sizes and change times.
 void list_files(const std::string& dir, std::map<std::string, std::string>* out) {
@@ -559,7 +540,7 @@ class CommandWalk : public xttest::ProgramTest {
   // The first "menupost" line after line `from`, waited for up to ms.
   std::vector<Posted> posted_after(size_t from, int ms) {
     std::string line = wait_line("menupost ", ms, from);
-    return parse_post(line);
+    return parse_menupost(line);
   }
 
   // Posts menu bar entry `bar` with a click; its items, or empty when it did

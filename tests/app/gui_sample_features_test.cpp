@@ -38,29 +38,8 @@ using xttest::output_of;
 using xttest::poll_until;
 using xttest::resend_until;
 
-// One item of a posted menu as the program logs it ("menupost").
-struct Item {
-  long command = 0;
-  int x = 0, y = 0, w = 0, h = 0;
-  bool on = false;
-};
-
-std::vector<Item> parse_post(const std::string& line) {
-  std::vector<Item> v;
-  std::istringstream in(line);
-  std::string word;
-  in >> word >> word >> word;  // "menupost", window, count
-  while (in >> word) {
-    Item it;
-    int on = 0;
-    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &it.command, &it.x, &it.y, &it.w, &it.h,
-               &on) == 6) {
-      it.on = on != 0;
-      v.push_back(it);
-    }
-  }
-  return v;
-}
+using Item = xttest::PostedItem;
+using xttest::parse_menupost;
 
 class SampleFeatures : public xttest::ProgramTest {
  protected:
@@ -91,7 +70,7 @@ class SampleFeatures : public xttest::ProgramTest {
           size_t from = log().size();
           raise(frame_);
           send_key(frame_, menu, Mod1Mask);
-          items = parse_post(wait_line("menupost ", 3000, from));
+          items = parse_menupost(wait_line("menupost ", 3000, from));
         },
         [&] { return !items.empty(); }, "the menu posted", [&] { return quiet(); });
     send_key(frame_, XK_Escape);
@@ -114,7 +93,7 @@ class SampleFeatures : public xttest::ProgramTest {
           Item item;
           for (const std::string& l : log())
             if (l.rfind("menupost ", 0) == 0)
-              for (const Item& it : parse_post(l))
+              for (const Item& it : parse_menupost(l))
                 if (it.command == id) item = it;
           if (item.on) click(0, item.x + item.w / 2, item.y + item.h / 2);
         },

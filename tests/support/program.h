@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -184,6 +185,31 @@ inline LogArea parse_area(const std::string& line, const std::string& kind) {
   if (sscanf(line.c_str(), fmt.c_str(), &a.handle, &a.window, &a.x, &a.y, &a.w, &a.h, &a.n) != 7)
     return LogArea();
   return a;
+}
+
+// One item of a posted menu as the test log gives it: "menupost <window>
+// <count>" followed by "command,x,y,w,h,on" per item (command -1 for a
+// cascade; screen position; on 1 when enabled).
+struct PostedItem {
+  long command = 0;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool on = false;
+};
+
+inline std::vector<PostedItem> parse_menupost(const std::string& line) {
+  std::vector<PostedItem> v;
+  std::istringstream in(line);
+  std::string word;
+  in >> word >> word >> word;  // "menupost", window, count
+  while (in >> word) {
+    PostedItem p;
+    int on = 0;
+    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &p.command, &p.x, &p.y, &p.w, &p.h, &on) == 6) {
+      p.on = on != 0;
+      v.push_back(p);
+    }
+  }
+  return v;
 }
 
 // A UTF-8 text as the program shows it (ISO-8859-2), to compare with what
