@@ -155,8 +155,7 @@ int make_window(int kind, int handle, int slot, char* caption, WndProcType proc,
     engwin_testlog("nowindow %d", handle);
     // The frame refuses a child only when all its places are taken.
     if (FirstWin)
-      engresult_box->show(0, "Figyelem",
-                          "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!", 1);
+      engresult_box->show(0, "Figyelem", engresult_many_windows, 1);
     return -1;
   }
   MenuLstAddMenuWindowName(handle, caption);

@@ -36,8 +36,6 @@
 namespace {
 
 const char kCaption[] = "Figyelem";
-const char kManyWindows[] =
-    "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
 const char kNotAvailable[] = "Ez az anyag nem elérhető.";
 const char kAddressList[] =
     "A címjegyzék adatai a közreadó szervek nyilvános közléseiből származnak.";
@@ -107,7 +105,7 @@ long open_list(unsigned handle, int slot, long row, int type) {
   }
   engwin_testlog("centreopen %u %ld %d %d", handle, row, type, list);
   if (list < 0) {
-    notice(kManyWindows);
+    notice(engresult_many_windows);
     return 0;
   }
   int dt, ldno, online;

@@ -18,12 +18,12 @@
 
 AppEngineServices app_engine_services;
 const char engresult_eu_site[] = "www.tavorin.hu/eujog";
+const char engresult_many_windows[] =
+    "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
 
 namespace {
 
 const char kCaption[] = "Figyelem";
-const char kManyWindows[] =
-    "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
 const char kTextFailed[] = "Szöveg megnyitása sikertelen!";
 const char kNoMoreHits[] = "Nincs több találat!";
 const char kNotInDbase[] = "Az aktuális adatbázisban nem szerepel a megadott jogszabály!";
@@ -72,13 +72,13 @@ int AppEngineServices::xl_breakfv() { return GetAbortButtonState(); }
 int AppEngineServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;
   if (result == -3) return -1;
-  return fail(result == -2 ? kManyWindows : "Címmutató megnyitása sikertelen!");
+  return fail(result == -2 ? engresult_many_windows : "Címmutató megnyitása sikertelen!");
 }
 
 int AppEngineServices::ret_xl_text_opencimmut(int result) {
   if (result >= 0) return 0;
   if (result == -5) return fail("A szürke sorok nem elérhetők, nyissa meg az aktív sorokat.");
-  if (result >= -3) return fail(kManyWindows);
+  if (result >= -3) return fail(engresult_many_windows);
   // -4 and -6 have no text of their own; the user still learns that the
   // text did not open.
   return fail(kTextFailed);
@@ -95,7 +95,7 @@ const char* engresult_topic_text(int code) { return xl_topic_result_text(code); 
 const char* engresult_reference_text(int code, int progtype) {
   static std::string eu;
   switch (code) {
-    case -6: return kManyWindows;
+    case -6: return engresult_many_windows;
     case -5: return "Ez az anyag nem elérhető.";
     case -4: return "A Tavorin CD EU Kodrix adatbazisaiból ez az anyag nem elérhető.";
     case -3:
@@ -141,7 +141,7 @@ int ret_xl_text_opendbase(int r) {
   if (r >= 0) return 0;
   switch (r) {
     case -3: return fail("Telepítse fel az Kodrix Pluszt!");
-    case -2: return fail(kManyWindows);
+    case -2: return fail(engresult_many_windows);
     case -1: return fail(kTextFailed);
     default: return -1;
   }
@@ -149,7 +149,7 @@ int ret_xl_text_opendbase(int r) {
 
 int ret_xl_text_openkerhiv(int r) {
   if (r >= 0) return 0;
-  return fail(r == -2 ? kManyWindows : kNotInDbase);
+  return fail(r == -2 ? engresult_many_windows : kNotInDbase);
 }
 
 int ret_xl_text_openfile(int r) { return simple(r, kTextFailed); }

@@ -47,6 +47,8 @@ const char* engresult_topic_text(int code);
 const char* engresult_reference_text(int code, int progtype);
 // The publisher's EU-law web site named by the reference message -3.
 extern const char engresult_eu_site[];
+// The text shown when no more windows can be opened.
+extern const char engresult_many_windows[];
 
 int ret_xl_cimmut_paraseleset(int result);
 int ret_xl_cimmut_paraseleall(int result);
