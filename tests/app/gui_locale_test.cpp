@@ -94,9 +94,13 @@ class GuiLocale : public xttest::ProgramTest {
 };
 
 TEST_F(GuiLocale, LettersTypedUnderAUtf8LocaleReachTheSearch) {
+  // A Hungarian keyboard, so that "ő" has a key of its own: on the default
+  // layout the typing tool lends the letter a key for a moment, and a
+  // program that reads the key after the loan has ended gets no letter.
+  ASSERT_EQ(system(("setxkbmap -display " + xttest::program_display().name() + " hu").c_str()), 0);
   int own = rows_after_search("XT_UNUSED", "", "kertekről");
   ASSERT_GT(own, 0) << log_text() << output();
-  ASSERT_LT(own, 23) << "the word narrows the index in the program's own locale";
+  ASSERT_LT(own, 23) << "the word narrows the index in the program's own locale\n" << log_text();
   for (const char* var : {"LC_ALL", "LC_CTYPE"}) {
     SCOPED_TRACE(var);
     end_program();
