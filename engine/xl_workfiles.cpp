@@ -634,6 +634,29 @@ static IO_FILE* xl_wf_renew(char* name, int newnames) {
   return f;
 }
 
+// Keyword entries of the keywords marked in `bits`: a global entry and one
+// per paragraph-level text; *vtsz counts them. 0, or -1 on a failure.
+static int xl_trdl_put_keywords(const unsigned char* bits, long bitsize, const xl_tszocc* occ,
+                                int nocc, char* textname, int* tfill, IO_FILE* ft,
+                                long* vtsz) {
+  for (long no = 0; no < bitsize; no++) {
+    if (!bits[no / 8]) {  // no keyword among these eight
+      no |= 7;
+      continue;
+    }
+    if (!(bits[no / 8] & (1u << (no % 8)))) continue;
+    int e = xl_tszo_numpara(no, textname);
+    if (e < 0) return -1;
+    for (int j = 0; j <= e; j++) {
+      // Entry 0 is the global one; entry j the j-th paragraph-level text's.
+      long para = xl_trdl_searchtszo(occ, nocc, no, j > 0 ? j - 1 : 0);
+      if (xl_put_tsz_data(no, para, j, tfill, ft) != 0) return -1;
+      (*vtsz)++;
+    }
+  }
+  return 0;
+}
+
 int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcount,
                         long* tszcount, long* xrefcount, unsigned F, unsigned G,
                         int newnames) {
@@ -646,16 +669,12 @@ int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcoun
   if (close >= XL_DAY_OPEN) close = XL_DAY_NODATE;  // no closing date: the open end
   int current = xl_trdl_dayorder(G) >= xl_trdl_dayorder(close);
 
-  const char* basepara = l->work[XL_WF_BASEPARA];
-  const char* baselbj = l->work[XL_WF_BASELBJ];
-  const char* basetsz = l->work[XL_WF_BASETSZ];
-  if (F == XL_DAY_TOGAZETTE || G == XL_DAY_TOGAZETTE) {
-    if (l->haskzl || xl_list_openkzl(slot) == 1) {
-      basepara = l->work[XL_WF_KZLBASEPARA];
-      baselbj = l->work[XL_WF_KZLBASELBJ];
-      basetsz = l->work[XL_WF_KZLBASETSZ];
-    }
-  }
+  // A gazette day reads the gazette's base files when the list has them.
+  bool kzl = (F == XL_DAY_TOGAZETTE || G == XL_DAY_TOGAZETTE) &&
+             (l->haskzl || xl_list_openkzl(slot) == 1);
+  const char* basepara = l->work[kzl ? XL_WF_KZLBASEPARA : XL_WF_BASEPARA];
+  const char* baselbj = l->work[kzl ? XL_WF_KZLBASELBJ : XL_WF_BASELBJ];
+  const char* basetsz = l->work[kzl ? XL_WF_KZLBASETSZ : XL_WF_BASETSZ];
 
   IO_FILE *bp = nullptr, *bl = nullptr, *bt = nullptr;
   IO_FILE *fp = nullptr, *fc = nullptr, *fl = nullptr, *ft = nullptr, *fb = nullptr;
@@ -760,29 +779,8 @@ int xl_trdl_create_para(int slot, long* paracount, long* cimcount, long* lbjcoun
     if (failed) break;
     vpara++;
   }
-  // Keyword entries: a global entry and one per paragraph-level text.
-  for (long no = 0; !failed && no < bitsize; no++) {
-    if (!bits[no / 8]) {  // no keyword among these eight
-      no |= 7;
-      continue;
-    }
-    if (!(bits[no / 8] & (1u << (no % 8)))) continue;
-    int e = xl_tszo_numpara(no, l->textname);
-    if (e < 0) {
-      failed = 1;
-      break;
-    }
-    if (xl_put_tsz_data(no, xl_trdl_searchtszo(occ, nocc, no, 0), 0, &tfill, ft) != 0) {
-      failed = 1;
-      break;
-    }
-    vtsz++;
-    for (int j = 1; j <= e && !failed; j++) {
-      if (xl_put_tsz_data(no, xl_trdl_searchtszo(occ, nocc, no, j - 1), j, &tfill, ft) != 0)
-        failed = 1;
-      vtsz++;
-    }
-  }
+  if (!failed && xl_trdl_put_keywords(bits, bitsize, occ, nocc, l->textname, &tfill, ft, &vtsz) != 0)
+    failed = 1;
   if (!failed)
     failed = xl_put_flush(XL_REC_PARA, &pfill, fp) != 0 || xl_put_flush(XL_REC_CIM, &cfill, fc) != 0 ||
              xl_put_flush(XL_REC_LBJ, &lfill, fl) != 0 || xl_put_flush(XL_REC_TSZ, &tfill, ft) != 0;

@@ -206,6 +206,124 @@ bool read_title_line(IO_FILE* f1, IO_FILE* f2, long* pos1, long* pos2, const xls
   return true;
 }
 
+// The title records (rf) and the title text files (t1, and t2 when the
+// database has a second one) a narrowing reads.
+struct TitleFiles {
+  IO_FILE* rf = nullptr;
+  IO_FILE* t1 = nullptr;
+  IO_FILE* t2 = nullptr;
+  // Opens the records, and the text files when `lines`; false when a file
+  // that must be there cannot be opened.
+  bool open(const liststru* l, bool lines) {
+    rf = io_fopen(l->src[XL_SRC_ATTACH], "rb", 0);
+    if (!rf) return false;
+    if (!lines) return true;
+    t1 = io_fopen(l->src[XL_SRC_TEXT], "rb", 0);
+    if (!t1) return false;
+    if (l->src[XL_SRC_CONT][0] && io_stat(l->src[XL_SRC_CONT]) == 0)
+      t2 = io_fopen(l->src[XL_SRC_CONT], "rb", 0);
+    return true;
+  }
+  void close() {
+    IO_FILE** all[] = {&rf, &t1, &t2};
+    for (IO_FILE** f : all) {
+      if (*f) io_fclose(*f);
+      *f = nullptr;
+    }
+  }
+};
+
+// Excluding: the titles of the start set that the narrowing did not keep.
+void keep_outside(unsigned char* bits, unsigned char* start) {
+  unsigned char* old = xl_bit_setplace(bits);
+  xl_bit_masikpuf(start);
+  xl_bit_setplace(old);
+}
+
+// What the searches of one narrowing share.
+struct TopicSearch {
+  int list;
+  liststru* l;
+  beallitstru* topic;
+  int dbase;
+  int wait, brk;
+  TvkProgressControl* progress;
+  int result;  // the last search's code
+};
+
+// Main-title groups through the database's main-title index; false when a
+// search failed.
+bool search_main_titles(TopicSearch* s, const char* fname, int type, int focim) {
+  char name2[64] = "";
+  xl_dbase_focimname(s->dbase, 2, name2);
+  const beallitstru* t = s->topic;
+  for (int g = 0; g < focim; g++) {
+    int mode = type < 150 ? 3 : t->focimmode[g];
+    int dist = type < 150 ? 0 : t->focimdist[g];
+    int opt = type < 150 ? 1 : t->focimopt[g];
+    s->result = search_group(s->list, s->l, fname, name2, s->topic->focim[g], mode, dist, opt,
+                             XL_TOPIC_MAINTITLE, 0, s->wait, s->brk, s->progress);
+    if (s->result < 0) return false;
+  }
+  return true;
+}
+
+// Main-title groups (the first six) compiled for the title-line test; how
+// many.
+int compile_main_titles(const beallitstru* topic, int focim) {
+  int compiled = 0;
+  for (int g = 0; g < focim && g < 6; g++) {
+    char text[XL_TOPIC_WIDE * 2];
+    wchar_t w[XL_TOPIC_WIDE];
+    memcpy(w, topic->focim[g], sizeof w);
+    w[XL_TOPIC_WIDE - 1] = 0;
+    wide_to_cwi(w, text, (int)sizeof text);
+    xl_rfind_compile(text, &idxexpbuf[g], 2, 3, 0, 0);
+    compiled = g + 1;
+  }
+  return compiled;
+}
+
+// Full text, subtitles and area-of-law words, each through its index; false
+// when a search failed.
+bool search_word_groups(TopicSearch* s, int teljes, int alcim, int tszo) {
+  beallitstru* t = s->topic;
+  struct Pass {
+    int count;
+    int flag;
+    int which;  // 0 full text, 1 subtitles, 2 area words
+  } passes[] = {{teljes, XL_TOPIC_FULLTEXT, 0}, {alcim, XL_TOPIC_SUBTITLE, 1}, {tszo, XL_TOPIC_AREA, 2}};
+  for (const Pass& p : passes) {
+    if (p.count == 0) continue;
+    char name1[64] = "", name2[64] = "";
+    if (p.which == 0) {
+      xl_dbase_teljesname(s->dbase, 1, name1);
+      xl_dbase_teljesname(s->dbase, 2, name2);
+    } else if (p.which == 1) {
+      xl_dbase_alcimname(s->dbase, 1, name1);
+      xl_dbase_alcimname(s->dbase, 2, name2);
+    } else {
+      xl_dbase_tszoname(s->dbase, 1, name1);
+      xl_dbase_tszoname(s->dbase, 2, name2);
+    }
+    for (int g = 0; g < p.count; g++) {
+      if (p.which == 0)
+        s->result = search_group(s->list, s->l, name1, name2, t->teljes[g], t->teljesmode[g],
+                                 t->teljesdist[g], t->teljesopt[g], p.flag, 0, s->wait, s->brk,
+                                 s->progress);
+      else if (p.which == 1)
+        s->result = search_group(s->list, s->l, name1, name2, t->alcim[g], t->alcimmode[g],
+                                 t->alcimdist[g], t->alcimopt[g], p.flag, 0, s->wait, s->brk,
+                                 s->progress);
+      else
+        s->result = search_group(s->list, s->l, name1, name2, t->tszo[g], 3, 3, 0, p.flag, 1,
+                                 s->wait, s->brk, s->progress);
+      if (s->result < 0) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int xl_topic_torol(beallitstru* topic) {
@@ -281,79 +399,23 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
   }
 
   // Main-title groups: through the index, or compiled for the title lines.
+  TopicSearch search{list, l, topic, dbase, wait, brk, progress, 0};
   int compiled = 0;
   if (ok && focim) {
-    if (hasfocim) {
-      char name2[64] = "";
-      xl_dbase_focimname(dbase, 2, name2);
-      for (int g = 0; g < focim && !failed_search; g++) {
-        int mode = type < 150 ? 3 : topic->focimmode[g];
-        int dist = type < 150 ? 0 : topic->focimdist[g];
-        int opt = type < 150 ? 1 : topic->focimopt[g];
-        result = search_group(list, l, fname, name2, topic->focim[g], mode, dist, opt, XL_TOPIC_MAINTITLE, 0,
-                              wait, brk, progress);
-        if (result < 0) failed_search = true;
-      }
-    } else {
-      for (int g = 0; g < focim && g < 6; g++) {
-        char text[XL_TOPIC_WIDE * 2];
-        wchar_t w[XL_TOPIC_WIDE];
-        memcpy(w, topic->focim[g], sizeof w);
-        w[XL_TOPIC_WIDE - 1] = 0;
-        wide_to_cwi(w, text, (int)sizeof text);
-        xl_rfind_compile(text, &idxexpbuf[g], 2, 3, 0, 0);
-        compiled = g + 1;
-      }
-    }
+    if (hasfocim)
+      failed_search = !search_main_titles(&search, fname, type, focim);
+    else
+      compiled = compile_main_titles(topic, focim);
   }
 
-  // Title text files for the line test.
-  IO_FILE* t1 = nullptr;
-  IO_FILE* t2 = nullptr;
-  IO_FILE* rf = nullptr;
+  // The title records, and the title text files for the line test.
+  TitleFiles files;
   const bool needrec = years || issuers || type < 12 || (focim && !hasfocim);
-  if (ok && needrec) {
-    rf = io_fopen(l->src[XL_SRC_ATTACH], "rb", 0);
-    if (!rf) ok = false;
-    if (ok && focim && !hasfocim) {
-      t1 = io_fopen(l->src[XL_SRC_TEXT], "rb", 0);
-      if (!t1) ok = false;
-      if (l->src[XL_SRC_CONT][0] && io_stat(l->src[XL_SRC_CONT]) == 0)
-        t2 = io_fopen(l->src[XL_SRC_CONT], "rb", 0);
-    }
-  }
+  if (ok && needrec) ok = files.open(l, focim && !hasfocim);
 
   // Full text, subtitles, area-of-law words.
-  struct Pass {
-    int count;
-    int flag;
-    int which;  // 0 full text, 1 subtitles, 2 area words
-  } passes[] = {{teljes, XL_TOPIC_FULLTEXT, 0}, {alcim, XL_TOPIC_SUBTITLE, 1}, {tszo, XL_TOPIC_AREA, 2}};
-  for (const Pass& p : passes) {
-    if (!ok || failed_search || p.count == 0) continue;
-    char name1[64] = "", name2[64] = "";
-    if (p.which == 0) {
-      xl_dbase_teljesname(dbase, 1, name1);
-      xl_dbase_teljesname(dbase, 2, name2);
-    } else if (p.which == 1) {
-      xl_dbase_alcimname(dbase, 1, name1);
-      xl_dbase_alcimname(dbase, 2, name2);
-    } else {
-      xl_dbase_tszoname(dbase, 1, name1);
-      xl_dbase_tszoname(dbase, 2, name2);
-    }
-    for (int g = 0; g < p.count && !failed_search; g++) {
-      if (p.which == 0)
-        result = search_group(list, l, name1, name2, topic->teljes[g], topic->teljesmode[g],
-                              topic->teljesdist[g], topic->teljesopt[g], p.flag, 0, wait, brk, progress);
-      else if (p.which == 1)
-        result = search_group(list, l, name1, name2, topic->alcim[g], topic->alcimmode[g],
-                              topic->alcimdist[g], topic->alcimopt[g], p.flag, 0, wait, brk, progress);
-      else
-        result = search_group(list, l, name1, name2, topic->tszo[g], 3, 3, 0, p.flag, 1, wait, brk, progress);
-      if (result < 0) failed_search = true;
-    }
-  }
+  if (ok && !failed_search) failed_search = !search_word_groups(&search, teljes, alcim, tszo);
+  result = search.result;
 
   int required = (teljes ? XL_TOPIC_FULLTEXT : 0) | (alcim ? XL_TOPIC_SUBTITLE : 0) | (tszo ? XL_TOPIC_AREA : 0) |
                  (focim && hasfocim ? XL_TOPIC_MAINTITLE : 0);
@@ -368,7 +430,7 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
   }
   if (ok && !failed_search) {
     long pos1 = -1, pos2 = -1;
-    RecordRun records(rf, type);
+    RecordRun records(files.rf, type);
     // A byte of titles at a time: most bytes of a narrowed source are empty.
     for (long t = 0; t < n && ok; t++) {
       if (!(t & 7) && !bits[t / 8]) {
@@ -388,7 +450,7 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
         if (hasfocim) {
           pass = xl_selearr_get(idx) == required;
         } else {
-          if (!read_title_line(t1, t2, &pos1, &pos2, r, line, XL_TEXTBUF)) {
+          if (!read_title_line(files.t1, files.t2, &pos1, &pos2, r, line, XL_TEXTBUF)) {
             ok = false;
             break;
           }
@@ -405,15 +467,9 @@ int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int w
     memcpy(bits, start, (size_t)used);
   }
   io_free(line);
-  if (ok && exclude) {
-    unsigned char* old = xl_bit_setplace(bits);
-    xl_bit_masikpuf(start);
-    xl_bit_setplace(old);
-  }
+  if (ok && exclude) keep_outside(bits, start);
   if (selearr) xl_selearr_close();
-  if (rf) io_fclose(rf);
-  if (t1) io_fclose(t1);
-  if (t2) io_fclose(t2);
+  files.close();
 
   if (!ok && bits) memset(bits, 0, (size_t)NUM_BYTE);
   bool wrote = bits && xl_list_select2(-1) == 0 && bitpath(path, l) && xl_bitfile_write(path, bits);

@@ -303,6 +303,14 @@ char* GetRowSizesTo(char* text, const char* end, int width, int* height, int* te
     brklast = lastrow;
     GetSData(&brkstate);
   };
+  // Nothing on the row fits before `at`: the row ends there, width 0.
+  auto alone = [&](char* at, int sp, char lastrow) {
+    next = at;
+    tw = 0;
+    nsp = sp;
+    endm = rm;
+    islast = lastrow;
+  };
 
   for (;;) {
     bool stop = at_end(p);
@@ -320,16 +328,11 @@ char* GetRowSizesTo(char* text, const char* end, int width, int* height, int* te
         p++;
         continue;
       }
-      if (brk) {
+      // The first word is wider than the row: alone, width 0.
+      if (brk)
         take_break();
-      } else {
-        // The first word is wider than the row: alone, width 0.
-        next = stop ? p : p + 1;
-        tw = 0;
-        nsp = stop ? 0 : 1;
-        endm = rm;
-        islast = stop ? 1 : 0;
-      }
+      else
+        alone(stop ? p : p + 1, stop ? 0 : 1, stop ? 1 : 0);
       break;
     }
     if (*p == '@' && IsControlString(p) && !(end && EndEmbeddedControls(p) > end)) {
@@ -352,25 +355,16 @@ char* GetRowSizesTo(char* text, const char* end, int width, int* height, int* te
           SetSData(&oldstate, 0);
           take_break();
         } else {
-          next = q;
-          tw = 0;
-          nsp = 0;
-          endm = rm;
-          islast = at_end(q) ? 1 : 0;
+          alone(q, 0, at_end(q) ? 1 : 0);
         }
         break;
       }
       if (footmark || gap) {
         if (w > width) {
-          if (brk) {
+          if (brk)
             take_break();
-          } else {
-            next = q;
-            tw = 0;
-            nsp = count;
-            endm = rm;
-            islast = at_end(q) ? 1 : 0;
-          }
+          else
+            alone(q, count, at_end(q) ? 1 : 0);
           break;
         }
         if (p > text) remember(p, w, count, 0);
