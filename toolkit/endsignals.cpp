@@ -25,6 +25,11 @@ void on_end_signal(int sig) {
   XtNoticeSignal(g_signal_id);
 }
 
+// A write to a connection whose far end is gone (the X server's, mostly)
+// then fails with EPIPE, and the lost display is handled as such; caught
+// rather than ignored, so programs started from here get the default back.
+void on_broken_pipe(int) {}
+
 void end_from_loop(XtPointer, XtSignalId*) { CloseAppl(); }
 
 int on_lost_display(Display*) {
@@ -49,6 +54,8 @@ void tk_install_end_signals(XtAppContext app) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  sa.sa_handler = on_broken_pipe;
+  sigaction(SIGPIPE, &sa, nullptr);
   XSetIOErrorHandler(on_lost_display);
 }
 

@@ -2,14 +2,15 @@
 // manager. SIGTERM and SIGHUP end the program as the window manager's close
 // does, from the event loop (never inside the signal handler); a lost
 // connection to the X server runs the application's end that needs no
-// display and ends the process. Relies on Xt's signal callbacks and Xlib's
+// display and ends the process, also when a write meets the closed
+// connection first (SIGPIPE does not end the program). Relies on Xt's signal callbacks and Xlib's
 // I/O error handler.
 #ifndef XT_TOOLKIT_ENDSIGNALS_H
 #define XT_TOOLKIT_ENDSIGNALS_H
 
 #include <X11/Intrinsic.h>
 
-// Installs the two signal handlers and the X I/O error handler; called once
+// Installs the signal handlers and the X I/O error handler; called once
 // the application context exists.
 void tk_install_end_signals(XtAppContext app);
 // 1 once a signal or a lost display ends the run: nobody is there to

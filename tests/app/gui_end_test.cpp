@@ -2,7 +2,8 @@
 // manager, on the built program in a sample installation: SIGTERM and SIGHUP
 // end it as the window manager's close does (the close messages, status 0,
 // the settings file written, the run marker and the scratch files gone); a
-// killed X server still has the settings written and the marker removed;
+// killed X server still has the settings written and the marker removed,
+// also when a write meets the closed connection first (SIGPIPE);
 // a file-size limit neither kills it at start nor at the close, where the
 // failed save is shown and the old settings file kept. The program is run
 // by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
@@ -91,6 +92,19 @@ TEST_F(GuiEnd, LostXServerStillSavesTheSettings) {
   ASSERT_TRUE(start_running(server->name())) << output();
   server.reset();  // the server is killed
   EXPECT_EQ(1, wait_end()) << output();
+  expect_ended_as_closed();
+}
+
+// A write to a closed pipe or socket (the X connection as its server dies,
+// a printing command that ends early) raises SIGPIPE: it must not end the
+// program before the lost connection is noticed and the settings saved.
+TEST_F(GuiEnd, BrokenPipeSignalLeavesTheProgramRunning) {
+  ASSERT_TRUE(start_running()) << output();
+  kill(pid_, SIGPIPE);
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  send_delete(w);
+  EXPECT_EQ(0, wait_end()) << output();
   expect_ended_as_closed();
 }
 
