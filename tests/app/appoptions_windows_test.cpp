@@ -25,14 +25,8 @@
 namespace {
 
 using ewtest::Env;
+using ewtest::open_db;
 using ewtest::rec;
-
-int open_db(int dno) {
-  retstru_dlg_dbase_open = xl_dbase_no2dt(dno);
-  size_t before = rec().created.size();
-  if (fgv_idm_dbase_open() != 0) return -1;
-  return rec().created.size() > before ? rec().created.back() : -1;
-}
 
 // Opens row `row` of the title index `ti` as a law text; its handle or -1.
 int open_text(int ti, int row) {
@@ -126,7 +120,7 @@ TEST(SavedWindows, SaveAndRestoreTitleIndexes) {
   EXPECT_EQ(fn0.compare(0, opt.size(), opt), 0);
   EXPECT_TRUE(file_exists(fn0));
 
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   rec().created.clear();
   EXPECT_EQ(restoresavedwindows(), 0);
   int titles = 0;

@@ -38,6 +38,7 @@
 namespace {
 
 using ewtest::Env;
+using ewtest::open_db;
 using ewtest::rec;
 
 using apptest::box;
@@ -55,13 +56,6 @@ class CmdHandlers : public ::testing::Test {
   }
   apptest::Doubles doubles_;
 };
-
-int open_db(int dno) {
-  retstru_dlg_dbase_open = xl_dbase_no2dt(dno);
-  size_t before = rec().created.size();
-  if (fgv_idm_dbase_open() != 0) return -1;
-  return rec().created.size() > before ? rec().created.back() : -1;
-}
 
 // The law-text window of text `name` opened from title index `ti`.
 int open_text(int ti, const char* name) {

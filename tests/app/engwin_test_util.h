@@ -22,6 +22,7 @@
 #include "common/apptext.h"
 #include "app/engwin.h"
 #include "common/funcreg.h"
+#include "dialogs/dbaseopen.h"
 #include "common/messages.h"
 #include "app/startup.h"
 #include "common/szotar.h"
@@ -97,6 +98,20 @@ inline int fake_destroy(int handle) {
   unsigned msg = w.kind == HK_LBJ ? WM_TXT_CLOSE : w.kind == HK_WMF ? WM_PIC_CLOSE : WM_LST_CLOSE;
   if (w.proc) w.proc(msg, (unsigned)handle, 0);
   return 0;
+}
+
+// Every recorded window closed, as the document windows close.
+inline void fake_destroy_all() {
+  while (!rec().windows.empty()) fake_destroy(rec().windows.begin()->first);
+}
+
+// Database n's title index opened as the open-database command opens it:
+// the new window's handle, -1 when none was made.
+inline int open_db(int n) {
+  retstru_dlg_dbase_open = xl_dbase_no2dt(n);
+  size_t before = rec().created.size();
+  if (fgv_idm_dbase_open() != 0) return -1;
+  return rec().created.size() > before ? rec().created.back() : -1;
 }
 
 inline int fake_caption(int handle, char* text) {
@@ -211,7 +226,7 @@ class Env {
   }
   ~Env() {
     if (started_) {
-      while (!rec().windows.empty()) fake_destroy(rec().windows.begin()->first);
+      fake_destroy_all();
       xl_end();
     }
     remove_recorders();

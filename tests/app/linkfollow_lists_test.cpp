@@ -131,7 +131,7 @@ class LinkLists : public ::testing::Test {
     rec().active = law_;
   }
   void TearDown() override {
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     ewtest::remove_recorders();
     box_.reset();
     env_.reset();

@@ -98,7 +98,7 @@ class SearchCmd : public ::testing::Test {
     msg = 0;
   }
   void TearDown() override {
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     in_.reset();
     xl_set_appservices(nullptr);
     ewtest::remove_recorders();
@@ -106,12 +106,7 @@ class SearchCmd : public ::testing::Test {
   }
 
   // A title-index window of database n, active.
-  int open_index(int n) {
-    retstru_dlg_dbase_open = xl_dbase_no2dt(n);
-    size_t before = rec().created.size();
-    if (fgv_idm_dbase_open() != 0 || rec().created.size() == before) return -1;
-    return rec().created.back();
-  }
+  static int open_index(int n) { return ewtest::open_db(n); }
   static void words(int group, const wchar_t* text) {
     beallitstru& t = retstru_dlg_keres_fulltext.topic;
     wchar_t w[XL_TOPIC_WIDE] = {0};

@@ -59,7 +59,7 @@ class WordModes : public ::testing::Test {
     rec().active = law_;
   }
   void TearDown() override {
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     in_.reset();
     ewtest::remove_recorders();
     xl_text_searchtype(0);

@@ -121,7 +121,7 @@ class SearchCmdMore : public ::testing::Test {
     xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
   }
   void TearDown() override {
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     in_.reset();
     xl_set_appservices(nullptr);
     ewtest::remove_recorders();
@@ -130,12 +130,7 @@ class SearchCmdMore : public ::testing::Test {
   }
 
   // A title-index window of database n, active.
-  int open_index(int n) {
-    retstru_dlg_dbase_open = xl_dbase_no2dt(n);
-    size_t before = rec().created.size();
-    if (fgv_idm_dbase_open() != 0 || rec().created.size() == before) return -1;
-    return rec().created.back();
-  }
+  static int open_index(int n) { return ewtest::open_db(n); }
   static std::string text_name(int handle) { return xl_text_textname(handle_to_mt(handle)); }
   // The paragraph of a law text whose plain text starts with `start`.
   static long para_of(int slot, const char* start) {

@@ -114,7 +114,7 @@ class Icons : public ::testing::Test {
     box_ = std::make_unique<xttest::BoxFunction>(rec_engbox);
   }
   void TearDown() override {
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     ewtest::remove_recorders();
     box_.reset();
     ini_clear();
@@ -196,7 +196,7 @@ TEST_F(Icons, SameNameInAnotherDatabaseOpensWithItsTag) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
     programs_ = apptest::Programs();
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     int h = open_text(c.db, c.doc);
     ASSERT_GE(h, 0);
     std::string before = active_text();
@@ -285,7 +285,7 @@ TEST_F(Icons, DialogIconsRunTheirTemplates) {
     SCOPED_TRACE(c.name);
     got() = Recorded();
     programs_ = apptest::Programs();
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     int h = open_text(c.db, 0);
     ASSERT_GE(h, 0);
     EXPECT_EQ(1, click(h, c.index));
@@ -352,7 +352,7 @@ TEST_F(Icons, MorvelaTextOpensWithItsTag) {
   EXPECT_STREQ("WM_JOGSZAB_ENTER|MORVELA", engwin_tag(rec().active));
 
   // A text the morvela database lacks: nothing, no message.
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   h = open_text(kDb1, 1);
   ASSERT_GE(h, 0);
   EXPECT_EQ(1, click(h, 0xFFFE));
@@ -409,7 +409,7 @@ TEST_F(Icons, AttachedDocumentGoesToTheWordProcessorAsAnOwnCopy) {
     got() = Recorded();
     programs_ = apptest::Programs();
     programs_.started = c.start_ok;
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     int h = open_text(kDb1, 0);
     ASSERT_GE(h, 0);
     std::string source = attach_document(h, c.bytes);

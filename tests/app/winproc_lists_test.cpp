@@ -165,7 +165,7 @@ TEST(PictureAnchor, AnchorMovesTheLawTextToItsParagraph) {
       EXPECT_EQ(win().gotos[0], std::make_pair(law, c.to));
     }
   }
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   ewtest::remove_recorders();
 }
 
@@ -229,7 +229,7 @@ TEST(FootnoteWindow, CrossReferenceInTheFootnoteOpensItsTarget) {
     EXPECT_EQ(opened() != -1, c.opens);
   }
   EXPECT_EQ(rec().active, opened()) << "the referred law is the active window";
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   ewtest::remove_recorders();
 }
 
@@ -267,7 +267,7 @@ TEST(TitleIndexReload, QuickViewFollowsTheCurrentRow) {
     EXPECT_NE(rec().windows[ti].caption.find(" - "), std::string::npos)
         << rec().windows[ti].caption;
   }
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   quickview_handle = -1;
 }
 
@@ -334,7 +334,7 @@ TEST(SideListFind, NextAndPreviousWalkTheMatchingRows) {
       EXPECT_EQ(doubles.windows.gotos[0], std::make_pair(c.window, c.to));
     }
   }
-  while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
   ewtest::remove_recorders();
 }
 

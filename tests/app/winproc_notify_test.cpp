@@ -12,14 +12,8 @@
 namespace {
 
 using ewtest::Env;
+using ewtest::open_db;
 using ewtest::rec;
-
-int open_db(int dno) {
-  retstru_dlg_dbase_open = xl_dbase_no2dt(dno);
-  size_t before = rec().created.size();
-  if (fgv_idm_dbase_open() != 0) return -1;
-  return rec().created.size() > before ? rec().created.back() : -1;
-}
 
 std::string status_of(int field) {
   std::string s = "(none)";

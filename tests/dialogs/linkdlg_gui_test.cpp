@@ -78,7 +78,7 @@ class LinkDialog : public DialogGui {
   void TearDown() override {
     DialogGui::TearDown();
     if (!env_) return;
-    while (!rec().windows.empty()) ewtest::fake_destroy(rec().windows.begin()->first);
+    ewtest::fake_destroy_all();
     ewtest::remove_recorders();
     box_.reset();
     xl_kapocs_close();

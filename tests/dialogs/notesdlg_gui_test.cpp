@@ -227,7 +227,7 @@ TEST_F(Notes, NotesListShowsFirstLinesAndGoesToTheChosenNote) {
   // The jump opened the text in a window of its own.
   ASSERT_EQ(1u, ewtest::rec().created.size());
   EXPECT_EQ(std::string("ottluk"), engwin_tag(ewtest::rec().created[0]));
-  while (!ewtest::rec().windows.empty()) ewtest::fake_destroy(ewtest::rec().windows.begin()->first);
+  ewtest::fake_destroy_all();
 }
 
 TEST_F(Notes, NotesListWithoutNotesOffersNoJump) {
