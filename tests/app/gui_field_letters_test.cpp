@@ -8,7 +8,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/program.h"
+#include "tests/support/text_property.h"
 #include "toolkit/conv.h"
 
 namespace {
@@ -132,22 +132,6 @@ void expect_full_height(const std::vector<Glyph>& g, const Line& line, int p_hei
 
 class FieldLetters : public xttest::ProgramTest {
  protected:
-  // WM_NAME of window w as a window manager reads it, in UTF-8, with its
-  // encoding's name.
-  std::string wm_name(Window w, std::string* encoding) {
-    XTextProperty prop = {};
-    if (!XGetWMName(dpy_, w, &prop) || !prop.value) return "<none>";
-    char* n = XGetAtomName(dpy_, prop.encoding);
-    *encoding = n ? n : "";
-    if (n) XFree(n);
-    char** list = nullptr;
-    int count = 0;
-    std::string s = "<unreadable>";
-    if (Xutf8TextPropertyToTextList(dpy_, &prop, &list, &count) == Success && count > 0) s = list[0];
-    if (list) XFreeStringList(list);
-    XFree(prop.value);
-    return s;
-  }
   // The screen rectangle of a dialog's control (x, y, w, h in the units of
   // its template of tw x th units).
   void unit_rect(Window dlg, int tw, int th, int* x, int* y, int* w, int* h) {
@@ -173,7 +157,7 @@ TEST_F(FieldLetters, AccentedLettersStandFullHeightInTheFieldAndTheConditionList
   Window dlg = find("Keres[^ ]*s");
   ASSERT_NE(dlg, 0u) << log_text() << output();
   std::string encoding;
-  EXPECT_EQ(wm_name(dlg, &encoding), "Keresés");
+  EXPECT_EQ(xttest::text_property(dpy_, dlg, XA_WM_NAME, &encoding), "Keresés");
   EXPECT_EQ(encoding, "STRING");
   // The third kind (words of the text); it stays chosen for every line.
   output_of("xdotool windowfocus --sync " + std::to_string(dlg));
@@ -190,7 +174,7 @@ TEST_F(FieldLetters, AccentedLettersStandFullHeightInTheFieldAndTheConditionList
         },
         [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
         "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
-    EXPECT_EQ(wm_name(words, &encoding), "Keresés szavakra");
+    EXPECT_EQ(xttest::text_property(dpy_, words, XA_WM_NAME, &encoding), "Keresés szavakra");
     output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" +
               line.typed + "'");
     ASSERT_TRUE(poll_until([&] { return quiet(); }, "the letters typed"));

@@ -8,13 +8,13 @@
 #include <Xm/BulletinB.h>
 #include <Xm/DialogS.h>
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 
 #include <string>
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/need_display.h"
+#include "tests/support/text_property.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"
@@ -39,25 +39,6 @@ std::string utf8_property(Display* d, Window w, const char* name) {
   return s;
 }
 
-// A classic text property (WM_NAME, WM_ICON_NAME) as a window manager reads
-// it, in UTF-8, with its encoding's name: "<none>" when it is missing.
-std::string classic_property(Display* d, Window w, Atom name, std::string* encoding = nullptr) {
-  XTextProperty prop = {};
-  if (!XGetTextProperty(d, w, &prop, name) || !prop.value) return "<none>";
-  if (encoding) {
-    char* n = XGetAtomName(d, prop.encoding);
-    *encoding = n ? n : "";
-    if (n) XFree(n);
-  }
-  char** list = nullptr;
-  int count = 0;
-  std::string s = "<unreadable>";
-  if (Xutf8TextPropertyToTextList(d, &prop, &list, &count) == Success && count > 0) s = list[0];
-  if (list) XFreeStringList(list);
-  XFree(prop.value);
-  return s;
-}
-
 TEST(Latin2ToUtf8, HungarianLettersAndAscii) {
   EXPECT_EQ(tk_latin2_to_utf8("Sz\xfbk\xedt\xe9s \xd5r \xdb"), "Szűkítés Őr Ű");
   EXPECT_EQ(tk_latin2_to_utf8("abc"), "abc");
@@ -78,9 +59,9 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
   // The classic names: ő and Ő have no Latin-1 form, so compound text; a
   // title Latin-1 holds whole stays STRING.
   std::string encoding;
-  EXPECT_EQ(classic_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), "Szűkítés Őr");
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), "Szűkítés Őr");
   EXPECT_EQ(encoding, "COMPOUND_TEXT");
-  EXPECT_EQ(classic_property(GlobalDisplay, XtWindow(shell), XA_WM_ICON_NAME),
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_ICON_NAME),
             "TavoRIN CD-kodrix");
   struct Case {
     const char* cwi;  // the caption in the program's code page
@@ -94,7 +75,7 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
   for (const Case& c : cases) {
     SetCaptionText(c.cwi);
     EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), c.utf8);
-    EXPECT_EQ(classic_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), c.utf8);
+    EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), c.utf8);
     EXPECT_EQ(encoding, c.encoding) << c.utf8;
   }
 
@@ -112,7 +93,7 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
       },
       "the dialog's _NET_WM_NAME");
   EXPECT_EQ(name, "Időadatok");
-  EXPECT_EQ(classic_property(GlobalDisplay, XtWindow(dlg), XA_WM_NAME), "Időadatok");
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(dlg), XA_WM_NAME), "Időadatok");
   WindowData_tag* f = FirstWin;
   XtDestroyWidget(f->w[FW_SHELL]);
   FirstWin = nullptr;
