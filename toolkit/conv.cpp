@@ -194,6 +194,11 @@ XFontStruct* tk_load_latin2_fixed(Display* dpy) {
   return nullptr;
 }
 
+XFontStruct* tk_load_field_font(Display* dpy) {
+  if (XFontStruct* f = XLoadQueryFont(dpy, TK_FIELD_FONT)) return f;
+  return tk_load_latin2_fixed(dpy);
+}
+
 std::string tk_latin2_to_utf8(const char* text) {
   std::string out;
   if (!text) return out;
@@ -222,6 +227,24 @@ void put_utf8(Display* dpy, Window w, const char* property, const std::string& v
                   (const unsigned char*)value.data(), (int)value.size());
 }
 
+// WM_NAME and WM_ICON_NAME are written by the shell from its title and
+// encoding; left to themselves they would go out as STRING (Latin-1) whatever
+// bytes they hold. The text is given as STRING where Latin-1 has all its
+// letters, else as COMPOUND_TEXT (ő, ű), the way every window manager reads
+// the classic properties.
+void set_classic_name(Widget shell, const char* name, const char* encoding,
+                      const std::string& utf8) {
+  char* list[] = {const_cast<char*>(utf8.c_str())};
+  XTextProperty prop = {};
+  if (Xutf8TextListToTextProperty(XtDisplay(shell), list, 1, XStdICCTextStyle, &prop) != Success ||
+      !prop.value)
+    return;
+  // The shell copies the title (and its icon name) when they are set.
+  std::string text((const char*)prop.value, prop.nitems);
+  XFree(prop.value);
+  XtVaSetValues(shell, name, text.c_str(), encoding, prop.encoding, NULL);
+}
+
 struct PendingNames {
   std::string title, icon;
   bool has_icon;
@@ -241,6 +264,8 @@ void names_map_handler(Widget shell, XtPointer client, XEvent* ev, Boolean*) {
 void tk_set_utf8_names(Widget shell, const char* title, const char* icon) {
   if (!shell) return;
   std::string t = tk_latin2_to_utf8(title), i = tk_latin2_to_utf8(icon ? icon : title);
+  set_classic_name(shell, XtNtitle, XtNtitleEncoding, t);
+  if (icon) set_classic_name(shell, XtNiconName, XtNiconNameEncoding, i);
   if (XtIsRealized(shell)) {
     put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_NAME", t);
     if (icon) put_utf8(XtDisplay(shell), XtWindow(shell), "_NET_WM_ICON_NAME", i);

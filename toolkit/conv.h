@@ -39,13 +39,24 @@ int tk_keysym_to_vk(KeySym sym);
 // The fixed font in its ISO-8859-2 form (a near one when that is missing,
 // "fixed" as the last resort); null when none loads.
 XFontStruct* tk_load_latin2_fixed(Display* dpy);
+// The font of what the user types and picks: text fields, combo boxes and
+// the owner-drawn lists. The Latin-2 fixed fonts squeeze Á, Ő, Ű and the
+// other accented capitals to the height of a small letter to keep their
+// accents inside the ascent; this face draws them as tall as A, O and U and
+// puts the accents above its nominal ascent, so whatever places its text
+// goes by the glyphs' full height (max_bounds).
+#define TK_FIELD_FONT "-adobe-courier-medium-r-normal--12-120-75-75-m-70-iso8859-2"
+// The field font, else the Latin-2 fixed (tk_load_latin2_fixed); null when
+// none loads.
+XFontStruct* tk_load_field_font(Display* dpy);
 
 // The UTF-8 form of an ISO-8859-2 text.
 std::string tk_latin2_to_utf8(const char* text);
-// Gives a shell its title (and icon name, when not null) in UTF-8 as well,
-// as _NET_WM_NAME and _NET_WM_ICON_NAME (the texts are ISO-8859-2), so a
-// window manager under a UTF-8 locale shows them right; a shell not yet
-// realized gets them when it is mapped.
+// Gives a shell its title (and icon name, when not null; the texts are
+// ISO-8859-2) as WM_NAME and WM_ICON_NAME in an encoding the window manager
+// can read (STRING or COMPOUND_TEXT), and in UTF-8 as _NET_WM_NAME and
+// _NET_WM_ICON_NAME; a shell not yet realized gets the UTF-8 ones when it is
+// mapped.
 void tk_set_utf8_names(Widget shell, const char* title, const char* icon);
 
 // The layout-switch popup menu attached to parent (posted by the menu button).

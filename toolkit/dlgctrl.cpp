@@ -500,7 +500,10 @@ void AddComboBox(int dlg, int id, int x, int y, int width, int height, long styl
   Widget w = XmCreateComboBox(d->board, (char*)"combobox", a, n);
   Widget text = nullptr, list = nullptr;
   XtVaGetValues(w, XmNtextField, &text, XmNlist, &list, NULL);
-  if (text) XtVaSetValues(text, XmNbackground, white, NULL);
+  // The box's shadow frames the field; a second one of the field's own
+  // would leave a drop-down of 12 units too few rows for the field font's
+  // accents and descenders.
+  if (text) XtVaSetValues(text, XmNbackground, white, XmNshadowThickness, 0, NULL);
   if (list) XtVaSetValues(list, XmNbackground, white, NULL);
   if (text && type != XmDROP_DOWN_LIST)
     XtVaSetValues(text, XmNmaxLength, maxlen >= 2 ? maxlen - 1 : 1000, NULL);

@@ -46,8 +46,14 @@ void notify(ODListRegister_tag* o, int code, int low) {
                ((unsigned long)(code & 0xFFFF) << 16) | (unsigned long)(low & 0xFFFF));
 }
 
+// The rows go by the glyphs' full height: the field font's accents stand
+// above its nominal ascent, and a row drawn later would wipe them.
+int ink_ascent(ODListRegister_tag* o) {
+  return o->font ? std::max<int>(o->font->ascent, o->font->max_bounds.ascent) : 11;
+}
+
 int line_height(ODListRegister_tag* o) {
-  int h = o->font ? o->font->ascent + o->font->descent : 13;
+  int h = o->font ? ink_ascent(o) + std::max<int>(o->font->descent, o->font->max_bounds.descent) : 13;
   return h > 0 ? h : 1;
 }
 
@@ -112,14 +118,14 @@ void draw_cell(ODListRegister_tag* o, int row, int k, int top) {
   int left, right;
   column_edges(o, k, h, &left, &right);
   int lh = line_height(o);
-  int base = o->font->ascent + 2 + (row - top) * lh;
+  int base = ink_ascent(o) + 2 + (row - top) * lh;
   bool hl = (o->style & 8) ? marked(o, row) : row == o->current;
   Pixel fg = fg_of(o), bg = bg_of(o);
   XRectangle clip = {(short)left, 0, (unsigned short)std::max(0, right - left),
                      (unsigned short)area_height(o)};
   XSetClipRectangles(o->display, o->gc, 0, 0, &clip, 1, Unsorted);
   XSetForeground(o->display, o->gc, hl ? fg : bg);
-  XFillRectangle(o->display, o->window_id, o->gc, 0, base - o->font->ascent, area_width(o), lh);
+  XFillRectangle(o->display, o->window_id, o->gc, 0, base - ink_ascent(o), area_width(o), lh);
   XSetForeground(o->display, o->gc, hl ? bg : fg);
   // Pieces between tabs start 20 pixels apart.
   int x = left;
@@ -135,7 +141,7 @@ void draw_cell(ODListRegister_tag* o, int row, int k, int top) {
   }
   XSetClipMask(o->display, o->gc, None);
   if ((o->style & 8) && row == o->current) {
-    int y = base - o->font->ascent;
+    int y = base - ink_ascent(o);
     XSetForeground(o->display, o->gc, bg);
     XSetLineAttributes(o->display, o->gc, 1, LineSolid, CapButt, JoinMiter);
     XDrawRectangle(o->display, o->window_id, o->gc, 0, y, area_width(o) - 1, lh - 1);
@@ -208,7 +214,7 @@ void odlb_init(ODListRegister_tag* o) {
   o->window_id = XtWindow(o->draw);
   o->screen = XScreenNumberOfScreen(XtScreen(o->draw));
   o->gc = XCreateGC(o->display, o->window_id, 0, nullptr);
-  o->font = tk_load_latin2_fixed(o->display);
+  o->font = tk_load_field_font(o->display);
   if (!o->font) FatalErr("dialogCB: 'fixed' font not found");
   XSetFont(o->display, o->gc, o->font->fid);
   XSetLineAttributes(o->display, o->gc, 1, LineSolid, CapButt, JoinMiter);

@@ -438,7 +438,7 @@ void ET_SetFontHeight(int dlg, int id, int pixels) {
     best = i;
     height = h;
   }
-  XFontStruct* own = tk_load_latin2_fixed(dpy);
+  XFontStruct* own = tk_load_field_font(dpy);
   int own_height = own ? own->ascent + own->descent : 0;
   if (own) XFreeFont(dpy, own);
   if (best >= 0 && height > own_height) {

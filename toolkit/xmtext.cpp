@@ -20,9 +20,27 @@ namespace {
 
 int widgets_utf8 = 0;
 
-// The text fields and the combo boxes keep the core ISO-8859-2 font.
+// The text fields and the combo boxes keep a core ISO-8859-2 font. Both
+// names of the resource: a widget given both takes whichever it reads last.
 const char* const kCoreWidgets[] = {"*XmTextField.renderTable", "*XmText.renderTable",
-                                    "*XmComboBox*renderTable"};
+                                    "*XmComboBox*renderTable",  "*XmTextField.fontList",
+                                    "*XmText.fontList",         "*XmComboBox*fontList"};
+
+// The fields' core font on every road: the user's, when the resources name
+// an ISO-8859-2 one of their own, else the field font where the server has
+// it.
+void field_fonts(Display* dpy, XrmDatabase db) {
+  std::string core = TK_LATIN2_FONT;
+  char* type = nullptr;
+  XrmValue value = {0, nullptr};
+  if (XrmGetResource(db, "XTavorin.fontList", "XTavorin.FontList", &type, &value) && value.addr &&
+      tk_font_is_latin2((const char*)value.addr))
+    core = (const char*)value.addr;
+  int n = 0;
+  char** names = core == TK_LATIN2_FONT ? XListFonts(dpy, TK_FIELD_FONT, 1, &n) : nullptr;
+  if (names) core = TK_FIELD_FONT, XFreeFontNames(names);
+  for (const char* r : kCoreWidgets) XrmPutStringResource(&db, r, core.c_str());
+}
 
 // Liberation Sans at the widgets' size, when fontconfig has it with the
 // Hungarian letters.
@@ -42,9 +60,11 @@ bool face_usable(Display* dpy, double px) {
 
 int tk_widget_fonts(Display* dpy) {
   widgets_utf8 = 0;
-  if (!dpy || !tk_xft_wanted() || !tk_env_switch_on(TK_XFT_WIDGETS_ENV)) return 0;
+  if (!dpy) return 0;
   XrmDatabase db = XtDatabase(dpy);
   if (!db) return 0;
+  field_fonts(dpy, db);
+  if (!tk_xft_wanted() || !tk_env_switch_on(TK_XFT_WIDGETS_ENV)) return 0;
   // Motif turns the rendition's points into pixels at Xft's resolution; the
   // document windows take 96 dpi where the resources name none, so the
   // widgets are told the same before Xft first reads it.
@@ -62,15 +82,6 @@ int tk_widget_fonts(Display* dpy) {
   XrmPutStringResource(&db, "*xtwidget.fontType", "FONT_IS_XFT");
   XrmPutStringResource(&db, "*xtwidget.fontName", TK_WIDGET_FAMILY);
   XrmPutStringResource(&db, "*xtwidget.fontSize", size);
-  // The fields keep the core font the widgets had (the user's, when it is an
-  // ISO-8859-2 one).
-  std::string core = TK_LATIN2_FONT;
-  char* type = nullptr;
-  XrmValue value = {0, nullptr};
-  if (XrmGetResource(db, "XTavorin.fontList", "XTavorin.FontList", &type, &value) && value.addr &&
-      tk_font_is_latin2((const char*)value.addr))
-    core = (const char*)value.addr;
-  for (const char* r : kCoreWidgets) XrmPutStringResource(&db, r, core.c_str());
   widgets_utf8 = 1;
   return 1;
 }

@@ -3,10 +3,11 @@
 // table of anti-aliased Liberation Sans; Motif draws the one-byte texts of an
 // Xft rendition as UTF-8, so every XmString the program makes holds UTF-8
 // there, while the program's own texts stay ISO-8859-2. Text fields (and the
-// combo boxes, whose field takes its text from the list) keep the core
-// ISO-8859-2 font on both roads: what the user types reaches the program as
-// ISO-8859-2 bytes. Off the Xft road every widget keeps the core font and
-// the XmStrings hold ISO-8859-2. Relies on Motif, Xft and fontconfig.
+// combo boxes, whose field takes its text from the list) draw with the core
+// ISO-8859-2 field font (TK_FIELD_FONT, toolkit/conv.h) on both roads: what
+// the user types reaches the program as ISO-8859-2 bytes. Off the Xft road
+// the other widgets keep the Latin-2 fixed font and the XmStrings hold
+// ISO-8859-2. Relies on Motif, Xft and fontconfig.
 #ifndef XT_TOOLKIT_XMTEXT_H
 #define XT_TOOLKIT_XMTEXT_H
 
@@ -23,7 +24,8 @@
 #define TK_WIDGET_FAMILY "Liberation Sans"
 #define TK_WIDGET_POINTS 9
 
-// Puts the widgets' render table into the display's resources when the Xft
+// Gives the fields their font in the display's resources, then puts the
+// widgets' render table there when the Xft
 // road is wanted for the widgets and usable there (RENDER, a Liberation Sans face that has ő
 // and ű); call after tk_force_latin2_fonts, before widgets are made. Returns
 // 1 when the widgets take UTF-8 from then on, 0 when they keep the core

@@ -530,7 +530,7 @@ TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the word typed"));
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
-  EXPECT_TRUE(shown_text(render(dpy_, TK_LATIN2_FONT, all), "list"))
+  EXPECT_TRUE(shown_text(render(dpy_, TK_FIELD_FONT, all), "list"))
       << "the condition list shows every letter";
   send_key(dlg, XK_Escape);
 }

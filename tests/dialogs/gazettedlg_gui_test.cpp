@@ -248,7 +248,8 @@ TEST_F(GazetteDialog, OkWithAClickedIssueRow) {
      ODListRegister_tag* o = issues();
      ASSERT_NE(nullptr, o);
      XFontStruct* f = o->font;
-     int lh = f ? f->ascent + f->descent : 13;
+     // Rows go by the font's full glyph height.
+     int lh = f ? f->max_bounds.ascent + f->max_bounds.descent : 13;
      click(o->draw, 20, 2 + lh + lh / 2);
    })
       .then([&] {

@@ -4,6 +4,8 @@
 // scrolling by the Down key, refilling, and the colour box's colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 
@@ -13,6 +15,13 @@
 
 namespace dlgtest {
 namespace {
+
+// A row's height: the font's full glyph height (its accents may stand above
+// the nominal ascent).
+int row_height(const XFontStruct* f) {
+  return std::max<int>(f->ascent, f->max_bounds.ascent) +
+         std::max<int>(f->descent, f->max_bounds.descent);
+}
 
 using OwnerDrawn = DialogGui;
 
@@ -96,7 +105,7 @@ TEST_F(OwnerDrawn, KeysClicksAndScrolling) {
      // Row 0 is current: its band is filled with the foreground.
      band = xttest::pixel_at(o.draw, 50, 4);
      // Row 1: "\t\tX" draws X 40 pixels right of the column's edge.
-     int lh = o.font->ascent + o.font->descent;
+     int lh = row_height(o.font);
      for (int x = 0; x < 40; x++)
        for (int y = 2 + lh; y < 2 + 2 * lh; y++)
          if (xttest::pixel_at(o.draw, x, y) != white) text_left_of_indent = true;
@@ -108,7 +117,7 @@ TEST_F(OwnerDrawn, KeysClicksAndScrolling) {
       .then([&] { type_key(o.draw, "Down"); })
       .then([&] {
         XtVaGetValues(o.vbar, XmNvalue, &value_after, NULL);
-        int lh = o.font->ascent + o.font->descent;
+        int lh = row_height(o.font);
         click(o.draw, 10, 2 + lh * 2 + lh / 2);  // third visible row
       })
       .then([&] {

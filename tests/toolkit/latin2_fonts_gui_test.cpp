@@ -228,7 +228,8 @@ const char kSzukitesLatin1Utf8[] = "Sz\xc3\xbbk\xc3\xadt\xc3\xa9s";
 struct ResourceCase {
   const char* name;
   const char* user_value;  // what the user's or the server's resources say
-  const char* expect_font;  // the core font list the widgets (or on the Xft road the field) end with
+  const char* expect_font;  // the core font list the widgets end with off the Xft road
+  const char* field_font;   // the core font list the text field ends with on every road
 };
 
 // The roads: the core fonts everywhere (XTAVORIN_XFT=0), the Xft road with
@@ -305,10 +306,10 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
   EXPECT_STREQ(typed, back);
   XtFree(back);
   int fw = 0, fh = 0;
-  std::vector<int> fbits = glyph_bits(GlobalDisplay, c.expect_font, typed, &fw, &fh);
+  std::vector<int> fbits = glyph_bits(GlobalDisplay, c.field_font, typed, &fw, &fh);
   ASSERT_FALSE(fbits.empty());
   EXPECT_TRUE(becomes([&] { return shows(field, fbits, fw, fh); }))
-      << name << ": the field drawn in the Latin-2 font";
+      << name << ": the field drawn in its Latin-2 font";
 
   if (xft) {
     XftFont* face = xft_face_of(cascade);
@@ -341,11 +342,12 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
 }
 
 const ResourceCase kResourceCases[] = {
-    {"built-in fallbacks", nullptr, TK_LATIN2_FONT},
-    {"the server's fixed (ISO-8859-1)", "fixed", TK_LATIN2_FONT},
+    {"built-in fallbacks", nullptr, TK_LATIN2_FONT, TK_FIELD_FONT},
+    {"the server's fixed (ISO-8859-1)", "fixed", TK_LATIN2_FONT, TK_FIELD_FONT},
     {"a Latin-1 font named by the user", "-misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1",
-     TK_LATIN2_FONT},
+     TK_LATIN2_FONT, TK_FIELD_FONT},
     {"a Latin-2 font of the user's choice is kept",
+     "-misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-2",
      "-misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-2",
      "-misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-2"},
 };

@@ -1,17 +1,20 @@
 // In-process GUI tests of the window names the window manager reads: the
 // frame's caption and icon name and a dialog's title reach it in UTF-8
-// (_NET_WM_NAME, _NET_WM_ICON_NAME) besides the classic properties, so a
-// window manager under a UTF-8 locale shows "Szűkítés" and not garbage.
+// (_NET_WM_NAME, _NET_WM_ICON_NAME), and the classic properties (WM_NAME,
+// WM_ICON_NAME) declare the encoding their bytes are in, so a window manager
+// shows "Szűkítés" and not garbage whichever it reads.
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 #include <Xm/BulletinB.h>
 #include <Xm/DialogS.h>
+#include <X11/Xatom.h>
 
 #include <string>
 
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/need_display.h"
+#include "tests/support/text_property.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/conv.h"
 #include "toolkit/frame.h"
@@ -53,8 +56,28 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
   EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), "Szűkítés Őr");
   EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_ICON_NAME"),
             "TavoRIN CD-kodrix");
-  SetCaptionText("Bet\x96t\xa1pus");
-  EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), "Betűtípus");
+  // The classic names: ő and Ő have no Latin-1 form, so compound text; a
+  // title Latin-1 holds whole stays STRING.
+  std::string encoding;
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), "Szűkítés Őr");
+  EXPECT_EQ(encoding, "COMPOUND_TEXT");
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_ICON_NAME),
+            "TavoRIN CD-kodrix");
+  struct Case {
+    const char* cwi;  // the caption in the program's code page
+    const char* utf8;
+    const char* encoding;
+  } cases[] = {
+      {"Bet\x96t\xa1pus", "Betűtípus", "COMPOUND_TEXT"},
+      {"Keres\x82si felt\x82telek", "Keresési feltételek", "STRING"},
+      {"Adatok", "Adatok", "STRING"},
+  };
+  for (const Case& c : cases) {
+    SetCaptionText(c.cwi);
+    EXPECT_EQ(utf8_property(GlobalDisplay, XtWindow(shell), "_NET_WM_NAME"), c.utf8);
+    EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(shell), XA_WM_NAME, &encoding), c.utf8);
+    EXPECT_EQ(encoding, c.encoding) << c.utf8;
+  }
 
   // A dialog shell gets its name when it is mapped.
   Widget dlg = XmCreateDialogShell(FirstWin->w[FW_MAIN], (char*)"dlg", nullptr, 0);
@@ -70,6 +93,7 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
       },
       "the dialog's _NET_WM_NAME");
   EXPECT_EQ(name, "Időadatok");
+  EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(dlg), XA_WM_NAME), "Időadatok");
   WindowData_tag* f = FirstWin;
   XtDestroyWidget(f->w[FW_SHELL]);
   FirstWin = nullptr;
