@@ -255,10 +255,11 @@ int fgv_idm_keres_fulltext() {
       xl_cimmut_close(list);
       return -1;
     }
+    app_frame->menus(HK_CIMMUTATO, list);
   } else {
+    // The reload refreshes the menus of the active index itself.
     cmd_windows->reload(h);
   }
-  app_frame->menus(HK_CIMMUTATO, list);
   if (xl_cimmut_paracount(list) <= 0) {
     cmdh::box(kNoMatch);
     MyEnableMenuItem(IDM_KOZLONYINFO, 2);

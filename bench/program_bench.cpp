@@ -854,6 +854,15 @@ void BM_CompareCommand(benchmark::State& state) {
     state.SkipWithError("the first law did not open");
     return;
   }
+  // The sample's first law carries a document notice, a modal "Figyelem"
+  // box shown as it opens.
+  Window notice = f.wait_window("Figyelem");
+  if (!notice || !f.resend_until_gone(notice, [&] {
+        xdo("windowfocus --sync " + std::to_string(notice) + " key Return");
+      }, "the notice closed")) {
+    state.SkipWithError("the first law's notice did not close");
+    return;
+  }
   StepFigures figures;
   long lines = 0;
   auto pause_fail = [&](const char* why) {

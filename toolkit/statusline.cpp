@@ -388,12 +388,20 @@ void statusline_modal_wait(int ms) {
 
 // --- abort box -----------------------------------------------------------------
 
-void AbortDialog(const char* text) {
-  if (MegszakitON) return;
-  if (!FirstWin || !FirstWin->w[FW_MAIN]) FatalErr("AbortDialog: mainwindow does not exist");
-  std::string all = display_form(translated(text));
-  if (all.size() > (size_t)kAbortTextMax) all.resize(kAbortTextMax);
+namespace {
 
+// The last abort box, unmanaged between operations: the next operation with
+// the same text and button label shows it again instead of building it.
+Widget kept_box = nullptr, kept_button = nullptr;
+std::string kept_key;
+
+void kept_box_gone(Widget, XtPointer, XtPointer) {
+  kept_box = kept_button = nullptr;
+  kept_key.clear();
+}
+
+// Builds the box: its lines of text centred over the button.
+void build_abort_box(const std::string& all, const std::string& label) {
   Pixel white = WhitePixelOfScreen(XtScreen(FirstWin->w[FW_MAIN]));
   XmString title = tk_xmstring((char*)" ");
   Arg args[12];
@@ -437,14 +445,12 @@ void AbortDialog(const char* text) {
     if (nl == std::string::npos) break;
     at = nl + 1;
   }
-  std::string label = display_form(translated("Megszak\xA1t\xA0s"));
   XmString ls = tk_xmstring((char*)label.c_str());
   int by = y + 2 * lastheight;
   Widget button = XtVaCreateManagedWidget("megszakitbutton", xmPushButtonWidgetClass, board,
                                           XmNlabelString, ls, XmNalignment, XmALIGNMENT_CENTER,
                                           XmNtraversalOn, False, XmNy, by, NULL);
   XmStringFree(ls);
-  MegszakitMegnyomva = 0;
   XtAddCallback(button, XmNactivateCallback, abort_pressed, nullptr);
   Dimension bw = 0, bh = 0;
   XtVaGetValues(button, XmNwidth, &bw, XmNheight, &bh, NULL);
@@ -454,9 +460,33 @@ void AbortDialog(const char* text) {
   for (size_t i = 0; i < parts.size(); i++)
     XtVaSetValues(parts[i], XmNx, (widest - widths[i] + 40) / 2, NULL);
   XtVaSetValues(board, XmNwidth, widest + 40, XmNheight, by + bh + 20, NULL);
+  XtAddCallback(XtParent(board), XmNdestroyCallback, kept_box_gone, nullptr);
+  kept_box = board;
+  kept_button = button;
+}
 
+}  // namespace
+
+void AbortDialog(const char* text) {
+  if (MegszakitON) return;
+  if (!FirstWin || !FirstWin->w[FW_MAIN]) FatalErr("AbortDialog: mainwindow does not exist");
+  std::string all = display_form(translated(text));
+  if (all.size() > (size_t)kAbortTextMax) all.resize(kAbortTextMax);
+  std::string label = display_form(translated("Megszak\xA1t\xA0s"));
+  std::string key = all + '\0' + label;
+  if (kept_box && kept_key == key) {
+    // A press of the last operation left the button saying so, greyed.
+    set_label(kept_button, label);
+    XtSetSensitive(kept_button, True);
+  } else {
+    if (kept_box) XtDestroyWidget(XtParent(kept_box));
+    build_abort_box(all, label);
+    kept_key = key;
+  }
+  Widget board = kept_box;
+  MegszakitMegnyomva = 0;
   MegszakitDialog = board;
-  MegszakitButton = button;
+  MegszakitButton = kept_button;
   MegszakitON = 1;
   XtManageChild(board);
   Display* d = XtDisplay(board);
@@ -472,9 +502,8 @@ int GetAbortButtonState() { return MegszakitON && MegszakitMegnyomva ? 1 : 0; }
 
 void DestroyAbortDialog() {
   if (!MegszakitON) return;
-  Widget shell = XtParent(MegszakitDialog);
+  // Unmanaged, not destroyed: the next operation shows it again.
   XtUnmanageChild(MegszakitDialog);
-  XtDestroyWidget(shell);
   MegszakitDialog = nullptr;
   MegszakitButton = nullptr;
   MegszakitON = 0;

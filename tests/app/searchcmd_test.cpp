@@ -152,8 +152,9 @@ TEST_F(SearchCmd, WordsNarrowTheActiveTitleIndex) {
     EXPECT_EQ(index_titles(slot), want);
     EXPECT_EQ(win().reloads, std::vector<int>{ti});
     EXPECT_EQ(box().aborts, std::vector<std::string>{"Keresés az adatbázisban"});
-    ASSERT_EQ(ewtest::rec().menus.size(), 1u);
-    EXPECT_EQ(ewtest::rec().menus[0], std::make_pair((int)HK_CIMMUTATO, slot));
+    // The menus follow the index through its window's reload report, not
+    // through a second refresh of the command's own.
+    EXPECT_TRUE(ewtest::rec().menus.empty());
     EXPECT_TRUE(box().texts().empty());
     EXPECT_TRUE(checks().empty()) << (checks().empty() ? "" : checks()[0]);
     ewtest::fake_destroy(ti);
