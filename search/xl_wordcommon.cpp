@@ -14,8 +14,7 @@ int indexwaitfv = 0;
 int indexbreakfv = 0;
 int Megszakitas_count = 0;
 
-int Megszakitas() {
-  if (++Megszakitas_count <= 4096) return 0;
+int Megszakitas_poll() {
   Megszakitas_count = 0;
   if (indexwaitfv == 1) xl_waitfv(0, 0, 0);
   if (indexbreakfv == 1) return xl_breakfv();

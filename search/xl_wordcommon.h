@@ -13,11 +13,13 @@
 // Polling hook of the older engines: 0 go on, non-zero abort. Every 4,097th
 // call it moves the application's progress step (when indexwaitfv is 1) and
 // asks its abort button (when indexbreakfv is 1); the search dispatcher sets
-// both around a search.
-int Megszakitas();
+// both around a search. The counting is inline: loops over records pay no
+// call for it.
 extern int indexwaitfv;
 extern int indexbreakfv;
 extern int Megszakitas_count;
+int Megszakitas_poll();   // the 4,097th call's part
+inline int Megszakitas() { return ++Megszakitas_count <= 4096 ? 0 : Megszakitas_poll(); }
 
 // Wildcard match of a query word against a dictionary word, bytes compared
 // exactly: "*" any run, "?" exactly one byte, "+" none or one; everything

@@ -950,8 +950,59 @@ bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const x
   }
 }
 
+// The merge below over hit lists that are all in memory: the same steps,
+// with the pair test of one mode inlined and the records read in place.
+template <class Pair>
+int merge_in_memory(std::vector<Word>& words, bool from_start, Pair pair, unsigned char* result) {
+  size_t n = words.size();
+  std::vector<const xl_hitrec*> at(n), end(n);
+  for (size_t i = 0; i < n; i++) {
+    at[i] = words[i].hits.mem.data();
+    end[i] = at[i] + words[i].hits.mem.size();
+    if (at[i] == end[i]) return 0;
+  }
+  for (;;) {
+    bool pass = !from_start || at[0]->pos == 0;
+    for (size_t i = 0; pass && i + 1 < n; i++) pass = pair(*at[i], *at[i + 1]);
+    if (pass) {
+      result[at[0]->doc] = 1;
+      for (size_t i = 0; i < n; i++)
+        if (++at[i] == end[i]) return 0;
+    } else {
+      size_t least = 0;
+      for (size_t i = 1; i < n; i++)
+        if (!hit_before(*at[least], *at[i])) least = i;
+      if (++at[least] == end[least]) return 0;
+    }
+    if (Megszakitas()) return -9;
+  }
+}
+
 int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result) {
   size_t n = words.size();
+  bool in_memory = true;
+  for (const Word& w : words) in_memory = in_memory && w.hits.obj < 0;
+  if (in_memory) {
+    auto passes = [&](auto test) { return merge_in_memory(words, mode == 11, test, result); };
+    switch (mode) {
+      case 1:
+      case 11:
+        return passes([](const xl_hitrec& a, const xl_hitrec& b) {
+          return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
+        });
+      case 2:
+      case 4:
+        return passes([=](const xl_hitrec& a, const xl_hitrec& b) {
+          return pair_passes(mode, distance, option, a, b);
+        });
+      default:
+        if (option == 1)
+          return passes([](const xl_hitrec& a, const xl_hitrec& b) {
+            return a.doc == b.doc && a.unit == b.unit && a.pos < b.pos;
+          });
+        return passes([](const xl_hitrec& a, const xl_hitrec& b) { return a.doc == b.doc && a.unit == b.unit; });
+    }
+  }
   std::vector<xl_hitrec> cur(n);
   for (size_t i = 0; i < n; i++) {
     if (words[i].hits.rewind() != 0) return -7;
@@ -1026,7 +1077,9 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   else  // the file is there, so the index is damaged, not missing
     return xl_damaged(idxpath, "a szóindex fejléce ismeretlen") == 0 ? 0 : -4;
 
-  bool positions = words.size() > 1 || mode == 11;
+  // Documents holding every word are what the word loop below leaves: only
+  // a test of their places needs the hits.
+  bool positions = (words.size() > 1 && mode != 4) || mode == 11;
   unsigned char* allowed = (unsigned char*)io_malloc((size_t)docs);
   *allowedp = allowed;
   if (!allowed) return -2;

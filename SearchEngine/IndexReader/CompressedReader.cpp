@@ -266,8 +266,6 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
   int recLen = GetRecLen();
   if (!size || !m_cache || recLen <= 0) return -1;
   *size = 0;
-  GenTempFileName(static_cast<int64_t>(offset), false);
-  if (!m_tempFileName[0]) return -1;
   bool compressed = (lengthWord & kCompressedBits) != 0;
   uint32_t stored = lengthWord & kSizeBits;
   uint32_t cacheBytes = static_cast<uint32_t>(recLen) * TVK_BLOCK_CACHE_RECORDS;
@@ -289,6 +287,9 @@ int ACompressedFlatIndexReader::UnzipBlock(uint32_t offset, uint32_t lengthWord,
     if (SeekIndex(offset, SEEK_SET) != 0) return -1;
   }
 
+  // Blocks unpacked into the cache above need no temporary name.
+  GenTempFileName(static_cast<int64_t>(offset), false);
+  if (!m_tempFileName[0]) return -1;
   long long tempSize = 0;
   int taken = TakeExistingTemp(&tempSize);
   if (taken == 0 || taken < 0) {

@@ -267,7 +267,7 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
       int d = static_cast<int>(doc);
       if (ranked && counts && counts[d] != 255) counts[d]++;
       if (k >= 1) {
-        if (bits) bits->CBitHits::SetResultAt(d, 1);
+        if (bits) bits->SetBit(d);
       } else if (ranked) {
         int s = (*this)[d];
         // A first occurrence of low weight gives way to the next one.

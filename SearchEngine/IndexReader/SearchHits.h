@@ -107,6 +107,11 @@ class CBitHits : public ASearchHits {
   int Or(const ASearchHits* other);
 
   int ByteCount() const { return m_length > 0 ? ((m_length - 1) / 8) + 1 : (m_data ? 1 : 0); }
+  // SetResultAt(document, 1) inline, for loops over many records.
+  void SetBit(int document) {
+    if (m_data && document >= 0 && document < m_length)
+      m_data[document >> 3] = static_cast<unsigned char>(m_data[document >> 3] | (1u << (document & 7)));
+  }
 };
 
 #endif

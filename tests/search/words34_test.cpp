@@ -248,6 +248,9 @@ TEST_P(Words34, QueriesFindTheirDocuments) {
       {"adó évi", 4, 0, 0, 0, 0, {1}},
       {"adó", 1, 0, 0, 2, 0, {0}},                          // main-title area
       {"adó", 1, 0, 0, 1, 0, {5}},                          // subtitle area
+      {"adó törvény", 1, 0, 0, 2, 0, {0}},                  // a phrase in the main title
+      {"adó törvény", 1, 0, 0, 1, 0, {}},                   // törvény has no hit there
+      {"törvény adó", 3, 0, 0, 1, 0, {}},
       {"a törvény és az", 1, 0, 0, 0, 0, {0, 1, 3, 5}},     // stop words skipped
       {"hogy", 1, 0, 0, 0, -26, {}},                        // only a stop word
       {"adó, törvény.", 1, 0, 0, 0, 0, {0}},                // punctuation separates
