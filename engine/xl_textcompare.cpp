@@ -94,6 +94,8 @@ class OlderState {
   std::vector<Chain> chains_;  // by chain number, each chain's in text order
 };
 
+const size_t kWriteBlock = 64 << 10;
+
 }  // namespace
 
 int xl_text_compare(int older, int newer, char* out, long first, long end, int all, int wait) {
@@ -106,9 +108,21 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
   IO_FILE* f = io_fopen(out, "wb", 0);
   if (!f) return -1;
   std::vector<char> result(XL_PARACOMPARAL_RESULTSIZE);
-  bool ok = io_fputs("\r\n", f) >= 0;
-  auto put = [&](const char* text) {
-    if (ok && (io_fputs(text, f) < 0 || io_fputs("\r\n", f) < 0)) ok = false;
+  // The lines gathered and written in large pieces: through the stream's
+  // small blocks a long text's comparison is a call to the system every
+  // dozen lines.
+  std::string pending = "\r\n";
+  bool ok = true;
+  auto flush = [&] {
+    if (ok && !pending.empty() &&
+        io_fwrite(pending.data(), 1, (unsigned)pending.size(), f) != pending.size())
+      ok = false;
+    pending.clear();
+  };
+  auto line = [&](const char* text) {
+    pending += text;
+    pending += "\r\n";
+    if (pending.size() >= kWriteBlock) flush();
   };
   const OlderState then_state(older);
   long step = end / 18 + 2;
@@ -120,7 +134,7 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
     if (xl_text_paraisinclude(newer, j) > 0) continue;
     if (all != 1 && xl_text_parasele(newer, j) <= 0) {
       if (run) {
-        if (io_fputs("@N~\r\n", f) < 0) ok = false;
+        line("@N~");
         run = false;
       }
       continue;
@@ -131,21 +145,22 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
     long found = chain >= 0 ? then_state.find(chain, last + 1) : -1;
     if (found < 0) {
       xl_paracomparal_insert(now.c_str(), result.data(), (int)result.size());
-      put(result.data());
+      line(result.data());
     } else {
       if (run && last >= 0)
         for (long k = last + 1; k < found && ok; k++) {
           if (then_state.include(k)) continue;
           xl_paracomparal_delete(then_state.markup(k), result.data(), (int)result.size());
-          put(result.data());
+          line(result.data());
         }
       xl_paracomparal(then_state.markup(found), now.c_str(), result.data(), (int)result.size());
-      put(result.data());
+      line(result.data());
       last = found;
     }
     run = true;
   }
-  if (ok && run && io_fputs("@N~\r\n", f) < 0) ok = false;
+  if (run) line("@N~");
+  flush();
   if (io_fclose(f) != 0) ok = false;
   return ok ? 0 : -1;
 }
