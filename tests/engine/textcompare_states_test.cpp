@@ -27,6 +27,8 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "search/xl_lists.h"
+#include "tests/support/app_double.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -276,6 +278,46 @@ TEST(TextCompare, ParagraphsOfBothStatesAreTheirOwnInAnyOrder) {
     xl_list_clearbuffers(states.newer);
     for (long p : shuffled)
       for (const Reading& r : readings) ASSERT_NO_FATAL_FAILURE(check(r, p, "alternately"));
+  }
+}
+
+// A comparison whose file meets the kernel's file-size limit (in a child
+// process, the retry question answered No) fails and leaves no crash;
+// one that just fits is whole.
+TEST(TextCompare, FileSizeLimitFailsTheComparison) {
+  const std::vector<Case> all = cases();
+  States states(all.back().paras);
+  ASSERT_NO_FATAL_FAILURE(states.open());
+  const long count = xl_text_paracount(states.newer);
+  char file[4096] = "";
+  ASSERT_EQ(0, xl_text_compare(states.older, states.newer, file, 0, count, 1, 0));
+  const std::string want = xttest::file_text(file);
+  std::remove(file);
+  const long size = (long)want.size();
+  ASSERT_GT(size, 4096);
+  struct Limit {
+    const char* what;
+    long bytes;
+    int rc;
+  };
+  const Limit limits[] = {
+      {"far below the text", 1000, -1},
+      {"one byte short: the last piece fails", size - 1, -1},
+      {"exactly the text", size, 0},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.what);
+    int r = xttest::with_fsize_limit(l.bytes, [&]() {
+      AppDouble app;
+      app.default_answer = HMB_IDNO;
+      char out[4096] = "";
+      int code = 0;
+      if (xl_text_compare(states.older, states.newer, out, 0, count, 1, 0) != l.rc) code |= 1;
+      if (l.rc == 0 && xttest::file_text(out) != want) code |= 2;
+      std::remove(out);
+      return code;
+    });
+    EXPECT_EQ(0, r) << "1: the result differs; 2: the text differs; -1: the child died";
   }
 }
 
