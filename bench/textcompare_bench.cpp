@@ -8,7 +8,8 @@
 // paragraphs) shows whether the comparison stays linear in the paragraphs,
 // in time and in memory: the peak of the heap memory the comparison holds
 // beyond what was allocated before it is reported beside each, counted by
-// this program's own malloc, which forwards to the C library's.
+// this program's own malloc, which forwards to the C library's, with the
+// CPU time per paragraph and the page faults of a comparison.
 // Then the word matching inside one paragraph of 300, 3,000 and 30,000 words
 // with ten words changed, both directions as the comparison makes them, with
 // the search through every pair of equal words (tests/support/
@@ -17,6 +18,7 @@
 
 #include <errno.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -118,9 +120,12 @@ xtfix::Database law(int paras, int new_pct) {
   return db;
 }
 
-// One installation per (paragraphs, share, road) with both states open:
-// with the engine's memory bound for texts and work files, or with a bound
-// of 0 (every work file on disk), which large texts take anyway.
+// The roads of a text: through files (a memory bound of 0: every work file
+// on disk), as the engine goes (its memory bound for texts and work files:
+// files past 16 MiB), and in memory whatever its size (a bound of 1 GiB).
+enum Road { kFiles = 0, kEngine = 1, kMemory = 2 };
+
+// One installation per (paragraphs, share, road) with both states open.
 struct Env {
   std::unique_ptr<xtopen::Installed> inst;
   int newer = -1, older = -1;
@@ -128,8 +133,9 @@ struct Env {
   bool ok = false;
   long old_bound = -1;
 
-  Env(int paras, int new_pct, bool in_memory) {
-    if (!in_memory) old_bound = xl_text_setmembound(0);
+  Env(int paras, int new_pct, int road) {
+    if (road == kFiles) old_bound = xl_text_setmembound(0);
+    if (road == kMemory) old_bound = xl_text_setmembound(1L << 30);
     xtfix::Installation in;
     in.databases.push_back(law(paras, new_pct));
     inst = std::make_unique<xtopen::Installed>(in);
@@ -168,21 +174,27 @@ struct Env {
   }
 };
 
-Env& env(int paras, int new_pct, bool in_memory = true) {
-  static std::tuple<int, int, bool> key{-1, -1, true};
+Env& env(int paras, int new_pct, int road) {
+  static std::tuple<int, int, int> key{-1, -1, -1};
   static std::unique_ptr<Env> e;
-  if (!e || key != std::make_tuple(paras, new_pct, in_memory)) {
+  if (!e || key != std::make_tuple(paras, new_pct, road)) {
     e.reset();  // one engine at a time
-    e = std::make_unique<Env>(paras, new_pct, in_memory);
-    key = {paras, new_pct, in_memory};
+    e = std::make_unique<Env>(paras, new_pct, road);
+    key = {paras, new_pct, road};
   }
   return *e;
 }
 
-// Wall and CPU milliseconds of one call.
+// Wall and CPU milliseconds of one call and the page faults it took.
 struct Took {
-  double ms = 0, cpu_ms = 0;
+  double ms = 0, cpu_ms = 0, faults = 0;
 };
+
+long minor_faults() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
 
 double cpu_now_ms() {
   timespec t;
@@ -194,9 +206,11 @@ template <typename F>
 Took timed(F&& f) {
   const auto t0 = std::chrono::steady_clock::now();
   const double c0 = cpu_now_ms();
+  const long f0 = minor_faults();
   f();
   Took t;
   t.cpu_ms = cpu_now_ms() - c0;
+  t.faults = (double)(minor_faults() - f0);
   t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
   return t;
 }
@@ -243,14 +257,14 @@ long lines_of(const char* path) {
 // file must hold a line for every paragraph the reference read in the
 // newer state, the leading empty line and the closing mark.
 void BM_TextCompare(benchmark::State& state) {
-  Env& e = env((int)state.range(0), (int)state.range(1), state.range(2) != 0);
+  Env& e = env((int)state.range(0), (int)state.range(1), (int)state.range(2));
   if (!e.ok) {
     state.SkipWithError(e.why.c_str());
     return;
   }
   long count = xl_text_paracount(e.newer);
   size_t added = 0;
-  std::vector<double> warm, warm_cpu, ref, ref_cpu;
+  std::vector<double> warm, warm_cpu, warm_faults, ref, ref_cpu;
   Took first;
   bool is_first = true;
   for (auto _ : state) {
@@ -271,6 +285,7 @@ void BM_TextCompare(benchmark::State& state) {
     } else {
       warm.push_back(c.ms);
       warm_cpu.push_back(c.cpu_ms);
+      warm_faults.push_back(c.faults);
     }
     const long lines = lines_of(file);
     std::remove(file);
@@ -289,24 +304,27 @@ void BM_TextCompare(benchmark::State& state) {
   state.counters["first_cpu_ms"] = first.cpu_ms;
   state.counters["warm_ms"] = median(warm);
   state.counters["warm_cpu_ms"] = median(warm_cpu);
+  state.counters["warm_faults"] = median(warm_faults);
+  if (count > 0) state.counters["cpu_us_per_para"] = median(warm_cpu) * 1e3 / (double)count;
   state.counters["ref_ms"] = median(ref);
   state.counters["ref_cpu_ms"] = median(ref_cpu);
   if (median(ref_cpu) > 0) state.counters["cpu_ratio"] = median(warm_cpu) / median(ref_cpu);
 }
-// Arguments: paragraphs, the share new (percent), 1 with the engine's
-// memory bound, 0 through files.
+// Arguments: paragraphs, the share new (percent), the road (Road).
 BENCHMARK(BM_TextCompare)
-    ->ArgsProduct({{300, 3000}, {0, 50, 100}, {1}})
-    ->Args({30000, 50, 1})
-    ->Args({30000, 50, 0})
+    ->ArgsProduct({{300, 3000}, {0, 50, 100}, {kEngine}})
+    ->Args({30000, 50, kEngine})
+    ->Args({30000, 50, kFiles})
     ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-// The growth series: 30,000 to 300,000 paragraphs, every second new. The
-// texts of 100,000 paragraphs and more are past the memory bound.
+// The growth series: 30,000 (above) to 300,000 paragraphs, every second
+// new. The texts of 100,000 paragraphs and more are past the memory bound;
+// 300,000 also in memory, which tells the road's cost from the size's.
 BENCHMARK(BM_TextCompare)
-    ->Args({100000, 50, 1})
-    ->Args({300000, 50, 1})
+    ->Args({100000, 50, kEngine})
+    ->Args({300000, 50, kEngine})
+    ->Args({300000, 50, kMemory})
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -141,8 +140,65 @@ struct Segments {
   }
 };
 
-void cut_segments(const char* text, int len, Segments* s,
-                  std::unordered_map<std::string_view, int>* ids) {
+// Word ids of both texts, in the order of first sight. Open addressing over
+// one table kept from one paragraph to the next: a node allocated and freed
+// for every word cost more than the rest of cutting a text.
+class WordIds {
+ public:
+  void clear() {
+    for (uint32_t k : used_) slot_[k] = -1;
+    used_.clear();
+    words_.clear();
+  }
+  int size() const { return (int)words_.size(); }
+  // The id of w, a new one when it was not seen.
+  int id(std::string_view w) {
+    if ((words_.size() + 1) * 2 > slot_.size()) grow();
+    const size_t mask = slot_.size() - 1;
+    for (size_t k = hash(w) & mask;; k = (k + 1) & mask) {
+      const int at = slot_[k];
+      if (at < 0) {
+        slot_[k] = (int)words_.size();
+        used_.push_back((uint32_t)k);
+        words_.push_back(w);
+        return slot_[k];
+      }
+      if (words_[(size_t)at] == w) return at;
+    }
+  }
+  // The id of w, -1 when it was not seen.
+  int find(std::string_view w) const {
+    if (slot_.empty()) return -1;
+    const size_t mask = slot_.size() - 1;
+    for (size_t k = hash(w) & mask;; k = (k + 1) & mask) {
+      const int at = slot_[k];
+      if (at < 0 || words_[(size_t)at] == w) return at;
+    }
+  }
+
+ private:
+  static size_t hash(std::string_view w) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : w) h = (h ^ c) * 1099511628211ull;
+    return (size_t)(h ^ (h >> 29));
+  }
+  void grow() {
+    slot_.assign(slot_.empty() ? 256 : slot_.size() * 2, -1);
+    used_.clear();
+    const size_t mask = slot_.size() - 1;
+    for (size_t id = 0; id < words_.size(); id++) {
+      size_t k = hash(words_[id]) & mask;
+      while (slot_[k] >= 0) k = (k + 1) & mask;
+      slot_[k] = (int)id;
+      used_.push_back((uint32_t)k);
+    }
+  }
+  std::vector<int> slot_;                // id at each place, -1 free
+  std::vector<uint32_t> used_;           // places taken, for a quick clear
+  std::vector<std::string_view> words_;  // word of each id
+};
+
+void cut_segments(const char* text, int len, Segments* s, WordIds* ids) {
   s->text = text;
   int i = 0;
   while (i < len) {
@@ -154,8 +210,7 @@ void cut_segments(const char* text, int len, Segments* s,
     s->off.push_back(start);
     s->wlen.push_back(w);
     s->sep.push_back(sep);
-    auto ins = ids->emplace(std::string_view(text + start, (size_t)w), (int)ids->size());
-    s->word.push_back(ins.first->second);
+    s->word.push_back(ids->id(std::string_view(text + start, (size_t)w)));
   }
   s->off.push_back(len);
 }
@@ -454,7 +509,7 @@ int match_mask(const char* first, int a, const char* second, int b, char* mask, 
   // compared one after another, and fresh memory for each costs more than
   // the matching of most of them.
   static Matcher m;
-  static std::unordered_map<std::string_view, int> ids;
+  static WordIds ids;
   m.S.clear();
   m.P.clear();
   m.empty_word = -1;
@@ -466,8 +521,7 @@ int match_mask(const char* first, int a, const char* second, int b, char* mask, 
   const Segments& S = m.S;
   const Segments& P = m.P;
   const int nS = S.count();
-  auto empty = ids.find(std::string_view());
-  if (empty != ids.end()) m.empty_word = empty->second;
+  m.empty_word = ids.find(std::string_view());
   for (int i = 0, run = 0; i < P.count(); i++) {
     run = P.wlen[i] == 0 ? run + 1 : 0;
     if (run > m.lone_run) m.lone_run = run;
@@ -480,7 +534,7 @@ int match_mask(const char* first, int a, const char* second, int b, char* mask, 
   m.pw[0] = 1;
   for (size_t k = 1; k < longer; k++) m.pw[k] = m.pw[k - 1] * kHashBase;
 
-  const int nWords = (int)ids.size();
+  const int nWords = ids.size();
   m.head.assign((size_t)nWords + 1, 0);
   m.where.resize((size_t)nS);
   for (int j = 0; j < nS; j++) m.head[S.word[j] + 1]++;

@@ -84,11 +84,36 @@ int xl_text_styles(char* text, long room) {
   return 0;
 }
 
+// The text read ahead of the paragraph reader: a text's paragraphs are read
+// in order (the comparison, the search, the window's next screen), and the
+// stream's small blocks would cost a call to the system every few of them.
+// Held from xl_textahead_org, emptied with the record windows whenever
+// another list becomes current.
+static char ahead[XL_TEXTBUF];
+static long ahead_len = 0;
+static IO_FILE* ahead_file = nullptr;
+
+// The text bytes [offset, offset + length) into buf from what is read ahead,
+// reading ahead from offset first when they are not there. 0 or -1.
+static int read_ahead(long offset, long length, char* buf) {
+  if (xl_textahead_org < 0 || ahead_file != xl_f_text || offset < xl_textahead_org ||
+      offset + length > xl_textahead_org + ahead_len) {
+    xl_textahead_org = -1;
+    if (io_fseek(xl_f_text, offset, SEEK_SET) != 0) return -1;
+    // Short at the end of the text: a part is all there is to read ahead.
+    unsigned got = io_fread(ahead, 1, sizeof ahead, xl_f_text);
+    if (got < (unsigned)length) return -1;
+    xl_textahead_org = offset;
+    ahead_len = (long)got;
+    ahead_file = xl_f_text;
+  }
+  memcpy(buf, ahead + (offset - xl_textahead_org), (size_t)length);
+  return 0;
+}
+
 int xl_get_text_para(long offset, long length) {
   if (!xl_f_text || !para_puff || offset < 0 || length < 0 || length >= XL_TEXTBUF) return -1;
-  if (io_fseek(xl_f_text, offset, SEEK_SET) != 0) return -1;
-  if (length > 0 && io_fread(para_puff, 1, (unsigned)length, xl_f_text) != (unsigned)length)
-    return -1;
+  if (length > 0 && read_ahead(offset, length, para_puff) != 0) return -1;
   para_puff[length] = 0;
   xlYc_seek(offset);
   xlYc_block(para_puff, length);

@@ -84,6 +84,7 @@ long xl_cimcache_org = -1;
 int xl_cimcache_file = 0;
 long xl_cimcache_pos = -1;
 long xl_parapos = -1;
+long xl_textahead_org = -1;
 long xl_linepos = -1;
 char* xl_linebuf = nullptr;
 char* xl_linerec = nullptr;
@@ -115,6 +116,7 @@ void windows_empty() {
   xl_cimcache_org = -1;
   xl_cimcache_pos = -1;
   xl_parapos = -1;
+  xl_textahead_org = -1;
   xl_linepos = -1;
 }
 

@@ -310,6 +310,8 @@ extern long xl_cimcache_org;    // first line of the cached title block, -1 none
 extern int xl_cimcache_file;    // title file number of the cached block
 extern long xl_cimcache_pos;    // last line read from the cache, -1 none
 extern long xl_parapos;         // paragraph number held in the paragraph buffer, -1
+extern long xl_textahead_org;   // text offset of the bytes read ahead of the paragraph
+                                // reader (xl_get_text_para), -1 none
 extern long xl_linepos;         // line position of the line buffer, -1
 
 extern char* xl_linebuf;        // LINESIZE*8 bytes

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
@@ -20,59 +20,81 @@
 
 namespace {
 
-bool is_include(int slot, long para) { return xl_text_paraisinclude(slot, para) > 0; }
-
-std::string markup(int slot, long para) {
-  const char* m = xl_text_para(slot, para);
-  return m ? m : "";
-}
-
 // The older state read once, in one pass: its paragraphs' markup, which of
 // them are includes, and its paragraphs by chain number in text order. Every
 // switch between the two open states closes and reopens their files, so the
 // comparison reads the older state here and only the newer one in its loop;
 // and finding the first paragraph of a chain after the last match costs a
-// look-up instead of a scan of the rest of the text.
+// look-up instead of a scan of the rest of the text. Flat arrays, so that a
+// text of a few hundred thousand paragraphs costs a few allocations rather
+// than some for each paragraph, and the markup is handed out in place.
 class OlderState {
  public:
   explicit OlderState(int slot) {
     long count = xl_text_paracount(slot);
     if (count < 0) count = 0;
-    include_.resize((size_t)count);
-    start_.reserve((size_t)count + 1);
+    markup_.assign((size_t)count, "");
+    include_.assign((size_t)count, 0);
     for (long p = 0; p < count; p++) {
-      start_.push_back(text_.size());
+      // Only the chain finder's paragraphs are compared or shown as gone: it
+      // passes over includes and paragraphs it cannot tell.
       int inc = xl_text_paraisinclude(slot, p);
       include_[(size_t)p] = inc > 0;
-      const char* m = xl_text_para(slot, p);
-      if (m) text_ += m;
-      // The chain finder passes over includes and paragraphs it cannot tell.
       if (inc != 0) continue;
-      long chain = xl_text_lancolasiname(slot, p);
-      if (chain >= 0) paras_[chain].push_back(p);
+      const char* m = xl_text_para(slot, p);
+      if (!m) continue;
+      markup_[(size_t)p] = keep(m);
+      long chain = xl_markup_lancolasiname(m);
+      if (chain >= 0) chains_.push_back({chain, p});
     }
-    start_.push_back(text_.size());
+    // In text order already; a stable sort keeps each chain's paragraphs so
+    // when the chain numbers do not rise all the way.
+    auto by_chain = [](const Chain& a, const Chain& b) { return a.chain < b.chain; };
+    if (!std::is_sorted(chains_.begin(), chains_.end(), by_chain))
+      std::stable_sort(chains_.begin(), chains_.end(), by_chain);
   }
-  long count() const { return (long)include_.size(); }
+  long count() const { return (long)markup_.size(); }
   bool include(long p) const { return p >= 0 && p < count() && include_[(size_t)p]; }
-  std::string markup(long p) const {
-    if (p < 0 || p >= count()) return "";
-    return text_.substr(start_[(size_t)p], start_[(size_t)p + 1] - start_[(size_t)p]);
-  }
+  // Valid while the state lives.
+  const char* markup(long p) const { return p >= 0 && p < count() ? markup_[(size_t)p] : ""; }
   // First paragraph of `chain` at or after `from`, or -1.
   long find(long chain, long from) const {
-    auto it = paras_.find(chain);
-    if (it == paras_.end()) return -1;
-    auto at = std::lower_bound(it->second.begin(), it->second.end(), from);
-    return at == it->second.end() ? -1 : *at;
+    auto at = std::lower_bound(chains_.begin(), chains_.end(), Chain{chain, from},
+                               [](const Chain& a, const Chain& b) {
+                                 return a.chain != b.chain ? a.chain < b.chain : a.para < b.para;
+                               });
+    return at != chains_.end() && at->chain == chain ? at->para : -1;
   }
 
  private:
-  std::string text_;           // every paragraph's markup, one after another
-  std::vector<size_t> start_;  // where each begins; one more for the end
-  std::vector<bool> include_;
-  std::unordered_map<long, std::vector<long>> paras_;
+  // A copy of text in the blocks: filled blocks are never moved, so the
+  // markup is copied once and the peak stays near what is kept.
+  const char* keep(const char* text) {
+    const size_t n = strlen(text) + 1;
+    if (n > room_) {
+      room_ = std::max(n, kBlock);
+      blocks_.emplace_back(new char[room_]);
+      at_ = blocks_.back().get();
+    }
+    char* copy = at_;
+    memcpy(copy, text, n);
+    at_ += n;
+    room_ -= n;
+    return copy;
+  }
+  static constexpr size_t kBlock = 1 << 20;
+  struct Chain {
+    long chain, para;
+  };
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* at_ = nullptr;
+  size_t room_ = 0;
+  std::vector<const char*> markup_;  // each paragraph's, in the blocks ("" for includes)
+  std::vector<char> include_;
+  std::vector<Chain> chains_;  // by chain number, each chain's in text order
 };
+
+const size_t kWriteBlock = 64 << 10;
 
 }  // namespace
 
@@ -86,46 +108,59 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
   IO_FILE* f = io_fopen(out, "wb", 0);
   if (!f) return -1;
   std::vector<char> result(XL_PARACOMPARAL_RESULTSIZE);
-  bool ok = io_fputs("\r\n", f) >= 0;
-  auto put = [&](const char* text) {
-    if (ok && (io_fputs(text, f) < 0 || io_fputs("\r\n", f) < 0)) ok = false;
+  // The lines gathered and written in large pieces: through the stream's
+  // small blocks a long text's comparison is a call to the system every
+  // dozen lines.
+  std::string pending = "\r\n";
+  bool ok = true;
+  auto flush = [&] {
+    if (ok && !pending.empty() &&
+        io_fwrite(pending.data(), 1, (unsigned)pending.size(), f) != pending.size())
+      ok = false;
+    pending.clear();
+  };
+  auto line = [&](const char* text) {
+    pending += text;
+    pending += "\r\n";
+    if (pending.size() >= kWriteBlock) flush();
   };
   const OlderState then_state(older);
   long step = end / 18 + 2;
   long last = -1;  // last matched paragraph of the older version
+  std::string now;  // the newer paragraph's markup, its room kept
   bool run = false;
   for (long j = first; j < end && ok; j++) {
     if (wait == 1 && (j - first) % step == 0) xl_waitfv((int)end, (int)j, 0);
-    if (is_include(newer, j)) continue;
+    if (xl_text_paraisinclude(newer, j) > 0) continue;
     if (all != 1 && xl_text_parasele(newer, j) <= 0) {
       if (run) {
-        if (io_fputs("@N~\r\n", f) < 0) ok = false;
+        line("@N~");
         run = false;
       }
       continue;
     }
-    std::string now = markup(newer, j);
-    long chain = xl_text_lancolasiname(newer, j);
+    const char* m = xl_text_para(newer, j);
+    now.assign(m ? m : "");
+    long chain = xl_markup_lancolasiname(now.c_str());
     long found = chain >= 0 ? then_state.find(chain, last + 1) : -1;
     if (found < 0) {
       xl_paracomparal_insert(now.c_str(), result.data(), (int)result.size());
-      put(result.data());
+      line(result.data());
     } else {
       if (run && last >= 0)
         for (long k = last + 1; k < found && ok; k++) {
           if (then_state.include(k)) continue;
-          std::string gone = then_state.markup(k);
-          xl_paracomparal_delete(gone.c_str(), result.data(), (int)result.size());
-          put(result.data());
+          xl_paracomparal_delete(then_state.markup(k), result.data(), (int)result.size());
+          line(result.data());
         }
-      std::string then = then_state.markup(found);
-      xl_paracomparal(then.c_str(), now.c_str(), result.data(), (int)result.size());
-      put(result.data());
+      xl_paracomparal(then_state.markup(found), now.c_str(), result.data(), (int)result.size());
+      line(result.data());
       last = found;
     }
     run = true;
   }
-  if (ok && run && io_fputs("@N~\r\n", f) < 0) ok = false;
+  if (run) line("@N~");
+  flush();
   if (io_fclose(f) != 0) ok = false;
   return ok ? 0 : -1;
 }

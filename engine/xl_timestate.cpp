@@ -274,12 +274,20 @@ int xl_cimmut_paraisverdanis(int slot, const char* title) {
   return strstr(name, ".TV ") || strstr(name, ".TVT ") || strstr(name, ".TVE ") ? 1 : 0;
 }
 
-long xl_text_lancolasiname(int slot, long para) {
-  if (!xl_list_rec(slot)) return -1;
-  char* f = xl_get_bori(slot, nullptr, para, 1, '1', 0, 0);
+// The number in a "1" field as xl_get_bori gives it, or -1.
+static long chain_of(const char* f) {
   unsigned long v;
   if (!f || f[0] == 0 || f[1] == ' ' || sscanf(f + 1, "%lx", &v) != 1) return -1;
   return (long)v;
+}
+
+long xl_text_lancolasiname(int slot, long para) {
+  if (!xl_list_rec(slot)) return -1;
+  return chain_of(xl_get_bori(slot, nullptr, para, 1, '1', 0, 0));
+}
+
+long xl_markup_lancolasiname(const char* markup) {
+  return markup ? chain_of(xl_get_bori(-1, (char*)markup, 0, 1, '1', 0, 0)) : -1;
 }
 
 long xl_get_commentcount(const char* path) {

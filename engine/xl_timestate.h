@@ -56,6 +56,8 @@ int xl_text_parainfo(int slot, long para, char* from, char* to, int len);
 int xl_cimmut_paraisverdanis(int slot, const char* title);
 // Chain number of a paragraph (its "1" field in hexadecimal), or -1.
 long xl_text_lancolasiname(int slot, long para);
+// The same from a paragraph's markup as xl_text_para gives it.
+long xl_markup_lancolasiname(const char* markup);
 // Number of 18-byte records of a comment index file (0 when missing).
 long xl_get_commentcount(const char* path);
 

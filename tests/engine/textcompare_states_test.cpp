@@ -5,10 +5,13 @@
 // state from after the last match, reading both states paragraph by
 // paragraph), for every paragraph and for a selection, with the states'
 // work files in memory and on disk (a bound of 0, the road of large
-// texts), and on a long law made at random.
+// texts), and on a long law made at random; and the paragraphs of both
+// states read in any order are their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,6 +27,8 @@
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
 #include "search/xl_lists.h"
+#include "tests/support/app_double.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -147,29 +152,47 @@ struct Bound {
   ~Bound() { xl_text_setmembound(old); }
 };
 
+// A law of these paragraphs installed, its newest state and its oldest
+// (the first time state) open.
+struct States {
+  explicit States(const std::vector<xtfix::Paragraph>& paras) {
+    xtfix::Database db = xtopen::laws_db(0);
+    xtfix::Document d = xtopen::law(0);
+    d.paragraphs = paras;
+    db.documents.push_back(d);
+    xtfix::Installation in;
+    in.databases.push_back(db);
+    inst = std::make_unique<xtopen::Installed>(in);
+  }
+  ~States() {
+    if (older >= 0) xl_text_close(older);
+    if (newer >= 0) xl_text_close(newer);
+  }
+  void open() {
+    ASSERT_TRUE(inst->ok()) << inst->error();
+    ASSERT_EQ(0, inst->start());
+    newer = xl_list_freemt();
+    ASSERT_GE(newer, 0);
+    ASSERT_GE(xl_list_open(-1, newer, 1, inst->db().documents[0].title_line.c_str(),
+                           xl_dbase_no2dt(1), 0, 0, 1),
+              0);
+    older = xl_text_openreference(newer, inst->db().documents[0].file_name.c_str());
+    ASSERT_GE(older, 0);
+    idostru t;
+    ASSERT_GE(xl_time_open(older), 2);
+    ASSERT_EQ(0, xl_time_data(0, &t));
+    xl_time_close();
+    ASSERT_EQ(0, xl_text_setdate(older, t.from, t.to, 0));
+    ASSERT_EQ(0, xl_text_reopen(older));
+  }
+  std::unique_ptr<xtopen::Installed> inst;
+  int newer = -1, older = -1;
+};
+
 void check_case(const Case& c) {
-  xtfix::Database db = xtopen::laws_db(0);
-  xtfix::Document d = xtopen::law(0);
-  d.paragraphs = c.paras;
-  db.documents.push_back(d);
-  xtfix::Installation in;
-  in.databases.push_back(db);
-  xtopen::Installed inst(in);
-  ASSERT_TRUE(inst.ok()) << inst.error();
-  ASSERT_EQ(0, inst.start());
-  int newer = xl_list_freemt();
-  ASSERT_GE(newer, 0);
-  ASSERT_GE(xl_list_open(-1, newer, 1, inst.db().documents[0].title_line.c_str(),
-                         xl_dbase_no2dt(1), 0, 0, 1),
-            0);
-  int older = xl_text_openreference(newer, d.file_name.c_str());
-  ASSERT_GE(older, 0);
-  idostru t;
-  ASSERT_GE(xl_time_open(older), 2);
-  ASSERT_EQ(0, xl_time_data(0, &t));
-  xl_time_close();
-  ASSERT_EQ(0, xl_text_setdate(older, t.from, t.to, 0));
-  ASSERT_EQ(0, xl_text_reopen(older));
+  States states(c.paras);
+  ASSERT_NO_FATAL_FAILURE(states.open());
+  const int newer = states.newer, older = states.older;
   long count = xl_text_paracount(newer);
   ASSERT_GT(count, 0);
   for (int all : {1, 0}) {
@@ -185,8 +208,6 @@ void check_case(const Case& c) {
     EXPECT_EQ(want, got);
     EXPECT_NE(std::string::npos, got.find("@V~@G")) << "the text holds change marks";
   }
-  xl_text_close(older);
-  xl_text_close(newer);
 }
 
 TEST(TextCompare, WritesWhatThePlainAlgorithmWrites) {
@@ -197,6 +218,106 @@ TEST(TextCompare, WritesWhatThePlainAlgorithmWrites) {
       SCOPED_TRACE(c.name);
       check_case(c);
     }
+  }
+}
+
+// The comparison reads one state's paragraphs in order and the other's in
+// between, and the engine reads a text ahead of the paragraph asked for:
+// every paragraph of both states, read in text order, backwards and
+// alternately between the states with their caches emptied, is its own, on
+// texts several times longer than what is read ahead at once.
+TEST(TextCompare, ParagraphsOfBothStatesAreTheirOwnInAnyOrder) {
+  const int kChains = 900;
+  auto text = [](char state, int k) {
+    char head[32];
+    std::snprintf(head, sizeof head, "@1%x~%c%d ", k + 1, state, k);
+    std::string t = head;
+    for (int w = 0; w < 12; w++) t += std::string(1, state) + std::to_string(k * 13 + w) + " szoveg ";
+    return t;
+  };
+  std::vector<xtfix::Paragraph> paras;
+  for (int k = 0; k < kChains; k++) {
+    paras.push_back(older_only(text('O', k)));
+    paras.push_back(newer_only(text('N', k)));
+  }
+  for (long bound : {(long)XL_TEXT_MEMBOUND, 0L}) {
+    SCOPED_TRACE(bound ? "work files in memory" : "work files on disk");
+    Bound keep(bound);
+    States states(paras);
+    ASSERT_NO_FATAL_FAILURE(states.open());
+    struct Reading {
+      int slot;
+      char state;
+    };
+    // The paragraph's own text after the state's day field.
+    auto own = [](const char* m, const std::string& t) {
+      std::string got = m ? m : "<null>";
+      return got.size() >= t.size() ? got.substr(got.size() - t.size()) : got;
+    };
+    const Reading readings[] = {{states.older, 'O'}, {states.newer, 'N'}};
+    auto check = [&](const Reading& r, long p, const char* how) {
+      const std::string t = text(r.state, (int)p);
+      ASSERT_EQ(t, own(xl_text_para(r.slot, p), t)) << how;
+    };
+    for (const Reading& r : readings) {
+      ASSERT_EQ(kChains, xl_text_paracount(r.slot));
+      for (long p = 0; p < kChains; p++) ASSERT_NO_FATAL_FAILURE(check(r, p, "in text order"));
+    }
+    std::vector<long> order(kChains);
+    for (long p = 0; p < kChains; p++) order[(size_t)p] = kChains - 1 - p;
+    std::vector<long> shuffled = order;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    for (const std::vector<long>* o : {&order, &shuffled}) {
+      const char* how = o == &order ? "backwards" : "at random";
+      for (const Reading& r : readings) {
+        xl_list_clearbuffers(r.slot);
+        for (long p : *o) ASSERT_NO_FATAL_FAILURE(check(r, p, how));
+      }
+    }
+    xl_list_clearbuffers(states.older);
+    xl_list_clearbuffers(states.newer);
+    for (long p : shuffled)
+      for (const Reading& r : readings) ASSERT_NO_FATAL_FAILURE(check(r, p, "alternately"));
+  }
+}
+
+// A comparison whose file meets the kernel's file-size limit (in a child
+// process, the retry question answered No) fails and leaves no crash;
+// one that just fits is whole.
+TEST(TextCompare, FileSizeLimitFailsTheComparison) {
+  const std::vector<Case> all = cases();
+  States states(all.back().paras);
+  ASSERT_NO_FATAL_FAILURE(states.open());
+  const long count = xl_text_paracount(states.newer);
+  char file[4096] = "";
+  ASSERT_EQ(0, xl_text_compare(states.older, states.newer, file, 0, count, 1, 0));
+  const std::string want = xttest::file_text(file);
+  std::remove(file);
+  const long size = (long)want.size();
+  ASSERT_GT(size, 4096);
+  struct Limit {
+    const char* what;
+    long bytes;
+    int rc;
+  };
+  const Limit limits[] = {
+      {"far below the text", 1000, -1},
+      {"one byte short: the last piece fails", size - 1, -1},
+      {"exactly the text", size, 0},
+  };
+  for (const Limit& l : limits) {
+    SCOPED_TRACE(l.what);
+    int r = xttest::with_fsize_limit(l.bytes, [&]() {
+      AppDouble app;
+      app.default_answer = HMB_IDNO;
+      char out[4096] = "";
+      int code = 0;
+      if (xl_text_compare(states.older, states.newer, out, 0, count, 1, 0) != l.rc) code |= 1;
+      if (l.rc == 0 && xttest::file_text(out) != want) code |= 2;
+      std::remove(out);
+      return code;
+    });
+    EXPECT_EQ(0, r) << "1: the result differs; 2: the text differs; -1: the child died";
   }
 }
 
