@@ -4,8 +4,9 @@
 // log (XT_TESTLOG) telling when a step is done:
 // - the start: from the start of the process to its frame shown with its
 //   menus, tool bar and status line (the "status" line of the log), against
-//   a bare Motif main window with a menu bar (this program started again as
-//   that window) until its first exposure; the two alternate in one loop;
+//   a bare Motif main window with a menu bar whose labels draw with Xft in
+//   the program's face (this program started again as that window) until
+//   its first exposure; the two alternate in one loop;
 // - opening the 3,000-paragraph law (row 22 of database 1's title index)
 //   with Return, from the key to the text window's first paint done (the
 //   caret report its window makes once it is up), the window closed again

@@ -899,6 +899,38 @@ void tool_crossing(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   }
 }
 
+// What a toolbar shows, entry by entry (the tips in the language of the
+// moment).
+struct ToolLook {
+  std::string picture, label, tip;
+  short command;
+  int kind;
+  bool operator==(const ToolLook& o) const {
+    return picture == o.picture && label == o.label && tip == o.tip && command == o.command &&
+           kind == o.kind;
+  }
+};
+
+std::vector<ToolLook> tool_looks(const tag_ToolBarStr* table) {
+  std::vector<ToolLook> v;
+  for (const tag_ToolBarStr* e = table; e && e->kind != -1; e++) {
+    ToolLook l{"", "", "", e->command, e->kind};
+    if (e->picture) l.picture = std::string(tk_srcdir()) + e->picture;
+    if (e->text && *e->text) {
+      l.label = dlg_shown_text(e->text, 159);
+      l.tip = dlg_shown_text(e->text, 50);
+    }
+    v.push_back(l);
+  }
+  return v;
+}
+
+// The main frame's toolbar and what it was built to show: a reload that
+// would show the same keeps its buttons (building them reads every picture
+// file; the start's options load asks for the toolbar the frame has).
+Widget looks_built_for = nullptr;
+std::vector<ToolLook> looks_built;
+
 }  // namespace
 
 Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
@@ -949,6 +981,10 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
   KbdPopupMenu(tb);
   tk_sync_tool_states(frame);
   XtManageChild(tb);
+  if (frame == FirstWin) {
+    looks_built_for = tb;
+    looks_built = tool_looks(table);
+  }
   return tb;
 }
 
@@ -968,6 +1004,10 @@ void tk_sync_tool_states(WindowData_tag* frame) {
 void ReLoadToolBar(tag_ToolBarStr* table) {
   if (!FirstWin) return;
   Widget old = FirstWin->w[FW_TOOLBAR];
+  if (old && old == looks_built_for && tool_looks(table) == looks_built) {
+    tk_sync_tool_states(FirstWin);
+    return;
+  }
   bool hidden = old && !XtIsManaged(old);
   if (FirstWin->tippending && FirstWin->tiptimer) XtRemoveTimeOut(FirstWin->tiptimer);
   if (FirstWin->tipshell) XtDestroyWidget(FirstWin->tipshell);
