@@ -4,8 +4,9 @@
 // log (XT_TESTLOG) telling when a step is done:
 // - the start: from the start of the process to its frame shown with its
 //   menus, tool bar and status line (the "status" line of the log), against
-//   a bare Motif main window with a menu bar (this program started again as
-//   that window) until its first exposure; the two alternate in one loop;
+//   a bare Motif main window with a menu bar whose labels draw with Xft in
+//   the program's face (this program started again as that window) until
+//   its first exposure; the two alternate in one loop;
 // - opening the 3,000-paragraph law (row 22 of database 1's title index)
 //   with Return, from the key to the text window's first paint done (the
 //   caret report its window makes once it is up), the window closed again
@@ -76,6 +77,7 @@
 #include "tests/support/poll_wait.h"
 #include "tests/support/popups.h"
 #include "tests/support/xserver.h"
+#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -118,6 +120,9 @@ void proc_usage(pid_t pid, double* cpu_ms, double* faults) {
   *cpu_ms = ns / 1e6;
 }
 
+#define XT_BENCH_STR2(x) #x
+#define XT_BENCH_STR(x) XT_BENCH_STR2(x)
+
 // The bare reference: a Motif main window with a menu bar, run when this
 // program is started with XT_BENCH_BARE naming a log file; it writes
 // "exposed" there at its first exposure and then runs until killed.
@@ -140,7 +145,17 @@ __attribute__((constructor)) void bare_window() {
   char name[] = "bare";
   char* argv[] = {name, nullptr};
   XtAppContext app;
-  Widget top = XtVaAppInitialize(&app, "Bare", nullptr, 0, &argc, argv, nullptr, XmNwidth, 800,
+  // Its labels draw with Xft in the program's face, as the program's do:
+  // fontconfig's start and the face's opening are work the same window needs.
+  static String fallback[] = {
+      (String) "*renderTable: xtwidget",
+      (String) "*xtwidget.fontType: FONT_IS_XFT",
+      (String) "*xtwidget.fontName: " TK_WIDGET_FAMILY,
+      (String) "*xtwidget.fontSize: " XT_BENCH_STR(TK_WIDGET_POINTS),
+      (String) "Xft.dpi: 96",
+      nullptr,
+  };
+  Widget top = XtVaAppInitialize(&app, "Bare", nullptr, 0, &argc, argv, fallback, XmNwidth, 800,
                                  XmNheight, 600, NULL);
   Widget main = XmCreateMainWindow(top, (char*)"main", nullptr, 0);
   Widget bar = XmCreateMenuBar(main, (char*)"bar", nullptr, 0);

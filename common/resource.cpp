@@ -180,10 +180,21 @@ const char* DialogFileDamage(const char* file) {
     return what;
   }
   const long size = (long)st.st_size;
+  // Read whole, once: the check jumps from list to list, and every seek of
+  // a stream is a system call that drops what it had read ahead.
+  std::vector<unsigned char> bytes((size_t)(size > 0 ? size : 0));
+  bool whole = bytes.empty() || fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  fclose(f);
+  if (!whole) {
+    snprintf(what, sizeof what, "nem olvasható");
+    return what;
+  }
   // The records are looked at as stored: the readers end a text field
   // themselves, so a field without its zero would not show.
   auto record = [&](long at, unsigned char* b, long n) {
-    return at >= 0 && at <= size - n && fseek(f, at, SEEK_SET) == 0 && fread(b, 1, (size_t)n, f) == (size_t)n;
+    if (at < 0 || at > size - n) return false;
+    memcpy(b, bytes.data() + at, (size_t)n);
+    return true;
   };
   auto closed = [](const unsigned char* field, size_t n) { return memchr(field, 0, n) != nullptr; };
   const char* bad = nullptr;
@@ -227,7 +238,6 @@ const char* DialogFileDamage(const char* file) {
       }
     }
   }
-  fclose(f);
   return bad;
 }
 

@@ -32,19 +32,50 @@
 #include "toolkit/conv.h"
 #include "toolkit/mdi.h"
 #include "toolkit/menu.h"
+#include "toolkit/statusline.h"
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
 
-Cursor tk_font_cursor(Display* d, unsigned shape) {
-  // A context's entries go with the connection that XCloseDisplay ends, so
-  // a later connection never finds a cursor id of an earlier one.
+namespace {
+
+// A context's entries go with the connection that XCloseDisplay ends, so a
+// later connection never finds a cursor id of an earlier one.
+XContext made_cursors() {
   static XContext cursors = XUniqueContext();
+  return cursors;
+}
+
+}  // namespace
+
+Cursor tk_made_font_cursor(Display* d, unsigned shape) {
   XPointer found = nullptr;
-  if (XFindContext(d, (XID)shape + 1, cursors, &found) == 0) return (Cursor)(uintptr_t)found;
+  if (XFindContext(d, (XID)shape + 1, made_cursors(), &found) == 0) return (Cursor)(uintptr_t)found;
+  return 0;
+}
+
+Cursor tk_font_cursor(Display* d, unsigned shape) {
+  if (Cursor c = tk_made_font_cursor(d, shape)) return c;
   Cursor c = XCreateFontCursor(d, shape);
-  XSaveContext(d, (XID)shape + 1, cursors, (XPointer)(uintptr_t)c);
+  XSaveContext(d, (XID)shape + 1, made_cursors(), (XPointer)(uintptr_t)c);
   return c;
 }
+
+int tk_frame_put_up = 0;
+
+void tk_frame_going_up(WindowData_tag* f) {
+  if (f != FirstWin || tk_frame_put_up) return;
+  tk_frame_put_up = 1;
+  // The cursor asked for while the frame was not up yet.
+  if (f->cursorid != LastCurID) MySetCursor(LastCurID);
+}
+
+namespace {
+
+void frame_mapped(Widget, XtPointer client, XEvent* ev, Boolean*) {
+  if (ev->type == MapNotify) tk_frame_going_up((WindowData_tag*)client);
+}
+
+}  // namespace
 
 WindowData_tag* FirstWin = nullptr;
 Display* GlobalDisplay = nullptr;
@@ -285,6 +316,8 @@ WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag
   f->w[FW_MAIN] = mainw;
   if (!parent) {
     FirstWin = f;
+    tk_frame_put_up = 0;
+    XtAddEventHandler(shell, StructureNotifyMask, False, frame_mapped, (XtPointer)f);
   } else {
     parent->next = f;
   }
@@ -367,6 +400,7 @@ int Show(WindowData_tag* f, int on) {
   Widget sh = f->w[FW_SHELL];
   if (on) {
     XtMapWidget(sh);
+    tk_frame_going_up(f);
     if (XtIsRealized(sh)) XRaiseWindow(XtDisplay(sh), XtWindow(sh));
   } else {
     XtUnmapWidget(sh);

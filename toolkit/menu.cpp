@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
@@ -224,16 +225,63 @@ static void log_posted(Widget shell, XtPointer, XEvent* ev, Boolean*) {
     if (XtIsManaged(kids[i])) log_items(kids[i]);
 }
 
-Widget CreateMenuCascade(Widget parent, const char* name, const char* text, char mnemonic,
-                         Widget* cascade) {
+namespace {
+
+// A cascade and its pulldown, the cascade not managed yet.
+Widget make_cascade(Widget parent, const char* name, const char* text, char mnemonic,
+                    Widget* cascade) {
   Widget pulldown = XmCreatePulldownMenu(parent, (char*)name, nullptr, 0);
   if (getenv("XT_TESTLOG"))
     XtAddEventHandler(XtParent(pulldown), StructureNotifyMask, False, log_posted, nullptr);
+  Arg a[3];
+  Cardinal n = 0;
   XmString xs = make_xms(text);
-  Widget c = XtVaCreateManagedWidget(name, xmCascadeButtonWidgetClass, parent, XmNlabelString, xs,
-                                     XmNsubMenuId, pulldown, NULL);
-  if (mnemonic) XtVaSetValues(c, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
+  XtSetArg(a[n], XmNlabelString, xs), n++;
+  XtSetArg(a[n], XmNsubMenuId, pulldown), n++;
+  if (mnemonic) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mnemonic), n++;
+  *cascade = XtCreateWidget(name, xmCascadeButtonWidgetClass, parent, a, n);
   XmStringFree(xs);
+  return pulldown;
+}
+
+// What a menu item shows and does beyond its label, all given at creation:
+// every value set on an item afterwards lays its pane out again.
+struct ChoiceArgs {
+  char mnemonic = 0;
+  const char* accelerator = nullptr;  // Motif's form
+  const char* acctext = nullptr;      // shown beside the label
+  int position = -1;                  // -1: after the last child
+  bool sensitive = true;
+  bool command = false;  // the command id goes to the item's user data
+  short id = 0;
+};
+
+// A push button of a menu pane, not managed yet.
+Widget make_choice(Widget parent, const char* name, const char* text, const ChoiceArgs& c) {
+  Arg a[8];
+  Cardinal n = 0;
+  XmString xs = make_xms(text);
+  XmString at = c.acctext && *c.acctext ? make_xms(c.acctext) : nullptr;
+  XtSetArg(a[n], XmNlabelString, xs), n++;
+  if (c.mnemonic) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)c.mnemonic), n++;
+  if (c.accelerator && *c.accelerator) XtSetArg(a[n], XmNaccelerator, c.accelerator), n++;
+  if (at) XtSetArg(a[n], XmNacceleratorText, at), n++;
+  if (c.position >= 0) XtSetArg(a[n], XmNpositionIndex, c.position), n++;
+  if (!c.sensitive) XtSetArg(a[n], XmNsensitive, False), n++;
+  if (c.command) XtSetArg(a[n], XmNuserData, (XtPointer)(long)c.id), n++;
+  Widget w = XtCreateWidget(name, xmPushButtonWidgetClass, parent, a, n);
+  XmStringFree(xs);
+  if (at) XmStringFree(at);
+  return w;
+}
+
+}  // namespace
+
+Widget CreateMenuCascade(Widget parent, const char* name, const char* text, char mnemonic,
+                         Widget* cascade) {
+  Widget c = nullptr;
+  Widget pulldown = make_cascade(parent, name, text, mnemonic, &c);
+  XtManageChild(c);
   if (cascade) *cascade = c;
   return pulldown;
 }
@@ -241,16 +289,11 @@ Widget CreateMenuCascade(Widget parent, const char* name, const char* text, char
 Widget CreateMenuChoice(Widget parent, const char* name, const char* text, char mnemonic,
                         const char* accelerator, const char* acctext, XtCallbackProc callback,
                         XtPointer client) {
-  XmString xs = make_xms(text);
-  Widget w = XtVaCreateWidget(name, xmPushButtonWidgetClass, parent, XmNlabelString, xs, NULL);
-  XmStringFree(xs);
-  if (mnemonic) XtVaSetValues(w, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
-  if (accelerator && *accelerator) XtVaSetValues(w, XmNaccelerator, accelerator, NULL);
-  if (acctext && *acctext) {
-    XmString at = make_xms(acctext);
-    XtVaSetValues(w, XmNacceleratorText, at, NULL);
-    XmStringFree(at);
-  }
+  ChoiceArgs c;
+  c.mnemonic = mnemonic;
+  c.accelerator = accelerator;
+  c.acctext = acctext;
+  Widget w = make_choice(parent, name, text, c);
   if (callback) XtAddCallback(w, XmNactivateCallback, callback, client);
   XtManageChild(w);
   return w;
@@ -384,11 +427,6 @@ const char kAccBad[] = "CreateAppl: 'AccTable' has too many members or not close
 const char kPopTooMany[] = "MDIChild_MakePopupMenu: Too many menus";
 const char kPopAccBad[] = "MDIChild_MakePopupMenu: 'AccTable' has too many members or not closed";
 
-void mark_state(Widget w, int flags) {
-  if ((flags & MF_TK_CHECKED) && !(flags & MF_TK_SEPARATOR)) CheckMenu(w);
-  if (flags & (MF_TK_GRAYED | MF_TK_DISABLED)) XtSetSensitive(w, False);
-}
-
 ButtonClientData* command_record(WindowData_tag* frame, short command) {
   ButtonClientData* cd = CreateButtonClient();
   cd->procedure = frame->procedure;
@@ -414,7 +452,17 @@ void register_item(const MenuBuild& b, Widget w, short command, int flags) {
   register_menu_point(b.frame, w, command, flags);
 }
 
-int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor) {
+// The items made for one pane, managed together once the pane is filled:
+// a pane lays itself out again for every child managed on its own.
+using Made = std::vector<Widget>;
+
+void manage(const Made& made) {
+  if (!made.empty()) XtManageChildren(const_cast<Widget*>(made.data()), (Cardinal)made.size());
+}
+
+// Makes the item at *cursor (with its sub-items) in parent, unmanaged, and
+// adds it to `made`; 0 at the table's end.
+int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* made) {
   tag_MenuStr* m = *cursor;
   short flags = tk_menu_flags(m);
   if (flags == -1) return 0;
@@ -423,30 +471,57 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor) {
                      acctext, sizeof acctext);
   short command = tk_menu_command(m);
   short subs = tk_menu_subs(m);
-  Widget made = nullptr;
+  Widget item = nullptr;
   (*cursor)++;
   if (subs <= 0) {
     Widget into = parent;
-    if (!b.child && parent == b.menubar) into = CreateMenuCascade(parent, "menupoint", label, 0, nullptr);
+    Widget own_cascade = nullptr;
+    if (!b.child && parent == b.menubar) into = make_cascade(parent, "menupoint", label, 0, &own_cascade);
     if (flags & MF_TK_SEPARATOR) {
-      made = CreateSeparator(into, "separator");
+      item = XtVaCreateWidget("separator", xmSeparatorWidgetClass, into, XmNorientation,
+                              XmHORIZONTAL, NULL);
+      if (flags & (MF_TK_GRAYED | MF_TK_DISABLED)) XtSetSensitive(item, False);
     } else {
-      const char* acc = b.child ? tk_acc_for_command(b.frame->acctable, command, kPopAccBad)
-                                : get_menu_acc(b.frame, command);
-      made = CreateMenuChoice(into, "menupoint", label, mnemonic, acc, acctext, buttonCB,
-                              (XtPointer)command_record(b.frame, command));
-      XtVaSetValues(made, XmNuserData, (XtPointer)(long)command, NULL);
-      register_item(b, made, command, flags);
+      ChoiceArgs c;
+      c.mnemonic = mnemonic;
+      c.accelerator = b.child ? tk_acc_for_command(b.frame->acctable, command, kPopAccBad)
+                              : get_menu_acc(b.frame, command);
+      c.acctext = acctext;
+      c.sensitive = !(flags & (MF_TK_GRAYED | MF_TK_DISABLED));
+      c.command = true;
+      c.id = command;
+      item = make_choice(into, "menupoint", label, c);
+      XtAddCallback(item, XmNactivateCallback, buttonCB,
+                    (XtPointer)command_record(b.frame, command));
+      register_item(b, item, command, flags);
+      if (flags & MF_TK_CHECKED) CheckMenu(item);
+    }
+    if (own_cascade) {
+      XtManageChild(item);
+      made->push_back(own_cascade);
+    } else {
+      made->push_back(item);
     }
   } else {
     Widget cascade = nullptr;
-    Widget pulldown = CreateMenuCascade(parent, "menupoint", label, mnemonic, &cascade);
-    made = cascade;
+    Widget pulldown = make_cascade(parent, "menupoint", label, mnemonic, &cascade);
+    Made kids;
     for (int i = 0; i < subs; i++)
-      if (!build_choice(b, pulldown, cursor)) break;
+      if (!build_choice(b, pulldown, cursor, &kids)) break;
+    manage(kids);
+    if (flags & (MF_TK_GRAYED | MF_TK_DISABLED)) XtSetSensitive(cascade, False);
+    made->push_back(cascade);
   }
-  if (made) mark_state(made, flags);
   return 1;
+}
+
+// Builds the items of table into parent and manages them.
+void build_items(const MenuBuild& b, Widget parent, tag_MenuStr* table) {
+  Made made;
+  tag_MenuStr* cursor = table;
+  while (cursor && build_choice(b, parent, &cursor, &made)) {
+  }
+  manage(made);
 }
 
 // The managed-or-not children of a menu, in order.
@@ -496,23 +571,19 @@ int add_runtime_item(Widget menu, int position, const char* text, int flags, int
     XtManageChild(w);
     return 1;
   }
-  XmString xs = make_xms(conv);
-  w = XtVaCreateWidget("menupoint", xmPushButtonWidgetClass, menu, XmNlabelString, xs, NULL);
-  XmStringFree(xs);
-  if (position >= 0) XtVaSetValues(w, XmNpositionIndex, position, NULL);
-  if (mnemonic) XtVaSetValues(w, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
-  const char* acc = get_menu_acc(FirstWin, (short)command);
-  if (acc) XtVaSetValues(w, XmNaccelerator, acc, NULL);
-  if (*acctext) {
-    XmString at = make_xms(acctext);
-    XtVaSetValues(w, XmNacceleratorText, at, NULL);
-    XmStringFree(at);
-  }
-  XtVaSetValues(w, XmNuserData, (XtPointer)(long)(short)command, NULL);
+  ChoiceArgs c;
+  c.mnemonic = mnemonic;
+  c.accelerator = get_menu_acc(FirstWin, (short)command);
+  c.acctext = acctext;
+  c.position = position;
+  c.command = true;
+  c.id = (short)command;
+  c.sensitive = !(flags & (MF_TK_GRAYED | MF_TK_DISABLED));
+  w = make_choice(menu, "menupoint", conv, c);
   XtAddCallback(w, XmNactivateCallback, buttonCB, (XtPointer)command_record(FirstWin, (short)command));
   XtManageChild(w);
   int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
-  mark_state(w, regflags);
+  if (flags & MF_TK_CHECKED) CheckMenu(w);
   register_menu_point(FirstWin, w, (short)command, regflags);
   return 1;
 }
@@ -524,18 +595,11 @@ int add_runtime_cascade(Widget menu, int position, const char* text, tag_MenuStr
     tk_hooks.menu_text_convert(label, (int)sizeof label);
   else
     ConvStr(label);
-  Widget pulldown = XmCreatePulldownMenu(menu, (char*)"menupoint", nullptr, 0);
-  XmString xs = make_xms(label);
-  Widget c = XtVaCreateWidget("menupoint", xmCascadeButtonWidgetClass, menu, XmNlabelString, xs,
-                              XmNsubMenuId, pulldown, NULL);
-  XmStringFree(xs);
+  Widget c = nullptr;
+  Widget pulldown = make_cascade(menu, "menupoint", label, mnemonic, &c);
   if (position >= 0) XtVaSetValues(c, XmNpositionIndex, position, NULL);
-  if (mnemonic) XtVaSetValues(c, XmNmnemonic, (KeySym)(unsigned char)mnemonic, NULL);
   XtManageChild(c);
-  MenuBuild b{FirstWin, nullptr, FirstWin->w[FW_MENUBAR]};
-  tag_MenuStr* cursor = table;
-  while (cursor && build_choice(b, pulldown, &cursor)) {
-  }
+  build_items(MenuBuild{FirstWin, nullptr, FirstWin->w[FW_MENUBAR]}, pulldown, table);
   return 1;
 }
 
@@ -607,24 +671,20 @@ ToolRegistration* register_toolbutton(WindowData_tag* frame, Widget w, short com
 Widget make_menu(WindowData_tag* frame, tag_MenuStr* table) {
   Widget bar = CreateMenuBar(frame->w[FW_MAIN], "menubar");
   frame->w[FW_MENUBAR] = bar;
-  MenuBuild b{frame, nullptr, bar};
-  tag_MenuStr* cursor = table;
-  while (cursor && build_choice(b, bar, &cursor)) {
-  }
+  build_items(MenuBuild{frame, nullptr, bar}, bar, table);
   XtAddEventHandler(bar, FocusChangeMask, False, menubar_focus, (XtPointer)frame);
   return bar;
 }
 
 int create_menu_choice(WindowData_tag* frame, Widget parent, tag_MenuStr** cursor) {
-  MenuBuild b{frame, nullptr, frame->w[FW_MENUBAR]};
-  return build_choice(b, parent, cursor);
+  std::vector<Widget> made;
+  int more = build_choice(MenuBuild{frame, nullptr, frame->w[FW_MENUBAR]}, parent, cursor, &made);
+  manage(made);
+  return more;
 }
 
 void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table) {
-  MenuBuild b{child->frame, child, menu};
-  tag_MenuStr* cursor = table;
-  while (cursor && build_choice(b, menu, &cursor)) {
-  }
+  build_items(MenuBuild{child->frame, child, menu}, menu, table);
 }
 
 // ---------------------------------------------------------------------------
@@ -839,6 +899,38 @@ void tool_crossing(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   }
 }
 
+// What a toolbar shows, entry by entry (the tips in the language of the
+// moment).
+struct ToolLook {
+  std::string picture, label, tip;
+  short command;
+  int kind;
+  bool operator==(const ToolLook& o) const {
+    return picture == o.picture && label == o.label && tip == o.tip && command == o.command &&
+           kind == o.kind;
+  }
+};
+
+std::vector<ToolLook> tool_looks(const tag_ToolBarStr* table) {
+  std::vector<ToolLook> v;
+  for (const tag_ToolBarStr* e = table; e && e->kind != -1; e++) {
+    ToolLook l{"", "", "", e->command, e->kind};
+    if (e->picture) l.picture = std::string(tk_srcdir()) + e->picture;
+    if (e->text && *e->text) {
+      l.label = dlg_shown_text(e->text, 159);
+      l.tip = dlg_shown_text(e->text, 50);
+    }
+    v.push_back(l);
+  }
+  return v;
+}
+
+// The main frame's toolbar and what it was built to show: a reload that
+// would show the same keeps its buttons (building them reads every picture
+// file; the start's options load asks for the toolbar the frame has).
+Widget looks_built_for = nullptr;
+std::vector<ToolLook> looks_built;
+
 }  // namespace
 
 Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
@@ -889,6 +981,10 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
   KbdPopupMenu(tb);
   tk_sync_tool_states(frame);
   XtManageChild(tb);
+  if (frame == FirstWin) {
+    looks_built_for = tb;
+    looks_built = tool_looks(table);
+  }
   return tb;
 }
 
@@ -908,6 +1004,10 @@ void tk_sync_tool_states(WindowData_tag* frame) {
 void ReLoadToolBar(tag_ToolBarStr* table) {
   if (!FirstWin) return;
   Widget old = FirstWin->w[FW_TOOLBAR];
+  if (old && old == looks_built_for && tool_looks(table) == looks_built) {
+    tk_sync_tool_states(FirstWin);
+    return;
+  }
   bool hidden = old && !XtIsManaged(old);
   if (FirstWin->tippending && FirstWin->tiptimer) XtRemoveTimeOut(FirstWin->tiptimer);
   if (FirstWin->tipshell) XtDestroyWidget(FirstWin->tipshell);

@@ -575,7 +575,13 @@ void MySetCursor(int id) {
   WindowData_tag* f = FirstWin;
   if (!f || !f->w[FW_SHELL] || !XtIsRealized(f->w[FW_SHELL])) return;
   Display* d = XtDisplay(f->w[FW_SHELL]);
-  Cursor c = tk_font_cursor(d, statusline_cursor_shape(id));
+  unsigned shape = statusline_cursor_shape(id);
+  // Nobody sees the cursor of a frame that is not up yet, and making a shape
+  // loads the cursor theme from disk: a shape not made yet waits until the
+  // frame goes up (tk_frame_going_up), and is never made if by then the
+  // start has put the cursor back.
+  if (!tk_frame_put_up && !tk_made_font_cursor(d, shape)) return;
+  Cursor c = tk_font_cursor(d, shape);
   XDefineCursor(d, XtWindow(f->w[FW_SHELL]), c);
   f->cursor = c;
   f->cursorid = id;

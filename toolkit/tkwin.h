@@ -218,5 +218,14 @@ const char* tk_srcdir();
 // connection and kept until it closes: making one loads the cursor theme
 // from disk. Never freed by the caller.
 Cursor tk_font_cursor(Display* d, unsigned shape);
+// The same cursor when it was made already on d, else 0 (nothing loaded).
+Cursor tk_made_font_cursor(Display* d, unsigned shape);
+
+// 1 once the main frame is on the screen or asked to be (Show, or its shell
+// mapped otherwise); 0 while it is being built.
+extern int tk_frame_put_up;
+// Notes that frame f is going on the screen: the main frame then takes the
+// cursor that MySetCursor recorded while it was not up.
+void tk_frame_going_up(WindowData_tag* f);
 
 #endif

@@ -12,11 +12,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -284,6 +286,35 @@ TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
   EXPECT_EQ(log_text().find("Titok"), std::string::npos);
   send_delete(w);
   EXPECT_EQ(wait_end(), 0);
+}
+
+// The start reads the registry, the menu file and the dialog file once
+// each: the opens the kernel reports for the installation's files (the
+// installation is this test's own, so no other program opens them).
+TEST_F(GuiStart, StartOpensEachResourceFileOnce) {
+  int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  std::map<int, std::string> dirs;
+  for (const std::string& dir : {inst_.root(), inst_.root() + "source/"}) {
+    // Closes as well: two like events in a row would be reported as one.
+    int wd = inotify_add_watch(fd, dir.c_str(), IN_OPEN | IN_CLOSE);
+    ASSERT_GE(wd, 0) << dir;
+    dirs[wd] = dir == inst_.root() ? "" : "source/";
+  }
+  start({"/S"});
+  ASSERT_TRUE(wait_started()) << output();
+  std::map<std::string, int> opens;
+  alignas(inotify_event) char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) {
+    for (ssize_t at = 0; at < n;) {
+      const inotify_event* e = (const inotify_event*)(buf + at);
+      if (e->len && (e->mask & IN_OPEN)) opens[dirs[e->wd] + e->name]++;
+      at += (ssize_t)(sizeof(inotify_event) + e->len);
+    }
+  }
+  close(fd);
+  for (const char* file : {"xtavorin.rg", "source/def.mnu", "source/def.rs"})
+    EXPECT_EQ(opens[file], 1) << file;
 }
 
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {

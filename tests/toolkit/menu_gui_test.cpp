@@ -174,6 +174,31 @@ TEST_F(MenuGui, ToolbarSkipsEntriesWithNothingToShow) {
   EXPECT_TRUE(XtIsManaged(FirstWin->w[FW_TOOLBAR]));
 }
 
+// A reload that shows what the toolbar shows keeps its buttons; one that
+// changes a button's command, picture or tip builds them anew.
+TEST_F(MenuGui, ToolbarReloadKeepsButtonsThatShowTheSame) {
+  Widget bar = FirstWin->w[FW_TOOLBAR];
+  Widget open = tool(101);
+  std::vector<tag_ToolBarStr> same = toolbar;
+  ReLoadToolBar(same.data());
+  EXPECT_EQ(bar, FirstWin->w[FW_TOOLBAR]);
+  EXPECT_EQ(open, tool(101));
+  EXPECT_EQ(2, FirstWin->toolregcount);
+  EXPECT_EQ(1, MyEnableMenuItem(101, 1));
+  ReLoadToolBar(same.data());
+  EXPECT_FALSE(XtIsSensitive(tool(101))) << "the kept button greys with its item";
+  EXPECT_EQ(1, MyEnableMenuItem(101, 0));
+
+  same[0].command = 102;
+  ReLoadToolBar(same.data());
+  EXPECT_NE(bar, FirstWin->w[FW_TOOLBAR]);
+  EXPECT_EQ(nullptr, tool(101));
+  ASSERT_NE(nullptr, tool(102));
+  XtCallCallbacks(tool(102), XmNactivateCallback, nullptr);
+  ASSERT_EQ(1u, commands.size());
+  EXPECT_EQ(102, commands[0]);
+}
+
 TEST_F(MenuGui, ItemsAddedInsertedAndDeleted) {
   int file[] = {0, -1};
   int bad[] = {7, -1};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <chrono>
@@ -67,6 +68,14 @@ void click(Widget w) {
 class StatusGui : public testing::Test {
  protected:
   void SetUp() override {
+    build();
+    if (HasFatalFailure() || IsSkipped()) return;
+    XtMapWidget(FirstWin->w[FW_SHELL]);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
+    commands.clear();
+  }
+  // The frame built, not yet on the screen.
+  void build() {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     xttest::frame_xt_init("xttk_statusline_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
@@ -74,9 +83,6 @@ class StatusGui : public testing::Test {
     tk_hooks.CreateStatusLine = CreateStatusLine;
     create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
                   0, "status test");
-    XtMapWidget(FirstWin->w[FW_SHELL]);
-    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
-    commands.clear();
   }
   void TearDown() override { DestroyAbortDialog(); }
 
@@ -290,6 +296,38 @@ TEST_F(StatusGui, AbortBoxLinesAndButtonPlaces) {
   XtVaGetValues(statusline_abort_box(), XmNchildren, &kids, XmNnumChildren, &n, NULL);
   ASSERT_EQ(11u, n) << "ten lines and the button";
   EXPECT_EQ("line 10", label_of(kids[9]));
+}
+
+// A frame being built: the cursors asked for before it goes up.
+class StatusGuiBuilding : public StatusGui {
+ protected:
+  void SetUp() override { build(); }
+};
+
+// The wait cursor asked for while the frame is not up yet is recorded but
+// not made; the frame takes the cursor asked for last when it goes up,
+// whether Show or another map puts it there.
+TEST_F(StatusGuiBuilding, CursorAskedBeforeTheFrameIsUpComesWithIt) {
+  Display* d = XtDisplay(FirstWin->w[FW_SHELL]);
+  Cursor arrow = FirstWin->cursor;
+  ASSERT_NE(arrow, 0u);
+  MySetCursor(2);
+  EXPECT_EQ(2, GetLastCursor());
+  EXPECT_EQ(0, FirstWin->cursorid) << "the frame keeps its cursor until it is up";
+  EXPECT_EQ(arrow, FirstWin->cursor);
+  EXPECT_EQ(0u, tk_made_font_cursor(d, XC_watch)) << "the wait cursor is not made";
+  MySetCursor(0);  // the start put it back before the frame went up
+  MySetCursor(1);
+  EXPECT_EQ(0, FirstWin->cursorid);
+  Show(FirstWin, 1);
+  EXPECT_EQ(1, FirstWin->cursorid) << "taken as the frame goes up";
+  EXPECT_EQ(tk_font_cursor(d, XC_xterm), FirstWin->cursor);
+  EXPECT_EQ(0u, tk_made_font_cursor(d, XC_watch)) << "never shown, never made";
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
+  MySetCursor(2);
+  EXPECT_EQ(2, FirstWin->cursorid);
+  EXPECT_EQ(tk_font_cursor(d, XC_watch), FirstWin->cursor);
+  MySetCursor(0);
 }
 
 TEST_F(StatusGui, CursorByIdOnTheFrame) {
