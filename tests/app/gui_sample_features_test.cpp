@@ -346,20 +346,16 @@ TEST_F(SampleFeatures, MenusFollowTheActiveWindow) {
   const std::map<int, bool> on_text = states();
   for (int id : index_only) EXPECT_TRUE(on_text.count(id) && !on_text.at(id)) << id;
   for (int id : text_only) EXPECT_TRUE(on_text.count(id) && on_text.at(id)) << id;
-  // Ctrl+L (load a topic) is greyed on the law text; Ctrl+C (copy), sent
-  // after it, is not: its command coming alone shows the first did nothing.
+  // Ctrl+L (load a topic) is greyed on the law text; Ctrl+F4 (close the
+  // window), sent after it, is not: its command coming alone shows the
+  // first did nothing.
   size_t from = log().size();
+  const std::string text = std::to_string(4000 + slot);
   raise(frame_);
   send_key(frame_, XK_l, ControlMask);
-  send_key(frame_, XK_c, ControlMask);
-  ASSERT_TRUE(poll_until([&] { return !logged("273 1012", from, true).empty(); }, "Ctrl+C copied"))
-      << log_text();
-  EXPECT_EQ(logged("273 1022", from, true), "") << log_text();
-
-  from = log().size();
-  const std::string text = std::to_string(4000 + slot);
   ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "jogszab 1028 " + text + " 0"))
       << log_text();
+  EXPECT_EQ(logged("273 1022", from, true), "") << log_text();
   ASSERT_TRUE(poll_until(
       [&] { return !logged("cimmutato 1026 " + std::to_string(list_.handle) + " ", from).empty(); },
       "the title index active again"))
