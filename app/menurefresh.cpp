@@ -253,6 +253,9 @@ void by_list(int state, int slot) {
 }  // namespace
 
 int menulst_frissit(int state, int slot) {
+  // The table sets an item and the steps below may grey it again: only the
+  // last state reaches the widgets.
+  MenuStateBatch batch;
   if (state >= 0 && state < MENULST_STATES)
     for (const tagMenuLst* r = menulst; r->command != -1; r++)
       set(r->command, (r->states & bit(state)) != 0);

@@ -434,7 +434,14 @@ ButtonClientData* command_record(WindowData_tag* frame, short command) {
   return cd;
 }
 
-void register_item(const MenuBuild& b, Widget w, short command, int flags) {
+// Before a pulldown of the frame is posted, its items take the states the
+// refreshes left in the registrations.
+void posting(Widget, XtPointer client, XtPointer) {
+  WindowData_tag* frame = (WindowData_tag*)client;
+  if (frame->menustale) tk_apply_menu_states(frame);
+}
+
+void register_item(const MenuBuild& b, Widget w, short command, int flags, bool live) {
   if (b.child) {
     if (command == -1) return;
     if (b.child->popupregcount >= TK_MAX_MENUREG) FatalErr(kPopTooMany);
@@ -449,7 +456,8 @@ void register_item(const MenuBuild& b, Widget w, short command, int flags) {
     r->flags = flags;
     return;
   }
-  register_menu_point(b.frame, w, command, flags);
+  MenuRegistration* r = register_menu_point(b.frame, w, command, flags);
+  if (r) r->live = live;
 }
 
 // The items made for one pane, managed together once the pane is filled:
@@ -476,7 +484,10 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* 
   if (subs <= 0) {
     Widget into = parent;
     Widget own_cascade = nullptr;
-    if (!b.child && parent == b.menubar) into = make_cascade(parent, "menupoint", label, 0, &own_cascade);
+    if (!b.child && parent == b.menubar) {
+      into = make_cascade(parent, "menupoint", label, 0, &own_cascade);
+      XtAddCallback(own_cascade, XmNcascadingCallback, posting, (XtPointer)b.frame);
+    }
     if (flags & MF_TK_SEPARATOR) {
       item = XtVaCreateWidget("separator", xmSeparatorWidgetClass, into, XmNorientation,
                               XmHORIZONTAL, NULL);
@@ -493,7 +504,7 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* 
       item = make_choice(into, "menupoint", label, c);
       XtAddCallback(item, XmNactivateCallback, buttonCB,
                     (XtPointer)command_record(b.frame, command));
-      register_item(b, item, command, flags);
+      register_item(b, item, command, flags, c.accelerator != nullptr);
       if (flags & MF_TK_CHECKED) CheckMenu(item);
     }
     if (own_cascade) {
@@ -505,6 +516,7 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* 
   } else {
     Widget cascade = nullptr;
     Widget pulldown = make_cascade(parent, "menupoint", label, mnemonic, &cascade);
+    if (!b.child) XtAddCallback(cascade, XmNcascadingCallback, posting, (XtPointer)b.frame);
     Made kids;
     for (int i = 0; i < subs; i++)
       if (!build_choice(b, pulldown, cursor, &kids)) break;
@@ -584,7 +596,8 @@ int add_runtime_item(Widget menu, int position, const char* text, int flags, int
   XtManageChild(w);
   int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
   if (flags & MF_TK_CHECKED) CheckMenu(w);
-  register_menu_point(FirstWin, w, (short)command, regflags);
+  MenuRegistration* r = register_menu_point(FirstWin, w, (short)command, regflags);
+  if (r) r->live = c.accelerator != nullptr;
   return 1;
 }
 
@@ -598,6 +611,7 @@ int add_runtime_cascade(Widget menu, int position, const char* text, tag_MenuStr
   Widget c = nullptr;
   Widget pulldown = make_cascade(menu, "menupoint", label, mnemonic, &c);
   if (position >= 0) XtVaSetValues(c, XmNpositionIndex, position, NULL);
+  XtAddCallback(c, XmNcascadingCallback, posting, (XtPointer)FirstWin);
   XtManageChild(c);
   build_items(MenuBuild{FirstWin, nullptr, FirstWin->w[FW_MENUBAR]}, pulldown, table);
   return 1;
@@ -655,6 +669,7 @@ MenuRegistration* register_menu_point(WindowData_tag* frame, Widget w, short com
   r->item = w;
   r->command = command;
   r->flags = flags;
+  r->live = 1;
   return r;
 }
 
@@ -708,6 +723,21 @@ int MyCheckMenuItem(int command, int flags) {
   return found;
 }
 
+// Depth of the open MenuStateBatch scopes: within them only the
+// registrations change, so that an item greyed and enabled again within one
+// refresh costs its widget nothing.
+static int batch_depth = 0;
+
+// Sensitivity is a widget's costliest change here: Motif lays its label out
+// again for each. An item whose widget lags is brought up to date before
+// its menu is posted (posting) or, when a menu is up, at once.
+static void apply_item(WindowData_tag* frame, const MenuRegistration& r) {
+  if (r.live || frame->menuposted)
+    XtSetSensitive(r.item, (r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)) ? False : True);
+  else if (XtIsSensitive(r.item) != !(r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)))
+    frame->menustale = 1;
+}
+
 int MyEnableMenuItem(int command, int flags) {
   if (!FirstWin) return 0;
   int grey = flags & (MF_TK_GRAYED | MF_TK_DISABLED);
@@ -716,17 +746,35 @@ int MyEnableMenuItem(int command, int flags) {
     MenuRegistration* r = &FirstWin->menureg[i];
     if (r->command != (short)command) continue;
     found = 1;
-    XtSetSensitive(r->item, grey ? False : True);
     if (grey)
       r->flags |= grey;
     else
       r->flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
+    if (batch_depth == 0) apply_item(FirstWin, *r);
   }
   if (!found) return 0;
+  if (batch_depth > 0) return 1;
   for (int t = 0; t < FirstWin->toolregcount; t++)
     if (FirstWin->toolreg[t].command == command)
       XtSetSensitive(FirstWin->toolreg[t].button, grey ? False : True);
   return 1;
+}
+
+MenuStateBatch::MenuStateBatch() { batch_depth++; }
+
+MenuStateBatch::~MenuStateBatch() {
+  if (--batch_depth > 0 || !FirstWin) return;
+  for (int i = 0; i < FirstWin->menuregcount; i++) apply_item(FirstWin, FirstWin->menureg[i]);
+  tk_sync_tool_states(FirstWin);
+}
+
+void tk_apply_menu_states(WindowData_tag* frame) {
+  if (!frame) return;
+  for (int i = 0; i < frame->menuregcount; i++) {
+    const MenuRegistration& r = frame->menureg[i];
+    XtSetSensitive(r.item, (r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)) ? False : True);
+  }
+  frame->menustale = 0;
 }
 
 int MyGetMenuState(int command) {

@@ -55,7 +55,21 @@ void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table);
 
 // Operations on the main frame by command id (0 when nothing matches).
 int MyCheckMenuItem(int command, int flags);
+// Greys (MF_TK_GRAYED/MF_TK_DISABLED) or enables the command's items and
+// tool buttons. The widget of an item without an accelerator takes its new
+// state only when its menu is next posted (tk_apply_menu_states).
 int MyEnableMenuItem(int command, int flags);
+// While one lives, MyEnableMenuItem only records the states; the widgets
+// take the last of them when the outermost one ends.
+class MenuStateBatch {
+ public:
+  MenuStateBatch();
+  ~MenuStateBatch();
+  MenuStateBatch(const MenuStateBatch&) = delete;
+  MenuStateBatch& operator=(const MenuStateBatch&) = delete;
+};
+// Gives every item widget of frame the state its registration holds.
+void tk_apply_menu_states(WindowData_tag* frame);
 int MyGetMenuState(int command);
 int GetMenuString(int command, char* dest, int size);
 int Append_Menu(int* path, const char* text, int flags, int command);

@@ -45,6 +45,10 @@ struct MenuRegistration {
   Widget item;
   short command;
   int flags;
+  // An item with an accelerator takes its state at once (Motif runs an
+  // accelerator only for a sensitive item); the others take it when their
+  // menu is posted.
+  unsigned char live;
 };
 
 struct ToolRegistration {
@@ -142,6 +146,8 @@ struct WindowData_tag {
   int maxchild;
   unsigned char maxmode;
   unsigned char menuposted;
+  // Some item widget's sensitivity lags behind its registration's flags.
+  unsigned char menustale;
   Widget w[FW_COUNT];
   MDIChild_tag children[TK_MAX_CHILDREN];
   int childcount;  // highest slot ever used + 1

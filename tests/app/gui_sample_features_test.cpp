@@ -14,11 +14,16 @@
 //   title index and greyed on database 2's, which has none.
 // - The start message of the sample's registry shows at a plain start, and
 //   its document notice when the first law opens.
+// - The menus follow the active window: a posted menu greys what the
+//   window cannot do, shows the title index's states again once a law text
+//   opened over it has closed, and a greyed item's accelerator does
+//   nothing.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -308,6 +313,62 @@ TEST_F(SampleFeatures, CalendarItemFollowsTheDatabasesCalendar) {
   ASSERT_NE(open_database({XK_Down, XK_Return}).window, 0u) << log_text();
   ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 8"))) << log_text();
   EXPECT_EQ(calendar_on(), 0) << log_text();
+}
+
+// The items' states of a window change come to the widgets only when a
+// menu is posted; what the user sees must be the window's states all the
+// same, and an accelerator must follow them from the start.
+TEST_F(SampleFeatures, MenusFollowTheActiveWindow) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  // Commands of the title index alone (save and load a topic) and of a law
+  // text alone (its headings; a bookmark), each in its menu of the bar.
+  const std::vector<int> index_only = {1020, 1022}, text_only = {1030, 1040};
+  std::vector<KeySym> menus;
+  for (int id : {1020, 1022, 1030, 1040}) {
+    KeySym menu = NoSymbol, item = NoSymbol;
+    ASSERT_TRUE(xttest::menu_keys(id, &menu, &item)) << id;
+    if (std::find(menus.begin(), menus.end(), menu) == menus.end()) menus.push_back(menu);
+  }
+  // command -> enabled, over the menus above as they post now.
+  auto states = [&]() {
+    std::map<int, bool> on;
+    for (KeySym m : menus)
+      for (const Item& it : posted(m))
+        if (it.command != -1) on[it.command] = it.on;
+    return on;
+  };
+  const std::map<int, bool> at_start = states();
+  for (int id : index_only) EXPECT_TRUE(at_start.count(id) && at_start.at(id)) << id;
+  for (int id : text_only) EXPECT_TRUE(at_start.count(id) && !at_start.at(id)) << id;
+
+  const int slot = open_row(list_, 1);
+  ASSERT_GE(slot, 0) << log_text();
+  const std::map<int, bool> on_text = states();
+  for (int id : index_only) EXPECT_TRUE(on_text.count(id) && !on_text.at(id)) << id;
+  for (int id : text_only) EXPECT_TRUE(on_text.count(id) && on_text.at(id)) << id;
+  // Ctrl+L (load a topic) is greyed on the law text; Ctrl+F4 (close the
+  // window), sent after it, is not: its command coming alone shows the
+  // first did nothing.
+  size_t from = log().size();
+  const std::string text = std::to_string(4000 + slot);
+  raise(frame_);
+  send_key(frame_, XK_l, ControlMask);
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "jogszab 1028 " + text + " 0"))
+      << log_text();
+  EXPECT_EQ(logged("273 1022", from, true), "") << log_text();
+  ASSERT_TRUE(poll_until(
+      [&] { return !logged("cimmutato 1026 " + std::to_string(list_.handle) + " ", from).empty(); },
+      "the title index active again"))
+      << log_text();
+  EXPECT_EQ(states(), at_start) << log_text();
+  // Back on the index Ctrl+C is greyed and Ctrl+A (select every row) is not.
+  from = log().size();
+  raise(frame_);
+  send_key(frame_, XK_c, ControlMask);
+  send_key(frame_, XK_a, ControlMask);
+  ASSERT_TRUE(poll_until([&] { return !logged("273 1026", from, true).empty(); }, "Ctrl+A selected"))
+      << log_text();
+  EXPECT_EQ(logged("273 1012", from, true), "") << log_text();
 }
 
 // The sample's registry (mksample --start-message, as scripts/sample.sh

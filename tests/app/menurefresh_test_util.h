@@ -84,7 +84,10 @@ inline Widget item(int command) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
   return i < 0 ? nullptr : FirstWin->menureg[i].item;
 }
+// The state the item shows once its menu is posted: posting first brings
+// the widgets up to the states the refreshes recorded.
 inline bool enabled(int command) {
+  tk_apply_menu_states(FirstWin);
   Widget w = item(command);
   return w && XtIsSensitive(w);
 }

@@ -157,6 +157,42 @@ TEST_F(MenuGui, CheckEnableAndReadBack) {
   EXPECT_EQ(0, GetMenuString(999, buf, sizeof buf));
 }
 
+// An item without an accelerator shows a new state once its menu posts
+// (the cascade's cascading callbacks run just before); one with an
+// accelerator and its tool button show it at once, and within a batch only
+// the last state set counts.
+TEST_F(MenuGui, ItemStatesReachTheWidgetsByTheirMenuOrAtOnce) {
+  WidgetList bar;
+  Cardinal n = 0;
+  XtVaGetValues(FirstWin->w[FW_MENUBAR], XmNchildren, &bar, XmNnumChildren, &n, NULL);
+  ASSERT_GT(n, 0u);
+  Widget file = bar[0];
+  auto post = [&] { XtCallCallbacks(file, XmNcascadingCallback, nullptr); };
+  for (int grey : {2, 0}) {
+    EXPECT_EQ(1, MyEnableMenuItem(102, grey));
+    EXPECT_EQ(grey, MyGetMenuState(102) & 3);
+    post();
+    EXPECT_EQ(grey == 0, XtIsSensitive(item(102)) != 0) << grey;
+  }
+  {
+    MenuStateBatch batch;
+    MyEnableMenuItem(101, 2);
+    EXPECT_EQ(2, MyGetMenuState(101));
+    MyEnableMenuItem(101, 0);
+    MyEnableMenuItem(102, 2);
+  }
+  EXPECT_TRUE(XtIsSensitive(item(101)));
+  EXPECT_TRUE(XtIsSensitive(tool(101)));
+  {
+    MenuStateBatch batch;
+    MyEnableMenuItem(101, 2);
+  }
+  EXPECT_FALSE(XtIsSensitive(item(101)));
+  EXPECT_FALSE(XtIsSensitive(tool(101)));
+  post();
+  EXPECT_FALSE(XtIsSensitive(item(102)));
+}
+
 TEST_F(MenuGui, ToolbarSkipsEntriesWithNothingToShow) {
   EXPECT_EQ(2, FirstWin->toolregcount);  // 101 and 202; 105 has no picture and no tip
   EXPECT_EQ(nullptr, tool(105));
