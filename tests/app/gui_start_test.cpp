@@ -12,11 +12,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <set>
@@ -301,6 +304,17 @@ TEST_F(GuiStart, StartOpensEachResourceFileOnce) {
     ASSERT_GE(wd, 0) << dir;
     dirs[wd] = dir == inst_.root() ? "" : "source/";
   }
+  // Files written a moment ago are read again while a change within the
+  // same tick of the file system's clock could go unseen: dated an hour
+  // back, as an installed copy's files are.
+  const char* const files[] = {"xtavorin.rg", "source/def.mnu", "source/def.rs"};
+  for (const char* file : files) {
+    struct timespec back[2];
+    clock_gettime(CLOCK_REALTIME, &back[0]);
+    back[0].tv_sec -= 3600;
+    back[1] = back[0];
+    ASSERT_EQ(0, utimensat(AT_FDCWD, (inst_.root() + file).c_str(), back, 0)) << file;
+  }
   start({"/S"});
   ASSERT_TRUE(wait_started()) << output();
   std::map<std::string, int> opens;
@@ -313,8 +327,7 @@ TEST_F(GuiStart, StartOpensEachResourceFileOnce) {
     }
   }
   close(fd);
-  for (const char* file : {"xtavorin.rg", "source/def.mnu", "source/def.rs"})
-    EXPECT_EQ(opens[file], 1) << file;
+  for (const char* file : files) EXPECT_EQ(opens[file], 1) << file;
 }
 
 TEST_F(GuiStart, SelfTestRunsTheStartAndCloses) {
