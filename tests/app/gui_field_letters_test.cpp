@@ -153,27 +153,16 @@ TEST_F(FieldLetters, AccentedLettersStandFullHeightInTheFieldAndTheConditionList
   ASSERT_NE(xttest::parse_area(wait_line("listarea "), "listarea").window, 0u) << log_text();
   const int p_height = p_rows(dpy_, TK_FIELD_FONT);
   ASSERT_GT(p_height, 0) << "the field font is installed";
-  ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
-  Window dlg = find("Keres[^ ]*s");
+  // The third kind (words of the text); it stays chosen for every line.
+  Window dlg = open_search_on_text_words(frame);
   ASSERT_NE(dlg, 0u) << log_text() << output();
   std::string encoding;
   EXPECT_EQ(xttest::text_property(dpy_, dlg, XA_WM_NAME, &encoding), "Keresés");
   EXPECT_EQ(encoding, "STRING");
-  // The third kind (words of the text); it stays chosen for every line.
-  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-  send_key(dlg, XK_Down);
-  send_key(dlg, XK_Down);
   for (const Line& line : kLines) {
     SCOPED_TRACE(line.what);
-    // "Hozzáad" (button 1 at 5,110, 58 x 18 of 330 x 220).
-    Window words = 0;
-    ASSERT_TRUE(xttest::resend_until(
-        [&] {
-          raise(dlg);
-          click_units(dlg, 34, 119, 330, 220);
-        },
-        [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-        "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
+    Window words = open_words_dialog(dlg);
+    ASSERT_NE(words, 0u) << log_text();
     EXPECT_EQ(xttest::text_property(dpy_, words, XA_WM_NAME, &encoding), "Keresés szavakra");
     output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" +
               line.typed + "'");

@@ -507,22 +507,11 @@ TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();
   ASSERT_NE(xttest::parse_area(wait_line("listarea "), "listarea").window, 0u) << log_text();
-  ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
-  Window dlg = find("Keres[^ ]*s");
+  // The third kind (words of the text), then "Hozzáad".
+  Window dlg = open_search_on_text_words(frame);
   ASSERT_NE(dlg, 0u) << log_text() << output();
-  // The third kind (words of the text), then "Hozzáad" (button 1 at 5,110,
-  // 58 x 18 of 330 x 220).
-  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-  send_key(dlg, XK_Down);
-  send_key(dlg, XK_Down);
-  Window words = 0;
-  ASSERT_TRUE(xttest::resend_until(
-      [&] {
-        raise(dlg);
-        click_units(dlg, 34, 119, 330, 220);
-      },
-      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-      "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
+  Window words = open_words_dialog(dlg);
+  ASSERT_NE(words, 0u) << log_text();
   std::string typed = std::string("kerékpáros ") + kAccented;
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" + typed +
             "'");

@@ -490,6 +490,30 @@ class ProgramTest : public ::testing::Test {
     // xdotool's last round trip has the raise done when it ends.
     output_of("xdotool windowraise " + std::to_string(w));
   }
+  // The search dialog (Ctrl+T on the frame) with its third condition kind,
+  // words of the text, chosen; 0 when it did not come.
+  Window open_search_on_text_words(Window frame) {
+    if (!key_until(frame, XK_t, ControlMask, "273 1052")) return 0;
+    Window dlg = find("Keres[^ ]*s");
+    if (!dlg) return 0;
+    output_of("xdotool windowfocus --sync " + std::to_string(dlg));
+    send_key(dlg, XK_Down);
+    send_key(dlg, XK_Down);
+    return dlg;
+  }
+  // The words dialog of that search dialog, opened by a click on "Hozzáad"
+  // (button 1 at 5,110, 58 x 18 of 330 x 220); 0 when it did not come.
+  Window open_words_dialog(Window dlg) {
+    Window words = 0;
+    bool came = xttest::resend_until(
+        [&] {
+          raise(dlg);
+          click_units(dlg, 34, 119, 330, 220);
+        },
+        [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
+        "the words dialog after a click on Hozzáad", [&] { return quiet(); });
+    return came ? words : 0;
+  }
   // True while window w exists and is mapped.
   bool shown(Window w) {
     XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
