@@ -249,7 +249,10 @@ int scan_line(TextScan* t, const std::string& original, size_t offset, size_t li
       case 'L': case 'm': case 'v':
         if (sscanf(arg, "%d,", &n) == 1) {
           flags |= 0x01;
-          width_measure += code == 'L' ? (unsigned)(n + 10) : (unsigned)(2 * n + 10);
+          // A field's width is outside input: sum it in unsigned arithmetic,
+          // where a huge value wraps instead of overflowing.
+          unsigned w = (unsigned)n;
+          width_measure += code == 'L' ? w + 10u : 2u * w + 10u;
         } else {
           left_out = true;
         }

@@ -347,6 +347,33 @@ TEST_F(LocaldbStore, IncludesAreScannedInTheIncludedText) {
   EXPECT_EQ(xttest::file_text(dat), d);
 }
 
+// Cell widths come from the server's text: the largest a field can name
+// must neither overflow the width sum nor fail the text.
+TEST_F(LocaldbStore, HugeCellWidthsAreStored) {
+  std::string text = work + "wide.txt", dat = work + "wide.dat";
+  struct Case {
+    const char* line;
+  } cases[] = {{"@m2147483647,~cella\r\n"}, {"@v2000000000,~a@m2000000000,~b\r\n"},
+               {"@L2147483647,~c@L2147483647,~d\r\n"}, {"@m-2147483648,~negatív\r\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_TRUE(xttest::write_file(text, std::string("Előtte\r\n") + c.line));
+    IO_FILE* f = io_fopen(dat.c_str(), "w+b", 0);
+    ASSERT_NE(f, nullptr);
+    bkz_8 rec;
+    EXPECT_EQ(xl_makedbase_txtbkgz_adddat(text.c_str(), nullptr, work.c_str(), &rec, f, 0xFFF2,
+                                          nullptr, nullptr, 1),
+              0);
+    io_fclose(f);
+    std::string d;
+    ASSERT_TRUE(xttest::read_file(dat, &d));
+    unsigned char b[XL_BKZ8_SIZE];
+    xl_bkz8_encode(&rec, b);
+    std::string ptr(reinterpret_cast<char*>(b), XL_BKZ8_SIZE);
+    EXPECT_EQ(u32(stream(ptr, d, 0, 1), 0), 2u) << "both paragraphs stored";
+  }
+}
+
 TEST_F(LocaldbStore, TooManyBoundaryDaysFailAndTheDataFileIsCutBack) {
   std::string text = work + "many.txt", dat = work + "many.dat";
   std::string t;
