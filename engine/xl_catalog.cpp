@@ -70,15 +70,36 @@ char* dir_or_disc(const dbasestru* d, char* dir) {
   return g_empty;
 }
 
+// Where configuration lines come from: an open file or a text read before.
+struct LineSource {
+  IO_FILE* f = nullptr;
+  const char* p = nullptr;
+  const char* end = nullptr;
+
+  // fgets on either source: at most size - 1 bytes, up to and with a '\n'.
+  char* gets(char* buf, int size) {
+    if (f) return io_fgets(buf, size, f);
+    if (!p || p >= end || size <= 0) return nullptr;
+    int n = 0;
+    while (n < size - 1 && p < end) {
+      char c = *p++;
+      buf[n++] = c;
+      if (c == '\n') break;
+    }
+    buf[n] = 0;
+    return buf;
+  }
+};
+
 // Reads one line of at most kLineMax characters; the rest of a longer line
 // is skipped, so its tail is never taken for a line of its own. The line end
 // is removed. False at the end of the file.
-bool read_line(IO_FILE* f, char* line) {
-  if (!io_fgets(line, kLineMax + 1, f)) return false;
+bool read_line(LineSource& src, char* line) {
+  if (!src.gets(line, kLineMax + 1)) return false;
   size_t len = strlen(line);
   if (len > 0 && line[len - 1] != '\n' && len == static_cast<size_t>(kLineMax)) {
     char rest[256];
-    while (io_fgets(rest, sizeof rest, f)) {
+    while (src.gets(rest, sizeof rest)) {
       size_t r = strlen(rest);
       if (r > 0 && rest[r - 1] == '\n') break;
     }
@@ -305,24 +326,18 @@ int xl_dbase_clear() {
   return 0;
 }
 
-int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, int nocddrive,
-                      int noselect, int, int* missing) {
-  if (missing) *missing = 0;
-  if (!file || io_stat(file) != 0) {
-    if (missing) *missing = 1;
-    return 0;
-  }
-  if (!dbaset) return -1;
-  IO_FILE* f = io_fopen(file, "rb", 0);
-  if (!f) return -1;
+namespace {
 
+// The catalogue part of xl_dbase_scan_ini: every line of src.
+int scan_lines(LineSource& src, int minimum, int forcedisc, int additional, int nocddrive,
+               int noselect) {
   static char line[kLineMax + 2];
   static char upper[kLineMax + 2];
   static char value[kValueMax + 2];
   static char uvalue[kValueMax + 2];
   int cur = 0;  // keys before the first DATABASENO go to record 0
   int result = 0;
-  while (read_line(f, line)) {
+  while (read_line(src, line)) {
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
     strupr(upper);
@@ -438,8 +453,56 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   // key word, so neither a last line without its end nor a file of such
   // lines is taken for damage; a file that leaves no usable database is
   // named by the start-up.
+  return result;
+}
+
+}  // namespace
+
+int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, int nocddrive,
+                      int noselect, int, int* missing) {
+  if (missing) *missing = 0;
+  if (!file || io_stat(file) != 0) {
+    if (missing) *missing = 1;
+    return 0;
+  }
+  if (!dbaset) return -1;
+  IO_FILE* f = io_fopen(file, "rb", 0);
+  if (!f) return -1;
+  LineSource src;
+  src.f = f;
+  int result = scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect);
   if (io_fclose(f) != 0) result = -1;
   return result;
+}
+
+int xl_dbase_read_ini(char* file, std::string* text, int* missing) {
+  text->clear();
+  if (missing) *missing = 0;
+  long size = file ? io_filesize(file) : -1;
+  if (size < 0) {
+    if (missing) *missing = 1;
+    return 0;
+  }
+  IO_FILE* f = io_fopen(file, "rb", 0);
+  if (!f) return -1;
+  int result = 0;
+  // The size known, a short read is a failed one, not the file's end.
+  text->resize((size_t)size);
+  if (size > 0 && io_fread(&(*text)[0], 1, (unsigned)size, f) != (unsigned)size) {
+    text->clear();
+    result = -1;
+  }
+  if (io_fclose(f) != 0) result = -1;
+  return result;
+}
+
+int xl_dbase_scan_ini_text(const std::string& text, int minimum, int forcedisc, int additional,
+                           int nocddrive, int noselect) {
+  if (!dbaset) return -1;
+  LineSource src;
+  src.p = text.data();
+  src.end = text.data() + text.size();
+  return scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect);
 }
 
 namespace {
@@ -536,12 +599,14 @@ int xl_dbase_scan_home(char* file) {
   if (!dbaset) return -1;
   IO_FILE* f = io_fopen(file, "rb", 0);
   if (!f) return -1;
+  LineSource src;
+  src.f = f;
   static char line[kLineMax + 2];
   static char upper[kLineMax + 2];
   static char value[kValueMax + 2];
   int number = -1;
   int numbers = 0;
-  while (read_line(f, line)) {
+  while (read_line(src, line)) {
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
     strupr(upper);

@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
+
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
@@ -191,16 +193,25 @@ int xl_begin(int lowmem, char* ininame, char* progdir, char* workdir, int isdvd)
       {"wembre.ini", 103, 1, 0, 0, false, nullptr, nullptr},
       {"ruvax.ini", 1, 0, 0, 0, false, nullptr, nullptr},
   };
+  // The main file takes part twice (its own databases, then those from 80
+  // on): read once.
+  std::string maintext;
+  int mainmissing = 0;
+  if (xl_dbase_read_ini(main, &maintext, &mainmissing) != 0) return -1;
   for (const Step& s : chain) {
     if (s.cdonly && xl_isdvd) continue;
     char path[XL_PATHMAX + 1];
+    int missing = 0;
     if (s.file) {
       if (!join(path, progdir, s.file)) return -1;
+      if (scan(path, s.minimum, 0, s.additional, s.nocddrive, s.noselect, &missing) != 0)
+        return -1;
     } else {
-      hl_strncpy(path, main, XL_PATHMAX);
+      missing = mainmissing;
+      if (!missing && xl_dbase_scan_ini_text(maintext, s.minimum, 0, s.additional, s.nocddrive,
+                                             s.noselect) != 0)
+        return -1;
     }
-    int missing = 0;
-    if (scan(path, s.minimum, 0, s.additional, s.nocddrive, s.noselect, &missing) != 0) return -1;
     if (!missing) continue;
     if (!xl_isdvd && s.placeholder) {
       xl_dbase_add_ini(const_cast<char*>(s.placeholder), 55);

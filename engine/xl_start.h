@@ -6,6 +6,8 @@
 #ifndef XT_ENGINE_XL_START_H
 #define XT_ENGINE_XL_START_H
 
+#include <string>
+
 // Display names of the companion editions' placeholders (CWI-2). The
 // catalogue drops database 98 when it carries the local-government name.
 extern const char* const XL_NAME_QUIB;   // tax edition
@@ -13,6 +15,15 @@ extern const char* const XL_NAME_MORLA;  // local-government edition
 extern const char* const XL_NAME_FENRO;  // labour-law edition
 extern const char* const XL_NAME_QOR;    // qor edition
 extern const char* const XL_NAME_GRAVI;  // environmental edition
+
+// The main configuration file takes part in the start's chain twice; its
+// bytes are read once (catalogue reader, xl_catalog.cpp). missing and the
+// result as for xl_dbase_scan_ini: 0 with missing 1 and an empty text when
+// there is no file, -1 when it cannot be opened or read.
+int xl_dbase_read_ini(char* file, std::string* text, int* missing);
+// xl_dbase_scan_ini on bytes read before.
+int xl_dbase_scan_ini_text(const std::string& text, int minimum, int forcedisc, int additional,
+                           int nocddrive, int noselect);
 
 // Results of every start routine.
 enum {

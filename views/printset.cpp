@@ -53,13 +53,30 @@ void default_lapsizes() {
   set_paper(6, "Egyedi", 0, 0);
 }
 
-void default_printsettings() {
+namespace {
+
+// The defaults of what the start applies: the target and the paper.
+void default_choices() {
   printmode = 0;
   std::strcpy(temp_printfilename, "tavorin.ps");
+  apptext_cwi("Előnézet", active_megnev, sizeof active_megnev);
+  apptext_cwi("A4", active_lapmegnev, sizeof active_lapmegnev);
+  egyedi_wmeret = 210;
+  egyedi_hmeret = 297;
+}
+
+void clear_commands() {
   for (PrintEntry& e : printentry) {
     e.name[0] = 0;
     e.command[0] = 0;
   }
+}
+
+}  // namespace
+
+void default_printsettings() {
+  default_choices();
+  clear_commands();
   char preview[PRINT_NAMELEN];
   apptext_cwi("Előnézet", preview, sizeof preview);
   std::snprintf(printentry[0].name, PRINT_NAMELEN, "%.299s", szotar_fgv(preview));
@@ -69,10 +86,6 @@ void default_printsettings() {
                 extprog_name(1), tmp);
   std::strcpy(printentry[1].name, "Default printer");
   std::strcpy(printentry[1].command, "lpr");
-  std::strcpy(active_megnev, preview);
-  apptext_cwi("A4", active_lapmegnev, sizeof active_lapmegnev);
-  egyedi_wmeret = 210;
-  egyedi_hmeret = 297;
 }
 
 int load_printsettings() {
@@ -126,7 +139,14 @@ void printset_apply_paper() {
 
 void InitPrinting() {
   print_register();
-  if (load_printsettings() != 0) default_printsettings();
+  // Without a settings file the start needs only the target and the paper;
+  // the command table, whose preview entry names the PostScript viewer (a
+  // search of the path), is built by the settings dialog, the one reader of
+  // the table while the target is the file.
+  if (load_printsettings() != 0) {
+    default_choices();
+    clear_commands();
+  }
   default_lapsizes();
   printset_apply_target();
   printset_apply_paper();

@@ -1164,7 +1164,7 @@ int io_fflush(IO_FILE* f) {
 char* io_fgets(char* buf, int size, IO_FILE* f) {
   if (!f || !buf || size <= 0) return nullptr;
   char* r = nullptr;
-  Rewind rewind{f, ftell(f->stream)};
+  Rewind rewind{f, here(f)};
   forget_pos(f);
   Outcome o = guarded(
       f->name, "olvasásakor", 7, -1, nullptr,
@@ -1180,7 +1180,13 @@ char* io_fgets(char* buf, int size, IO_FILE* f) {
         return ferror(f->stream) ? kFailed : kEnd;
       },
       rewind);
-  return o == kDone ? r : nullptr;
+  if (o != kDone) return nullptr;
+  // What a line read took is known when the line ended or filled the
+  // buffer; a shorter one may hold a zero byte (or be the file's last line).
+  size_t len = strlen(r);
+  if ((len > 0 && r[len - 1] == '\n') || len == (size_t)(size - 1))
+    keep_pos(f, rewind.pos, true, len);
+  return r;
 }
 
 int io_fputs(const char* s, IO_FILE* f) {

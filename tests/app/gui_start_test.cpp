@@ -291,8 +291,8 @@ TEST_F(GuiStart, PasswordStaysOutOfCommandLineAndWindowProperties) {
   EXPECT_EQ(wait_end(), 0);
 }
 
-// The start reads the registry, the menu file and the dialog file once
-// each: the opens the kernel reports for the installation's files (the
+// The start reads the registry, the menu file, the dialog file and the
+// database catalogue once each: the opens the kernel reports for the installation's files (the
 // installation is this test's own, so no other program opens them).
 TEST_F(GuiStart, StartOpensEachResourceFileOnce) {
   int fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -307,7 +307,7 @@ TEST_F(GuiStart, StartOpensEachResourceFileOnce) {
   // Files written a moment ago are read again while a change within the
   // same tick of the file system's clock could go unseen: dated an hour
   // back, as an installed copy's files are.
-  const char* const files[] = {"xtavorin.rg", "source/def.mnu", "source/def.rs"};
+  const char* const files[] = {"xtavorin.rg", "source/def.mnu", "source/def.rs", "database.ini"};
   for (const char* file : files) {
     struct timespec back[2];
     clock_gettime(CLOCK_REALTIME, &back[0]);

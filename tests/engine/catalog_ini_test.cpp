@@ -3,6 +3,7 @@
 // reader's arguments, and the disc's database.ini.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -10,6 +11,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_start.h"
 #include "engine/xl_state.h"
 #include "tests/support/app_double.h"
 #include "tests/support/engine_env.h"
@@ -33,19 +35,32 @@ struct Case {
 
 dbasestru* entry(int i) { return dbaset[i]; }
 
+// Each case read from the file and from its bytes read before (the start's
+// main file, which takes part twice): the same lines, the same catalogue.
 void run(const Case& c) {
-  SCOPED_TRACE(c.name);
-  TempDir t;
-  Engine e;
-  ASSERT_TRUE(e.ok);
-  std::string path = t / "database.ini";
-  xtenv::write_file(path, crlf(c.lines));
-  int missing = -1;
-  ASSERT_EQ(xl_dbase_scan_ini(const_cast<char*>(path.c_str()), c.args.minimum, c.args.forcedisc,
-                              c.args.additional, c.args.nocddrive, c.args.noselect, 0, &missing),
-            0);
-  EXPECT_EQ(missing, 0);
-  c.check(t);
+  for (bool from_text : {false, true}) {
+    SCOPED_TRACE(std::string(c.name) + (from_text ? " (bytes read before)" : " (file)"));
+    TempDir t;
+    Engine e;
+    ASSERT_TRUE(e.ok);
+    std::string path = t / "database.ini";
+    xtenv::write_file(path, crlf(c.lines));
+    int missing = -1;
+    char* file = const_cast<char*>(path.c_str());
+    if (from_text) {
+      std::string text;
+      ASSERT_EQ(xl_dbase_read_ini(file, &text, &missing), 0);
+      ASSERT_EQ(xl_dbase_scan_ini_text(text, c.args.minimum, c.args.forcedisc, c.args.additional,
+                                       c.args.nocddrive, c.args.noselect),
+                0);
+    } else {
+      ASSERT_EQ(xl_dbase_scan_ini(file, c.args.minimum, c.args.forcedisc, c.args.additional,
+                                  c.args.nocddrive, c.args.noselect, 0, &missing),
+                0);
+    }
+    EXPECT_EQ(missing, 0);
+    c.check(t);
+  }
 }
 
 }  // namespace
@@ -295,6 +310,11 @@ TEST(CatalogIni, MissingAndUnreadableFiles) {
   EXPECT_EQ(missing, 1);
   EXPECT_EQ(xl_dbase_scan_ini(const_cast<char*>(path.c_str()), 1, 0, 0, 0, 0, 0, nullptr), 0);
   EXPECT_EQ(xl_dbase_scan_home(const_cast<char*>(path.c_str())), 0);
+  std::string text = "left over";
+  missing = 0;
+  EXPECT_EQ(xl_dbase_read_ini(const_cast<char*>(path.c_str()), &text, &missing), 0);
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(text, "");
 
   // A file that exists but cannot be opened: -1.
   std::string there = t / "there.ini";
@@ -303,6 +323,12 @@ TEST(CatalogIni, MissingAndUnreadableFiles) {
   EXPECT_EQ(xl_dbase_scan_ini(const_cast<char*>(there.c_str()), 1, 0, 0, 0, 0, 0, &missing), -1);
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(xl_dbase_scan_home(const_cast<char*>(there.c_str())), -1);
+  EXPECT_EQ(xl_dbase_read_ini(const_cast<char*>(there.c_str()), &text, &missing), -1);
+  EXPECT_EQ(missing, 0);
+  // One that opens but cannot be read: -1 too, never a short text taken
+  // for the whole.
+  io_fault_set(IO_OP_READ, -1, EIO);
+  EXPECT_EQ(xl_dbase_read_ini(const_cast<char*>(there.c_str()), &text, &missing), -1);
   io_fault_clear();
 }
 

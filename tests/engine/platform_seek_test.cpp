@@ -38,7 +38,8 @@ TEST(PlatformSeek, ReadAfterWriteThroughSeekToCurrentPosition) {
 
 // One step on the guarded stream and the same on a plain stdio stream.
 struct Step {
-  char op;  // w write, r read, s seek, g line read, p line write, c one character
+  char op;  // w write, r read, s seek, g line read, p line write, c one character,
+            // z lines with a zero byte and without a line end
   long arg;
 };
 
@@ -70,6 +71,12 @@ void apply(const Step& st, IO_FILE* f, FILE* ref, std::string* got, std::string*
       io_fputs("xy\n", f);
       fputs("xy\n", ref);
       break;
+    case 'z': {
+      const std::string data("q\0r\n0123456789\nend", 19);
+      io_fwrite(data.data(), 1, (unsigned)data.size(), f);
+      fwrite(data.data(), 1, data.size(), ref);
+      break;
+    }
     case 'c':
       *got += std::to_string(io_fgetc(f)) + ",";
       *want += std::to_string(fgetc(ref)) + ",";
@@ -96,6 +103,10 @@ TEST(PlatformSeek, KeptPositionFollowsEveryMixOfOperations) {
        "w+b",
        {{'p', 0}, {'w', 12}, {'p', 0}, {'s', 0}, {'g', 64}, {'c', 0},
         {'r', 1}, {'s', 3}, {'r', 2}, {'s', 19}, {'c', 0}}},
+      {"line reads: whole, cut by the buffer, with a zero byte, the last without its end",
+       "w+b",
+       {{'p', 0}, {'z', 0}, {'s', 0}, {'g', 64}, {'g', 64}, {'g', 5}, {'g', 64},
+        {'g', 64}, {'r', 1}, {'s', 2}, {'g', 3}, {'g', 64}, {'c', 0}}},
       {"append mode writes land at the end after a read",
        "a+b",
        {{'w', 8}, {'s', 0}, {'r', 1}, {'w', 5}, {'s', 4}, {'r', 2},
@@ -146,6 +157,22 @@ TEST(PlatformSeek, RetriesStartWhereTheFirstAttemptDid) {
   EXPECT_STREQ(got, "AAAA");
   EXPECT_EQ(io_fclose(f), 0);
   EXPECT_EQ(xttest::file_text(name), "AAAABBBBDDDD");
+
+  // A line read retried after lines read before: the next line, not one
+  // of those again.
+  ASSERT_TRUE(xttest::write_file(name, std::string("first\nsecond line\nthird\n")));
+  f = io_fopen(name.c_str(), "r", 0);
+  ASSERT_NE(f, nullptr);
+  char line[64];
+  ASSERT_NE(io_fgets(line, sizeof line, f), nullptr);
+  ASSERT_NE(io_fgets(line, 4, f), nullptr);  // "sec", the line cut by the buffer
+  ASSERT_NE(io_fgets(line, sizeof line, f), nullptr);
+  io_fault_set(IO_OP_GETS, 1, EIO);
+  ASSERT_NE(io_fgets(line, sizeof line, f), nullptr);
+  EXPECT_EQ(io_fault_attempts(IO_OP_GETS), 2);
+  io_fault_clear();
+  EXPECT_STREQ(line, "third\n");
+  EXPECT_EQ(io_fclose(f), 0);
 }
 
 }  // namespace

@@ -67,9 +67,19 @@ TEST_F(PrintSettings, DefaultsWhenMissingOrShort) {
     std::strcpy(active_lapmegnev, "A3");
     EXPECT_EQ(1, load_printsettings());
     EXPECT_EQ(1, printmode);  // nothing changed by a failed load
+    InitExternalApplications();
     InitPrinting();
     EXPECT_EQ(0, PrintMode);
     EXPECT_STREQ("tavorin.ps", PrintFileName);
+    EXPECT_EQ(cwi("Előnézet"), active_megnev);
+    EXPECT_STREQ("A4", active_lapmegnev);
+    EXPECT_EQ(2100, Global_Printer_Settings->pagewidth);
+    EXPECT_EQ(2970, Global_Printer_Settings->pageheight);
+    // The start does not search the path for the PostScript viewer: the
+    // command table that names it is built when the settings dialog opens.
+    EXPECT_STREQ("", ExtApps[1]);
+    EXPECT_STREQ("", printentry[0].name);
+    default_printsettings();
     EXPECT_EQ(cwi("Előnézet"), printentry[0].name);
     std::string preview = std::string("cat >") + std::string(xl_dbase_tmpdir() ? xl_dbase_tmpdir() : "") + "tmp.ps;" + ExtApps[1] +
                           " -a4 " + std::string(xl_dbase_tmpdir() ? xl_dbase_tmpdir() : "") + "tmp.ps";
@@ -78,9 +88,6 @@ TEST_F(PrintSettings, DefaultsWhenMissingOrShort) {
     EXPECT_STREQ("lpr", printentry[1].command);
     EXPECT_STREQ("", printentry[2].name);
     EXPECT_EQ(cwi("Előnézet"), active_megnev);
-    EXPECT_STREQ("A4", active_lapmegnev);
-    EXPECT_EQ(2100, Global_Printer_Settings->pagewidth);
-    EXPECT_EQ(2970, Global_Printer_Settings->pageheight);
     std::remove(path.c_str());
   }
 }
