@@ -78,7 +78,37 @@ void erase_kept(int k) {
   g_keptn--;
 }
 
+// Compressed blocks inflated before, kept while their file is kept (or
+// open), so that a later search of the same words inflates nothing. An
+// entry names the file as a kept one does (device, inode, size and times)
+// and goes with it; together they hold a few megabytes at most.
+struct InflatedBlock {
+  struct stat st;
+  long start, packed;
+  char* data;
+  unsigned long len;
+};
+const int kInflatedMax = 64;
+InflatedBlock g_inflated[kInflatedMax];  // oldest first, a plain array as above
+int g_inflatedn = 0;
+unsigned long g_inflatedBytes = 0;
+unsigned long g_inflatedRoom = 8UL << 20;
+
+void drop_inflated_at(int i) {
+  io_free(g_inflated[i].data);
+  g_inflatedBytes -= g_inflated[i].len;
+  for (int k = i; k + 1 < g_inflatedn; k++) g_inflated[k] = g_inflated[k + 1];
+  g_inflatedn--;
+}
+
+// Lets go of the blocks of one file (its device and inode), or of all.
+void drop_inflated(const struct stat* st) {
+  for (int i = g_inflatedn; i-- > 0;)
+    if (!st || (g_inflated[i].st.st_dev == st->st_dev && g_inflated[i].st.st_ino == st->st_ino)) drop_inflated_at(i);
+}
+
 void drop_kept(int k) {
+  drop_inflated(&g_kept[k].st);
   io_fclose(g_kept[k].f);
   io_free(g_kept[k].buf);
   erase_kept(k);
@@ -172,6 +202,7 @@ int lumindex3_cd_close(int slot) {
     kf = KeptFile{c.f, c.buf, c.start, c.end, c.filepos, c.st, {}};
     strcpy(kf.path, c.path);
   } else {
+    if (c.statted) drop_inflated(&c.st);
     io_fclose(c.f);
     io_free(c.buf);
   }
@@ -185,6 +216,16 @@ void lumindex3_ForgetKept(const char* dir) {
   size_t n = dir ? strlen(dosptounix(dir, u)) : 0;
   for (int k = g_keptn; k-- > 0;)
     if (!dir || strncmp(g_kept[k].path, u, n) == 0) drop_kept(k);
+  if (!dir) drop_inflated(nullptr);
+}
+
+unsigned long lumindex3_InflatedBytes() { return g_inflatedBytes; }
+
+unsigned long lumindex3_SetInflatedRoom(unsigned long bytes) {
+  unsigned long old = g_inflatedRoom;
+  g_inflatedRoom = bytes;
+  while (g_inflatedn > 0 && g_inflatedBytes > g_inflatedRoom) drop_inflated_at(0);
+  return old;
 }
 
 int lumindex3_KeptCount() { return g_keptn; }
@@ -827,12 +868,46 @@ int convert_query(char* q) {
   return 0;
 }
 
+// The block of the index file at start as inflated before from the same
+// unchanged file; null when none is kept.
+const InflatedBlock* find_inflated(int slot, long start, long packed) {
+  const CacheSlot& c = g_cache[slot];
+  if (!c.statted) return nullptr;
+  for (int i = 0; i < g_inflatedn; i++) {
+    const InflatedBlock& b = g_inflated[i];
+    if (b.start == start && b.packed == packed && same_file(b.st, c.st)) return &b;
+  }
+  return nullptr;
+}
+
+// Keeps an inflated block of a file that will be kept (see
+// lumindex3_cd_close): true when the block is now the cache's.
+bool keep_inflated(int slot, long start, long packed, char* data, unsigned long len) {
+  const CacheSlot& c = g_cache[slot];
+  if (!c.statted || !c.path[0] || !S_ISREG(c.st.st_mode) || c.st.st_mtim.tv_sec > time(nullptr) - kQuietSeconds ||
+      len > g_inflatedRoom)
+    return false;
+  while (g_inflatedn > 0 && (g_inflatedn == kInflatedMax || g_inflatedBytes + len > g_inflatedRoom))
+    drop_inflated_at(0);
+  g_inflated[g_inflatedn++] = InflatedBlock{c.st, start, packed, data, len};
+  g_inflatedBytes += len;
+  return true;
+}
+
 // Inflates a compressed block into memory when it fits the query's budget:
-// 1 done (*out for io_free, its length taken from the budget), 0 it does
-// not fit (the caller inflates into a temporary object), -4 damaged. One
-// pass over the whole block; a guess of its size that was short is doubled.
+// 1 done (*out for io_free, its length taken from the budget; 2 instead
+// when the block is kept between searches and must not be freed), 0 it
+// does not fit (the caller inflates into a temporary object), -4 damaged.
+// One pass over the whole block; a guess of its size that was short is
+// doubled.
 int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** out, unsigned long* outlen) {
   if (!b.take(packed)) return 0;
+  if (const InflatedBlock* kept = find_inflated(d.idx, start, packed)) {
+    b.give(packed);
+    *out = kept->data;
+    *outlen = kept->len;
+    return 2;
+  }
   b.packed.resize((size_t)packed);
   long got = lumindex3_cd_seek(d.idx, start) == 0 ? lumindex3_cd_read(b.packed.data(), packed, d.idx) : -1;
   b.give(packed);
@@ -847,6 +922,11 @@ int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** o
     libdeflate_result r =
         libdeflate_deflate_decompress_ex(inflater, b.packed.data(), (size_t)got, buf, (size_t)room, nullptr, &have);
     if (r == LIBDEFLATE_SUCCESS) {
+      if (keep_inflated(d.idx, start, packed, buf, (unsigned long)have)) {
+        *out = buf;
+        *outlen = (unsigned long)have;
+        return 2;
+      }
       *out = buf;
       *outlen = (unsigned long)have;
       b.left -= (long)have;
@@ -865,7 +945,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
                Spool<xl_hitrec>* hits) {
   Source s;
   int inflated = -1;
-  char* mem = nullptr;
+  char* mem = nullptr;  // an inflated block of this read alone
   unsigned long memlen = 0;
   long count = -1;   // records to decode (third generation)
   long start = (long)off + 16;
@@ -876,10 +956,16 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     if (lumindex3_cd_seek(d.idx, start) != 0) return -4;
   } else if (size & 0x80000000u) {
     long packed = (long)(size & 0x07FFFFFFu);
-    int r = inflate_in_memory(d, start, packed, budget, &mem, &memlen);
+    char* block = nullptr;
+    unsigned long blocklen = 0;
+    int r = inflate_in_memory(d, start, packed, budget, &block, &blocklen);
     if (r < 0) return r;
-    if (r == 1) {
-      s.over((const unsigned char*)mem, (long)memlen);
+    if (r >= 1) {
+      s.over((const unsigned char*)block, (long)blocklen);
+      if (r == 1) {
+        mem = block;
+        memlen = blocklen;
+      }
     } else {
       inflated = lumindex3_CreateTmpObject(budget.tmpdir);
       if (inflated < 0) return -7;

@@ -50,6 +50,11 @@ long lumindex3_cd_size(int slot);   // file length, -1 for a bad slot
 // null): for a database closed, its index replaced, or the engine's end.
 void lumindex3_ForgetKept(const char* dir);
 int lumindex3_KeptCount();   // files kept open now
+// Compressed blocks inflated in memory are kept with their file (and go
+// with it, or with a Forget of all): the bytes kept now, and the room for
+// them (returns the previous room; a smaller one lets go at once).
+unsigned long lumindex3_InflatedBytes();
+unsigned long lumindex3_SetInflatedRoom(unsigned long bytes);
 
 // Temporary objects: files in a temporary directory, 32 slots.
 int lumindex3_CreateTmpObject(const char* dir);

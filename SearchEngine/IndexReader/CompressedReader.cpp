@@ -219,7 +219,8 @@ void ACompressedFlatIndexReader::FreeBlock() {
   // Only a file this reader made or took is ours to delete.
   if (m_tempUsed) DeleteTempFile();
   m_tempUsed = false;
-  free(m_cache);
+  if (m_shared) m_shared.reset();
+  else free(m_cache);
   m_cache = nullptr;
   m_cacheCount = m_cachePos = m_blockCount = m_blockPos = 0;
 }
@@ -360,6 +361,14 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
   // Only a block still held is freed here: the temporary name Init prepared
   // may be a block someone unpacked before, to be taken as it is.
   if (m_cache || m_tempFile.IsOpened()) FreeBlock();
+  TvkBlockRef kept = m_lease ? TvkIndexFilePool::FindBlock(m_lease, offset, lengthWord) : nullptr;
+  if (kept && kept->size % static_cast<size_t>(recLen) == 0) {
+    // Unpacked before from this same file; only read from here on.
+    m_shared = kept;
+    m_cache = const_cast<unsigned char*>(kept->bytes);
+    m_cacheCount = m_blockCount = static_cast<int>(kept->size / static_cast<size_t>(recLen));
+    return m_blockCount;
+  }
   m_cache = static_cast<unsigned char*>(malloc(static_cast<size_t>(recLen) * TVK_BLOCK_CACHE_RECORDS));
   if (!m_cache) return -1;
   int size = 0;
@@ -375,7 +384,8 @@ int ACompressedFlatIndexReader::Load(uint32_t offset, uint32_t lengthWord, int, 
   int count = size / recLen;
   if (!m_tempFile.IsOpened()) {
     // The whole block is in memory: the cache, or the buffer that replaced it.
-    m_cacheCount = count;
+    m_cacheCount = m_blockCount = count;
+    if (m_lease) TvkIndexFilePool::KeepBlock(m_lease, offset, lengthWord, ShareLoaded());
   } else if (count > TVK_BLOCK_CACHE_RECORDS) {
     size_t want = static_cast<size_t>(TVK_BLOCK_CACHE_RECORDS);
     if (m_tempFile.Read(m_cache, recLen, want) != want) {
@@ -424,14 +434,27 @@ const unsigned char* ACompressedFlatIndexReader::NextRun(int most, int* count) {
   return run;
 }
 
-unsigned char* ACompressedFlatIndexReader::ReleaseBlock(int* count) {
+TvkBlockRef ACompressedFlatIndexReader::ShareLoaded() {
+  if (!m_cache || m_tempFile.IsOpened() || m_cacheCount != m_blockCount || m_blockCount <= 0) return nullptr;
+  if (!m_shared) {
+    size_t bytes = static_cast<size_t>(m_blockCount) * static_cast<size_t>(GetRecLen());
+    // A small block sits in the whole cache: keep only its records.
+    if (void* fit = realloc(m_cache, bytes)) m_cache = static_cast<unsigned char*>(fit);
+    try {
+      m_shared = std::make_shared<const TvkUnpackedBlock>(m_cache, bytes);
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
+  return m_shared;
+}
+
+TvkBlockRef ACompressedFlatIndexReader::ReleaseBlock(int* count) {
   *count = 0;
-  if (!m_cache || m_tempFile.IsOpened() || m_cacheCount != m_blockCount) return nullptr;
-  unsigned char* block = m_cache;
-  size_t bytes = static_cast<size_t>(m_blockCount) * static_cast<size_t>(GetRecLen());
-  // A small block sits in the whole cache: keep only its records.
-  if (void* fit = realloc(block, bytes ? bytes : 1)) block = static_cast<unsigned char*>(fit);
+  TvkBlockRef block = ShareLoaded();
+  if (!block) return nullptr;
   *count = m_blockCount;
+  m_shared.reset();
   m_cache = nullptr;
   m_cacheCount = m_cachePos = m_blockCount = m_blockPos = 0;
   return block;

@@ -6,7 +6,9 @@
 // unpacked in memory; a block with more records than the cache is unpacked
 // into a temporary file and read from there, unless its content stays within
 // the memory limit: then it is unpacked into one buffer that serves as the
-// cache for the whole block. Relies on the framework
+// cache for the whole block. A block held whole in memory is given to the
+// kept index file (IndexFilePool.h), and the next load of the same block
+// of the same unchanged file reads it from there. Relies on the framework
 // (IndexReader.h), CIOFile, TvkIO streams and TavorinZip.
 #ifndef SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
 #define SEARCHENGINE_INDEXREADER_COMPRESSEDREADER_H
@@ -14,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "SearchEngine/IndexReader/IndexReader.h"
 
 enum { TVK_BLOCK_CACHE_RECORDS = 2048 };
@@ -58,11 +61,10 @@ class ACompressedFlatIndexReader : public AIndexReader {
   // copy; valid until the next read): their count in *count, 0 and null at
   // the end of the block or on a failed read.
   const unsigned char* NextRun(int most, int* count);
-  // Hands over the block when all of it is in memory: the records (the
-  // caller frees them) and their count in *count; the reader is left
-  // without a block. Null, the block kept, when it is read through a
-  // temporary file.
-  unsigned char* ReleaseBlock(int* count);
+  // Hands over the block when all of it is in memory: the records (shared,
+  // never changed) and their count in *count; the reader is left without a
+  // block. Null, the block kept, when it is read through a temporary file.
+  TvkBlockRef ReleaseBlock(int* count);
   // Puts the block's content in the cache or an open temporary file: 0
   // with *size its bytes; -1 (or the opening's result) on failure.
   int UnzipBlock(uint32_t offset, uint32_t lengthWord, int* size);
@@ -85,13 +87,17 @@ class ACompressedFlatIndexReader : public AIndexReader {
 
  protected:
   void FreeBlock();  // temporary file closed and deleted, cache freed, counters 0
+  // The block's records, all in the cache, made shareable (trimmed to
+  // their size); null when there are none or they are not all in memory.
+  TvkBlockRef ShareLoaded();
   // The existing temporary file of the current name opened for reading,
   // its size in *size: 1 taken, 0 none there, -1 present but unusable.
   int TakeExistingTemp(long long* size);
   int OpenTempForReading();
   int UnzipToMemory(uint32_t offset, bool compressed, uint32_t stored, int* size);
 
-  unsigned char* m_cache;
+  unsigned char* m_cache;  // owned by m_shared when that is set
+  TvkBlockRef m_shared;
   int m_cacheCount;
   int m_cachePos;
   int m_blockCount;

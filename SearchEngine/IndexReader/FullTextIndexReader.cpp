@@ -120,7 +120,7 @@ int TvkFullTextReaderCore<TextReader>::BeginWord(uint32_t offset) {
   auto kept = m_kept.find(offset);
   m_fromKept = kept != m_kept.end() && RecLen() > 0;
   if (m_fromKept) {
-    m_keptRun = kept->second.records;
+    m_keptRun = kept->second.records->bytes;
     m_keptLeft = kept->second.count;
     return m_keptLeft;
   }
@@ -134,7 +134,7 @@ void TvkFullTextReaderCore<TextReader>::KeepWord(uint32_t offset) {
   size_t bytes = static_cast<size_t>(xidx->IsLoaded()) * static_cast<size_t>(RecLen());
   if (bytes == 0 || m_keptBytes + bytes > ACompressedFlatIndexReader::MemoryBlockLimit()) return;
   int count = 0;
-  unsigned char* records = xidx->ReleaseBlock(&count);
+  TvkBlockRef records = xidx->ReleaseBlock(&count);
   if (!records) return;
   m_kept[offset] = KeptBlock{records, count};
   m_keptBytes += bytes;
@@ -142,7 +142,6 @@ void TvkFullTextReaderCore<TextReader>::KeepWord(uint32_t offset) {
 
 template <class TextReader>
 void TvkFullTextReaderCore<TextReader>::DropKept() {
-  for (auto& k : m_kept) free(k.second.records);
   m_kept.clear();
   m_keptBytes = 0;
   m_keepBlocks = false;

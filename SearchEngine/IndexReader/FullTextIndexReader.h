@@ -105,7 +105,7 @@ class TvkFullTextReaderCore : public TextReader, public CByteHits, public TvkSea
 
  private:
   struct KeptBlock {
-    unsigned char* records;
+    TvkBlockRef records;
     int count;
   };
   std::map<uint32_t, KeptBlock> m_kept;  // by word-list offset

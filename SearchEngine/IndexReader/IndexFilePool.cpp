@@ -18,12 +18,15 @@ std::mutex g_lock;
 // Never destroyed: a reader left at exit may still give its files back.
 std::vector<TvkIndexFileLease*>& g_files = *new std::vector<TvkIndexFileLease*>;
 int g_quietSeconds = 2;
+size_t g_blockRoom = 8 * 1024 * 1024;
+size_t g_blockBytes = 0;
 unsigned long long g_clock = 0;
 
 void forget_in_child() {
   // The streams stay as they are (closing one could move the parent's
   // offset); their memory is the child's loss.
   g_files.clear();
+  g_blockBytes = 0;
 }
 
 void register_fork_handler() {
@@ -40,7 +43,14 @@ bool same_file(const TvkIndexFileLease* f, const struct stat& st) {
          same_time(f->mtime, st.st_mtim) && same_time(f->ctime, st.st_ctim);
 }
 
+void drop_blocks(TvkIndexFileLease* f) {
+  g_blockBytes -= f->blockBytes;
+  f->blockBytes = 0;
+  f->blocks.clear();
+}
+
 void close_file(TvkIndexFileLease* f) {
+  drop_blocks(f);
   if (f->stream) fclose(f->stream);
   delete f;
 }
@@ -171,4 +181,47 @@ size_t TvkIndexFilePool::IdleCount() {
   for (TvkIndexFileLease* f : g_files)
     if (!f->inUse) n++;
   return n;
+}
+
+TvkBlockRef TvkIndexFilePool::FindBlock(TvkIndexFileLease* lease, uint32_t offset, uint32_t lengthWord) {
+  if (!lease) return nullptr;
+  std::lock_guard<std::mutex> hold(g_lock);
+  auto it = lease->blocks.find(std::make_pair(offset, lengthWord));
+  return it == lease->blocks.end() ? nullptr : it->second;
+}
+
+void TvkIndexFilePool::KeepBlock(TvkIndexFileLease* lease, uint32_t offset, uint32_t lengthWord,
+                                 TvkBlockRef block) {
+  // A file that is not kept takes its blocks with it at once.
+  if (!lease || !block) return;
+  std::lock_guard<std::mutex> hold(g_lock);
+  if (!lease->keep || block->size > g_blockRoom) return;
+  auto key = std::make_pair(offset, lengthWord);
+  if (lease->blocks.count(key)) return;
+  // Idle files give up their blocks, least recently used first.
+  while (g_blockBytes + block->size > g_blockRoom) {
+    TvkIndexFileLease* oldest = nullptr;
+    for (TvkIndexFileLease* f : g_files)
+      if (!f->inUse && f->blockBytes > 0 && (!oldest || f->lastUse < oldest->lastUse)) oldest = f;
+    if (!oldest) break;
+    drop_blocks(oldest);
+  }
+  if (g_blockBytes + block->size > g_blockRoom) drop_blocks(lease);
+  lease->blocks[key] = block;
+  lease->blockBytes += block->size;
+  g_blockBytes += block->size;
+}
+
+size_t TvkIndexFilePool::SetBlockRoom(size_t bytes) {
+  std::lock_guard<std::mutex> hold(g_lock);
+  size_t old = g_blockRoom;
+  g_blockRoom = bytes;
+  for (TvkIndexFileLease* f : g_files)
+    if (g_blockBytes > g_blockRoom) drop_blocks(f);
+  return old;
+}
+
+size_t TvkIndexFilePool::BlockBytes() {
+  std::lock_guard<std::mutex> hold(g_lock);
+  return g_blockBytes;
 }

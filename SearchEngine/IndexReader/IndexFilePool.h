@@ -6,7 +6,10 @@
 // size, modification and change times; anything else (rewritten, replaced,
 // deleted) closes the kept stream. Files changed in the last seconds are
 // not kept at all, since a change within the file system's clock tick
-// would not show in the times. Relies on the C library only.
+// would not show in the times. A kept file also keeps the blocks of it that
+// readers unpacked (a few megabytes over all files), so a later search of
+// the same words unpacks nothing: they go with the file. Relies on the C
+// library only.
 #ifndef SEARCHENGINE_INDEXREADER_INDEXFILEPOOL_H
 #define SEARCHENGINE_INDEXREADER_INDEXFILEPOOL_H
 
@@ -14,8 +17,12 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 // The header line of a kept file as the reader passed it.
 struct TvkPooledHeader {
@@ -26,6 +33,18 @@ struct TvkPooledHeader {
   char releaseDate[17] = {0};
   char version[17] = {0};
 };
+
+// An unpacked block, shared by the file that keeps it and the readers that
+// read it; never changed once made.
+struct TvkUnpackedBlock {
+  unsigned char* bytes = nullptr;  // malloc'd
+  size_t size = 0;
+  TvkUnpackedBlock(unsigned char* b, size_t n) : bytes(b), size(n) {}
+  ~TvkUnpackedBlock() { free(bytes); }
+  TvkUnpackedBlock(const TvkUnpackedBlock&) = delete;
+  TvkUnpackedBlock& operator=(const TvkUnpackedBlock&) = delete;
+};
+typedef std::shared_ptr<const TvkUnpackedBlock> TvkBlockRef;
 
 // One open file, held by one reader at a time.
 struct TvkIndexFileLease {
@@ -42,6 +61,9 @@ struct TvkIndexFileLease {
   bool keep = false;               // may stay open once given back
   bool inUse = false;
   unsigned long long lastUse = 0;
+  // Unpacked blocks by their offset and length word in the file.
+  std::map<std::pair<uint32_t, uint32_t>, TvkBlockRef> blocks;
+  size_t blockBytes = 0;
 };
 
 class TvkIndexFilePool {
@@ -64,6 +86,17 @@ class TvkIndexFilePool {
   static int SetQuietSeconds(int seconds);
   // Files kept open and held by no reader.
   static size_t IdleCount();
+
+  // The block of the held file at offset with that length word, as a
+  // reader unpacked it before from the same file; null when none is kept.
+  static TvkBlockRef FindBlock(TvkIndexFileLease* lease, uint32_t offset, uint32_t lengthWord);
+  // Keeps a block of the held file while the file is kept, room allowing
+  // (older blocks of idle files give way).
+  static void KeepBlock(TvkIndexFileLease* lease, uint32_t offset, uint32_t lengthWord, TvkBlockRef block);
+  // The room of the kept blocks over all files; returns the previous one.
+  static size_t SetBlockRoom(size_t bytes);
+  // Bytes of the blocks kept now.
+  static size_t BlockBytes();
 };
 
 #endif

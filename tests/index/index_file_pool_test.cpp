@@ -3,9 +3,12 @@
 // place, replaced by another file or deleted between two searches is read
 // as it now is (or fails cleanly), whether or not its files were kept; two
 // readers of one set at once each get their own files; a child made by
-// fork searches the set without disturbing its parent's kept files. Index
-// sets come from the fixture writer.
+// fork searches the set without disturbing its parent's kept files; the
+// blocks a search unpacked are kept with their file, within their room, and
+// go when it changes or the pool is cleared. Index sets come from the
+// fixture writer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,16 +43,16 @@ struct Quiet {
   }
 };
 
-// "alma" in the documents that are multiples of step (DEFLATE, more records
-// than the block cache holds), "barack" right after it in every other one
-// of them, "citrom" once in every document (plain).
-FtIndexPlan corpus(uint32_t step) {
+// "alma" in the documents that are multiples of step (DEFLATE unless all
+// plain, more records than the block cache holds), "barack" right after it
+// in every other one of them, "citrom" once in every document (plain).
+FtIndexPlan corpus(uint32_t step, bool plain = false) {
   FtIndexPlan plan;
   FtWord alma, barack, citrom;
   alma.word = L"alma";
   barack.word = L"barack";
   citrom.word = L"citrom";
-  alma.form = barack.form = BlockForm::Deflate;
+  alma.form = barack.form = plain ? BlockForm::Plain : BlockForm::Deflate;
   for (uint32_t d = 0; d < kDocs; d++) {
     FtOcc c{d};
     c.para = 1;
@@ -84,8 +87,8 @@ std::vector<int> phrase_docs(uint32_t step) {
 struct Fixture {
   xttest::TempDir dir{"ix_pool_"};
   xttest::TempDir tmp{"ix_pooltmp_"};
-  void write(uint32_t step) {
-    FtIndexPlan plan = corpus(step);
+  void write(uint32_t step, bool plain = false) {
+    FtIndexPlan plan = corpus(step, plain);
     std::string err;
     ASSERT_TRUE(xtfix::write_ft_index(dir.path(), "07teljes", xtfix::ft_index_files(plan), plan, &err)) << err;
   }
@@ -112,7 +115,8 @@ const wchar_t kPhrase[] = L"alma barack|text|20050101";
 
 TEST(IndexFilePool, ChangedFilesAreReadAsTheyNowAre) {
   // How the set changes between the first search and the second.
-  enum Change { kNone, kInPlaceOtherSize, kInPlaceOtherDocs, kReplaced, kDeleted, kDeletedThenBack };
+  enum Change { kNone, kInPlaceOtherSize, kInPlaceOtherDocs, kInPlaceOtherDocsKept, kReplaced, kDeleted,
+                kDeletedThenBack };
   struct Case {
     const char* name;
     Change change;
@@ -123,6 +127,7 @@ TEST(IndexFilePool, ChangedFilesAreReadAsTheyNowAre) {
       {"unchanged, too fresh to keep", kNone, 3600, 0},
       {"rewritten in place, other size, kept", kInPlaceOtherSize, 0, 3},
       {"rewritten in place, other documents, too fresh to keep", kInPlaceOtherDocs, 3600, 0},
+      {"rewritten in place, same size, other documents, kept", kInPlaceOtherDocsKept, 0, 3},
       {"replaced by a new file, kept", kReplaced, 0, 3},
       {"occurrence file deleted, kept", kDeleted, 0, 3},
       {"occurrence file deleted, too fresh to keep", kDeleted, 3600, 0},
@@ -132,9 +137,12 @@ TEST(IndexFilePool, ChangedFilesAreReadAsTheyNowAre) {
     SCOPED_TRACE(c.name);
     Quiet quiet(c.quiet);
     Fixture fx;
-    fx.write(2);
+    // Plain blocks keep the files' sizes when the documents move.
+    const bool plain = c.change == kInPlaceOtherDocsKept;
+    fx.write(2, plain);
     ASSERT_EQ(phrase_docs(2), fx.search(kPhrase));
     EXPECT_EQ(c.keptAfter, TvkIndexFilePool::IdleCount());
+    EXPECT_EQ(c.keptAfter > 0, TvkIndexFilePool::BlockBytes() > 0) << "unpacked blocks kept with their files";
     std::vector<int> want = phrase_docs(2);
     switch (c.change) {
       case kNone:
@@ -143,16 +151,30 @@ TEST(IndexFilePool, ChangedFilesAreReadAsTheyNowAre) {
         fx.write(3);
         want = phrase_docs(3);
         break;
-      case kInPlaceOtherDocs: {
+      case kInPlaceOtherDocs:
+      case kInPlaceOtherDocsKept: {
         // The same words and record counts, one document further on.
-        FtIndexPlan plan = corpus(2);
+        FtIndexPlan plan = corpus(2, plain);
         for (FtWord& w : plan.words)
           for (FtOcc& o : w.occs) o.doc = (o.doc + 1) % kDocs;
         for (FtWord& w : plan.words)
           std::stable_sort(w.occs.begin(), w.occs.end(), [](const FtOcc& a, const FtOcc& b) { return a.doc < b.doc; });
         xtfix::FtIndexFiles files = xtfix::ft_index_files(plan);
+        struct stat before, after;
+        ASSERT_EQ(0, stat(fx.file("xidx").c_str(), &before));
         std::string err;
-        ASSERT_TRUE(xtfix::write_ft_index(fx.dir.path(), "07teljes", files, plan, &err)) << err;
+        // A kept file is told from its rewrite by its times: written again
+        // until they show it (a rewrite within the clock's tick would not).
+        do {
+          ASSERT_TRUE(xtfix::write_ft_index(fx.dir.path(), "07teljes", files, plan, &err)) << err;
+          ASSERT_EQ(0, stat(fx.file("xidx").c_str(), &after));
+        } while (c.change == kInPlaceOtherDocsKept && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                 after.st_mtim.tv_nsec == before.st_mtim.tv_nsec && after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                 after.st_ctim.tv_nsec == before.st_ctim.tv_nsec);
+        if (plain) {
+          ASSERT_EQ(before.st_size, after.st_size);
+        }
+        ASSERT_EQ(before.st_ino, after.st_ino) << "rewritten in place";
         want.clear();
         for (int d : phrase_docs(2)) want.push_back((d + 1) % kDocs);
         std::sort(want.begin(), want.end());
@@ -206,6 +228,35 @@ TEST(IndexFilePool, KeptFilesAnswerEveryQueryKindAsFreshOnes) {
       EXPECT_EQ(fresh[i], fx.search(conditions[i]));
       EXPECT_EQ(3u, TvkIndexFilePool::IdleCount());
     }
+}
+
+TEST(IndexFilePool, KeptBlocksStayWithinTheirRoom) {
+  Quiet always(0);
+  Fixture fx;
+  fx.write(2);
+  const wchar_t* const conditions[] = {kPhrase, L"citrom|text|20050101", L"alm*|text|20050101",
+                                       L"barack|text|20050101"};
+  std::vector<std::vector<int>> fresh;
+  for (const wchar_t* c : conditions) fresh.push_back(fx.search(c));
+  const size_t all = TvkIndexFilePool::BlockBytes();
+  ASSERT_GT(all, 0u);
+  struct Case {
+    const char* what;
+    size_t room;
+  } cases[] = {{"none", 0}, {"a few hundred bytes", 300}, {"half of them", all / 2}, {"all", all}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    size_t old = TvkIndexFilePool::SetBlockRoom(c.room);
+    EXPECT_LE(TvkIndexFilePool::BlockBytes(), c.room) << "a smaller room lets go at once";
+    for (int round = 0; round < 2; round++)
+      for (size_t i = 0; i < fresh.size(); i++) {
+        EXPECT_EQ(fresh[i], fx.search(conditions[i]));
+        EXPECT_LE(TvkIndexFilePool::BlockBytes(), c.room);
+      }
+    TvkIndexFilePool::SetBlockRoom(old);
+  }
+  TvkIndexFilePool::Clear();
+  EXPECT_EQ(0u, TvkIndexFilePool::BlockBytes()) << "cleared with their files";
 }
 
 TEST(IndexFilePool, ReadersAtOnceHaveFilesOfTheirOwn) {

@@ -21,6 +21,7 @@
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "search/xl_index.h"
+#include "search/xl_words34.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_rated.h"
 #include "tests/fixture/fixture_words.h"
@@ -147,24 +148,29 @@ TEST_F(IndexPoolClose, EngineEndLetsGoOfEveryKeptFile) {
   ASSERT_GE(list, 0);
   ASSERT_EQ((std::vector<long>{0, 2, 4}), search(list));
   ASSERT_EQ(3, xttest::open_on(set_));
+  EXPECT_GT(TvkIndexFilePool::BlockBytes(), 0u) << "the unpacked block is kept with its file";
   in_->stop();  // the engine's end, with the list still open
   EXPECT_EQ(0, xttest::open_on(set_));
   EXPECT_EQ(0u, TvkIndexFilePool::IdleCount());
+  EXPECT_EQ(0u, TvkIndexFilePool::BlockBytes());
 }
 
-// The word index (third generation here) keeps its files open between
-// searches too, and lets go of them with the database's last list and at
-// the engine's end.
+// The word index keeps its files open between searches too (with the
+// blocks it inflated, in the fourth generation's compressed form), and
+// lets go of them with the database's last list and at the engine's end.
 TEST(WordIndexKeptFiles, LastListAndEngineEndLetGo) {
-  for (bool engine_end : {false, true}) {
-    SCOPED_TRACE(engine_end ? "engine end" : "last list closed");
+  for (int run = 0; run < 4; run++) {
+    const bool engine_end = run % 2 != 0, compressed = run >= 2;
+    SCOPED_TRACE(std::string(engine_end ? "engine end" : "last list closed") +
+                 (compressed ? ", fourth generation, compressed" : ", third generation"));
     xtfix::Installation inst;
     inst.databases.push_back(xtopen::laws_db(6));
     xtopen::Installed in(inst);
     ASSERT_TRUE(in.ok()) << in.error();
     const std::string dir = in.db().dir;
     xtfix::WordIndex34 ix;
-    ix.generation = 3;
+    ix.generation = compressed ? 4 : 3;
+    ix.compress = compressed;
     ix.words = {{xtfix::to_cwi2("adó"), {xtfix::WordOcc{}}}};
     ix.words[0].occ[0].doc = 2;
     ASSERT_TRUE(xtfix::write_words34(ix, dir, "01teljes", nullptr));
@@ -188,6 +194,7 @@ TEST(WordIndexKeptFiles, LastListAndEngineEndLetGo) {
     EXPECT_EQ(xl_selearr_get(2) & 1, 1);
     xl_selearr_close();
     EXPECT_EQ(3, xttest::open_on(dir + "01teljes.")) << "kept between searches";
+    EXPECT_EQ(compressed, lumindex3_InflatedBytes() > 0) << "with the block inflated";
     EXPECT_EQ(0, xl_cimmut_close(list));
     EXPECT_EQ(3, xttest::open_on(dir + "01teljes.")) << "another list of the database is open";
     if (engine_end) {
@@ -196,6 +203,7 @@ TEST(WordIndexKeptFiles, LastListAndEngineEndLetGo) {
       EXPECT_EQ(0, xl_cimmut_close(other));
     }
     EXPECT_EQ(0, xttest::open_on(dir + "01teljes."));
+    EXPECT_EQ(0u, lumindex3_InflatedBytes());
   }
 }
 

@@ -621,86 +621,103 @@ TEST(Words34Roads, RewrittenIndexIsReadAnew) {
 }
 
 // The index files stay open between searches while they are the same
-// files; a set renamed over them, or rewritten in place, is read as it now
+// files, with the compressed blocks inflated from them; a set renamed over
+// them, or rewritten in place (also to the same size), is read as it now
 // is, and a file changed in the last seconds is not kept.
 TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
-  xttest::TempDir dir, other;
-  const std::string set = dir.slashed() + "09teljes";
-  auto write = [](const std::string& d, const char* word, std::uint32_t doc, bool aged) {
-    xtfix::WordIndex34 ix;
-    ix.generation = 4;
-    ix.words = {{word, {at(doc, 1, 0)}}, {"zab", {at(3, 1, 0)}}};
-    ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
-    if (!aged) return;
-    static long stamp = 0;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
-      ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
-  };
-  auto search = [&](const char* word) {
-    std::vector<unsigned char> result(4, 0xEE);
-    EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, word, 1, 0, 0, 0, 0xFFF2,
-                                    result.data(), 4, nullptr, dir.slashed().c_str(), 0),
-              0);
-    return result;
-  };
-  lumindex3_ForgetKept(nullptr);
-  write(dir.slashed(), "alma", 1, true);
-  struct Step {
-    const char* what;
-    const char* word;   // the set's first word, at document doc
-    std::uint32_t doc;
-    int how;            // 0 searched again, 1 renamed over, 2 rewritten in place, 3 rewritten fresh
-    int kept;           // descriptors open on the set after the search
-  } steps[] = {
-      {"first search", "alma", 1, 0, 3},
-      {"searched again", "alma", 1, 0, 3},
-      {"a new set renamed over the files", "kert", 2, 1, 3},
-      {"rewritten in place", "korte", 0, 2, 3},
-      {"rewritten just now", "szilva", 2, 3, 0},
-  };
-  for (const Step& s : steps) {
-    SCOPED_TRACE(s.what);
-    if (s.how == 1) {
-      write(other.slashed(), s.word, s.doc, true);
+  for (bool compress : {false, true}) {
+    SCOPED_TRACE(compress ? "compressed blocks" : "plain blocks");
+    xttest::TempDir dir, other;
+    const std::string set = dir.slashed() + "09teljes";
+    auto write = [compress](const std::string& d, const char* word, std::uint32_t doc, bool aged) {
+      xtfix::WordIndex34 ix;
+      ix.generation = 4;
+      ix.compress = compress;
+      ix.words = {{word, {at(doc, 1, 0)}}, {"zab", {at(3, 1, 0)}}};
+      ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
+      if (!aged) return;
+      static long stamp = 0;
+      timespec times[2];
+      times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
+      times[0].tv_nsec = times[1].tv_nsec = 0;
       for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
-        ASSERT_EQ(0, rename((other.slashed() + "09teljes" + ext).c_str(), (set + ext).c_str()));
-    } else if (s.how >= 2) {
-      write(dir.slashed(), s.word, s.doc, s.how == 2);
-    }
-    std::vector<unsigned char> want(4, 0);
-    want[s.doc] = 1;
-    EXPECT_EQ(search(s.word), want);
-    want.assign(4, 0);
-    want[3] = 1;
-    EXPECT_EQ(search("zab"), want);
-    EXPECT_EQ(xttest::open_on(set), s.kept);
-    EXPECT_EQ(xttest::open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
-    // A program started meanwhile does not inherit a kept file.
-    int inherited = 0;
-    if (DIR* d = opendir("/proc/self/fd")) {
-      while (dirent* e = readdir(d)) {
-        char target[4096];
-        ssize_t len = readlink(("/proc/self/fd/" + std::string(e->d_name)).c_str(), target, sizeof target - 1);
-        if (len <= 0) continue;
-        target[len] = 0;
-        if (std::string(target).rfind(set, 0) == 0 && !(fcntl(atoi(e->d_name), F_GETFD) & FD_CLOEXEC))
-          inherited++;
+        ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
+    };
+    auto search = [&](const char* word) {
+      std::vector<unsigned char> result(4, 0xEE);
+      EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, word, 1, 0, 0, 0, 0xFFF2,
+                                      result.data(), 4, nullptr, dir.slashed().c_str(), 0),
+                0);
+      return result;
+    };
+    auto idx_size = [&] {
+      struct stat st;
+      return stat((set + ".idx").c_str(), &st) == 0 ? (long long)st.st_size : -1;
+    };
+    lumindex3_ForgetKept(nullptr);
+    write(dir.slashed(), "alma", 1, true);
+    struct Step {
+      const char* what;
+      const char* word;   // the set's first word, at document doc
+      std::uint32_t doc;
+      int how;            // 0 searched again, 1 renamed over, 2 rewritten in place, 3 rewritten fresh
+      int kept;           // descriptors open on the set after the search
+      bool sameSize;      // the occurrence file keeps its size
+    } steps[] = {
+        {"first search", "alma", 1, 0, 3, true},
+        {"searched again", "alma", 1, 0, 3, true},
+        {"a new set renamed over the files", "kert", 2, 1, 3, false},
+        {"rewritten in place", "korte", 0, 2, 3, false},
+        {"rewritten in place to the same size", "korte", 1, 2, 3, true},
+        {"rewritten just now", "szilva", 2, 3, 0, false},
+    };
+    for (const Step& s : steps) {
+      SCOPED_TRACE(s.what);
+      long long before = idx_size();
+      if (s.how == 1) {
+        write(other.slashed(), s.word, s.doc, true);
+        for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+          ASSERT_EQ(0, rename((other.slashed() + "09teljes" + ext).c_str(), (set + ext).c_str()));
+      } else if (s.how >= 2) {
+        write(dir.slashed(), s.word, s.doc, s.how == 2);
       }
-      closedir(d);
+      if (s.sameSize) {
+        EXPECT_EQ(idx_size(), before);
+      }
+      std::vector<unsigned char> want(4, 0);
+      want[s.doc] = 1;
+      EXPECT_EQ(search(s.word), want);
+      want.assign(4, 0);
+      want[3] = 1;
+      EXPECT_EQ(search("zab"), want);
+      EXPECT_EQ(xttest::open_on(set), s.kept);
+      EXPECT_EQ(xttest::open_on(set + ".idx (deleted)"), 0) << "a replaced file is let go";
+      EXPECT_EQ(lumindex3_InflatedBytes() > 0, compress && s.kept > 0) << "inflated blocks go with their file";
+      // A program started meanwhile does not inherit a kept file.
+      int inherited = 0;
+      if (DIR* d = opendir("/proc/self/fd")) {
+        while (dirent* e = readdir(d)) {
+          char target[4096];
+          ssize_t len = readlink(("/proc/self/fd/" + std::string(e->d_name)).c_str(), target, sizeof target - 1);
+          if (len <= 0) continue;
+          target[len] = 0;
+          if (std::string(target).rfind(set, 0) == 0 && !(fcntl(atoi(e->d_name), F_GETFD) & FD_CLOEXEC))
+            inherited++;
+        }
+        closedir(d);
+      }
+      EXPECT_EQ(inherited, 0);
     }
-    EXPECT_EQ(inherited, 0);
+    write(dir.slashed(), "alma", 1, true);
+    search("alma");
+    EXPECT_EQ(xttest::open_on(set), 3);
+    lumindex3_ForgetKept(other.slashed().c_str());
+    EXPECT_EQ(xttest::open_on(set), 3) << "another folder's files only";
+    lumindex3_ForgetKept(dir.slashed().c_str());
+    EXPECT_EQ(xttest::open_on(set), 0);
+    EXPECT_EQ(lumindex3_KeptCount(), 0);
+    EXPECT_EQ(lumindex3_InflatedBytes(), 0u);
   }
-  write(dir.slashed(), "alma", 1, true);
-  search("alma");
-  EXPECT_EQ(xttest::open_on(set), 3);
-  lumindex3_ForgetKept(other.slashed().c_str());
-  EXPECT_EQ(xttest::open_on(set), 3) << "another folder's files only";
-  lumindex3_ForgetKept(dir.slashed().c_str());
-  EXPECT_EQ(xttest::open_on(set), 0);
-  EXPECT_EQ(lumindex3_KeptCount(), 0);
 }
 
 // Damaged occurrence blocks fail with the bad-index code on both roads,
