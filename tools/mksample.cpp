@@ -1,17 +1,19 @@
 // mksample OUT: writes a small, realistic sample installation into OUT with
-// the fixture writer (tests/fixture): OUT/database.ini, four databases under
+// the fixture writer (tests/fixture): OUT/database.ini, six databases under
 // OUT/db/01/ (laws, one of them a law text of 3,000 paragraphs, with subject
 // keywords, the gazette issues that published them and a time-machine
 // calendar), OUT/db/02/ (court decisions, referred to by the laws),
 // OUT/db/03/ (a title index of 100,000 lines whose texts are not stored, for
-// scrolling long lists) and OUT/db/80/ (an own database, whose texts export
-// as HTML and XML), the write directory OUT/kuka/ and an empty disc drive
-// OUT/cd/. OUT is meant as the program directory: the program's own files
-// can sit beside database.ini; mksample puts the portal list of the
-// databases there (adatbazisok.mn1), and the information texts of the
-// databases (NNinfo.dat) in their directories. Every database carries word indexes of its
-// titles, headings and texts (database 3: of its titles), so that it can be
-// searched. Every title and text is invented for the sample.
+// scrolling long lists), OUT/db/50/ and OUT/db/53/ (an EU regulation and
+// its translation, which the regulation's translation icon opens) and
+// OUT/db/80/ (an own database, whose texts export as HTML and XML), the
+// write directory OUT/kuka/ and an empty disc drive OUT/cd/. OUT is meant
+// as the program directory: the program's own files can sit beside
+// database.ini; mksample puts the portal list of the databases there
+// (adatbazisok.mn1), and the information texts of the databases
+// (NNinfo.dat) in their directories. Every database carries word indexes
+// of its titles, headings and texts (database 3: of its titles), so that it
+// can be searched. Every title and text is invented for the sample.
 //
 // mksample --start-message REGISTRY: sets the sample's start message and a
 // document notice on its first law in a copy of the program's function
@@ -372,6 +374,40 @@ xtfix::Database own_database() {
   return own;
 }
 
+// An invented EU regulation of database 50 and its translation in database
+// 53, under one file name: database 53 holding a text of that name is what
+// makes the text of 50 show its translation icon, which opens the other.
+const char kEuFile[] = "A09R1107.EK";
+
+xtfix::Database eu_database(int number) {
+  const bool translation = number == 53;
+  xtfix::Database db;
+  db.number = number;
+  db.name = translation ? "Uniós jogszabályok fordítása" : "Uniós jogszabályok";
+  db.short_name = translation ? "EU fordítás" : "EU jogszabályok";
+  db.references = {number};
+  db.areas = {{1, 0, "EK", "R", "Rendeletek"}};
+  Document d;
+  d.file_name = kEuFile;
+  d.title = "1107/2009/EK rendelet";
+  d.extra = translation ? "a közösségi kertek vetőmagjairól (fordítás)"
+                        : "a közösségi kertek vetőmagjairól";
+  d.kind = 1;
+  Ids ids;
+  const std::uint16_t from = day(2009, 12, 14);
+  d.paragraphs.push_back({"@9" + hex4(from) + hex4(from) + "fff0,0~@Z10~@A1~" + d.title});
+  d.paragraphs.push_back({"@Z13~" + d.extra});
+  if (translation)
+    d.paragraphs.push_back({ids.take() + "@Z0~Fordítás: a rendelet szövegének a minta "
+                            "kedvéért kitalált fordítása."});
+  d.paragraphs.push_back({ids.take() + "@Z1~1. cikk E rendelet a közösségi kertekben vetett "
+                          "magvak forgalmazására terjed ki."});
+  d.paragraphs.push_back({ids.take() + "@Z1~2. cikk E rendelet a kihirdetését követő "
+                          "huszadik napon lép hatályba."});
+  db.documents.push_back(d);
+  return db;
+}
+
 xtfix::Installation build(const std::string& root) {
   xtfix::Installation inst;
   inst.root = root;
@@ -479,6 +515,9 @@ xtfix::Installation build(const std::string& root) {
   inst.databases.push_back(cases);
   // A title index of 100,000 lines.
   inst.databases.push_back(xtfix::big_title_database(3, kBigTitles));
+  // An EU regulation and its translation.
+  inst.databases.push_back(eu_database(50));
+  inst.databases.push_back(eu_database(53));
   // Own databases come last: a first reading of database.ini stops at them.
   inst.databases.push_back(own_database());
   return inst;

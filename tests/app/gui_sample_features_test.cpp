@@ -18,6 +18,9 @@
 //   window cannot do, shows the title index's states again once a law text
 //   opened over it has closed, and a greyed item's accelerator does
 //   nothing.
+// - The EU regulation of database 50 and its translation in database 53:
+//   the regulation shows the translation icon, and a double click on it
+//   opens the translation's text.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -410,6 +413,77 @@ TEST_F(SampleFeatures, DocumentNoticeShowsWhenTheFirstLawOpens) {
   ASSERT_NE(notice, 0u) << log_text() << output();
   ASSERT_TRUE(resend_until_gone(notice, [&] { keys_to(notice, "Return"); }, "the notice closed"));
   EXPECT_FALSE(wait_line_from("opentext ", before).empty()) << log_text();
+}
+
+// Downs in the database dialog from its first database to database 50:
+// databases 2 and 3, the heading of the supplements and database 50.
+constexpr int kEuRow = 4;
+
+// The French-flag margin icon, the mark of a text translated in database 53:
+// its blue third (0x0030A0, 4 x 12 pixels in the program's own picture) in
+// the rectangle. Its middle, or false when it is not shown.
+bool find_translation_icon(const xttest::Image& img, const xttest::LogArea& a, int* x, int* y) {
+  const std::uint32_t blue = 0x0030A0;
+  for (int j = a.y; j < a.y + a.h; j++)
+    for (int i = a.x; i < a.x + a.w; i++)
+      if (img.at(i, j) == blue && img.count(blue, i, j, 4, 12) == 48 &&
+          img.at(i + 4, j) == 0xFFFFFF) {
+        *x = i + 6;
+        *y = j + 6;
+        return true;
+      }
+  return false;
+}
+
+// The regulation of database 50 has a translation of the same name in
+// database 53: its first paragraph shows the translation icon, and a double
+// click on the icon opens the translation in a law-text window of its own,
+// whose caption names database 53 (its short name) and the text.
+TEST_F(SampleFeatures, TranslationIconOpensTheTranslation) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  std::vector<KeySym> to_eu(kEuRow, XK_Down);
+  to_eu.push_back(XK_Return);
+  xttest::LogArea eu = open_database(to_eu);
+  ASSERT_NE(eu.window, 0u) << log_text();
+  ASSERT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 1"))) << log_text();
+  size_t before = log().size();
+  int slot = open_row(eu, 0);
+  ASSERT_GE(slot, 0) << log_text();
+  const std::string source = std::to_string(4000 + slot);
+  EXPECT_FALSE(
+      wait_line_from("caption " + source + " " + iso("EU jogszabályok - 1107/2009/EK rendelet"),
+                     before)
+          .empty())
+      << log_text();
+  xttest::LogArea text = xttest::parse_area(wait_line("textarea " + source + " "), "textarea");
+  ASSERT_NE(text.window, 0u) << log_text();
+
+  int x = 0, y = 0;
+  xttest::Image img = screenshot_until(frame_, "translation-icon", [&](const xttest::Image& i) {
+    return find_translation_icon(i, text, &x, &y);
+  });
+  ASSERT_TRUE(find_translation_icon(img, text, &x, &y)) << "the translation icon shown";
+
+  before = log().size();
+  std::string opened;
+  ASSERT_TRUE(resend_until(
+      [&] {
+        raise(frame_);
+        click(0, x, y, 2);
+      },
+      [&] { return !(opened = wait_line("window 40", 0, before)).empty(); },
+      "the translation's window after a double click on the icon", [&] { return quiet(); }))
+      << log_text();
+  EXPECT_FALSE(wait_line_from("click " + source + " 0 " + std::to_string(0xFFED), before).empty())
+      << log_text();
+  int target = 0, tslot = -1;
+  ASSERT_EQ(2, sscanf(opened.c_str(), "window %d %d", &target, &tslot)) << opened;
+  EXPECT_NE(target, 4000 + slot);
+  EXPECT_FALSE(wait_line_from("caption " + std::to_string(target) + " " +
+                                  iso("EU fordítás - 1107/2009/EK rendelet"),
+                              before)
+                   .empty())
+      << log_text();
 }
 
 }  // namespace
