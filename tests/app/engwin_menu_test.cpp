@@ -62,20 +62,20 @@ std::string show(const std::vector<MenuCall>& v) {
 TEST(EngWinMenu, DatabaseItemsByCatalogueAndProgramType) {
   const std::vector<MenuCase> cases = {
       {"full program", "", 0, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 2, true}, {"NAGY", 3, true}, {"Saját", 80, true}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 2, true}, {"NAGY", 3, true}, {"EU jogszabályok", 50, true}, {"EU fordítás", 53, true}, {"Saját", 80, true}}},
       {"other program type", "", 0, 101, {}},
       {"unselected database left out", "/^DATABASENO = 2/,$ s/^SELECT = YES/SELECT = NO/", 0, 100,
        {{"Jogszabályok", 1, true}}},
       {"no short name", "/^DATABASENO = 2/,$ s/^DATABASESHORTNAME = .*/DATABASESHORTNAME =\\r/",
        0, 100, {{"Jogszabályok", 1, true}}},
       {"database 40 has no jump items", "", 40, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 40, false}, {"NAGY", 3, true}, {"Saját", 80, true}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 40, false}, {"NAGY", 3, true}, {"EU jogszabályok", 50, true}, {"EU fordítás", 53, true}, {"Saját", 80, true}}},
       {"database 66 has no jump items", "", 66, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 66, false}, {"NAGY", 3, true}, {"Saját", 80, true}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 66, false}, {"NAGY", 3, true}, {"EU jogszabályok", 50, true}, {"EU fordítás", 53, true}, {"Saját", 80, true}}},
       {"database 99 has no jump items", "", 99, 100,
        {{"Jogszabályok", 1, true}, {"Határozatok", 99, false}, {"Saját", 80, true}}},
       {"database 41 has jump items", "", 41, 100,
-       {{"Jogszabályok", 1, true}, {"Határozatok", 41, true}, {"NAGY", 3, true}, {"Saját", 80, true}}},
+       {{"Jogszabályok", 1, true}, {"Határozatok", 41, true}, {"NAGY", 3, true}, {"EU jogszabályok", 50, true}, {"EU fordítás", 53, true}, {"Saját", 80, true}}},
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.name);
