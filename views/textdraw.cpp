@@ -595,8 +595,11 @@ void display_zaro(tagSorKezdet* r, int y) {
 }
 
 JogwinPaints jogwin_paints;
+int jogwin_exposing = 0;
 
 void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole) {
+  bool exposed = jogwin_exposing != 0;
+  jogwin_exposing = 0;
   if (!w || !w->active) return;
   if (w->firstexpose) {
     w->firstexpose = 0;
@@ -604,6 +607,12 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     jogwin_notify(w, WM_LST_ACTIVATE, 0);
     if (!w->active) return;
   }
+  // The paragraphs this paint fetches are kept for the next exposure; a
+  // paint that does not answer one drops those kept before.
+  struct Keeping {
+    Keeping(tagListWinData* w, bool exposed) { jogwin_paint_begin(w, exposed); }
+    ~Keeping() { jogwin_paint_end(); }
+  } keeping(w, exposed);
   if (whole || (x1 <= 0 && y1 <= 0 && x2 >= w->width - 1 && y2 >= w->height - 1))
     jogwin_paints.whole++;
   else
@@ -873,6 +882,7 @@ void jogwin_CaretChanger(void* window) {
 }
 
 void para_Redraw(tagListWinData* w, int para) {
+  jogwin_forget_paints();
   int r = ring_find_para(w, para);
   if (r < 0 || !jogwin_candraw(w)) return;
   int top = row_top(w, r);

@@ -27,6 +27,10 @@ struct JogwinPaints {
 };
 extern JogwinPaints jogwin_paints;
 
+// Set by the expose handler just before the repaint that answers an
+// exposure (cleared by that repaint).
+extern int jogwin_exposing;
+
 // Repaints (x1, y1)-(x2, y2), or the whole window when whole is set.
 void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole);
 

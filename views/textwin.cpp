@@ -272,6 +272,7 @@ long jogwin_notify(tagListWinData* w, unsigned msg, unsigned long lparam) {
 }
 
 void jogwin_redraw_band(tagListWinData* w, int y0, int y1) {
+  jogwin_forget_paints();
   if (!jogwin_candraw(w)) return;
   if (y0 < 0) y0 = 0;
   if (y1 >= w->height) y1 = w->height - 1;
@@ -282,6 +283,7 @@ void jogwin_redraw_band(tagListWinData* w, int y0, int y1) {
 }
 
 void jogwin_redraw_all(tagListWinData* w) {
+  jogwin_forget_paints();
   if (w->active && !iconised(w)) jogwin_ReDraw(w, 0, 0, 0, 0, 1);
 }
 
@@ -350,6 +352,7 @@ void jogwin_ReSize(tagListWinData* w) {
 
 void jogwin_Init(tagListWinData* w) {
   tagJogWinData* jd = jogwin_data(w);
+  jogwin_forget_paints();
   w->active = 1;
   Widget area = w->mdichild ? w->mdichild->draw : nullptr;
   if (area && XtIsRealized(area)) {
@@ -436,6 +439,7 @@ void jogwin_Init(tagListWinData* w) {
 
 void jogwin_Destroy(tagListWinData* w) {
   tagJogWinData* jd = jogwin_data(w);
+  jogwin_forget_paints();
   if (jogtimer.w == w) jogwin_StopAutoScroll(w);
   delete[] jd->view.rows;
   jd->view.rows = nullptr;
@@ -593,7 +597,9 @@ void jogwinCB(tagListWinData* w, XEvent* ev) {
     expose_union(w, ev->xexpose);
     if (ev->xexpose.count > 0) return;
     w->exposing = 0;
+    jogwin_exposing = 1;
     jogwin_ReDraw(w, w->ex0, w->ey0, w->ex1, w->ey1, 0);
+    jogwin_exposing = 0;
     return;
   }
   jogwin_ReDraw(w, 0, 0, 0, 0, 1);

@@ -66,8 +66,16 @@ extern XGCValues* GCVAL_NORMAL;
 // paragraph and engine slot; kind 5 is fetched every time). 0, or -1 when
 // the engine gives nothing or the display text would not fit.
 int get_para(tagListWinData* w, int para);
-// Forgets the cached paragraph (after the engine's text changed).
+// Forgets the cached paragraph (after the engine's text changed), and the
+// paragraphs kept for exposures.
 void jogwin_forget_para();
+// A paint of w begins (exposed: it answers an exposure) and ends. The
+// paragraphs a paint fetches are kept; only a paint that answers an
+// exposure of the same window reads them, any other paint drops them first.
+void jogwin_paint_begin(tagListWinData* w, bool exposed);
+void jogwin_paint_end();
+// Drops the paragraphs kept for exposures (what the window shows changes).
+void jogwin_forget_paints();
 // Builds the display text from engine text and attributes into out/outclr
 // (room bytes each): 0xF1 becomes "+\-", code page converted, line feeds
 // become blanks. 0, or -1 when the text does not fit.

@@ -5,6 +5,8 @@
 // attributes, switches and selection accessors and the toolkit's code-page
 // conversion.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
@@ -37,6 +39,57 @@ const char kEmptyFirst[] = "@A0~@M1~@#H150~@G0~ ";
 // An F1 byte may only be widened while the text so far stays this short.
 const int kWidenLimit = 14989;
 
+// Paragraphs fetched by the paints of one window since its text or its
+// drawing last changed. A box closing over the window exposes rows whose
+// text the window drew a moment ago; the repaint takes their text from here
+// instead of building it from the engine again. Every road that changes
+// what the window shows either repaints it on purpose, empties its rows or
+// forgets the fetched paragraph, and each of those drops these; only
+// exposures read them.
+struct KeptPara {
+  int para;
+  std::string text;
+  std::string attrs;
+};
+struct PaintKeep {
+  tagListWinData* owner = nullptr;
+  int slot = -1;
+  int kind = -1;
+  bool painting = false;  // inside a paint of owner
+  bool exposed = false;   // that paint answers an exposure
+  size_t bytes = 0;
+  std::vector<KeptPara> paras;
+};
+PaintKeep keep;
+
+// A screenful of paragraphs is a few dozen; past these the paints go to the
+// engine as before.
+const size_t kKeptParas = 256;
+const size_t kKeptBytes = 4u << 20;
+
+void drop_kept() {
+  keep.owner = nullptr;
+  keep.slot = keep.kind = -1;
+  keep.bytes = 0;
+  keep.paras.clear();
+}
+
+bool keeps_for(const tagListWinData* w) {
+  return keep.painting && keep.owner == w && keep.slot == w->mt && keep.kind == w->kind;
+}
+
+const KeptPara* kept(int para) {
+  for (const KeptPara& k : keep.paras)
+    if (k.para == para) return &k;
+  return nullptr;
+}
+
+void add_kept(int para, int len) {
+  if (keep.paras.size() >= kKeptParas || keep.bytes + 2 * (size_t)len > kKeptBytes) return;
+  keep.paras.push_back(KeptPara{para, std::string(paratext, (size_t)len), std::string(paracolor, (size_t)len)});
+  keep.bytes += 2 * (size_t)len;
+}
+
 bool first_is_empty(int slot) {
   return xl_text_isindokol(slot) == 1 || xl_text_isqora(slot) == 1 || xl_text_isqorn(slot) == 1 ||
          xl_text_isqorm(slot) == 1 || xl_text_iskelmotar(slot) == 1;
@@ -47,7 +100,21 @@ bool first_is_empty(int slot) {
 void jogwin_forget_para() {
   fetched = false;
   cached_para = cached_slot = -1;
+  drop_kept();
 }
+
+void jogwin_forget_paints() { drop_kept(); }
+
+void jogwin_paint_begin(tagListWinData* w, bool exposed) {
+  if (!exposed || keep.owner != w || keep.slot != w->mt || keep.kind != w->kind) drop_kept();
+  keep.owner = w;
+  keep.slot = w->mt;
+  keep.kind = w->kind;
+  keep.painting = w->kind != LWKIND_LBJ;
+  keep.exposed = exposed;
+}
+
+void jogwin_paint_end() { keep.painting = false; }
 
 int jogwin_build_display(const char* text, const char* attrs, char* out, char* outclr, int room) {
   if (!text || !out || !outclr || room < 1) return -1;
@@ -86,6 +153,20 @@ int get_para(tagListWinData* w, int para) {
   int slot = w->mt;
   if (w->kind != LWKIND_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
   fetched = false;
+  bool keeps = keeps_for(w);
+  if (keeps && keep.exposed) {
+    if (const KeptPara* k = kept(para)) {
+      size_t n = k->text.size();
+      memcpy(paratext, k->text.data(), n);
+      memcpy(paraclr, k->attrs.data(), n);
+      paratext[n] = paraclr[n] = 0;
+      paracolor = paraclr;
+      fetched = true;
+      cached_para = para;
+      cached_slot = slot;
+      return 0;
+    }
+  }
   const char* text = nullptr;
   const char* attrs = nullptr;
   paraszinstru layout;
@@ -115,6 +196,7 @@ int get_para(tagListWinData* w, int para) {
     fetched = true;
     cached_para = para;
     cached_slot = slot;
+    if (keeps && !kept(para)) add_kept(para, (int)strlen(paratext));
   }
   return 0;
 }

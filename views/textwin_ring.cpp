@@ -216,6 +216,7 @@ void ring_drop_tail(tagListWinData* w) {
 }
 
 void jogwin_empty_ring(tagListWinData* w) {
+  jogwin_forget_paints();
   tagTextView* v = V(w);
   v->ringstate = 0;
   v->rowhead = -1;

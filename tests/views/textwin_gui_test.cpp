@@ -5,12 +5,15 @@
 // and the picture; Next and Prior (xdotool --window), a drag of the scroll
 // bar's slider and a resize keep the place; a double click reports the
 // paragraph and character under the pointer; a law with time states opens in
-// the state the engine chooses.
+// the state the engine chooses; rows a closing window uncovers show the text
+// as it is after each change of what the window shows.
 #include <gtest/gtest.h>
 #include <X11/Xutil.h>
 #include <Xm/ScrollBar.h>
 
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +29,7 @@
 #include "tests/views/textwin_gui_env.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
+#include "views/forward.h"
 #include "views/layout.h"
 #include "views/textdraw.h"
 #include "views/textwin.h"
@@ -531,6 +535,126 @@ TEST_F(TextWinGui, TextWithTimeStatesOpensInTheEngineState) {
   EXPECT_NE(std::string::npos, shown.find("harmadik")) << shown;
   EXPECT_GE(xl_list_get_idogepcount(slot), 0);
   printf("time state %d of the text: %s\n", xl_list_get_idogepcount(slot), xl_list_get_date(slot));
+}
+
+
+// A box closing over the window exposes rows the window drew before; their
+// repaint must show what the window shows now. After each change of what
+// the window shows, an override-redirect window is laid over the drawing
+// area and taken away (as a closing dialog is), and the exposed area must
+// match a whole repaint of the window pixel for pixel (the caret's columns
+// aside: it blinks).
+TEST_F(TextWinGui, ExposedRowsShowTheTextAsItIsNow) {
+  int slot = open_text(xtfix::markup_database());
+  ASSERT_GE(slot, 0);
+  int id = open_window(slot, "Időállapotok");
+  ASSERT_GT(id, 0);
+  tagListWinData* w = get_child(id);
+  on_top();
+  Display* d = GlobalDisplay;
+  // Lays a window over the area and takes it away; waits for the repaint
+  // that answers the exposure.
+  auto cover_and_uncover = [&]() {
+    Window area = lwenv::draw_window(id);
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(d, area, DefaultRootWindow(d), 0, 0, &rx, &ry, &child);
+    XSetWindowAttributes a;
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(d, DefaultScreen(d));
+    Window box = XCreateWindow(d, DefaultRootWindow(d), rx + 4, ry + 4, (unsigned)w->width - 8,
+                               (unsigned)w->height - 8, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, box);
+    pump_until([&] {
+      XWindowAttributes at;
+      return XGetWindowAttributes(d, box, &at) && at.map_state == IsViewable;
+    });
+    XSync(d, False);
+    long parts = jogwin_paints.part;
+    XDestroyWindow(d, box);
+    pump_until([&] { return jogwin_paints.part > parts; });
+    lwenv::settle();
+  };
+  // Pixels of the area that differ from those of a whole repaint.
+  auto stale_pixels = [&]() {
+    Shot exposed;
+    grab(id, &exposed);
+    jogwin_redraw_all(w);
+    lwenv::settle();
+    Shot whole;
+    grab(id, &whole);
+    if (!exposed.img || !whole.img) return -1L;
+    int cx = jogwin_data(w)->caretx;
+    long n = 0;
+    for (int y = 0; y < w->height; y++)
+      for (int x = 0; x < w->width; x++)
+        if ((x < cx - 2 || x > cx + 2) && exposed.at(x, y) != whole.at(x, y)) n++;
+    return n;
+  };
+  // The changing paragraph the window shows: its number and text.
+  auto version = [&](std::string* text) {
+    for (int p = 0; p < w->count; p++)
+      if (get_para(w, p) == 0 && strstr(paratext, "ltozat")) {
+        if (text) *text = paratext;
+        return p;
+      }
+    return -1;
+  };
+  auto version_shown = [&]() {
+    std::string t;
+    version(&t);
+    return t;
+  };
+  // The changing paragraph below the top, so that a repaint of the window
+  // takes it after others.
+  auto show_version = [&]() { jogwin_GotoLine(w, version(nullptr) > 2 ? version(nullptr) - 2 : 0); };
+  ASSERT_NE(std::string::npos, version_shown().find("harmadik"));
+  show_version();
+  lwenv::settle();
+  // A key that moves the window's place; waits until it moved.
+  auto scroll_by = [&](const char* k) {
+    auto before = place(w);
+    key(id, k);
+    ASSERT_TRUE(pump_until([&] { return place(w) != before; }));
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"an older time state chosen and the window reloaded",
+       [&] {
+         ASSERT_EQ(0, xl_hatalyos_time(slot, (unsigned)xtfix::markup_day2000() + 10));
+         ASSERT_EQ(0, xl_text_reopen(slot));
+         M_ujratolt(id);
+         ASSERT_EQ(std::string::npos, version_shown().find("harmadik")) << version_shown();
+         show_version();
+       }},
+      {"the newest state chosen again and the window reloaded",
+       [&] {
+         ASSERT_EQ(0, xl_hatalyos_time(slot, 0xFFFF));
+         ASSERT_EQ(0, xl_text_reopen(slot));
+         M_ujratolt(id);
+         ASSERT_NE(std::string::npos, version_shown().find("harmadik")) << version_shown();
+         show_version();
+       }},
+      {"a paragraph selected", [&] { SelectPara(w, w->toppara); }},
+      {"scrolled back by Prior", [&] { scroll_by("Prior"); }},
+      {"moved to a paragraph further on", [&] { show_version(); }},
+      {"the window refreshed", [&] { M_frissit(id); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    cover_and_uncover();  // the paragraphs shown before the change are kept
+    long paints = jogwin_paints.whole + jogwin_paints.part;
+    c.make();
+    if (HasFatalFailure()) return;
+    pump_until([&] { return jogwin_paints.whole + jogwin_paints.part > paints; });
+    lwenv::settle();
+    cover_and_uncover();
+    EXPECT_EQ(0, stale_pixels()) << "the window's top paragraph " << w->toppara;
+  }
 }
 
 }  // namespace
