@@ -471,7 +471,7 @@ TEST_F(SampleFeatures, RunTimeItemsKeepTheirCommandsAsOthersComeAndGo) {
   // Closing A takes its entry alone.
   from = log().size();
   raise(frame_);
-  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "jogszab 1028 " + std::to_string(4000 + a)))
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "jogszab 1028 " + std::to_string(4000 + a) + " 0"))
       << log_text();
   window_menu = posted(XK_a);
   EXPECT_FALSE(has(window_menu, 6000 + a)) << log_text();
