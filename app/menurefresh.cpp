@@ -179,12 +179,15 @@ void by_list(int state, int slot) {
   set(IDM_SZOVEG_VALTOZAS, changes);
   set(IDM_SZOVEG_VALTOZO, changes);
 
-  const char* const labels[3] = {"Címmutató kijelölése", "Teljes adatbázis kijelölése",
-                                 "Szöveg kijelölése"};
-  for (int k = 0; k < 3; k++) {
-    char cwi[128];
-    MyModifyMenuString(IDM_QIRO_CIMMUT + k, apptext_cwi(labels[k], cwi, sizeof cwi));
+  // The labels in the program's code page, converted once: every refresh
+  // sets them.
+  static char cwi[3][128];
+  if (!cwi[0][0]) {
+    const char* const labels[3] = {"Címmutató kijelölése", "Teljes adatbázis kijelölése",
+                                   "Szöveg kijelölése"};
+    for (int k = 0; k < 3; k++) apptext_cwi(labels[k], cwi[k], sizeof cwi[k]);
   }
+  for (int k = 0; k < 3; k++) MyModifyMenuString(IDM_QIRO_CIMMUT + k, cwi[k]);
   // The automatic-download query always answers 0, so the watch items stay
   // greyed.
   grey({IDM_QIRO_CIMMUT, IDM_QIRO_ALLDB, IDM_QIRO_TEXT});
@@ -314,8 +317,7 @@ std::vector<WindowEntry>& windows() {
 }
 
 bool registered(int command) {
-  return FirstWin &&
-         tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command) >= 0;
+  return FirstWin && tk_menu_find(FirstWin, (short)command) >= 0;
 }
 
 void take_down() {
@@ -365,11 +367,27 @@ long window_chosen() {
 
 int one_column[] = {-1};
 
+// Whether the window has an entry in the list.
+bool listed(int handle) {
+  for (const WindowEntry& e : windows())
+    if (e.handle == handle) return true;
+  return false;
+}
+
 }  // namespace
 
 int MenuLstAddMenuWindowName(int handle, char* title) {
   if (!title) return 0;
   if (strlen(title) > 120) title[119] = 0;
+  // A new window's entry goes after the others: while they all have items
+  // of their own, the menu takes the one item, and the others keep theirs
+  // (each item made anew costs a widget).
+  if (!listed(handle) && (int)windows().size() < kWindowItems &&
+      (windows().empty() || registered(windows().back().handle + 2000))) {
+    windows().push_back({handle, title});
+    app_frame->append_menu(kWindowMenu, windows().back().title.c_str(), 0, handle + 2000);
+    return 0;
+  }
   take_down();
   // An entry the window already has is replaced and goes to the end.
   forget(handle);
@@ -379,6 +397,12 @@ int MenuLstAddMenuWindowName(int handle, char* title) {
 }
 
 int MenuLstDeleteMenuWindowName(int handle) {
+  // With every entry an item of its own, the window's item alone goes.
+  if ((int)windows().size() <= kWindowItems) {
+    if (registered(handle + 2000)) app_frame->delete_menu(kWindowMenu, handle + 2000);
+    forget(handle);
+    return 0;
+  }
   take_down();
   forget(handle);
   put_up();

@@ -948,7 +948,7 @@ int FileSaveDialog(char*, int) { return 0; }
 
 int MyModifyMenuString(int command, const char* text) {
   if (!FirstWin) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  int i = tk_menu_find(FirstWin, (short)command);
   if (i < 0) return 0;
   char label[256], mn = 0, acc[64];
   // A text the program sets at run time is translated as the dialogs' are.
@@ -958,14 +958,20 @@ int MyModifyMenuString(int command, const char* text) {
     if (tr) t = tr;
   }
   tk_split_menu_text(t, 255, 1, label, sizeof label, &mn, acc, sizeof acc);
-  XmString s = tk_xmstring(label);
   // An unchanged label is not set again: setting one lays the pane out anew.
+  // The label this call set last is known by its hash, so that the refresh
+  // setting the same again does not read the widget's back either.
+  MenuRegistration& r = FirstWin->menureg[i];
+  const unsigned long long hash = tk_label_hash(label);
+  if (r.labelhash == hash) return 0;
+  XmString s = tk_xmstring(label);
   XmString now = nullptr;
-  XtVaGetValues(FirstWin->menureg[i].item, XmNlabelString, &now, NULL);
-  if (!now || !XmStringCompare(now, s))
-    XtVaSetValues(FirstWin->menureg[i].item, XmNlabelString, s, NULL);
+  XtVaGetValues(r.item, XmNlabelString, &now, NULL);
+  if (!now || !XmStringCompare(now, s)) XtVaSetValues(r.item, XmNlabelString, s, NULL);
   if (now) XmStringFree(now);
   XmStringFree(s);
+  r.labelhash = hash;
+  r.mark = 1;  // the label made above has no check mark
   return 0;
 }
 

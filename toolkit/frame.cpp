@@ -453,6 +453,7 @@ void wxCloseFrameCallback(Widget, XtPointer client, XtPointer) {
   if (p->blinking) MDIFrameStopCursorBlinking(p);
   // No timer may reach the record once it is gone.
   if (p->tippending && p->tiptimer) XtRemoveTimeOut(p->tiptimer);
+  XtFree((char*)p->menuindex);
   XtFree((char*)p);
   // The shell's default delete response destroys it; for the application
   // shell Motif then ends the process with status 0.

@@ -140,6 +140,7 @@ MenuRegistration* tk_register(MenuRegistration* reg, int* count, Widget w, short
   if (*count >= TK_MAX_MENUREG) FatalErr(toomany);
   if (tk_find_registration(reg, *count, command) >= 0) report_duplicate(command, dupmsg);
   MenuRegistration* r = &reg[(*count)++];
+  *r = MenuRegistration{};
   r->item = w;
   r->command = command;
   r->flags = flags;
@@ -156,6 +157,84 @@ void tk_remove_registration(MenuRegistration* reg, int* count, int i) {
   if (i < 0 || i >= *count) return;
   memmove(&reg[i], &reg[i + 1], (size_t)(*count - i - 1) * sizeof reg[0]);
   (*count)--;
+}
+
+// ---------------------------------------------------------------------------
+// The frame's registrations by command. A refresh asks for a hundred and
+// more commands after every window change; a search of the whole table
+// for each came to a tenth of an opening's instructions.
+
+// The command ids come in runs (1000..1300, 2000 + a window's handle, the
+// favourites from 1212): a multiplicative hash spreads a run over the
+// table, where the id itself would pack it into one long probe chain.
+static unsigned command_slot(short command, int cap) {
+  unsigned h = (unsigned short)command * 2654435761u;
+  return h >> (32 - __builtin_ctz((unsigned)cap));
+}
+
+static void index_put(WindowData_tag* f, int i) {
+  unsigned mask = (unsigned)f->menuindexcap - 1;
+  unsigned h = command_slot(f->menureg[i].command, f->menuindexcap);
+  while (f->menuindex[h]) h = (h + 1) & mask;
+  f->menuindex[h] = i + 1;
+}
+
+// At most half full, so that a probe ends soon at an empty place.
+static bool index_has_room(const WindowData_tag* f, int count) {
+  return 2 * count + 2 <= f->menuindexcap;
+}
+
+static void index_make(WindowData_tag* f) {
+  int cap = 64;
+  while (2 * f->menuregcount + 2 > cap) cap *= 2;
+  if (cap != f->menuindexcap) {
+    XtFree((char*)f->menuindex);
+    f->menuindex = (int*)XtMalloc((Cardinal)(cap * sizeof(int)));
+    f->menuindexcap = cap;
+  }
+  memset(f->menuindex, 0, (size_t)cap * sizeof(int));
+  for (int i = 0; i < f->menuregcount; i++) index_put(f, i);
+  f->menuindexok = 1;
+}
+
+// Calls fn with each registration of command in the frame's table (a
+// command registered twice has two); returns how many there were. fn must
+// not add or remove registrations.
+template <class Fn>
+static int each_registration(WindowData_tag* f, short command, Fn fn) {
+  if (!f->menuindexok) index_make(f);
+  unsigned mask = (unsigned)f->menuindexcap - 1;
+  int n = 0;
+  for (unsigned h = command_slot(command, f->menuindexcap); f->menuindex[h]; h = (h + 1) & mask) {
+    MenuRegistration& r = f->menureg[f->menuindex[h] - 1];
+    if (r.command != command) continue;
+    fn(r);
+    n++;
+  }
+  return n;
+}
+
+int tk_menu_find(WindowData_tag* frame, short command) {
+  if (!frame) return -1;
+  int first = -1;
+  each_registration(frame, command, [&](MenuRegistration& r) {
+    int i = (int)(&r - frame->menureg);
+    if (first < 0 || i < first) first = i;
+  });
+  return first;
+}
+
+unsigned long long tk_label_hash(const char* label) {
+  unsigned long long h = 1469598103934665603ull;  // 64-bit FNV-1a
+  for (const unsigned char* p = (const unsigned char*)label; *p; p++) h = (h ^ *p) * 1099511628211ull;
+  return h ? h : 1;
+}
+
+// Removes registration i of the frame's table; the index is made again
+// when next asked, as the later registrations moved down.
+static void frame_unregister(WindowData_tag* f, int i) {
+  tk_remove_registration(f->menureg, &f->menuregcount, i);
+  f->menuindexok = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -451,6 +530,7 @@ void register_item(const MenuBuild& b, Widget w, short command, int flags, bool 
       warn(msg);
     }
     MenuRegistration* r = &b.child->popupreg[b.child->popupregcount++];
+    *r = MenuRegistration{};
     r->item = w;
     r->command = command;
     r->flags = flags;
@@ -631,9 +711,9 @@ void unregister_tree(Widget menu) {
       XtVaGetValues(w, XmNuserData, &ud, NULL);
       short command = (short)(long)ud;
       if (command == -1) continue;
-      int i2 = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, command);
+      int i2 = tk_menu_find(FirstWin, command);
       if (i2 < 0) FatalErr("menuID not found in registration");
-      tk_remove_registration(FirstWin->menureg, &FirstWin->menuregcount, i2);
+      frame_unregister(FirstWin, i2);
     }
   }
 }
@@ -663,13 +743,17 @@ MenuRegistration* register_menu_point(WindowData_tag* frame, Widget w, short com
                                                   (Cardinal)(cap * sizeof(MenuRegistration)));
     frame->menuregcap = cap;
   }
-  if (tk_find_registration(frame->menureg, frame->menuregcount, command) >= 0)
-    report_duplicate(command, kDup);
+  if (tk_menu_find(frame, command) >= 0) report_duplicate(command, kDup);
   MenuRegistration* r = &frame->menureg[frame->menuregcount++];
+  *r = MenuRegistration{};
   r->item = w;
   r->command = command;
   r->flags = flags;
   r->live = 1;
+  if (frame->menuindexok && index_has_room(frame, frame->menuregcount))
+    index_put(frame, frame->menuregcount - 1);
+  else
+    frame->menuindexok = 0;
   return r;
 }
 
@@ -707,20 +791,25 @@ void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table) {
 
 int MyCheckMenuItem(int command, int flags) {
   if (!FirstWin) return 0;
-  int found = 0;
-  for (int i = 0; i < FirstWin->menuregcount; i++) {
-    MenuRegistration* r = &FirstWin->menureg[i];
-    if (r->command != (short)command) continue;
-    found = 1;
-    if (flags & MF_TK_CHECKED) {
-      CheckMenu(r->item);
-      r->flags |= MF_TK_CHECKED;
-    } else {
-      UnCheckMenu(r->item);
-      r->flags &= ~MF_TK_CHECKED;
+  const bool on = flags & MF_TK_CHECKED;
+  const unsigned char mark = on ? 2 : 1;
+  int found = each_registration(FirstWin, (short)command, [&](MenuRegistration& r) {
+    // Reading a label back costs as much as setting it: a mark known to be
+    // there already is left alone.
+    if (r.mark != mark) {
+      if (on)
+        CheckMenu(r.item);
+      else
+        UnCheckMenu(r.item);
+      r.mark = mark;
+      r.labelhash = 0;
     }
-  }
-  return found;
+    if (on)
+      r.flags |= MF_TK_CHECKED;
+    else
+      r.flags &= ~MF_TK_CHECKED;
+  });
+  return found > 0;
 }
 
 // Depth of the open MenuStateBatch scopes: within them only the
@@ -741,17 +830,13 @@ static void apply_item(WindowData_tag* frame, const MenuRegistration& r) {
 int MyEnableMenuItem(int command, int flags) {
   if (!FirstWin) return 0;
   int grey = flags & (MF_TK_GRAYED | MF_TK_DISABLED);
-  int found = 0;
-  for (int i = 0; i < FirstWin->menuregcount; i++) {
-    MenuRegistration* r = &FirstWin->menureg[i];
-    if (r->command != (short)command) continue;
-    found = 1;
+  int found = each_registration(FirstWin, (short)command, [&](MenuRegistration& r) {
     if (grey)
-      r->flags |= grey;
+      r.flags |= grey;
     else
-      r->flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
-    if (batch_depth == 0) apply_item(FirstWin, *r);
-  }
+      r.flags &= ~(MF_TK_GRAYED | MF_TK_DISABLED);
+    if (batch_depth == 0) apply_item(FirstWin, r);
+  });
   if (!found) return 0;
   if (batch_depth > 0) return 1;
   for (int t = 0; t < FirstWin->toolregcount; t++)
@@ -779,13 +864,13 @@ void tk_apply_menu_states(WindowData_tag* frame) {
 
 int MyGetMenuState(int command) {
   if (!FirstWin) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  int i = tk_menu_find(FirstWin, (short)command);
   return i < 0 ? 0 : FirstWin->menureg[i].flags;
 }
 
 int GetMenuString(int command, char* dest, int size) {
   if (!FirstWin || !dest || size <= 0) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  int i = tk_menu_find(FirstWin, (short)command);
   if (i < 0) return 0;
   char buf[512];
   if (!read_label(FirstWin->menureg[i].item, buf, sizeof buf)) return 0;
@@ -811,7 +896,7 @@ int MyInsertMenu(int* path, int position, const char* text, int flags, int comma
     if (position > n) return 0;
     return add_runtime_item(menu, position < 0 ? -1 : position, text, flags, command, false);
   }
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)position);
+  int i = tk_menu_find(FirstWin, (short)position);
   if (i < 0) return 0;
   Widget item = FirstWin->menureg[i].item;
   short index = 0;
@@ -825,10 +910,10 @@ int InsertMenu(int* path, int position, const char* text, int flags, int command
 
 int MyDeleteMenu(int*, int command) {
   if (!FirstWin) return 0;
-  int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
+  int i = tk_menu_find(FirstWin, (short)command);
   if (i < 0) return 0;
   Widget item = FirstWin->menureg[i].item;
-  tk_remove_registration(FirstWin->menureg, &FirstWin->menuregcount, i);
+  frame_unregister(FirstWin, i);
   XtDestroyWidget(item);
   return 1;
 }
@@ -867,6 +952,7 @@ void MyCreateMenu(tag_MenuStr* table) {
   if (!table || !FirstWin) return;
   Widget old = FirstWin->w[FW_MENUBAR];
   FirstWin->menuregcount = 0;
+  FirstWin->menuindexok = 0;
   Widget bar = make_menu(FirstWin, table);
   XtVaSetValues(FirstWin->w[FW_MAIN], XmNmenuBar, bar, NULL);
   if (old) XtDestroyWidget(old);
@@ -1042,7 +1128,7 @@ void tk_sync_tool_states(WindowData_tag* frame) {
   if (!frame) return;
   for (int t = 0; t < frame->toolregcount; t++) {
     ToolRegistration& r = frame->toolreg[t];
-    int i = tk_find_registration(frame->menureg, frame->menuregcount, r.command);
+    int i = tk_menu_find(frame, r.command);
     if (i < 0) continue;
     bool grey = frame->menureg[i].flags & (MF_TK_GRAYED | MF_TK_DISABLED);
     XtSetSensitive(r.button, grey ? False : True);

@@ -40,6 +40,11 @@ MenuRegistration* tk_register(MenuRegistration* reg, int* count, Widget w, short
 int tk_find_registration(const MenuRegistration* reg, int count, short command);
 // Removes entry i keeping the order of the rest.
 void tk_remove_registration(MenuRegistration* reg, int* count, int i);
+// Index of command's first registration in the frame's own table, -1 when
+// not registered; found through the frame's index, not by a search.
+int tk_menu_find(WindowData_tag* frame, short command);
+// A hash of a label text for MenuRegistration::labelhash, never 0.
+unsigned long long tk_label_hash(const char* label);
 
 // Building, called by the frame.
 Widget make_menu(WindowData_tag* frame, tag_MenuStr* table);

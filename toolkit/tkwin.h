@@ -49,6 +49,11 @@ struct MenuRegistration {
   // accelerator only for a sensitive item); the others take it when their
   // menu is posted.
   unsigned char live;
+  // What the item's label is known to show, so that a refresh asking for
+  // the same again leaves the widget alone: its check mark (0 unknown, 1
+  // none, 2 checked) and a hash of the whole label last set (0 unknown).
+  unsigned char mark;
+  unsigned long long labelhash;
 };
 
 struct ToolRegistration {
@@ -123,6 +128,12 @@ struct WindowData_tag {
   MenuRegistration* menureg;
   int menuregcount;
   int menuregcap;
+  // The registrations by command (toolkit/menu.cpp): an open-addressed
+  // table of registration indexes + 1, kept up as items are added and made
+  // again after one is removed (menuindexok 0).
+  int* menuindex;
+  int menuindexcap;
+  unsigned char menuindexok;
   ToolRegistration toolreg[TK_MAX_TOOLREG];
   int toolregcount;
   Widget tipshell, tiplabel;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -372,6 +373,113 @@ TEST_F(SampleFeatures, MenusFollowTheActiveWindow) {
   ASSERT_TRUE(poll_until([&] { return !logged("273 1026", from, true).empty(); }, "Ctrl+A selected"))
       << log_text();
   EXPECT_EQ(logged("273 1012", from, true), "") << log_text();
+}
+
+// Items the program adds and removes at run time (a favourite in Ablak >
+// Kedvencek, the window menu's entry of each window) are found by their
+// commands whatever came and went before them: each entry activates its
+// own window, the favourite's removal takes its own item, and the menu
+// refresh gives the law text its states after all of it.
+TEST_F(SampleFeatures, RunTimeItemsKeepTheirCommandsAsOthersComeAndGo) {
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  const int a = open_row(list_, 1);
+  ASSERT_GE(a, 0) << log_text();
+  // The Kedvencek cascade of the Ablak menu (Alt+A, V), then `pick`
+  // (xdotool key names; none: the cascade is only read), until `done`; the
+  // items of its last post.
+  auto in_favourites = [&](const std::string& pick, const std::function<bool(size_t)>& done) {
+    size_t from = log().size();
+    std::vector<Item> items;
+    bool ok = xttest::menu_until(
+        dpy_,
+        [&] {
+          from = log().size();
+          raise(frame_);
+          send_key(frame_, XK_a, Mod1Mask);
+        },
+        [&] { output_of("xdotool key --delay 80 v " + pick); },
+        [&] { output_of("xdotool key Escape Escape Escape"); }, [&] { return done(from); },
+        "the favourites' cascade", [&] { return quiet(); });
+    for (const std::string& l : log())
+      if (l.rfind("menupost ", 0) == 0) {
+        std::vector<Item> post = parse_menupost(l);
+        for (const Item& it : post)
+          if (it.command == 1200) items = post;
+      }
+    output_of("xdotool key Escape Escape Escape");
+    poll_until([&] { return xttest::popups(dpy_).empty() || quiet(); }, "the menu down");
+    EXPECT_TRUE(ok) << log_text();
+    return items;
+  };
+  auto has = [](const std::vector<Item>& items, long command) {
+    for (const Item& it : items)
+      if (it.command == command) return true;
+    return false;
+  };
+  // Whether a menu holding `command` posted after log line `from`.
+  auto posted_with = [&](long command, size_t from) {
+    std::vector<std::string> l = log();
+    for (size_t i = from; i < l.size(); i++)
+      if (l[i].rfind("menupost ", 0) == 0 && has(parse_menupost(l[i]), command)) return true;
+    return false;
+  };
+  // "Kedvencekhez ad" on text A: its favourite, item 1212, comes after A's
+  // window entry.
+  in_favourites("a", [&](size_t from) { return !logged("273 1200", from, true).empty(); });
+  // The title index again by its own window entry, and text B from row 2:
+  // the window entries are taken down and put up again after the favourite.
+  size_t from = log().size();
+  ASSERT_TRUE(menu_click(XK_a, 2000 + list_.handle)) << log_text();
+  ASSERT_FALSE(wait_line_from("cimmutato 1026 " + std::to_string(list_.handle) + " ", from).empty())
+      << log_text();
+  const std::string moved = "cimmutato 1027 " + std::to_string(list_.handle) + " ";
+  ASSERT_TRUE(key_until(list_.window, XK_Down, 0, moved + "2")) << log_text();
+  from = log().size();
+  ASSERT_TRUE(key_until(list_.window, XK_Return, 0,
+                        "cimmutato 1025 " + std::to_string(list_.handle) + " 2"))
+      << log_text();
+  int hd = 0, row = 0, b = -1, n = 0;
+  ASSERT_EQ(sscanf(wait_line_from("opentext " + std::to_string(list_.handle) + " 2 ", from).c_str(),
+                   "opentext %d %d %d %d", &hd, &row, &b, &n),
+            4)
+      << log_text();
+  ASSERT_FALSE(wait_line_from("textarea " + std::to_string(4000 + b) + " ", from).empty())
+      << log_text();
+  std::vector<Item> favourites =
+      in_favourites("", [&](size_t f) { return posted_with(1200, f); });
+  EXPECT_TRUE(has(favourites, 1212)) << log_text();
+
+  // Text A again by its window entry; "Kedvencekhez ad" now removes its
+  // favourite, and only that item goes.
+  from = log().size();
+  ASSERT_TRUE(menu_click(XK_a, 6000 + a)) << log_text();
+  ASSERT_FALSE(wait_line_from("jogszab 1026 " + std::to_string(4000 + a) + " ", from).empty())
+      << log_text();
+  in_favourites("a", [&](size_t f) { return !logged("273 1200", f, true).empty(); });
+  favourites = in_favourites("", [&](size_t f) { return posted_with(1200, f); });
+  EXPECT_TRUE(has(favourites, 1200)) << log_text();
+  EXPECT_FALSE(has(favourites, 1212)) << log_text();
+  std::vector<Item> window_menu = posted(XK_a);
+  for (long entry : {2000L + list_.handle, 6000L + a, 6000L + b})
+    EXPECT_TRUE(has(window_menu, entry)) << entry << "\n" << log_text();
+
+  // The refresh for text A: its own items enabled, the title index's greyed.
+  std::map<int, bool> on;
+  for (KeySym m : {XK_c, XK_z})
+    for (const Item& it : posted(m))
+      if (it.command != -1) on[(int)it.command] = it.on;
+  for (int id : {1030, 1040}) EXPECT_TRUE(on.count(id) && on[id]) << id << "\n" << log_text();
+  for (int id : {1020, 1022}) EXPECT_TRUE(on.count(id) && !on[id]) << id << "\n" << log_text();
+
+  // Closing A takes its entry alone.
+  from = log().size();
+  raise(frame_);
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "jogszab 1028 " + std::to_string(4000 + a) + " 0"))
+      << log_text();
+  window_menu = posted(XK_a);
+  EXPECT_FALSE(has(window_menu, 6000 + a)) << log_text();
+  EXPECT_TRUE(has(window_menu, 6000 + b)) << log_text();
+  EXPECT_TRUE(has(window_menu, 2000 + list_.handle)) << log_text();
 }
 
 // The sample's registry (mksample --start-message, as scripts/sample.sh

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
+#include "toolkit/dlgctrl.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkerr.h"
@@ -262,6 +264,75 @@ TEST_F(MenuGui, ItemsAddedInsertedAndDeleted) {
   EXPECT_EQ(1, MyDeleteMenu(nullptr, 150));
   EXPECT_EQ(0, MyDeleteMenu(nullptr, 150));
   EXPECT_EQ(n - 1, FirstWin->menuregcount);
+}
+
+// Items come and go at run time (a window's entry, a favourite, a
+// database's items, a sub-menu, a new menu bar); after each change every
+// command still reaches its own item: the one the table names first.
+TEST_F(MenuGui, CommandsFindTheirOwnItemsAfterItemsComeAndGo) {
+  int file[] = {0, -1};
+  int bar[] = {-1};
+  std::vector<tag_MenuStr> sub = {M("One", 160, 0, 0), M("Two", 161, 0, 0), M("", -1, -1, 0)};
+  std::vector<tag_MenuStr> other = {M("&Only", 170, 0, 0), M("&Again", 170, 0, 0),
+                                    M("", -1, -1, 0)};
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"items appended", [&] {
+         for (int c = 300; c < 340; c++) Append_Menu(file, "Entry", 0, c);
+       }},
+      {"an early item deleted", [&] { MyDeleteMenu(nullptr, 101); }},
+      {"a middle item deleted", [&] { MyDeleteMenu(nullptr, 320); }},
+      {"an item inserted before another", [&] { InsertMenu(file, 104, "Before", 0, 341); }},
+      {"a command registered twice", [&] { Append_Menu(file, "Twice", 0, 330); }},
+      {"a sub-menu appended", [&] { AppendSubMenu(bar, "&Extra", sub.data()); }},
+      {"the sub-menu deleted",
+       [&] { DeleteSubMenu(bar, children_of(FirstWin->w[FW_MENUBAR]) - 1); }},
+      {"entries deleted and appended again", [&] {
+         for (int c = 300; c < 310; c++) MyDeleteMenu(nullptr, c);
+         for (int c = 300; c < 310; c++) Append_Menu(file, "Entry", 0, c);
+       }},
+      {"a new menu bar", [&] { MyCreateMenu(other.data()); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (int c = 100; c < 400; c++) MyEnableMenuItem(c, 0);
+    for (int c = 100; c < 400; c++) {
+      int want = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)c);
+      ASSERT_EQ(want, tk_menu_find(FirstWin, (short)c)) << step.what << ": command " << c;
+      if (want < 0) continue;
+      // Greying by command reaches every item of the command, and only those.
+      MyEnableMenuItem(c, 1);
+      for (int i = 0; i < FirstWin->menuregcount; i++)
+        ASSERT_EQ(FirstWin->menureg[i].command == c, (FirstWin->menureg[i].flags & 1) != 0)
+            << step.what << ": command " << c << ", item " << i;
+      MyEnableMenuItem(c, 0);
+    }
+  }
+}
+
+// The refresh sets the same labels and check marks again and again; what is
+// known to be shown is not set again, and a label set over a check mark
+// shows without it, as the widget does.
+TEST_F(MenuGui, LabelsAndCheckMarksSetAgainShowWhatWasAskedLast) {
+  struct Step {
+    const char* label;  // MyModifyMenuString's text, or null
+    int check;          // MyCheckMenuItem's flags, or -1
+    const char* shown;
+  };
+  const std::vector<Step> steps = {
+      {nullptr, 8, "* Open "},    {nullptr, 8, "* Open "},    {"Watch", -1, "  Watch "},
+      {"Watch", -1, "  Watch "},  {nullptr, 8, "* Watch "},   {"Watch", -1, "  Watch "},
+      {nullptr, 0, "  Watch "},   {"Other", -1, "  Other "},  {nullptr, 8, "* Other "},
+      {nullptr, 0, "  Other "},   {"Watch", -1, "  Watch "},
+  };
+  for (size_t k = 0; k < steps.size(); k++) {
+    if (steps[k].label) MyModifyMenuString(101, steps[k].label);
+    if (steps[k].check >= 0) MyCheckMenuItem(101, steps[k].check);
+    EXPECT_EQ(steps[k].shown, label_of(item(101))) << "step " << k;
+  }
 }
 
 TEST_F(MenuGui, SubMenusAreAppendedAndInserted) {
