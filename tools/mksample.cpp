@@ -411,7 +411,7 @@ xtfix::Database eu_database(int number) {
 xtfix::Installation build(const std::string& root) {
   xtfix::Installation inst;
   inst.root = root;
-  inst.ini_comments = {"Minta telepítés: három adatbázis, kitalált jogszabályokkal",
+  inst.ini_comments = {"Minta telepítés: hat adatbázis, kitalált jogszabályokkal",
                        "Írta: mksample"};
 
   xtfix::Database laws;
