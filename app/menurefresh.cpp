@@ -379,6 +379,13 @@ bool listed(int handle) {
 int MenuLstAddMenuWindowName(int handle, char* title) {
   if (!title) return 0;
   if (strlen(title) > 120) title[119] = 0;
+  // The last entry asked for again with its title (a reloaded index) is
+  // already where and what it should be: taking the items down and up again
+  // would change nothing.
+  if (!windows().empty() && windows().back().handle == handle &&
+      windows().back().title == title &&
+      ((int)windows().size() > kWindowItems || registered(handle + 2000)))
+    return 0;
   // A new window's entry goes after the others: while they all have items
   // of their own, the menu takes the one item, and the others keep theirs
   // (each item made anew costs a widget).

@@ -108,8 +108,14 @@ bool four_fields(WindowData_tag* f) {
   return f && f->statusexists && f->statuskind != 1 && f->w[FW_PROGRESS];
 }
 
+// The progress area and field 1 share their place on the line; both stay
+// managed and the mode maps one of them, so that a switch costs the form no
+// new layout (a long operation switches twice).
 bool progress_shown() {
-  return four_fields(FirstWin) && XtIsManaged(FirstWin->w[FW_PROGRESS]);
+  if (!four_fields(FirstWin)) return false;
+  Boolean mapped = False;
+  XtVaGetValues(FirstWin->w[FW_PROGRESS], XmNmappedWhenManaged, &mapped, NULL);
+  return mapped;
 }
 
 void draw_progress(WindowData_tag* f) {
@@ -240,10 +246,10 @@ void CreateStatusLine(WindowData_tag* f, int kind, const char* name) {
     // Right to left: field 1 (or the progress area in its place), 3, 2;
     // field 0 takes the rest.
     f->w[FW_STATUS1] = sized(field_label(field_frame(form, 0, kFieldWidth1)), kFieldWidth1);
-    f->w[FW_PROGRESS] = XtVaCreateWidget(
+    f->w[FW_PROGRESS] = XtVaCreateManagedWidget(
         "statusdraw", xmDrawingAreaWidgetClass, form, XmNwidth, kFieldWidth1, XmNtopAttachment,
         XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-        XmNmarginWidth, 0, XmNmarginHeight, 0, NULL);
+        XmNmarginWidth, 0, XmNmarginHeight, 0, XmNmappedWhenManaged, False, NULL);
     XtAddCallback(f->w[FW_PROGRESS], XmNexposeCallback, progress_expose, (XtPointer)f);
     f->w[FW_STATUS3] = sized(field_label(field_frame(form, kFieldWidth1, kFieldWidth3)), kFieldWidth3);
     f->w[FW_STATUS2] =
@@ -323,13 +329,8 @@ void SetStatusBarTextMode(int mode) {
   WindowData_tag* f = FirstWin;
   if (!four_fields(f)) return;
   Widget field1 = XtParent(f->w[FW_STATUS1]);
-  if (mode == 1) {
-    XtUnmanageChild(f->w[FW_PROGRESS]);
-    XtManageChild(field1);
-  } else {
-    XtUnmanageChild(field1);
-    XtManageChild(f->w[FW_PROGRESS]);
-  }
+  XtSetMappedWhenManaged(mode == 1 ? f->w[FW_PROGRESS] : field1, False);
+  XtSetMappedWhenManaged(mode == 1 ? field1 : f->w[FW_PROGRESS], True);
   XSync(XtDisplay(f->w[FW_MAIN]), False);
 }
 

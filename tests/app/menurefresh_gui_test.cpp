@@ -268,6 +268,24 @@ TEST_F(MenuRefreshGui, WindowListEntries) {
   char shorter[] = "Rövid";
   MenuLstAddMenuWindowName(2001, shorter);
   EXPECT_NE(item(4001), nullptr);
+
+  // The same title again: the last entry keeps its item; an earlier one
+  // still goes to the end.
+  Widget last = item(4001);
+  MenuLstAddMenuWindowName(2001, shorter);
+  EXPECT_EQ(item(4001), last);
+  auto place = [](Widget w) {
+    WidgetList kids = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(XtParent(w), XmNchildren, &kids, XmNnumChildren, &n, NULL);
+    for (Cardinal i = 0; i < n; i++)
+      if (kids[i] == w) return (int)i;
+    return -1;
+  };
+  ASSERT_LT(place(item(6005)), place(item(4001)));
+  MenuLstAddMenuWindowName(4005, other);
+  ASSERT_NE(item(6005), nullptr);
+  EXPECT_GT(place(item(6005)), place(item(4001)));
   EXPECT_EQ(MenuLstDeleteMenuWindowName(4005), 0);
   EXPECT_EQ(item(6005), nullptr);
   MenuLstDeleteMenuWindowName(2001);

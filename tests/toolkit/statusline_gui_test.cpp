@@ -27,6 +27,13 @@
 
 namespace {
 
+// Whether the server shows the widget's window (mapped, ancestors too).
+bool viewable(Widget w) {
+  XWindowAttributes a;
+  return XtIsRealized(w) && XGetWindowAttributes(XtDisplay(w), XtWindow(w), &a) &&
+         a.map_state == IsViewable;
+}
+
 using xttest::label_of;
 using xttest::pixel_at;
 
@@ -101,8 +108,8 @@ TEST_F(StatusGui, FourFieldsInTextMode) {
   for (int i = 0; i < 4; i++) ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0 + i]) << i;
   EXPECT_STREQ("statusline", XtName(FirstWin->w[FW_STATUSFORM]));
   EXPECT_STREQ("status_text", XtName(FirstWin->w[FW_STATUS2]));
-  EXPECT_TRUE(XtIsManaged(XtParent(FirstWin->w[FW_STATUS1])));
-  EXPECT_FALSE(XtIsManaged(FirstWin->w[FW_PROGRESS]));
+  EXPECT_TRUE(viewable(XtParent(FirstWin->w[FW_STATUS1])));
+  EXPECT_FALSE(viewable(FirstWin->w[FW_PROGRESS]));
   Dimension w1 = 0, w2 = 0, w3 = 0, wp = 0;
   XtVaGetValues(XtParent(FirstWin->w[FW_STATUS1]), XmNwidth, &w1, NULL);
   XtVaGetValues(XtParent(FirstWin->w[FW_STATUS2]), XmNwidth, &w2, NULL);
@@ -156,8 +163,8 @@ TEST_F(StatusGui, FieldTextsAreConvertedCutAndWrittenOnce) {
 
 TEST_F(StatusGui, ProgressModeShowsBlocksAndIncZeroClears) {
   SetStatusBarTextMode(0);
-  EXPECT_TRUE(XtIsManaged(FirstWin->w[FW_PROGRESS]));
-  EXPECT_FALSE(XtIsManaged(XtParent(FirstWin->w[FW_STATUS1])));
+  EXPECT_TRUE(viewable(FirstWin->w[FW_PROGRESS]));
+  EXPECT_FALSE(viewable(XtParent(FirstWin->w[FW_STATUS1])));
   Widget area = FirstWin->w[FW_PROGRESS];
   Pixel fg = 0, bg = 0;
   XtVaGetValues(area, XmNforeground, &fg, XmNbackground, &bg, NULL);
@@ -184,8 +191,8 @@ TEST_F(StatusGui, ProgressModeShowsBlocksAndIncZeroClears) {
   for (int x : {32, 44, 56, 68}) EXPECT_EQ(bg, pixel_at(area, x, mid)) << x;
 
   SetStatusBarTextMode(1);
-  EXPECT_FALSE(XtIsManaged(area));
-  EXPECT_TRUE(XtIsManaged(XtParent(FirstWin->w[FW_STATUS1])));
+  EXPECT_FALSE(viewable(area));
+  EXPECT_TRUE(viewable(XtParent(FirstWin->w[FW_STATUS1])));
 }
 
 // A step waits for the indicator to show, not for a fixed time: the wait
