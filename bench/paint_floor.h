@@ -71,14 +71,36 @@ inline Count count(const std::vector<Op>& ops) {
   return c;
 }
 
+// The faces a recording names, opened on one display by the pattern the
+// program drew with (the same face file and size, so the same glyph
+// numbers), each once; closed with this object, before its display.
+struct Faces {
+  Display* d;
+  std::map<std::string, XftFont*> open;
+  explicit Faces(Display* dpy) : d(dpy) {}
+  ~Faces() {
+    for (auto& f : open) XftFontClose(d, f.second);
+  }
+  Faces(const Faces&) = delete;
+  Faces& operator=(const Faces&) = delete;
+  XftFont* get(const std::string& name) {
+    auto at = open.find(name);
+    if (at != open.end()) return at->second;
+    FcPattern* p = XftNameParse(name.c_str());
+    XftFont* f = p ? XftFontOpenPattern(d, p) : nullptr;  // owns p when it opens
+    if (!f) {
+      if (p) FcPatternDestroy(p);
+      return nullptr;
+    }
+    open[name] = f;
+    return f;
+  }
+};
+
 // Reads the lines bench/paint_record.cpp writes, keeping the requests of
 // the lines from byte `from` of `text` on (the faces named before are read
-// too); every face is opened here from the pattern the program drew with
-// (the same face file and size, so the same glyph numbers). Faces stay open
-// for the process, as the program's do. False when a line does not read or
-// a face does not open.
-inline bool parse(Display* d, const std::string& text, size_t from, std::vector<Op>* ops) {
-  static std::map<std::string, XftFont*> opened;
+// too). False when a line does not read or a face does not open.
+inline bool parse(Faces* opened, const std::string& text, size_t from, std::vector<Op>* ops) {
   std::map<unsigned, XftFont*> faces;
   for (size_t at = 0, nl; at < text.size(); at = nl + 1) {
     nl = text.find('\n', at);
@@ -89,17 +111,8 @@ inline bool parse(Display* d, const std::string& text, size_t from, std::vector<
       size_t sp = line.find(' ', 2);
       if (sp == std::string::npos) return false;
       unsigned n = (unsigned)atoi(line.c_str() + 2);
-      std::string name = line.substr(sp + 1);
-      XftFont*& f = opened[name];
-      if (!f) {
-        FcPattern* p = XftNameParse(name.c_str());
-        f = p ? XftFontOpenPattern(d, p) : nullptr;
-        if (!f) {
-          if (p) FcPatternDestroy(p);
-          opened.erase(name);
-          return false;
-        }
-      }
+      XftFont* f = opened->get(line.substr(sp + 1));
+      if (!f) return false;
       faces[n] = f;
       continue;
     }

@@ -422,12 +422,13 @@ int open_selected(Run& p, Display* d, unsigned handle, unsigned long list, long*
 // bench/paint_record.cpp loaded into a run of its own (before the timed
 // run: both would share the installation's files), and the area's size.
 struct FirstScreen {
+  paintfloor::Faces faces;
   std::vector<paintfloor::Op> ops;
   paintfloor::Count drawn;
   unsigned width = 0, height = 0;
   std::string why;
   bool ok = false;
-  explicit FirstScreen(Display* d) {
+  explicit FirstScreen(Display* d) : faces(d) {
     std::string file = sample().dir + "/paint.rec";
     unlink(file.c_str());
     const char* asan = getenv("ASAN_OPTIONS");
@@ -443,7 +444,7 @@ struct FirstScreen {
     size_t from = read_file(file).size();
     if (open_selected(r, d, handle, list, &paras, &why) < 0) return;
     std::vector<paintfloor::Op> all;
-    if (!paintfloor::parse(d, read_file(file), from, &all)) {
+    if (!paintfloor::parse(&faces, read_file(file), from, &all)) {
       why = "the recorded paint did not read (a face did not open?)";
       return;
     }
@@ -472,15 +473,16 @@ void BM_OpenLongLaw(benchmark::State& state) {
     state.SkipWithError(sample().why.c_str());
     return;
   }
-  Display* d = XOpenDisplay(nullptr);
+  // Closed after everything made on it (declared first, ended last).
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = display.get();
   if (!d) {
     state.SkipWithError("cannot open the display");
     return;
   }
-  static FirstScreen screen(d);
+  FirstScreen screen(d);
   if (!screen.ok) {
     state.SkipWithError(("the first screen was not recorded: " + screen.why).c_str());
-    XCloseDisplay(d);
     return;
   }
   Run p;
@@ -489,13 +491,11 @@ void BM_OpenLongLaw(benchmark::State& state) {
   std::string why;
   if (!to_long_law(p, d, {}, &handle, &list, &why)) {
     state.SkipWithError(why.c_str());
-    XCloseDisplay(d);
     return;
   }
   static FloorLaw law;
   if (!law.ok) {
     state.SkipWithError("the floor's law was not written");
-    XCloseDisplay(d);
     return;
   }
   const xtfix::ExpectedDatabase& db = law.inst->db(0);
@@ -566,7 +566,6 @@ void BM_OpenLongLaw(benchmark::State& state) {
       break;
     }
   }
-  XCloseDisplay(d);
   state.counters["paras"] = (double)paras;
   state.counters["first_ms"] = first;
   state.counters["first_cpu_ms"] = first_cpu;
