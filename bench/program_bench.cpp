@@ -47,6 +47,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <dirent.h>
@@ -64,6 +65,7 @@
 #include <cwchar>
 
 #include "bench/open_floor.h"
+#include "bench/paint_floor.h"
 #include "engine/xl_access.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
@@ -215,8 +217,10 @@ struct Run {
   size_t seen = 0;  // bytes of the log already read past
 
   // Starts argv in the sample directory with XT_TESTLOG (or XT_BENCH_BARE
-  // for the reference) naming a fresh log.
-  void start(const std::vector<std::string>& args, bool bare) {
+  // for the reference) naming a fresh log; `env` is more of the child's
+  // environment ("NAME=value"), and a run with any is not profiled.
+  void start(const std::vector<std::string>& args, bool bare,
+             const std::vector<std::string>& env = {}) {
     log = sample().dir + (bare ? "/bare.log" : "/test.log");
     unlink(log.c_str());
     seen = 0;
@@ -224,6 +228,7 @@ struct Run {
     if (pid == 0) {
       if (chdir(sample().dir.c_str()) != 0) _exit(126);
       setenv(bare ? "XT_BENCH_BARE" : "XT_TESTLOG", log.c_str(), 1);
+      for (const std::string& e : env) putenv(strdup(e.c_str()));
       int null = open("/dev/null", O_WRONLY);
       if (null >= 0) {
         dup2(null, 1);
@@ -231,7 +236,7 @@ struct Run {
       }
       std::vector<std::string> words;
       // XT_BENCH_PREFIX puts a command before the program (a profiler).
-      const char* prefix = bare ? nullptr : getenv("XT_BENCH_PREFIX");
+      const char* prefix = bare || !env.empty() ? nullptr : getenv("XT_BENCH_PREFIX");
       std::istringstream split(prefix ? prefix : "");
       for (std::string w; split >> w;) words.push_back(w);
       words.insert(words.end(), args.begin(), args.end());
@@ -370,65 +375,145 @@ Window top_of(Display* d, Window w) {
   }
 }
 
+// Starts the program in p (with env, as Run::start) and moves the title
+// index's selection to the long law; false, with why, when a step did not
+// happen. *handle and *list receive the index's handle and its list area.
+bool to_long_law(Run& p, Display* d, const std::vector<std::string>& env, unsigned* handle,
+                 unsigned long* list, std::string* why) {
+  p.start({sample().dir + "/xtavorin", "/S"}, false, env);
+  std::string area = p.wait_line("listarea ");
+  if (sscanf(area.c_str(), "listarea %u %lu", handle, list) != 2) {
+    *why = "the title index did not show";
+    return false;
+  }
+  std::string moved = "cimmutato 1027 " + std::to_string(*handle) + " ";
+  for (int r = 1; r <= kLongLawRow; r++) {
+    xttest::send_key_event(d, (Window)*list, XK_Down);
+    if (p.wait_line(moved + std::to_string(r)).empty()) {
+      *why = "the title row did not move";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Opens the selected law with Return and waits for its window's first
+// caret report; the text's slot, or -1 (with why). *paras receives its
+// paragraph count.
+int open_selected(Run& p, Display* d, unsigned handle, unsigned long list, long* paras,
+                  std::string* why) {
+  xttest::send_key_event(d, (Window)list, XK_Return);
+  std::string opened = p.wait_line("opentext " + std::to_string(handle) + " ");
+  int hd = 0, row = 0, slot = -1, n = 0;
+  if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &n) != 4) {
+    *why = "the text did not open";
+    return -1;
+  }
+  if (p.wait_line("jogszab 1036 " + std::to_string(4000 + slot) + " 0").empty()) {
+    *why = "the text window did not come up";
+    return -1;
+  }
+  *paras = n;
+  return slot;
+}
+
+// The long law's first screen as the program paints it, for the paint
+// floor: the requests into its text area, recorded by
+// bench/paint_record.cpp loaded into a run of its own (before the timed
+// run: both would share the installation's files), and the area's size.
+struct FirstScreen {
+  paintfloor::Faces faces;
+  std::vector<paintfloor::Op> ops;
+  paintfloor::Count drawn;
+  unsigned width = 0, height = 0;
+  std::string why;
+  bool ok = false;
+  explicit FirstScreen(Display* d) : faces(d) {
+    std::string file = sample().dir + "/paint.rec";
+    unlink(file.c_str());
+    const char* asan = getenv("ASAN_OPTIONS");
+    // The recorder comes before a sanitized program's runtime in the list.
+    std::vector<std::string> env = {
+        std::string("LD_PRELOAD=") + XT_PAINT_RECORD_LIB, "XT_PAINT_RECORD=" + file,
+        std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0"};
+    Run r;
+    unsigned handle = 0;
+    unsigned long list = 0;
+    long paras = 0;
+    if (!to_long_law(r, d, env, &handle, &list, &why)) return;
+    size_t from = read_file(file).size();
+    if (open_selected(r, d, handle, list, &paras, &why) < 0) return;
+    std::vector<paintfloor::Op> all;
+    if (!paintfloor::parse(&faces, read_file(file), from, &all)) {
+      why = "the recorded paint did not read (a face did not open?)";
+      return;
+    }
+    Drawable area = 0;
+    ops = paintfloor::text_area(all, &area);
+    Window root;
+    int x, y;
+    unsigned border, depth;
+    if (ops.empty() || !XGetGeometry(d, area, &root, &x, &y, &width, &height, &border, &depth)) {
+      why = "the first paint drew no Xft text (core fonts?)";
+      return;
+    }
+    drawn = paintfloor::count(ops);
+    ok = true;
+  }
+};
+
+double cpu_now_ms() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
 void BM_OpenLongLaw(benchmark::State& state) {
   if (!sample().ok) {
     state.SkipWithError(sample().why.c_str());
     return;
   }
-  Display* d = XOpenDisplay(nullptr);
+  // Closed after everything made on it (declared first, ended last).
+  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+  Display* d = display.get();
   if (!d) {
     state.SkipWithError("cannot open the display");
     return;
   }
-  Run p;
-  p.start({sample().dir + "/xtavorin", "/S"}, false);
-  std::string area = p.wait_line("listarea ");
-  unsigned handle = 0;
-  unsigned long list = 0;
-  if (sscanf(area.c_str(), "listarea %u %lu", &handle, &list) != 2) {
-    state.SkipWithError("the title index did not show");
-    XCloseDisplay(d);
+  FirstScreen screen(d);
+  if (!screen.ok) {
+    state.SkipWithError(("the first screen was not recorded: " + screen.why).c_str());
     return;
   }
-  std::string moved = "cimmutato 1027 " + std::to_string(handle) + " ";
-  for (int r = 1; r <= kLongLawRow; r++) {
-    xttest::send_key_event(d, (Window)list, XK_Down);
-    if (p.wait_line(moved + std::to_string(r)).empty()) {
-      state.SkipWithError("the title row did not move");
-      XCloseDisplay(d);
-      return;
-    }
+  Run p;
+  unsigned handle = 0;
+  unsigned long list = 0;
+  std::string why;
+  if (!to_long_law(p, d, {}, &handle, &list, &why)) {
+    state.SkipWithError(why.c_str());
+    return;
   }
   static FloorLaw law;
   if (!law.ok) {
     state.SkipWithError("the floor's law was not written");
-    XCloseDisplay(d);
     return;
   }
   const xtfix::ExpectedDatabase& db = law.inst->db(0);
   Window frame = top_of(d, (Window)list);
-  std::vector<double> opens, cpu, faults, floors;
+  std::vector<double> opens, cpu, faults, text_floors, paint_floors, floors, floor_cpu;
   double first = -1, first_cpu = 0, first_faults = 0;
   long paras = 0;
   for (auto _ : state) {
     double cpu0, faults0, cpu1, faults1;
     proc_usage(p.pid, &cpu0, &faults0);
     auto t0 = Clock::now();
-    xttest::send_key_event(d, (Window)list, XK_Return);
-    std::string opened = p.wait_line("opentext " + std::to_string(handle) + " ");
-    int hd = 0, row = 0, slot = -1, n = 0;
-    if (sscanf(opened.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &n) != 4) {
-      state.SkipWithError("the text did not open");
-      break;
-    }
-    std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " 0";
-    if (p.wait_line(caret).empty()) {
-      state.SkipWithError("the text window did not come up");
+    int slot = open_selected(p, d, handle, list, &paras, &why);
+    if (slot < 0) {
+      state.SkipWithError(why.c_str());
       break;
     }
     double ms = ms_since(t0);
     proc_usage(p.pid, &cpu1, &faults1);
-    paras = n;
     if (first < 0) {
       first = ms;
       first_cpu = cpu1 - cpu0;
@@ -448,13 +533,39 @@ void BM_OpenLongLaw(benchmark::State& state) {
       state.SkipWithError("the text window did not close");
       break;
     }
+    double c0 = cpu_now_ms();
     auto f0 = Clock::now();
     long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
-    floors.push_back(ms_since(f0));
+    double text_ms = ms_since(f0), paint_ms = 0;
+    double text_cpu = cpu_now_ms() - c0;
+    // The paint floor's window is mapped for its paint alone: a window
+    // left over the program's frame keeps its new child from becoming the
+    // active one. Its mapping is not timed; the exposures its end gives the
+    // program are handled before the next open.
+    paintfloor::Count drew;
+    {
+      paintfloor::PlainWindow plain(d, 0, 0, (int)screen.width, (int)screen.height);
+      double c1 = cpu_now_ms();
+      auto f1 = Clock::now();
+      drew = plain.paint(screen.ops);
+      paint_ms = ms_since(f1);
+      floor_cpu.push_back(text_cpu + cpu_now_ms() - c1);
+    }
+    if (!xttest::poll_until([&] { return p.quiet(); }, "the program quiet after the paint floor")) {
+      state.ResumeTiming();
+      state.SkipWithError("the program did not settle after the paint floor");
+      break;
+    }
+    text_floors.push_back(text_ms);
+    paint_floors.push_back(paint_ms);
+    floors.push_back(text_ms + paint_ms);
     benchmark::DoNotOptimize(lines);
     state.ResumeTiming();
+    if (lines <= 0 || drew.glyphs != screen.drawn.glyphs || drew.cells != screen.drawn.cells) {
+      state.SkipWithError("the floor did not read the text or draw its first screen");
+      break;
+    }
   }
-  XCloseDisplay(d);
   state.counters["paras"] = (double)paras;
   state.counters["first_ms"] = first;
   state.counters["first_cpu_ms"] = first_cpu;
@@ -462,8 +573,14 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["later_ms"] = median(opens);
   state.counters["later_cpu_ms"] = median(cpu);
   state.counters["later_faults"] = median(faults);
+  state.counters["floor_text_ms"] = median(text_floors);
+  state.counters["floor_paint_ms"] = median(paint_floors);
   state.counters["floor_ms"] = median(floors);
+  state.counters["floor_cpu_ms"] = median(floor_cpu);
   state.counters["later_per_floor"] = median(opens) / median(floors);
+  state.counters["later_cpu_per_floor_cpu"] = median(cpu) / median(floor_cpu);
+  state.counters["screen_glyphs"] = (double)screen.drawn.glyphs;
+  state.counters["screen_lines"] = (double)screen.drawn.lines;
 }
 BENCHMARK(BM_OpenLongLaw)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 

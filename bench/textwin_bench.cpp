@@ -28,6 +28,7 @@
 #include <X11/Xft/Xft.h>
 
 #include "bench/open_floor.h"
+#include "bench/paint_floor.h"
 #include "bench/step_times.h"
 #include "common/messages.h"
 #include "engine/xl_attrib.h"
@@ -101,25 +102,8 @@ extern "C" ssize_t writev(int fd, const struct iovec* iov, int n) {
 // paint floor: the cells filled and the glyphs drawn, each with the picture
 // drawn into.
 namespace {
-struct Fill {
-  Picture pict;
-  XRenderColor colour;
-  std::vector<XRectangle> rects;
-};
-struct Glyphs {
-  Picture pict;
-  Drawable drawable;
-  XftColor colour;
-  XftFont* font;
-  std::vector<XftGlyphSpec> specs;
-};
-struct PaintOp {
-  bool glyphs;
-  Fill fill;
-  Glyphs text;
-};
 bool recording = false;
-std::vector<PaintOp> recorded;
+std::vector<paintfloor::Op> recorded;
 }  // namespace
 
 extern "C" void XRenderFillRectangles(Display* d, int op, Picture dst, const XRenderColor* colour,
@@ -127,8 +111,10 @@ extern "C" void XRenderFillRectangles(Display* d, int op, Picture dst, const XRe
   using Fn = void (*)(Display*, int, Picture, const XRenderColor*, const XRectangle*, int);
   static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XRenderFillRectangles"));
   if (recording && op == PictOpSrc) {
-    PaintOp o{};
-    o.fill = Fill{dst, *colour, std::vector<XRectangle>(rects, rects + n)};
+    paintfloor::Op o;
+    o.pict = dst;
+    o.colour = *colour;
+    o.rects.assign(rects, rects + n);
     recorded.push_back(o);
   }
   real(d, op, dst, colour, rects, n);
@@ -140,10 +126,13 @@ extern "C" void XftDrawGlyphSpec(XftDraw* draw, const XftColor* colour, XftFont*
   static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XftDrawGlyphSpec"));
   real(draw, colour, font, specs, n);
   if (recording) {
-    PaintOp o{};
+    paintfloor::Op o;
     o.glyphs = true;
-    o.text = Glyphs{XftDrawPicture(draw), XftDrawDrawable(draw), *colour, font,
-                    std::vector<XftGlyphSpec>(specs, specs + n)};
+    o.pict = XftDrawPicture(draw);
+    o.drawable = XftDrawDrawable(draw);
+    o.colour = colour->color;
+    o.font = font;
+    o.specs.assign(specs, specs + n);
     recorded.push_back(o);
   }
 }
@@ -417,11 +406,9 @@ void BM_FirstPaintLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstPaintLayout)->Unit(benchmark::kMicrosecond);
 
-// The paint floor: the text a first paint draws (its cells and glyphs, with
-// their faces, colours and positions, recorded from a real opening) drawn
-// with bare Xft into a plain window of the area's size, no toolkit, until
-// the server has drawn it all (the window cleared first, as a newly shown
-// area is). What no change in the program can take from a first paint.
+// The paint floor (bench/paint_floor.h) of this law's first paint,
+// recorded from a real opening; each round's drawing is checked to be the
+// recorded one (glyphs and cells).
 void BM_PaintFloor(benchmark::State& state) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
@@ -445,52 +432,30 @@ void BM_PaintFloor(benchmark::State& state) {
   tagListWinData* w = get_child(id);
   Window area = w->window;
   int width = w->width, height = w->height;
-  Picture pict = 0;
-  for (const PaintOp& o : recorded)
-    if (o.glyphs && o.text.drawable == area) pict = o.text.pict;
-  std::vector<PaintOp> ops;
-  long glyphs = 0, cells = 0;
-  for (const PaintOp& o : recorded) {
-    if (!pict || (o.glyphs ? o.text.pict : o.fill.pict) != pict) continue;
-    ops.push_back(o);
-    glyphs += (long)o.text.specs.size();
-    cells += (long)o.fill.rects.size();
-  }
+  Drawable drawn = 0;
+  std::vector<paintfloor::Op> ops = paintfloor::text_area(recorded, &drawn);
   recorded.clear();
   close_window(id);
   xl_text_close(slot);
-  if (ops.empty()) {
-    state.SkipWithError("the first paint drew no Xft text (core fonts?)");
+  if (ops.empty() || drawn != area) {
+    state.SkipWithError("the first paint drew no Xft text in its area (core fonts?)");
     return;
   }
-  Display* d = GlobalDisplay;
-  int s = DefaultScreen(d);
-  Window win = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, (unsigned)width, (unsigned)height, 0,
-                                   BlackPixel(d, s), WhitePixel(d, s));
-  XSelectInput(d, win, ExposureMask);
-  XMapRaised(d, win);
-  XEvent ev;
-  XWindowEvent(d, win, ExposureMask, &ev);
-  XftDraw* draw = XftDrawCreate(d, win, DefaultVisual(d, s), DefaultColormap(d, s));
-  Picture dst = XftDrawPicture(draw);
-  for (auto _ : state) {
-    XClearWindow(d, win);
-    for (const PaintOp& o : ops) {
-      if (o.glyphs)
-        XftDrawGlyphSpec(draw, &o.text.colour, o.text.font, o.text.specs.data(),
-                         (int)o.text.specs.size());
-      else
-        XRenderFillRectangles(d, PictOpSrc, dst, &o.fill.colour, o.fill.rects.data(),
-                              (int)o.fill.rects.size());
+  paintfloor::Count want = paintfloor::count(ops);
+  {
+    paintfloor::PlainWindow plain(GlobalDisplay, 0, 0, width, height);
+    for (auto _ : state) {
+      paintfloor::Count c = plain.paint(ops);
+      if (c.glyphs != want.glyphs || c.cells != want.cells) {
+        state.SkipWithError("the floor drew other than the first paint");
+        break;
+      }
     }
-    XSync(d, False);
   }
   state.counters["requests"] = (double)ops.size();
-  state.counters["glyphs"] = (double)glyphs;
-  state.counters["cells"] = (double)cells;
-  XftDrawDestroy(draw);
-  XSelectInput(d, win, 0);
-  XDestroyWindow(d, win);
+  state.counters["glyphs"] = (double)want.glyphs;
+  state.counters["cells"] = (double)want.cells;
+  state.counters["lines"] = (double)want.lines;
   drain();
 }
 BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMicrosecond);

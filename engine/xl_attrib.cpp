@@ -9,6 +9,8 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_access.h"
@@ -48,11 +50,18 @@ long take_text(const char* t) {
 
 // Clears the attributes and the layout record (M defaults to 3).
 void clear_out(paraszinstru* sz) {
-  if (paraclr) memset(paraclr, 0, XL_TEXTBUF);
+  if (paraclr) memset(paraclr, 0, (size_t)std::min(paraclr_used, (long)XL_TEXTBUF));
+  paraclr_used = 0;
   if (sz) {
     memset(sz, 0, sizeof *sz);
     sz->M = 3;
   }
+}
+
+// The attributes about to be set lie below len (every writer here keeps to
+// the text's length).
+void attrs_upto(long len) {
+  if (len > paraclr_used) paraclr_used = len;
 }
 
 // Style bits of an "@G" value: texts and centre lines map them differently.
@@ -334,6 +343,7 @@ char* xl_cimmut_color(int list, long line, char** clr, int* hit) {
     return attr_text;
   }
   long len = take_text(xl_cimmut_str(list, line));
+  attrs_upto(len);
   bool any = false;
   for (int k = 0; k < keresszam && k < 3; k++) any |= mark_all(attr_text, len, &kerexpbuf[k]);
   if (hit) *hit = any ? 1 : 0;
@@ -354,6 +364,7 @@ char* xl_text_color(int list, int lbj, long para, char** clr, paraszinstru* sz) 
   }
   const char* t = lbj == 1 ? xl_text_1lbj(list) : xl_text_para(list, para);
   long len = take_text(t);
+  attrs_upto(len);
   walk(list, attr_text, len, false, sz);
   if (xl_switch[XL_SW_SEARCH]) sz->hit = mark_hits(list, attr_text, len, true) ? 1 : 0;
   return attr_text;
@@ -374,6 +385,7 @@ char* xl_center_color(int list, long row, char** clr, paraszinstru* sz) {
   long len = take_text(t);
   attr_text[strcspn(attr_text, "\r\n")] = 0;
   len = (long)strlen(attr_text);
+  attrs_upto(len);
   walk(list, attr_text, len, true, sz);
   if (xl_switch[XL_SW_SEARCH]) sz->hit = mark_hits(list, attr_text, len, false) ? 1 : 0;
   return attr_text;

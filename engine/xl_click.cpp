@@ -75,7 +75,10 @@ char* xl_text_kerhiv(int list, int lbj, long para, char* map) {
       if (c == 'B') {
         here = XL_CLICK_LBJ;
         hord = ++nlbj;
-        if (paraclr && k < XL_TEXTBUF) paraclr[k] |= 0x20;
+        if (paraclr && k < XL_TEXTBUF) {
+          paraclr[k] |= 0x20;
+          if (k >= paraclr_used) paraclr_used = k + 1;
+        }
       } else if (c == 'C') {
         kind = here = XL_CLICK_KERHIV;
         ord = hord = ++nref;

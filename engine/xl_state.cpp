@@ -94,6 +94,10 @@ char* search_para = nullptr;
 char* sgdpara = nullptr;
 char* ret_puff = nullptr;
 char* paraclr = nullptr;
+// Every writer of paraclr raises it, so that clearing the attributes for
+// the next paragraph touches only what the last ones set, not the whole
+// buffer. A new buffer is zeroed: nothing is set.
+long paraclr_used = 0;
 char* para_puff = nullptr;
 unsigned char* i_bit = nullptr;
 unsigned xl_timeday = 0xFFF2;
@@ -404,6 +408,7 @@ int xl_list_init(int lowmem) {
     *b = static_cast<char*>(io_calloc(XL_TEXTBUF, 1));
     ok = *b != nullptr;
   }
+  paraclr_used = 0;
   if (ok) ok = xl_cache_open(lowmem) == 0;
   if (!ok) {
     free_buffers();

@@ -322,6 +322,7 @@ extern char* search_para;
 extern char* sgdpara;
 extern char* ret_puff;
 extern char* paraclr;
+extern long paraclr_used;       // bytes of paraclr from its start that may be non-zero
 extern char* para_puff;
 extern unsigned char* i_bit;    // title selection bit vector, NUM_BYTE bytes
 

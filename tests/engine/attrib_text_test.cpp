@@ -11,6 +11,7 @@
 
 #include "engine/xl_attrib.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "search/xl_hitmatch.h"
@@ -142,6 +143,53 @@ TEST(AttribText, StylesLinksAndHits) {
     ASSERT_EQ(clr, paraclr);
     EXPECT_EQ(got(clr, text.size()), expected(text, c.spans));
     EXPECT_EQ(sz.hit, c.hit);
+  }
+}
+
+// A paragraph's attributes are its own whatever was asked before: what an
+// earlier, longer paragraph, its hits or a click map set is gone, within
+// the text and past its end.
+TEST(AttribText, EarlierParagraphsLeaveNoAttributes) {
+  struct Case {
+    const char* name;
+    const char* word;  // search word, null: hit marking off
+    long before;       // paragraph coloured (or mapped) first
+    bool click_map;    // the first call maps clicks instead
+    long para;
+  };
+  const std::vector<Case> cases = {
+      {"after a longer styled paragraph", nullptr, 5, false, 0},
+      {"after a longer paragraph with links", nullptr, 6, false, 1},
+      {"after hits in a longer paragraph", "ado", 3, false, 0},
+      {"after a click map's footnote marks", nullptr, 3, true, 0},
+  };
+  const size_t kPast = 64;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> want;
+    {
+      Env fresh;
+      ASSERT_GE(fresh.text, 0) << fresh.env.error;
+      if (c.word) fresh.search(c.word);
+      char* clr = nullptr;
+      paraszinstru sz;
+      std::string text = xl_text_color(fresh.text, 0, c.para, &clr, &sz);
+      want = got(clr, text.size());
+      want.resize(text.size() + kPast, 0);
+    }
+    Env e;
+    ASSERT_GE(e.text, 0) << e.env.error;
+    if (c.word) e.search(c.word);
+    char* clr = nullptr;
+    paraszinstru sz;
+    if (c.click_map) {
+      std::vector<char> map(XL_CLICKMAP);
+      xl_text_kerhiv(e.text, 0, c.before, map.data());
+    } else {
+      xl_text_color(e.text, 0, c.before, &clr, &sz);
+    }
+    std::string text = xl_text_color(e.text, 0, c.para, &clr, &sz);
+    EXPECT_EQ(got(clr, text.size() + kPast), want);
   }
 }
 
