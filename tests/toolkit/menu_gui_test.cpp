@@ -46,7 +46,7 @@ constexpr auto M = xttest::menu_item;
 
 Widget item(int command) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+  return i < 0 ? nullptr : tk_menu_item_widget(FirstWin, i);
 }
 
 Widget tool(int command) {
