@@ -964,6 +964,11 @@ int MyModifyMenuString(int command, const char* text) {
   MenuRegistration& r = FirstWin->menureg[i];
   const unsigned long long hash = tk_label_hash(label);
   if (r.labelhash == hash) return 0;
+  if (tk_menu_label_unmade(FirstWin, i, label)) {
+    r.labelhash = hash;
+    r.mark = 1;
+    return 0;
+  }
   XmString s = tk_xmstring(label);
   XmString now = nullptr;
   XtVaGetValues(r.item, XmNlabelString, &now, NULL);

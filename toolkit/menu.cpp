@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -308,16 +310,17 @@ namespace {
 
 // A cascade and its pulldown, the cascade not managed yet.
 Widget make_cascade(Widget parent, const char* name, const char* text, char mnemonic,
-                    Widget* cascade) {
+                    Widget* cascade, int position = -1) {
   Widget pulldown = XmCreatePulldownMenu(parent, (char*)name, nullptr, 0);
   if (getenv("XT_TESTLOG"))
     XtAddEventHandler(XtParent(pulldown), StructureNotifyMask, False, log_posted, nullptr);
-  Arg a[3];
+  Arg a[4];
   Cardinal n = 0;
   XmString xs = make_xms(text);
   XtSetArg(a[n], XmNlabelString, xs), n++;
   XtSetArg(a[n], XmNsubMenuId, pulldown), n++;
   if (mnemonic) XtSetArg(a[n], XmNmnemonic, (KeySym)(unsigned char)mnemonic), n++;
+  if (position >= 0) XtSetArg(a[n], XmNpositionIndex, position), n++;
   *cascade = XtCreateWidget(name, xmCascadeButtonWidgetClass, parent, a, n);
   XmStringFree(xs);
   return pulldown;
@@ -548,6 +551,225 @@ void manage(const Made& made) {
   if (!made.empty()) XtManageChildren(const_cast<Widget*>(made.data()), (Cardinal)made.size());
 }
 
+
+// ---------------------------------------------------------------------------
+// Pull-downs made when first posted. Creating the frame's hundred and more
+// items was a quarter of the start, and most menus are never opened in a
+// session: a pull-down's items stay data until it is posted or a caller
+// needs an item's widget. Items with an accelerator (and the cascades
+// holding one) are made at once, as Motif runs the accelerator of an
+// existing item only.
+
+struct Pane;
+
+struct PaneItem {
+  Pane* pane = nullptr;
+  Widget widget = nullptr;  // once made
+  bool separator = false;
+  std::string label;  // "  text ", as the widget is to show it without its mark
+  char mnemonic = 0;
+  std::string acctext;
+  const char* accelerator = nullptr;
+  bool checked = false;
+  short command = -1;
+  int flags = 0;
+  std::unique_ptr<Pane> sub;  // a cascade's items
+};
+
+struct Pane {
+  MenuBuild b{};
+  Widget pulldown = nullptr;  // null while the cascade owning it is not made
+  PaneItem* owner = nullptr;  // that cascade, in the parent pane
+  bool made = false;
+  // In the pane's order. Once the pane is made its widgets are what counts;
+  // the list keeps only the sub-panes alive.
+  std::vector<std::unique_ptr<PaneItem>> items;
+};
+
+// The panes of the frame's menu bar by pull-down (the nested ones once
+// made), and who owns them; both forget a pull-down when it is destroyed.
+std::map<Widget, Pane*> pane_by_pulldown;
+std::map<Widget, std::unique_ptr<Pane>> top_panes;
+
+void pulldown_gone(Widget w, XtPointer, XtPointer) {
+  pane_by_pulldown.erase(w);
+  top_panes.erase(w);
+}
+
+void know_pulldown(Pane* p, Widget pulldown) {
+  p->pulldown = pulldown;
+  pane_by_pulldown[pulldown] = p;
+  XtAddCallback(pulldown, XmNdestroyCallback, pulldown_gone, nullptr);
+}
+
+// The pane of a pull-down not made yet; null for any other menu.
+Pane* unmade_pane(Widget menu) {
+  auto it = pane_by_pulldown.find(menu);
+  return it != pane_by_pulldown.end() && !it->second->made ? it->second : nullptr;
+}
+
+MenuRegistration* registration_of(WindowData_tag* frame, const PaneItem* e) {
+  MenuRegistration* found = nullptr;
+  each_registration(frame, e->command, [&](MenuRegistration& r) {
+    if (r.unmade == e) found = &r;
+  });
+  return found;
+}
+
+void registered_unmade(WindowData_tag* frame, PaneItem* e) {
+  MenuRegistration* r = register_menu_point(frame, nullptr, e->command, e->flags);
+  if (r) r->unmade = e;
+}
+
+// Reads a pane's subs items from the table at *cursor (recursively) as
+// data and registers them.
+void fill_pane(Pane* p, tag_MenuStr** cursor, int subs) {
+  for (int i = 0; i < subs; i++) {
+    tag_MenuStr* m = *cursor;
+    short flags = tk_menu_flags(m);
+    if (flags == -1) return;
+    char label[256], acctext[128], mnemonic;
+    tk_split_menu_text(tk_menu_text(m), tk_menu_textsize(m), 1, label, sizeof label, &mnemonic,
+                       acctext, sizeof acctext);
+    (*cursor)++;
+    auto e = std::make_unique<PaneItem>();
+    e->pane = p;
+    e->label = label;
+    e->mnemonic = mnemonic;
+    e->acctext = acctext;
+    e->flags = flags;
+    e->command = tk_menu_command(m);
+    short n = tk_menu_subs(m);
+    if (n > 0) {
+      e->sub = std::make_unique<Pane>();
+      e->sub->b = p->b;
+      e->sub->owner = e.get();
+      fill_pane(e->sub.get(), cursor, n);
+    } else if (flags & MF_TK_SEPARATOR) {
+      e->separator = true;
+    } else {
+      e->accelerator = get_menu_acc(p->b.frame, e->command);
+      e->checked = flags & MF_TK_CHECKED;
+      registered_unmade(p->b.frame, e.get());
+    }
+    p->items.push_back(std::move(e));
+  }
+}
+
+bool made_early(const PaneItem& e) {
+  if (e.accelerator) return true;
+  if (e.sub)
+    for (const auto& k : e.sub->items)
+      if (made_early(*k)) return true;
+  return false;
+}
+
+void make_early(Pane* p);
+void pane_posting(Widget, XtPointer client, XtPointer);
+
+// Makes item e of pane p (whose pull-down exists) at position (-1: last),
+// not managed.
+Widget make_pane_item(Pane* p, PaneItem& e, int position) {
+  WindowData_tag* frame = p->b.frame;
+  const bool grey = e.flags & (MF_TK_GRAYED | MF_TK_DISABLED);
+  if (e.sub) {
+    Widget cascade = nullptr;
+    Widget pulldown =
+        make_cascade(p->pulldown, "menupoint", e.label.c_str(), e.mnemonic, &cascade, position);
+    know_pulldown(e.sub.get(), pulldown);
+    XtAddCallback(cascade, XmNcascadingCallback, pane_posting, e.sub.get());
+    XtAddCallback(cascade, XmNcascadingCallback, posting, (XtPointer)frame);
+    if (grey) XtSetSensitive(cascade, False);
+    make_early(e.sub.get());
+    e.widget = cascade;
+    return cascade;
+  }
+  if (e.separator) {
+    Arg a[2];
+    Cardinal n = 0;
+    XtSetArg(a[n], XmNorientation, XmHORIZONTAL), n++;
+    if (position >= 0) XtSetArg(a[n], XmNpositionIndex, position), n++;
+    e.widget = XtCreateWidget("separator", xmSeparatorWidgetClass, p->pulldown, a, n);
+    if (grey) XtSetSensitive(e.widget, False);
+    return e.widget;
+  }
+  MenuRegistration* r = registration_of(frame, &e);
+  std::string label = e.label;
+  if (e.checked && label.size() >= 2) label.replace(0, 2, "* ");
+  ChoiceArgs c;
+  c.mnemonic = e.mnemonic;
+  c.accelerator = e.accelerator;
+  c.acctext = e.acctext.c_str();
+  c.position = position;
+  c.sensitive = !((r ? r->flags : e.flags) & (MF_TK_GRAYED | MF_TK_DISABLED));
+  c.command = true;
+  c.id = e.command;
+  e.widget = make_choice(p->pulldown, "menupoint", label.c_str(), c);
+  XtAddCallback(e.widget, XmNactivateCallback, buttonCB,
+                (XtPointer)command_record(frame, e.command));
+  if (r) {
+    r->item = e.widget;
+    r->unmade = nullptr;
+    r->live = e.accelerator != nullptr;
+    r->mark = e.checked ? 2 : 1;
+  }
+  return e.widget;
+}
+
+// Makes the items that cannot wait for the pane's posting.
+void make_early(Pane* p) {
+  Made fresh;
+  for (auto& e : p->items)
+    if (!e->widget && made_early(*e)) fresh.push_back(make_pane_item(p, *e, -1));
+  manage(fresh);
+}
+
+// Makes the rest of pane p's items (and first the panes holding it).
+void make_pane(Pane* p) {
+  if (p->made) return;
+  if (!p->pulldown) make_pane(p->owner->pane);
+  p->made = true;
+  Made fresh;
+  for (size_t i = 0; i < p->items.size(); i++)
+    if (!p->items[i]->widget) fresh.push_back(make_pane_item(p, *p->items[i], (int)i));
+  manage(fresh);
+}
+
+void make_tree(Pane* p) {
+  make_pane(p);
+  for (auto& e : p->items)
+    if (e->sub) make_tree(e->sub.get());
+}
+
+void pane_posting(Widget, XtPointer client, XtPointer) { make_pane((Pane*)client); }
+
+// Drops widget w from the data of the unmade pane it is in.
+void forget_made(Widget w) {
+  Pane* p = unmade_pane(XtParent(w));
+  if (!p) return;
+  for (size_t i = 0; i < p->items.size(); i++)
+    if (p->items[i]->widget == w) {
+      p->items.erase(p->items.begin() + (long)i);
+      return;
+    }
+}
+
+// A pull-down of the menu bar whose items are made when it is posted.
+Widget lazy_cascade(const MenuBuild& b, Widget bar, const char* label, char mnemonic,
+                    tag_MenuStr** cursor, int subs, Widget* cascade) {
+  Widget pulldown = make_cascade(bar, "menupoint", label, mnemonic, cascade);
+  auto pane = std::make_unique<Pane>();
+  Pane* p = pane.get();
+  p->b = b;
+  know_pulldown(p, pulldown);
+  top_panes[pulldown] = std::move(pane);
+  fill_pane(p, cursor, subs);
+  XtAddCallback(*cascade, XmNcascadingCallback, pane_posting, p);
+  XtAddCallback(*cascade, XmNcascadingCallback, posting, (XtPointer)b.frame);
+  make_early(p);
+  return pulldown;
+}
+
 // Makes the item at *cursor (with its sub-items) in parent, unmanaged, and
 // adds it to `made`; 0 at the table's end.
 int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* made) {
@@ -593,6 +815,11 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* 
     } else {
       made->push_back(item);
     }
+  } else if (!b.child && parent == b.menubar) {
+    Widget cascade = nullptr;
+    lazy_cascade(b, parent, label, mnemonic, cursor, subs, &cascade);
+    if (flags & (MF_TK_GRAYED | MF_TK_DISABLED)) XtSetSensitive(cascade, False);
+    made->push_back(cascade);
   } else {
     Widget cascade = nullptr;
     Widget pulldown = make_cascade(parent, "menupoint", label, mnemonic, &cascade);
@@ -625,26 +852,63 @@ int menu_children(Widget menu, WidgetList* list) {
   return (int)n;
 }
 
-// The pull-down (or the menu bar) a path of indices names; null when none.
-Widget menu_from_path(int* path) {
-  if (!FirstWin || !FirstWin->w[FW_MENUBAR]) return nullptr;
+// A menu a path names: a made one, or the data of one never posted.
+struct MenuAt {
+  Widget menu = nullptr;  // the made pull-down or the menu bar
+  Pane* pane = nullptr;   // the pane not made yet
+  bool found() const { return menu || pane; }
+};
+
+// The pull-down (or the menu bar) a path of indices names, through the data
+// of the panes not made yet; nothing found when no menu is there.
+MenuAt find_menu(int* path) {
+  if (!FirstWin || !FirstWin->w[FW_MENUBAR]) return {};
   Widget menu = FirstWin->w[FW_MENUBAR];
+  Pane* pane = nullptr;
   for (int i = 0; path && path[i] != -1; i++) {
+    if (!pane) pane = unmade_pane(menu);
+    if (pane) {
+      if (path[i] < 0 || path[i] >= (int)pane->items.size()) return {};
+      PaneItem* e = pane->items[path[i]].get();
+      if (!e->sub) return {};
+      pane = e->sub.get();
+      if (pane->made) {
+        menu = pane->pulldown;
+        pane = nullptr;
+      }
+      continue;
+    }
     WidgetList kids;
     int n = menu_children(menu, &kids);
-    if (path[i] < 0 || path[i] >= n) return nullptr;
+    if (path[i] < 0 || path[i] >= n) return {};
     Widget item = kids[path[i]];
-    if (!XmIsCascadeButton(item)) return nullptr;
+    if (!XmIsCascadeButton(item)) return {};
     Widget sub = nullptr;
     XtVaGetValues(item, XmNsubMenuId, &sub, NULL);
-    if (!sub) return nullptr;
+    if (!sub) return {};
     menu = sub;
   }
-  return menu;
+  if (!pane) pane = unmade_pane(menu);
+  return pane ? MenuAt{nullptr, pane} : MenuAt{menu, nullptr};
+}
+
+// The pull-down (or the menu bar) a path names, made; null when none.
+Widget menu_from_path(int* path) {
+  MenuAt at = find_menu(path);
+  if (!at.pane) return at.menu;
+  make_pane(at.pane);
+  return at.pane->pulldown;
+}
+
+// How many items a menu has.
+int menu_size(const MenuAt& at) {
+  if (at.pane) return (int)at.pane->items.size();
+  WidgetList kids;
+  return menu_children(at.menu, &kids);
 }
 
 // Adds one run-time item to menu at position (-1: default place).
-int add_runtime_item(Widget menu, int position, const char* text, int flags, int command,
+int add_runtime_item(MenuAt at, int position, const char* text, int flags, int command,
                      bool registerflags) {
   char label[256], acctext[128], mnemonic;
   char conv[256];
@@ -655,6 +919,33 @@ int add_runtime_item(Widget menu, int position, const char* text, int flags, int
     tk_hooks.menu_text_convert(conv, (int)sizeof conv);
   else
     ConvStr(conv);
+  const char* accelerator = get_menu_acc(FirstWin, (short)command);
+  int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
+  Pane* lazy = at.pane;
+  if (lazy && accelerator) {
+    make_pane(lazy);
+    at.menu = lazy->pulldown;
+    lazy = nullptr;
+  }
+  if (lazy) {
+    // Added to a pane never posted: data like the rest of it.
+    auto e = std::make_unique<PaneItem>();
+    e->pane = lazy;
+    e->separator = flags & MF_TK_SEPARATOR;
+    e->label = conv;
+    e->mnemonic = mnemonic;
+    e->acctext = acctext;
+    e->command = (short)command;
+    e->flags = e->separator ? 0 : regflags;
+    e->checked = flags & MF_TK_CHECKED;
+    if (!e->separator) registered_unmade(FirstWin, e.get());
+    auto& items = lazy->items;
+    items.insert(position >= 0 && position < (int)items.size() ? items.begin() + position
+                                                                : items.end(),
+                 std::move(e));
+    return 1;
+  }
+  Widget menu = at.menu;
   Widget w;
   if (flags & MF_TK_SEPARATOR) {
     w = XtVaCreateWidget("separator", xmSeparatorWidgetClass, menu, XmNorientation, XmHORIZONTAL,
@@ -665,7 +956,7 @@ int add_runtime_item(Widget menu, int position, const char* text, int flags, int
   }
   ChoiceArgs c;
   c.mnemonic = mnemonic;
-  c.accelerator = get_menu_acc(FirstWin, (short)command);
+  c.accelerator = accelerator;
   c.acctext = acctext;
   c.position = position;
   c.command = true;
@@ -674,7 +965,6 @@ int add_runtime_item(Widget menu, int position, const char* text, int flags, int
   w = make_choice(menu, "menupoint", conv, c);
   XtAddCallback(w, XmNactivateCallback, buttonCB, (XtPointer)command_record(FirstWin, (short)command));
   XtManageChild(w);
-  int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
   if (flags & MF_TK_CHECKED) CheckMenu(w);
   MenuRegistration* r = register_menu_point(FirstWin, w, (short)command, regflags);
   if (r) r->live = c.accelerator != nullptr;
@@ -782,6 +1072,23 @@ int create_menu_choice(WindowData_tag* frame, Widget parent, tag_MenuStr** curso
   return more;
 }
 
+Widget tk_menu_item_widget(WindowData_tag* frame, int i) {
+  if (!frame || i < 0 || i >= frame->menuregcount) return nullptr;
+  const MenuRegistration& r = frame->menureg[i];
+  if (!r.item && r.unmade) make_pane(((PaneItem*)r.unmade)->pane);
+  return frame->menureg[i].item;
+}
+
+bool tk_menu_label_unmade(WindowData_tag* frame, int i, const char* label) {
+  if (!frame || i < 0 || i >= frame->menuregcount) return false;
+  const MenuRegistration& r = frame->menureg[i];
+  if (r.item || !r.unmade) return false;
+  PaneItem* e = (PaneItem*)r.unmade;
+  e->label = label;
+  e->checked = false;
+  return true;
+}
+
 void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table) {
   build_items(MenuBuild{child->frame, child, menu}, menu, table);
 }
@@ -796,7 +1103,9 @@ int MyCheckMenuItem(int command, int flags) {
   int found = each_registration(FirstWin, (short)command, [&](MenuRegistration& r) {
     // Reading a label back costs as much as setting it: a mark known to be
     // there already is left alone.
-    if (r.mark != mark) {
+    if (!r.item) {
+      if (r.unmade) ((PaneItem*)r.unmade)->checked = on;
+    } else if (r.mark != mark) {
       if (on)
         CheckMenu(r.item);
       else
@@ -821,6 +1130,7 @@ static int batch_depth = 0;
 // again for each. An item whose widget lags is brought up to date before
 // its menu is posted (posting) or, when a menu is up, at once.
 static void apply_item(WindowData_tag* frame, const MenuRegistration& r) {
+  if (!r.item) return;  // made with the state its registration has then
   if (r.live || frame->menuposted)
     XtSetSensitive(r.item, (r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)) ? False : True);
   else if (XtIsSensitive(r.item) != !(r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)))
@@ -857,6 +1167,7 @@ void tk_apply_menu_states(WindowData_tag* frame) {
   if (!frame) return;
   for (int i = 0; i < frame->menuregcount; i++) {
     const MenuRegistration& r = frame->menureg[i];
+    if (!r.item) continue;
     XtSetSensitive(r.item, (r.flags & (MF_TK_GRAYED | MF_TK_DISABLED)) ? False : True);
   }
   frame->menustale = 0;
@@ -873,7 +1184,11 @@ int GetMenuString(int command, char* dest, int size) {
   int i = tk_menu_find(FirstWin, (short)command);
   if (i < 0) return 0;
   char buf[512];
-  if (!read_label(FirstWin->menureg[i].item, buf, sizeof buf)) return 0;
+  const MenuRegistration& r = FirstWin->menureg[i];
+  if (!r.item && r.unmade)
+    snprintf(buf, sizeof buf, "%s", ((PaneItem*)r.unmade)->label.c_str());
+  else if (!read_label(r.item, buf, sizeof buf))
+    return 0;
   const char* text = strlen(buf) >= 2 ? buf + 2 : buf;
   snprintf(dest, size, "%s", text);
   ReConvStr(dest);
@@ -881,27 +1196,37 @@ int GetMenuString(int command, char* dest, int size) {
 }
 
 int Append_Menu(int* path, const char* text, int flags, int command) {
-  Widget menu = menu_from_path(path);
-  if (!menu) return 0;
-  return add_runtime_item(menu, -1, text, flags, command, true);
+  MenuAt at = find_menu(path);
+  if (!at.found()) return 0;
+  return add_runtime_item(at, -1, text, flags, command, true);
 }
 
 int MyInsertMenu(int* path, int position, const char* text, int flags, int command) {
   if (!FirstWin) return 0;
   if (flags & MF_TK_BYPOSITION) {
-    Widget menu = menu_from_path(path);
-    if (!menu) return 0;
-    WidgetList kids;
-    int n = menu_children(menu, &kids);
-    if (position > n) return 0;
-    return add_runtime_item(menu, position < 0 ? -1 : position, text, flags, command, false);
+    MenuAt at = find_menu(path);
+    if (!at.found()) return 0;
+    if (position > menu_size(at)) return 0;
+    return add_runtime_item(at, position < 0 ? -1 : position, text, flags, command, false);
   }
   int i = tk_menu_find(FirstWin, (short)position);
   if (i < 0) return 0;
+  if (PaneItem* e = (PaneItem*)(FirstWin->menureg[i].item ? nullptr : FirstWin->menureg[i].unmade)) {
+    auto& items = e->pane->items;
+    int index = 0;
+    while (items[index].get() != e) index++;
+    return add_runtime_item(MenuAt{nullptr, e->pane}, index, text, flags, command, true);
+  }
   Widget item = FirstWin->menureg[i].item;
+  if (Pane* p = unmade_pane(XtParent(item))) {
+    // Made early in a pane not made yet: its place is in the pane's data.
+    int index = 0;
+    while (p->items[index]->widget != item) index++;
+    return add_runtime_item(MenuAt{nullptr, p}, index, text, flags, command, true);
+  }
   short index = 0;
   XtVaGetValues(item, XmNpositionIndex, &index, NULL);
-  return add_runtime_item(XtParent(item), index, text, flags, command, true);
+  return add_runtime_item(MenuAt{XtParent(item), nullptr}, index, text, flags, command, true);
 }
 
 int InsertMenu(int* path, int position, const char* text, int flags, int command) {
@@ -913,6 +1238,19 @@ int MyDeleteMenu(int*, int command) {
   int i = tk_menu_find(FirstWin, (short)command);
   if (i < 0) return 0;
   Widget item = FirstWin->menureg[i].item;
+  if (!item) {
+    PaneItem* e = (PaneItem*)FirstWin->menureg[i].unmade;
+    frame_unregister(FirstWin, i);
+    if (!e) return 1;
+    auto& items = e->pane->items;
+    for (size_t k = 0; k < items.size(); k++)
+      if (items[k].get() == e) {
+        items.erase(items.begin() + (long)k);
+        break;
+      }
+    return 1;
+  }
+  forget_made(item);
   frame_unregister(FirstWin, i);
   XtDestroyWidget(item);
   return 1;
@@ -942,7 +1280,11 @@ int DeleteSubMenu(int* path, int index) {
   Widget cascade = kids[index];
   Widget sub = nullptr;
   XtVaGetValues(cascade, XmNsubMenuId, &sub, NULL);
-  if (sub) unregister_tree(sub);
+  if (sub) {
+    auto it = pane_by_pulldown.find(sub);
+    if (it != pane_by_pulldown.end()) make_tree(it->second);
+    unregister_tree(sub);
+  }
   XtDestroyWidget(cascade);
   if (sub) XtDestroyWidget(sub);
   return 1;

@@ -54,6 +54,9 @@ struct MenuRegistration {
   // none, 2 checked) and a hash of the whole label last set (0 unknown).
   unsigned char mark;
   unsigned long long labelhash;
+  // Set while the item's widget is not made yet (its pull-down was never
+  // posted): the item as data (toolkit/menu.cpp).
+  void* unmade;
 };
 
 struct ToolRegistration {

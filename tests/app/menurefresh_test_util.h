@@ -82,7 +82,7 @@ inline void build_frame(const char* name) {
 inline Widget item(int command) {
   if (!FirstWin) return nullptr;
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+  return i < 0 ? nullptr : tk_menu_item_widget(FirstWin, i);
 }
 // The state the item shows once its menu is posted: posting first brings
 // the widgets up to the states the refreshes recorded.

@@ -44,7 +44,7 @@ void build_frame() {
 
 Widget item(int command) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+  return i < 0 ? nullptr : tk_menu_item_widget(FirstWin, i);
 }
 bool checked(int command) { return (MyGetMenuState(command) & MF_TK_CHECKED) != 0; }
 std::string label(int command) {

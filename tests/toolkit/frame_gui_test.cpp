@@ -160,6 +160,24 @@ TEST_F(FrameGui, MenuItemAndAcceleratorSendCommand) {
   EXPECT_TRUE(logged("msg 273 301 0")) << text();
 }
 
+// A pull-down's items are made when it is first posted; until then its
+// accelerators work as they do after (and not while their item is grey),
+// and an item the program adds to it shows when it is posted.
+TEST_F(FrameGui, MenuNeverPostedKeepsItsAcceleratorsAndTakesNewItems) {
+  unsigned long w = start();
+  ASSERT_NE(0u, w) << read_file_out();
+  ASSERT_TRUE(logged("msg 1051 0 0"));
+  ctrl_key(w, XK_o);
+  EXPECT_TRUE(logged("msg 273 101 0")) << text();
+  ASSERT_TRUE(pick_line(w, "Window", "Grey_open", "msg 273 306 0", 1)) << text();
+  ctrl_key(w, XK_o);
+  ctrl_key(w, XK_n);  // keys arrive in order: once this one ran, Ctrl+O was taken
+  ASSERT_TRUE(logged("msg 273 301 0")) << text();
+  EXPECT_EQ(1, gui::count_lines(text(), "msg 273 101 0")) << "the grey item's accelerator ran";
+  ASSERT_TRUE(pick_line(w, "Window", "Add_to_File", "msg 273 312 0", 1)) << text();
+  EXPECT_TRUE(pick_line(w, "File", "Added", "msg 273 313 0", 1)) << text();
+}
+
 TEST_F(FrameGui, TopLevelLeafIsAOneItemMenu) {
   unsigned long w = start();
   ASSERT_NE(0u, w) << read_file_out();

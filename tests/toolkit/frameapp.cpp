@@ -173,6 +173,11 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
         PostWndMessage(273, 311, 0);
         logline("posted\n");
         break;
+      case 312: {  // an item added to File, which may never have been posted
+        int file[] = {0, -1};
+        Append_Menu(file, "&Added", 0, 313);
+        break;
+      }
     }
   }
   return 0;
@@ -198,7 +203,7 @@ int main(int argc, char** argv) {
       M("", -1, 0x800, 0),
       M("&Tile", 302, 0, 0),
       M("E&xit", 102, 0, 0),
-      M("&Window", -1, 0, 9),
+      M("&Window", -1, 0, 10),
       M("&Maximise first", 309, 0, 0),
       M("&New child\tCtrl+N", 301, 0, 0),
       M("&Cascade", 303, 0, 0),
@@ -208,6 +213,7 @@ int main(int argc, char** argv) {
       M("C&lose child", 304, 0, 0),
       M("&Report", 305, 0, 0),
       M("&Grey open", 306, 0, 0),
+      M("&Add to File", 312, 0, 0),
       M("&Help", 103, 0, 0),
       M("", -1, -1, 0),
   };

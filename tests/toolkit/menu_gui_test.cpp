@@ -7,6 +7,7 @@
 #include <Xm/DrawingA.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
+#include <Xm/Separator.h>
 #include <X11/Shell.h>
 #include <X11/keysym.h>
 
@@ -46,7 +47,7 @@ constexpr auto M = xttest::menu_item;
 
 Widget item(int command) {
   int i = tk_find_registration(FirstWin->menureg, FirstWin->menuregcount, (short)command);
-  return i < 0 ? nullptr : FirstWin->menureg[i].item;
+  return i < 0 ? nullptr : tk_menu_item_widget(FirstWin, i);
 }
 
 Widget tool(int command) {
@@ -61,14 +62,49 @@ int children_of(Widget menu) {
   return (int)n;
 }
 
+// The pull-down of a cascade, its items made: Motif runs the cascading
+// callbacks before it shows the pull-down.
+Widget posted(Widget cascade) {
+  Widget sub = nullptr;
+  XtVaGetValues(cascade, XmNsubMenuId, &sub, NULL);
+  if (sub) XtCallCallbacks(cascade, XmNcascadingCallback, nullptr);
+  return sub;
+}
+
 Widget pulldown_of(int index) {
   WidgetList kids;
   Cardinal n;
   XtVaGetValues(FirstWin->w[FW_MENUBAR], XmNchildren, &kids, XmNnumChildren, &n, NULL);
   if (index >= (int)n) return nullptr;
-  Widget sub = nullptr;
-  XtVaGetValues(kids[index], XmNsubMenuId, &sub, NULL);
-  return sub;
+  return posted(kids[index]);
+}
+
+// What a posted menu shows, item by item and down its sub-menus: kind,
+// label, whether enabled, accelerator text.
+std::string shown(Widget menu) {
+  WidgetList kids;
+  Cardinal n;
+  XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  std::string out;
+  for (Cardinal i = 0; i < n; i++) {
+    Widget k = kids[i];
+    out += XtIsManaged(k) ? "" : "(unmanaged)";
+    out += XtIsSensitive(k) ? "" : "(grey)";
+    if (XmIsSeparator(k)) {
+      out += "--\n";
+      continue;
+    }
+    out += "[" + label_of(k) + "]";
+    XmString at = nullptr;
+    XtVaGetValues(k, XmNacceleratorText, &at, NULL);
+    if (at) {
+      out += " " + tk_xmstring_text(at);
+      XmStringFree(at);
+    }
+    out += "\n";
+    if (XmIsCascadeButton(k)) out += "{\n" + shown(posted(k)) + "}\n";
+  }
+  return out;
 }
 
 class MenuGui : public testing::Test {
@@ -119,6 +155,77 @@ TEST_F(MenuGui, ItemsGetLabelsMnemonicsAcceleratorsAndState) {
   XtCallCallbacks(open, XmNactivateCallback, nullptr);
   ASSERT_EQ(1u, commands.size());
   EXPECT_EQ(101, commands[0]);
+}
+
+// A pull-down's items are made when it is first posted: whatever the
+// program changed in it before shows as if the items had been there all
+// along. Each change is made once before the first posting and once after,
+// on a fresh menu bar, and both must show the same and read back the same.
+TEST_F(MenuGui, ChangesBeforeTheFirstPostingShowAsAfterIt) {
+  std::vector<tag_MenuStr> table = {
+      M("&File", -1, 0, 6),      M("&Open\tCtrl+O", 101, 0, 0), M("", -1, 0x800, 0),
+      M("\x90rt\x82k", 102, 8, 0), M("&Grey", 104, 1, 0),        M("&Deeper", -1, 0, 2),
+      M("&Inner", 120, 0, 0),     M("Ke&yed\tF1", 121, 0, 0),     M("&Last", 105, 0, 0),
+      M("&Other", -1, 0, 1),      M("&Plain", 130, 0, 0),        M("", -1, -1, 0),
+  };
+  acc[1].command = 121;  // the nested item's accelerator makes its cascade early
+  int file[] = {0, -1}, deeper[] = {0, 4, -1}, other[] = {1, -1}, nowhere[] = {0, 1, -1};
+  struct Change {
+    const char* what;
+    std::function<int()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"appended", [&] { return Append_Menu(file, "&Added", 0, 150); }},
+      {"separator appended", [&] { return Append_Menu(file, "", 0x800, -1); }},
+      {"appended, checked and grey", [&] { return Append_Menu(file, "Both", 9, 151); }},
+      {"appended to the nested menu", [&] { return Append_Menu(deeper, "&Nest", 0, 152); }},
+      {"appended to a plain menu", [&] { return Append_Menu(other, "Plus", 0, 153); }},
+      {"appended through a leaf", [&] { return Append_Menu(nowhere, "x", 0, 154); }},
+      {"appended with an accelerator", [&] { return Append_Menu(other, "Help", 0, 103); }},
+      {"inserted by position", [&] { return InsertMenu(file, 1, "Second", 0x400, 155); }},
+      {"inserted by position at the end", [&] { return InsertMenu(file, 6, "End", 0x400, 156); }},
+      {"inserted past the end", [&] { return InsertMenu(file, 7, "Far", 0x400, 157); }},
+      {"inserted before an item", [&] { return InsertMenu(file, 104, "Pre", 0, 158); }},
+      {"inserted before the early item", [&] { return InsertMenu(file, 101, "Top", 0, 159); }},
+      {"inserted in the nested menu", [&] { return InsertMenu(file, 120, "In", 0, 160); }},
+      {"deleted", [&] { return MyDeleteMenu(nullptr, 102); }},
+      {"the early item deleted", [&] { return MyDeleteMenu(nullptr, 101); }},
+      {"the nested early item deleted", [&] { return MyDeleteMenu(nullptr, 121); }},
+      {"checked", [&] { return MyCheckMenuItem(104, 8); }},
+      {"unchecked", [&] { return MyCheckMenuItem(102, 0); }},
+      {"greyed", [&] { return MyEnableMenuItem(120, 1); }},
+      {"enabled", [&] { return MyEnableMenuItem(104, 0); }},
+      {"relabelled", [&] { return MyModifyMenuString(102, "&Renamed"); }},
+      {"relabelled and checked", [&] {
+         MyModifyMenuString(105, "Re");
+         return MyCheckMenuItem(105, 8);
+       }},
+      {"deleted and appended again", [&] {
+         MyDeleteMenu(nullptr, 105);
+         return Append_Menu(file, "Back", 0, 105);
+       }},
+  };
+  // What the menus show and what the program reads back from them.
+  auto snapshot = [&] {
+    std::string s = shown(pulldown_of(0)) + "|" + shown(pulldown_of(1)) + "|";
+    for (int c : {101, 102, 104, 105, 120, 121, 150, 151, 152, 155, 158, 160}) {
+      char text[64] = "";
+      int found = GetMenuString(c, text, sizeof text);
+      s += std::to_string(c) + ":" + std::to_string(found) + text + "/" +
+           std::to_string(MyGetMenuState(c)) + " ";
+    }
+    return s;
+  };
+  for (const Change& c : changes) {
+    MyCreateMenu(table.data());
+    int before = c.apply();
+    std::string first = snapshot();
+    MyCreateMenu(table.data());
+    snapshot();
+    int after = c.apply();
+    EXPECT_EQ(after, before) << c.what;
+    EXPECT_EQ(snapshot(), first) << c.what;
+  }
 }
 
 TEST_F(MenuGui, TopLevelLeafBecomesOneItemCascade) {
