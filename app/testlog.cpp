@@ -1,5 +1,6 @@
 // Application core: the test log (see testlog.h). Relies on the frame
-// record (toolkit/tkwin.h) and Motif for the widgets' geometry and labels.
+// record (toolkit/tkwin.h) and Motif for the widgets' geometry and labels,
+// and on the document windows' records (views/listwin.h) for their paints.
 #include "app/testlog.h"
 
 #include <Xm/Xm.h>
@@ -9,6 +10,7 @@
 
 #include "toolkit/tkwin.h"
 #include "toolkit/xmtext.h"
+#include "views/listwin.h"
 
 namespace {
 
@@ -44,6 +46,15 @@ void testlog_done(unsigned command) {
   // What the command drew has reached the server before the line says so.
   if (FirstWin && FirstWin->w[FW_SHELL]) XSync(XtDisplay(FirstWin->w[FW_SHELL]), False);
   fprintf(f, "done %u\n", command);
+  fclose(f);
+}
+
+void testlog_paints(int handle) {
+  tagListWinData* w = handle >= 0 ? get_child(handle) : nullptr;
+  if (!w || !w->active) return;
+  FILE* f = open_log();
+  if (!f) return;
+  fprintf(f, "paints %d %ld %ld\n", handle, w->wholepaints, w->partpaints);
   fclose(f);
 }
 

@@ -12,6 +12,10 @@ void dispatch_testlog(unsigned message, unsigned wParam);
 // and dialogs closed and the server has answered what it asked: the end of
 // the wait a user sees.
 void testlog_done(unsigned command);
+// Appends "paints <handle> <whole> <part>" for the text window `handle`
+// (as it closes): the repaints of its text in its life, whole and partial;
+// nothing when no such window is up.
+void testlog_paints(int handle);
 // Appends the frame's state:
 //   "frame <width> <height>"
 //   "menu <index> <x> <y> <width> <height> <label>" (label in ISO-8859-2)

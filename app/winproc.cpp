@@ -33,6 +33,7 @@
 #include "engine/xl_access.h"
 #include "app/onlineoffer.h"
 #include "app/searchopen.h"
+#include "app/testlog.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_lookup.h"
@@ -745,6 +746,7 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
       status();
       return 1;
     case WM_LST_CLOSE:
+      testlog_paints((int)wParam);
       EngineCloseComparalWindow(slot, (int)wParam);
       {
         EngwinPass p;
@@ -755,9 +757,9 @@ long fgv_comparal(unsigned message, unsigned wParam, unsigned long lParam) {
     case WM_TXT_RELOAD:
       if (app_frame->active() == (int)wParam) status();
       return 1;
+    case WM_TXT_SHOW: log_textarea(wParam); return 1;
     case WM_TXT_CLICK:
-    case WM_TXT_CARETPARA:
-    case WM_TXT_SHOW: return 1;
+    case WM_TXT_CARETPARA: return 1;
   }
   return 0;
 }

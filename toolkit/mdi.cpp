@@ -820,7 +820,6 @@ MDIChild_tag* MDIChildOfSlot(WindowData_tag* f, int slot) {
 int mdiChildSetSize(MDIChild_tag* c, int x, int y, int w, int h) {
   if (x == c->x && y == c->y && w == c->width && h == c->height) return 0;
   if (w < c->minwidth || h < c->minheight) return 1;
-  XtVaSetValues(c->column, XmNx, x, XmNy, y, NULL);
   // Shrink the title row while resizing so it never holds the column wide.
   XmString empty = XmStringCreateLocalized((char*)"");
   XmString old = nullptr;
@@ -831,7 +830,11 @@ int mdiChildSetSize(MDIChild_tag* c, int x, int y, int w, int h) {
   XmStringFree(empty);
   // The form hands its size down to the scrolled window and drawing area,
   // which so get w - decoration width by h - decoration height.
-  XtVaSetValues(c->column, XmNwidth, w - 2, XmNheight, h - 2, NULL);
+  // Place and size go in one request: a child moved first at its old size
+  // (a maximised one restored) would stretch the client area past the
+  // frame's view for a moment, and the frame's scroll bars coming and going
+  // would expose the edges of the child above it.
+  XtVaSetValues(c->column, XmNx, x, XmNy, y, XmNwidth, w - 2, XmNheight, h - 2, NULL);
   c->x = (short)x;
   c->y = (short)y;
   c->width = (unsigned short)w;

@@ -70,6 +70,9 @@ struct tagListWinData {
   int clickx, clicky;
   unsigned short width, height;
   int firstexpose;
+  // Repaints of this window that reached the drawing, whole and partial
+  // (counted as in jogwin_paints); read by the test log.
+  long wholepaints, partpaints;
   GC columngc;
   int first;
   int hoffset;

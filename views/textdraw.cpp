@@ -613,10 +613,13 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
     Keeping(tagListWinData* w, bool exposed) { jogwin_paint_begin(w, exposed); }
     ~Keeping() { jogwin_paint_end(); }
   } keeping(w, exposed);
-  if (whole || (x1 <= 0 && y1 <= 0 && x2 >= w->width - 1 && y2 >= w->height - 1))
+  if (whole || (x1 <= 0 && y1 <= 0 && x2 >= w->width - 1 && y2 >= w->height - 1)) {
     jogwin_paints.whole++;
-  else
+    w->wholepaints++;
+  } else {
     jogwin_paints.part++;
+    w->partpaints++;
+  }
   tagJogWinData* jd = jogwin_data(w);
   tagTextView* v = jogwin_bind(w);
   curfont = nullptr;  // the next state made current loads its font again

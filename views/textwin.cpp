@@ -370,7 +370,10 @@ void jogwin_Init(tagListWinData* w) {
     w->window = XtWindow(area);
     w->screen = DefaultScreen(w->display);
     // No backing store: once mapped, the area shows its background until
-    // the first paint, which need not clear it again.
+    // the first paint, which need not clear it again. Backing store would
+    // spare the repaints after a box closes over the text, but a server
+    // doing it by compositing (Xvfb) then keeps every such window in a
+    // pixmap of its own, which costs it far more than the repaints cost us.
     XSetWindowAttributes a;
     a.bit_gravity = ForgetGravity;
     a.backing_store = NotUseful;

@@ -63,6 +63,48 @@ class GuiLawText : public xttest::ProgramTest {
     return rows;
   }
 
+  // Szöveg > "Időállapotok összehasonlítása" on the open law, "Igen" to
+  // choosing another state, and the oldest state (the picker's top row)
+  // taken with a double click.
+  void compare_with_first_state() {
+    size_t before = log().size();
+    // Szöveg, its fourth item (the item's letter s would reach the menu
+    // bar's Súgó instead).
+    ASSERT_TRUE(xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame_);
+          send_key(frame_, XK_z, Mod1Mask);
+        },
+        [&] { xttest::output_of("xdotool key --delay 100 Down Down Down Return"); },
+        [&] { xttest::output_of("xdotool key Escape Escape"); },
+        [&] { return !logged("273 1033", before).empty(); }, "the comparison from the Szöveg menu",
+        [&] { return quiet(); }))
+        << log_text();
+    Window box = find("Hasonl.*s");
+    ASSERT_NE(box, 0u) << log_text() << output();
+    // The box's default button, Igen, with the pointer over the box (the
+    // keyboard follows the pointer on a display without a window manager).
+    ASSERT_TRUE(resend_until_gone(
+        box,
+        [&] {
+          int x = 0, y = 0;
+          raise(box);
+          screen_pos(box, &x, &y);
+          xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
+                            std::to_string(y + 20) + " key Return");
+        },
+        "the question answered with Igen"));
+    Window states = find("Id.*g.*p");
+    ASSERT_NE(states, 0u) << log_text() << output();
+    ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
+    XWindowAttributes wa = {};
+    XGetWindowAttributes(dpy_, states, &wa);
+    ASSERT_TRUE(resend_until_gone(
+        states, [&] { click(states, wa.width * 30 / 100, wa.height * 12 / 100, 2); },
+        "the first time state taken with a double click"));
+  }
+
   Window frame_ = 0;
   int slot_ = -1, paras_ = 0;
 };
@@ -216,45 +258,40 @@ TEST_F(GuiLawText, ComparisonTitleCarriesTheChosenTimeStatesDate) {
   Area a = open_row(0);
   ASSERT_NE(a.window, 0u) << log_text();
   size_t before = log().size();
-  // Szöveg, its fourth item (the item's letter s would reach the menu bar's
-  // Súgó instead).
-  ASSERT_TRUE(xttest::menu_until(
-      dpy_,
-      [&] {
-        raise(frame_);
-        send_key(frame_, XK_z, Mod1Mask);
-      },
-      [&] { xttest::output_of("xdotool key --delay 100 Down Down Down Return"); },
-      [&] { xttest::output_of("xdotool key Escape Escape"); },
-      [&] { return !logged("273 1033", before).empty(); }, "the comparison from the Szöveg menu",
-      [&] { return quiet(); }))
-      << log_text();
-  Window box = find("Hasonl.*s");
-  ASSERT_NE(box, 0u) << log_text() << output();
-  // The box's default button, Igen, with the pointer over the box (the
-  // keyboard follows the pointer on a display without a window manager).
-  ASSERT_TRUE(resend_until_gone(
-      box,
-      [&] {
-        int x = 0, y = 0;
-        raise(box);
-        screen_pos(box, &x, &y);
-        xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
-                          std::to_string(y + 20) + " key Return");
-      },
-      "the question answered with Igen"));
-  Window states = find("Id.*g.*p");
-  ASSERT_NE(states, 0u) << log_text() << output();
-  ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
-  XWindowAttributes wa = {};
-  XGetWindowAttributes(dpy_, states, &wa);
-  ASSERT_TRUE(resend_until_gone(
-      states, [&] { click(states, wa.width * 30 / 100, wa.height * 12 / 100, 2); },
-      "the first time state taken with a double click"));
+  ASSERT_NO_FATAL_FAILURE(compare_with_first_state());
   std::string caption = wait_line_from("caption ", before);
   ASSERT_FALSE(caption.empty()) << log_text();
   EXPECT_NE(caption.find("2010.VII.1."), std::string::npos) << caption;
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// The comparison window is laid out at its final size before it is shown:
+// by the command's end it has been painted once, whole, and shows the
+// comparison text down to its bottom rows. (The law text below it was
+// restored from maximised to its placement meanwhile; moved before it was
+// resized, it stretched the frame's view and the frame's scroll bars
+// exposed the new window's edges, a second full paint.)
+TEST_F(GuiLawText, ComparisonWindowIsPaintedOnceWhole) {
+  Area a = open_row(0);
+  ASSERT_NE(a.window, 0u) << log_text();
+  size_t before = log().size();
+  ASSERT_NO_FATAL_FAILURE(compare_with_first_state());
+  ASSERT_FALSE(wait_line_from("done 1033", before).empty()) << log_text();
+  std::string window = wait_line_from("window ", before);
+  ASSERT_FALSE(window.empty()) << log_text();
+  int handle = 0, slot = 0;
+  ASSERT_EQ(sscanf(window.c_str(), "window %d %d", &handle, &slot), 2) << window;
+  std::string h = std::to_string(handle);
+  Area c = parse_area(wait_line_from("textarea " + h + " ", before), "textarea");
+  ASSERT_NE(c.window, 0u) << log_text();
+  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the comparison shown"));
+  Image img = shot(c, "comparison");
+  ASSERT_TRUE(img.ok());
+  EXPECT_GT(img.foreground(c.x, c.y, c.w, c.h / 4), 1500) << "the comparison's first rows";
+  // Its paints are reported as it closes (Ctrl+F4: it is the active child).
+  size_t shut = log().size();
+  ASSERT_TRUE(key_until(frame_, XK_F4, ControlMask, "comparal 1028 " + h + " 0")) << log_text();
+  EXPECT_EQ(wait_line_from("paints " + h + " ", shut), "paints " + h + " 1 0") << log_text();
 }
 
 TEST_F(GuiLawText, NextAndPriorPageThroughTheLongLaw) {
