@@ -23,7 +23,8 @@
 // - the comparison of two time states of the title index's first law
 //   (Szöveg > Időállapotok összehasonlítása, yes, the oldest state taken
 //   with a double click in "Időgép"): from the double click to the command
-//   done, against the engine's comparison of the same two states in this
+//   done and the comparison window's first paint (its caret report),
+//   against the engine's comparison of the same two states in this
 //   process, in the same loop, the two comparison texts compared.
 // The last two run the engine on a second copy of the sample, so that the
 // program and the reference never share a work file.
@@ -1042,7 +1043,9 @@ void BM_CompareCommand(benchmark::State& state) {
     auto t0 = Clock::now();
     // A double click on the oldest state (the list's top row) takes it.
     fast_click(f.d, states, a.width * 30 / 100, a.height * 12 / 100, 2);
-    if (f.p.wait_line("done 1033").empty()) {
+    // The command returns before the comparison window's first paint,
+    // which its caret report follows.
+    if (f.p.wait_line("done 1033").empty() || f.p.wait_line("comparal 1036 ").empty()) {
       state.SkipWithError("the comparison did not end");
       break;
     }
