@@ -474,9 +474,10 @@ void BM_OpenLongLaw(benchmark::State& state) {
     state.SkipWithError(sample().why.c_str());
     return;
   }
-  // Closed after everything made on it (declared first, ended last).
-  std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
-  Display* d = display.get();
+  // One connection for every repetition, never closed: a display closed
+  // and opened again between repetitions broke the next one's requests
+  // (Xft keeps what it made on a connection until that closes).
+  static Display* d = XOpenDisplay(nullptr);
   if (!d) {
     state.SkipWithError("cannot open the display");
     return;
