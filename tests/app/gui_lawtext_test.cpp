@@ -95,6 +95,12 @@ class GuiLawText : public xttest::ProgramTest {
                             std::to_string(y + 20) + " key Return");
         },
         "the question answered with Igen"));
+    take_first_state();
+  }
+
+  // "Időgép" shown: a double click on the first state (the list's top row)
+  // takes it.
+  void take_first_state() {
     Window states = find("Id.*g.*p");
     ASSERT_NE(states, 0u) << log_text() << output();
     ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
@@ -223,15 +229,7 @@ TEST_F(GuiLawText, ChosenTimeStateShowsItsDateInTheStatusLine) {
   ASSERT_TRUE(log_has("statusbar 1 2010. december 1.")) << log_text();
   size_t before = log().size();
   ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
-  Window states = find("Id.*g.*p");
-  ASSERT_NE(states, 0u) << log_text() << output();
-  ASSERT_TRUE(xttest::poll_until([&] { return shown(states) && quiet(); }, "the time states"));
-  // A double click on the first state (the list's top row) takes it.
-  XWindowAttributes wa = {};
-  XGetWindowAttributes(dpy_, states, &wa);
-  ASSERT_TRUE(resend_until_gone(
-      states, [&] { click(states, wa.width * 30 / 100, wa.height * 12 / 100, 2); },
-      "the first time state taken with a double click"));
+  ASSERT_NO_FATAL_FAILURE(take_first_state());
   // The reloaded text shows the first state's date text (its label, blanks
   // gone) in field 1.
   std::string line;
