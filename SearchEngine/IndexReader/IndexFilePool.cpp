@@ -102,8 +102,10 @@ TvkIndexFileLease* TvkIndexFilePool::Take(const char* path, size_t bufferSize) {
     f->size = static_cast<long long>(st.st_size);
     f->mtime = st.st_mtim;
     f->ctime = st.st_ctim;
+    // The precise clock: a file's times may be finer than the coarse one,
+    // which can then put a file written just now a second ahead of it.
     struct timespec now;
-    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    clock_gettime(CLOCK_REALTIME, &now);
     time_t changed = st.st_mtim.tv_sec > st.st_ctim.tv_sec ? st.st_mtim.tv_sec : st.st_ctim.tv_sec;
     f->keep = now.tv_sec - changed >= g_quietSeconds;
   }
