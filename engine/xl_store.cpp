@@ -203,10 +203,12 @@ int bku_deflate(const char* ptrpath, const char* datpath, long index, const char
 
 // Kinds 10 and 11: a block of one text, or of several with a table at its end.
 int bku_block(const char* ptrpath, const char* datpath, long index, const char* target, bool bzip2) {
-  unsigned char rec[13];
-  if (!read_record(ptrpath, index, 13, rec)) return -1;
-  unsigned long offset = xl_le32(rec), packed = xl_le32(rec + 4), expanded = xl_le32(rec + 8);
-  int slot = rec[12];
+  unsigned char rec[XL_BKZ10_SIZE];
+  if (!read_record(ptrpath, index, XL_BKZ10_SIZE, rec)) return -1;
+  bkz_10 r;
+  xl_bkz10_decode(rec, &r);
+  unsigned long offset = r.offset, packed = r.packed, expanded = r.expanded;
+  int slot = r.slot;
   int entsize = bzip2 ? 8 : 10;
   if (expanded == 0 || expanded > 0x7FFFFFFFUL) return -1;
   IO_FILE* data = open_data(datpath, offset, packed);
@@ -350,17 +352,17 @@ bool entry_mem(const char* table, unsigned long tablelen, long pos, int entsize,
 int bku_blocks_mem(int kind, const char* ptrpath, const char* datpath, long index, long bound,
                    char** text, long* len) {
   bool nine = kind == 9;
-  unsigned char rec[25];
-  if (!read_record(ptrpath, index, nine ? 25 : 13, rec)) return -1;
-  unsigned long boff = xl_le32(rec), bpacked = xl_le32(rec + 4), bexp = xl_le32(rec + 8);
-  unsigned long toff = 0, tpacked = 0, texp = 0;
-  int slot = rec[nine ? 24 : 12];
-  if (nine) {
-    toff = xl_le32(rec + 12);
-    tpacked = xl_le32(rec + 16);
-    texp = xl_le32(rec + 20);
-    if (texp == 0 || texp > 0x7FFFFFFFUL) return -1;
-  }
+  unsigned char rec[XL_BKZ9_SIZE];
+  if (!read_record(ptrpath, index, nine ? XL_BKZ9_SIZE : XL_BKZ10_SIZE, rec)) return -1;
+  bkz_9 r = {};
+  if (nine)
+    xl_bkz9_decode(rec, &r);
+  else
+    xl_bkz10_decode(rec, &r.block);
+  unsigned long boff = r.block.offset, bpacked = r.block.packed, bexp = r.block.expanded;
+  unsigned long toff = r.table_offset, tpacked = r.table_packed, texp = r.table_expanded;
+  int slot = r.block.slot;
+  if (nine && (texp == 0 || texp > 0x7FFFFFFFUL)) return -1;
   if (bexp == 0 || bexp > 0x7FFFFFFFUL) return -1;
   IO_FILE* data = io_fopen(datpath, "rb", 0);
   if (!data) return -1;
@@ -380,7 +382,8 @@ int bku_blocks_mem(int kind, const char* ptrpath, const char* datpath, long inde
     char* raw = read_packed(data, toff, tpacked);
     char* table = nullptr;
     ok = raw && decode_mem(raw, tpacked, texp, false, &table) == 0 &&
-         entry_mem(table, texp, entry_pos(texp, slot, 18), 18, bexp, &start, &length);
+         entry_mem(table, texp, entry_pos(texp, slot, XL_BKZ9_ENTRY), XL_BKZ9_ENTRY, bexp, &start,
+                   &length);
     io_free(raw);
     io_free(table);
   }
@@ -493,11 +496,13 @@ int xl_bku_mem(int kind, const char* ptrpath, const char* datpath, long index, l
 }
 
 int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* target) {
-  unsigned char rec[25];
-  if (!read_record(ptrpath, index, 25, rec)) return -1;
-  unsigned long boff = xl_le32(rec), bpacked = xl_le32(rec + 4), bexp = xl_le32(rec + 8);
-  unsigned long toff = xl_le32(rec + 12), tpacked = xl_le32(rec + 16), texp = xl_le32(rec + 20);
-  int slot = rec[24];
+  unsigned char rec[XL_BKZ9_SIZE];
+  if (!read_record(ptrpath, index, XL_BKZ9_SIZE, rec)) return -1;
+  bkz_9 r;
+  xl_bkz9_decode(rec, &r);
+  unsigned long boff = r.block.offset, bpacked = r.block.packed, bexp = r.block.expanded;
+  unsigned long toff = r.table_offset, tpacked = r.table_packed, texp = r.table_expanded;
+  int slot = r.block.slot;
   if (bexp == 0 || texp == 0 || bexp > 0x7FFFFFFFUL || texp > 0x7FFFFFFFUL) return -1;
   IO_FILE* data = open_data(datpath, toff, tpacked);
   if (!data) return -1;
@@ -508,7 +513,8 @@ int xl_bku_9(const char* ptrpath, const char* datpath, long index, const char* t
   IO_FILE* out = nullptr;
   unsigned long start = 0, length = 0;
   bool ok = tab && decode(data, tab, tpacked, (long)texp, false) &&
-            read_entry(tab, (long)texp, entry_pos(texp, slot, 18), 18, (long)bexp, &start, &length) &&
+            read_entry(tab, (long)texp, entry_pos(texp, slot, XL_BKZ9_ENTRY), XL_BKZ9_ENTRY,
+                       (long)bexp, &start, &length) &&
             inside(boff, bpacked, io_filelen(data)) && io_fseek(data, (long)boff, SEEK_SET) == 0;
   if (ok && slot == XL_BKU_SLOT_ALONE) {
     out = create_target(target);
