@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cipher_keys.h"
@@ -23,6 +24,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_cipher.h"
 #include "engine/xl_compress.h"
+#include "engine/xl_records.h"
 #include "engine/dbtext/xl_dates.h"
 #include "engine/dbtext/makedbase_dates.h"
 
@@ -860,6 +862,188 @@ int xl_makedbase_copytxt(const char* src, const char* dest) {
   std::string out;
   for (const Line& l : lines_of(text)) out.append(text, l.offset, l.length);
   return io_atomic_write(dest, out.data(), (unsigned long)out.size()) == 0 ? 0 : -23;
+}
+
+// ---------------------------------------------------------------------------
+// The earlier store generation
+// ---------------------------------------------------------------------------
+int xl_makedbase_txtbk_adddat(const char* textfile, const char* tmpdir, bkz_9* rec, IO_FILE* dat) {
+  if (!rec || !dat || !given(textfile)) return -1;
+  memset(rec, 0, sizeof *rec);
+  long size = io_filesize(textfile);
+  // An expanded length of 0 reads as a damaged record.
+  if (size <= 0 || (unsigned long)size > 0xFFFFFFFFUL) return -1;
+  if (io_fseek(dat, 0, SEEK_END) != 0) return -1;
+  long start = io_ftell(dat);
+  if (start < 0 || (unsigned long)start > 0xFFFFFFFFUL) return -1;
+
+  IO_FILE* in = io_fopen(textfile, "rb", 0);
+  long nin = 0, nout = 0;
+  bool ok = in && Deflating(in, dat, &nin, &nout, 9, xlkeys::kOneByteKey, 0) == 0 && nin == size;
+  if (in) io_fclose(in);
+  long table_at = ok ? io_ftell(dat) : -1;
+  ok = ok && table_at >= 0 && (unsigned long)table_at <= 0xFFFFFFFFUL;
+  if (ok) {
+    rec->block.offset = (uint32_t)start;
+    rec->block.packed = (uint32_t)nout;
+    rec->block.expanded = (uint32_t)nin;
+    rec->block.slot = XL_BKZ_SLOT_ALONE;
+    rec->table_offset = (uint32_t)table_at;
+    // The one entry: the whole block is the text.
+    std::string table;
+    put32(&table, 0);
+    put32(&table, (unsigned long)nin);
+    table.append(XL_BKZ9_ENTRY - 8, '\0');
+    uint32_t total = 0;
+    ok = compress_stream(tmpdir ? tmpdir : "", table, dat, &rec->table_packed, &total);
+    rec->table_expanded = total;
+  }
+  ok = ok && synced(dat);
+  if (!ok) {
+    cut_back(dat, start);
+    memset(rec, 0, sizeof *rec);
+    return -1;
+  }
+  return 0;
+}
+
+int xl_makedbase_txtbk_addptr(const char* ptrfile, const bkz_9* rec, long index) {
+  if (!given(ptrfile) || !rec || index < 0 || index > XL_STORE_INDEX_MAX) return -1;
+  unsigned char b[XL_BKZ9_SIZE];
+  xl_bkz9_encode(rec, b);
+  return put_record(ptrfile, index * XL_BKZ9_SIZE, b, sizeof b);
+}
+
+int xl_makedbase_txtbk_addptr13(const char* ptrfile, const bkz_9* rec, long index) {
+  if (!given(ptrfile) || !rec || index < 0 || index > XL_STORE_INDEX_MAX) return -1;
+  unsigned char b[XL_BKZ10_SIZE];
+  xl_bkz10_encode(&rec->block, b);
+  return put_record(ptrfile, index * XL_BKZ10_SIZE, b, sizeof b);
+}
+
+int xl_makedbase_txtbk_createptr13(const char* ptrfile, long n) {
+  if (!given(ptrfile) || n < 0 || n > XL_STORE_INDEX_MAX) return -1;
+  std::string zeros((size_t)(n + 1) * XL_BKZ10_SIZE, '\0');
+  return io_atomic_write(ptrfile, zeros.data(), (unsigned long)zeros.size()) == 0 ? 0 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// A title text in the order of its 20-byte records
+// ---------------------------------------------------------------------------
+namespace {
+
+const int kTitleType20 = 135;     // the first database type of 20-byte records
+const int kTitleBlockLines = 16;  // lines of one block of a compressed title text
+// Fields of a 20-byte title record that the rewrite sets (engine/xl_records.h
+// decodes the whole record).
+const size_t kRec20LineNo = 1;    // i32 line number in its title file
+const size_t kRec20Offset = 5;    // i32 offset of the line's block
+const size_t kRec20Length = 9;    // u16 packed length of the block
+// Expanded size of one block that is taken as damage rather than memory.
+const unsigned long kBlockBound = (unsigned long)kTitleBlockLines * 65536UL;
+
+// The lines of an expanded block, each with its line end.
+std::vector<std::string> block_lines(const char* data, unsigned long len) {
+  std::vector<std::string> out;
+  std::string text(data, len);
+  for (const Line& l : lines_of(text)) out.push_back(text.substr(l.offset, l.length));
+  return out;
+}
+
+// Packs one block of lines at the position of `out`; its packed length.
+bool pack_block(const std::string& lines, IO_FILE* out, long* packed) {
+  IO_FILE* tmp = io_tmpfile();
+  if (!tmp) return false;
+  long nin = 0;
+  bool ok = io_fwrite(lines.data(), 1, (unsigned)lines.size(), tmp) == lines.size() &&
+            io_fflush(tmp) == 0 && io_fseek(tmp, 0, SEEK_SET) == 0 &&
+            Deflating(tmp, out, &nin, packed, 9, 0, 0) == 0 && nin == (long)lines.size();
+  io_fclose(tmp);
+  return ok;
+}
+
+}  // namespace
+
+int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile, int fileno,
+                                  const char* newtitle, const char* newrecords) {
+  if (!given(newtitle) || !given(newrecords)) return -21;
+  std::string title, records;
+  bool missing = false;
+  if (!slurp(titlefile, &title, &missing)) return missing ? -21 : -22;
+  if (!slurp(recordfile, &records, &missing)) return missing ? -21 : -22;
+  const size_t head = (size_t)xl_xlst_headsize(kTitleType20);
+  const size_t size = (size_t)xl_xlst_recsize(kTitleType20);
+  if (records.size() < head || (records.size() - head) % size != 0) return -11;
+  const size_t count = (records.size() - head) / size;
+
+  size_t nl = title.find('\n');
+  std::string header = nl == std::string::npos ? title : title.substr(0, nl + 1);
+  // Expanded blocks by offset and packed length: each record is read by its
+  // own fields, as the engine reads it.
+  std::map<std::pair<long, unsigned>, std::vector<std::string>> blocks;
+  std::vector<size_t> mine;                          // records of the title file
+  std::vector<std::string> lines;                    // their lines, in record order
+  try {
+    for (size_t i = 0; i < count; i++) {
+      xlststru r;
+      xl_xlst_decode((const unsigned char*)records.data() + head + i * size, kTitleType20, (long)i,
+                     &r);
+      if (r.fileno != fileno) continue;
+      if (r.offset < 0 || r.lineno < 0 || (unsigned long)r.offset + r.length > title.size())
+        return -11;
+      auto key = std::make_pair(r.offset, r.length);
+      auto it = blocks.find(key);
+      if (it == blocks.end()) {
+        char* out = nullptr;
+        unsigned long outlen = 0;
+        int z = InflatingMem(title.data() + r.offset, r.length, 0, kBlockBound, &out, &outlen);
+        if (z == XL_INFLATE_NOMEM) return -17;
+        if (z != XL_INFLATE_OK) return -11;
+        std::vector<std::string> bl = block_lines(out, outlen);
+        io_free(out);
+        it = blocks.emplace(key, std::move(bl)).first;
+      }
+      size_t at = (size_t)(r.lineno % kTitleBlockLines);
+      if (at >= it->second.size()) return -11;
+      std::string line = it->second[at];
+      if (line.empty() || line.back() != '\n') line += "\r\n";
+      mine.push_back(i);
+      lines.push_back(std::move(line));
+    }
+  } catch (const std::bad_alloc&) {
+    return -17;
+  }
+  blocks.clear();
+
+  IO_ATOMIC a;
+  if (io_atomic_begin(&a, newtitle) != 0) return -23;
+  a.quiet = 1;
+  int rc = io_fwrite(header.data(), 1, (unsigned)header.size(), a.f) == header.size() ? 0 : -23;
+  for (size_t b = 0; rc == 0 && b < lines.size(); b += kTitleBlockLines) {
+    std::string text;
+    for (size_t k = b; k < lines.size() && k < b + kTitleBlockLines; k++) text += lines[k];
+    long at = io_ftell(a.f), packed = 0;
+    if (at < 0 || at > 0x7FFFFFFFL || !pack_block(text, a.f, &packed)) {
+      rc = -23;
+    } else if (packed > 0xFFFF) {
+      rc = -11;
+    } else {
+      for (size_t k = b; k < lines.size() && k < b + kTitleBlockLines; k++) {
+        unsigned char* r = (unsigned char*)&records[head + mine[k] * size];
+        xl_put_le32(r + kRec20LineNo, (uint32_t)k);
+        xl_put_le32(r + kRec20Offset, (uint32_t)at);
+        xl_put_le16(r + kRec20Length, (uint16_t)packed);
+      }
+    }
+  }
+  if (rc != 0) {
+    io_atomic_cancel(&a);
+    return rc;
+  }
+  if (io_atomic_commit(&a) != 0) return -23;
+  return io_atomic_write_quiet(newrecords, records.data(), (unsigned long)records.size()) == 0
+             ? 0
+             : -23;
 }
 
 // ---------------------------------------------------------------------------

@@ -132,6 +132,44 @@ int xl_makedbase_fileappend(const char* dest, const char* src);
 // kept whole; `dest` is replaced atomically). 0, -21 or -23.
 int xl_makedbase_copytxt(const char* src, const char* dest);
 
+// ---- The earlier store generation (no command of the program builds one) ----
+// Its pointer records, bkz_9 (25 bytes) and bkz_10 (13 bytes), are stated in
+// engine/xl_storerec.h. The compressor must be started around the append.
+//
+// Appends the text in `textfile` to `dat` (at its end) as a block of its own:
+// the text's raw DEFLATE stream, each byte scrambled with the one-byte key
+// as the text stream of the kind-8 store, then the raw DEFLATE stream of its
+// table, one 18-byte entry {0, the text's length, 10 zero bytes}; fills *rec
+// (slot 255). The block alone is the text's kind-10 record as well (see
+// xl_makedbase_txtbk_addptr13). The table passes through a temporary file of
+// `tmpdir`. 0, or -1 (the data file is cut back): a text of no bytes, whose
+// record the readers would take for a damaged one, a text or data file
+// beyond the 32-bit offsets, a read or write that fails.
+int xl_makedbase_txtbk_adddat(const char* textfile, const char* tmpdir, bkz_9* rec, IO_FILE* dat);
+// Record `index` of a 25-byte pointer file, written as the kind-8 records
+// are (the file grows with zero records as needed; replaced atomically).
+int xl_makedbase_txtbk_addptr(const char* ptrfile, const bkz_9* rec, long index);
+// The record's block and slot as the 13-byte record `index` of a kind-10
+// pointer file, written the same way. 0 or -1.
+int xl_makedbase_txtbk_addptr13(const char* ptrfile, const bkz_9* rec, long index);
+// A file of n + 1 zero 13-byte records. 0 or -1.
+int xl_makedbase_txtbk_createptr13(const char* ptrfile, long n);
+
+// Rewrites the title text of title file `fileno` in the order of a 20-byte
+// title record file (database types from 135): `newtitle` gets the header
+// line of `titlefile`, then the line of every record of that title file, in
+// record order, in raw DEFLATE blocks of 16 lines; `newrecords` gets the
+// records, those of that title file with their new line number, block
+// offset and packed length, the others as they were. Lines keep their
+// bytes; a line without a line end gets CR LF. Both outputs are replaced
+// atomically and must not be the inputs; the compressor must be started.
+// 0, or -11 (a record file that is not a 6-byte head and whole records, a
+// record whose block or line the title text does not hold, a block of 16
+// lines that packs to more than its records' 16-bit length can hold), -17,
+// -21 (an input cannot be opened), -22, -23.
+int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile, int fileno,
+                                  const char* newtitle, const char* newrecords);
+
 // ---- Picture store ----
 // Appends the picture file `picture` under `name` to the picture store
 // (`datfile` gets its raw DEFLATE stream, `ptrfile` the 25-byte record and,

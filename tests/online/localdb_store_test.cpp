@@ -1,7 +1,8 @@
 // Tests of the kind-8 text store writer of the online update: every table of
 // a text appended by xl_makedbase_txtbkgz_adddat equals what the fixture
 // writer stores for the same text, the engine opens the texts from the
-// written store paragraph for paragraph, versions and pointer records land
+// written store paragraph for paragraph (also from the earlier generation
+// of 25-byte and 13-byte records), versions and pointer records land
 // at their index, a failed append leaves the data file as it was, and the
 // pointer and version files are replaced atomically.
 #include <gtest/gtest.h>
@@ -392,6 +393,110 @@ TEST_F(LocaldbStore, TooManyBoundaryDaysFailAndTheDataFileIsCutBack) {
   io_fclose(f);
   EXPECT_EQ(xttest::file_text(dat), "old bytes");
   // No table file is left in the work directory.
+  for (const std::string& n : xttest::list_dir(work))
+    EXPECT_EQ(n.find("$$$"), std::string::npos) << n;
+}
+
+// The title file with every title line's storage kind (its second field)
+// set to `kind`; the header line stays.
+std::string with_storage_kind(const std::string& title, int kind) {
+  std::string out;
+  size_t start = 0;
+  for (int line = 0; start < title.size(); line++) {
+    size_t end = title.find('\n', start);
+    end = end == std::string::npos ? title.size() : end + 1;
+    std::string l = title.substr(start, end - start);
+    if (line > 0) {
+      size_t a = l.find(' ', l.find_first_not_of(' '));
+      size_t b = l.find(' ', a + 1);
+      l = l.substr(0, a + 1) + std::to_string(kind) + l.substr(b);
+    }
+    out += l;
+    start = end;
+  }
+  return out;
+}
+
+// The earlier store generation: every text appended as a block of its own
+// and its record written in the 25-byte form (kind 9); then the same data
+// file with the records in the 13-byte form (kind 10). The engine's text
+// opener shows every text from both stores as from the kind-8 store.
+TEST_F(LocaldbStore, EarlierGenerationOpensAsTheKindEightStore) {
+  const xtfix::ExpectedDatabase& e = inst.db();
+  std::vector<std::vector<std::string>> before = engine_view(&inst);
+  ASSERT_EQ(before.size(), e.documents.size());
+  std::vector<std::string> plains;
+  for (const xtfix::ExpectedDocument& d : e.documents) plains.push_back(plain_text(d.store_index));
+  const std::string title = xttest::file_text(e.title_file);
+  io_remove(e.data_file.c_str());
+  io_remove(e.pointer_file.c_str());
+
+  IO_FILE* f = io_fopen(e.data_file.c_str(), "w+b", 0);
+  ASSERT_NE(f, nullptr);
+  std::vector<bkz_9> recs;
+  for (size_t i = 0; i < e.documents.size(); i++) {
+    bkz_9 rec;
+    ASSERT_EQ(xl_makedbase_txtbk_adddat(plains[i].c_str(), work.c_str(), &rec, f), 0);
+    EXPECT_EQ(rec.block.slot, XL_BKZ_SLOT_ALONE);
+    EXPECT_EQ(rec.block.expanded, static_cast<uint32_t>(io_filesize(plains[i].c_str())));
+    EXPECT_EQ(rec.table_expanded, static_cast<uint32_t>(XL_BKZ9_ENTRY));
+    ASSERT_EQ(xl_makedbase_txtbk_addptr(e.pointer_file.c_str(), &rec, e.documents[i].store_index),
+              0);
+    recs.push_back(rec);
+  }
+  ASSERT_EQ(io_fclose(f), 0);
+  ASSERT_TRUE(xttest::write_file(e.title_file, with_storage_kind(title, 9)));
+  EXPECT_EQ(engine_view(&inst), before) << "kind 9";
+
+  // The title lines grow by a digit: their records are written anew.
+  ASSERT_EQ(xl_makedbase_txtbk_createptr13(e.pointer_file.c_str(), 0), 0);
+  for (size_t i = 0; i < e.documents.size(); i++)
+    ASSERT_EQ(xl_makedbase_txtbk_addptr13(e.pointer_file.c_str(), &recs[i],
+                                          e.documents[i].store_index),
+              0);
+  ASSERT_TRUE(xttest::write_file(e.title_file, with_storage_kind(title, 10)));
+  ASSERT_EQ(xl_makedbase_cimmutindex_lq(e.title_file.c_str(), e.record_file.c_str(),
+                                        (e.dir + "01jogter.dat").c_str(), nullptr),
+            0);
+  EXPECT_EQ(engine_view(&inst), before) << "kind 10";
+}
+
+// The records of the earlier generation: the 25-byte and 13-byte forms at
+// their index, zero records before them; a text of no bytes and a failed
+// append leave the data file as it was.
+TEST_F(LocaldbStore, EarlierGenerationRecordsAndFailures) {
+  std::string ptr = work + "o.ptr", ptr13 = work + "o13.ptr", dat = work + "o.dat";
+  ASSERT_EQ(xl_makedbase_txtbk_createptr13(ptr13.c_str(), 2), 0);
+  EXPECT_EQ(io_filesize(ptr13.c_str()), 3 * XL_BKZ10_SIZE);
+  EXPECT_EQ(xttest::file_text(ptr13), std::string(3 * XL_BKZ10_SIZE, '\0'));
+  bkz_9 r = {{0x01020304u, 7, 9, 255}, 0x0A0B0C0Du, 11, 18};
+  ASSERT_EQ(xl_makedbase_txtbk_addptr(ptr.c_str(), &r, 2), 0);
+  ASSERT_EQ(xl_makedbase_txtbk_addptr13(ptr13.c_str(), &r, 4), 0);
+  const std::string want25("\x04\x03\x02\x01\x07\0\0\0\x09\0\0\0"
+                           "\x0D\x0C\x0B\x0A\x0B\0\0\0\x12\0\0\0\xFF",
+                           XL_BKZ9_SIZE);
+  EXPECT_EQ(xttest::file_text(ptr), std::string(2 * XL_BKZ9_SIZE, '\0') + want25);
+  EXPECT_EQ(xttest::file_text(ptr13),
+            std::string(4 * XL_BKZ10_SIZE, '\0') + want25.substr(0, 12) + "\xFF");
+  EXPECT_EQ(xl_makedbase_txtbk_addptr(ptr.c_str(), &r, -1), -1);
+  EXPECT_EQ(xl_makedbase_txtbk_createptr13(ptr13.c_str(), -1), -1);
+
+  std::string empty = work + "ures.txt", text = work + "szoveg.txt";
+  ASSERT_TRUE(xttest::write_file(empty, ""));
+  ASSERT_TRUE(xttest::write_file(text, "Egy sor\r\n"));
+  ASSERT_TRUE(xttest::write_file(dat, "old bytes"));
+  IO_FILE* f = io_fopen(dat.c_str(), "r+b", 0);
+  ASSERT_NE(f, nullptr);
+  bkz_9 rec;
+  EXPECT_EQ(xl_makedbase_txtbk_adddat(empty.c_str(), work.c_str(), &rec, f), -1);
+  EXPECT_EQ(xl_makedbase_txtbk_adddat((work + "nincs.txt").c_str(), work.c_str(), &rec, f), -1);
+  // A full disc: nothing of the text stays.
+  io_fault_set(IO_OP_WRITE, -1, ENOSPC);
+  EXPECT_EQ(xl_makedbase_txtbk_adddat(text.c_str(), work.c_str(), &rec, f), -1);
+  io_fault_clear();
+  EXPECT_EQ(rec.block.packed, 0u);
+  io_fclose(f);  // its failed writes are its own
+  EXPECT_EQ(xttest::file_text(dat), "old bytes");
   for (const std::string& n : xttest::list_dir(work))
     EXPECT_EQ(n.find("$$$"), std::string::npos) << n;
 }

@@ -2,10 +2,13 @@
 // store: NNcimmut.lq1 equals the fixture writer's for the same title file,
 // years and numbers of file names, stored texts carried over to a new title
 // index, the dates file and the full selection as the engine reads them, a
-// text rebuilt from a change script and a stored base, and pictures appended
-// to the store that the engine's picture reader finds again.
+// text rebuilt from a change script and a stored base, a compressed title
+// text rewritten in the order of its 20-byte records and opened again as a
+// title index, and pictures appended to the store that the engine's picture
+// reader finds again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/xl_compress.h"
 #include "engine/dbtext/xl_dates.h"
 #include "engine/xl_open.h"
+#include "engine/xl_records.h"
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_state.h"
@@ -24,6 +28,7 @@
 #include "tests/fixture/fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
+#include "tests/support/zlib_ref.h"
 
 namespace {
 
@@ -289,6 +294,167 @@ TEST_F(LocaldbScript, BadScriptsAreRefused) {
   EXPECT_EQ(xl_makedbase_createtxt((work + "nincs").c_str(), nullptr, out.c_str(), 0, 0, nullptr,
                                    0),
             -21);
+}
+
+// ---- A title text in the order of its 20-byte records ----
+
+const int kDocs20 = 37;  // three blocks of 16 lines, the last one short
+
+// A database of type 135 (20-byte records, title lines in 16-line blocks)
+// written by the fixture writer.
+class LocaldbTitles20 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    xtfix::Database db = xtopen::laws_db(kDocs20);
+    db.type = 135;
+    std::string error;
+    ASSERT_TRUE(xtfix::write_title_index(db, inst.db().dir, &recs, &error)) << error;
+    xtenv::write_file(inst.db().dir + xtfix::dates_name(1, 135),
+                      xtfix::to_cwi2(db.date_text) + "\r\n");
+    title = inst.db().dir + xtfix::title_text_name(1);
+    records = inst.db().dir + xtfix::title_record_name(1, 135);
+    work = inst.written().write_dir;
+    ASSERT_EQ(DeflatingBegin(), 0);
+  }
+  void TearDown() override { DeflatingEnd(); }
+
+  // The title lines the engine's title index shows, in order.
+  std::vector<std::string> shown() {
+    std::vector<std::string> out;
+    EXPECT_EQ(inst.start(), 0);
+    int slot = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    EXPECT_GE(slot, 0);
+    if (slot >= 0) {
+      for (long i = 0; i < xl_list_rec(slot)->visiblecount; i++) {
+        const char* line = xl_cimmut_para(slot, i);
+        out.push_back(line ? line : "<none>");
+      }
+      xl_list_close(slot);
+    }
+    inst.stop();
+    return out;
+  }
+  // Record i of a record file image (after its 6-byte head).
+  static unsigned char* rec(std::string* file, size_t i) {
+    return reinterpret_cast<unsigned char*>(&(*file)[6 + 20 * i]);
+  }
+  static long i32(const unsigned char* p) {
+    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24));
+  }
+
+  static xtfix::Installation install() {
+    xtfix::Installation i;
+    i.databases.push_back(xtopen::laws_db(kDocs20));
+    return i;
+  }
+  xtopen::Installed inst{install()};
+  std::vector<xtfix::ExpectedTitleRecord> recs;
+  std::string title, records, work;
+};
+
+// Records in another order than the lines: the rewritten title text holds
+// the lines in record order, record i names line i of block i / 16, and the
+// engine shows the same titles in the same order as before.
+TEST_F(LocaldbTitles20, TitleTextFollowsTheRecordOrder) {
+  std::string old_records = xttest::file_text(records), old_title = xttest::file_text(title);
+  ASSERT_EQ(old_records.size(), 6u + 20u * kDocs20);
+  std::string permuted = old_records.substr(0, 6);
+  std::vector<std::string> want;
+  for (int i = 0; i < kDocs20; i++) {
+    size_t from = static_cast<size_t>((i * 10) % kDocs20);
+    permuted += old_records.substr(6 + 20 * from, 20);
+    want.push_back(recs[from].line + "\r\n");
+  }
+  ASSERT_TRUE(xttest::write_file(records, permuted));
+  EXPECT_EQ(shown(), want) << "the engine reads the records where they point";
+
+  std::string new_title = work + "uj.mn1", new_records = work + "uj.lq1";
+  ASSERT_EQ(xl_makedbase_cimmut_reorder20(title.c_str(), records.c_str(), 1, new_title.c_str(),
+                                          new_records.c_str()),
+            0);
+  std::string t = xttest::file_text(new_title), r = xttest::file_text(new_records);
+  ASSERT_EQ(r.size(), permuted.size());
+  EXPECT_EQ(r.substr(0, 6), permuted.substr(0, 6)) << "the head stays";
+  const size_t header = old_title.find('\n') + 1;
+  EXPECT_EQ(t.substr(0, header), old_title.substr(0, header));
+  for (int i = 0; i < kDocs20; i++) {
+    SCOPED_TRACE(i);
+    const unsigned char* p = rec(&r, static_cast<size_t>(i));
+    const unsigned char* q = rec(&permuted, static_cast<size_t>(i));
+    EXPECT_EQ(p[0], 1u);
+    EXPECT_EQ(i32(p + 1), i);
+    // The fields after the place are the record's own.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p) + 11, 9),
+              std::string(reinterpret_cast<const char*>(q) + 11, 9));
+    const unsigned char* first = rec(&r, static_cast<size_t>(i / 16 * 16));
+    EXPECT_EQ(i32(p + 5), i32(first + 5)) << "one block for 16 lines";
+    unsigned len = p[9] | (p[10] << 8);
+    std::string block;
+    ASSERT_TRUE(xttest::inflate_raw(t.substr(static_cast<size_t>(i32(p + 5)), len), 15, &block));
+    size_t at = 0;
+    for (int k = 0; k < i % 16; k++) at = block.find('\n', at) + 1;
+    EXPECT_EQ(block.substr(at, block.find('\n', at) + 1 - at), want[static_cast<size_t>(i)]);
+  }
+  EXPECT_EQ(i32(rec(&r, 0) + 5), static_cast<long>(header));
+  EXPECT_GT(i32(rec(&r, 16) + 5), i32(rec(&r, 0) + 5));
+  EXPECT_GT(i32(rec(&r, 32) + 5), i32(rec(&r, 16) + 5));
+
+  ASSERT_TRUE(xttest::write_file(title, t));
+  ASSERT_TRUE(xttest::write_file(records, r));
+  EXPECT_EQ(shown(), want) << "the rewritten pair";
+}
+
+// Records of the other title file keep their place; those of the rewritten
+// one are numbered from 0 in their order.
+TEST_F(LocaldbTitles20, RecordsOfTheOtherTitleFileStay) {
+  std::string r0 = xttest::file_text(records);
+  rec(&r0, 5)[0] = 2;
+  ASSERT_TRUE(xttest::write_file(records, r0));
+  std::string new_title = work + "uj.mn1", new_records = work + "uj.lq1";
+  ASSERT_EQ(xl_makedbase_cimmut_reorder20(title.c_str(), records.c_str(), 1, new_title.c_str(),
+                                          new_records.c_str()),
+            0);
+  std::string r = xttest::file_text(new_records);
+  EXPECT_EQ(r.substr(6 + 20 * 5, 20), r0.substr(6 + 20 * 5, 20));
+  EXPECT_EQ(i32(rec(&r, 4) + 1), 4);
+  EXPECT_EQ(i32(rec(&r, 6) + 1), 5);
+  EXPECT_EQ(i32(rec(&r, kDocs20 - 1) + 1), kDocs20 - 2);
+}
+
+// Inputs the rewrite refuses; nothing is written for them.
+TEST_F(LocaldbTitles20, BadInputsAreRefusedAndNothingIsWritten) {
+  const std::string good = xttest::file_text(records);
+  struct Case {
+    const char* what;
+    std::function<void(std::string*)> damage;  // of the record file image
+    const char* title;                          // null: the database's
+    int rc;
+  } cases[] = {
+      {"a line beyond its block", [](std::string* r) { rec(r, 36)[1] = 47; }, nullptr, -11},
+      {"a block beyond the title file",
+       [](std::string* r) { rec(r, 3)[8] = 0x7F; }, nullptr, -11},
+      {"a block that does not inflate",
+       [](std::string* r) { rec(r, 20)[9] = rec(r, 20)[10] = 0; }, nullptr, -11},
+      {"a record cut short", [](std::string* r) { r->resize(r->size() - 3); }, nullptr, -11},
+      {"no head", [](std::string* r) { r->resize(4); }, nullptr, -11},
+      {"no title file", [](std::string*) {}, "nincs.mn1", -21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string r = good;
+    c.damage(&r);
+    ASSERT_TRUE(xttest::write_file(records, r));
+    std::string t = c.title ? work + c.title : title;
+    std::string new_title = work + "uj.mn1", new_records = work + "uj.lq1";
+    EXPECT_EQ(xl_makedbase_cimmut_reorder20(t.c_str(), records.c_str(), 1, new_title.c_str(),
+                                            new_records.c_str()),
+              c.rc);
+    EXPECT_NE(io_stat(new_title.c_str()), 0);
+    EXPECT_NE(io_stat(new_records.c_str()), 0);
+    io_remove(new_title.c_str());
+    io_remove(new_records.c_str());
+  }
 }
 
 // ---- Picture store ----
