@@ -1,7 +1,8 @@
 // Dialogs: tips, the start message and the notices (see noticedlg.h).
 // Relies on the search side's tip list, the engine's openers, the engine
 // windows and result checks, the function registry, the options, the
-// external-program launchers and the dialog controls.
+// external-program launchers, the dialogs' message box and the dialog
+// controls.
 #include "dialogs/noticedlg.h"
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "common/dlgservices.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
+#include "common/msgbox.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
@@ -492,6 +494,136 @@ int uhudialog_show() {
   AddListBox(id, 200, 5, 5, 250, 100, 0);
   AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
   AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  return ExecDialog(id);
+}
+
+// ---- Questionnaires ----
+
+namespace {
+
+const char kWordFailed[] = "A WinWord elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
+const char kBrowserFailed[] =
+    "A Web böngésző elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
+const char kQuestionnairePage[] = "http://www.tavorin.hu/kerdoiv";
+const char kQuestionnairePdf[] = "quibtb.pdf";
+
+struct Questionnaire {
+  const char* text;      // UTF-8
+  const char* document;  // in the program directory; null: the page in the browser
+  int* option;
+};
+
+const Questionnaire kQuestionnaires[] = {
+    {"Kérjük, töltse ki adózási kiadványunk kérdőívét: véleménye segít a következő kiadás "
+     "összeállításában.",
+     "quibtb.doc", &opciorendszer_QUIBTBMessage},  // 0
+    {"Kérjük, töltse ki az önkormányzati kiegészítő adatbázisról szóló kérdőívünket!", "morla.doc",
+     &opciorendszer_Morlamessage},  // 1
+    {"Az önkormányzati kiegészítő adatbázisról szóló kérdőívünket honlapunkon töltheti ki.",
+     nullptr, &opciorendszer_Morlamessage},  // 2
+    {"Kérjük, töltse ki az idegen nyelvű adatbázisról szóló kérdőívünket!", "fenro.doc",
+     &opciorendszer_startmessage},  // 3
+};
+
+// A file of the program directory (its name in any letter case); false when
+// there is none.
+bool progfile(const char* name, std::string* path) {
+  char found[APPDIR_LEN + 256];
+  if (appdir_find_nocase(getprogdir(), name, found, sizeof found) != 0) return false;
+  *path = found;
+  return true;
+}
+
+// Opens the questionnaire; a start that fails is told in its box.
+void open_questionnaire(const Questionnaire& q) {
+  if (!q.document) {
+    if (StartBrowser(kQuestionnairePage, "", "", 0) != 1)
+      dialog_messagebox->show("Figyelem", kBrowserFailed, 1);
+    return;
+  }
+  std::string path;
+  // A missing document is told as a start that failed, rather than handing
+  // the word processor a name it cannot open.
+  if (!progfile(q.document, &path) || StartWW(path.c_str(), 0) != 1)
+    dialog_messagebox->show("Figyelem", kWordFailed, 1);
+}
+
+long questionnaire(const Questionnaire& q, unsigned msg, unsigned wParam) {
+  const int id = DLG_NOTICE;
+  if (msg == DLG_MSG_INIT) {
+    ST_SetText(id, 603, cwi(q.text).c_str());
+    CB_SetCheck(id, 602, 1);
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  if (wParam != 1 && wParam != 2 && wParam != 600 && wParam != 601) return 0;
+  // The window's close (2) acts as the close button.
+  *q.option = CB_GetCheck(id, 602) ? 1 : 0;
+  if (wParam == 600) open_questionnaire(q);
+  DestroyDialog(id, 1);
+  return 1;
+}
+
+}  // namespace
+
+long fgv_quibtbmessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  return questionnaire(kQuestionnaires[0], msg, wParam);
+}
+long fgv_morlamessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  return questionnaire(kQuestionnaires[1], msg, wParam);
+}
+long fgv_morlamessage(unsigned msg, unsigned wParam, unsigned long) {
+  return questionnaire(kQuestionnaires[2], msg, wParam);
+}
+long fgv_fenrostartmessagebox(unsigned msg, unsigned wParam, unsigned long) {
+  return questionnaire(kQuestionnaires[3], msg, wParam);
+}
+
+int questionnaire_show(long (*proc)(unsigned, unsigned, unsigned long)) {
+  if (argv_test || !FirstWin || !proc) return 0;
+  const int id = DLG_NOTICE;
+  if (IsDlgCreated(id)) return 0;
+  CreateDialogInd(60, 40, 260, 140, proc, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14, "Arial", 0,
+                  id);
+  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90, 250, 12, 0, 0);
+  AddButton(id, 600, cwi("Kitöltés").c_str(), 10, 115, 70, 18, 1);
+  AddButton(id, 1, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
+  AddButton(id, 601, cwi("Bezárás").c_str(), 180, 115, 70, 18, 0);
+  return ExecDialog(id);
+}
+
+long fgv_quibtblogo(unsigned msg, unsigned wParam, unsigned long) {
+  const int id = DLG_QUIBTBLOGO;
+  if (msg == DLG_MSG_INIT) {
+    ST_SetText(id, 603, cwi("Kérjük, olvassa el és töltse ki kérdőívünket!").c_str());
+    return 1;
+  }
+  if (msg != DLG_MSG_COMMAND) return 0;
+  if (wParam == 501) {
+    // As the program's other PDF documents: a viewer that does not start
+    // is not told.
+    std::string path;
+    if (progfile(kQuestionnairePdf, &path)) ShellExec(path.c_str(), 0);
+    return 1;
+  }
+  if (wParam == 1 || wParam == 2) {
+    DestroyDialog(id, 1);
+    return 1;
+  }
+  return 0;
+}
+
+int quibtblogo_show() {
+  if (argv_test || !FirstWin) return 0;
+  const int id = DLG_QUIBTBLOGO;
+  if (IsDlgCreated(id)) return 0;
+  CreateDialogInd(60, 40, 260, 140, fgv_quibtblogo, cwi("Kérdőív").c_str(), 0x80, "BorDlg", 14,
+                  "Arial", 0, id);
+  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
+  AddButton(id, 501, cwi("Kérdőív").c_str(), 10, 115, 70, 18, 1);
+  AddButton(id, 1, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
+  AddButton(id, 2, cwi("Mégsem").c_str(), 180, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 

@@ -13,6 +13,7 @@
 enum {
   DLG_TIPS = 1002,    // TIPDLG, EUTIPDLG
   DLG_NOTICE = 1044,  // start message and the notices
+  DLG_QUIBTBLOGO = 1043,  // the questionnaire's logo notice
   DLG_UHU = 1047,     // news of a quarterly disc
   NOTICE_SHOWN_MAX = 1023,   // characters of a tip shown
   EUFORRAS_MAX = 63999,      // characters of an EU source text
@@ -112,6 +113,27 @@ long fgv_prameMessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
 // self-test run or without a frame.
 long fgv_uhudialog(unsigned msg, unsigned wParam, unsigned long lParam);
 int uhudialog_show();
+// Questionnaire notices: the form of notice_show with button 600
+// "Kitöltés" beside 1 and 601 (questionnaire_show builds it). 600 opens the
+// notice's questionnaire: a document of the program directory in the word
+// processor ("quibtb.doc", "morla.doc", "fenro.doc"), or, for
+// fgv_morlamessage, the questionnaire page in the browser; a document that
+// is missing or a program that does not start shows the box of the start's
+// failure. 1, 601, 600 and the window's close store the show-again box in
+// the option (opciorendszer_QUIBTBMessage, opciorendszer_Morlamessage for
+// both local-government ones, opciorendszer_startmessage) and end with 1.
+long fgv_quibtbmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_morlamessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_morlamessage(unsigned msg, unsigned wParam, unsigned long lParam);
+long fgv_fenrostartmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
+int questionnaire_show(long (*proc)(unsigned, unsigned, unsigned long));
+// Dialog 1043: the questionnaire's logo notice. 501 opens "quibtb.pdf" of
+// the program directory with the PDF reader (the dialog stays); 1 and 2 end
+// it with 1. quibtblogo_show builds the form (static 603, buttons 501, 1
+// and 2) and runs it; 0 and no dialog in the self-test run or without a
+// frame.
+long fgv_quibtblogo(unsigned msg, unsigned wParam, unsigned long lParam);
+int quibtblogo_show();
 // Procedures that answer 0 to every message.
 long fgv_nerbistartmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);
 long fgv_startmessagebox(unsigned msg, unsigned wParam, unsigned long lParam);

@@ -6,15 +6,20 @@
 // no start message; the narrowing notice shows its issue and stores its
 // option; the sample-document notice shows its heading and sentence in each
 // language; the EU source note shows the active text's source; the notices
-// that nothing opens keep to their form.
+// that nothing opens keep to their form, the questionnaire notices start
+// their questionnaire (stand-in programs) or show the failed start's box.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "app/appoptions.h"
+#include "common/appdirs.h"
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "app/engwin.h"
@@ -27,10 +32,14 @@
 #include "engine/xl_lookup.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/app/app_doubles.h"
+#include "tests/support/box_function.h"
 #include "tests/support/files.h"
+#include "tests/support/gui_wait.h"
+#include "tests/support/tempdir.h"
 #include "tests/support/textenv.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/extprog.h"
 
 namespace dlgtest {
 namespace {
@@ -438,6 +447,212 @@ TEST_F(Notices, EuSourceNoteShowsTheActiveTextsSource) {
    }).start();
   EXPECT_EQ(1, app_run_dialog("EUFORRASMESSAGE", fgv_euforrasmessagebox, DLG_NOTICE));
   EXPECT_EQ("", shown);
+}
+
+// ---- Questionnaires ----
+
+const char kWordFailed[] = "A WinWord elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
+const char kBrowserFailed[] =
+    "A Web böngésző elindítása nem sikerült, a Tavorin Kodrix nem találta meg!";
+
+std::vector<std::string> g_boxes;
+int record_box(const char*, const char* text, int) {
+  g_boxes.push_back(text);
+  return 10;
+}
+
+// Stand-in word processor, browser and PDF reader (scripts that note their
+// name and arguments) and a program directory holding the questionnaires.
+class Questionnaires : public Notices {
+ protected:
+  void SetUp() override {
+    Notices::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_TRUE(tmp_.ok());
+    dir_ = tmp_.path() + "/";
+    log_ = dir_ + "started.txt";
+    prog_ = dir_ + "Program Dir/";
+    ASSERT_EQ(0, mkdir((dir_ + "bin").c_str(), 0755));
+    ASSERT_EQ(0, mkdir(prog_.c_str(), 0755));
+    for (const char* name : {"tword", "tbrowser", "tpdf"}) {
+      std::string path = dir_ + "bin/" + name;
+      ASSERT_TRUE(xttest::write_file(
+          path, std::string("#!/bin/sh\nprintf '%s\\n' \"") + name + " $*\" >> '" + log_ + "'\n"));
+      ASSERT_EQ(0, chmod(path.c_str(), 0755));
+    }
+    // One name in other letter case: the program directory's file is found.
+    for (const char* name : {"quibtb.doc", "MORLA.DOC", "fenro.doc", "quibtb.pdf"})
+      ASSERT_TRUE(xttest::write_file(prog_ + name, "x"));
+    snprintf(saved_progdir_, sizeof saved_progdir_, "%s", progdir);
+    snprintf(progdir, sizeof progdir, "%s", prog_.c_str());
+    ASSERT_EQ(0, extprog_set(2, (dir_ + "bin/tword").c_str()));
+    ASSERT_EQ(0, extprog_set(3, (dir_ + "bin/tbrowser").c_str()));
+    ASSERT_EQ(0, extprog_set(0, (dir_ + "bin/tpdf").c_str()));
+    g_boxes.clear();
+  }
+  void TearDown() override {
+    xttest::pump_until([] { return extprog_reap() == 0; }, "every started stand-in to end");
+    InitExternalApplications();
+    snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
+    Notices::TearDown();
+  }
+  // The next start a stand-in noted ("" when none comes). X events only: a
+  // script step may wait here without letting the next step run.
+  std::string next_start() {
+    std::string s;
+    if (!xttest::pump_x_until(
+            [&] {
+              s = xttest::file_text(log_);
+              return s.find('\n', done_) != std::string::npos;
+            },
+            "a stand-in program to note its start"))
+      return "";
+    size_t nl = s.find('\n', done_);
+    std::string line = s.substr(done_, nl - done_);
+    done_ = nl + 1;
+    return line;
+  }
+  bool nothing_more_started() {
+    xttest::pump_until([] { return extprog_reap() == 0; }, "every started stand-in to end");
+    return xttest::file_text(log_).size() == done_;
+  }
+
+  xttest::TempDir tmp_;
+  std::string dir_, log_, prog_;
+  size_t done_ = 0;
+  char saved_progdir_[APPDIR_LEN] = "";
+  xttest::DialogBoxFunction box_{record_box};
+};
+
+struct QuestionnaireCase {
+  const char* name;
+  long (*proc)(unsigned, unsigned, unsigned long);
+  int* option;
+  const char* started;  // what the stand-in notes; the program directory before a file name
+  bool file;
+};
+const QuestionnaireCase kQuestionnaireCases[] = {
+    {"quibtb", fgv_quibtbmessagebox, &opciorendszer_QUIBTBMessage, "tword quibtb.doc", true},
+    {"morla box", fgv_morlamessagebox, &opciorendszer_Morlamessage, "tword MORLA.DOC", true},
+    {"morla page", fgv_morlamessage, &opciorendszer_Morlamessage,
+     "tbrowser http://www.tavorin.hu/kerdoiv", false},
+    {"fenro", fgv_fenrostartmessagebox, &opciorendszer_startmessage, "tword fenro.doc", true},
+};
+
+std::string expected_start(const QuestionnaireCase& c, const std::string& prog) {
+  if (!c.file) return c.started;
+  std::string s = c.started;
+  size_t blank = s.find(' ');
+  return s.substr(0, blank + 1) + prog + s.substr(blank + 1);
+}
+
+// "Kitöltés" clicked in each questionnaire notice: its questionnaire is
+// started, the show-again box goes to its option and the notice ends.
+TEST_F(Questionnaires, FillInStartsTheQuestionnaireAndStoresTheOption) {
+  for (const QuestionnaireCase& c : kQuestionnaireCases) {
+    SCOPED_TRACE(c.name);
+    const int saved = *c.option;
+    *c.option = 1;
+    bool checked = false;
+    std::string text;
+    Script s;
+    s.then([&] {
+       checked = CB_GetCheck(DLG_NOTICE, 602) != 0;
+       char buf[300] = "";
+       ST_GetText(DLG_NOTICE, 603, buf, sizeof buf);
+       text = buf;
+       CB_SetCheck(DLG_NOTICE, 602, 0);
+       click(button(DLG_NOTICE, 600));
+     }).start();
+    EXPECT_EQ(1, questionnaire_show(c.proc));
+    EXPECT_TRUE(checked);
+    EXPECT_NE(std::string::npos, text.find("rd\x93\xA1v")) << text;  // "kérdőív"
+    EXPECT_EQ(0, *c.option);
+    EXPECT_FALSE(on_screen(DLG_NOTICE));
+    EXPECT_EQ(expected_start(c, prog_), next_start());
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+    *c.option = saved;
+  }
+}
+
+// 1, 601 and the window's close end the notice with 1 and store the box
+// (kept ticked here); nothing is started.
+TEST_F(Questionnaires, OtherButtonsEndWithoutStarting) {
+  struct Case {
+    unsigned button;
+    bool clicked;  // through the server; else as the window manager's close
+  } cases[] = {{1u, true}, {601u, true}, {2u, false}};
+  for (const QuestionnaireCase& q : kQuestionnaireCases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(q.name) + " " + std::to_string(c.button));
+      const int saved = *q.option;
+      *q.option = 0;
+      Script s;
+      s.then([&] {
+         CB_SetCheck(DLG_NOTICE, 602, 1);
+         if (c.clicked) click(button(DLG_NOTICE, c.button));
+         else q.proc(DLG_MSG_COMMAND, c.button, 0);
+       }).start();
+      EXPECT_EQ(1, questionnaire_show(q.proc));
+      EXPECT_EQ(1, *q.option);
+      EXPECT_FALSE(on_screen(DLG_NOTICE));
+      *q.option = saved;
+    }
+  }
+  EXPECT_TRUE(nothing_more_started());
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+// A questionnaire that cannot be started: the box of the failed start is
+// shown, nothing runs, and the notice still ends.
+TEST_F(Questionnaires, FailedStartShowsItsBox) {
+  struct Case {
+    const char* what;
+    long (*proc)(unsigned, unsigned, unsigned long);
+    std::function<void()> spoil;
+    const char* box;
+  } cases[] = {
+      {"document missing", fgv_quibtbmessagebox,
+       [&] { std::remove((prog_ + "quibtb.doc").c_str()); }, kWordFailed},
+      {"no word processor", fgv_fenrostartmessagebox,
+       [&] { ASSERT_EQ(0, extprog_set(2, (dir_ + "nincs/tword").c_str())); }, kWordFailed},
+      {"no browser", fgv_morlamessage,
+       [&] { ASSERT_EQ(0, extprog_set(3, (dir_ + "nincs/tbrowser").c_str())); }, kBrowserFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    g_boxes.clear();
+    Script s;
+    s.then([&] { click(button(DLG_NOTICE, 600)); }).start();
+    EXPECT_EQ(1, questionnaire_show(c.proc));
+    ASSERT_EQ(1u, g_boxes.size());
+    EXPECT_EQ(c.box, g_boxes[0]);
+    EXPECT_FALSE(on_screen(DLG_NOTICE));
+  }
+  EXPECT_TRUE(nothing_more_started());
+}
+
+// The logo notice: 501 opens the questionnaire PDF and the notice stays; 1
+// and 2 end it with 1.
+TEST_F(Questionnaires, LogoOpensThePdfAndEndsOnItsButtons) {
+  for (unsigned end : {1u, 2u}) {
+    SCOPED_TRACE(end);
+    bool open_after = false;
+    std::string started;
+    Script s;
+    s.then([&] {
+       click(button(DLG_QUIBTBLOGO, 501));
+       started = next_start();
+       open_after = on_screen(DLG_QUIBTBLOGO);
+       click(button(DLG_QUIBTBLOGO, end));
+     }).start();
+    EXPECT_EQ(1, quibtblogo_show());
+    EXPECT_EQ("tpdf " + prog_ + "quibtb.pdf", started);
+    EXPECT_TRUE(open_after);
+    EXPECT_FALSE(on_screen(DLG_QUIBTBLOGO));
+  }
+  EXPECT_TRUE(nothing_more_started());
 }
 
 }  // namespace
