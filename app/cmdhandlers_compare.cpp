@@ -113,19 +113,27 @@ int fgv_idm_szoveg_comparal() {
     return result;
   };
 
-  int ia, ib, selected;
-  long count;
+  int ia, ib;
   {
     EngwinPass p;
     ia = xl_list_get_idogepcount(a);
     ib = xl_list_get_idogepcount(b);
-    selected = xl_text_selecount(a);
-    count = xl_text_paracount(a);
   }
   if (ia < ib &&
       !cmdhandler_is_yes(app_boxes->box(
           "Figyelem", "Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", 2)))
     return give_up(0);
+  // Deleted words are the older state's, inserted ones the newer's,
+  // whichever of the two the user started from. The engine walks the newer
+  // text's paragraphs (and its selection).
+  const int older = ia < ib ? a : b, newer = ia < ib ? b : a;
+  int selected;
+  long count;
+  {
+    EngwinPass p;
+    selected = xl_text_selecount(newer);
+    count = xl_text_paracount(newer);
+  }
   int all = 1;
   if (selected > 0) {
     int answer =
@@ -140,7 +148,7 @@ int fgv_idm_szoveg_comparal() {
     cmdh::LongOp op(nullptr);
     {
       EngwinPass p;
-      r = xl_text_compare(b, a, file, 0, count, all, 1);
+      r = xl_text_compare(older, newer, file, 0, count, all, 1);
     }
     op.end();
     if (r != 0) {
@@ -149,13 +157,14 @@ int fgv_idm_szoveg_comparal() {
     }
   }
 
-  char head_b[128], head_a[128], title[300];
+  // The older state's date first.
+  char head_old[128], head_new[128], title[300];
   {
     EngwinPass p;
-    date_head(b, head_b, sizeof head_b);
-    date_head(a, head_a, sizeof head_a);
+    date_head(older, head_old, sizeof head_old);
+    date_head(newer, head_new, sizeof head_new);
   }
-  snprintf(title, sizeof title, "%s / %s", head_b, head_a);
+  snprintf(title, sizeof title, "%s / %s", head_old, head_new);
   give_up(0);
   int c;
   {

@@ -29,6 +29,7 @@
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/messages.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/conv.h"
 #include "toolkit/dialog.h"
@@ -112,6 +113,27 @@ XmString display_string(const char* text) {
   return tk_xmstring(shown);
 }
 
+// A Hungarian user text (UTF-8) in the user's language: the text itself when
+// the table has no other (UTF-8), else the table's (CWI-2; the display
+// conversion reads either).
+const char* translated(const char* text) {
+  static char cwi[512];
+  apptext_cwi(text, cwi, sizeof cwi);
+  const char* t = szotar_fgv(cwi);
+  return t == cwi ? text : t;
+}
+
+// The status text of a helper's report in the user's language.
+void report_text(const OnlineStatus& st, char* out, size_t size) {
+  switch (st.kind) {
+    case ONLINE_STATUS_PROGRESS:
+      snprintf(out, size, translated(st.value & 1 ? "Letöltve: %d KBytes" : "Letöltve: %d %%"),
+               st.value >> 1);
+      break;
+    default: snprintf(out, size, "%s", translated(st.text)); break;
+  }
+}
+
 void status_text(OnlineTimerStruct* t, const char* text) {
   char buf[256];
   copy_field(buf, sizeof buf, text);
@@ -148,7 +170,7 @@ void OnlineStatusDialog(OnlineTimerStruct* t) {
   // The title as every other window's: the display code page for the window
   // manager's text property, UTF-8 for its UTF-8 name.
   char title[64];
-  apptext_display("Letöltés állapota", title, sizeof title);
+  apptext_display(translated("Letöltés állapota"), title, sizeof title);
   XtVaSetValues(XtParent(t->box), XmNtitle, title, NULL);
   tk_set_utf8_names(XtParent(t->box), title, nullptr);
   XmString blank = display_string(" ");
@@ -159,7 +181,7 @@ void OnlineStatusDialog(OnlineTimerStruct* t) {
   XmStringFree(blank);
   if (!t->sync) {
     // A transfer can take long: the user may end it (and its update).
-    XmString cancel = display_string("Megszakítás");
+    XmString cancel = display_string(translated("Megszakítás"));
     Widget b = XtVaCreateManagedWidget("onlinecancel", xmPushButtonWidgetClass, t->box, XmNx, 75,
                                        XmNy, 38, XmNwidth, 100, XmNheight, 26, XmNrecomputeSize,
                                        False, XmNlabelString, cancel, NULL);
@@ -273,9 +295,13 @@ int onlinetimerCB2(OnlineTimerStruct* t) {
       case ONLINE_STATUS_PROGRESS:
       case ONLINE_STATUS_CONNECTING:
       case ONLINE_STATUS_STARTED:
+      {
         t->polls = 0;
-        status_text(t, st.text);
+        char text[256];
+        report_text(st, text, sizeof text);
+        status_text(t, text);
         break;
+      }
       case ONLINE_STATUS_ALIVE: t->polls = 0; break;
       // A helper that has gone (its end of the pipe closed without a final
       // report) is noticed at once, not after the silence limit.

@@ -13,6 +13,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,13 @@ class GuiLawText : public xttest::ProgramTest {
   // choosing another state, and the oldest state (the picker's top row)
   // taken with a double click.
   void compare_with_first_state() {
+    ASSERT_NO_FATAL_FAILURE(ask_for_comparison());
+    take_first_state();
+  }
+
+  // Szöveg > "Időállapotok összehasonlítása" on the open law and "Igen" to
+  // choosing another state: the picker is shown.
+  void ask_for_comparison() {
     size_t before = log().size();
     // Szöveg, its fourth item (the item's letter s would reach the menu
     // bar's Súgó instead).
@@ -95,7 +103,37 @@ class GuiLawText : public xttest::ProgramTest {
                             std::to_string(y + 20) + " key Return");
         },
         "the question answered with Igen"));
-    take_first_state();
+  }
+
+  // Box `pattern` answered with its default button (Return, the pointer
+  // over the box).
+  void answer_default(const std::string& pattern, const std::string& what) {
+    Window box = find(pattern);
+    ASSERT_NE(box, 0u) << what << "\n" << log_text() << output();
+    ASSERT_TRUE(resend_until_gone(
+        box,
+        [&] {
+          int x = 0, y = 0;
+          raise(box);
+          screen_pos(box, &x, &y);
+          xttest::output_of("xdotool mousemove " + std::to_string(x + 20) + " " +
+                            std::to_string(y + 20) + " key Return");
+        },
+        what));
+  }
+
+  // The comparison texts in the installation's write directory.
+  std::vector<std::string> comparison_texts() {
+    std::vector<std::string> out;
+    std::string dir = inst_.root() + "kuka";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string text = xttest::file_text(dir + "/" + e->d_name);
+        if (text.find("@V~@G") != std::string::npos) out.push_back(text);
+      }
+      closedir(d);
+    }
+    return out;
   }
 
   // "Időgép" shown: a double click on the first state (the list's top row)
@@ -261,6 +299,77 @@ TEST_F(GuiLawText, ComparisonTitleCarriesTheChosenTimeStatesDate) {
   ASSERT_FALSE(caption.empty()) << log_text();
   EXPECT_NE(caption.find("2010.VII.1."), std::string::npos) << caption;
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// The marks of a comparison text's words: the run of text after each
+// "@V~@G<mark>~" field, up to the next field.
+std::vector<std::string> marked_runs(const std::string& text, int mark) {
+  std::vector<std::string> runs;
+  const std::string field = "@V~@G" + std::to_string(mark) + "~";
+  for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at + 1)) {
+    size_t from = at + field.size();
+    runs.push_back(text.substr(from, text.find('@', from) - from));
+  }
+  return runs;
+}
+bool in_a_run(const std::vector<std::string>& runs, const std::string& word) {
+  for (const std::string& r : runs)
+    if (r.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// Started from the older state: the law set to its first state ("évente
+// kétszer ellenőrzi"), then compared with the newest ("negyedévente
+// ellenőrzi, ... és évente beszámol"), which the picker offers as the
+// second copy's state, after "Régebbi időállapotot az újabbhoz
+// hasonlítjuk" is answered Igen. The older state's words are the struck
+// ones (128), the newer's the inserted ones (64), as when the comparison
+// is started from the newer state.
+TEST_F(GuiLawText, ComparisonFromTheOlderStateMarksTheOlderWordsDeleted) {
+  struct Start {
+    const char* name;
+    bool from_older;
+  } const starts[] = {{"from the newer state", false}, {"from the older state", true}};
+  for (const Start& st : starts) {
+    SCOPED_TRACE(st.name);
+    Area a = open_row(0);
+    ASSERT_NE(a.window, 0u) << log_text();
+    size_t before = log().size();
+    if (st.from_older) {
+      ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
+      ASSERT_NO_FATAL_FAILURE(take_first_state());
+      ASSERT_FALSE(wait_line_from("statusbar 1 2010.VII.1.", before).empty()) << log_text();
+      ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the first state shown"));
+      before = log().size();
+      ASSERT_NO_FATAL_FAILURE(ask_for_comparison());
+      // The picker comes with the copy's own state, the newest, chosen.
+      ASSERT_NO_FATAL_FAILURE(answer_default("Id.*g.*p", "the newest state taken"));
+      ASSERT_NO_FATAL_FAILURE(answer_default("Figyelem", "the older-with-newer question"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(compare_with_first_state());
+    }
+    ASSERT_FALSE(wait_line_from("done 1033", before).empty()) << log_text();
+    std::vector<std::string> texts = comparison_texts();
+    ASSERT_EQ(texts.size(), 1u) << log_text();
+    std::vector<std::string> deleted = marked_runs(texts[0], 128),
+                             inserted = marked_runs(texts[0], 64);
+    // "kétszer" and "beszámol" in the texts' own code page.
+    EXPECT_TRUE(in_a_run(deleted, "tszer")) << texts[0];
+    EXPECT_FALSE(in_a_run(inserted, "tszer")) << texts[0];
+    EXPECT_TRUE(in_a_run(inserted, "besz")) << texts[0];
+    EXPECT_FALSE(in_a_run(deleted, "besz")) << texts[0];
+    stop();
+    unlink(logpath_.c_str());
+    // The next start finds only its own comparison.
+    std::string dir = inst_.root() + "kuka";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string f = dir + "/" + e->d_name;
+        if (xttest::file_text(f).find("@V~@G") != std::string::npos) unlink(f.c_str());
+      }
+      closedir(d);
+    }
+  }
 }
 
 // The comparison window is laid out at its final size before it is shown:

@@ -263,6 +263,40 @@ TEST_F(Unattended, CancelInTheStatusBoxEndsTheHelperAndTheRun) {
   EXPECT_EQ(files16(), before);
 }
 
+// The status box speaks the user's language (the settings file's): its
+// title in English and in German, and its button, the same place as
+// "Megszakítás", ends the run as in Hungarian.
+TEST_F(Unattended, StatusBoxTitleInTheUsersLanguage) {
+  struct Language {
+    int language;
+    const char* title;
+  } const languages[] = {{1, "Download status"}, {2, "Stand des Herunterladens"}};
+  for (const Language& l : languages) {
+    SCOPED_TRACE(l.language);
+    HttpStub server([&](int, int fd, const std::string&) {
+      HttpStub::put(fd, "HTTP/1.0 200 OK\r\n\r\n");
+      char b;
+      while (recv(fd, &b, 1, 0) > 0) {
+      }
+    });
+    ASSERT_TRUE(xttest::write_file(root_ + "wintrel2.ini",
+                                   "[Rendszer]\r\nNyelv=" + std::to_string(l.language) + "\r\n"));
+    start_program({"/A", "kovacs@titok"}, server.port());
+    std::string box;
+    xttest::poll_until(
+        [&] {
+          if (server.connections() > 0)
+            box = output_of(std::string("xdotool search --name '^") + l.title + "$'");
+          return !box.empty();
+        },
+        "the status box");
+    ASSERT_FALSE(box.empty()) << "the status box\n" << xttest::file_text(root_ + "out.txt");
+    std::string id = box.substr(0, box.find('\n'));
+    output_of("xdotool mousemove --window " + id + " 125 51 click 1");
+    EXPECT_EQ(wait_program(), 1) << xttest::file_text(root_ + "out.txt");
+  }
+}
+
 // A server that drips its reply below the minimum rate cannot hold the
 // unattended run: the attempt ends (and is not repeated), the message goes
 // to standard error and the run ends failed.

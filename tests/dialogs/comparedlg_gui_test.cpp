@@ -392,11 +392,14 @@ TEST_F(CompareWizard, CancelOnEveryPageEndsTheWizard) {
 }
 
 // Finish with a saved topic as the first operand and the current title
-// index as the second: the handler keeps the titles that are in both.
+// index as the second: the handler keeps the titles that are in both. The
+// result goes into the current title index, the one target page 5 offers:
+// a click on another (here "Mentés új szűkítésként") changes nothing.
 TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
   std::string topic = t_.save_topic();
   ASSERT_FALSE(topic.empty());
   bool next2 = true, next2_after = false;
+  std::vector<int> offered;
   Walker w;
   w.next(DLG_COMPARE01)
       .on(DLG_COMPARE02,
@@ -415,6 +418,13 @@ TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
       .pick(DLG_COMPARE03, COMPARE_RB_INDEX)
       .next(DLG_COMPARE03)
       .next(DLG_COMPARE04)
+      .on(DLG_COMPARE05,
+          [&] {
+            for (int id : {1113, 1114, 1115, 1112})
+              if (sensitive(radio(DLG_COMPARE05, id))) offered.push_back(id);
+            click(radio(DLG_COMPARE05, 1115));
+          },
+          false)
       .next(DLG_COMPARE05);
   rec().kind1 = 0;  // as if the user had not chosen yet
   rec().mt1 = -1;
@@ -428,6 +438,8 @@ TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
   EXPECT_EQ(t_.list, rec().mt2);
   EXPECT_EQ((std::vector<int>{1, 3}), visible(t_.list));
   EXPECT_TRUE(boxes().empty());
+  EXPECT_EQ(std::vector<int>{1114}, offered) << "only the current title index is offered";
+  EXPECT_EQ(2, rec().target);
 }
 
 // Failure paths of the operand pages: a database without saved topics opens

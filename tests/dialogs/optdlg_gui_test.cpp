@@ -606,18 +606,23 @@ TEST_F(OptionDialogs, IncludeModeDialogKeepsAModeItDoesNotOffer) {
   EXPECT_EQ(2, retstru_dlg_opcio_include);
 }
 
-// The system dialog as it shows in each language: the title and a check
-// box's label read back from the widgets (the template's Hungarian texts go
-// through the translation when the dialog is built).
+// The system dialog as it shows in each language: the title and check
+// boxes' labels read back from the widgets (the template's Hungarian texts
+// go through the translation when the dialog is built). Box 272 says what
+// it switches: the saved narrowing loaded when a database opens.
 TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
   struct L {
     int language;
     const char* title;
-    const char* tips;      // check box 270
-    const char* label;     // the static text before the language combo
-  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor", "Nyelv:"},
-               {1, "System settings", "Show tips at start-up", "Language:"},
-               {2, "Systemeinstellungen", "Tipps beim Start anzeigen", "Sprache:"}};
+    const char* tips;       // check box 270
+    const char* narrowing;  // check box 272
+    const char* label;      // the static text before the language combo
+  } cases[] = {{0, "Rendszer beállítások", "Tippek megjelenítése induláskor",
+                "Mentett szűkítés betöltése megnyitáskor", "Nyelv:"},
+               {1, "System settings", "Show tips at start-up", "Load the saved filter on opening",
+                "Language:"},
+               {2, "Systemeinstellungen", "Tipps beim Start anzeigen",
+                "Gespeicherte Einschränkung beim Öffnen laden", "Sprache:"}};
   auto iso = [](const char* utf8) {
     char buf[256];
     return std::string(apptext_display(utf8, buf, sizeof buf));
@@ -625,7 +630,7 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
   for (const L& c : cases) {
     SCOPED_TRACE(c.language);
     opciorendszer_language = c.language;
-    std::string title, label;
+    std::string title, label, narrowing;
     std::vector<std::string> statics;
     run("RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, [&] {
       DialogData_tag* d = dlg_find(1031);
@@ -637,11 +642,13 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
       XtFree(t);
       XmStringFree(xs);
       for (int i = 0; i < d->nchecks; i++) {
-        if (d->checks[i].id != 270) continue;
+        int id = d->checks[i].id;
+        if (id != 270 && id != 272) continue;
         XmString ls = nullptr;
         XtVaGetValues(d->checks[i].w, XmNlabelString, &ls, NULL);
         char* l = nullptr;
-        if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l) label = l;
+        if (ls && XmStringGetLtoR(ls, (char*)XmFONTLIST_DEFAULT_TAG, &l) && l)
+          (id == 270 ? label : narrowing) = l;
         XtFree(l);
         XmStringFree(ls);
       }
@@ -666,6 +673,7 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
     opciorendszer_language = 0;
     EXPECT_EQ(title, iso(c.title));
     EXPECT_EQ(label, iso(c.tips));
+    EXPECT_EQ(narrowing, iso(c.narrowing));
     // A static text keeps the whole translation, longer than the template's.
     EXPECT_NE(std::find(statics.begin(), statics.end(), iso(c.label)), statics.end())
         << c.label;

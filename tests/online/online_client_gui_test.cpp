@@ -24,6 +24,7 @@
 #include "common/apptext.h"
 #include "common/funcreg.h"
 #include "common/resource.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
@@ -143,6 +144,7 @@ class OnlineClientGui : public ::testing::Test {
     xl_set_appservices(nullptr);
     unsetenv("WIREFETCH_SERVER");
     FuncReg.dvd = 0;
+    opciorendszer_language = 0;
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
   std::string reply_file(const char* tag) { return dir_.slashed() + tag + ".$$$"; }
@@ -221,18 +223,24 @@ TEST_F(OnlineClientGui, ErrorTextsOfTheHelpersCodes) {
 
 struct ProgressCase {
   const char* name;
+  int language;
   std::string first;  // sent before the pause
   const char* shown;
 };
 
 TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
+  const std::string half =
+      "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(999, 'x') + "\n";
+  const std::string tenk = std::string(10239, 'y') + "\n";
   const ProgressCase cases[] = {
-      {"Percent", "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n" + std::string(999, 'x') + "\n",
-       "Letöltve: 50 %"},
-      {"Kilobytes", std::string(10239, 'y') + "\n", "Letöltve: 10 KBytes"},
+      {"Percent", 0, half, "Letöltve: 50 %"},
+      {"Kilobytes", 0, tenk, "Letöltve: 10 KBytes"},
+      {"Percent in English", 1, half, "Downloaded: 50 %"},
+      {"Kilobytes in German", 2, tenk, "Heruntergeladen: 10 KBytes"},
   };
   for (const ProgressCase& c : cases) {
     SCOPED_TRACE(c.name);
+    opciorendszer_language = c.language;
     finished.clear();
     std::string first = c.first;
     // The rest of the reply comes once the progress of the first part was seen.
@@ -249,6 +257,7 @@ TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
     seen = true;
     ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
   }
+  opciorendszer_language = 0;
 }
 
 TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
@@ -350,43 +359,61 @@ struct FullListener {
   }
 };
 
-// The status box as the user sees it: its title and the connecting text in
-// the display's code page, and its "Megszakítás" button, pressed through
-// the X server, ends the helper and the transfer at once: message 1055 with
-// 0, 0, no failure box, the reply file gone.
+// The status box as the user sees it, in each of the three languages: its
+// title, the connecting text and its "Megszakítás" button in the display's
+// code page; the button, pressed through the X server, ends the helper and
+// the transfer at once: message 1055 with 0, 0, no failure box, the reply
+// file gone.
 TEST_F(OnlineClientGui, StatusBoxTextsAndItsCancelButton) {
-  FullListener full;
-  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(full.port)).c_str(), 1);
-  std::string out = reply_file("cancel");
-  ASSERT_EQ(Online_Command(request_to(out, 5)), 0);
-  Widget label = nullptr;
-  ASSERT_TRUE(pump_until([&] {
-    label = widget_named("*onlinelabel");
-    return label && xttest::label_of(label) == latin2("Összekapcsolódás a kiszolgálóval...");
-  })) << (label ? xttest::label_of(label) : "no status box");
-  Widget box = widget_named("*onlineboard");
-  ASSERT_NE(box, nullptr);
-  char* title = nullptr;
-  XtVaGetValues(XtParent(box), XmNtitle, &title, NULL);
-  ASSERT_NE(title, nullptr);
-  EXPECT_EQ(std::string(title), latin2("Letöltés állapota"));
-  Widget cancel = widget_named("*onlinecancel");
-  ASSERT_NE(cancel, nullptr);
-  EXPECT_EQ(xttest::label_of(cancel), latin2("Megszakítás"));
-  ASSERT_TRUE(pump_until([&] { return xttest::viewable(cancel); }));
-  ASSERT_EQ(running_helpers().size(), 1u);
+  struct Language {
+    int language;
+    const char* title;
+    const char* connecting;
+    const char* cancel;
+  } const languages[] = {
+      {0, "Letöltés állapota", "Összekapcsolódás a kiszolgálóval...", "Megszakítás"},
+      {1, "Download status", "Connecting to the server...", "Interrupt"},
+      {2, "Stand des Herunterladens", "Verbindung mit dem Server wird hergestellt...",
+       "Abbrechen"},
+  };
+  for (const Language& l : languages) {
+    SCOPED_TRACE(l.language);
+    opciorendszer_language = l.language;
+    finished.clear();
+    FullListener full;
+    setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(full.port)).c_str(), 1);
+    std::string out = reply_file(("cancel" + std::to_string(l.language)).c_str());
+    ASSERT_EQ(Online_Command(request_to(out, 5)), 0);
+    Widget label = nullptr;
+    ASSERT_TRUE(pump_until([&] {
+      label = widget_named("*onlinelabel");
+      return label && xttest::label_of(label) == latin2(l.connecting);
+    })) << (label ? xttest::label_of(label) : "no status box");
+    Widget box = widget_named("*onlineboard");
+    ASSERT_NE(box, nullptr);
+    char* title = nullptr;
+    XtVaGetValues(XtParent(box), XmNtitle, &title, NULL);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(std::string(title), latin2(l.title));
+    Widget cancel = widget_named("*onlinecancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(xttest::label_of(cancel), latin2(l.cancel));
+    ASSERT_TRUE(pump_until([&] { return xttest::viewable(cancel); }));
+    ASSERT_EQ(running_helpers().size(), 1u);
 
-  std::string click = "xdotool mousemove --window " + std::to_string(XtWindow(cancel)) +
-                      " 20 10 click 1 >/dev/null 2>&1";
-  ASSERT_EQ(system(click.c_str()), 0);
-  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
-  EXPECT_EQ(finished[0].kind, 0u);
-  EXPECT_FALSE(finished[0].has_block);
-  EXPECT_TRUE(boxes_.texts.empty()) << testing::PrintToString(boxes_.texts);
-  EXPECT_EQ(online_running_transfers(), 0);
-  EXPECT_EQ(widget_named("*onlineboard"), nullptr);
-  EXPECT_TRUE(pump_until([] { return running_helpers().empty(); }));
-  EXPECT_NE(access(out.c_str(), F_OK), 0);
+    std::string click = "xdotool mousemove --window " + std::to_string(XtWindow(cancel)) +
+                        " 20 10 click 1 >/dev/null 2>&1";
+    ASSERT_EQ(system(click.c_str()), 0);
+    ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+    EXPECT_EQ(finished[0].kind, 0u);
+    EXPECT_FALSE(finished[0].has_block);
+    EXPECT_TRUE(boxes_.texts.empty()) << testing::PrintToString(boxes_.texts);
+    EXPECT_EQ(online_running_transfers(), 0);
+    EXPECT_EQ(widget_named("*onlineboard"), nullptr);
+    EXPECT_TRUE(pump_until([] { return running_helpers().empty(); }));
+    EXPECT_NE(access(out.c_str(), F_OK), 0);
+  }
+  opciorendszer_language = 0;
 }
 
 // A refused login (401 or 403) is the authorisation failure of the reply
