@@ -31,6 +31,45 @@ void shell_pos(Widget w, Widget shell, int* x, int* y) {
   }
 }
 
+void append_line(const char* line) {
+  FILE* f = open_log();
+  if (!f) return;
+  fprintf(f, "%s\n", line);
+  fclose(f);
+}
+
+// Runs when the program has nothing to handle: after a round trip brings in
+// what the server still owes (the exposures of the frame just shown), the
+// first paint is over once nothing more came.
+Boolean frame_painted(XtPointer shell) {
+  Widget w = (Widget)shell;
+  XSync(XtDisplay(w), False);
+  if (XtAppPending(XtWidgetToApplicationContext(w))) return False;
+  append_line("painted");
+  return True;
+}
+
+// The shell became viewable (under a window manager: its frame mapped too);
+// its exposures follow.
+void frame_visible(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type != VisibilityNotify) return;
+  XtRemoveEventHandler(w, VisibilityChangeMask, False, frame_visible, nullptr);
+  XtAppAddWorkProc(XtWidgetToApplicationContext(w), frame_painted, (XtPointer)w);
+}
+
+// Waits for the frame's first paint, to write "painted". The handler is in
+// place before the shell's state is asked: a window manager may show the
+// frame at any moment.
+void watch_first_paint(Widget shell) {
+  XtAddEventHandler(shell, VisibilityChangeMask, False, frame_visible, nullptr);
+  XWindowAttributes a = {};
+  if (XtIsRealized(shell) && XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) &&
+      a.map_state == IsViewable) {
+    XtRemoveEventHandler(shell, VisibilityChangeMask, False, frame_visible, nullptr);
+    XtAppAddWorkProc(XtWidgetToApplicationContext(shell), frame_painted, (XtPointer)shell);
+  }
+}
+
 }  // namespace
 
 void dispatch_testlog(unsigned message, unsigned wParam) {
@@ -115,4 +154,5 @@ void testlog_frame() {
   }
   fprintf(f, "status %d %d %d\n", status ? 1 : 0, y, h);
   fclose(f);
+  watch_first_paint(shell);
 }

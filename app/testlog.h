@@ -21,6 +21,9 @@ void testlog_paints(int handle);
 //   "menu <index> <x> <y> <width> <height> <label>" (label in ISO-8859-2)
 //   "toolbar <buttons>"
 //   "status <1 or 0> <y> <height>"
+// and, once the frame has been shown and painted for the first time (its
+// shell viewable, then nothing left to handle after a round trip),
+// "painted": where the start ends for a user.
 void testlog_frame();
 
 #endif

@@ -11,8 +11,13 @@
 // word, a word of middle frequency, two words anywhere in the document, a
 // two-word phrase and a prefix. Each is measured twice: as the first query
 // (a fresh reader that has not seen the index files, a fresh FTS5
-// connection; the files in the page cache) and as a later one (the reader's
-// kept files and checked tables, the same prepared FTS5 statement).
+// connection; the files in the page cache), as a later one (the reader's
+// kept files and checked tables, the same prepared FTS5 statement) and as a
+// later one with new words: the same kind of query on other words of about
+// the same frequency (other prefixes), a different set each time, so that
+// neither side answers from what it decoded for the query just before.
+// Every answer is checked as the set of documents found, not only their
+// number.
 // Writing the corpus and building the FTS5 table happen once, before the
 // first timed loop; set-up also checks that all three answer every query
 // with the same documents.
@@ -69,22 +74,31 @@ struct Query {
   std::string match;      // the FTS5 match expression
   long hits = -1;         // documents found (the same for all three)
   long matched = 1;       // vocabulary words the query matches
+  std::vector<uint32_t> docs;  // the documents found, ascending
 };
+
+// Queries of each kind with new words: they follow one another in a later
+// query's loop.
+const int kNewWords = 16;
 
 enum { kSingle, kMiddle, kAnd, kPhrase, kPrefix, kQueries };
 
-// The documents found, read off the result bytes as a caller walks them:
-// eight documents without a mark passed at a time.
-long marked(const unsigned char* s, long n) {
-  long found = 0, i = 0;
+// The documents found, read off the result bytes as a caller walks them
+// (eight documents without a mark passed at a time) into *docs; their
+// number.
+long marked(const unsigned char* s, long n, std::vector<uint32_t>* docs) {
+  docs->clear();
+  long i = 0;
   for (; i + 8 <= n; i += 8) {
     uint64_t run;
     memcpy(&run, s + i, 8);
     if (run == 0) continue;
-    for (int k = 0; k < 8; k++) found += s[i + k] != 0;
+    for (int k = 0; k < 8; k++)
+      if (s[i + k]) docs->push_back((uint32_t)(i + k));
   }
-  for (; i < n; i++) found += s[i] != 0;
-  return found;
+  for (; i < n; i++)
+    if (s[i]) docs->push_back((uint32_t)i);
+  return (long)docs->size();
 }
 
 struct Env {
@@ -94,6 +108,9 @@ struct Env {
   sqlite3* db = nullptr;
   sqlite3_stmt* stmt = nullptr;
   Query q[kQueries];
+  std::vector<Query> fresh[kQueries];  // kNewWords queries of each kind, new words
+  std::vector<uint32_t> found;  // the documents the engine's last query found
+  std::vector<uint32_t> rows;   // FTS5's last answer, ascending
   std::string why;
   bool ok = false;
 
@@ -142,27 +159,44 @@ struct Env {
         occ[w].push_back({(uint32_t)d, (uint16_t)p});
       }
     }
+    std::set<int> used;  // words of a query already made
     auto nearest = [&](long want, int skip) {
       int best = -1;
       for (int w = 0; w < kVocabulary; w++)
-        if (w != skip && (best < 0 || std::labs(df[w] - want) < std::labs(df[best] - want))) best = w;
+        if (w != skip && !used.count(w) &&
+            (best < 0 || std::labs(df[w] - want) < std::labs(df[best] - want)))
+          best = w;
+      used.insert(best);
       return best;
     };
-    int single = nearest(kDocs / 5, -1), middle = nearest(kDocs / 100, -1);
-    int and1 = nearest(kDocs / 10, -1), and2 = nearest(kDocs / 10, and1);
-    int ph1 = nearest(kDocs / 3, -1), ph2 = nearest(kDocs / 4, ph1);
-    std::string prefix = vocab[middle].substr(0, 3);
     auto wide = [](const std::string& s) { return std::wstring(s.begin(), s.end()); };
     const wchar_t* timer = L"|20050101";
-    q[kSingle] = {"single", vocab[single], 3, wide(vocab[single]) + L"|text" + timer, vocab[single]};
-    q[kMiddle] = {"middle", vocab[middle], 3, wide(vocab[middle]) + L"|text" + timer, vocab[middle]};
-    std::string two = vocab[and1] + " " + vocab[and2];
-    q[kAnd] = {"and", two, 4, wide(two) + L"|text,dist:-1" + timer, vocab[and1] + " AND " + vocab[and2]};
-    std::string phrase = vocab[ph1] + " " + vocab[ph2];
-    q[kPhrase] = {"phrase", phrase, 1, wide(phrase) + L"|text,keeporder" + timer, "\"" + phrase + "\""};
-    q[kPrefix] = {"prefix", prefix + "*", 3, wide(prefix) + L"*|text" + timer, prefix + "*"};
-    q[kPrefix].matched = std::count_if(vocab.begin(), vocab.end(),
-                                     [&](const std::string& w) { return w.compare(0, 3, prefix) == 0; });
+    std::set<std::string> prefixes;  // prefixes of a query already made
+    // One query of every kind on words not used before (a prefix not used
+    // before), each word the nearest left to its kind's frequency.
+    auto make = [&](Query* out) {
+      int single = nearest(kDocs / 5, -1), middle = nearest(kDocs / 100, -1);
+      int and1 = nearest(kDocs / 10, -1), and2 = nearest(kDocs / 10, and1);
+      int ph1 = nearest(kDocs / 3, -1), ph2 = nearest(kDocs / 4, ph1);
+      std::string prefix = vocab[middle].substr(0, 3);
+      while (prefixes.count(prefix)) prefix = vocab[nearest(kDocs / 100, -1)].substr(0, 3);
+      prefixes.insert(prefix);
+      out[kSingle] = {"single", vocab[single], 3, wide(vocab[single]) + L"|text" + timer, vocab[single]};
+      out[kMiddle] = {"middle", vocab[middle], 3, wide(vocab[middle]) + L"|text" + timer, vocab[middle]};
+      std::string two = vocab[and1] + " " + vocab[and2];
+      out[kAnd] = {"and", two, 4, wide(two) + L"|text,dist:-1" + timer, vocab[and1] + " AND " + vocab[and2]};
+      std::string phrase = vocab[ph1] + " " + vocab[ph2];
+      out[kPhrase] = {"phrase", phrase, 1, wide(phrase) + L"|text,keeporder" + timer, "\"" + phrase + "\""};
+      out[kPrefix] = {"prefix", prefix + "*", 3, wide(prefix) + L"*|text" + timer, prefix + "*"};
+      out[kPrefix].matched = std::count_if(vocab.begin(), vocab.end(),
+                                           [&](const std::string& w) { return w.compare(0, 3, prefix) == 0; });
+    };
+    make(q);
+    for (int k = 0; k < kNewWords; k++) {
+      Query more[kQueries];
+      make(more);
+      for (int i = 0; i < kQueries; i++) fresh[i].push_back(more[i]);
+    }
 
     // The word index of the older databases, both generations.
     for (int gen : {3, 4}) {
@@ -231,25 +265,38 @@ struct Env {
       why = "FTS5 table not filled";
       return;
     }
-    for (Query& query : q) {
-      long a = fts(query), b = words34(query, "03teljes"), c = words34(query, "04teljes"), e = newer(query);
-      if (a < 0 || a != b || a != c || a != e) {
-        why = std::string("the engines disagree on ") + query.name + ": FTS5 " + std::to_string(a) +
-              ", word index " + std::to_string(b) + "/" + std::to_string(c) + ", newer reader " +
-              std::to_string(e);
+    std::vector<Query*> all;
+    for (int i = 0; i < kQueries; i++) {
+      all.push_back(&q[i]);
+      for (Query& more : fresh[i]) all.push_back(&more);
+    }
+    for (Query* query : all) {
+      long a = fts(*query);
+      query->docs = rows;
+      long b = words34(*query, "03teljes");
+      bool same = found == query->docs;
+      long c = words34(*query, "04teljes");
+      same = same && found == query->docs;
+      long e = newer(*query);
+      same = same && found == query->docs;
+      if (a <= 0 || !same) {
+        why = std::string("the engines disagree on ") + query->name + " (" + query->match +
+              "): FTS5 " + std::to_string(a) + ", word index " + std::to_string(b) + "/" +
+              std::to_string(c) + ", newer reader " + std::to_string(e) + " documents" +
+              (a == b && a == c && a == e ? ", other ones" : "");
         return;
       }
-      query.hits = a;
+      query->hits = a;
     }
     ok = true;
   }
 
-  static long run_fts(sqlite3_stmt* st, const Query& query) {
+  long run_fts(sqlite3_stmt* st, const Query& query) {
     sqlite3_reset(st);
     sqlite3_bind_text(st, 1, query.match.c_str(), -1, SQLITE_STATIC);
-    std::vector<int> rows;
+    rows.clear();
     int r;
-    while ((r = sqlite3_step(st)) == SQLITE_ROW) rows.push_back(sqlite3_column_int(st, 0));
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) rows.push_back((uint32_t)sqlite3_column_int(st, 0));
     return r == SQLITE_DONE ? (long)rows.size() : -1;
   }
   long fts(const Query& query) { return run_fts(stmt, query); }
@@ -286,7 +333,7 @@ struct Env {
     int r = lumindex3_Best_Search(base.c_str(), name, 0, query.words.c_str(), query.mode, 0, 0, 0, 0,
                                   result.data(), kDocs, nullptr, tmpdir.c_str(), 0);
     if (r != 0) return -100 + r;
-    return marked(result.data(), kDocs);
+    return marked(result.data(), kDocs, &found);
   }
 
   long newer(const Query& query) {
@@ -295,8 +342,11 @@ struct Env {
     reader.Init(dir.path().c_str(), "07teljes", kDocs, nullptr, nullptr);
     if (reader.StartSearch(query.condition.c_str(), nullptr) != 0) return -1;
     ASearchHits* h = reader.GetResult();
-    if (!h || !h->GetData()) return 0;
-    return marked(h->GetData(), h->GetLength());
+    if (!h || !h->GetData()) {
+      found.clear();
+      return 0;
+    }
+    return marked(h->GetData(), h->GetLength(), &found);
   }
 };
 
@@ -305,35 +355,51 @@ Env& env() {
   return e;
 }
 
-// One engine against FTS5, the query and first or later after the range's
-// two arguments; forget() makes the engine's next query a first one.
+enum Order { kLater = 0, kFirst = 1, kLaterNew = 2 };
+
+// One engine against FTS5, the query's kind and the order (first, later,
+// later with new words) after the range's two arguments; forget() makes the
+// engine's next query a first one. Each answer is checked as the set of
+// documents found, outside the timed parts.
 template <class Road, class Forget>
 void paired(benchmark::State& state, Road road, Forget forget) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
   }
-  const Query& query = env().q[state.range(0)];
-  const bool first = state.range(1) != 0;
-  state.SetLabel(std::string(query.name) + (first ? ", first" : ", later"));
-  if (!first) {
+  const int kind = (int)state.range(0);
+  const Order order = (Order)state.range(1);
+  const Query& base = env().q[kind];
+  state.SetLabel(std::string(base.name) +
+                 (order == kFirst ? ", first" : order == kLater ? ", later" : ", later, new words"));
+  if (order != kFirst) {
     // The reader's first look and FTS5's statement are behind it.
-    if (road(query) != query.hits || env().fts(query) != query.hits) {
+    if (road(base) != base.hits || env().fts(base) != base.hits) {
       state.SkipWithError("wrong number of hits");
       return;
     }
   }
   Paired pair;
+  long n = 0;
+  double hits = 0;
   for (auto _ : state) {
-    if (first) forget();
+    const Query& query =
+        order == kLaterNew ? env().fresh[kind][(size_t)(n % kNewWords)] : base;
+    n++;
+    if (order == kFirst) forget();
     bool ok = pair.step(
         state, [&] { return road(query) == query.hits; },
-        [&] { return (first ? env().fts_fresh(query) : env().fts(query)) == query.hits; });
+        [&] { return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits; });
     if (!ok) return;
+    if (env().found != query.docs || env().rows != query.docs) {
+      state.SkipWithError("other documents found");
+      return;
+    }
+    hits += (double)query.hits;
   }
   pair.report(state);
-  state.counters["hits"] = (double)query.hits;
-  state.counters["words"] = (double)query.matched;
+  state.counters["hits"] = n ? hits / (double)n : 0;
+  state.counters["words"] = (double)base.matched;
 }
 
 void words34(benchmark::State& state, const char* name, long bound) {
@@ -363,7 +429,7 @@ void BM_NewerReader(benchmark::State& state) {
   paired(state, [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
 }
 
-#define FT_QUERIES ArgsProduct({benchmark::CreateDenseRange(0, kQueries - 1, 1), {1, 0}})->UseManualTime()->Unit(benchmark::kMillisecond)
+#define FT_QUERIES ArgsProduct({benchmark::CreateDenseRange(0, kQueries - 1, 1), {kFirst, kLater, kLaterNew}})->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_WordIndex3)->FT_QUERIES;
 BENCHMARK(BM_WordIndex4)->FT_QUERIES;
 BENCHMARK(BM_NewerReader)->FT_QUERIES;

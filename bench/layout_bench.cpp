@@ -1,10 +1,16 @@
 // Benchmark of the text windows' layout: the paragraphs of a 3,000-paragraph
-// law, fetched from the engine in display markup and laid out into rows with
-// the fixed-width stand-in font, against the engine's fetch of the same
-// paragraphs alone (the reference), and the layout of texts fetched before.
-// Relies on the fixture writer, the engine and views/layout.h.
+// law, fetched from the engine in display markup and laid out into rows,
+// against the engine's fetch of the same paragraphs alone (the engine's
+// share of the step, not a floor of the layout: no floor of laying text out
+// is measured here), and the layout of texts fetched before. Each layout
+// runs with the real faces the window measures with (Xft, argument 1; needs
+// an X display, else it is skipped) and with the fixed-width stand-in the
+// tests use (argument 0), which measures nothing of a face and only shows
+// the layout's own share. Relies on the fixture writer, the engine and
+// views/layout.h.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +21,7 @@
 #include "tests/support/textenv.h"
 #include "views/layout.h"
 #include "views/metrics.h"
+#include "views/metrics_xft.h"
 
 namespace {
 
@@ -36,14 +43,25 @@ LongText& text() {
   return t;
 }
 
+// The real faces' metrics on the display in $DISPLAY, opened once; null
+// without a display or Xft.
+TextMetrics* real_faces() {
+  static TextMetrics* m = [] {
+    Display* d = getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+    return d ? static_cast<TextMetrics*>(XftMetrics::of(d)) : nullptr;
+  }();
+  return m;
+}
+
 // A law-text window 600 pixels wide whose host answers every question with
-// "no" (no icons, no changes, placeholder pictures).
-struct Window {
+// "no" (no icons, no changes, placeholder pictures), measuring with the
+// real faces (real) or the fixed-width stand-in.
+struct TextWindow {
   FixedMetrics metrics;
   TextHost host;
   tagTextView v;
   std::vector<tagSorKezdet> ring;
-  Window() : ring(TEXT_RINGSIZE) {
+  explicit TextWindow(bool real) : ring(TEXT_RINGSIZE) {
     std::memset(&v, 0, sizeof v);
     v.kind = 4;
     v.width = 600;
@@ -57,7 +75,7 @@ struct Window {
     v.markheight = 16;
     v.srcdir = "/nonexistent/";
     v.rows = ring.data();
-    v.metrics = &metrics;
+    v.metrics = real ? real_faces() : &metrics;
     v.host = &host;
   }
   // Lays out one paragraph into an emptied ring; the rows laid out.
@@ -108,7 +126,13 @@ void BM_FetchAndLayout(benchmark::State& state) {
     state.SkipWithError("fixture text not opened");
     return;
   }
-  Window w;
+  const bool real = state.range(0) != 0;
+  if (real && !real_faces()) {
+    state.SkipWithError("the real faces need an X display with Xft ($DISPLAY)");
+    return;
+  }
+  state.SetLabel(real ? "real faces" : "fixed-width stand-in");
+  TextWindow w(real);
   std::string buf;
   for (auto _ : state) {
     long rows = 0;
@@ -122,7 +146,7 @@ void BM_FetchAndLayout(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * t.count);
   state.counters["paragraphs"] = static_cast<double>(t.count);
 }
-BENCHMARK(BM_FetchAndLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FetchAndLayout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutOnly(benchmark::State& state) {
   LongText& t = text();
@@ -135,7 +159,13 @@ void BM_LayoutOnly(benchmark::State& state) {
     char* s = xl_text_para(t.slot, p);
     texts.push_back(s ? s : "");
   }
-  Window w;
+  const bool real = state.range(0) != 0;
+  if (real && !real_faces()) {
+    state.SkipWithError("the real faces need an X display with Xft ($DISPLAY)");
+    return;
+  }
+  state.SetLabel(real ? "real faces" : "fixed-width stand-in");
+  TextWindow w(real);
   for (auto _ : state) {
     long rows = 0;
     for (long p = 0; p < t.count; p++) rows += w.layout(p, texts[p].c_str());
@@ -143,6 +173,6 @@ void BM_LayoutOnly(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * t.count);
 }
-BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutOnly)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Benchmark of the title-index window over a 100,000-title index written by
 // the fixture writer, under X: the time from creating the window to its
 // first painted page, and one Down-key step that scrolls the page by a row.
-// The reference in the same binary is the engine's plain fetch of the same
-// rows (the title texts of one page, of one new row). Without a display
-// ($DISPLAY empty) the window benchmarks skip with a message.
+// Beside them in the same binary, the engine's plain fetch of the same rows
+// (the title texts of one page, of one new row): the engine's share of the
+// step, not its floor. The window's steps end with their paint done by the
+// server, the fetch draws nothing, and no paint floor is measured here, so
+// their quotient is no ratio to a floor. Without a display ($DISPLAY empty)
+// the window benchmarks skip with a message.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Speed of the printer's encoder: a long paragraph with fields into a text
 // array (both the direct and the indexed form), a table row, and a picture
 // into hexadecimal image data. Relies on views/pstext.h and the fixture's
-// BMP writer.
+// BMP writer. These have no reference: absolute figures only, no floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

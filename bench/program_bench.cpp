@@ -1,19 +1,26 @@
 // Whole-program benchmarks: the built program (program/xtavorin) on the
 // display in $DISPLAY, in a sample installation written by tools/mksample
 // (scripts/sample.sh), timed from outside as a user waits, with its test
-// log (XT_TESTLOG) telling when a step is done:
-// - the start: from the start of the process to its frame shown with its
-//   menus, tool bar and status line (the "status" line of the log), against
-//   a bare Motif main window with a menu bar whose labels draw with Xft in
-//   the program's face (this program started again as that window) until
-//   its first exposure; the two alternate in one loop;
+// log (XT_TESTLOG) telling when a step is done. Run it with a window
+// manager, as users have one: keys go to the program's own top-level
+// window, never to the manager's frame around it.
+// - the start: from the start of the process to its frame painted for the
+//   first time (the log's "painted": the shell viewable, then nothing left
+//   to handle after a round trip), against a bare Motif main window with a
+//   menu bar whose labels draw with Xft in the program's face (the
+//   bare_window program, which finds its first paint the same way); the
+//   two alternate in one loop;
 // - opening the 3,000-paragraph law (row 22 of database 1's title index)
 //   with Return, from the key to the text window's first paint done (the
 //   caret report its window makes once it is up), the window closed again
 //   with Ctrl+F4 untimed; the first open of a fresh process and later ones
-//   are reported apart, beside the floor measured in the same loop: reading
-//   the text's store record, inflating its text stream, deciphering and
-//   splitting it (bench/open_floor.h).
+//   are reported apart, beside the floors measured in the same loop once
+//   the program and the server are idle: reading the text's store record,
+//   inflating its text stream, deciphering and splitting it
+//   (bench/open_floor.h), and its first screen drawn with bare Xft, warm
+//   (faces open, glyphs on the server) and fresh (in a child process on a
+//   connection of its own: faces opened and glyphs drawn for the first
+//   time);
 // - the search dialog (Ctrl+T): a text-word condition on "gondoskodik"
 //   narrows the title index; from the click on "Keresés a címmutatóban"
 //   to the command done ("done 1052" in the log, written once the server
@@ -24,29 +31,28 @@
 //   (Szöveg > Időállapotok összehasonlítása, yes, the oldest state taken
 //   with a double click in "Időgép"): from the double click to the command
 //   done and the comparison window's first paint (its caret report),
-//   against the engine's comparison of the same two states in this
-//   process, in the same loop, the two comparison texts compared.
+//   against the engine's part of the same step in this process, in the
+//   same loop: a copy of the law set to the oldest state and opened again
+//   (the command opens one every time), the comparison, the copy closed,
+//   the comparison text opened and its lines fetched; the two comparison
+//   texts compared.
 // The last two run the engine on a second copy of the sample, so that the
 // program and the reference never share a work file.
 // Each program's CPU time and page faults up to the step are read from
 // /proc. Waits poll the log every 0.2 ms; nothing sleeps a fixed time.
-// XT_BENCH_PREFIX, when set, is put before the program's command (say
-// "valgrind --tool=callgrind") to see where a step's time goes.
+// XT_BENCH_PREFIX, when set, is put before the program's command and the
+// bare window's (say "valgrind --tool=callgrind") to see where a step's
+// time goes.
 // Without a display every benchmark is skipped with a message.
 #include <benchmark/benchmark.h>
 
-#include <X11/Intrinsic.h>
-#include <X11/Shell.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <Xm/CascadeB.h>
-#include <Xm/MainW.h>
-#include <Xm/RowColumn.h>
-#include <Xm/Xm.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,6 +74,7 @@
 #include "bench/open_floor.h"
 #include "bench/paint_floor.h"
 #include "engine/xl_access.h"
+#include "engine/xl_markup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_start.h"
@@ -80,7 +87,6 @@
 #include "tests/support/poll_wait.h"
 #include "tests/support/popups.h"
 #include "tests/support/xserver.h"
-#include "toolkit/xmtext.h"
 
 namespace {
 
@@ -121,55 +127,6 @@ void proc_usage(pid_t pid, double* cpu_ms, double* faults) {
   double ns = 0;
   std::istringstream(read_file(base + "/schedstat")) >> ns;
   *cpu_ms = ns / 1e6;
-}
-
-#define XT_BENCH_STR2(x) #x
-#define XT_BENCH_STR(x) XT_BENCH_STR2(x)
-
-// The bare reference: a Motif main window with a menu bar, run when this
-// program is started with XT_BENCH_BARE naming a log file; it writes
-// "exposed" there at its first exposure and then runs until killed.
-void bare_exposed(Widget, XtPointer log, XEvent* ev, Boolean*) {
-  static bool done = false;
-  if (ev->type != Expose || done) return;
-  done = true;
-  FILE* f = fopen((const char*)log, "a");
-  if (f) {
-    fputs("exposed\n", f);
-    fclose(f);
-  }
-}
-
-__attribute__((constructor)) void bare_window() {
-  const char* log = getenv("XT_BENCH_BARE");
-  if (!log) return;
-  static char* log_copy = strdup(log);
-  int argc = 1;
-  char name[] = "bare";
-  char* argv[] = {name, nullptr};
-  XtAppContext app;
-  // Its labels draw with Xft in the program's face, as the program's do:
-  // fontconfig's start and the face's opening are work the same window needs.
-  static String fallback[] = {
-      (String) "*renderTable: xtwidget",
-      (String) "*xtwidget.fontType: FONT_IS_XFT",
-      (String) "*xtwidget.fontName: " TK_WIDGET_FAMILY,
-      (String) "*xtwidget.fontSize: " XT_BENCH_STR(TK_WIDGET_POINTS),
-      (String) "Xft.dpi: 96",
-      nullptr,
-  };
-  Widget top = XtVaAppInitialize(&app, "Bare", nullptr, 0, &argc, argv, fallback, XmNwidth, 800,
-                                 XmNheight, 600, NULL);
-  Widget main = XmCreateMainWindow(top, (char*)"main", nullptr, 0);
-  Widget bar = XmCreateMenuBar(main, (char*)"bar", nullptr, 0);
-  for (const char* label : {"File", "Edit", "Settings", "Titles", "Text", "Search", "Window",
-                            "Help"})
-    XtVaCreateManagedWidget(label, xmCascadeButtonWidgetClass, bar, NULL);
-  XtManageChild(bar);
-  XtManageChild(main);
-  XtAddEventHandler(main, ExposureMask, False, bare_exposed, log_copy);
-  XtRealizeWidget(top);
-  XtAppMainLoop(app);
 }
 
 struct Sample {
@@ -237,7 +194,7 @@ struct Run {
       }
       std::vector<std::string> words;
       // XT_BENCH_PREFIX puts a command before the program (a profiler).
-      const char* prefix = bare || !env.empty() ? nullptr : getenv("XT_BENCH_PREFIX");
+      const char* prefix = !env.empty() ? nullptr : getenv("XT_BENCH_PREFIX");
       std::istringstream split(prefix ? prefix : "");
       for (std::string w; split >> w;) words.push_back(w);
       words.insert(words.end(), args.begin(), args.end());
@@ -305,13 +262,6 @@ void BM_StartUp(benchmark::State& state) {
     return;
   }
   std::vector<double> prog, prog_cpu, prog_faults, bare, bare_cpu, bare_faults;
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) {
-    state.SkipWithError("cannot find this program");
-    return;
-  }
-  self[n] = 0;
   // Starts args (the reference when bare) and records its time, CPU time
   // and page faults until the log holds `done`; false when it never did.
   auto time_start = [&](const std::vector<std::string>& args, bool bare, const char* done,
@@ -329,12 +279,12 @@ void BM_StartUp(benchmark::State& state) {
     return true;
   };
   for (auto _ : state) {
-    if (!time_start({sample().dir + "/xtavorin", "/R"}, false, "status ", &prog, &prog_cpu,
+    if (!time_start({sample().dir + "/xtavorin", "/R"}, false, "painted", &prog, &prog_cpu,
                     &prog_faults)) {
-      state.SkipWithError("the program did not show its frame");
+      state.SkipWithError("the program did not paint its frame");
       return;
     }
-    if (!time_start({self}, true, "exposed", &bare, &bare_cpu, &bare_faults)) {
+    if (!time_start({XT_BARE_WINDOW}, true, "painted", &bare, &bare_cpu, &bare_faults)) {
       state.SkipWithError("the bare window did not show");
       return;
     }
@@ -344,6 +294,7 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["ratio"] = median(prog) / median(bare);
   state.counters["program_cpu_ms"] = median(prog_cpu);
   state.counters["bare_cpu_ms"] = median(bare_cpu);
+  state.counters["cpu_ratio"] = median(prog_cpu) / median(bare_cpu);
   state.counters["program_faults"] = median(prog_faults);
   state.counters["bare_faults"] = median(bare_faults);
 }
@@ -364,16 +315,27 @@ struct FloorLaw {
 
 const int kLongLawRow = 22;
 
-// The top-level window holding w (a child of the root).
+// The program's own top-level window holding w: its application shell (the
+// highest ancestor of class "XTavorin"), not the child of the root, which
+// under a window manager is the manager's frame around it and takes no
+// keys meant for the program.
 Window top_of(Display* d, Window w) {
+  Window shell = 0;
   for (;;) {
+    XClassHint hint = {};
+    if (XGetClassHint(d, w, &hint)) {
+      if (hint.res_class && strcmp(hint.res_class, "XTavorin") == 0) shell = w;
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
     Window root = 0, parent = 0, *kids = nullptr;
     unsigned n = 0;
-    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) return 0;
+    if (!XQueryTree(d, w, &root, &parent, &kids, &n)) break;
     if (kids) XFree(kids);
-    if (parent == root || !parent) return w;
+    if (parent == root || !parent) break;
     w = parent;
   }
+  return shell ? shell : w;
 }
 
 // Starts the program in p (with env, as Run::start) and moves the title
@@ -427,6 +389,8 @@ struct FirstScreen {
   std::vector<paintfloor::Op> ops;
   paintfloor::Count drawn;
   unsigned width = 0, height = 0;
+  std::string record_file;  // the recording, read again on a fresh connection
+  size_t from = 0;          // where the first paint's lines start in it
   std::string why;
   bool ok = false;
   explicit FirstScreen(Display* d) : faces(d) {
@@ -442,8 +406,9 @@ struct FirstScreen {
     unsigned long list = 0;
     long paras = 0;
     if (!to_long_law(r, d, env, &handle, &list, &why)) return;
-    size_t from = read_file(file).size();
+    from = read_file(file).size();
     if (open_selected(r, d, handle, list, &paras, &why) < 0) return;
+    record_file = file;
     std::vector<paintfloor::Op> all;
     if (!paintfloor::parse(&faces, read_file(file), from, &all)) {
       why = "the recorded paint did not read (a face did not open?)";
@@ -467,6 +432,104 @@ double cpu_now_ms() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
+}
+
+// The floor of a first open: what a process that has drawn none of this
+// text yet must do, measured in a process of its own (this program started
+// again with XT_BENCH_FRESH_FLOOR naming a request file; a fork would leave
+// this process's pages to be copied on its next writes) on a connection of
+// its own: the text read (as the warm floor), the recorded faces opened and
+// the first screen drawn, every glyph new to the server. The request holds
+// the store's pointer and data files, the text's index, the recording's
+// file, where its first paint starts, the area's size and what it drew;
+// the answer, on standard output, the wall and CPU milliseconds and those
+// of the faces' opening, or "fail".
+void fresh_floor_run(const char* request) {
+  std::istringstream in(read_file(request));
+  std::string pointer_file, data_file, record_file;
+  unsigned index = 0, width = 0, height = 0;
+  size_t from = 0;
+  long glyphs = 0, cells = 0;
+  std::getline(in, pointer_file);
+  std::getline(in, data_file);
+  std::getline(in, record_file);
+  in >> index >> from >> width >> height >> glyphs >> cells;
+  std::string record = read_file(record_file);
+  Display* d = in ? XOpenDisplay(nullptr) : nullptr;
+  if (!d) {
+    puts("fail");
+    return;
+  }
+  bool done = false;
+  {
+    paintfloor::Faces faces(d);
+    double c0 = cpu_now_ms();
+    auto t0 = Clock::now();
+    long lines = openfloor::open_text(pointer_file, data_file, index);
+    double text_ms = ms_since(t0), text_cpu = cpu_now_ms() - c0;
+    // The faces the recording names, opened as the first paint opens them.
+    double c1 = cpu_now_ms();
+    auto t1 = Clock::now();
+    bool opened = true;
+    for (size_t at = 0, nl; at < record.size(); at = nl + 1) {
+      nl = record.find('\n', at);
+      if (nl == std::string::npos) break;
+      if (record[at] != 'F') continue;
+      size_t sp = record.find(' ', at + 2);
+      if (sp == std::string::npos || sp > nl || !faces.get(record.substr(sp + 1, nl - sp - 1)))
+        opened = false;
+    }
+    double open_ms = ms_since(t1), open_cpu = cpu_now_ms() - c1;
+    std::vector<paintfloor::Op> all;
+    if (opened && lines > 0 && paintfloor::parse(&faces, record, from, &all)) {
+      std::vector<paintfloor::Op> ops = paintfloor::text_area(all);
+      paintfloor::PlainWindow plain(d, 0, 0, (int)width, (int)height);
+      double c2 = cpu_now_ms();
+      auto t2 = Clock::now();
+      paintfloor::Count drew = plain.paint(ops);
+      double paint_ms = ms_since(t2), paint_cpu = cpu_now_ms() - c2;
+      if (drew.glyphs == glyphs && drew.cells == cells) {
+        printf("%.6f %.6f %.6f\n", text_ms + open_ms + paint_ms, text_cpu + open_cpu + paint_cpu,
+               open_ms);
+        done = true;
+      }
+    }
+  }
+  if (!done) puts("fail");
+  XCloseDisplay(d);
+}
+
+__attribute__((constructor)) void fresh_floor_process() {
+  const char* request = getenv("XT_BENCH_FRESH_FLOOR");
+  if (!request) return;
+  fresh_floor_run(request);
+  fflush(stdout);
+  _exit(0);
+}
+
+// Runs the fresh floor in a process of its own; false when it failed.
+bool fresh_floor(const FirstScreen& screen, const xtfix::ExpectedDatabase& db, double* ms,
+                 double* cpu, double* faces_ms) {
+  std::string request = sample().dir + "/fresh.req";
+  {
+    std::ofstream out(request);
+    out << db.pointer_file << "\n"
+        << db.data_file << "\n"
+        << screen.record_file << "\n"
+        << db.documents[0].store_index << " " << screen.from << " " << screen.width << " "
+        << screen.height << " " << screen.drawn.glyphs << " " << screen.drawn.cells << "\n";
+  }
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return false;
+  self[n] = 0;
+  std::string cmd = "XT_BENCH_FRESH_FLOOR='" + request + "' '" + self + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return false;
+  char line[256] = "";
+  bool ok = fgets(line, sizeof line, p) && sscanf(line, "%lf %lf %lf", ms, cpu, faces_ms) == 3;
+  pclose(p);
+  return ok;
 }
 
 void BM_OpenLongLaw(benchmark::State& state) {
@@ -503,6 +566,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
   const xtfix::ExpectedDatabase& db = law.inst->db(0);
   Window frame = top_of(d, (Window)list);
   std::vector<double> opens, cpu, faults, text_floors, paint_floors, floors, floor_cpu;
+  std::vector<double> fresh, fresh_cpu, fresh_faces;
   double first = -1, first_cpu = 0, first_faults = 0;
   long paras = 0;
   for (auto _ : state) {
@@ -535,6 +599,14 @@ void BM_OpenLongLaw(benchmark::State& state) {
       state.SkipWithError("the text window did not close");
       break;
     }
+    // The floor is timed on an idle server: the program's repaint of what
+    // the closed window uncovered done first.
+    if (!xttest::poll_until([&] { return p.quiet(); }, "the program quiet after the close")) {
+      state.ResumeTiming();
+      state.SkipWithError("the program did not settle after the close");
+      break;
+    }
+    XSync(d, False);
     double c0 = cpu_now_ms();
     auto f0 = Clock::now();
     long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
@@ -553,6 +625,15 @@ void BM_OpenLongLaw(benchmark::State& state) {
       paint_ms = ms_since(f1);
       floor_cpu.push_back(text_cpu + cpu_now_ms() - c1);
     }
+    double fresh_ms = 0, fresh_c = 0, faces_ms = 0;
+    if (!fresh_floor(screen, db, &fresh_ms, &fresh_c, &faces_ms)) {
+      state.ResumeTiming();
+      state.SkipWithError("the fresh floor did not read the text or draw its first screen");
+      break;
+    }
+    fresh.push_back(fresh_ms);
+    fresh_cpu.push_back(fresh_c);
+    fresh_faces.push_back(faces_ms);
     if (!xttest::poll_until([&] { return p.quiet(); }, "the program quiet after the paint floor")) {
       state.ResumeTiming();
       state.SkipWithError("the program did not settle after the paint floor");
@@ -581,6 +662,12 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["floor_cpu_ms"] = median(floor_cpu);
   state.counters["later_per_floor"] = median(opens) / median(floors);
   state.counters["later_cpu_per_floor_cpu"] = median(cpu) / median(floor_cpu);
+  state.counters["fresh_floor_ms"] = median(fresh);
+  state.counters["fresh_floor_cpu_ms"] = median(fresh_cpu);
+  state.counters["fresh_faces_ms"] = median(fresh_faces);
+  if (median(fresh) > 0) state.counters["first_per_fresh_floor"] = first / median(fresh);
+  if (median(fresh_cpu) > 0)
+    state.counters["first_cpu_per_fresh_floor_cpu"] = first_cpu / median(fresh_cpu);
   state.counters["screen_glyphs"] = (double)screen.drawn.glyphs;
   state.counters["screen_lines"] = (double)screen.drawn.lines;
 }
@@ -915,13 +1002,12 @@ std::string newest_comparison(const std::string& dir) {
   return best;
 }
 
-// The two time states of the reference sample's first law, open in this
-// process as the comparison command leaves them: the current state and a
-// copy set to the oldest state.
+// The reference sample's first law, open in this process as the command
+// finds it (the current state); each comparison opens a copy of it as the
+// command does.
 struct ReferenceStates {
-  int list = -1, newer = -1, older = -1;
-  long count = 0;
-  std::string why;
+  int list = -1, newer = -1;
+  std::string name, why;
   bool ok = false;
   ReferenceStates() {
     if (!reference_engine().ok) {
@@ -934,29 +1020,43 @@ struct ReferenceStates {
       why = "the engine did not open the first law";
       return;
     }
-    std::string name = xl_text_textname(newer);
-    older = xl_text_openreference(newer, name.c_str());
-    idostru t;
-    if (older < 0 || xl_time_open(older) < 2 || xl_time_data(0, &t) != 0) {
-      xl_time_close();
-      why = "the first law has no two time states";
-      return;
-    }
-    xl_time_close();
-    if (xl_text_setdate(older, t.from, t.to, 0) != 0 || xl_text_reopen(older) != 0) {
-      why = "the older state did not open";
-      return;
-    }
-    count = xl_text_paracount(newer);
+    name = xl_text_textname(newer);
     ok = true;
   }
-  // The engine's comparison as the command makes it; its text, or "".
-  std::string compare() {
-    char file[4096] = "";
-    if (xl_text_compare(older, newer, file, 0, count, 1, 1) != 0) return "";
-    std::string text = read_file(file);
-    unlink(file);
-    return text;
+  // Opens the copy and finds its oldest time state, the work the command
+  // does before the double click (not timed); the copy's slot, or -1.
+  int open_copy(idostru* oldest) {
+    int older = xl_text_openreference(newer, name.c_str());
+    if (older < 0) return -1;
+    bool two = xl_time_open(older) >= 2 && xl_time_data(0, oldest) == 0;
+    xl_time_close();
+    if (!two) {
+      xl_text_close(older);
+      return -1;
+    }
+    return older;
+  }
+  // The engine's part of the timed step, as the command and its window do
+  // it: the copy set to the oldest state and opened again, the comparison,
+  // the copy closed, the comparison text opened and every one of its lines
+  // fetched (the window shows them all). The comparison text's slot (to
+  // close untimed) with its file in *file; -1 when a step failed.
+  int compare(int older, const idostru& oldest, std::string* file) {
+    long count = xl_text_paracount(newer);
+    if (xl_text_setdate(older, oldest.from, oldest.to, 0) != 0 || xl_text_reopen(older) != 0) {
+      xl_text_close(older);
+      return -1;
+    }
+    char out[4096] = "";
+    int r = xl_text_compare(older, newer, out, 0, count, 1, 1);
+    xl_text_close(older);
+    if (r != 0) return -1;
+    *file = out;
+    int c = xl_text_openfile(newer, out, 1, "bench");
+    if (c < 0) return -1;
+    long lines = xl_text_paracount(c);
+    for (long p = 0; p < lines; p++) benchmark::DoNotOptimize(xl_text_para(c, p));
+    return c;
   }
 };
 
@@ -1058,8 +1158,19 @@ void BM_CompareCommand(benchmark::State& state) {
       pause_fail("no comparison window");
       break;
     }
+    idostru oldest;
+    int older = ref.open_copy(&oldest);
+    if (older < 0) {
+      pause_fail("the reference's copy did not open with two time states");
+      break;
+    }
+    std::string file;
+    int shown = -1;
     double r_ms, r_cpu;
-    long want = timed_reference([&] { return comparison_lines(ref.compare()); }, &r_ms, &r_cpu);
+    timed_reference([&] { return shown = ref.compare(older, oldest, &file); }, &r_ms, &r_cpu);
+    long want = shown < 0 ? -1 : comparison_lines(read_file(file));
+    if (shown >= 0) xl_text_close(shown);
+    if (!file.empty()) unlink(file.c_str());
     if (want <= 0 || got != want) {
       std::string why = "the program's comparison has " + std::to_string(got) +
                         " lines, the engine's " + std::to_string(want);

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -170,6 +171,25 @@ TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {
     problem = check_screenshot(w, a.width, a.height, m[0].y, m[0].h, sy, shh);
   }
   EXPECT_EQ(problem, "");
+}
+
+// The log's "painted" marks the end of the start as a user waits for it:
+// it follows the frame's state, once, and by then the frame is shown.
+TEST_F(GuiStart, PaintedLineFollowsTheFrameShown) {
+  start({"/S"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << output();
+  ASSERT_TRUE(poll_until([&] { return log_has("painted"); }, "the painted line")) << output();
+  EXPECT_TRUE(shown(w)) << "the frame is viewable once painted";
+  std::vector<std::string> l = log();
+  size_t status = l.size(), painted = l.size();
+  for (size_t i = 0; i < l.size(); i++) {
+    if (l[i].compare(0, 7, "status ") == 0 && status == l.size()) status = i;
+    if (l[i] == "painted" && painted == l.size()) painted = i;
+  }
+  ASSERT_LT(status, l.size());
+  EXPECT_LT(status, painted) << "the frame's state comes first";
+  EXPECT_EQ(std::count(l.begin(), l.end(), std::string("painted")), 1) << "written once";
 }
 
 TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
