@@ -1,10 +1,12 @@
 // Dialogs: the tip of the day, the start message of the function registry,
 // the narrowing notices after a saved topic was loaded, the sample-document
-// notice of the centre list and the EU source note of a law text. Each
-// notice's show-again choice goes to its option (saved with the settings);
-// the start message's goes to the function registry file. Relies on the
-// search side's tip list, the engine's openers, the engine windows, the
-// function registry, the options and the dialog controls.
+// notice of the centre list, the EU source note of a law text, and notices
+// of the same form that no command opens (the questionnaires among them).
+// Each notice's show-again choice goes to its option (saved with the
+// settings); the start message's goes to the function registry file.
+// Relies on the search side's tip list, the engine's openers, the engine
+// windows, the function registry, the options, the external-program
+// launchers and the dialog controls.
 #ifndef XT_DIALOGS_NOTICEDLG_H
 #define XT_DIALOGS_NOTICEDLG_H
 

@@ -976,13 +976,15 @@ int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile,
   if (records.size() < head || (records.size() - head) % size != 0) return -11;
   const size_t count = (records.size() - head) / size;
 
+  // The blocks follow the header line: a title text without one is not one.
   size_t nl = title.find('\n');
-  std::string header = nl == std::string::npos ? title : title.substr(0, nl + 1);
+  if (nl == std::string::npos) return -11;
+  std::string header = title.substr(0, nl + 1);
   // Expanded blocks by offset and packed length: each record is read by its
   // own fields, as the engine reads it.
   std::map<std::pair<long, unsigned>, std::vector<std::string>> blocks;
   std::vector<size_t> mine;                          // records of the title file
-  std::vector<std::string> lines;                    // their lines, in record order
+  std::vector<const std::string*> lines;             // their lines, in record order
   try {
     for (size_t i = 0; i < count; i++) {
       xlststru r;
@@ -1005,15 +1007,12 @@ int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile,
       }
       size_t at = (size_t)(r.lineno % kTitleBlockLines);
       if (at >= it->second.size()) return -11;
-      std::string line = it->second[at];
-      if (line.empty() || line.back() != '\n') line += "\r\n";
       mine.push_back(i);
-      lines.push_back(std::move(line));
+      lines.push_back(&it->second[at]);  // map nodes stay where they are
     }
   } catch (const std::bad_alloc&) {
     return -17;
   }
-  blocks.clear();
 
   IO_ATOMIC a;
   if (io_atomic_begin(&a, newtitle) != 0) return -23;
@@ -1021,7 +1020,10 @@ int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile,
   int rc = io_fwrite(header.data(), 1, (unsigned)header.size(), a.f) == header.size() ? 0 : -23;
   for (size_t b = 0; rc == 0 && b < lines.size(); b += kTitleBlockLines) {
     std::string text;
-    for (size_t k = b; k < lines.size() && k < b + kTitleBlockLines; k++) text += lines[k];
+    for (size_t k = b; k < lines.size() && k < b + kTitleBlockLines; k++) {
+      text += *lines[k];
+      if (text.back() != '\n') text += "\r\n";  // the last line of a block may lack one
+    }
     long at = io_ftell(a.f), packed = 0;
     if (at < 0 || at > 0x7FFFFFFFL || !pack_block(text, a.f, &packed)) {
       rc = -23;
@@ -1041,9 +1043,11 @@ int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile,
     return rc;
   }
   if (io_atomic_commit(&a) != 0) return -23;
-  return io_atomic_write_quiet(newrecords, records.data(), (unsigned long)records.size()) == 0
-             ? 0
-             : -23;
+  if (io_atomic_write_quiet(newrecords, records.data(), (unsigned long)records.size()) != 0) {
+    io_remove(newtitle);  // a title text without its records is no pair
+    return -23;
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -163,10 +163,11 @@ int xl_makedbase_txtbk_createptr13(const char* ptrfile, long n);
 // offset and packed length, the others as they were. Lines keep their
 // bytes; a line without a line end gets CR LF. Both outputs are replaced
 // atomically and must not be the inputs; the compressor must be started.
-// 0, or -11 (a record file that is not a 6-byte head and whole records, a
-// record whose block or line the title text does not hold, a block of 16
-// lines that packs to more than its records' 16-bit length can hold), -17,
-// -21 (an input cannot be opened), -22, -23.
+// 0, or -11 (a title text without a header line, a record file that is not
+// a 6-byte head and whole records, a record whose block or line the title
+// text does not hold, a block of 16 lines that packs to more than its
+// records' 16-bit length can hold), -17, -21 (an input cannot be opened),
+// -22, -23.
 int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile, int fileno,
                                   const char* newtitle, const char* newrecords);
 

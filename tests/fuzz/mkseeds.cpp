@@ -287,6 +287,10 @@ void title_files(const Install& in) {
     for (int windowed : {0, 1})
       seed("titles_fuzz", "type" + std::to_string(kTypes[i]) + "-" + std::to_string(windowed),
            byte(i) + u16(text.size()) + byte(windowed) + text + rec);
+    // The 20-byte records with their title text, for the rewrite in record order.
+    if (kTypes[i] >= 135)
+      seed("localdb_reorder_fuzz", "type" + std::to_string(kTypes[i]),
+           byte(0) + u16(text.size()) + text + rec);
   }
 }
 

@@ -422,9 +422,39 @@ TEST_F(LocaldbTitles20, RecordsOfTheOtherTitleFileStay) {
   EXPECT_EQ(i32(rec(&r, kDocs20 - 1) + 1), kDocs20 - 2);
 }
 
+// A block whose last line has no line end (the format does not ask for
+// one): moved before another line, it gets CR LF rather than running into
+// the next line.
+TEST_F(LocaldbTitles20, LastLineWithoutLineEndStaysALine) {
+  const std::string header = "0 0 135 0 fff2 fff2 0 1 #2\r\n";
+  const std::string block = xtfix::deflate_raw("első sor\r\nutolsó sor", 9);
+  ASSERT_FALSE(block.empty());
+  std::string r = std::string("\x02\0\0\0\0\0", 6);
+  for (long line : {1L, 0L}) {
+    std::string one(20, '\0');
+    unsigned char* p = reinterpret_cast<unsigned char*>(&one[0]);
+    p[0] = 1;
+    p[1] = static_cast<unsigned char>(line);
+    p[5] = static_cast<unsigned char>(header.size());
+    p[9] = static_cast<unsigned char>(block.size());
+    r += one;
+  }
+  ASSERT_TRUE(xttest::write_file(title, header + block));
+  ASSERT_TRUE(xttest::write_file(records, r));
+  std::string new_title = work + "uj.mn1", new_records = work + "uj.lq1";
+  ASSERT_EQ(xl_makedbase_cimmut_reorder20(title.c_str(), records.c_str(), 1, new_title.c_str(),
+                                          new_records.c_str()),
+            0);
+  std::string t = xttest::file_text(new_title), out;
+  ASSERT_EQ(t.substr(0, header.size()), header);
+  ASSERT_TRUE(xttest::inflate_raw(t.substr(header.size()), 15, &out));
+  EXPECT_EQ(out, "utolsó sor\r\nelső sor\r\n");
+}
+
 // Inputs the rewrite refuses; nothing is written for them.
 TEST_F(LocaldbTitles20, BadInputsAreRefusedAndNothingIsWritten) {
   const std::string good = xttest::file_text(records);
+  ASSERT_TRUE(xttest::write_file(work + "fej.mn1", "0 0 135 0 fff2 fff2 0 1 #37"));
   struct Case {
     const char* what;
     std::function<void(std::string*)> damage;  // of the record file image
@@ -439,6 +469,7 @@ TEST_F(LocaldbTitles20, BadInputsAreRefusedAndNothingIsWritten) {
       {"a record cut short", [](std::string* r) { r->resize(r->size() - 3); }, nullptr, -11},
       {"no head", [](std::string* r) { r->resize(4); }, nullptr, -11},
       {"no title file", [](std::string*) {}, "nincs.mn1", -21},
+      {"no header line", [](std::string*) {}, "fej.mn1", -11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
