@@ -33,7 +33,7 @@ const long kTwoTable = 13824;   // 2,304 entries of 6 bytes
 const long kFourEntry = 12;
 const long kFourBatch = 2730;   // entries per read of the four-letter table
 const int kMaxWords = 7;
-const int kWordMax = 255;       // longest dictionary word taken
+const int kWordMax = 255;       // longest query word, and a word handed out whole
 
 // ---- block cache ----
 struct CacheSlot {
@@ -483,7 +483,7 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
       d.begmem = k.beg;
       return true;
     }
-  if (d.begsize == kTwoTable && dixsize == 0) return true;  // an index without words
+  if (d.begsize == kTwoTable) return true;  // no four-letter entry: an empty dictionary
   if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
     return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
   long entries = (d.begsize - kTwoTable) / kFourEntry;
@@ -548,7 +548,7 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
       unsigned char c = 1;
       long len = 0;
       while (at + len < dixsize && lumindex3_cd_read(&c, 1, d.dix) == 1 && c != 0) len++;
-      if (c != 0 || len > kWordMax || at + len + 1 + 8 > dixsize)
+      if (c != 0 || at + len + 1 + 8 > dixsize)
         return xl_damaged(dixpath, "a szótár utolsó bejegyzése csonka") == 0;
       unsigned char tail[8];
       if (lumindex3_cd_read(tail, 8, d.dix) != 8) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
@@ -563,18 +563,16 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   return true;
 }
 
-// Reads the next ".dix" record. 1, 0 at the end of the dictionary, -4 for a
-// word longer than the index allows.
-int read_dixrec(int slot, char* word, uint32_t* off, uint32_t* size) {
-  int n = 0;
+// Reads the next ".dix" record, its word whole however long (the format
+// sets no bound). 1, or 0 at the end of the dictionary.
+int read_dixrec(int slot, std::string* word, uint32_t* off, uint32_t* size) {
+  word->clear();
   for (;;) {
     unsigned char c;
     if (lumindex3_cd_read(&c, 1, slot) != 1) return 0;
     if (c == 0) break;
-    if (n >= kWordMax) return -4;
-    word[n++] = (char)c;
+    word->push_back((char)c);
   }
-  word[n] = 0;
   unsigned char tail[8];
   if (lumindex3_cd_read(tail, 8, slot) != 8) return 0;
   *off = xl_le32(tail);
@@ -588,6 +586,8 @@ void strip_blanks(char* s) {
     if (*p != ' ') *o++ = *p;
   *o = 0;
 }
+
+void strip_blanks(std::string* s) { s->erase(std::remove(s->begin(), s->end(), ' '), s->end()); }
 
 // A query's memory budget: what its spools and inflated blocks may still
 // take before they turn to temporary objects.
@@ -699,13 +699,13 @@ long search_word(const Dic& d, const char* qword, int keyword, Spool<Entry>& ent
   if (lumindex3_cd_seek(d.dix, (long)off) != 0) return -4;
   long total = 0;
   bool any = false;
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t boff, bsize;
   int r;
-  while ((r = read_dixrec(d.dix, word, &boff, &bsize)) == 1) {
-    if (keyword) strip_blanks(word);
-    if (len4 > 0 && cmp_letters((const unsigned char*)word, (const unsigned char*)qword, len4) != 0) break;
-    if (lumindex3_x_reg(qword, word)) {
+  while ((r = read_dixrec(d.dix, &word, &boff, &bsize)) == 1) {
+    if (keyword) strip_blanks(&word);
+    if (len4 > 0 && cmp_letters((const unsigned char*)word.c_str(), (const unsigned char*)qword, len4) != 0) break;
+    if (lumindex3_x_reg(qword, word.c_str())) {
       if (entries.put(Entry{boff, bsize}) != 0) return -7;
       total += (long)(bsize & 0x7FFFFFFFu);
       any = true;
@@ -1291,11 +1291,11 @@ int lumindex3_Best_Read_Dic(long n, char* out) {
   unsigned char b[4];
   if (lumindex3_cd_seek(g_dic.bex, 4 * (n / 16)) != 0 || lumindex3_cd_read(b, 4, g_dic.bex) != 4) return -1;
   if (lumindex3_cd_seek(g_dic.dix, (long)xl_le32(b)) != 0) return -1;
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t off, size;
   for (long k = 0; k <= n % 16; k++)
-    if (read_dixrec(g_dic.dix, word, &off, &size) != 1) return -1;
-  strcpy(out, word);
+    if (read_dixrec(g_dic.dix, &word, &off, &size) != 1) return -1;
+  hl_strncpy(out, word.c_str(), kWordMax);   // the caller's room: 256 bytes
   return 0;
 }
 
@@ -1312,11 +1312,11 @@ long lumindex3_Best_Go_Dic(const char* text, long least) {
   long number = (long)wordno, candidate = (long)wordno;
   int best = -1;
   size_t tlen = strlen(t);
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t boff, bsize;
   for (;; number++) {
-    if (read_dixrec(g_dic.dix, word, &boff, &bsize) != 1) break;
-    if (strncmp(word, t, tlen) == 0) {
+    if (read_dixrec(g_dic.dix, &word, &boff, &bsize) != 1) break;
+    if (strncmp(word.c_str(), t, tlen) == 0) {
       candidate = number;
       break;
     }
