@@ -225,18 +225,15 @@ bool read_dates(int i) {
     bool zeroed = line[0] == 0;
     char* hash = strchr(line, '#');
     if (hash) *hash = 0;
-    // The first line is the date the data stands at, so it holds at least
-    // its year: a zeroed line, or one without a digit (garbled), is
-    // reported and shown as no date; so is a first line without any text
-    // (a comment alone says so on purpose). The low bytes are characters
-    // of the code page and stay.
-    bool digit = false, text = false;
-    for (const char* p = line; *p; p++) {
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c >= '0' && c <= '9') digit = true;
-      if (c > ' ') text = true;
-    }
-    if (zeroed || (text && !digit)) {
+    // The first line, cut at "#", is the date text whatever it says (a
+    // season or a name is as good as a date). Only a zeroed line, which
+    // holds no text at all, is reported and shown as no date; so is a first
+    // line that is blank (a comment alone says so on purpose). The low
+    // bytes are characters of the code page and stay.
+    bool text = false;
+    for (const char* p = line; *p; p++)
+      if (static_cast<unsigned char>(*p) > ' ') text = true;
+    if (zeroed) {
       xl_damaged(path, "a dátuma olvashatatlan");
       xl_dbase_setdate(i, g_empty);
     } else if (!text && !hash) {

@@ -141,9 +141,10 @@ struct TitleScan {
   }
 };
 
-// Words of one areas-of-law line: 1, 0 for a comment line, -1 malformed.
+// Words of one areas-of-law line: 1, 0 for a line the list skips (a "#"
+// comment, an empty line), -1 malformed.
 int area_words(const char* line, char* ext, char* kind) {
-  if (line[0] == '#') return 0;
+  if (line[0] == '#' || line[0] == '\r' || line[0] == '\n') return 0;
   int a, b;
   int got;
   if (sscanf(line, " %d.%d ", &a, &b) == 2)
@@ -151,13 +152,6 @@ int area_words(const char* line, char* ext, char* kind) {
   else
     got = sscanf(line, "%20s %20s", ext, kind);
   return got == 2 ? 1 : -1;
-}
-
-// Whether a word is printable ASCII throughout.
-bool plain_word(const char* w) {
-  for (; *w; w++)
-    if ((unsigned char)*w <= ' ' || (unsigned char)*w >= 0x7F) return false;
-  return true;
 }
 
 }  // namespace
@@ -216,9 +210,9 @@ int xl_kibo_row(int dbase, const char* ext, int kind) {
     lineno++;
     int r = area_words(line, w1, w2);
     if (r == 0) continue;
-    // An issuer extension is the extension of document file names: plain
-    // ASCII. Anything else is a damaged file, not an issuer that is absent.
-    if (r < 0 || !plain_word(w1)) {
+    // A line without its extension and kind word does not parse: a damaged
+    // file, not an issuer that is absent.
+    if (r < 0) {
       char what[64];
       snprintf(what, sizeof what, "a(z) %d. sora hibás", lineno);
       xl_damaged(path, what);

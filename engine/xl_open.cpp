@@ -758,12 +758,40 @@ bool zero_file(const char* path, long bytes) {
   return ok;
 }
 
+// Whether the span a title record names is one whole title line of the
+// title file: it starts after the header line at the start of a line, and
+// its last byte, the line feed, is inside the file. (A record locates its
+// line directly, line feed included; the header line is no title line.)
+bool whole_line(IO_FILE* t, long textsize, long headline, long offset, long length) {
+  if (offset < headline || offset < 1 || length < 0 || offset + length >= textsize) return false;
+  unsigned char before = 0, last = 0;
+  return io_fseek(t, offset - 1, SEEK_SET) == 0 && io_fread(&before, 1, 1, t) == 1 && before == '\n' &&
+         io_fseek(t, offset + length, SEEK_SET) == 0 && io_fread(&last, 1, 1, t) == 1 && last == '\n';
+}
+
+// Whether the title file holds a title line after its header: a line that
+// is neither blank nor a comment (";" or "#" first).
+bool has_title_lines(IO_FILE* t) {
+  char line[256];
+  if (io_fseek(t, 0, SEEK_SET) != 0 || !io_fgets(line, sizeof line, t)) return false;
+  bool start = true;   // a read that ends a long line's piece starts no line
+  while (io_fgets(line, sizeof line, t)) {
+    bool title = start && line[0] != ';' && line[0] != '#';
+    if (title)
+      for (const char* p = line; *p && title; p++)
+        if ((unsigned char)*p > ' ') return true;
+    start = strchr(line, '\n') != nullptr;
+  }
+  return false;
+}
+
 // The title records of a database with one record per title line (types 43
-// to 73) must cover the title file line for line: a whole number of
-// records, as many as the record file's header counts, the first starting
-// after the title file's header line and the last ending where the title
-// file ends. A record or title file cut short is reported and the titles
-// still whole are shown; records that do not fit the title file (zeroed,
+// to 73) locate their lines in the title file: a whole number of records,
+// as many as the record file's header counts, each naming one whole line
+// after the header line. A writer skips comment lines (";" or "#"), so the
+// records need not cover every line; the first and the last record are held
+// to whole lines. A record or title file cut short is reported and the
+// titles still whole are shown; records that do not locate lines (zeroed,
 // garbled) are reported and the title index is not opened, rather than
 // shown with blank or wrong titles. The record file is named as the
 // installation's, not as a work copy.
@@ -791,30 +819,39 @@ bool records_fit(int dbase, const char* recs, const char* text, const char* show
   IO_FILE* t = io_fopen(text, "rb", 0);
   if (!t) return true;
   if (!io_fgets(line, sizeof line, t)) line[0] = 0;
-  io_fclose(t);
-  if (!read) return xl_damaged(shown, "a rekordfájl nem olvasható") == 0;
+  if (!read) {
+    io_fclose(t);
+    return xl_damaged(shown, "a rekordfájl nem olvasható") == 0;
+  }
   long headline = (long)strlen(line);
   unsigned long counted = xl_le32(header);
   if ((unsigned long)count < counted) {
+    io_fclose(t);
     xl_damaged(shown, "a rekordfájl csonka");
     return true;
   }
-  if ((unsigned long)count > counted)
+  if ((unsigned long)count > counted) {
+    io_fclose(t);
     return xl_damaged(shown, "a rekordok száma nem egyezik a fejlécben megadottal") == 0;
+  }
   if (count == 0) {
-    if (textsize > headline) xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok");
+    if (has_title_lines(t)) xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok");
+    io_fclose(t);
     return true;
   }
   xlststru a, b;
   xl_xlst_decode(first, type, 0, &a);
   xl_xlst_decode(last, type, count - 1, &b);
+  bool first_whole = whole_line(t, textsize, headline, a.offset, (long)a.length);
   long end = b.offset + (long)b.length + 1;
-  if (a.offset == headline && end > textsize) {
+  bool last_whole = first_whole && end <= textsize && whole_line(t, textsize, headline, b.offset, (long)b.length);
+  io_fclose(t);
+  if (first_whole && end > textsize) {
     // The title file lost its end: the lines it still holds are shown.
     xl_damaged(text, "a címfájl csonka");
     return true;
   }
-  if (a.offset != headline || end != textsize)
+  if (!first_whole || !last_whole)
     return xl_damaged(shown, "a rekordok nem illeszkednek a címfájl soraihoz") == 0;
   return true;
 }

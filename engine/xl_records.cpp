@@ -443,13 +443,16 @@ int xl_get_cimmut_para(long offset, unsigned length, int fileno, long lineno, in
   if (length > XL_CIMLINEMAX) return cimline_fail();
   if (length > 0 && read_at(text, offset, para_puff, length) != 0) return cimline_fail();
   // The record's length ends just before the line feed: the last byte read
-  // is the carriage return of the line end.
+  // is the carriage return of a CR LF line end. A line that ends in a bare
+  // line feed keeps its last character.
   if (length == 0) {
     para_puff[0] = 0;
     return 0;
   }
-  para_puff[length - 1] = 0;
-  if (length >= 2 && para_puff[length - 2] == '\r') para_puff[length - 2] = 0;
+  unsigned end = length;
+  para_puff[end] = 0;
+  if (para_puff[end - 1] == '\n') para_puff[--end] = 0;
+  if (end > 0 && para_puff[end - 1] == '\r') para_puff[--end] = 0;
   return 0;
 }
 

@@ -97,6 +97,11 @@ void too_long(int kind, const char* param) {
   online_message("Figyelem!", text);
 }
 
+// The request line of online_request_line; with param_as_is the PARAMS
+// value goes as it stands, not encoded.
+int request_line(char* out, const char* path, const char* command, const char* medium,
+                 const char* dbase, const char* param, bool param_as_is);
+
 OnlineStruct blank(int command, int handle) {
   OnlineStruct r;
   memset(&r, 0, sizeof r);
@@ -131,7 +136,9 @@ int account_request(int handle, const char* path, const char* param, char* reply
   OnlineStruct r = blank(command, handle);
   r.kind = kind;
   const char* what = kind == ONLINE_KIND_PSWCHG ? "PSWCHG" : "GETBIL";
-  if (online_request_line(r.request, path, what, "XXXX", "", param) != 0) {
+  // The password-change service reads its PARAMS as the two characters
+  // "%s" as they stand: the one value not encoded.
+  if (request_line(r.request, path, what, "XXXX", "", param, kind == ONLINE_KIND_PSWCHG) != 0) {
     too_long(ONLINE_KIND_SZAMLA, param);
     return -1;
   }
@@ -144,9 +151,17 @@ int account_request(int handle, const char* path, const char* param, char* reply
 
 int online_request_line(char* out, const char* path, const char* command, const char* medium,
                         const char* dbase, const char* param) {
+  return request_line(out, path, command, medium, dbase, param, false);
+}
+
+namespace {
+
+int request_line(char* out, const char* path, const char* command, const char* medium,
+                 const char* dbase, const char* param, bool param_as_is) {
   std::string line = std::string("GET ") + path + "?COMMAND=" + query_value(command) +
                      "&CD=" + query_value(medium) + "&DB=" + query_value(dbase) +
-                     "&PARAMS=" + query_value(param) + "&PRG=" + query_value(EngineGetPlatform());
+                     "&PARAMS=" + (param_as_is ? std::string(param ? param : "") : query_value(param)) +
+                     "&PRG=" + query_value(EngineGetPlatform());
   if (FuncReg.dvd) line += "&DVD=YES";
   line += " HTTP/1.0";
   // Never cut: a cut line asks for something else, or loses its protocol.
@@ -157,6 +172,8 @@ int online_request_line(char* out, const char* path, const char* command, const 
   put(out, 128, line.c_str());
   return 0;
 }
+
+}  // namespace
 
 int xl_get_online_cimver(int list, int handle) {
   char p[32];

@@ -21,7 +21,8 @@ enum {
 // where it would change the query or the line, or is no URI character
 // (blanks, controls, & # + = ? " < > \ ^ ` { | }). 0; -1 (out empty) when the
 // line would not fit 127 characters: it is never cut (the builders then say
-// what to shorten).
+// what to shorten). The password-change request is the one exception: its
+// PARAMS, the two characters "%s", goes as it stands.
 int online_request_line(char* out, const char* path, const char* command, const char* medium,
                         const char* dbase, const char* param);
 

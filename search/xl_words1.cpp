@@ -15,6 +15,7 @@
 #include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_damage.h"
+#include "search/xl_wordchain.h"
 #include "search/xl_wordcommon.h"
 #include "search/xl_words12_check.h"
 
@@ -58,51 +59,26 @@ int xl_old_codevalue(unsigned char c) {
   return 0;
 }
 
-namespace {
-
-bool pair_passes(int mode, int distance, int option, int gen, const xl_hitrec& a, const xl_hitrec& b) {
-  switch (mode) {
-    case 1:
-      return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
-    case 2:
-      if (a.doc != b.doc || a.unit != b.unit) return false;
-      if (gen != 1 && a.pos >= b.pos) return false;
-      return (long)b.pos - (long)a.pos <= (long)distance;
-    case 3:
-      return a.doc == b.doc && a.unit == b.unit && (option != 1 || a.pos < b.pos);
-    default:
-      return true;
-  }
-}
-
-}  // namespace
-
 int xl_old_merge(IO_FILE** files, int n, int mode, int distance, int option, int gen, unsigned char* result,
                  long docs) {
   if (n <= 0) return 0;
-  std::vector<xl_hitrec> cur((size_t)n);
-  for (int i = 0; i < n; i++)
-    if (io_fseek(files[i], 0, SEEK_SET) != 0 || !xl_hitfile_next(files[i], &cur[(size_t)i])) return 0;
-  for (;;) {
-    bool pass = true;
-    for (int i = 0; pass && i + 1 < n; i++)
-      pass = pair_passes(mode, distance, option, gen, cur[(size_t)i], cur[(size_t)i + 1]);
-    if (pass) {
-      if ((long)cur[0].doc >= docs) return 4;
-      result[cur[0].doc] = 1;
-      for (int i = 0; i < n; i++)
-        if (!xl_hitfile_next(files[i], &cur[(size_t)i])) return 0;
-    } else {
-      // The last of the words on the smallest record moves on: when words
-      // repeat they share records, and a later word can only pair with a
-      // record after an earlier word's, so its copy of that record is spent.
-      int least = 0;
-      for (int i = 1; i < n; i++)
-        if (xl_hitrec_cmp(&cur[(size_t)i], &cur[(size_t)least]) <= 0) least = i;
-      if (!xl_hitfile_next(files[least], &cur[(size_t)least])) return 0;
-    }
-    if (Megszakitas()) return 9;
+  // Mode 1 the next position; mode 2 at most `distance` further (in the
+  // second generation only a later position, in the first also anywhere
+  // before); mode 3 the same unit (option 1 on later positions); any other
+  // mode no test.
+  xl_chain c;
+  c.distance = distance;
+  switch (mode) {
+    case 1: c.link = xl_chain::kNext; break;
+    case 2: c.link = gen == 1 ? xl_chain::kWithin : xl_chain::kAfterWithin; break;
+    case 3: c.link = option == 1 ? xl_chain::kAfter : xl_chain::kAny; break;
+    default: c.scope = xl_chain::kAnywhere; break;
   }
+  for (int i = 0; i < n; i++)
+    if (io_fseek(files[i], 0, SEEK_SET) != 0) return 0;
+  int r = xl_chain_merge((size_t)n, [&](size_t i, xl_hitrec* rec) { return xl_hitfile_next(files[i], rec) == 1; },
+                         c, result, docs);
+  return r == -4 ? 4 : r == -9 ? 9 : 0;
 }
 
 namespace {

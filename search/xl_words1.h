@@ -24,12 +24,12 @@ int xl_old_codevalue(unsigned char c);
 
 // Merges the sorted position lists of n words (query order) under a
 // connection mode (1 adjacent; 2 within distance; 3 same unit, with option 1
-// in query order) and marks the first word's document of every combination
-// that passes. In the first generation (gen 1) mode 2 also lets a word stand
-// before the previous one; in the second the word must follow. When several
-// words stand on the smallest record, the last of them moves on, so a query
-// whose words repeat finds the text that holds it. 0, or 9 aborted through
-// Megszakitas, 4 a document at or beyond docs.
+// in query order) and marks the document of every combination that passes,
+// each pair of consecutive words tested (search/xl_wordchain.h): every
+// document that holds the words so is found, also where words repeat or a
+// pattern stands for many. In the first generation (gen 1) mode 2 also lets
+// a word stand before the previous one; in the second the word must follow.
+// 0, or 9 aborted through Megszakitas, 4 a document at or beyond docs.
 int xl_old_merge(IO_FILE** files, int n, int mode, int distance, int option, int gen,
                  unsigned char* result, long docs);
 

@@ -22,6 +22,7 @@
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_compress.h"
 #include "engine/xl_damage.h"
+#include "search/xl_wordchain.h"
 #include "search/xl_wordcommon.h"
 
 int err_cdio;
@@ -33,7 +34,7 @@ const long kTwoTable = 13824;   // 2,304 entries of 6 bytes
 const long kFourEntry = 12;
 const long kFourBatch = 2730;   // entries per read of the four-letter table
 const int kMaxWords = 7;
-const int kWordMax = 255;       // longest dictionary word taken
+const int kWordMax = 255;       // longest query word, and a word handed out whole
 
 // ---- block cache ----
 struct CacheSlot {
@@ -483,7 +484,7 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
       d.begmem = k.beg;
       return true;
     }
-  if (d.begsize == kTwoTable && dixsize == 0) return true;  // an index without words
+  if (d.begsize == kTwoTable) return true;  // no four-letter entry: an empty dictionary
   if (d.begsize < kTwoTable + kFourEntry || (d.begsize - kTwoTable) % kFourEntry != 0)
     return xl_damaged(begpath, "a szóindex kezdőtáblája csonka") == 0;
   long entries = (d.begsize - kTwoTable) / kFourEntry;
@@ -548,7 +549,7 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
       unsigned char c = 1;
       long len = 0;
       while (at + len < dixsize && lumindex3_cd_read(&c, 1, d.dix) == 1 && c != 0) len++;
-      if (c != 0 || len > kWordMax || at + len + 1 + 8 > dixsize)
+      if (c != 0 || at + len + 1 + 8 > dixsize)
         return xl_damaged(dixpath, "a szótár utolsó bejegyzése csonka") == 0;
       unsigned char tail[8];
       if (lumindex3_cd_read(tail, 8, d.dix) != 8) return xl_damaged(dixpath, "a szótár nem olvasható") == 0;
@@ -563,18 +564,16 @@ bool index_sound(Dic& d, const char* begpath, const char* dixpath) {
   return true;
 }
 
-// Reads the next ".dix" record. 1, 0 at the end of the dictionary, -4 for a
-// word longer than the index allows.
-int read_dixrec(int slot, char* word, uint32_t* off, uint32_t* size) {
-  int n = 0;
+// Reads the next ".dix" record, its word whole however long (the format
+// sets no bound). 1, or 0 at the end of the dictionary.
+int read_dixrec(int slot, std::string* word, uint32_t* off, uint32_t* size) {
+  word->clear();
   for (;;) {
     unsigned char c;
     if (lumindex3_cd_read(&c, 1, slot) != 1) return 0;
     if (c == 0) break;
-    if (n >= kWordMax) return -4;
-    word[n++] = (char)c;
+    word->push_back((char)c);
   }
-  word[n] = 0;
   unsigned char tail[8];
   if (lumindex3_cd_read(tail, 8, slot) != 8) return 0;
   *off = xl_le32(tail);
@@ -588,6 +587,8 @@ void strip_blanks(char* s) {
     if (*p != ' ') *o++ = *p;
   *o = 0;
 }
+
+void strip_blanks(std::string* s) { s->erase(std::remove(s->begin(), s->end(), ' '), s->end()); }
 
 // A query's memory budget: what its spools and inflated blocks may still
 // take before they turn to temporary objects.
@@ -699,13 +700,13 @@ long search_word(const Dic& d, const char* qword, int keyword, Spool<Entry>& ent
   if (lumindex3_cd_seek(d.dix, (long)off) != 0) return -4;
   long total = 0;
   bool any = false;
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t boff, bsize;
   int r;
-  while ((r = read_dixrec(d.dix, word, &boff, &bsize)) == 1) {
-    if (keyword) strip_blanks(word);
-    if (len4 > 0 && cmp_letters((const unsigned char*)word, (const unsigned char*)qword, len4) != 0) break;
-    if (lumindex3_x_reg(qword, word)) {
+  while ((r = read_dixrec(d.dix, &word, &boff, &bsize)) == 1) {
+    if (keyword) strip_blanks(&word);
+    if (len4 > 0 && cmp_letters((const unsigned char*)word.c_str(), (const unsigned char*)qword, len4) != 0) break;
+    if (lumindex3_x_reg(qword, word.c_str())) {
       if (entries.put(Entry{boff, bsize}) != 0) return -7;
       total += (long)(bsize & 0x7FFFFFFFu);
       any = true;
@@ -834,6 +835,7 @@ struct Word {
   Spool<Entry> entries;     // its dictionary entries
   Spool<xl_hitrec> hits;    // its hit records, when positions are needed
   int order = 0;            // place in the query
+  long blocks = 0;          // occurrence blocks read for it
 };
 
 bool is_stopword(const char* w) {
@@ -1013,104 +1015,37 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
   return rc;
 }
 
-// a before b in the record order (see xl_hitrec_cmp).
-inline bool hit_before(const xl_hitrec& a, const xl_hitrec& b) {
-  if (a.doc != b.doc) return a.doc < b.doc;
-  if (a.unit != b.unit) return a.unit < b.unit;
-  return a.pos < b.pos;
+// Word i+1's position against word i's in mode 2 with a negative distance,
+// which as an unsigned bound lets the words stand apart either way.
+bool near_unsigned(uint32_t a, uint32_t b, long distance) {
+  return a != b && (uint32_t)(b - a) <= (uint32_t)distance;
 }
 
-bool pair_passes(int mode, int distance, int option, const xl_hitrec& a, const xl_hitrec& b) {
+// The documents where the words stand as the mode asks (see xl_wordchain.h):
+// 1 the next position; 11 the same from position 0 of a unit; 2 a later
+// position at most `distance` further; 4 the same document; any other mode
+// the same unit (with option 1 on later positions).
+int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result, long docs) {
+  xl_chain c;
+  c.scope = xl_chain::kUnit;
+  c.distance = distance;
   switch (mode) {
-    case 1:
-      return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
-    case 2:
-      return a.doc == b.doc && a.unit == b.unit && a.pos != b.pos &&
-             (uint32_t)(b.pos - a.pos) <= (uint32_t)distance;
-    case 4:
-      return a.doc == b.doc;
+    case 1: c.link = xl_chain::kNext; break;
     case 11:
-      return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
-    default:
-      return a.doc == b.doc && a.unit == b.unit && (option != 1 || a.pos < b.pos);
+      c.link = xl_chain::kNext;
+      c.first_at_start = true;
+      break;
+    case 2:
+      c.link = distance >= 0 ? xl_chain::kAfterWithin : xl_chain::kTest;
+      c.test = near_unsigned;
+      break;
+    case 4: c.scope = xl_chain::kDocument; break;
+    default: c.link = option == 1 ? xl_chain::kAfter : xl_chain::kAny; break;
   }
-}
-
-// The merge below over hit lists that are all in memory: the same steps,
-// with the pair test of one mode inlined and the records read in place.
-template <class Pair>
-int merge_in_memory(std::vector<Word>& words, bool from_start, Pair pair, unsigned char* result) {
-  size_t n = words.size();
-  std::vector<const xl_hitrec*> at(n), end(n);
-  for (size_t i = 0; i < n; i++) {
-    at[i] = words[i].hits.mem.data();
-    end[i] = at[i] + words[i].hits.mem.size();
-    if (at[i] == end[i]) return 0;
-  }
-  for (;;) {
-    bool pass = !from_start || at[0]->pos == 0;
-    for (size_t i = 0; pass && i + 1 < n; i++) pass = pair(*at[i], *at[i + 1]);
-    if (pass) {
-      result[at[0]->doc] = 1;
-      for (size_t i = 0; i < n; i++)
-        if (++at[i] == end[i]) return 0;
-    } else {
-      size_t least = 0;
-      for (size_t i = 1; i < n; i++)
-        if (!hit_before(*at[least], *at[i])) least = i;
-      if (++at[least] == end[least]) return 0;
-    }
-    if (Megszakitas()) return -9;
-  }
-}
-
-int merge(std::vector<Word>& words, int mode, int distance, int option, unsigned char* result) {
-  size_t n = words.size();
-  bool in_memory = true;
-  for (const Word& w : words) in_memory = in_memory && w.hits.obj < 0;
-  if (in_memory) {
-    auto passes = [&](auto test) { return merge_in_memory(words, mode == 11, test, result); };
-    switch (mode) {
-      case 1:
-      case 11:
-        return passes([](const xl_hitrec& a, const xl_hitrec& b) {
-          return a.doc == b.doc && a.unit == b.unit && b.pos == a.pos + 1;
-        });
-      case 2:
-      case 4:
-        return passes([=](const xl_hitrec& a, const xl_hitrec& b) {
-          return pair_passes(mode, distance, option, a, b);
-        });
-      default:
-        if (option == 1)
-          return passes([](const xl_hitrec& a, const xl_hitrec& b) {
-            return a.doc == b.doc && a.unit == b.unit && a.pos < b.pos;
-          });
-        return passes([](const xl_hitrec& a, const xl_hitrec& b) { return a.doc == b.doc && a.unit == b.unit; });
-    }
-  }
-  std::vector<xl_hitrec> cur(n);
-  for (size_t i = 0; i < n; i++) {
-    if (words[i].hits.rewind() != 0) return -7;
-    if (!words[i].hits.next(&cur[i])) return 0;
-  }
-  for (;;) {
-    bool pass = mode != 11 || cur[0].pos == 0;
-    for (size_t i = 0; pass && i + 1 < n; i++) pass = pair_passes(mode, distance, option, cur[i], cur[i + 1]);
-    if (pass) {
-      result[cur[0].doc] = 1;
-      for (size_t i = 0; i < n; i++)
-        if (!words[i].hits.next(&cur[i])) return 0;
-    } else {
-      // The last of the words on the smallest record moves on (see
-      // xl_old_merge): repeated words share records.
-      size_t least = 0;
-      for (size_t i = 1; i < n; i++)
-        if (!hit_before(cur[least], cur[i])) least = i;
-      if (!words[least].hits.next(&cur[least])) return 0;
-    }
-    if (Megszakitas()) return -9;
-  }
+  for (Word& w : words)
+    if (w.hits.rewind() != 0) return -7;
+  return xl_chain_merge(words.size(), [&](size_t i, xl_hitrec* r) { return words[i].hits.next(r); }, c, result,
+                        docs);
 }
 
 int run_search(Dic& d, const char* dir, const char* name, int area, const char* query, int mode,
@@ -1186,9 +1121,11 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
       break;
     }
     Entry e;
-    while (rc == 0 && w->entries.next(&e))
+    while (rc == 0 && w->entries.next(&e)) {
+      w->blocks++;
       rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, allowed, docs,
                       positions ? &w->hits : nullptr);
+    }
     if (rc != 0) break;
     memcpy(allowed, result, (size_t)docs);
   }
@@ -1197,12 +1134,15 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     // The file sort's runs are as large as this buffer.
     long worksize = std::max(docs, 32768L);
     std::vector<unsigned char> work;
+    // A word's hits come in document order from one block; those of
+    // several dictionary words (a pattern, or blanks dropped from keywords)
+    // are sorted first.
     for (Word& w : words) {
-      if (rc != 0 || !xl_word_haswild(w.text)) continue;
+      if (rc != 0 || (!xl_word_haswild(w.text) && w.blocks < 2)) continue;
       if (w.hits.obj >= 0 && work.empty()) work.resize((size_t)worksize);
       rc = sort_hits(w.hits, work.data(), worksize);
     }
-    if (rc == 0) rc = merge(words, mode, distance, option, result);
+    if (rc == 0) rc = merge(words, mode, distance, option, result, docs);
   }
   return rc;
 }
@@ -1291,11 +1231,11 @@ int lumindex3_Best_Read_Dic(long n, char* out) {
   unsigned char b[4];
   if (lumindex3_cd_seek(g_dic.bex, 4 * (n / 16)) != 0 || lumindex3_cd_read(b, 4, g_dic.bex) != 4) return -1;
   if (lumindex3_cd_seek(g_dic.dix, (long)xl_le32(b)) != 0) return -1;
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t off, size;
   for (long k = 0; k <= n % 16; k++)
-    if (read_dixrec(g_dic.dix, word, &off, &size) != 1) return -1;
-  strcpy(out, word);
+    if (read_dixrec(g_dic.dix, &word, &off, &size) != 1) return -1;
+  hl_strncpy(out, word.c_str(), kWordMax);   // the caller's room: 256 bytes
   return 0;
 }
 
@@ -1312,11 +1252,11 @@ long lumindex3_Best_Go_Dic(const char* text, long least) {
   long number = (long)wordno, candidate = (long)wordno;
   int best = -1;
   size_t tlen = strlen(t);
-  char word[kWordMax + 1];
+  std::string word;
   uint32_t boff, bsize;
   for (;; number++) {
-    if (read_dixrec(g_dic.dix, word, &boff, &bsize) != 1) break;
-    if (strncmp(word, t, tlen) == 0) {
+    if (read_dixrec(g_dic.dix, &word, &boff, &bsize) != 1) break;
+    if (strncmp(word.c_str(), t, tlen) == 0) {
       candidate = number;
       break;
     }

@@ -125,9 +125,10 @@ const Case kCases[] = {
     {"db/01/01datum.dat", Damage::kZero, "",
      {"Sérült fájl: @db/01/01datum.dat (a dátuma olvashatatlan)"},
      {"02  Bírósági határozatok"}, {}},
-    {"db/01/01datum.dat", Damage::kGarble, "",
-     {"Sérült fájl: @db/01/01datum.dat (a dátuma olvashatatlan)"},
-     {"date \"\"", "02  Bírósági határozatok"}, {}},
+    // Garbled bytes are still a first line, and the first line is the date
+    // text whatever it says: nothing to report.
+    {"db/01/01datum.dat", Damage::kGarble, "", {}, {"02  Bírósági határozatok"},
+     {"Sérült fájl: @db/01/01datum.dat", "date \"\""}},
     {"db/01/01focim.beg", Damage::kGarble, "--search 1 focim kertek",
      {"Sérült fájl: @db/01/01focim.beg (", "the search in 01focim failed"}, {}, {"hits"}},
     {"db/01/01focim.beg", Damage::kZero, "--search 1 focim kertek",

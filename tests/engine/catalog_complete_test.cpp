@@ -9,6 +9,7 @@
 
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
+#include "tests/support/app_double.h"
 #include "tests/support/engine_env.h"
 
 using xtenv::Db;
@@ -177,6 +178,46 @@ TEST(CatalogComplete, DatesFile) {
     ASSERT_GE(i, 0);
     EXPECT_EQ(std::string(dbaset[i]->date), c.text);
     EXPECT_STREQ(dbaset[i]->onlinedate, c.onlinedate);
+  }
+}
+
+// The dates file's first line, cut at the first "#", is the date text,
+// whatever it holds: a season's name without a digit is a date text like any
+// other. Bytes as the dates file is described (CWI-2 text lines), written
+// here. Only a zeroed line or a blank one is reported; no line of text
+// there gives no date.
+TEST(CatalogComplete, DatesFileFirstLineIsTheDateText) {
+  struct Case {
+    const char* name;
+    std::string bytes;   // the whole dates file
+    std::string text;    // expected date text
+    bool reported;       // a damage box names the file
+  };
+  const Case cases[] = {
+      {"text without digits", "Tavaszi \xA0llapot\r\n", "Tavaszi \xA0llapot", false},
+      {"without digits, cut at #", "Tavaszi \xA0llapot#2004\r\n", "Tavaszi \xA0llapot", false},
+      {"bare line feed", "\x8Bsz\n", "\x8Bsz", false},
+      {"no line end", "Kiad\xA0s n\x82lk\xA7l", "Kiad\xA0s n\x82lk\xA7l", false},
+      {"a comment alone: no date, said on purpose", "#nincs\r\n", "", false},
+      {"zeroed", std::string(12, '\0'), "", true},
+      {"blank first line", "  \r\n2004\r\n", "", true},
+      {"empty file", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    Engine e;
+    AppDouble app;
+    xtenv::write_db(t / "08/", db(8, 60));
+    xtenv::write_file(t / "08/08datum.dat", c.bytes);
+    add(8, t / "08/");
+    add(1, t / "01/");
+    xtenv::write_db(t / "01/", db(1, 60));
+    ASSERT_EQ(xl_dbase_setname(0, 0, 0), 0);
+    int i = xl_dbase_no2dt(8);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(std::string(dbaset[i]->date), c.text);
+    EXPECT_EQ(app.count_text("08datum.dat"), c.reported ? 1 : 0);
   }
 }
 

@@ -15,6 +15,8 @@
 #include "engine/xl_state.h"
 #include "search/xl_lists.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/support/app_double.h"
+#include "tests/support/files.h"
 #include "tests/support/open_env.h"
 #include "tests/support/textenv.h"
 
@@ -255,6 +257,46 @@ TEST(Issuers, RowsByAbbreviationAndKindLetter) {
   EXPECT_EQ(xl_kibo2sorrend(tv, 'K'), -1);
   EXPECT_EQ(xl_jogter_isopen(), 1);
   xl_jogter_close();
+}
+
+// The areas-of-law list as its lines are described, bytes written here:
+// "#" comments and empty lines (CR LF or a bare LF) are skipped and not
+// counted; an issuer extension is a word of the code page, accented letters
+// too (looked up upper-cased, as the callers give it); a line without its
+// extension and kind word does not parse, and only that is reported.
+TEST(Issuers, ListLinesAsTheFormatHasThem) {
+  xtfix::Installation i;
+  i.databases.push_back(xtopen::laws_db(1));
+  xtopen::Installed inst(i);
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  ASSERT_TRUE(xttest::write_file(inst.db().dir + "01jogter.dat",
+                                 "# ter\xA7letek\r\n"
+                                 "1.0 TV T\x94rv\x82ny T\x94rv\x82nyek\r\n"
+                                 "\r\n"
+                                 "2.0 \xA0" "BC K \x8Fllami\r\n"
+                                 "\n"
+                                 "KR K Rendeletek\n"
+                                 "4.0 ZZ\r\n"
+                                 "5.0 UT U Ut\xA0na\r\n"));
+  AppDouble app;
+  ASSERT_EQ(inst.start(), 0);
+  int dbase = xl_dbase_no2dt(1);
+  ASSERT_GE(dbase, 0);
+  struct Case {
+    const char* ext;
+    int kind;
+    int row;
+  } cases[] = {
+      {"TV", 'T', 0}, {"\x8F" "BC", 'K', 1}, {"\x8F" "BC", 0, 1}, {"KR", 'K', 2}, {"TV", 'K', -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ext);
+    EXPECT_EQ(xl_kibo_row(dbase, c.ext, c.kind), c.row);
+  }
+  // Only the line that does not parse was reported, once, by its number
+  // among the file's lines.
+  EXPECT_EQ(app.calls.size(), 1u);
+  EXPECT_EQ(app.count_text("a(z) 7. sora hib"), 1);
 }
 
 TEST(HeaderFields, SourceNoteAndIdentifier) {

@@ -6,6 +6,7 @@
 // parked again is still known by its file; new scratch files are created
 // close-on-exec.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 
 #include <string>
@@ -85,13 +86,31 @@ TEST_F(PlatformPark, TheNextOpenTakesTheHandleBackReadyForItsMode) {
       xttest::write_file(other, "other");
       rename(other.c_str(), path.c_str());
     }
+    std::string before = xttest::file_text(path);
     IO_FILE* g = io_fopen(path.c_str(), c.mode, 0);
     ASSERT_NE(nullptr, g);
-    EXPECT_EQ(c.taken, g == f);
+    // A handle taken back is the parked one. One that could not serve was
+    // closed, not leaked, and the open reached the file the name leads to
+    // now: whatever address the new handle has, one descriptor is open in
+    // the directory, on that file.
+    if (c.taken) {
+      EXPECT_EQ(f, g);
+    }
     EXPECT_EQ(0, io_parked_count());
+    EXPECT_EQ(1, xttest::open_on(dir.path()));
+    struct stat byname, byhandle;
+    ASSERT_EQ(0, stat(path.c_str(), &byname));
+    ASSERT_EQ(0, fstat(io_fileno(g), &byhandle));
+    EXPECT_EQ(byname.st_ino, byhandle.st_ino);
     if (c.mode[0] != 'a') {
       EXPECT_EQ(0, io_ftell(g));
       EXPECT_EQ(c.reads, read_all(g));
+    }
+    // A mode that writes writes: at the end, after what was read.
+    if (c.mode[0] != 'r' || c.mode[1] == '+' || c.mode[2] == '+') {
+      ASSERT_EQ(1u, io_fwrite("!", 1, 1, g));
+      ASSERT_EQ(0, io_fflush(g));
+      EXPECT_EQ((c.mode[0] == 'a' ? before : c.reads) + "!", xttest::file_text(path));
     }
     EXPECT_EQ(0, io_fclose(g));
     remove(path.c_str());

@@ -79,6 +79,38 @@ TEST_F(LocaldbTitles, RecordFileEqualsTheFixtureWriters) {
   EXPECT_EQ(calls, 7) << "header and six title lines";
 }
 
+// A title file with comment lines (";" or "#" first) before, between and
+// after its titles: the record writer skips them, its records equal the
+// fixture writer's, and the title index opens with every title, no comment
+// among them.
+TEST(LocaldbTitleComments, RecordsPassOverCommentsAndTheIndexOpens) {
+  xtfix::Installation i = titles_inst();
+  i.databases[0].title_comments = {{0, "; friss\xA1tve"}, {3, "# k\x94zben"}, {3, ";"}, {6, "# v\x82ge"}};
+  xtopen::Installed inst(i);
+  ASSERT_TRUE(inst.ok()) << inst.error();
+  const std::string dir = inst.db().dir;
+  std::string text = xttest::file_text(inst.db().title_file);
+  ASSERT_NE(text.find("\r\n; friss"), std::string::npos);
+  ASSERT_NE(text.find("\r\n# v\x82ge\r\n"), std::string::npos);
+  std::string out = inst.written().write_dir + "01cimmut.lq1";
+  ASSERT_EQ(xl_makedbase_cimmutindex_lq(inst.db().title_file.c_str(), out.c_str(), (dir + "01jogter.dat").c_str(),
+                                        nullptr),
+            0);
+  EXPECT_EQ(xttest::file_text(out), xttest::file_text(inst.db().record_file));
+  EXPECT_EQ(u32(xttest::file_text(out), 0), 6u);
+  ASSERT_TRUE(xttest::write_file(inst.db().record_file, xttest::file_text(out)));
+  ASSERT_EQ(inst.start(), 0);
+  int cim = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(cim, 0);
+  ASSERT_EQ(xl_list_rec(cim)->cimmutcount, 6);
+  for (int k = 0; k < 6; k++) {
+    const char* line = xl_cimmut_para(cim, k);
+    ASSERT_NE(line, nullptr) << k;
+    EXPECT_EQ(std::string(line), inst.db().documents[(size_t)k].title_line) << k;
+  }
+  xl_cimmut_close(cim);
+}
+
 TEST(LocaldbFileNames, YearAndNumber) {
   struct Case {
     const char* name;

@@ -668,8 +668,9 @@ TEST_F(OnlineClientGui, BuildersAskForTheListsDatabase) {
   ASSERT_TRUE(pump_until([] { return finished.size() == 3; }));
   EXPECT_EQ(finished[2].kind, 60u);
   EXPECT_EQ(finished[2].params, "");
+  // PARAMS is the two characters the service reads, "%s", not encoded.
   EXPECT_EQ(line_of(7),
-            "GET /ostrel/nph-ostrel?COMMAND=PSWCHG&CD=XXXX&DB=&PARAMS=%25s&PRG=UNIX HTTP/1.0");
+            "GET /ostrel/nph-ostrel?COMMAND=PSWCHG&CD=XXXX&DB=&PARAMS=%s&PRG=UNIX HTTP/1.0");
   xl_cimmut_close(slot);
 }
 

@@ -24,6 +24,7 @@
 #include "search/xl_words34.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/tempdir.h"
 
@@ -818,6 +819,73 @@ TEST(Words34Damage, TruncatedAndBrokenFilesGiveCodes) {
               c.rc)
         << c.what;
     EXPECT_EQ(std::vector<unsigned char>(8, 0), result) << c.what;
+  }
+}
+
+// What the format allows is read, not reported: a ".beg" of the two-letter
+// table alone is an empty dictionary (its size 0) whatever the ".dix"
+// holds, and a dictionary word may be longer than 255 bytes. Files written
+// here from the format's description, in both generations.
+TEST(Words34Format, EmptyDictionaryAndLongWordsAreRead) {
+  for (int generation : {3, 4}) {
+    SCOPED_TRACE(generation);
+    AppDouble app;
+    auto search = [](const std::string& dir, const char* query, std::vector<int>* docs) {
+      std::string q = xtfix::to_cwi2(query);
+      std::vector<unsigned char> result(kDocs, 0);
+      int rc = lumindex3_Best_Search(dir.c_str(), "05teljes", 0, q.c_str(), 1, 0, 0, 0, 0xFFF2, result.data(),
+                                     kDocs, nullptr, dir.c_str(), 0);
+      docs->clear();
+      for (long k = 0; k < kDocs; k++)
+        if (result[(size_t)k]) docs->push_back((int)k);
+      return rc;
+    };
+    std::vector<int> docs;
+    auto cwi = [](std::vector<IndexWord> words) {
+      for (IndexWord& w : words) w.word = xtfix::to_cwi2(w.word);
+      return words;
+    };
+
+    // The two-letter table alone, beside a dictionary with words in it.
+    xttest::TempDir empty;
+    write_from_format(cwi({{"adó", {at(1, 1, 0)}}, {"törvény", {at(2, 1, 0)}}}), generation, empty.slashed(),
+                      "05teljes");
+    std::string beg = xttest::file_text(empty.slashed() + "05teljes.beg");
+    ASSERT_GT(beg.size(), 13824u);
+    ASSERT_TRUE(xttest::write_file(empty.slashed() + "05teljes.beg", beg.substr(0, 13824)));
+    EXPECT_EQ(search(empty.slashed(), "adó", &docs), 0);
+    EXPECT_EQ(docs, std::vector<int>{});
+    EXPECT_EQ(search(empty.slashed(), "adó törvény", &docs), 0);
+    EXPECT_EQ(docs, std::vector<int>{});
+    EXPECT_EQ(lumindex3_Best_Open_Dic((empty.slashed() + "05teljes.dix").c_str()), 0);
+    lumindex3_Best_Close_Dic();
+
+    // A word of 300 letters among others: found by a pattern, the words
+    // after it still read, and handed out cut to the caller's 256 bytes.
+    xttest::TempDir longw;
+    const std::string kLong = "ad" + std::string(298, 'x');
+    write_from_format(cwi({{"adó", {at(1, 1, 0)}}, {kLong, {at(3, 1, 1)}}, {"adz", {at(4, 1, 0)}},
+                           {"törvény", {at(1, 1, 1), at(5, 1, 0)}}}),
+                      generation, longw.slashed(), "05teljes");
+    struct Case {
+      const char* query;
+      std::vector<int> docs;
+    } cases[] = {
+        {"ad*", {1, 3, 4}}, {"adx*", {3}}, {"*xxxx", {3}}, {"adz", {4}}, {"törvény", {1, 5}},
+        {"ad* törvény", {1}},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(search(longw.slashed(), c.query, &docs), 0) << c.query;
+      EXPECT_EQ(docs, c.docs) << c.query;
+    }
+    ASSERT_EQ(lumindex3_Best_Open_Dic((longw.slashed() + "05teljes.dix").c_str()), 4);
+    char out[256];
+    ASSERT_EQ(lumindex3_Best_Read_Dic(1, out), 0);
+    EXPECT_EQ(std::string(out), kLong.substr(0, 255));
+    ASSERT_EQ(lumindex3_Best_Read_Dic(2, out), 0);
+    EXPECT_STREQ(out, "adz");
+    lumindex3_Best_Close_Dic();
+    EXPECT_EQ(app.calls.size(), 0u) << (app.calls.empty() ? "" : app.calls[0].text);
   }
 }
 
