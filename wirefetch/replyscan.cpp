@@ -2,7 +2,9 @@
 // line by line from the resume offset to tell how much has arrived and
 // whether the reply is complete: its body reached the declared length, or a
 // line carried the HTML end tag. The status line, the header's size and the
-// declared length are checked on the way.
+// declared length are checked on the way: a reply without a well-formed
+// status line never completes, and a length that is no length (or two
+// lengths that differ) ends the attempt.
 #include "wirefetch/wirefetch.h"
 
 #include <strings.h>
@@ -45,16 +47,25 @@ int content_length(const char* line, size_t n, long long* out) {
   return 0;
 }
 
-// The number of a status line "HTTP/x.y NNN ..."; 0 when the line is none.
+// The number of a status line "HTTP/x.y NNN reason"; -1 when the line is no
+// status line. Exactly three digits, then a blank or the line end: a longer
+// number is none ("4294967496" is not 429), and neither is a sign.
 int status_of(const char* line, size_t n) {
-  if (n < 12 || strncmp(line, "HTTP/", 5) != 0) return 0;
-  const char* sp = static_cast<const char*>(memchr(line, ' ', n));
-  if (!sp || sp + 4 > line + n) return 0;
+  size_t i = 5;
+  if (n < 5 || strncmp(line, "HTTP/", 5) != 0) return -1;
+  auto digits = [&]() {
+    size_t from = i;
+    while (i < n && line[i] >= '0' && line[i] <= '9') i++;
+    return i > from;
+  };
+  if (!digits() || i >= n || line[i++] != '.' || !digits()) return -1;
+  if (i >= n || line[i++] != ' ') return -1;
   int v = 0;
-  for (int k = 1; k <= 3; k++) {
-    if (sp[k] < '0' || sp[k] > '9') return 0;
-    v = v * 10 + (sp[k] - '0');
+  for (int k = 0; k < 3; k++, i++) {
+    if (i >= n || line[i] < '0' || line[i] > '9') return -1;
+    v = v * 10 + (line[i] - '0');
   }
+  if (i < n && line[i] != ' ' && line[i] != '\r' && line[i] != '\n') return -1;
   return v;
 }
 
@@ -71,6 +82,7 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     s->carry_len = 0;
     s->status = 0;
     s->body_end = -1;
+    s->declared = -1;
     start = 0;
   } else {
     start = s->resume;
@@ -112,10 +124,13 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     if (!s->in_header) s->remaining -= (long long)n;
     if (s->in_header) {
       if (line_start == 0) {
-        s->status = status_of(line.data(), n);
+        int st = status_of(line.data(), n);
+        // A reply begins with the status line of a final answer (an interim
+        // 1xx is none to an HTTP/1.0 request). Without one the reply is
+        // never complete: the attempt fails as a reply without end does.
+        s->status = st >= 200 && st <= 599 ? st : -1;
         // 401 and 403 go on: their page is the reply (an authorisation failure).
-        if (s->status && (s->status < 200 || s->status > 299) && s->status != 401 &&
-            s->status != 403) {
+        if (s->status > 299 && s->status != 401 && s->status != 403) {
           verdict = WF_SCAN_STATUS;
           break;
         }
@@ -130,6 +145,11 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
       }
       if (cl == -2 || (cl == 0 && s->cap >= 0 && len > s->cap)) {
         verdict = WF_SCAN_TOOLONG;
+        break;
+      }
+      if (cl == 0 && s->declared >= 0 && len != s->declared) {
+        // Two lengths that differ: neither can be trusted.
+        verdict = WF_SCAN_BADLENGTH;
         break;
       }
       if (cl == 0) {
@@ -149,7 +169,7 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
       tag = has_end_tag(seam.data(), seam.size());
     }
     s->carry_len = 0;
-    if (tag) {
+    if (tag && s->status > 0) {
       s->remaining = 0;
       s->body_end = -1;
       end_tag = true;
@@ -183,7 +203,8 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
   *progress = value;
   // A declared length counts only once the header has ended; before that a
   // "Content-Length: 0" would end the reply in the middle of its header.
-  bool complete = end_tag || (!s->in_header && s->declared >= 0 && s->remaining <= 0);
+  bool complete = s->status > 0 &&
+                  (end_tag || (!s->in_header && s->declared >= 0 && s->remaining <= 0));
   if (complete) {
     s->resume = -1;
     s->declared = -1;

@@ -41,6 +41,7 @@ enum {
   WF_E_RECVTIMEOUT = 13,
   WF_E_REPLYLONG = 14,   // the reply (or its declared length) passed the reply cap
   WF_E_BADHEADER = 15,   // header past its cap, or a length that is no length
+                         // (or two lengths that differ)
   WF_E_TOOSLOW = 16,     // fewer bytes than the minimum within one rate window
   // A status other than 2xx (a redirect, an error) is reported as its number,
   // 100-599; such a failure and 14-16 are not attempted again. 401 and 403
@@ -96,7 +97,9 @@ struct WfScan {
   char carry[8] = {0};
   int carry_len = 0;
   long long cap = -1;        // largest body length accepted, -1 any
-  int status = 0;            // the status line's number, 0 none seen
+  // The status line's number; 0 none read yet, -1 the first line is no
+  // status line of a final reply (such a reply never completes).
+  int status = 0;
   long long body_end = -1;   // where a declared body ends, once complete
 };
 enum {

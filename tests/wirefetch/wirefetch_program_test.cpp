@@ -235,6 +235,32 @@ const std::vector<FailCase>& fail_cases() {
       {"GarbageReply",
        [](int, int fd, const std::string&) { HttpStub::put(fd, std::string("\0\xff\r\n\r", 5)); },
        "", true, "kovacs", WF_E_CLOSED, 10},
+      // Replies without a well-formed status line of a final answer are
+      // never good ones, however they end: each attempt fails when the
+      // server closes.
+      {"StatusWithASign",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.0 -200 OK\r\nContent-Length: 10\r\n\r\n<!OKE>\r\nV\n");
+       },
+       "", true, "kovacs", WF_E_CLOSED, 10},
+      {"NoStatusLine",
+       [](int, int fd, const std::string&) { HttpStub::put(fd, "<!OKE>\r\nV\r\n</html>\r\n"); },
+       "", true, "kovacs", WF_E_CLOSED, 10},
+      {"StatusOfTenDigits",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.0 4294967496 Sok\r\n\r\n<!OKE>\r\n</html>\r\n");
+       },
+       "", true, "kovacs", WF_E_CLOSED, 10},
+      {"InterimContinue",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.1 100 Continue\r\n\r\n" + kReply);
+       },
+       "", true, "kovacs", WF_E_CLOSED, 10},
+      {"TwoDifferentLengths",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\nContent-Length: 4\r\n\r\n<!OKE>\r\nV\n");
+       },
+       "", true, "kovacs", WF_E_BADHEADER, 1},
       {"ProxyGivenAsHostName", [](int, int, const std::string&) {}, "localhost", true, "kovacs",
        WF_E_CONNECT, 0},
       {"CredentialsTooLong", [](int, int, const std::string&) {}, "", true,
