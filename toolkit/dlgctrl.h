@@ -132,7 +132,8 @@ Widget dlg_place_in_group(DialogData_tag* d, int* x, int* y);
 void dlg_claim_focus(DialogData_tag* d, Widget w);
 // Key handler that marks the next text change as typed (layout mapping).
 void dlg_typed_key_handler(Widget w, XtPointer flag, XEvent* ev, Boolean* cont);
-// Wraps a static text's line at blanks for linelen characters.
+// Wraps a static text's line at blanks so that each line holds at most
+// linelen characters where its words allow.
 std::string dlg_wrap_static(const std::string& text, int linelen);
 // An edit field's text with CR-LF line ends, at most size-1 characters.
 std::string dlg_crlf(const std::string& text, int size);

@@ -176,7 +176,8 @@ std::string dlg_wrap_static(const std::string& text, int linelen) {
       continue;
     }
     if (i < t.size() && t[i] != ' ') continue;
-    if ((long)(i - start) < linelen) {
+    // A line exactly as long as the line length still fits.
+    if ((long)(i - start) <= linelen) {
       if (i < t.size()) space = (long)i;
     } else if (space >= (long)start) {
       t[(size_t)space] = '\n';

@@ -309,6 +309,39 @@ TEST_F(CmdHandlers, NextChangedParagraphMovesTheTextUnderTheAbortBox) {
   }
 }
 
+// The sample's law of three time states opens in its newest state; of its
+// paragraphs only the second section (paragraph 10: two heading lines, a
+// chapter, a heading, four of section 1, a chapter and a heading before it)
+// changed in it. The search starts after the current line: started on the
+// changed paragraph it finds no other and leaves the window where it is.
+TEST_F(CmdHandlers, NextChangedParagraphIsLookedForAfterTheCurrentLine) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int ti = open_db(1);
+  int law = open_text(ti, kLaw3);
+  ASSERT_NE(law, -1);
+  const long kChanged = 10;
+  struct Case {
+    long from;   // current line
+    long found;  // where the window goes; -1 stays, with the box
+  } cases[] = {{0, kChanged}, {kChanged - 1, kChanged}, {kChanged, -1}, {kChanged + 1, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("from " + std::to_string(c.from));
+    win().gotos.clear();
+    checks().clear();
+    rec().active = law;
+    win().current = c.from;
+    EXPECT_EQ(c.found >= 0 ? 0 : -1, fgv_idm_szoveg_valtozas());
+    if (c.found >= 0) {
+      EXPECT_EQ((std::vector<std::pair<int, long>>{{law, c.found}}), win().gotos);
+      EXPECT_TRUE(checks().empty());
+    } else {
+      EXPECT_TRUE(win().gotos.empty());
+      EXPECT_EQ(1u, checks().size());
+    }
+  }
+}
+
 // ---- Time machine ----
 
 TEST_F(CmdHandlers, TimeMachineReopensTheTextAtTheSameParagraph) {

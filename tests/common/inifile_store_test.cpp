@@ -236,6 +236,37 @@ TEST_F(IniStore, TwoCopiesKeepEachOthersChanges) {
   EXPECT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=2\r\nTipp=1\r\n\r\n[Masik]\r\nAblak=3\r\n");
 }
 
+// This copy saves its settings (the command "Beállítások mentése"), another
+// copy then changes the same entry and ends, and this copy ends last: what
+// it saved is no change of its own any more, so the other copy's value
+// stays, and a change made after the save still reaches the file.
+TEST_F(IniStore, ValueSavedEarlierDoesNotOverwriteAnotherCopysLaterChange) {
+  ASSERT_EQ(open_with("[Rendszer]\r\nNyelv=1\r\nTipp=0\r\n"), 0);
+  WriteIniFile("Rendszer", "Nyelv", "2");
+  ASSERT_EQ(SaveIniFile(), 0);
+  ASSERT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=2\r\nTipp=0\r\n");
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int ok = OpenIniFile((char*)"wintrel2.ini") == 0;
+    WriteIniFile("Rendszer", "Nyelv", "3");
+    opciofontpercent_cimmutato = 120;
+    ok = ok && CloseIniFile() == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=3\r\nTipp=0\r\n");
+  // The close writes every option back: the saved value unchanged, one
+  // entry changed since the save.
+  WriteIniFile("Rendszer", "Nyelv", "2");
+  WriteIniFile("Rendszer", "Tipp", "1");
+  opciofontpercent_cimmutato = 120;
+  ASSERT_EQ(CloseIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=3\r\nTipp=1\r\n");
+}
+
 // Two copies closing at the same moment: both are released together from
 // a pipe and save at once, again and again; each copy's change must be in
 // the file every time (without the lock one was lost in most rounds).

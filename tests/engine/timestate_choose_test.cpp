@@ -68,6 +68,9 @@ TEST_F(ChooseTest, StateInForce) {
   const std::vector<State> two = {{D(2000, 1, 1), D(2004, 5, 1)}, {D(2004, 5, 1), D(2010, 1, 1)}};
   const std::vector<State> eu = {{D(2003, 1, 1), EU}, {EU, NOEND}};
   const std::vector<State> three = {{D(2000, 1, 1), D(2003, 1, 1)}, {D(2003, 1, 1), EU}, {EU, NOEND}};
+  // Two states with a gap between them: no later state starts on either's
+  // last day.
+  const std::vector<State> gap = {{D(2000, 1, 1), D(2004, 4, 30)}, {D(2004, 6, 1), D(2006, 12, 31)}};
   const Case cases[] = {
       {"shared boundary: the last match wins", two, D(2004, 5, 1), 1, D(2004, 5, 1), D(2010, 1, 1),
        0xFFF1, (double)D(2000, 1, 1), 1},
@@ -80,6 +83,12 @@ TEST_F(ChooseTest, StateInForce) {
       {"the latest", two, 0xFFFF, 0, D(2004, 5, 1), D(2010, 1, 1), 0xFFF1, (double)D(2004, 5, 1), 1},
       {"open day: the newest", two, 0xFFF2, 0, D(2004, 5, 1), D(2010, 1, 1), 0xFFF1,
        (double)D(2004, 5, 1), 1},
+      {"the second in force on its own last day", gap, D(2006, 12, 31), 1, D(2004, 6, 1),
+       D(2006, 12, 31), 0xFFF1, (double)D(2000, 1, 1), 1},
+      {"the first in force on its own last day", gap, D(2004, 4, 30), 0, D(2000, 1, 1),
+       D(2004, 4, 30), D(2004, 6, 1), 0xFFF2, 1},
+      {"a day between the two: the first as fallback", gap, D(2004, 5, 15), 0, D(2000, 1, 1),
+       D(2004, 4, 30), 0xFFF1, (double)D(2004, 6, 1), 1},
       {"EU marker not yet on 2004-05-01", eu, D(2004, 5, 1), 0, D(2003, 1, 1), EU, EU, 0xFFF2, 1},
       {"EU marker in force on 2004-05-02", eu, D(2004, 5, 2), 1, EU, NOEND, 0xFFF1,
        (double)D(2003, 1, 1), 1},

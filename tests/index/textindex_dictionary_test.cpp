@@ -127,6 +127,43 @@ TEST(TextIndexDictionary, ExactWordFoundByBinarySearchAtEveryPlace) {
   }
 }
 
+// Words the collation takes as equal (letter case) stand side by side; an
+// exact lookup gives the one spelt as asked, also where the search's first
+// probe lands on a later one of them.
+TEST(TextIndexDictionary, ExactWordAmongCollationEqualSpellings) {
+  const std::vector<std::vector<std::wstring>> lists = {
+      // five words: the first probe (word 2) is the last of the three
+      {L"ab", L"ad\u00f3", L"ALMA", L"Alma", L"alma"},
+      // four words: the first probe (word 1) is the middle one
+      {L"ALMA", L"Alma", L"alma", L"z"},
+      {L"ab", L"ALMA", L"Alma", L"alma", L"kert", L"z"},
+  };
+  struct Variant {
+    bool xbeg, xdxi;
+  } variants[] = {{false, true}, {false, false}, {true, true}};
+  for (const std::vector<std::wstring>& words : lists) {
+    for (const Variant& v : variants) {
+      FtIndexPlan plan;
+      plan.with_xbeg = v.xbeg;
+      plan.with_xdxi = v.xdxi;
+      uint32_t doc = 0;
+      for (const std::wstring& w : words) plan.words.push_back(FtWord{w, {FtOcc{doc++}}});
+      Set set;
+      make_set(&set, plan);
+      TvkFullTextIndexReader r;
+      open_reader(&r, set);
+      for (const wchar_t* want : {L"ALMA", L"Alma", L"alma"}) {
+        SCOPED_TRACE(testing::Message() << words.size() << " words, xbeg " << v.xbeg << " xdxi "
+                                        << v.xdxi << ", looking up "
+                                        << std::string(want[0] == L'A' ? "A" : "a") +
+                                               (want[1] == L'L' ? "LMA" : "lma"));
+        EXPECT_EQ(std::vector<std::wstring>{want}, lookup(&r, set, want));
+      }
+      EXPECT_EQ(std::vector<std::wstring>{}, lookup(&r, set, L"aLMA"));
+    }
+  }
+}
+
 TEST(TextIndexDictionary, NullPatternThrows) {
   Set set;
   make_set(&set, word_spec(true, true));

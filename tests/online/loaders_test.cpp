@@ -1,13 +1,16 @@
 // Tests of the online loaders: a downloaded title index replaces the title
 // files as one set (texts carried over to their new store index, records,
 // dates and full selection as the engine reads them), a server message, a
-// bad package or a bad title line leave every file as it was; a changed text
+// bad package or a bad title line leave every file as it was, and so does a
+// load that cannot rename every file into place; a changed text
 // is rebuilt from its stored base and the change script and the engine shows
 // it; pictures, data files and search selections; names from the server
 // that would leave the database directory are refused; version look-ups.
 #include <gtest/gtest.h>
 
+#include <errno.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -226,6 +229,47 @@ TEST_F(Loaders, FailedTitleIndexLoadsLeaveEveryFileAsItWas) {
     EXPECT_EQ(temporaries(work), work_before);
   }
   EXPECT_EQ(xl_kodrixonline_addcimmut(-1, nullptr, msg, sizeof msg), -1);
+}
+
+// A title index whose files cannot all take their new contents: the load
+// fails while renaming its files into place. The files already replaced get
+// their old contents back and a file the load created goes again.
+TEST_F(Loaders, TitleIndexThatCannotTakeEveryFilePutsTheReplacedOnesBack) {
+  const std::string good = text_of(dir + "16cimmut.mn1");
+  struct Case {
+    const char* what;
+    std::string blocked;  // a directory stands under this file's name
+    std::string absent;   // no such file before the load; it must be gone after it
+  } cases[] = {
+      {"full selection blocked", dir + "00000001.s16", ""},
+      {"dates file blocked, records new", dir + "16datum.dat", dir + "16cimmut.lq1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.absent.empty()) {
+      ASSERT_EQ(::remove(c.absent.c_str()), 0);
+    }
+    ASSERT_EQ(::remove(c.blocked.c_str()) == 0 || errno == ENOENT, true);
+    ASSERT_EQ(mkdir(c.blocked.c_str(), 0700), 0);
+    ASSERT_TRUE(xttest::write_file(c.blocked + "/inside", "x"));
+    std::vector<std::string> files = title_set();
+    files.erase(std::remove(files.begin(), files.end(), c.blocked), files.end());
+    std::vector<std::string> before = contents(files);
+    std::string r = data_reply(good);
+    EXPECT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), -12);
+    EXPECT_FALSE(exists(r));
+    EXPECT_EQ(contents(files), before);
+    if (!c.absent.empty()) {
+      EXPECT_FALSE(exists(c.absent)) << "the new file stays";
+    }
+    struct stat st;
+    ASSERT_EQ(stat(c.blocked.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(text_of(c.blocked + "/inside"), "x");
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    ASSERT_EQ(::remove((c.blocked + "/inside").c_str()), 0);
+    ASSERT_EQ(rmdir(c.blocked.c_str()), 0);
+  }
 }
 
 // ---- Texts ----

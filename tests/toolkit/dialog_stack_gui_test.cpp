@@ -148,7 +148,7 @@ TEST_F(DialogStack, WindowMenuCloseOfTheLowerDialogUnderMwm) {
   xttest::TempDir dir;
   struct Wm {
     pid_t pid = 0;
-    ~Wm() { gui::stop(pid); }
+    ~Wm() { gui::stop_window_manager(pid); }
   } wm;
   // Once started, mwm is waited for by its frame around the dialog: probing
   // the root's redirect meanwhile could take it just as mwm asks for it.

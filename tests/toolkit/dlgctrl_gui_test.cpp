@@ -241,6 +241,12 @@ TEST_F(Controls, StaticTextsWrapAndKeepTwentyLines) {
   XtVaGetValues(d->statics[1].column, XmNentryAlignment, &align, NULL);
   EXPECT_EQ(XmALIGNMENT_END, align);
 
+  // 16 units are 32 pixels: lines of 5 characters; the first line is
+  // exactly that long and stays whole.
+  AddStaticText(605, 92, "ab cd ef", 5, 60, 16, 40, 0, 0);
+  EXPECT_EQ(9, ST_GetText(605, 92, buf, sizeof buf));
+  EXPECT_STREQ("ab cd\nef", buf);
+
   ST_SetText(605, 90, "\x82j");  // CWI-2 e-acute, one short line
   EXPECT_EQ(3, ST_GetText(605, 90, buf, sizeof buf));
   EXPECT_STREQ("\x82j", buf);
@@ -275,6 +281,10 @@ TEST(StaticWrap, AtBlanksByLineLength) {
       {"abcdefgh ij", 3, "abcdefgh\nij"},  // a long word stays whole
       {"ab\ncd ef", 10, "ab\ncd ef"},
       {"one two three four", 9, "one two\nthree\nfour"},
+      {"ab cd", 5, "ab cd"},  // exactly as long as a line: it fits
+      {"ab cd ef", 5, "ab cd\nef"},
+      {"abc de fgh", 6, "abc de\nfgh"},
+      {"ab cde", 5, "ab\ncde"},  // one character over
   };
   for (const Case& c : cases) EXPECT_EQ(c.want, dlg_wrap_static(c.text, c.len)) << c.text;
 }

@@ -289,7 +289,7 @@ TEST_F(FrameGui, CloseRequestUnderMwmEndsWithStatusZero) {
   if (!gui::window_manager_running()) wm = gui::spawn({"mwm"}, dir.path() + "/mwm.out");
   struct StopWm {
     pid_t pid;
-    ~StopWm() { gui::stop(pid); }
+    ~StopWm() { gui::stop_window_manager(pid); }
   } stop_wm{wm};
   unsigned long w = start();
   ASSERT_NE(0u, w) << read_file_out();

@@ -69,6 +69,20 @@ inline void stop(pid_t pid) {
   }
 }
 
+// Ends a window manager a test started (pid 0: none was) and gives the
+// keyboard focus back to the pointer, as the display had it before: the
+// focus the window manager set last stays when it ends, and the keys of the
+// tests after would go to that window, or nowhere once it is gone.
+inline void stop_window_manager(pid_t pid) {
+  if (pid <= 0) return;
+  stop(pid);
+  if (::Display* d = XOpenDisplay(nullptr)) {
+    XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(d, False);
+    XCloseDisplay(d);
+  }
+}
+
 // Output of a shell command line built by the test itself.
 inline std::string sh(const std::string& cmd) {
   std::string out;
