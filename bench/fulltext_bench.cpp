@@ -74,7 +74,7 @@ struct Query {
   std::string match;      // the FTS5 match expression
   long hits = -1;         // documents found (the same for all three)
   long matched = 1;       // vocabulary words the query matches
-  std::vector<uint32_t> docs;  // the documents found, ascending
+  std::vector<uint32_t> docs = {};  // the documents found, ascending
 };
 
 // Queries of each kind with new words: they follow one another in a later

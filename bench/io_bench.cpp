@@ -22,22 +22,19 @@ namespace {
 const int kRecords = 100000;
 const unsigned kSize = 16;
 
-std::string path() {
-  static std::string p = "/tmp/xt_io_bench_" + std::to_string(getpid()) + ".bin";
-  return p;
-}
-
-std::string floor_path() {
-  static std::string p = "/tmp/xt_io_bench_" + std::to_string(getpid()) + ".floor";
-  return p;
-}
-
-struct Cleanup {
-  ~Cleanup() {
-    remove(path().c_str());
-    remove(floor_path().c_str());
+// The two files, removed at the end; the names live with the object that
+// removes them (names kept in function statics would be gone by then).
+struct Files {
+  std::string road = "/tmp/xt_io_bench_" + std::to_string(getpid()) + ".bin";
+  std::string floor = "/tmp/xt_io_bench_" + std::to_string(getpid()) + ".floor";
+  ~Files() {
+    remove(road.c_str());
+    remove(floor.c_str());
   }
-} cleanup;
+} files;
+
+const std::string& path() { return files.road; }
+const std::string& floor_path() { return files.floor; }
 
 const char kRec[kSize] = "0123456789abcde";
 

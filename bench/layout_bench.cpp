@@ -23,6 +23,13 @@
 #include "views/metrics.h"
 #include "views/metrics_xft.h"
 
+// Xlib and the font libraries keep caches they never free (the real faces'
+// display stays open); they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\nleak:libXft.so\n"
+         "leak:libfreetype.so\n";
+}
+
 namespace {
 
 constexpr int kParagraphs = 3000;

@@ -23,8 +23,8 @@ run() {
   shift 2
   local log=$work/$name.log out=$work/$name.cg
   rm -f "$log" "$out"*
-  (cd "$work/sample" && env "$logvar=$log" valgrind --tool=callgrind --callgrind-out-file="$out" \
-      "$@" >/dev/null 2>&1) &
+  (cd "$work/sample" && exec env "$logvar=$log" valgrind --tool=callgrind \
+      --callgrind-out-file="$out" "$@" >/dev/null 2>&1) &
   local shell=$!
   local waited=0
   until grep -qx painted "$log" 2>/dev/null; do
@@ -35,9 +35,8 @@ run() {
       return 1
     fi
   done
-  local pid
-  pid=$(pgrep -P "$shell" | head -1)
-  callgrind_control -d "$pid" >/dev/null
+  local pid=$shell  # the subshell became valgrind
+  callgrind_control -d "$pid" >/dev/null 2>&1
   kill -TERM "$pid" 2>/dev/null || true
   wait "$shell" 2>/dev/null || true
   # The first dump is the one taken at the first paint.
