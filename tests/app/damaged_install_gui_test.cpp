@@ -112,11 +112,14 @@ const Case kCases[] = {
      {"Sérült fájl: @database.ini"}},
     {"database.ini", Damage::kZero, "/TEST", {"Nincs használható adatbázis (@database.ini)"}, {},
      {"Sérült fájl: @database.ini"}},
-    // The issuer list is damaged, not the title index.
+    // Garbled lines of the issuer list still have the shape of its lines
+    // (extension, kind word, name): nothing to report, and the strict
+    // look-up finds no issuer TV in it.
     {"db/01/01jogter.dat", Damage::kGarble, "--text 1 A10T0043.TV",
-     {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)",
-      "A10T0043.TV cannot be looked up in database 1"},
-     {}, {"not in the title index"}},
+     {"A10T0043.TV is not in the title index of database 1"}, {},
+     {"Sérült fájl: @db/01/01jogter.dat", "cannot be looked up"}},
+    // A zeroed one has no line that parses: the issuer list is damaged, not
+    // the title index.
     {"db/01/01jogter.dat", Damage::kZero, "--text 1 A10T0043.TV",
      {"Sérült fájl: @db/01/01jogter.dat (a(z) 1. sora hibás)"}, {}, {"not in the title index"}},
     {"db/01/01datum.dat", Damage::kEmpty, "",
