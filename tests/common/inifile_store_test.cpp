@@ -347,6 +347,41 @@ TEST_F(IniStore, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
   }
 }
 
+// Another copy holds the lock past the wait (it hangs while saving): this
+// copy's change is saved when the wait is over, and the user is told.
+TEST_F(IniStore, LockHeldPastTheWaitByAnotherCopyIsToldAfterTheSave) {
+  ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(held[0]);
+    close(release[1]);
+    int lock = io_lock_beside(path_.c_str(), 0);
+    char byte = lock >= 0 ? 'L' : 'x';
+    ssize_t w = ::write(held[1], &byte, 1);
+    ssize_t r = ::read(release[0], &byte, 1);  // until the parent closes it
+    _exit(lock >= 0 && w == 1 && r == 0 ? 0 : 1);
+  }
+  close(held[1]);
+  close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(held[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'L');
+  AppDouble app;
+  WriteIniFile("A", "k", "2");
+  EXPECT_EQ(SaveIniFile(), 0);
+  close(release[1]);
+  close(held[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=2\r\n");
+  EXPECT_EQ(app.count_text("A " + path_ + " állomány nem volt zárolható"), 1);
+}
+
 TEST_F(IniStore, SaveOfAFileThatCannotBeReadFailsAndKeepsIt) {
   ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
   WriteIniFile("A", "k", "2");
