@@ -24,6 +24,15 @@ KerhivRow KerhivKonv[KERHIV_ROWS];
 
 namespace {
 
+// The registry's bytes as read, and the record as the program prepared it
+// from them (texts ended in their fields, tool tips converted for the
+// toolbar, the last notice cut). A save writes the bytes read with only
+// the fields the program changed since, so that nothing it prepared for
+// its own use reaches the file.
+std::string g_read_bytes;
+FuncRegStruct g_prepared;
+bool g_loaded = false;
+
 // A text field must end inside its field whatever the file held.
 template <size_t N>
 void terminate(char (&field)[N]) {
@@ -165,14 +174,29 @@ void WriteCDP(char* path) {}
 
 int LoadFuncreg(char* path) {
   funcreg_filename(path, funcregfn, sizeof funcregfn);
-  if (funcreg_read(funcregfn, &FuncReg) < 0)
+  g_read_bytes.clear();
+  if (FILE* f = fopen(funcregfn, "rb")) {
+    char buf[4096];
+    size_t n;
+    while (g_read_bytes.size() < sizeof FuncReg && (n = fread(buf, 1, sizeof buf, f)) > 0)
+      g_read_bytes.append(buf, n);
+    fclose(f);
+    if (g_read_bytes.size() > sizeof FuncReg)
+      g_read_bytes.resize(sizeof FuncReg);
+  }
+  if (funcreg_read(funcregfn, &FuncReg) < 0) {
     InitFuncReg();
+    // No file: a save writes the whole record.
+    g_read_bytes.assign(reinterpret_cast<const char*>(&FuncReg), sizeof FuncReg);
+  }
   // Only 29 notice records are whole; an index beyond them would read into
   // the next field.
   if (FuncReg.lastnotice >= FUNCREG_NOTICES)
     FuncReg.lastnotice = FUNCREG_NOTICES - 1;
   make_toolbar_table(FuncReg.toolbar, FuncReg.toolbarlast, ToolBar);
   make_toolbar_table(FuncReg.toolbarold, FuncReg.toolbaroldlast, ToolBarOld);
+  g_prepared = FuncReg;
+  g_loaded = true;
 
   // The conversion table lies in the program's directory.
   std::string p = path ? path : "";
@@ -188,7 +212,23 @@ int LoadFuncreg(char* path) {
 }
 
 int SaveFuncreg() {
-  return funcreg_write(funcregfn, &FuncReg);
+  if (!g_loaded)
+    return funcreg_write(funcregfn, &FuncReg);
+  // The bytes read, with each byte the program changed since it prepared
+  // the record; a change past the end of a short file lengthens it.
+  std::string out = g_read_bytes;
+  const char* now = reinterpret_cast<const char*>(&FuncReg);
+  const char* prepared = reinterpret_cast<const char*>(&g_prepared);
+  for (size_t i = 0; i < sizeof FuncReg; i++) {
+    if (now[i] == prepared[i])
+      continue;
+    if (out.size() <= i) {
+      size_t from = out.size();
+      out.append(now + from, i + 1 - from);
+    }
+    out[i] = now[i];
+  }
+  return io_atomic_write(funcregfn, out.data(), out.size());
 }
 
 int LoadKerhivFile(char* file) {

@@ -133,8 +133,8 @@ void InitFuncReg();
 int LoadKerhivFile(char* file);
 // Called with the program path before the registry is read; does nothing.
 void WriteCDP(char* path);
-// Writes the whole record back to funcregfn ("wb"); nothing when it cannot be
-// opened. Returns 0, or -1 when nothing or not all was written.
+// Replaces funcregfn with the bytes LoadFuncreg read and only the fields changed
+// since (never the tips converted for the toolbar). 0, or -1 (old file kept).
 int SaveFuncreg();
 
 // The registry file of a program path: path + ".rg", where the last path

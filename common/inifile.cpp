@@ -18,6 +18,7 @@
 
 #include "common/options.h"
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_lock.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
 
@@ -293,6 +294,9 @@ int SaveIniFile() {
   }  // else what is there cannot be read: never overwrite it
   io_unlock_beside(lock);
   if (r == 0) changes.clear();
+  // Saved without the lock: the other copy's changes may be lost, and the
+  // user is told so rather than left to find out.
+  if (r == 0 && lock < 0) io_lock_missed(inifilepath);
   return r;
 }
 

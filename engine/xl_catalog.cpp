@@ -5,6 +5,7 @@
 #include "engine/xl_catalog.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -75,6 +76,7 @@ struct LineSource {
   IO_FILE* f = nullptr;
   const char* p = nullptr;
   const char* end = nullptr;
+  bool unended = false;  // the last line read had no line end
 
   // fgets on either source: at most size - 1 bytes, up to and with a '\n'.
   char* gets(char* buf, int size) {
@@ -97,11 +99,15 @@ struct LineSource {
 bool read_line(LineSource& src, char* line) {
   if (!src.gets(line, kLineMax + 1)) return false;
   size_t len = strlen(line);
+  src.unended = len > 0 && line[len - 1] != '\n';
   if (len > 0 && line[len - 1] != '\n' && len == static_cast<size_t>(kLineMax)) {
     char rest[256];
     while (src.gets(rest, sizeof rest)) {
       size_t r = strlen(rest);
-      if (r > 0 && rest[r - 1] == '\n') break;
+      if (r > 0 && rest[r - 1] == '\n') {
+        src.unended = false;
+        break;
+      }
     }
   }
   while (len > 0 && (line[len - 1] == '\n' || line[len - 1] == '\r')) line[--len] = 0;
@@ -209,6 +215,16 @@ int read_header(const char* path, unsigned* hex, int* second, int* third) {
   return got;
 }
 
+// Something is at path that cannot be reached (a symbolic-link loop, a
+// directory without the right to enter it): damage, unlike a file that is
+// simply not there (a database not installed).
+bool unreachable(const char* path) {
+  char u[IO_NAMELEN + 1];
+  struct stat st;
+  if (stat(dosptounix(path, u), &st) == 0) return false;
+  return errno != ENOENT && errno != ENOTDIR;
+}
+
 // Reads the dates file of record i from its title directory. False when the
 // record is to be dropped.
 bool read_dates(int i) {
@@ -217,9 +233,12 @@ bool read_dates(int i) {
   char path[XL_PATHMAX + 1];
   char* cimdir = xl_dbase_cimdir(i);
   if (!join(path, cimdir, xl_dbase_datumname(i, name, xl_language))) return false;
-  if (io_stat(path) != 0) return false;
+  if (io_stat(path) != 0) {
+    if (unreachable(path)) xl_damaged(path, "nem nyitható meg, az adatbázis kimarad");
+    return false;
+  }
   IO_FILE* f = io_fopen(path, "rb", 0);
-  if (!f) return false;
+  if (!f) return false;  // the failed open was reported
   char line[256];
   if (io_fgets(line, sizeof line, f)) {
     bool zeroed = line[0] == 0;
@@ -325,16 +344,31 @@ int xl_dbase_clear() {
 
 namespace {
 
-// The catalogue part of xl_dbase_scan_ini: every line of src.
+// Records whose entry's last line was the unended last line of its
+// configuration file (the record as it was then, and the file), so that
+// completion can name a file cut short. Cleared by completion.
+dbasestru* g_cut_record[XL_DBASEMAX_HARD];
+std::string g_cut_file[XL_DBASEMAX_HARD];
+
+// The catalogue part of xl_dbase_scan_ini: every line of src. `file` names
+// the source for the report of a file cut short.
 int scan_lines(LineSource& src, int minimum, int forcedisc, int additional, int nocddrive,
-               int noselect) {
+               int noselect, const char* file) {
   static char line[kLineMax + 2];
   static char upper[kLineMax + 2];
   static char value[kValueMax + 2];
   static char uvalue[kValueMax + 2];
   int cur = 0;  // keys before the first DATABASENO go to record 0
   int result = 0;
-  while (read_line(src, line)) {
+  bool whole = false;  // read to the end of the file
+  bool entry = false;  // cur is an entry this file began
+  if (dbasecount < 0)
+    for (dbasestru*& r : g_cut_record) r = nullptr;  // a new catalogue
+  for (;;) {
+    if (!read_line(src, line)) {
+      whole = true;
+      break;
+    }
     if (line[0] == ';' || line[0] == '#') continue;
     memcpy(upper, line, strlen(line) + 1);
     strupr(upper);
@@ -371,6 +405,7 @@ int scan_lines(LineSource& src, int minimum, int forcedisc, int additional, int 
       bool number = end != uvalue && n >= 0 && n <= 0x7FFFFFFFL;
       if (number && is_own(n) && !additional) break;
       cur = ++dbasecount;
+      entry = true;
       d = dbaset[cur];
       if (number && n >= minimum) {
         d->no = static_cast<int>(n);
@@ -449,7 +484,14 @@ int scan_lines(LineSource& src, int minimum, int forcedisc, int additional, int 
   // The format asks for no closing line end and ignores lines without a
   // key word, so neither a last line without its end nor a file of such
   // lines is taken for damage; a file that leaves no usable database is
-  // named by the start-up.
+  // named by the start-up. But a file that ends inside a line of a
+  // database entry may have been cut short there, losing the entry's rest
+  // and every entry after it: the record is marked, and completion (where
+  // the catalogue is known whole) says so.
+  if (whole && src.unended && entry && dbaset[cur]->no != -1) {
+    g_cut_record[cur] = dbaset[cur];
+    g_cut_file[cur] = file ? file : "";
+  }
   return result;
 }
 
@@ -467,7 +509,7 @@ int xl_dbase_scan_ini(char* file, int minimum, int forcedisc, int additional, in
   if (!f) return -1;
   LineSource src;
   src.f = f;
-  int result = scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect);
+  int result = scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect, file);
   if (io_fclose(f) != 0) result = -1;
   return result;
 }
@@ -494,12 +536,12 @@ int xl_dbase_read_ini(char* file, std::string* text, int* missing) {
 }
 
 int xl_dbase_scan_ini_text(const std::string& text, int minimum, int forcedisc, int additional,
-                           int nocddrive, int noselect) {
+                           int nocddrive, int noselect, const char* file) {
   if (!dbaset) return -1;
   LineSource src;
   src.p = text.data();
   src.end = text.data() + text.size();
-  return scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect);
+  return scan_lines(src, minimum, forcedisc, additional, nocddrive, noselect, file);
 }
 
 namespace {
@@ -686,6 +728,8 @@ int xl_dbase_setname(int, int keep66, int headersfromdisc) {
       } else if (io_stat(path) == 0) {
         // The database is left out; the user learns why.
         xl_damaged(path, "az első sora (a fejléc) hibás, az adatbázis kimarad");
+      } else if (unreachable(path)) {
+        xl_damaged(path, "nem nyitható meg, az adatbázis kimarad");
       }
     }
     if (!d->additional && d->type > MAX_TIK) return 1;
@@ -720,6 +764,14 @@ int xl_dbase_setname(int, int keep66, int headersfromdisc) {
         d->upgno = d->no;
       }
     }
+  }
+
+  // An entry its file ended in the middle of a line of.
+  for (int k = 0; k < XL_DBASEMAX_HARD; k++) {
+    dbasestru* d = g_cut_record[k];
+    g_cut_record[k] = nullptr;
+    if (d && k < DBASEMAX && dbaset[k] == d)
+      xl_damaged(g_cut_file[k].c_str(), "az utolsó sora befejezetlen, a fájl csonka lehet");
   }
 
   // Databases that exist only together with others.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_lock.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_fnames.h"
@@ -57,7 +58,7 @@ bool matches(const commentstru& r, int dbno, const char* name, long id) {
 // Taken once per process: the reads inside a save do not wait for it again.
 struct PairLock {
   static int depth;
-  int fd = -1;
+  static int fd;  // the outermost lock's
   PairLock() {
     if (depth++ > 0) return;
     char idx[XL_PATHMAX + 1];
@@ -65,12 +66,23 @@ struct PairLock {
     fd = io_lock_beside(idx, 10000);
   }
   ~PairLock() {
-    if (--depth == 0) io_unlock_beside(fd);
+    if (--depth == 0) {
+      io_unlock_beside(fd);
+      fd = -1;
+    }
+  }
+  // A save made under this lock went without it: the user is told.
+  void saved(int rc) const {
+    if (rc != 0 || fd >= 0) return;
+    char idx[XL_PATHMAX + 1];
+    xl_comment_paths(idx, nullptr);
+    io_lock_missed(idx);
   }
   PairLock(const PairLock&) = delete;
   PairLock& operator=(const PairLock&) = delete;
 };
 int PairLock::depth = 0;
+int PairLock::fd = -1;
 
 // The journal of a pair replacement: present while the new files
 // (".new" beside each) are complete and must take the old names.
@@ -293,6 +305,7 @@ int xl_comment_write(int list, long para, const char* text) {
   memcpy(&rec[0], text, strnlen(text, XL_COMMDATSIZE - 1));
   f.data.replace((size_t)at * XL_COMMDATSIZE, XL_COMMDATSIZE, rec);
   int rc = f.save();
+  lock.saved(rc);
   xl_comment_create(list, nullptr);
   return rc;
 }
@@ -321,6 +334,7 @@ int xl_comment_delete(int list, long para) {
     f.index.swap(index);
     f.data.swap(data);
     rc = f.save();
+    lock.saved(rc);
   }
   xl_comment_create(list, nullptr);
   return rc;

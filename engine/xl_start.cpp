@@ -209,7 +209,7 @@ int xl_begin(int lowmem, char* ininame, char* progdir, char* workdir, int isdvd)
     } else {
       missing = mainmissing;
       if (!missing && xl_dbase_scan_ini_text(maintext, s.minimum, 0, s.additional, s.nocddrive,
-                                             s.noselect) != 0)
+                                             s.noselect, main) != 0)
         return -1;
     }
     if (!missing) continue;

@@ -21,9 +21,10 @@ extern const char* const XL_NAME_GRAVI;  // environmental edition
 // result as for xl_dbase_scan_ini: 0 with missing 1 and an empty text when
 // there is no file, -1 when it cannot be opened or read.
 int xl_dbase_read_ini(char* file, std::string* text, int* missing);
-// xl_dbase_scan_ini on bytes read before.
+// xl_dbase_scan_ini on bytes read before from `file` (named in a report of
+// the file cut short).
 int xl_dbase_scan_ini_text(const std::string& text, int minimum, int forcedisc, int additional,
-                           int nocddrive, int noselect);
+                           int nocddrive, int noselect, const char* file = nullptr);
 
 // Results of every start routine.
 enum {

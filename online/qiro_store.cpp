@@ -9,6 +9,7 @@
 
 #include "TavorinClassLib/CommonFiles/TvkException.h"
 #include "engine/platform/xl_io.h"
+#include "engine/platform/xl_lock.h"
 #include "online/qiro.h"
 
 #ifndef XT_QIRO_DEFAULT_HOST
@@ -147,6 +148,7 @@ int TvkAutodlInix::Save() {
   io_unlock_beside(lock);
   if (r == 1) m_unreadable = false;
   if (r < 0) io_save_failed(Path());
+  if (r == 1 && lock < 0) io_lock_missed(Path());
   return r;
 }
 

@@ -6,6 +6,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 #include "toolkit/frame.h"
 #include "toolkit/tkwin.h"
 
@@ -54,6 +56,14 @@ void tk_install_end_signals(XtAppContext app) {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGTERM, &sa, nullptr);
   sigaction(SIGHUP, &sa, nullptr);
+  // Ctrl+C and Ctrl+\ from the terminal end the run as SIGTERM does. A
+  // shell that started the program in the background ignores them for it,
+  // and they stay ignored.
+  for (int sig : {SIGINT, SIGQUIT}) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(sig, &sa, nullptr);
+  }
   sa.sa_handler = on_broken_pipe;
   sigaction(SIGPIPE, &sa, nullptr);
   XSetIOErrorHandler(on_lost_display);

@@ -1,10 +1,11 @@
 // Windowing toolkit: the ends of a run that do not come through the window
-// manager. SIGTERM and SIGHUP end the program as the window manager's close
-// does, from the event loop (never inside the signal handler); a lost
-// connection to the X server runs the application's end that needs no
-// display and ends the process, also when a write meets the closed
-// connection first (SIGPIPE does not end the program). Relies on Xt's signal callbacks and Xlib's
-// I/O error handler.
+// manager. SIGTERM, SIGHUP, SIGINT and SIGQUIT (the last two unless they
+// were ignored when the program started) end the program as the window
+// manager's close does, from the event loop (never inside the signal
+// handler); a lost connection to the X server runs the application's end
+// that needs no display and ends the process, also when a write meets the
+// closed connection first (SIGPIPE does not end the program). Relies on Xt's
+// signal callbacks and Xlib's I/O error handler.
 #ifndef XT_TOOLKIT_ENDSIGNALS_H
 #define XT_TOOLKIT_ENDSIGNALS_H
 

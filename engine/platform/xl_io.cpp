@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_lock.h"
 #include "engine/platform/xl_mem.h"
 
 namespace {
@@ -1462,6 +1463,11 @@ int io_lock_beside(const char* path, int wait_ms) {
   char name[IO_NAMELEN + 8];
   snprintf(name, sizeof name, "%s.lck", dosptounix(path, nullptr));
   int fd = open(name, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  // A lock file of another user, one in a directory that is read-only, or
+  // a directory at the lock's name: the lock is taken on it all the same
+  // (flock needs no right to write), as every other copy takes it.
+  if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == EISDIR))
+    fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   // Polled rather than blocking: a copy that hangs while holding it must
   // not hang this one's close as well.
@@ -1477,6 +1483,15 @@ int io_lock_beside(const char* path, int wait_ms) {
 
 void io_unlock_beside(int fd) {
   if (fd >= 0) close(fd);  // the close drops the lock
+}
+
+void io_lock_missed(const char* path) {
+  char text[IO_NAMELEN * 3 + 512];
+  snprintf(text, sizeof text,
+           "A %s állomány nem volt zárolható: a változtatásai mentve, de a program egy másik, "
+           "közben futó példányának változtatásai elveszhettek.",
+           utf8_piece(path).c_str());
+  PLATIO_HIBA(text);
 }
 
 // --------------------------------------------------------------- print job

@@ -195,10 +195,10 @@ void io_sync_dir(const char* path);
 void io_save_failed(const char* path);
 // Serialises a read-merge-replace of a file that several copies of the
 // program share: an exclusive advisory lock on path + ".lck" beside it
-// (made when missing, never removed: a lock dies with its process). Waits
-// at most wait_ms for another copy to finish. The lock's descriptor, or -1
-// when it could not be taken in time (the caller goes on unlocked: a lost
-// race is better than a lost save).
+// (made when missing, never removed; a directory or a lock file this copy
+// may not write is locked for reading; a link is never followed). Waits at
+// most wait_ms. The descriptor, or -1 when it could not be taken in time or
+// at all: the caller saves all the same and says so (xl_lock.h).
 int io_lock_beside(const char* path, int wait_ms);
 void io_unlock_beside(int fd);  // -1 does nothing
 // The same replacement for the engine's scratch work files, which are

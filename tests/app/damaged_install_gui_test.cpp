@@ -24,7 +24,7 @@ xtinst::Install& base() {
   return inst;
 }
 
-enum class Damage { kCut, kGarble, kZero, kEmpty };
+enum class Damage { kCut, kGarble, kZero, kEmpty, kLinkLoop };
 
 const char* damage_name(Damage d) {
   switch (d) {
@@ -32,14 +32,20 @@ const char* damage_name(Damage d) {
     case Damage::kGarble: return "garbled";
     case Damage::kZero: return "zeroed";
     case Damage::kEmpty: return "emptied";
+    case Damage::kLinkLoop: return "a symbolic-link loop";
   }
   return "";
 }
 
 // Cut: the first half kept. Garbled: every byte changed (XOR 0xA5), so no
 // digit, letter or line end of the original stays. Zeroed: the same size
-// of zero bytes. Emptied: nothing left.
+// of zero bytes. Emptied: nothing left. A symbolic-link loop: the file
+// replaced by a link to itself.
 bool damage(const std::string& path, Damage d) {
+  if (d == Damage::kLinkLoop) {
+    size_t slash = path.rfind('/');
+    return unlink(path.c_str()) == 0 && symlink(path.substr(slash + 1).c_str(), path.c_str()) == 0;
+  }
   std::string bytes;
   if (!xttest::read_file(path, &bytes)) return false;
   switch (d) {
@@ -49,6 +55,7 @@ bool damage(const std::string& path, Damage d) {
       break;
     case Damage::kZero: bytes.assign(bytes.size(), '\0'); break;
     case Damage::kEmpty: bytes.clear(); break;
+    case Damage::kLinkLoop: break;
   }
   return xttest::write_file(path, bytes);
 }
@@ -84,10 +91,22 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // A database.ini cut short reads as a shorter one: its format asks for
-    // no closing line end.
-    {"database.ini", Damage::kCut, "", {}, {"01  Hatályos jogszabályok"}, {"Sérült fájl: @database.ini"}},
-    {"database.ini", Damage::kCut, "/TEST", {}, {"FontSelector setup"}, {"Sérült fájl: @database.ini"}},
+    // A database.ini cut short inside an entry: what follows is lost, and
+    // the user learns it. The entries before are read.
+    {"database.ini", Damage::kCut, "",
+     {"Sérült fájl: @database.ini (az utolsó sora befejezetlen, a fájl csonka lehet)"},
+     {"01  Hatályos jogszabályok"}, {}},
+    {"database.ini", Damage::kCut, "/TEST",
+     {"Sérült fájl: @database.ini (az utolsó sora befejezetlen, a fájl csonka lehet)"},
+     {"FontSelector setup"}, {}},
+    // A title or dates file that cannot be reached is damage too, not a
+    // database that is not installed.
+    {"db/01/01cimmut.mn1", Damage::kLinkLoop, "",
+     {"Sérült fájl: @db/01/01cimmut.mn1 (nem nyitható meg, az adatbázis kimarad)"},
+     {"02  Bírósági határozatok"}, {"01  Hatályos"}},
+    {"db/01/01datum.dat", Damage::kLinkLoop, "",
+     {"Sérült fájl: @db/01/01datum.dat (nem nyitható meg, az adatbázis kimarad)"},
+     {"02  Bírósági határozatok"}, {"01  Hatályos"}},
     {"db/01/01cimmut.mn1", Damage::kGarble, "",
      {"Sérült fájl: @db/01/01cimmut.mn1 (az első sora (a fejléc) hibás"},
      {"02  Bírósági határozatok"}, {"01  Hatályos"}},

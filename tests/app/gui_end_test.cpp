@@ -1,7 +1,8 @@
 // GUI tests of the ends of a run that do not come through the window
-// manager, on the built program in a sample installation: SIGTERM and SIGHUP
-// end it as the window manager's close does (the close messages, status 0,
-// the settings file written, the run marker and the scratch files gone); a
+// manager, on the built program in a sample installation: SIGTERM, SIGHUP
+// and the terminal's SIGINT and SIGQUIT end it as the window manager's close
+// does (the close messages, status 0, the settings file written, the run
+// marker and the scratch files gone); a
 // killed X server still has the settings written and the marker removed,
 // also when a write meets the closed connection first (SIGPIPE);
 // a file-size limit neither kills it at start nor at the close, where the
@@ -69,8 +70,12 @@ class GuiEnd : public xttest::ProgramTest {
   }
 };
 
-TEST_F(GuiEnd, TermAndHangUpEndAsTheWindowManagersClose) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+TEST_F(GuiEnd, TermHangUpAndTheTerminalsKeysEndAsTheWindowManagersClose) {
+  // Started as from a terminal's foreground, whatever the runner ignores
+  // (the program keeps ignored terminal signals ignored).
+  signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     SCOPED_TRACE(sig);
     ASSERT_TRUE(start_running()) << output();
     kill(pid_, sig);

@@ -501,6 +501,46 @@ TEST_F(SampleFeatures, StartMessageShowsAtAPlainStart) {
   EXPECT_EQ(xttest::file_text(inst_.registry()), before);
 }
 
+// Unticking "show again" and pressing Tovább, both with the pointer, keeps
+// the message from the next start: the registry then differs from the one
+// installed in the start-message flags alone. The tool tips the toolbar
+// shows converted stay as they were stored.
+TEST_F(SampleFeatures, StartMessageUntickedChangesOnlyItsFlagsInTheRegistry) {
+  ASSERT_EQ(xtinst::run("'" + xtinst::binary_dir() + "/tools/mksample' --start-message '" +
+                        inst_.registry() + "'"),
+            0);
+  const std::string before = xttest::file_text(inst_.registry());
+  ASSERT_GT(before.size(), 77u);
+  ASSERT_NE(before[76] | before[77], 0);
+  start({});
+  frame_ = find_frame();
+  ASSERT_NE(frame_, 0u) << output();
+  Window msg = dialog("Figyelem");
+  ASSERT_NE(msg, 0u) << log_text() << output();
+  // The dialog is 320 x 180 units; the check box lies at 5,125 (170 x 15),
+  // Tovább at 5,145 (80 x 20).
+  click_units(msg, 12, 132, 320, 180);
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the check box answered"));
+  ASSERT_TRUE(resend_until_gone(msg, [&] { click_units(msg, 45, 155, 320, 180); }, "Tovább pressed"))
+      << log_text();
+  std::string after;
+  ASSERT_TRUE(poll_until(
+      [&] {
+        after = xttest::file_text(inst_.registry());
+        return after.size() > 77 && after[76] == 0 && after[77] == 0;
+      },
+      "the start-message flags cleared in the registry"))
+      << log_text();
+  ASSERT_EQ(after.size(), before.size());
+  std::string want = before;
+  want[76] = want[77] = 0;
+  size_t differ = 0;
+  for (size_t i = 0; i < want.size(); i++)
+    if (after[i] != want[i]) differ++;
+  EXPECT_EQ(differ, 0u) << "bytes that differ from the installed registry beyond the flags";
+  stop();
+}
+
 // The sample's registry carries a document notice on the first law: opening
 // it from the title index shows the notice in a "Figyelem" box.
 TEST_F(SampleFeatures, DocumentNoticeShowsWhenTheFirstLawOpens) {

@@ -262,6 +262,39 @@ TEST_F(FuncRegFile, WriteBackKeepsTheWholeRecord) {
   EXPECT_FALSE(file_exists(funcregfn));
 }
 
+// What the program prepares from the record for its own use (tool tips
+// converted to CWI-2 for the toolbar, text fields ended inside their field,
+// a last-notice index cut to the whole records) stays out of the file: the
+// saved registry is the one read but for the flags the user changed. Also
+// for a short file, which a save does not lengthen.
+TEST_F(FuncRegFile, SaveWritesBackOnlyWhatWasChanged) {
+  for (size_t size : {(size_t)FUNCREG_SIZE, (size_t)53500}) {
+    SCOPED_TRACE(size);
+    std::string rec(size, '\0');
+    put16(rec, 76, 0x11);
+    auto put = [&](size_t at, const std::string& text) { rec.replace(at, text.size(), text); };
+    put(22359 + 128, "K\xf6vetkez\xf5 tal\xe1lat");         // toolbar[0].tip, ANSI
+    put(37881 + 128, "Sz\xfbk\xedt\xe9s bet\xf6lt\xe9se");  // toolbarold[0].tip
+    put16(rec, 37879, 0);
+    put16(rec, 53401, 0);
+    put(20907, std::string(32, 'V'));  // version: a full field without end
+    put16(rec, 13098, 40);                         // last notice past the whole records
+    std::string prog = program("C", "prog");
+    write_file(prog + ".rg", rec);
+    std::vector<char> path(prog.begin(), prog.end());
+    path.push_back(0);
+    LoadFuncreg(path.data());
+    ASSERT_NE(std::string(ToolBar[0].text), "K\xf6vetkez\xf5 tal\xe1lat");  // converted for the toolbar
+    FuncReg.startmsgflags = 0;
+    ASSERT_EQ(SaveFuncreg(), 0);
+    std::string want = rec;
+    want[76] = want[77] = 0;
+    std::string back = read_file(prog + ".rg");
+    ASSERT_EQ(back.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) ASSERT_EQ(back[i], want[i]) << "byte " << i;
+  }
+}
+
 class KerhivFile : public FuncRegFile {
  protected:
   int load(const std::string& content) {

@@ -4,6 +4,7 @@
 // int and hexadecimal round trips, a missing against an unreadable file,
 // the file as written (CR LF, blank line before headers, empty entries
 // dropped), a failed save keeping the old file, and the close's rules.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/app_double.h"
 
 namespace {
 
@@ -309,6 +311,106 @@ TEST_F(IniStore, TwoCopiesClosingTogetherLoseNothing) {
   std::vector<std::string> left = names();
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"wintrel2.ini", "wintrel2.ini.lck"}));
+}
+
+// A directory at the lock's name: the lock is taken on it, so two copies
+// closing together still wait for each other and lose nothing.
+TEST_F(IniStore, ADirectoryAtTheLocksNameStillSerialisesTwoCopies) {
+  ASSERT_EQ(mkdir((path_ + ".lck").c_str(), 0755), 0);
+  const int kRounds = 100;
+  int lost = 0;
+  for (int round = 0; round < kRounds; round++) {
+    write_file(path_, "[Rendszer]\r\nNyelv=1\r\n");
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    pid_t copies[2];
+    for (int c = 0; c < 2; c++) {
+      copies[c] = fork();
+      ASSERT_GE(copies[c], 0);
+      if (copies[c] == 0) {
+        close(gate[1]);
+        AppDouble app;
+        int ok = OpenIniFile((char*)"wintrel2.ini") == 0;
+        WriteIniFileInt("Masolat", c == 0 ? "Elso" : "Masodik", round + 1);
+        opciofontpercent_cimmutato = 120;
+        char byte;
+        ok = ok && ::read(gate[0], &byte, 1) == 0;
+        ok = ok && CloseIniFile() == 0;
+        ok = ok && app.calls.empty();  // locked: nothing to tell
+        _exit(ok ? 0 : 1);
+      }
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : copies) {
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+    const std::string want = std::to_string(round + 1);
+    if (read("Masolat", "Elso") != want || read("Masolat", "Masodik") != want) lost++;
+    ini_clear();
+  }
+  EXPECT_EQ(lost, 0) << "rounds of " << kRounds << " that lost a copy's change";
+}
+
+// A lock that cannot be taken at all (a symbolic link planted at its name,
+// never followed): this copy's change is saved, and the user is told that
+// another copy's may be lost. With the lock, nothing is said.
+TEST_F(IniStore, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
+  const std::string told = "A " + path_ + " állomány nem volt zárolható";
+  for (bool planted : {false, true}) {
+    SCOPED_TRACE(planted ? "a link at the lock's name" : "the lock made");
+    unlink((path_ + ".lck").c_str());
+    if (planted) {
+      ASSERT_EQ(symlink("elsewhere", (path_ + ".lck").c_str()), 0);
+    }
+    ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
+    AppDouble app;
+    WriteIniFile("A", "k", "2");
+    EXPECT_EQ(SaveIniFile(), 0);
+    EXPECT_EQ(read_file(path_), "[A]\r\nk=2\r\n");
+    EXPECT_EQ(app.count_text(told), planted ? 1 : 0);
+    struct stat st;
+    EXPECT_NE(stat(tmp_.file("elsewhere").c_str(), &st), 0) << "the link was followed";
+    ini_clear();
+  }
+}
+
+// Another copy holds the lock past the wait (it hangs while saving): this
+// copy's change is saved when the wait is over, and the user is told.
+TEST_F(IniStore, LockHeldPastTheWaitByAnotherCopyIsToldAfterTheSave) {
+  ASSERT_EQ(open_with("[A]\r\nk=1\r\n"), 0);
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(held[0]);
+    close(release[1]);
+    int lock = io_lock_beside(path_.c_str(), 0);
+    char byte = lock >= 0 ? 'L' : 'x';
+    ssize_t w = ::write(held[1], &byte, 1);
+    ssize_t r = ::read(release[0], &byte, 1);  // until the parent closes it
+    _exit(lock >= 0 && w == 1 && r == 0 ? 0 : 1);
+  }
+  close(held[1]);
+  close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(held[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'L');
+  AppDouble app;
+  WriteIniFile("A", "k", "2");
+  EXPECT_EQ(SaveIniFile(), 0);
+  close(release[1]);
+  close(held[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=2\r\n");
+  EXPECT_EQ(app.count_text("A " + path_ + " állomány nem volt zárolható"), 1);
 }
 
 TEST_F(IniStore, SaveOfAFileThatCannotBeReadFailsAndKeepsIt) {

@@ -21,6 +21,7 @@
 #include "engine/xl_comment.h"
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_links.h"
+#include "tests/support/app_double.h"
 #include "tests/support/open_env.h"
 #include "tests/support/process.h"
 #include "tests/support/textenv.h"
@@ -141,6 +142,27 @@ TEST(Comments, DeleteKeepsEveryOtherRecordInOrder) {
   std::vector<std::string> left = xtopen::leftovers(e.dir);
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx", "comment.idx.lck"}));
+}
+
+// A lock that cannot be taken (a symbolic link planted at its name, never
+// followed): a note written or deleted is saved all the same, and the user
+// is told each time that another copy's notes may be lost.
+TEST(Comments, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put(kStart);
+  unlink((e.dir + "comment.idx.lck").c_str());
+  ASSERT_EQ(symlink("elsewhere", (e.dir + "comment.idx.lck").c_str()), 0);
+  AppDouble app;
+  const std::string told = "comment.idx állomány nem volt zárolható";
+  ASSERT_EQ(xl_comment_write(e.text, 5, "zar nelkul"), 0);
+  EXPECT_EQ(e.read(5), "zar nelkul");
+  EXPECT_EQ(app.count_text(told), 1);
+  ASSERT_EQ(xl_comment_delete(e.text, 5), 0);
+  EXPECT_EQ(e.read(5), "");
+  EXPECT_EQ(app.count_text(told), 2);
+  struct stat st;
+  EXPECT_NE(stat((e.dir + "elsewhere").c_str(), &st), 0) << "the link was followed";
 }
 
 TEST(Comments, TwoWindowsOfOneTextSeeEachOthersComments) {

@@ -5,6 +5,7 @@
 // of the options dialog, the watch commands on a database and a law text
 // of a fixture installation, and the centre window of the watcher.
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,6 +377,33 @@ TEST(QiroStore, FailedSaveIsReportedAndKeepsTheOldFile) {
   }
   std::sort(left.begin(), left.end());
   EXPECT_EQ((std::vector<std::string>{"qirowatch.inix", "qirowatch.inix.lck"}), left);
+}
+
+// A lock that cannot be taken (a symbolic link planted at its name, never
+// followed): the mark is saved all the same and the user is told that
+// another copy's may be lost; a directory there serves as the lock, and
+// nothing is said.
+TEST(QiroStore, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
+  const struct {
+    const char* what;
+    bool link;   // else a directory
+    int told;
+  } cases[] = {{"a link at the lock's name", true, 1}, {"a directory at the lock's name", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings s;
+    const std::string lock = s.watch() + ".lck";
+    ASSERT_EQ(0, c.link ? symlink("elsewhere", lock.c_str()) : mkdir(lock.c_str(), 0755));
+    AppDouble app;
+    s.bind();
+    m_TvkAutodlInixWatch.AddFile2Watch("A10T0001.TV", "cim", 3);
+    EXPECT_EQ(0, qiro_flush());
+    s.bind();
+    EXPECT_TRUE(qiro_text_ischecked("A10T0001.TV"));
+    EXPECT_EQ(c.told, app.count_text("qirowatch.inix állomány nem volt zárolható"));
+    struct stat st;
+    EXPECT_NE(0, stat((s.dir.slashed() + "elsewhere").c_str(), &st)) << "the link was followed";
+  }
 }
 
 // The store's own walks: text entries without "dno" give -1; a database
