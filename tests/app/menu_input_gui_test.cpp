@@ -6,7 +6,8 @@
 // leaves the title index's popup menu posted for the keys; a law text
 // closed while its windows keep receiving events (exposures, motion) lets
 // the program answer the next key; an auto-scroll in the title index ends
-// with its button, and a menu then opens with the mouse. The program is run by tests/support/program.h.
+// with its button, also one released while a law text opens, and a menu
+// then opens with the mouse. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -289,6 +290,41 @@ TEST_F(GuiMenuInput, AnAutoScrollEndsWithItsButtonAndAMenuThenOpensWithTheMouse)
   EXPECT_TRUE(scrolling) << log_text();
   EXPECT_TRUE(poll_until([&] { return quiet(); }, "the program quiet after the release"));
   // A menu of the bar opens with a click on its entry.
+  std::string entry = logged("menu 0 ");
+  int index = -1, x = 0, y = 0, w = 0, h = 0;
+  ASSERT_EQ(sscanf(entry.c_str(), "menu %d %d %d %d %d", &index, &x, &y, &w, &h), 5) << log_text();
+  const std::set<Window> base = xttest::popups(dpy_);
+  size_t before = log().size();
+  EXPECT_TRUE(resend_until([&] { click(0, x + w / 2, y + h / 2); },
+                           [&] { return !logged("menupost ", before).empty(); },
+                           "the file menu posted by a click", [&] { return quiet(); }))
+      << log_text();
+  real_key("Escape");
+  EXPECT_TRUE(xttest::wait_popups_gone(dpy_, base));
+}
+
+// The button of an auto-scroll goes up while a law text opens (Return on
+// the current row, the engine's waits reading the events meanwhile): the
+// release is not lost there, the scrolling ends and the program falls
+// quiet; a menu then opens with the mouse.
+TEST_F(GuiMenuInput, AnAutoScrollReleasedWhileALawTextOpensEnds) {
+  Window frame = 0;
+  xttest::LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the title index shown"));
+  std::string moved = "cimmutato 1027 " + std::to_string(list.handle) + " ";
+  size_t from = log().size();
+  output_of("xdotool mousemove " + std::to_string(list.x + 60) + " " + std::to_string(list.y + 30) +
+            " mousedown 1 mousemove " + std::to_string(list.x + 60) + " " +
+            std::to_string(list.y + list.h + 20));
+  ASSERT_TRUE(poll_until([&] { return !logged(moved, from).empty(); }, "the list scrolling"))
+      << log_text();
+  // Return and the release at once: the release arrives while the text
+  // opens.
+  size_t opening = log().size();
+  output_of("xdotool key Return mouseup 1");
+  EXPECT_FALSE(wait_line_from("opentext ", opening).empty()) << log_text();
+  EXPECT_TRUE(poll_until([&] { return quiet(); }, "the program quiet after the release"));
   std::string entry = logged("menu 0 ");
   int index = -1, x = 0, y = 0, w = 0, h = 0;
   ASSERT_EQ(sscanf(entry.c_str(), "menu %d %d %d %d %d", &index, &x, &y, &w, &h), 5) << log_text();
