@@ -294,10 +294,10 @@ int ExecDialog(int id) {
   while (d->running) XtAppProcessEvent(app, XtIMAll);
 
   XSync(dpy, False);
-  while (XtAppPending(app) & XtIMXEvent) {
-    XFlush(dpy);
+  // What the dialog's last moments left queued, and no more: events that
+  // keep coming (exposures, motion) must not hold the caller.
+  for (int n = XEventsQueued(dpy, QueuedAlready); n > 0 && (XtAppPending(app) & XtIMXEvent); n--)
     XtAppProcessEvent(app, XtIMXEvent);
-  }
   if (d->procedure) d->procedure(DLG_MSG_END, 0, 0);
   int result = d->result;
   XtDestroyWidget(d->shell);

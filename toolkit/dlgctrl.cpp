@@ -964,11 +964,15 @@ int MyModifyMenuString(int command, const char* text) {
   MenuRegistration& r = FirstWin->menureg[i];
   const unsigned long long hash = tk_label_hash(label);
   if (r.labelhash == hash) return 0;
+  // The label shows the mark the item's flags hold: a checked item stays
+  // checked when it is renamed.
+  const bool checked = r.flags & MF_TK_CHECKED;
   if (tk_menu_label_unmade(FirstWin, i, label)) {
     r.labelhash = hash;
-    r.mark = 1;
+    r.mark = checked ? 2 : 1;
     return 0;
   }
+  if (checked && strlen(label) >= 2) label[0] = '*', label[1] = ' ';
   XmString s = tk_xmstring(label);
   XmString now = nullptr;
   XtVaGetValues(r.item, XmNlabelString, &now, NULL);
@@ -976,7 +980,7 @@ int MyModifyMenuString(int command, const char* text) {
   if (now) XmStringFree(now);
   XmStringFree(s);
   r.labelhash = hash;
-  r.mark = 1;  // the label made above has no check mark
+  r.mark = checked ? 2 : 1;
   return 0;
 }
 

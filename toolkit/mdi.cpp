@@ -105,11 +105,19 @@ Bool of_child(Display* d, XEvent* ev, XPointer arg) {
 }
 
 // Events already read for a child's windows: those of a parked child belong
-// to its last life, not to the next one.
+// to its last life, not to the next one. Only what is queued now is looked
+// at (XCheckIfEvent reads the connection on every call: a child whose
+// windows keep receiving events kept it going for ever), and a button's
+// release stays for the main loop, which ends what the press began.
 void drop_queued_events(MDIChild_tag* c) {
-  XEvent ev;
-  while (XCheckIfEvent(XtDisplay(c->column), &ev, of_child, (XPointer)c)) {
+  Display* d = XtDisplay(c->column);
+  std::vector<XEvent> kept;
+  for (int n = XEventsQueued(d, QueuedAlready); n > 0; n--) {
+    XEvent ev;
+    XNextEvent(d, &ev);
+    if (ev.type == ButtonRelease || !of_child(d, &ev, (XPointer)c)) kept.push_back(ev);
   }
+  for (size_t i = kept.size(); i-- > 0;) XPutBackEvent(d, &kept[i]);
 }
 
 void set_colour(MDIChild_tag* c, Pixel p) {
@@ -321,9 +329,14 @@ void band_draw(WindowData_tag* f, const MdiRect& r) {
                  r.h > 0 ? r.h : 1);
 }
 
+void band_end(WindowData_tag* f);
+void shell_cursor(WindowData_tag* f, Cursor c);
+
 void band_start(MDIChild_tag* c, XButtonEvent* be, int mode, bool icon, const MdiRect& r,
                 int lw) {
   WindowData_tag* f = c->frame;
+  // A band whose release never came ends before the next begins.
+  if (drag.active && drag.child && drag.child->frame) band_end(drag.child->frame);
   Pixel fg = 0, bg = 0;
   XtVaGetValues(f->w[FW_CLIENT], XmNforeground, &fg, XmNbackground, &bg, NULL);
   XGCValues v;
@@ -367,6 +380,16 @@ void band_end(WindowData_tag* f) {
   XFlush(f->clientdisplay);
 }
 
+// The pointer moving with the first button up while a band is on: its
+// release went elsewhere (a child closed, another client's grab). The band
+// and the server grab end there, the window staying where it was.
+bool band_lost(WindowData_tag* f, XEvent* ev) {
+  if (!drag.active || ev->type != MotionNotify || (ev->xmotion.state & Button1Mask)) return false;
+  shell_cursor(f, f->cursor);
+  band_end(f);
+  return true;
+}
+
 void shell_cursor(WindowData_tag* f, Cursor c) {
   Widget sh = f->w[FW_SHELL];
   if (XtIsRealized(sh)) XDefineCursor(XtDisplay(sh), XtWindow(sh), c);
@@ -382,6 +405,7 @@ void title_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
   if (!is_open(c)) return;
   WindowData_tag* f = c->frame;
+  if (band_lost(f, ev)) return;
   if (ev->type == ButtonPress && ev->xbutton.button == Button1) {
     focus_draw(c);
     if (f->menuposted || f->maxchild >= 0) return;
@@ -441,7 +465,7 @@ void border_event(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
   if (!is_open(c)) return;
   WindowData_tag* f = c->frame;
-  if (f->maxchild >= 0) return;
+  if (f->maxchild >= 0 || band_lost(f, ev)) return;
   switch (ev->type) {
     case EnterNotify:
       if (!drag.active && crossing_counts(&ev->xcrossing)) set_sizer(c, ev->xcrossing.x, ev->xcrossing.y);
@@ -506,6 +530,7 @@ void icon_event(Widget, XtPointer client, XEvent* ev, Boolean*) {
   MDIChild_tag* c = (MDIChild_tag*)client;
   if (!is_open(c) || c->iconguard) return;
   WindowData_tag* f = c->frame;
+  if (band_lost(f, ev)) return;
   if (ev->type == ButtonPress && ev->xbutton.button == Button1) {
     Time t = ev->xbutton.time;
     if (c->lasticonpress && t - c->lasticonpress < 500) {
@@ -1232,7 +1257,51 @@ int tk_is_popup_key(unsigned long sym, unsigned state) {
   return sym == XK_F10 && (state & ShiftMask) && !(state & (ControlMask | Mod1Mask));
 }
 
+// Motif's own: a menu in drag mode follows the held button, out of it the
+// keys (its items highlighted, Up, Down, Return).
+extern "C" void _XmSetInDragMode(Widget w, Boolean on);
+
 namespace {
+
+// The popup posted by a press of the third button, until that button's
+// release: a quick click leaves the menu posted for the keys and a next
+// click, as Motif's own popups do; a held press chooses with its release.
+struct ClickPost {
+  Widget menu = nullptr;
+  unsigned button = 0;
+  Time pressed = 0;
+  XtEventDispatchProc before = nullptr;
+  Display* display = nullptr;
+} click_post;
+
+void click_post_gone(Widget w, XtPointer, XtPointer) {
+  if (click_post.menu == w) click_post.menu = nullptr;
+}
+
+Boolean click_release(XEvent* ev) {
+  Widget menu = click_post.menu;
+  if (menu && ev->xbutton.button == click_post.button) {
+    click_post.menu = nullptr;
+    Time held = ev->xbutton.time - click_post.pressed;
+    if (held <= (Time)XtGetMultiClickTime(ev->xany.display) && XtIsManaged(menu)) {
+      _XmSetInDragMode(menu, False);
+      XmProcessTraversal(menu, XmTRAVERSE_CURRENT);
+      return True;
+    }
+  }
+  return click_post.before ? click_post.before(ev) : False;
+}
+
+void note_click_post(Widget menu, const XButtonEvent& press) {
+  Display* d = XtDisplay(menu);
+  if (click_post.display != d) {
+    click_post.display = d;
+    click_post.before = XtSetEventDispatcher(d, ButtonRelease, click_release);
+  }
+  click_post.menu = menu;
+  click_post.button = press.button;
+  click_post.pressed = press.time;
+}
 
 // The child's popup opens from the third mouse button and from the menu key
 // (Shift+F10) only. Motif's automatic popups also take the items'
@@ -1267,6 +1336,7 @@ void popup_post_handler(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   }
   XmMenuPosition(c->popup, &at);
   XtManageChild(c->popup);
+  if (ev->type == ButtonPress && XtIsManaged(c->popup)) note_click_post(c->popup, at);
 }
 
 }  // namespace
@@ -1283,6 +1353,7 @@ void MDIChild_MakePopupMenu(MDIChild_tag* c, tag_MenuStr* table) {
   Arg args[1];
   XtSetArg(args[0], XmNpopupEnabled, XmPOPUP_DISABLED);
   c->popup = XmCreatePopupMenu(c->draw, (char*)"menupane", args, 1);
+  XtAddCallback(c->popup, XmNdestroyCallback, click_post_gone, nullptr);
   c->popuptable = table;
   tk_build_popup(c, c->popup, table);
   if (!c->popuphooked)

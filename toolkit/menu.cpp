@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -516,11 +517,50 @@ ButtonClientData* command_record(WindowData_tag* frame, short command) {
   return cd;
 }
 
+// A pull-down taller than the screen is laid out in columns, so that every
+// item can be reached with the pointer (a long list of databases); one that
+// fits again goes back to one column.
+void fit_to_screen(Widget pulldown) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(pulldown, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  int count = 0;
+  long total = 0;
+  Dimension tallest = 0;
+  for (Cardinal i = 0; i < n; i++) {
+    if (!XtIsManaged(kids[i])) continue;
+    Dimension h = 0, bw = 0;
+    XtVaGetValues(kids[i], XmNheight, &h, XmNborderWidth, &bw, NULL);
+    h = (Dimension)(h + 2 * bw);
+    total += h;
+    tallest = std::max(tallest, h);
+    count++;
+  }
+  Dimension mh = 0, sh = 0, spacing = 0;
+  XtVaGetValues(pulldown, XmNmarginHeight, &mh, XmNshadowThickness, &sh, XmNspacing, &spacing, NULL);
+  long room = (long)HeightOfScreen(XtScreen(pulldown)) - 2L * (mh + sh) - 8;
+  short columns = 1;
+  if (count > 0 && tallest > 0 && total + (long)count * spacing > room) {
+    long per_column = std::max(1L, room / (tallest + spacing));
+    columns = (short)((count + per_column - 1) / per_column);
+  }
+  unsigned char packing = 0;
+  short now = 1;
+  XtVaGetValues(pulldown, XmNpacking, &packing, XmNnumColumns, &now, NULL);
+  if (columns > 1 && (packing != XmPACK_COLUMN || now != columns))
+    XtVaSetValues(pulldown, XmNpacking, XmPACK_COLUMN, XmNnumColumns, columns, NULL);
+  else if (columns == 1 && packing == XmPACK_COLUMN)
+    XtVaSetValues(pulldown, XmNpacking, XmPACK_TIGHT, XmNnumColumns, 1, NULL);
+}
+
 // Before a pulldown of the frame is posted, its items take the states the
-// refreshes left in the registrations.
-void posting(Widget, XtPointer client, XtPointer) {
+// refreshes left in the registrations, and it is fitted to the screen.
+void posting(Widget cascade, XtPointer client, XtPointer) {
   WindowData_tag* frame = (WindowData_tag*)client;
   if (frame->menustale) tk_apply_menu_states(frame);
+  Widget sub = nullptr;
+  XtVaGetValues(cascade, XmNsubMenuId, &sub, NULL);
+  if (sub) fit_to_screen(sub);
 }
 
 void register_item(const MenuBuild& b, Widget w, short command, int flags, bool live) {
@@ -1085,7 +1125,7 @@ bool tk_menu_label_unmade(WindowData_tag* frame, int i, const char* label) {
   if (r.item || !r.unmade) return false;
   PaneItem* e = (PaneItem*)r.unmade;
   e->label = label;
-  e->checked = false;
+  e->checked = r.flags & MF_TK_CHECKED;
   return true;
 }
 
@@ -1290,9 +1330,35 @@ int DeleteSubMenu(int* path, int index) {
   return 1;
 }
 
+// Takes its keys (the bar's letters, the items' accelerators) from a menu
+// tree that is about to go. Motif lets go of a key's grab on the shell when
+// the widget holding it is destroyed, and a destruction waits for the end
+// of the event being handled: by then a new bar has grabbed the same keys,
+// and the old bar's going would take them from it.
+static void drop_keys(Widget menu) {
+  WidgetList kids = nullptr;
+  Cardinal n = 0;
+  XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);
+  std::vector<Widget> all(kids, kids + n);
+  for (Widget k : all) {
+    if (!XmIsLabel(k)) continue;
+    KeySym mn = NoSymbol;
+    char* acc = nullptr;
+    XtVaGetValues(k, XmNmnemonic, &mn, XmNaccelerator, &acc, NULL);
+    if (mn != NoSymbol) XtVaSetValues(k, XmNmnemonic, NoSymbol, NULL);
+    if (acc && *acc) XtVaSetValues(k, XmNaccelerator, NULL, NULL);
+    if (XmIsCascadeButton(k)) {
+      Widget sub = nullptr;
+      XtVaGetValues(k, XmNsubMenuId, &sub, NULL);
+      if (sub) drop_keys(sub);
+    }
+  }
+}
+
 void MyCreateMenu(tag_MenuStr* table) {
   if (!table || !FirstWin) return;
   Widget old = FirstWin->w[FW_MENUBAR];
+  if (old) drop_keys(old);
   FirstWin->menuregcount = 0;
   FirstWin->menuindexok = 0;
   Widget bar = make_menu(FirstWin, table);

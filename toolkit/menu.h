@@ -59,7 +59,8 @@ void tk_sync_tool_states(WindowData_tag* frame);
 // pull-down) when its pull-down was never posted yet.
 Widget tk_menu_item_widget(WindowData_tag* frame, int i);
 // Gives registration i the label (as tk_split_menu_text makes it, no check
-// mark) when its widget is not made yet; false when it is made.
+// mark: the item shows the mark its flags hold) when its widget is not made
+// yet; false when it is made.
 bool tk_menu_label_unmade(WindowData_tag* frame, int i, const char* label);
 // Builds the items of table into a popup menu of an MDI child.
 void tk_build_popup(MDIChild_tag* child, Widget menu, tag_MenuStr* table);

@@ -369,12 +369,19 @@ void statusline_modal_wait(int ms) {
   std::vector<XEvent> deferred;
   long end = now_ms() + ms;
   for (;;) {
-    while (XPending(d)) {
+    // Only what has arrived by now: events that keep coming (a window
+    // exposed again and again, the pointer moving) cannot keep it here.
+    // (A dispatched event may take others along: the queue is looked at
+    // again before each.)
+    for (int n = XEventsQueued(d, QueuedAfterReading); n > 0 && XEventsQueued(d, QueuedAlready) > 0;
+         n--) {
       XEvent ev;
       XNextEvent(d, &ev);
+      // A button's release is kept for the main loop: what its press began
+      // (a drag, a grab, an auto-scroll) ends with it.
       if (allowed(&ev))
         XtDispatchEvent(&ev);
-      else if (!user_input(&ev))
+      else if (!user_input(&ev) || ev.type == ButtonRelease)
         deferred.push_back(ev);
     }
     // Caught up once nothing is queued after a round trip: the indicator

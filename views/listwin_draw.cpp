@@ -196,10 +196,26 @@ void listwin_ScrollH(tagListWinData* w, int d) {
   }
 }
 
+// True while the pointer's first button is down.
+bool button1_down(tagListWinData* w) {
+  Window root = 0, child = 0;
+  int rx = 0, ry = 0, x = 0, y = 0;
+  unsigned mask = 0;
+  Widget draw = w->mdichild->draw;
+  return XQueryPointer(XtDisplay(draw), XtWindow(draw), &root, &child, &rx, &ry, &x, &y, &mask) &&
+         (mask & Button1Mask);
+}
+
 void timer_cb(XtPointer, XtIntervalId*) {
   autoscroll.id = 0;
   tagListWinData* w = autoscroll.window;
   if (!w || w->winindex < 0 || !w->autoscrolling) return;
+  // The scrolling lasts as long as the button is held, also when its
+  // release went to another window or was never seen.
+  if (!w->mdichild || !XtIsRealized(w->mdichild->draw) || !button1_down(w)) {
+    listwin_stop_autoscroll(w);
+    return;
+  }
   int h = w->handle;
   if (autoscroll.down)
     listwin_DownKey(w, autoscroll.shift);
@@ -255,6 +271,22 @@ void drag_line_move(tagListWinData* w, int x) {
   xor_line(w, w->draglastx);
 }
 
+// The divider's drag ends with the line at x: the server is let go and the
+// divider moves there.
+void end_line_drag(tagListWinData* w, int x) {
+  if (w->dragging == LISTWIN_DRAG_SHOWN) {
+    xor_line(w, w->draglastx);
+    XUngrabServer(w->display);
+  }
+  XFreeGC(w->display, w->xorgc);
+  w->xorgc = nullptr;
+  w->dragging = 0;
+  if (x <= 0 || x >= w->width) x = w->draglastx;
+  w->separator += x - w->dragstartx;
+  update_size_cursor(w, x);
+  listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+}
+
 // The mouse wheel (buttons 4 and 5) moves the rows as the scroll bar does,
 // through the bar, so the bar and the rows stay together.
 void wheel(tagListWinData* w, bool down) {
@@ -275,6 +307,7 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
     return;
   }
   if (e->button != Button1) return;
+  if (w->dragging) end_line_drag(w, w->draglastx);  // its release was never seen
   if (w->kind == LWKIND_CIMMUT && w->sizecursorshown) {
     XGCValues v;
     v.function = GXxor;
@@ -307,25 +340,17 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
 }
 
 void button_release(tagListWinData* w, XButtonEvent* e) {
-  if (e->button != Button1) return;
+  // Any button's release ends a drag and the auto-scroll: neither may
+  // outlive the buttons.
   if (w->dragging) {
-    if (w->dragging == LISTWIN_DRAG_SHOWN) {
-      xor_line(w, w->draglastx);
-      XUngrabServer(w->display);
-    }
-    XFreeGC(w->display, w->xorgc);
-    w->xorgc = nullptr;
-    w->dragging = 0;
-    int x = (e->x > 0 && e->x < w->width) ? e->x : w->draglastx;
-    w->separator += x - w->dragstartx;
-    update_size_cursor(w, x);
-    listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+    end_line_drag(w, e->x);
     return;
   }
   if (w->autoscrolling) {
     listwin_stop_autoscroll(w);
     return;
   }
+  if (e->button != Button1) return;
   if (w->kind == LWKIND_CIMMUT && (e->state & ShiftMask)) {
     int row = listwin_row_at(e->y, w->first, w->rowheight, w->visible, w->count);
     if (row < 0) return;
@@ -338,6 +363,10 @@ void button_release(tagListWinData* w, XButtonEvent* e) {
 
 void motion(tagListWinData* w, XMotionEvent* e) {
   if (!(e->state & Button1Mask)) {
+    // The button is up and its release was never seen here: what it held
+    // ends now.
+    if (w->dragging) end_line_drag(w, w->draglastx);
+    if (w->autoscrolling) listwin_stop_autoscroll(w);
     if (w->kind == LWKIND_CIMMUT && !w->dragging) update_size_cursor(w, e->x);
     return;
   }

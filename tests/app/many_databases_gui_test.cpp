@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,63 @@ TEST_F(GuiManyDatabases, FortyMoreSelectedDatabasesStartAndTheLastOneOpensFromTh
   int command = reopen_last_through_the_menu(40);
   EXPECT_GT(command, dbmenu_id(DBMENU_REOPEN, 0));
   EXPECT_LT(command, dbmenu_id(DBMENU_REOPEN, DBMENU_CLASSIC_COUNT - 1) + 1);
+}
+
+// With 60 more databases the reopen menu (Címmutató > "Címmutató újra") is
+// taller than the screen: it is laid out in columns, every item on the
+// screen, and an item near its end chosen with a click of the mouse runs.
+TEST_F(GuiManyDatabases, ALongDatabaseMenuIsLaidOutInColumnsAndItsLastItemsTakeAClick) {
+  std::string error;
+  std::vector<int> numbers;
+  ASSERT_TRUE(xtinst::add_many_databases(inst_.root(), 60, &error, &numbers)) << error;
+  start({"/S"});
+  Window frame = find_frame();
+  ASSERT_NE(frame, 0u) << output();
+  ASSERT_TRUE(wait_started());
+  int index = -1, x = 0, y = 0, w = 0, h = 0;
+  std::string menu = wait_line("menu 3 ");
+  ASSERT_EQ(sscanf(menu.c_str(), "menu %d %d %d %d %d", &index, &x, &y, &w, &h), 5) << menu;
+  // The reopen items as the frame posts them: the pull-down whose items
+  // start with the first database's.
+  const std::string first = " " + std::to_string(dbmenu_id(DBMENU_REOPEN, 0)) + ",";
+  size_t before = log().size();
+  auto reopen_menu = [&]() -> std::string {
+    std::vector<std::string> l = log();
+    for (size_t i = before; i < l.size(); i++) {
+      if (l[i].rfind("menupost ", 0) != 0) continue;
+      size_t items = l[i].find(' ', l[i].find(' ', 9) + 1);
+      if (items != std::string::npos && l[i].compare(items, first.size(), first) == 0) return l[i];
+    }
+    return "";
+  };
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        click(frame, x + w / 2, y + h / 2);
+      },
+      [&] { output_of("xdotool key --delay 150 Up Up Right"); },
+      [&] { output_of("xdotool key Escape Escape Escape"); },
+      [&] { return !reopen_menu().empty(); }, "the reopen menu posted", [&] { return quiet(); }))
+      << log_text();
+  std::vector<xttest::PostedItem> items = xttest::parse_menupost(reopen_menu());
+  ASSERT_GE(items.size(), 63u) << reopen_menu();
+  const int screen_w = DisplayWidth(dpy_, DefaultScreen(dpy_));
+  const int screen_h = DisplayHeight(dpy_, DefaultScreen(dpy_));
+  std::set<int> columns;
+  for (const xttest::PostedItem& it : items) {
+    EXPECT_TRUE(it.x >= 0 && it.y >= 0 && it.x + it.w <= screen_w && it.y + it.h <= screen_h)
+        << "item " << it.command << " at " << it.x << "," << it.y << " " << it.w << "x" << it.h;
+    columns.insert(it.x);
+  }
+  EXPECT_GE(columns.size(), 2u) << reopen_menu();
+  // The last but one item, with the pointer.
+  const xttest::PostedItem& pick = items[items.size() - 2];
+  size_t from = log().size();
+  output_of("xdotool mousemove " + std::to_string(pick.x + pick.w / 2) + " " +
+            std::to_string(pick.y + pick.h / 2) + " click 1");
+  EXPECT_TRUE(log_has("273 " + std::to_string(pick.command))) << log_text();
+  EXPECT_EQ(logged("273 ", from), "273 " + std::to_string(pick.command)) << log_text();
 }
 
 TEST_F(GuiManyDatabases, PastTheHundredthDatabaseEveryItemHasAnIdOfItsOwn) {

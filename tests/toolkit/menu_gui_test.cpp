@@ -421,8 +421,8 @@ TEST_F(MenuGui, CommandsFindTheirOwnItemsAfterItemsComeAndGo) {
 }
 
 // The refresh sets the same labels and check marks again and again; what is
-// known to be shown is not set again, and a label set over a check mark
-// shows without it, as the widget does.
+// known to be shown is not set again, and a label set on a checked item
+// keeps its mark: the mark shown follows the item's checked flag.
 TEST_F(MenuGui, LabelsAndCheckMarksSetAgainShowWhatWasAskedLast) {
   struct Step {
     const char* label;  // MyModifyMenuString's text, or null
@@ -430,16 +430,26 @@ TEST_F(MenuGui, LabelsAndCheckMarksSetAgainShowWhatWasAskedLast) {
     const char* shown;
   };
   const std::vector<Step> steps = {
-      {nullptr, 8, "* Open "},    {nullptr, 8, "* Open "},    {"Watch", -1, "  Watch "},
-      {"Watch", -1, "  Watch "},  {nullptr, 8, "* Watch "},   {"Watch", -1, "  Watch "},
-      {nullptr, 0, "  Watch "},   {"Other", -1, "  Other "},  {nullptr, 8, "* Other "},
-      {nullptr, 0, "  Other "},   {"Watch", -1, "  Watch "},
+      {nullptr, 8, "* Open "},    {nullptr, 8, "* Open "},    {"Watch", -1, "* Watch "},
+      {"Watch", -1, "* Watch "},  {nullptr, 8, "* Watch "},   {"Other", -1, "* Other "},
+      {nullptr, 0, "  Other "},   {"Watch", -1, "  Watch "},  {nullptr, 8, "* Watch "},
+      {nullptr, 0, "  Watch "},   {"Other", -1, "  Other "},
   };
   for (size_t k = 0; k < steps.size(); k++) {
     if (steps[k].label) MyModifyMenuString(101, steps[k].label);
     if (steps[k].check >= 0) MyCheckMenuItem(101, steps[k].check);
     EXPECT_EQ(steps[k].shown, label_of(item(101))) << "step " << k;
+    EXPECT_EQ(steps[k].shown[0] == '*', (MyGetMenuState(101) & MF_TK_CHECKED) != 0) << "step " << k;
   }
+}
+
+// An item renamed before its pull-down was ever posted keeps the check mark
+// its flags hold once the pull-down is made.
+TEST_F(MenuGui, ARenamedCheckedItemNotMadeYetShowsItsMark) {
+  MyCheckMenuItem(102, MF_TK_CHECKED);
+  MyModifyMenuString(102, "Renamed");
+  EXPECT_EQ("* Renamed ", label_of(item(102)));
+  EXPECT_TRUE(MyGetMenuState(102) & MF_TK_CHECKED);
 }
 
 TEST_F(MenuGui, SubMenusAreAppendedAndInserted) {

@@ -231,6 +231,28 @@ TEST_F(StatusGui, CommandsWaitOutTheProgressStepsAndInputIsDropped) {
   EXPECT_EQ(std::vector<long>{77}, commands);
 }
 
+// A click meant for another window during the steps: its press is dropped
+// as a modal box drops it, its release is kept for the main loop, which ends
+// with it what a press before the steps began (a drag, a grab).
+TEST_F(StatusGui, AReleaseDuringTheStepsIsKeptForTheMainLoop) {
+  Widget area = FirstWin->w[FW_CLIENT];
+  ASSERT_NE(nullptr, area);
+  std::vector<int> seen;
+  auto note = [](Widget, XtPointer client, XEvent* ev, Boolean*) {
+    ((std::vector<int>*)client)->push_back(ev->type);
+  };
+  XtAddEventHandler(area, ButtonPressMask | ButtonReleaseMask, False, note, &seen);
+  SetStatusBarTextMode(0);
+  click(area);
+  XSync(GlobalDisplay, False);
+  for (int i = 0; i < 3; i++) SetStatusBarInc(1);
+  EXPECT_TRUE(seen.empty()) << "nothing reaches the window inside the pass";
+  SetStatusBarTextMode(1);
+  xttest::settle();
+  EXPECT_EQ(std::vector<int>{ButtonRelease}, seen);
+  XtRemoveEventHandler(area, ButtonPressMask | ButtonReleaseMask, False, note, &seen);
+}
+
 TEST_F(StatusGui, AbortButtonPressIsSeenByTheProgressStep) {
   EXPECT_EQ(0, GetAbortButtonState());
   SetStatusBarTextMode(0);
