@@ -101,9 +101,12 @@ int fgv_idm_cimmutato_fullsele() {
   return 0;
 }
 
+// A comparison's paragraphs are selected as a law text's.
+static bool text_like(int kind) { return kind == HK_JOGSZAB || kind == HK_COMPARAL; }
+
 int fgv_idm_szoveg_aktsele() {
   int h = active();
-  if (kind_of(h) != HK_JOGSZAB) return 0;
+  if (!text_like(kind_of(h))) return 0;
   int slot = slot_of(h);
   long line = cmd_windows->curline(h);
   int r;
@@ -119,7 +122,7 @@ int fgv_idm_szoveg_aktsele() {
 
 int fgv_idm_szoveg_fullsele() {
   int h = active();
-  if (kind_of(h) != HK_JOGSZAB) return 0;
+  if (!text_like(kind_of(h))) return 0;
   {
     EngwinPass p;
     xl_text_paraseleall(slot_of(h), 255);

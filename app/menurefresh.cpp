@@ -175,7 +175,9 @@ void by_list(int state, int slot) {
   } else if (xl_find_istopic(slot) <= 0 && xl_find_issearchword(slot) <= 0) {
     grey({IDM_KERES_KOVETKEZO, IDM_KERES_ELOZO});
   }
-  bool changes = (lt || state == HK_COMPARAL) && xl_text_iskellkez(slot);
+  // A comparison text carries no paragraph days: there is no changed
+  // paragraph to go to (its changes are the marks it shows).
+  bool changes = lt && xl_text_iskellkez(slot);
   set(IDM_SZOVEG_VALTOZAS, changes);
   set(IDM_SZOVEG_VALTOZO, changes);
 

@@ -8,10 +8,13 @@
 // it opens is closed with Escape (first pass) or confirmed with Return
 // (second pass). The walk fails when the program ends, a sanitizer reports,
 // the program stays busy over 10 s after a command, or a command of the
-// table of expected effects shows none. Each window kind, pass and half of
-// the menu bar is a test of its own, so they run side by side. The toolbar's
-// buttons are clicked in three kinds, and an installation with 40 more
-// databases is walked in two. Two kinds are centre windows: the sample's
+// table of expected effects shows none. Besides the menu file's items the
+// walk chooses the items the program adds at run time: the databases', the
+// favourites' (the settings name one) and the windows' entries. Each window
+// kind, pass and half of the menu bar is a test of its own, so they run side
+// by side. The toolbar's buttons are clicked in every kind, and an
+// installation with 40 more databases is walked in two kinds and both
+// passes. Two kinds are centre windows: the sample's
 // portal list (a registry naming it makes the database command show it) and
 // the hit list of the documents related to the first law over every
 // database (the relations dialog, confirmed with Return).
@@ -26,6 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -118,8 +122,19 @@ enum Road { kMenu, kToolbar };
 // shown (kShows), a window opened (kOpens), a file written below the
 // installation (kWrites), the law text's caret moved to another paragraph
 // (kMoves), the program ended (kEnds), an outside program (a stand-in)
-// started (kStarts). A command not listed may do any of these or nothing.
-enum Effect { kShows = 1, kOpens = 2, kWrites = 4, kMoves = 8, kEnds = 16, kStarts = 32 };
+// started (kStarts), a window activated (kActivates), paragraphs selected
+// (kSelects: "Másolás" chosen next copies them). A command not listed may
+// do any of these or nothing.
+enum Effect {
+  kShows = 1,
+  kOpens = 2,
+  kWrites = 4,
+  kMoves = 8,
+  kEnds = 16,
+  kStarts = 32,
+  kActivates = 64,  // a window made the active one (its notice 1026)
+  kSelects = 128,   // paragraphs selected: "Másolás" then copies them
+};
 
 struct Expected {
   int command;
@@ -178,13 +193,25 @@ const Expected kExpected[] = {
     {1013, kOpens, kNotPortal, XK_Return},    // the database chosen opens
     {101, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the exported topic
     {1001, kWrites, 0, XK_Return},            // the export file
+    {1000, kWrites, ~bit(kNone), XK_Return},  // printed into the file tavorin.ps
+    {1020, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the saved narrowing
+    {1004, kWrites, bit(kLawText), XK_Return},  // XML export
     {1033, kOpens, bit(kLawText), XK_Return}, // the comparison window
     // Commands without a dialog.
     {1069, kWrites},                          // Beállítások mentése: the settings file
     {1029, kOpens, bit(kTitle) | bit(kNarrowed)},  // Gyorsnézet
     {1037, kMoves, bit(kLawText)},            // Következő változás
+    {1034, kSelects, bit(kLawText) | bit(kCompare)},  // Aktuális bekezdés kijelölése
+    {1035, kSelects, bit(kLawText) | bit(kCompare)},  // Teljes szöveg kijelölése
+    {1012, kWrites, bit(kLawText) | bit(kCompare)},   // Másolás: tavorin.exp
     {1089, kShows},           // Adatbázis információ
     {1083, kShows},           // Névjegy
+};
+
+// What the Return pass types into the dialog of a command that saves under
+// a name or a text of the user's before confirming it.
+const std::map<int, const char*> kTyped = {
+    {1020, "walk"},  // Szűkítés mentése: the narrowing's name
 };
 
 // Commands the walk never chooses: they end or restart what the walk runs in.
@@ -288,6 +315,9 @@ class CommandWalk : public xttest::ProgramTest {
     for (const char* key :
          {"PDF", "PostScript", "Szovegszerkeszto", "Bongeszo", "Bemutato", "Tablazat", "Sugo"})
       ini += std::string(key) + "=tbrowser\n";
+    // A favourite, the sample's first law, so that the favourites' cascade
+    // has an item of its own to walk.
+    ini += "[Kedvencek]\nKedvenc00=1 $ A10T0043.TV $ Kedvenc\n";
     ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", ini));
     setenv("PATH", (bin_ + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
     menu_ = read_menu(inst_.root() + "source/def.mnu", "HUNMENU");
@@ -587,6 +617,9 @@ class CommandWalk : public xttest::ProgramTest {
   // Where command sits in the menu file's main menu: the bar entry and the
   // cascade (counted among its menu's cascades), -1 when not in one.
   bool place_of(int command, int* bar, int* cascade) {
+    auto learned = learned_.find(command);
+    if (learned != learned_.end())
+      return *bar = learned->second.first, *cascade = learned->second.second, true;
     for (size_t b = 0; b < menu_.size(); b++) {
       int c = 0;
       for (const FileItem& it : menu_[b].subs) {
@@ -649,6 +682,77 @@ class CommandWalk : public xttest::ProgramTest {
       if (ended_now()) break;
     }
     return 0;
+  }
+
+  // The items the program adds to the menus at run time (the databases'
+  // items, the favourites, the window list): every item of the posted
+  // menus of bar entries [from, to) and of their cascades whose command the
+  // menu file does not list, in menu order. Their places are learnt for
+  // choose_state. Items posted below the screen's bottom edge cannot be
+  // clicked: they go into `unreachable`. Of a menu with more than eight
+  // added items (40 databases) the first, the middle and the last
+  // reachable one are taken, the others go into `passed`: they are the
+  // same command for another database.
+  std::vector<int> learn_added(size_t from, size_t to, std::vector<int>* unreachable,
+                               std::vector<int>* passed) {
+    std::set<int> in_file;
+    std::function<void(const std::vector<FileItem>&)> note = [&](const std::vector<FileItem>& v) {
+      for (const FileItem& it : v) {
+        in_file.insert(it.command);
+        note(it.subs);
+      }
+    };
+    note(menu_);
+    int bottom = DisplayHeight(dpy_, DefaultScreen(dpy_));
+    std::vector<int> added;
+    auto take = [&](const std::vector<Posted>& items, int bar, int cascade) {
+      std::vector<int> here;
+      for (const Posted& p : items) {
+        if (p.command <= 0 || in_file.count((int)p.command) || learned_.count((int)p.command))
+          continue;
+        if (p.y + p.h / 2 >= bottom) {
+          unreachable->push_back((int)p.command);
+          continue;
+        }
+        here.push_back((int)p.command);
+      }
+      for (size_t i = 0; i < here.size(); i++) {
+        if (here.size() > 8 && i != 0 && i != here.size() / 2 && i + 1 != here.size()) {
+          passed->push_back(here[i]);
+          continue;
+        }
+        learned_[here[i]] = {bar, cascade};
+        added.push_back(here[i]);
+      }
+    };
+    for (size_t bar = from; bar < to && bar < bars_.size(); bar++) {
+      std::vector<Posted> items = post_bar((int)bar);
+      take(items, (int)bar, -1);
+      int cascades = 0;
+      for (const Posted& p : items) cascades += p.command == -1;
+      for (int c = 0; c < cascades; c++) {
+        std::vector<Posted> top = post_bar((int)bar);
+        if (top.empty()) break;
+        take(post_cascade(top, c), (int)bar, c);
+      }
+      take_menus_down();
+    }
+    return added;
+  }
+
+  // "Másolás" (1012) chosen, its question whether to append answered No:
+  // the text it copied into the write directory's tavorin.exp ("" when it
+  // copied nothing or could not be chosen).
+  std::string copied_text() {
+    std::string exp = inst_.root() + "kuka/tavorin.exp";
+    unlink(exp.c_str());
+    std::string text;
+    if (choose_state(1012) != 1) return text;
+    // "Hozzáfűzi az előző exporthoz?": Escape, not appended.
+    close_boxes(XK_Escape);
+    if (xttest::detail::poll([&] { return calm() || ended_now(); }, 10000))
+      text = xttest::file_text(exp);
+    return text;
   }
 
   // For the set-up: the command must be enabled and chosen.
@@ -778,6 +882,15 @@ class CommandWalk : public xttest::ProgramTest {
           if (!s.separator && s.command > 0) commands.push_back(s.command);
       }
     }
+    // The items the program adds: the databases', the favourites', the
+    // windows'.
+    std::vector<int> added, unreachable, passed;
+    if (road == kMenu) {
+      size_t from = half == kBack ? menu_.size() / 2 : 0;
+      size_t to = half == kFront ? menu_.size() / 2 : menu_.size();
+      added = learn_added(from, to, &unreachable, &passed);
+      commands.insert(commands.end(), added.begin(), added.end());
+    }
     std::set<int> greyed, absent;
     for (int command : commands) {
       if (kNotWalked.count(command)) continue;
@@ -807,6 +920,15 @@ class CommandWalk : public xttest::ProgramTest {
         ADD_FAILURE() << "[" << kind_name(kind) << "] " << command
                       << ": the program stayed busy over 10 s";
       std::string stuck;
+      // A save that asks for a name or a text gets one before Return.
+      auto typed = kTyped.find(command);
+      if (key == XK_Return && typed != kTyped.end() && !ended_now()) {
+        if (Window w = newest_dialog()) {
+          output_of("xdotool windowfocus --sync " + std::to_string(w) + " type --delay 30 " +
+                    typed->second);
+          xttest::detail::poll([&] { return calm(); }, 10000);
+        }
+      }
       std::vector<std::string> shown_titles = close_boxes(key, &stuck);
       EXPECT_EQ(stuck, "") << "[" << kind_name(kind) << "] " << command
                            << ": a window closes neither with Return nor with Escape";
@@ -831,6 +953,7 @@ class CommandWalk : public xttest::ProgramTest {
         unsigned msg = 0, h = 0;
         if (sscanf(l[i].c_str(), "%31s %u %u", proc, &msg, &h) == 3 && isalpha(proc[0])) {
           if (msg == 1029 || msg == 1033 || msg == 1068) did |= kOpens, changed = true;
+          if (msg == 1026) did |= kActivates;
           if (msg == 1028 || msg == 1032 || msg == 1067) changed = true;
         }
       }
@@ -847,10 +970,18 @@ class CommandWalk : public xttest::ProgramTest {
       // when the system gets round to it, which on a loaded machine can be
       // after the program is calm again.
       std::vector<unsigned> wanted = expected_effects(command, kind, key);
+      // An added item opens its database or text, or activates its window.
+      bool is_added = learned_.count(command) != 0;
+      if (is_added) wanted.push_back(kShows | kOpens | kActivates | kMoves);
       auto started = [&] { return xttest::file_text(started_).size() != starts; };
       for (unsigned want : wanted)
         if ((want & kStarts) && !(did & want)) xttest::detail::poll(started, 10000);
       if (started()) did |= kStarts;
+      // A selection is seen through "Másolás", which copies the selected
+      // paragraphs into the write directory's tavorin.exp.
+      if ((command == 1034 || command == 1035) && (kind == kLawText || kind == kCompare) &&
+          !ended && !copied_text().empty())
+        did |= kSelects;
       std::string titles;
       for (const std::string& t : shown_titles) titles += " '" + t + "'";
       long ms = (long)std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -859,19 +990,27 @@ class CommandWalk : public xttest::ProgramTest {
              key == XK_Return ? "Return" : "Escape", road == kToolbar ? " toolbar" : "", command, ms, did & kShows ? " shows" : "", titles.c_str(), did & kOpens ? " opens" : "",
              did & kWrites ? " writes" : "", written.c_str(), did & kMoves ? " moves" : "",
              did & kEnds ? " ENDS" : "", did & kStarts ? " starts" : "");
+      if (did & (kActivates | kSelects))
+        printf("[%s] %d:%s%s\n", kind_name(kind), command, did & kActivates ? " activates" : "",
+               did & kSelects ? " selects" : "");
       fflush(stdout);
       EXPECT_FALSE(ended) << "[" << kind_name(kind) << "] " << command
                           << ": the program ended\n" << out;
       for (unsigned want : wanted)
         EXPECT_NE(did & want, 0u) << "[" << kind_name(kind) << "] " << command
                                   << ": none of the expected effects " << want;
-      if (ended || changed || !dialogs().empty()) frame_ = 0;  // start again for the next one
+      // An added item may have made another window the active one.
+      if (ended || changed || is_added || !dialogs().empty()) frame_ = 0;  // start again
     }
-    std::string g, a;
+    std::string g, a, d, u;
     for (int c : greyed) g += " " + std::to_string(c);
     for (int c : absent) a += " " + std::to_string(c);
-    printf("[%s] greyed:%s\n[%s] not in the menu:%s\n", kind_name(kind), g.c_str(),
-           kind_name(kind), a.c_str());
+    for (int c : added) d += " " + std::to_string(c);
+    for (int c : unreachable) u += " " + std::to_string(c);
+    printf("[%s] greyed:%s\n[%s] not in the menu:%s\n[%s] added items:%s\n"
+           "[%s] below the screen:%s\n[%s] added items passed over: %zu\n",
+           kind_name(kind), g.c_str(), kind_name(kind), a.c_str(), kind_name(kind), d.c_str(),
+           kind_name(kind), u.c_str(), kind_name(kind), passed.size());
   }
 
   struct Bar {
@@ -881,6 +1020,7 @@ class CommandWalk : public xttest::ProgramTest {
     int command = 0, x = 0, y = 0, w = 0, h = 0;
   };
   std::vector<Tool> tools_;
+  std::map<int, std::pair<int, int>> learned_;  // an added item's bar and cascade
   static std::unique_ptr<WindowManager> wm_;
   xttest::Idle wm_idle_;
   std::vector<FileItem> menu_;
@@ -936,7 +1076,7 @@ TEST_F(CommandWalk, HitListEscapeBack) { walk(kHitList, XK_Escape, kMenu, kBack)
 TEST_F(CommandWalk, HitListReturnFront) { walk(kHitList, XK_Return, kMenu, kFront); }
 TEST_F(CommandWalk, HitListReturnBack) { walk(kHitList, XK_Return, kMenu, kBack); }
 
-// The toolbar's buttons, clicked.
+// The toolbar's buttons, clicked, in every kind.
 TEST_F(CommandWalk, ToolbarNoWindow) {
   walk(kNone, XK_Escape, kToolbar);
   walk(kNone, XK_Return, kToolbar);
@@ -945,9 +1085,37 @@ TEST_F(CommandWalk, ToolbarTitleIndex) {
   walk(kTitle, XK_Escape, kToolbar);
   walk(kTitle, XK_Return, kToolbar);
 }
+TEST_F(CommandWalk, ToolbarNarrowedTitleIndex) {
+  walk(kNarrowed, XK_Escape, kToolbar);
+  walk(kNarrowed, XK_Return, kToolbar);
+}
 TEST_F(CommandWalk, ToolbarLawText) {
   walk(kLawText, XK_Escape, kToolbar);
   walk(kLawText, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarSubtitles) {
+  walk(kSubtitles, XK_Escape, kToolbar);
+  walk(kSubtitles, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarFootnotes) {
+  walk(kFootnotes, XK_Escape, kToolbar);
+  walk(kFootnotes, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarKeywords) {
+  walk(kKeywords, XK_Escape, kToolbar);
+  walk(kKeywords, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarComparison) {
+  walk(kCompare, XK_Escape, kToolbar);
+  walk(kCompare, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarCentre) {
+  walk(kCentre, XK_Escape, kToolbar);
+  walk(kCentre, XK_Return, kToolbar);
+}
+TEST_F(CommandWalk, ToolbarHitList) {
+  walk(kHitList, XK_Escape, kToolbar);
+  walk(kHitList, XK_Return, kToolbar);
 }
 
 // An installation with 40 selected databases more than the sample's: the
@@ -967,6 +1135,22 @@ TEST_F(CommandWalk, FortyDatabasesTitleIndexEscapeFront) {
 TEST_F(CommandWalk, FortyDatabasesTitleIndexEscapeBack) {
   add_forty();
   walk(kTitle, XK_Escape, kMenu, kBack);
+}
+TEST_F(CommandWalk, FortyDatabasesNoWindowReturnFront) {
+  add_forty();
+  walk(kNone, XK_Return, kMenu, kFront);
+}
+TEST_F(CommandWalk, FortyDatabasesNoWindowReturnBack) {
+  add_forty();
+  walk(kNone, XK_Return, kMenu, kBack);
+}
+TEST_F(CommandWalk, FortyDatabasesTitleIndexReturnFront) {
+  add_forty();
+  walk(kTitle, XK_Return, kMenu, kFront);
+}
+TEST_F(CommandWalk, FortyDatabasesTitleIndexReturnBack) {
+  add_forty();
+  walk(kTitle, XK_Return, kMenu, kBack);
 }
 
 // The sample installation lets a user try the relations: the issuer list
@@ -1072,6 +1256,30 @@ TEST_F(CommandWalk, CopyAndCountAreGreyedWithoutTheirWindow) {
   ASSERT_TRUE(xttest::poll_until([&] { return dialog_named("Inform.*") != 0; }, "the count box"));
   close_boxes(XK_Return);
   EXPECT_EQ(choose_state(1012), 1) << log_text();
+}
+
+// In the comparison window the selection commands act as on a law text:
+// "Aktuális bekezdés kijelölése" (1034) selects the current paragraph and
+// "Teljes szöveg kijelölése" (1035) every one, which "Másolás" then copies;
+// the changed-paragraph commands (1037, 10371) have no paragraph days to
+// go by there and are greyed.
+TEST_F(CommandWalk, SelectionActsOnTheComparisonAndChangesAreGreyed) {
+  ASSERT_TRUE(bring_up(kCompare));
+  EXPECT_EQ(choose_state(1037), 0) << "Következő változás";
+  EXPECT_EQ(choose_state(10371), 0) << "Következő változó";
+  EXPECT_TRUE(copied_text().empty()) << "nothing selected yet";
+  ASSERT_EQ(choose_state(1034), 1) << log_text();
+  ASSERT_TRUE(settle("1034"));
+  std::string one = copied_text();
+  EXPECT_EQ(std::count(one.begin(), one.end(), '\n'), 1) << "the current paragraph\n" << one;
+  ASSERT_EQ(choose_state(1035), 1) << log_text();
+  ASSERT_TRUE(settle("1035"));
+  std::string all = copied_text();
+  EXPECT_GT(std::count(all.begin(), all.end(), '\n'), 5) << "every paragraph\n" << all;
+  EXPECT_NE(all.find("tszer"), std::string::npos) << all;
+  // On the law text the changed-paragraph command stays.
+  ASSERT_TRUE(bring_up(kLawText));
+  EXPECT_EQ(choose_state(1037), 1) << log_text();
 }
 
 // Kilépés ends the program, with status 0.

@@ -68,10 +68,11 @@ class Install {
     bool copied = access((binary_dir() + "/sample.written").c_str(), F_OK) == 0
                       ? copy_sample(shared_sample(), root_)
                       : run("'" + binary_dir() + "/tools/mksample' '" + root_ + "' >/dev/null") == 0;
+    // The program's whole source directory: the menus, the dialogs and the
+    // PostScript prolog, without which every printing fails.
     ok_ = copied &&
           run("mkdir -p '" + root_ + "source' && cp '" + prog + "xtavorin.rg' '" + root_ +
-              "' && cp '" + prog + "source/def.mnu' '" + prog + "source/def.rs' '" + root_ +
-              "source/'") == 0;
+              "' && cp -R '" + prog + "source/.' '" + root_ + "source/'") == 0;
     if (ok_ && with_binary)
       ok_ = run("cp '" + prog + "xtavorin' '" + root_ + "'") == 0;
   }
