@@ -116,3 +116,10 @@ void testlog_frame() {
   fprintf(f, "status %d %d %d\n", status ? 1 : 0, y, h);
   fclose(f);
 }
+
+void testlog_planted_crash() {
+  const char* plant = getenv("XT_PLANT_CRASH");
+  if (!plant || !plant[0]) return;
+  int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}

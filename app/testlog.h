@@ -22,5 +22,9 @@ void testlog_paints(int handle);
 //   "toolbar <buttons>"
 //   "status <1 or 0> <y> <height>"
 void testlog_frame();
+// With the environment variable XT_PLANT_CRASH set (not empty), a command
+// chosen by the user crashes the program with a write through a null
+// pointer: the check that a crash met in a monkey run fails the run.
+void testlog_planted_crash();
 
 #endif
