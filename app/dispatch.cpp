@@ -979,6 +979,7 @@ long fgv_wintrel(unsigned message, unsigned wParam, unsigned long lParam) {
       // A command reaching us from an event loop inside an engine operation
       // would re-enter the engine.
       if (engwin_inpass()) return 0;
+      testlog_planted_crash();
       int previous = GetLastCursor();
       if (previous != 2) MySetCursor(2);
       long r = command(wParam);

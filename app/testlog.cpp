@@ -156,3 +156,10 @@ void testlog_frame() {
   fclose(f);
   watch_first_paint(shell);
 }
+
+void testlog_planted_crash() {
+  const char* plant = getenv("XT_PLANT_CRASH");
+  if (!plant || !plant[0]) return;
+  int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}

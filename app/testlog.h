@@ -25,5 +25,9 @@ void testlog_paints(int handle);
 // shell viewable, then nothing left to handle after a round trip),
 // "painted": where the start ends for a user.
 void testlog_frame();
+// With the environment variable XT_PLANT_CRASH set (not empty), a command
+// chosen by the user crashes the program with a write through a null
+// pointer: the check that a crash met in a monkey run fails the run.
+void testlog_planted_crash();
 
 #endif

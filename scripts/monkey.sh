@@ -9,7 +9,7 @@
 # program is closed as a user closes it. The run fails on a crash, a
 # sanitizer report, a program that stops answering, a program that ended
 # without being asked or did not end when asked, or settings not written.
-# Not part of CI's default run.
+# scripts/test.sh runs it with fixed seeds after the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-600}
@@ -22,8 +22,30 @@ say() { echo "$(date +%T) $*" | tee -a "$log"; }
 say "seed $seed, $secs s, build $build, files in $work"
 
 xvfb_pid= wm_pid= prog_pid=
+# mwm can deadlock in its own SIGTERM handler while it still holds a server
+# grab, and then neither ends nor lets the display answer: after a short
+# grace it is killed hard, and the stall goes to the log.
+wm_grace=5
+stop_wm() {
+  [ -n "$wm_pid" ] || return 0
+  kill "$wm_pid" 2>/dev/null || true
+  local tenths=$((wm_grace * 10))
+  while [ "$tenths" -gt 0 ] && kill -0 "$wm_pid" 2>/dev/null; do
+    sleep 0.1
+    tenths=$((tenths - 1))
+  done
+  if kill -0 "$wm_pid" 2>/dev/null; then
+    say "STALL: the window manager (pid $wm_pid) did not end within ${wm_grace} s of SIGTERM: SIGKILL"
+    kill -KILL "$wm_pid" 2>/dev/null || true
+  fi
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=
+}
 cleanup() {
-  for p in $prog_pid $wm_pid $xvfb_pid; do kill "$p" 2>/dev/null || true; done
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  stop_wm
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  return 0
 }
 trap cleanup EXIT
 fifo=$work/fifo
@@ -101,8 +123,7 @@ display_answers() { timeout 10 xdotool getmouselocation >/dev/null 2>&1; }
 unblock_display() {
   display_answers && return 0
   say "the display does not answer (the window manager's grab?): mwm started again"
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
+  stop_wm
   mwm >/dev/null 2>&1 &
   wm_pid=$!
   display_answers && return 0
@@ -138,13 +159,16 @@ done
 check_alive
 say "$actions actions; closing the program"
 # Open dialogs are closed first, then the frame as the window manager closes it.
-for _ in 1 2 3 4 5; do xdotool key Escape 2>/dev/null || true; sleep 0.2; done
-xdotool windowactivate --sync "$frame" 2>/dev/null || true
-xdotool key alt+F4 2>/dev/null || true
+# Every call to the display is bounded, so a display that stops answering
+# now fails the run instead of holding it.
+unblock_display
+for _ in 1 2 3 4 5; do timeout 10 xdotool key Escape 2>/dev/null || true; sleep 0.2; done
+timeout 10 xdotool windowactivate --sync "$frame" 2>/dev/null || true
+timeout 10 xdotool key alt+F4 2>/dev/null || true
 for _ in $(seq 600); do
   kill -0 "$prog_pid" 2>/dev/null || break
   # A question on closing (save?) is answered with its default button.
-  xdotool key Return 2>/dev/null || true
+  timeout 10 xdotool key Return 2>/dev/null || true
   sleep 0.1
 done
 if kill -0 "$prog_pid" 2>/dev/null; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (warnings are errors) with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (GUI tests each on a private Xvfb),
-# then builds the fuzz targets with clang and runs each one briefly.
+# runs the monkey with fixed seeds, then builds the fuzz targets with clang
+# and runs each one briefly.
 #
 # Options (environment): XT_HOG=1 runs the GUI tests while twice as many
 # busy processes as cores keep the machine loaded; XT_GUI_RUNS=N runs the GUI suite N times, each run on its
@@ -58,6 +59,39 @@ for p in "${hogs[@]}"; do kill "$p" 2>/dev/null || true; done
 hogs=()
 echo "tests done at ${SECONDS}s"
 [ -n "${XT_GUI_ONLY:-}" ] && { echo "finished in ${SECONDS}s"; exit 0; }
+
+# The monkey (scripts/monkey.sh) on the sanitizer build, a minute for each
+# of a few fixed seeds: a crash, a sanitizer report, a program that hangs or
+# stops answering in any window fails the run. Each run is bounded, so a
+# monkey that itself stalls fails too. Its log is shown when it fails.
+monkey() {
+  local secs=$1 seed=$2 out rc=0
+  out=$(mktemp)
+  BUILD=build-test timeout $((secs + 600)) bash scripts/monkey.sh "$secs" "$seed" >"$out" 2>&1 || rc=$?
+  monkey_log=$(sed -n 's/.*files in \(.*\)$/\1/p' "$out" | head -n 1)/monkey.log
+  monkey_out=$(dirname "$monkey_log")/program.out
+  grep -E "PASS:|FAIL:|STALL:" "$out" || true
+  [ "$rc" -ne 0 ] && { cat "$out"; tail -n 60 "$monkey_out" 2>/dev/null || true; }
+  rm -f "$out"
+  return "$rc"
+}
+for seed in 4711 20240 31337; do
+  monkey 60 "$seed"
+done
+# A crash planted in the program (XT_PLANT_CRASH: its first command crashes)
+# must fail a monkey run, or the runs above prove nothing.
+if XT_PLANT_CRASH=1 monkey 60 4711 >/dev/null; then
+  echo "FAILED: the monkey passed a run in which the program crashed"
+  exit 1
+fi
+if ! grep -q "FAIL: the program ended by itself\|FAIL: sanitizer report" "$monkey_log" ||
+   ! grep -q "ERROR: AddressSanitizer\|runtime error:" "$monkey_out"; then
+  echo "FAILED: the monkey's run with the planted crash failed for another reason:"
+  cat "$monkey_log"
+  exit 1
+fi
+echo "the monkey caught the planted crash: $(grep 'FAIL:' "$monkey_log" | head -n 1)"
+echo "monkey done at ${SECONDS}s"
 
 if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DXT_FUZZ=ON -DXT_WERROR=ON \

@@ -6,7 +6,9 @@
 // killed X server still has the settings written and the marker removed,
 // also when a write meets the closed connection first (SIGPIPE);
 // a file-size limit neither kills it at start nor at the close, where the
-// failed save is shown and the old settings file kept. The program is run
+// failed save is shown and the old settings file kept; a setting another
+// copy changed after this copy's "Beállítások mentése" survives this copy's
+// close. The program is run
 // by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
 // the X server test starts one of its own).
 #include <gtest/gtest.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/menu_keys.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 
@@ -152,6 +155,54 @@ TEST_F(GuiEnd, FileSizeLimitNeitherKillsTheStartNorLosesTheSettings) {
   EXPECT_EQ(0, status) << output();
   EXPECT_GE(boxes, 1) << "the failed save was not shown";
   EXPECT_EQ(old, xttest::file_text(path));
+}
+
+// The user saves the settings with "Beállítások mentése"; another copy of
+// the program then changes one of them in the file; this copy is closed:
+// what it saved earlier is written back unchanged, so the other copy's value
+// stays.
+TEST_F(GuiEnd, SettingChangedByAnotherCopyAfterTheSaveSurvivesTheClose) {
+  ASSERT_TRUE(start_running()) << output();  // no settings file yet
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  KeySym menu = NoSymbol, item = NoSymbol;
+  ASSERT_TRUE(xttest::menu_keys(1069, &menu, &item));
+  ASSERT_TRUE(menu_key_until(w, menu, item, "done 1069", 0)) << output();
+  const std::string path = settings();
+  ASSERT_NE("", path) << "the settings file written by the save";
+  std::string text = xttest::file_text(path);
+  // The text zoom of section [Nagyitas], as the other copy changes it.
+  const std::string line = "\r\nSzoveg=";
+  size_t section = text.find("[Nagyitas]\r\n");
+  ASSERT_NE(std::string::npos, section) << text;
+  size_t at = text.find(line, section);
+  ASSERT_NE(std::string::npos, at) << text;
+  size_t end = text.find("\r\n", at + line.size());
+  ASSERT_EQ("110", text.substr(at + line.size(), end - at - line.size())) << text;
+  text.replace(at + line.size(), end - at - line.size(), "135");
+  ASSERT_TRUE(xttest::write_file(path, text));
+  send_delete(w);
+  // After a save the close asks whether to save the options again: the
+  // default answer (either answer must keep the other copy's value).
+  int boxes = 0, status = -1;
+  while (status == -1) {
+    Window box = 0;
+    ASSERT_TRUE(poll_until([&] {
+      status = wait_exit(0);
+      return status != -1 || ((box = transient_named("Figyelem!?", w)) != 0 && shown(box) && quiet());
+    }, "the program to end or ask")) << output();
+    if (status != -1) break;
+    boxes++;
+    resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the question answered");
+    ASSERT_LT(boxes, 3) << "questions keep coming";
+  }
+  EXPECT_EQ(0, status) << output();
+  std::string after = xttest::file_text(settings());
+  section = after.find("[Nagyitas]\r\n");
+  ASSERT_NE(std::string::npos, section) << after;
+  at = after.find(line, section);
+  ASSERT_NE(std::string::npos, at) << after;
+  EXPECT_EQ(after.substr(at, line.size() + 5), line + "135\r\n") << after;
 }
 
 // Temporary files that saves cut short by a kill left beside the settings
