@@ -88,6 +88,13 @@
 #include "tests/support/popups.h"
 #include "tests/support/xserver.h"
 
+// Xlib and the font libraries keep caches they never free (the open's
+// display stays open to the end); they are not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libX11.so\nleak:libxcb.so\nleak:libfontconfig.so\nleak:libXft.so\n"
+         "leak:libfreetype.so\n";
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

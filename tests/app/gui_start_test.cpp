@@ -13,8 +13,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +57,21 @@ class GuiStart : public xttest::ProgramTest {
       }
     }
     return v;
+  }
+  // The log's "painted" marks the end of the start as a user waits for it:
+  // it follows the frame's state, once, and by then the frame w is shown.
+  void expect_painted_with_frame_shown(Window w) {
+    ASSERT_TRUE(poll_until([&] { return log_has("painted"); }, "the painted line")) << output();
+    EXPECT_TRUE(shown(w)) << "the frame is viewable once painted";
+    std::vector<std::string> l = log();
+    size_t status = l.size(), painted = l.size();
+    for (size_t i = 0; i < l.size(); i++) {
+      if (l[i].compare(0, 7, "status ") == 0 && status == l.size()) status = i;
+      if (l[i] == "painted" && painted == l.size()) painted = i;
+    }
+    ASSERT_LT(status, l.size());
+    EXPECT_LT(status, painted) << "the frame's state comes first";
+    EXPECT_EQ(std::count(l.begin(), l.end(), std::string("painted")), 1) << "written once";
   }
   // Waits until the program's database dialog of a plain start is up and
   // closes it with Escape.
@@ -173,23 +190,63 @@ TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {
   EXPECT_EQ(problem, "");
 }
 
-// The log's "painted" marks the end of the start as a user waits for it:
-// it follows the frame's state, once, and by then the frame is shown.
 TEST_F(GuiStart, PaintedLineFollowsTheFrameShown) {
   start({"/S"});
   Window w = find(title_);
   ASSERT_NE(w, 0u) << output();
-  ASSERT_TRUE(poll_until([&] { return log_has("painted"); }, "the painted line")) << output();
-  EXPECT_TRUE(shown(w)) << "the frame is viewable once painted";
-  std::vector<std::string> l = log();
-  size_t status = l.size(), painted = l.size();
-  for (size_t i = 0; i < l.size(); i++) {
-    if (l[i].compare(0, 7, "status ") == 0 && status == l.size()) status = i;
-    if (l[i] == "painted" && painted == l.size()) painted = i;
+  expect_painted_with_frame_shown(w);
+}
+
+// mwm on the test's own display, ended with the test; none is started when
+// a window manager already runs there (a display of the caller's).
+class Mwm {
+ public:
+  explicit Mwm(Display* d) : d_(d) {
+    if (managed()) return;
+    const std::string display = xttest::program_display().name();
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", display.c_str(), 1);
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      execlp("mwm", "mwm", (char*)nullptr);
+      _exit(127);
+    }
   }
-  ASSERT_LT(status, l.size());
-  EXPECT_LT(status, painted) << "the frame's state comes first";
-  EXPECT_EQ(std::count(l.begin(), l.end(), std::string("painted")), 1) << "written once";
+  // Whether a window manager takes the root's map requests.
+  bool managed() {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d_, DefaultRootWindow(d_), &a) &&
+           (a.all_event_masks & SubstructureRedirectMask) != 0;
+  }
+  ~Mwm() {
+    // mwm takes SIGTERM only when the server next sends it something.
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  Display* d_;
+  pid_t pid_ = -1;
+};
+
+// Under a window manager the frame is shown when the manager maps it, after
+// the program's own map request; the line waits for that.
+TEST_F(GuiStart, PaintedLineWaitsForTheWindowManagerToShowTheFrame) {
+  Mwm wm(dpy_);
+  ASSERT_TRUE(poll_until([&] { return wm.managed(); }, "the window manager running"));
+  start({"/S"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << output();
+  expect_painted_with_frame_shown(w);
+  Window root = 0, parent = 0, *kids = nullptr;
+  unsigned n = 0;
+  ASSERT_TRUE(XQueryTree(dpy_, w, &root, &parent, &kids, &n));
+  if (kids) XFree(kids);
+  EXPECT_NE(parent, root) << "the window manager framed the program's window";
 }
 
 TEST_F(GuiStart, MenuClickAndAcceleratorSendTheirCommands) {
