@@ -269,6 +269,7 @@ namespace {
 // The font catalogue keeps its cache file in the work directory.
 void font_server_init() {
   fontcat_set_tmpdir(gettmpdir());
+  fontcat_sweep(fontcat_cache_path());  // cache writes a kill cut short
   InitFontServer(GlobalDisplay);
 }
 

@@ -17,6 +17,7 @@
 #include "common/msgbox.h"
 #include "dialogs/topicdlg.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
@@ -83,6 +84,7 @@ void show(int dlg, int select) {
 void start(int dlg) {
   TreeDialog& t = dialogs()[dlg];
   t = TreeDialog();
+  io_fileset_settle(topictree_path().c_str(), 10000);  // a save a kill cut short
   t.read = topictree_read(topictree_path().c_str(), t.tree);
   show(dlg, -1);
 }
@@ -94,11 +96,31 @@ int selected(int dlg) {
   return row >= 0 && (size_t)row < t.rows.size() ? t.rows[(size_t)row] : -1;
 }
 
-// Writes the tree back, unless the file was there but could not be read.
-void save_tree(int dlg) {
+// A topic's new export file, saved together with the tree.
+struct TopicFile {
+  std::string path, text;
+};
+
+// Writes the tree back (unless the file was there but could not be read)
+// and the topic's export file, as one: a kill at any step leaves the old
+// tree and topic or the new ones. A failure keeps the old files.
+void save_tree(int dlg, const TopicFile& topic = TopicFile()) {
   TreeDialog& t = dialogs()[dlg];
-  if (t.read < 0) return;
-  topictree_write(topictree_path().c_str(), t.tree);  // a failure keeps the old file
+  std::string tree = topictree_path();
+  if (t.read < 0 && topic.path.empty()) return;
+  std::string journal = io_fileset_journal_for(tree.c_str());
+  int lock = io_fileset_lock(journal.c_str(), 10000);
+  int rc;
+  {
+    IoFileSet set(journal.c_str());
+    std::string text = topictree_format(t.tree);
+    bool ok = topic.path.empty() ||
+              set.add(topic.path.c_str(), topic.text.data(), (unsigned long)topic.text.size());
+    if (ok && t.read >= 0) ok = set.add(tree.c_str(), text.data(), (unsigned long)text.size());
+    rc = ok ? set.commit() : -1;
+  }
+  io_unlock_beside(lock);
+  if (rc != 0) io_save_failed(t.read >= 0 ? tree.c_str() : topic.path.c_str());
 }
 
 // Forgets the dialog's tree; without OK the files made for its new topics
@@ -169,9 +191,10 @@ bool nonempty_file(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
-// Exports the current title index into the selected topic's file; false
-// when the user keeps the file that is there.
-bool export_selected(int dlg, int node) {
+// The export of the current title index for the selected topic's file
+// (none when it is a folder or the export cannot be made); false when the
+// user keeps the file that is there.
+bool export_selected(int dlg, int node, TopicFile* out) {
   const TopicTreeItem* it = dialogs()[dlg].tree.item(node);
   if (!it || it->folder) return true;
   std::string path = topictree_topic_path(it->file);
@@ -192,10 +215,10 @@ bool export_selected(int dlg, int node) {
   }
   char title[TOPICTREE_TITLEMAX + 1];
   snprintf(title, sizeof title, "%s", it->title.c_str());
-  std::vector<char> p(path.begin(), path.end());
-  p.resize(XL_PATHMAX + 1, 0);
-  xl_cimmut_export(current, title, retstru_dlg_cimmutato_topicexport.selectedonly != 0 ? 1 : 0,
-                   p.data());
+  if (xl_cimmut_exporttext(current, title,
+                           retstru_dlg_cimmutato_topicexport.selectedonly != 0 ? 1 : 0,
+                           &out->text) == 0)
+    out->path = path;
   return true;
 }
 
@@ -251,9 +274,10 @@ long fgv_cimmutato_topicsaveex(unsigned msg, unsigned wParam, unsigned long lPar
     case 1: {
       WaitCursor busy;
       int node = selected(id);
-      if (node >= 0 && !export_selected(id, node)) return 1;
+      TopicFile topic;
+      if (node >= 0 && !export_selected(id, node, &topic)) return 1;
       // Also without a selection: new folders and removed nodes are kept.
-      save_tree(id);
+      save_tree(id, topic);
       finish(id, 1);
       return 1;
     }

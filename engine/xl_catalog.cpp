@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -715,7 +716,9 @@ int xl_dbase_setname(int, int keep66, int headersfromdisc) {
         for (char** p : dirs) xl_dbase_setdir(p, d->cddir);
       }
     }
-    // 4. title file header
+    // 4. title file header, after an online update a kill cut short is
+    // finished, so the catalogue reads the whole set
+    if (d->online) xl_dbase_update_leftovers(xl_dbase_cimdir(i), 0);
     d->type = -1;
     d->exthead = 0;
     xl_dbase_cimmutfile(i, 1, name);
@@ -906,6 +909,18 @@ int xl_dbase_link(int i, int k) {
   if (!d || k < 0 || k >= d->linkcount) return -1;
   return xl_dbase_no2dt(d->link[k]);
 }
+int xl_dbase_update_leftovers(const char* dir, int locked) {
+  if (!dir || !dir[0]) return -1;
+  char u[IO_NAMELEN + 1], w[IO_NAMELEN + 1];
+  dosptounix(dir, u);
+  dosptounix(WRITEPATH, w);
+  // The write directory's "$$$" files are also the engine's live work files.
+  bool staging = strcmp(u, w) != 0;
+  std::string journal = io_fileset_journal_for(u);
+  return locked ? io_fileset_sweep_locked(journal.c_str(), staging)
+                : io_fileset_sweep(journal.c_str(), staging);
+}
+
 int xl_dbase_onlineapadbase(int i) {
   dbasestru* d = rec(i);
   if (!d || d->onlineapa <= 0) return -1;

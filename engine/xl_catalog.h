@@ -51,6 +51,14 @@ int xl_dbase_ismissingdbase(int i);    // placeholder value; 0 invalid
 int xl_dbase_linkcount(int i);         // -1 invalid
 int xl_dbase_link(int i, int k);       // catalogue index of link k, -1
 int xl_dbase_onlineapadbase(int i);    // catalogue index of the online parent, -1
+// Finishes or removes what an online update a kill cut short left in the
+// title directory dir: its journal is rolled forward, then its staging and
+// temporary files go (those of the write directory only with TmpDelete,
+// whose rules spare another running copy's). locked: the caller holds the
+// directory's journal lock (io_fileset_lock); otherwise it is taken without
+// waiting and nothing is done when another copy holds it. The number of
+// files removed, or -1.
+int xl_dbase_update_leftovers(const char* dir, int locked);
 int xl_dbase_creator(int i);           // origin class 1-4; 0 invalid
 int xl_dbase_isSdbase();               // 1 when an own database is installed
 char* xl_dbase_date(int i, char* buf);         // buf (32 bytes); "" invalid

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_lock.h"
 #include "engine/xl_access.h"
@@ -84,8 +85,7 @@ struct PairLock {
 int PairLock::depth = 0;
 int PairLock::fd = -1;
 
-// The journal of a pair replacement: present while the new files
-// (".new" beside each) are complete and must take the old names.
+// The journal of the pair's replacement (xl_fileset.h).
 std::string journal_path(const char* idx) {
   std::string j = idx;
   size_t slash = j.find_last_of("/\\");
@@ -95,20 +95,26 @@ std::string journal_path(const char* idx) {
 
 // Finishes a replacement the journal names, or drops the new files of one
 // that never reached it. 0, or -1 when a rename failed (the journal stays
-// for the next reading).
+// for the next reading). Also an empty journal of an older version, whose
+// new files stood beside the old ones as ".new".
 int comment_replay(const char* idx, const char* dat) {
   std::string journal = journal_path(idx);
+  int rc = io_fileset_recover(journal.c_str());
+  if (rc >= 0) return 0;
+  if (rc == -1 || io_filesize(journal.c_str()) != 0) return -1;
   std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
-  if (io_stat(journal.c_str()) != 0) {
-    if (io_stat(dnew.c_str()) == 0) io_remove(dnew.c_str());
-    if (io_stat(inew.c_str()) == 0) io_remove(inew.c_str());
-    return 0;
-  }
   // The texts first: while only they are new, the journal still holds.
   if (io_stat(dnew.c_str()) == 0 && io_rename(dnew.c_str(), dat) != 0) return -1;
   if (io_stat(inew.c_str()) == 0 && io_rename(inew.c_str(), idx) != 0) return -1;
   io_sync_dir(idx);
   return io_remove(journal.c_str()) == 0 ? 0 : -1;
+}
+
+// ".new" files an older version left without its journal: never complete.
+void drop_old_new_files(const char* idx, const char* dat) {
+  if (io_stat(journal_path(idx).c_str()) == 0) return;
+  for (const std::string& p : {std::string(idx) + ".new", std::string(dat) + ".new"})
+    if (io_stat(p.c_str()) == 0) io_remove(p.c_str());
 }
 
 // Both files whole: 18-byte index records and 1,024-byte texts. A data file
@@ -162,29 +168,21 @@ struct Files {
     for (int b = 0; b < 4; b++) r[14 + b] = (char)((v >> (8 * b)) & 0xFF);
     return r;
   }
-  // Replaces both files as one: two renames cannot be one step, so the new
-  // files are written whole beside the old ones first, then the journal
-  // says they are complete, then they take the old names. A crash before
-  // the journal leaves the old pair, after it the replay at the next
-  // reading gives the new pair; never the new index with the old texts.
+  // Replaces both files as one (xl_fileset.h): never the new index with
+  // the old texts. The pair's lock is held.
   int save() {
     g_generation++;
-    std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
-    std::string journal = journal_path(idx);
-    bool ok = io_atomic_write_quiet(dnew.c_str(), data.data(), data.size()) == 0 &&
-              io_atomic_write_quiet(inew.c_str(), index.data(), index.size()) == 0 &&
-              io_atomic_write_quiet(journal.c_str(), "", 0) == 0;
+    IoFileSet set(journal_path(idx).c_str());
+    bool ok = set.add(dat, data.data(), data.size()) && set.add(idx, index.data(), index.size()) &&
+              set.commit() == 0;
     if (!ok) {
-      io_remove(dnew.c_str());
-      io_remove(inew.c_str());
       io_save_failed(dat);
       io_save_failed(idx);
       return -1;
     }
-    return comment_replay(idx, dat);
+    return 0;
   }
 };
-
 
 // The paragraph's identifier and the text's key. 0, or -1.
 int para_key(int list, long para, int* dbno, char* name, long* id) {
@@ -209,10 +207,12 @@ int xl_comment_recover() {
   char idx[XL_PATHMAX + 1], dat[XL_PATHMAX + 1];
   xl_comment_paths(idx, dat);
   int r = comment_replay(idx, dat);
-  // Temporary files of writes a crash cut short; every save holds the lock.
-  std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
-  for (const std::string& p : {std::string(idx), std::string(dat), inew, dnew, journal_path(idx)})
-    io_atomic_leftovers(p.c_str());
+  if (r == 0) drop_old_new_files(idx, dat);
+  // Temporary files of writes a crash cut short; every save holds the
+  // lock. Not while a journal that could not be finished names some.
+  if (r == 0)
+    for (const std::string& p : {std::string(idx), std::string(dat), journal_path(idx)})
+      io_atomic_leftovers(p.c_str());
   return r;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -303,6 +304,7 @@ int xl_cimmut_save(int list, char* title, int only_selected, char* file, int fre
   std::string bytes((size_t)n, '\0');
   std::string oldnames;
   if (fresh != 1) {
+    io_fileset_settle(spath, 10000);  // the pair read whole
     // Extending: the stored bytes and names are kept.
     std::string old, oldz;
     if (!read_whole(spath, &old, XL_SZKHEAD + n + 1024L * 1024 * 64) ||
@@ -335,11 +337,21 @@ int xl_cimmut_save(int list, char* title, int only_selected, char* file, int fre
   std::string sdata((const char*)head, XL_SZKHEAD), zdata((const char*)head, XL_SZKHEAD);
   sdata += bytes;
   zdata += names;
-  // The name list first: a saved-selection file never points to a missing
-  // companion. Either failure keeps what was there.
-  if (io_atomic_write(zpath, zdata.data(), (unsigned long)zdata.size()) != 0) return -1;
-  if (io_atomic_write(spath, sdata.data(), (unsigned long)sdata.size()) != 0) {
-    if (fresh == 1 && !named) io_remove(zpath);
+  // The names and the selection are one topic: they take their names
+  // together, so a kill at any step leaves the old pair or the new one.
+  std::string journal = io_fileset_journal_for(spath);
+  int lock = io_fileset_lock(journal.c_str(), 10000);
+  int rc;
+  {
+    IoFileSet set(journal.c_str());
+    rc = set.add(zpath, zdata.data(), (unsigned long)zdata.size()) &&
+                 set.add(spath, sdata.data(), (unsigned long)sdata.size())
+             ? set.commit()
+             : -1;
+  }
+  io_unlock_beside(lock);
+  if (rc != 0) {
+    io_save_failed(spath);
     return -1;
   }
   return 0;
@@ -405,6 +417,7 @@ int xl_cimmut_convert2(int list, const char* names, const char* out) {
 int xl_cimmut_load(int list, char* file, int mode) {
   liststru* l = title_list(list);
   if (!l || !file || !file[0] || NUM_BYTE <= 0) return -1;
+  io_fileset_settle(file, 10000);  // a save of this topic a kill cut short
   if (!strstr(file, "$$$") && xl_cimmut_convert(list, file) != 0) return -1;
   if (xl_list_select2(-1) != 0) return -1;
   io_free(l->topic);

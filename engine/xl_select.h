@@ -5,13 +5,16 @@
 // plain-text forms of paragraphs, title lines and centre lines, and the
 // openers of a document by title line, file name or cross reference.
 // Saved selections and export files are files the user keeps: they are
-// replaced atomically (temporary file, fsync, rename), and a failed save
+// replaced atomically (temporary file, fsync, rename; a selection and its
+// name list as one set, engine/platform/xl_fileset.h), and a failed save
 // keeps the old files. Relies on the engine state, the catalogue and file
 // names, the record windows, the bit vectors, the openers, the look-ups, the
 // markup, the code pages and the search dispatcher (search/xl_index.h).
 // Not re-entrant: results live in shared engine buffers.
 #ifndef XT_ENGINE_XL_SELECT_H
 #define XT_ENGINE_XL_SELECT_H
+
+#include <string>
 
 class TvkProgressControl;
 
@@ -53,6 +56,9 @@ int xl_cimmut_convert2(int list, const char* names, const char* out);
 // Export file: "# topic=NN", "# NN", "# title", then one name per line (CR
 // LF). 0 or -1 (old file kept).
 int xl_cimmut_export(int list, char* title, int only_selected, char* file);
+// The text xl_cimmut_export writes, for a caller that saves it with other
+// files as one (engine/platform/xl_fileset.h). 0, or -1.
+int xl_cimmut_exporttext(int list, const char* title, int only_selected, std::string* text);
 // Opens the export file's database as a new title list and loads the file
 // with mode. The new slot, or -1 (nothing left open).
 int xl_cimmut_import(char* file, int mode);

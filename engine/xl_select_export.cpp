@@ -20,21 +20,28 @@
 // ---------------------------------------------------------------------------
 // Export and import
 // ---------------------------------------------------------------------------
-int xl_cimmut_export(int list, char* title, int only_selected, char* file) {
+int xl_cimmut_exporttext(int list, const char* title, int only_selected, std::string* text) {
   liststru* l = xl_list_rec(list);
-  if (!l || l->kind != XL_LIST_CIMMUT || !file || !file[0] || xl_list_select(list) != 0) return -1;
+  if (!l || l->kind != XL_LIST_CIMMUT || !text || xl_list_select(list) != 0) return -1;
   int no = xl_dbase_dt2no(l->dbase);
   char line[XL_PATHMAX + 64];
   snprintf(line, sizeof line, "# topic=%d\r\n# %d\r\n# %s\r\n", no, no, title ? title : "");
-  std::string text = line;
+  *text = line;
   for (long v = 0; v < l->visiblecount; v++) {
     if (only_selected == 1 && xl_cimmut_parasele(list, v) != 1) continue;
     char name[XL_FNAMELEN + 1];
     xl_cimmut_textname(list, v, name);
     if (!name[0]) return -1;
-    text += name;
-    text += "\r\n";
+    *text += name;
+    *text += "\r\n";
   }
+  return 0;
+}
+
+int xl_cimmut_export(int list, char* title, int only_selected, char* file) {
+  if (!file || !file[0]) return -1;
+  std::string text;
+  if (xl_cimmut_exporttext(list, title, only_selected, &text) != 0) return -1;
   return io_atomic_write(file, text.data(), (unsigned long)text.size()) == 0 ? 0 : -1;
 }
 

@@ -14,6 +14,7 @@
 
 #include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_cache.h"
@@ -502,6 +503,9 @@ int xl_dbase_path_default(char*) {
     }
     xl_comment_recover();  // a save a crash cut short
   }
+  // Saves of several files (topics, the topic tree) a kill cut short are
+  // finished, and temporary files whose writer is gone removed.
+  io_fileset_sweep(io_fileset_journal_for(WRITEPATH).c_str(), false);
   if (INIPATH[0] == 0) hl_strncpy(INIPATH, WRITEPATH, XL_PATHMAX);
   addsep(INIPATH);
   runmark_take();
@@ -516,16 +520,19 @@ int TmpDelete(int) {
   if (other_copy_running()) return 0;
   enum { kMax = 1024 };
   static char names[kMax][kNameRoom];
-  int n;
-  do {
-    n = list_names(WRITEPATH, "*.$$$", names, kMax);
-    int removed = 0;
-    for (int k = 0; k < n; k++) {
-      char path[XL_PATHMAX + 1];
-      if (join(path, WRITEPATH, names[k]) && io_remove(path) == 0) removed++;
-    }
-    if (removed == 0) break;
-  } while (n == kMax);
+  // Also the temporary files of writes into them that a kill cut short.
+  for (const char* pattern : {"*.$$$", "*.$$$.*"}) {
+    int n;
+    do {
+      n = list_names(WRITEPATH, pattern, names, kMax);
+      int removed = 0;
+      for (int k = 0; k < n; k++) {
+        char path[XL_PATHMAX + 1];
+        if (join(path, WRITEPATH, names[k]) && io_remove(path) == 0) removed++;
+      }
+      if (removed == 0) break;
+    } while (n == kMax);
+  }
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // Online update: the loaders of downloaded replies (see loaders.h). New
-// files are staged under unique names in their target's directory, synced,
-// and renamed over their targets only when every file of the load is
-// complete (the old files linked aside first, for putting back); the two append-only data files are cut back when a load fails.
+// files are staged under unique names in their target's directory and take
+// their names as one set through the directory's journal when every file of
+// the load is complete; the two append-only data files are cut back when a
+// load fails.
 #include "online/loaders.h"
 
 #include <ctype.h>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/xl_catalog.h"
@@ -63,60 +65,27 @@ void drop(const char* path) {
   if (path && *path) io_remove(path);
 }
 
-// Makes a file's content durable before it is renamed into place.
-bool sync_file(const char* path) {
-  char u[IO_NAMELEN + 1];
-  int fd = open(dosptounix(path, u), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
-
-void sync_dir(const char* dir) {
-  char u[IO_NAMELEN + 1];
-  dosptounix(dir && *dir ? dir : ".", u);
-  int fd = open(u, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    fsync(fd);
-    close(fd);
-  }
-}
-
-// A second name (or, where the file system has no links, a copy) of target
-// under a unique name in dir, so that a failed load can put it back with a
-// rename while target itself stays in place. True with its name in out.
-bool keep_copy(const char* dir, const char* target, char* out) {
-  char ut[IO_NAMELEN + 1], ub[IO_NAMELEN + 1];
-  dosptounix(target, ut);
-  for (int tries = 0; tries < 10; tries++) {
-    // The unique name is taken exclusively first; the link then replaces
-    // the empty file under the same name.
-    if (xl_makedbase_tmpfile(dir, "$$$", out) != 0) return false;
-    dosptounix(out, ub);
-    unlink(ub);
-    if (link(ut, ub) == 0) return true;
-    if (errno == EEXIST) continue;
-    break;
-  }
-  if (xl_makedbase_tmpfile(dir, "$$$", out) != 0) return false;
-  if (io_filecopy(target, out) == 0 && sync_file(out)) return true;
-  drop(out);
-  return false;
-}
-
-// Files built under temporary names beside their targets.
-struct Staged {
-  std::string target;
-  char temp[XL_ONLINE_PATH] = "";
-};
-
+// Files built under temporary names beside their targets, in one
+// directory, that take their names as one set (engine/platform/xl_fileset.h).
+// The directory's lock is held from the first staging file to the end, so
+// that every other staging file found under it is a leftover of a killed
+// load: the set begins by finishing or removing what such a load left.
 class StagedSet {
  public:
+  explicit StagedSet(const char* dir) : journal_(io_fileset_journal_for(dir)) {
+    lock_ = io_fileset_lock(journal_.c_str(), 10000);
+    if (lock_ >= 0) xl_dbase_update_leftovers(dir, 1);
+  }
   ~StagedSet() {
     for (Staged& s : files_) drop(s.temp);
+    io_unlock_beside(lock_);
   }
-  // A new temporary file beside target; its name, or null (-14).
+  StagedSet(const StagedSet&) = delete;
+  StagedSet& operator=(const StagedSet&) = delete;
+  // A new temporary file beside target; its name, or null (-14). Null too
+  // when the directory's lock could not be had.
   const char* add(const char* dir, const char* target) {
+    if (lock_ < 0) return nullptr;
     files_.emplace_back();
     Staged& s = files_.back();
     s.target = target;
@@ -126,56 +95,27 @@ class StagedSet {
     }
     return s.temp;
   }
-  // Renames every file over its target; a failure puts back what was
-  // already replaced. 0 or -12.
-  int commit(const char* dir) {
-    std::vector<std::string> backups;
-    size_t done = 0;
-    bool ok = true;
-    for (; ok && done < files_.size(); done++) {
-      Staged& s = files_[done];
-      chmod(s.temp, replacement_mode(s.target.c_str()));
-      if (!sync_file(s.temp)) {
-        ok = false;
-        break;
-      }
-      std::string backup;
-      if (io_stat(s.target.c_str()) == 0) {
-        char b[XL_ONLINE_PATH];
-        if (!keep_copy(dir, s.target.c_str(), b)) {
-          ok = false;
-          break;
-        }
-        backup = b;
-      }
-      // Renamed over the target: the old file stays in place until the new
-      // one takes its name, never a moment without either.
-      if (io_rename(s.temp, s.target.c_str()) != 0) {
-        drop(backup.c_str());
-        ok = false;
-        break;
-      }
-      s.temp[0] = 0;
-      backups.push_back(backup);
+  // Every file takes its target's name, as one. 0 or -12 (the old files
+  // stay, or a kill's journal finishes the new set at the next start).
+  int commit() {
+    IoFileSet set(journal_.c_str());
+    for (Staged& s : files_) {
+      chmod(dosptounix(s.temp, nullptr), replacement_mode(s.target.c_str()));
+      if (!set.stage(s.temp, s.target.c_str())) return XL_ONLINE_BACKUP;
     }
-    if (!ok) {
-      // Put the replaced files back, newest first.
-      for (size_t k = backups.size(); k-- > 0;) {
-        const std::string& t = files_[k].target;
-        if (backups[k].empty()) {
-          drop(t.c_str());
-        } else {
-          io_rename(backups[k].c_str(), t.c_str());
-        }
-      }
-      return XL_ONLINE_BACKUP;
-    }
-    for (const std::string& b : backups) drop(b.c_str());
-    sync_dir(dir);
-    return 0;
+    int rc = set.commit();
+    // Taken over by the set: renamed, or removed with it.
+    for (Staged& s : files_) s.temp[0] = 0;
+    return rc == 0 ? 0 : XL_ONLINE_BACKUP;
   }
 
  private:
+  struct Staged {
+    std::string target;
+    char temp[XL_ONLINE_PATH] = "";
+  };
+  std::string journal_;
+  int lock_ = -1;
   std::deque<Staged> files_;  // stable addresses: callers keep the names
 };
 
@@ -345,7 +285,7 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
   int dbase = xl_dbase_no2dt(r->dbno);
   xl_dbase_date(dbase, olddate);
 
-  StagedSet set;
+  StagedSet set(r->titledir);
   const char* nmn1 = set.add(r->titledir, mn1);
   const char* nptr = nmn1 ? set.add(r->titledir, ptr) : nullptr;
   const char* nver = nptr ? set.add(r->titledir, ver) : nullptr;
@@ -359,7 +299,7 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
   if (rc == 0) rc = xl_makedbase_cimmutindex_lq(nmn1, nlq1, jogter, nullptr);
   if (rc == 0) rc = xl_makedbase_createdatum(ndatum, r->medium, r->dbno);
   if (rc == 0) rc = xl_makedbase_createteljesszukit(nmn1, nlq1, nsel);
-  if (rc == 0) rc = set.commit(r->titledir);
+  if (rc == 0) rc = set.commit();
   if (rc != 0 && dbase >= 0) xl_dbase_setdate(dbase, olddate);
   drop(reply);
   return rc;
@@ -574,10 +514,10 @@ int xl_kodrixonline_loadkerhiv(const onlineloadstru* r, const char* reply, const
     drop(reply);
     return XL_ONLINE_OPEN;
   }
-  StagedSet set;
+  StagedSet set(r->titledir);
   const char* staged = set.add(r->titledir, target);
   int rc = staged ? unpack_reply(r->workdir, reply, staged, msg, msgsize) : XL_ONLINE_TMPNAME;
-  if (rc == 0) rc = set.commit(r->titledir);
+  if (rc == 0) rc = set.commit();
   drop(reply);
   return rc;
 }

@@ -9,17 +9,22 @@
 // Names are held in one block of 1,400 slots of 120 bytes.
 #include "views/fontcat.h"
 
+#include <ctype.h>
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "engine/platform/xl_io.h"
 #include "toolkit/conv.h"
 #include "toolkit/tkerr.h"
 
@@ -266,6 +271,9 @@ int fontcat_write_cache(const char* path, char** fontpath, int npath) {
   std::string tmp = std::string(path) + ".XXXXXX";
   int fd = mkstemp(&tmp[0]);
   if (fd < 0) return 0;
+  // Locked until the file has its name: a start that finds the lock of a
+  // left temporary file free knows its writer is gone (fontcat_sweep).
+  int lockfd = flock(fd, LOCK_EX | LOCK_NB) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
   Out out;
   out.fd = fd;
   char header[kHeaderSize] = {};
@@ -287,7 +295,31 @@ int fontcat_write_cache(const char* path, char** fontpath, int npath) {
   ok = close(fd) == 0 && ok;
   ok = ok && rename(tmp.c_str(), path) == 0;
   if (!ok) unlink(tmp.c_str());
+  if (lockfd >= 0) close(lockfd);
   return ok ? 1 : 0;
+}
+
+int fontcat_sweep(const char* path) {
+  std::string p = path ? path : "";
+  size_t slash = p.rfind('/');
+  std::string dir = slash == std::string::npos ? "./" : p.substr(0, slash + 1);
+  std::string base = p.substr(slash == std::string::npos ? 0 : slash + 1);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return 0;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) {
+    // mkstemp's name: the cache's name, "." and six letters or digits.
+    std::string n = e->d_name;
+    if (n.size() != base.size() + 7 || n.compare(0, base.size(), base) != 0 || n[base.size()] != '.')
+      continue;
+    bool letters = true;
+    for (size_t k = base.size() + 1; k < n.size(); k++) letters = letters && isalnum((unsigned char)n[k]);
+    if (letters) names.push_back(dir + n);
+  }
+  closedir(d);
+  int removed = 0;
+  for (const std::string& n : names) removed += io_remove_unlocked(n.c_str());
+  return removed;
 }
 
 void fontcat_list_server(Display* display) {

@@ -68,6 +68,10 @@ int fontcat_read_cache(const char* path, char** fontpath, int npath);
 // temporary file in the same directory, synced, then renamed). 1 on
 // success; 0 with the old file (if any) kept.
 int fontcat_write_cache(const char* path, char** fontpath, int npath);
+// Removes the temporary files of cache writes that were cut short beside
+// path (its name, "." and six letters or digits), only those whose writer
+// is gone. The number removed.
+int fontcat_sweep(const char* path);
 // Fills the lists from the server (at most 50 fonts per pattern, scalable
 // outlines skipped).
 void fontcat_list_server(Display* display);

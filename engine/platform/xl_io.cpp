@@ -1266,6 +1266,7 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   if (!a) return -1;
   a->f = nullptr;
   a->quiet = 0;
+  a->lockfd = -1;
   a->tmpname[0] = a->path[0] = 0;
   if (!path || !*path) return -1;
   dosptounix(path, a->path);
@@ -1280,6 +1281,8 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
       break;
     }
     if (had_old) fchmod(fd, old.st_mode & 07777);  // the user's file keeps its mode
+    // Just made with O_EXCL: nobody else holds it yet.
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) a->lockfd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     FILE* stream = fdopen(fd, "w");
     if (stream) a->f = new_iofile(stream, a->tmpname, true);
     if (!a->f) {
@@ -1288,6 +1291,7 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
       else
         close(fd);
       unlink(a->tmpname);
+      io_atomic_release(a);
       break;
     }
     return 0;
@@ -1305,8 +1309,9 @@ void io_save_failed(const char* path) {
 
 static void atomic_failed(const char* path) { io_save_failed(path); }
 
-int io_atomic_commit(IO_ATOMIC* a) {
-  if (!a || !a->f) return -1;
+// Flushes, syncs and closes the temporary file of a; false at the first
+// failure (the file stays).
+static bool atomic_close(IO_ATOMIC* a) {
   IO_FILE* f = a->f;
   a->f = nullptr;
   // The first failing write, flush, fsync or close fails the commit: a
@@ -1320,15 +1325,55 @@ int io_atomic_commit(IO_ATOMIC* a) {
   if (fclose(f->stream) != 0) ok = false;
   io_free(f->buf);
   io_free(f);
+  return ok;
+}
+
+void io_atomic_release(IO_ATOMIC* a) {
+  if (a && a->lockfd >= 0) {
+    close(a->lockfd);
+    a->lockfd = -1;
+  }
+}
+
+int io_atomic_close(IO_ATOMIC* a) {
+  if (!a || !a->f) return -1;
+  if (atomic_close(a)) return 0;
+  unlink(a->tmpname);
+  io_atomic_release(a);
+  return -1;
+}
+
+int io_atomic_commit(IO_ATOMIC* a) {
+  if (!a || !a->f) return -1;
+  bool ok = atomic_close(a);
   if (ok && rename(a->tmpname, a->path) != 0) ok = false;
   if (!ok) {
     unlink(a->tmpname);
+    io_atomic_release(a);
     if (!a->quiet) atomic_failed(a->path);
     return -1;
   }
+  io_atomic_release(a);
   mem_replaced(a->path);
   io_sync_dir(a->path);
   return 0;
+}
+
+int io_remove_unlocked(const char* path) {
+  char u[IO_NAMELEN + 1];
+  dosptounix(path, u);
+  int fd = open(u, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat held, named;
+  int removed = 0;
+  // Locked while the name still leads to the same file: a writer that
+  // renamed it into place meanwhile keeps its file.
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      lstat(u, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
+      unlink(u) == 0)
+    removed = 1;
+  close(fd);
+  return removed;
 }
 
 int io_atomic_leftovers(const char* path) {
@@ -1397,6 +1442,7 @@ void io_atomic_cancel(IO_ATOMIC* a) {
   io_free(a->f);
   a->f = nullptr;
   unlink(a->tmpname);
+  io_atomic_release(a);
 }
 
 void io_atomic_fail(IO_ATOMIC* a) {
@@ -1452,6 +1498,7 @@ int io_scratch_write(const char* path, const void* data, unsigned long len) {
   io_free(f);
   if (ok && rename(a.tmpname, a.path) != 0) ok = false;
   if (!ok) unlink(a.tmpname);
+  io_atomic_release(&a);
   if (ok) mem_replaced(a.path);
   return ok ? 0 : -1;
 }

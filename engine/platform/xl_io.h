@@ -167,10 +167,20 @@ struct IO_ATOMIC {
   char tmpname[IO_NAMELEN];  // Unix form
   char path[IO_NAMELEN];     // Unix form of the target
   int quiet;                 // set after begin: a failure tells the user nothing
+  // A second descriptor of the temporary file holding an exclusive flock
+  // from begin until the file took its name or was removed: a start that
+  // finds the lock free knows the writer is gone (io_remove_unlocked).
+  int lockfd;
 };
 int io_atomic_begin(IO_ATOMIC* a, const char* path);  // 0, or -1 (a->f null)
 int io_atomic_commit(IO_ATOMIC* a);                   // 0, or -1; a->f is closed either way
 void io_atomic_cancel(IO_ATOMIC* a);                  // closes and removes the temporary file
+// For a file that takes its name with others (xl_fileset.h): checks every
+// write, flushes, fsyncs and closes the temporary file without renaming it;
+// its lock is kept until io_atomic_release. 0, or -1 (the temporary file
+// removed, the lock released, the user told nothing).
+int io_atomic_close(IO_ATOMIC* a);
+void io_atomic_release(IO_ATOMIC* a);  // drops the temporary file's lock
 // For appending: copies what the target holds now into the new file (a
 // link or anything but a regular file at the target counts as empty: it is
 // replaced, never read through). 0, or -1 (a write or read failed).
@@ -187,6 +197,10 @@ int io_atomic_write_quiet(const char* path, const void* data, unsigned long len)
 // every save of path holds, or another copy's save in progress loses its
 // file. The number removed.
 int io_atomic_leftovers(const char* path);
+// Removes path when it is a regular file that no process holds an flock on
+// (its writer is gone), checked on the file the name leads to at removal.
+// 1 removed, 0 kept (locked, missing, not a regular file).
+int io_remove_unlocked(const char* path);
 // Makes the renames in the directory of path durable (fsync of the
 // directory); failures are ignored: nothing written is lost by them.
 void io_sync_dir(const char* path);

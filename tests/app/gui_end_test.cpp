@@ -8,7 +8,9 @@
 // a file-size limit neither kills it at start nor at the close, where the
 // failed save is shown and the old settings file kept; a setting another
 // copy changed after this copy's "Beállítások mentése" survives this copy's
-// close. The program is run
+// close; the next start finishes a topic's save a kill cut short after its
+// journal and removes the temporary files of killed saves, but not a live
+// copy's. The program is run
 // by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
 // the X server test starts one of its own).
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@
 #include <X11/keysym.h>
 #include <dirent.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -222,6 +226,42 @@ TEST_F(GuiEnd, TemporaryFilesOfAnInterruptedSaveGoAtTheNextStart) {
   ASSERT_TRUE(wait_started()) << output();
   for (const std::string& p : planted) EXPECT_NE(0, access(p.c_str(), F_OK)) << p;
   for (const std::string& p : kept) EXPECT_EQ("the user's", xttest::file_text(p)) << p;
+  send_delete(w);
+  EXPECT_EQ(0, wait_end()) << output();
+}
+
+// What saves killed in the write directory left: the next start finishes
+// the topic whose journal was written (names and selection both new) and
+// removes the temporary files of saves whose writer is gone: a staging
+// file's replacement, a selection's, the font cache's; a temporary file
+// another running copy still writes (its lock held here) stays.
+TEST_F(GuiEnd, LeftoversOfKilledSavesGoAtTheNextStartButNotALiveCopys) {
+  const std::string k = writedir();
+  const std::vector<std::string> planted = {k + "00001234.$$$.12345678~", k + "tema.s01.87654321~",
+                                            k + ".fstavorin.Ab12Cd"};
+  for (const std::string& p : planted) ASSERT_TRUE(xttest::write_file(p, "half a save"));
+  const std::string live = k + "masik.s01.11223344~";
+  ASSERT_TRUE(xttest::write_file(live, "another copy's save"));
+  int held = open(live.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(0, flock(held, LOCK_EX));
+  // A topic's save killed after its journal and the first rename.
+  ASSERT_TRUE(xttest::write_file(k + "tema.z01", "new names"));
+  ASSERT_TRUE(xttest::write_file(k + "tema.s01", "old selection"));
+  ASSERT_TRUE(xttest::write_file(k + "tema.s01.55556666~", "new selection"));
+  ASSERT_TRUE(xttest::write_file(k + "xtsave.jnl", "xtavorin fileset 1\nR tema.z01.77778888~\ttema.z01\n"
+                                                   "R tema.s01.55556666~\ttema.s01\nE\n"));
+  start({"/R"});
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  ASSERT_TRUE(wait_started()) << output();
+  for (const std::string& p : planted) EXPECT_NE(0, access(p.c_str(), F_OK)) << p;
+  EXPECT_EQ("another copy's save", xttest::file_text(live));
+  EXPECT_EQ("new names", xttest::file_text(k + "tema.z01"));
+  EXPECT_EQ("new selection", xttest::file_text(k + "tema.s01"));
+  EXPECT_NE(0, access((k + "tema.s01.55556666~").c_str(), F_OK));
+  EXPECT_NE(0, access((k + "xtsave.jnl").c_str(), F_OK));
+  close(held);
   send_delete(w);
   EXPECT_EQ(0, wait_end()) << output();
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
+#include "tests/support/kill_steps.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -200,6 +202,99 @@ TEST(SelectSave, WithoutNameDrawsOneInTheWriteDirectory) {
   for (const std::string& n : xttest::list_dir(e.wdir()))
     if (n.size() == 12 && n.substr(8) == ".s01") found++;
   EXPECT_EQ(found, 1);
+}
+
+// The other copy of the kill test below: builds its own installation,
+// selects titles 0 and 5 and saves them into the topic named by
+// XT_TOPIC_FILE (fresh or extending, XT_TOPIC_FRESH), then ends. The
+// access() call marks where the save begins.
+TEST(SelectSave, DISABLED_SaveInAnotherCopy) {
+  const char* file_env = getenv("XT_TOPIC_FILE");
+  if (!file_env) GTEST_SKIP() << "run by KillAtEveryStepOfASave only";
+  Env e;
+  if (!e.open()) _exit(2);
+  xttest::write_file(std::string(file_env) + ".root", e.in.written().root);
+  select_lines(e.list, {0, 5});
+  char title[XL_SZKTITLE] = "Uj";
+  char file[XL_PATHMAX + 1];
+  snprintf(file, sizeof file, "%s", file_env);
+  int fresh = atoi(getenv("XT_TOPIC_FRESH"));
+  access("xt-topic-save-begins", F_OK);
+  _exit(xl_cimmut_save(e.list, title, 1, file, fresh) == 0 ? 0 : 3);
+}
+
+// A copy killed at every file step of a topic's save, replacing it and
+// adding to it: after what the next start does, the names and the
+// selection read as the old pair or the new pair, loaded through the
+// engine's own reader, and no temporary file or journal is left.
+TEST(SelectSave, KillAtEveryStepOfASaveLeavesTheOldOrTheNewPair) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  for (int fresh : {1, 0}) {
+    SCOPED_TRACE(fresh ? "replace" : "add");
+    Env e;
+    ASSERT_TRUE(e.open()) << e.in.error();
+    const std::string dir = e.wdir(), stem = dir + "tema";
+    char file[XL_PATHMAX + 1];
+    snprintf(file, sizeof file, "%s", stem.c_str());
+    select_lines(e.list, {1, 2});
+    char title[XL_SZKTITLE] = "Regi";
+    ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+    const std::string oldS = xttest::file_text(stem + ".s01"), oldZ = xttest::file_text(stem + ".z01");
+    // The new pair, as the other copy writes it.
+    ASSERT_EQ(xl_cimmut_paraseleall(e.list, 0), 0);
+    select_lines(e.list, {0, 5});
+    char title2[XL_SZKTITLE] = "Uj";
+    ASSERT_EQ(xl_cimmut_save(e.list, title2, 1, file, fresh), 0);
+    const std::string newS = xttest::file_text(stem + ".s01"), newZ = xttest::file_text(stem + ".z01");
+    ASSERT_NE(oldZ, newZ);
+    const std::vector<int> oldTitles = {1, 2}, newTitles = fresh ? std::vector<int>{0, 5}
+                                                                  : std::vector<int>{0, 1, 2, 5};
+    setenv("XT_TOPIC_FILE", stem.c_str(), 1);
+    setenv("XT_TOPIC_FRESH", fresh ? "1" : "0", 1);
+    int old_state = 0, new_state = 0, mixed = 0;
+    xttest::KillSteps kill;
+    kill.child_filter = "SelectSave.DISABLED_SaveInAnotherCopy";
+    kill.marker = "xt-topic-save-begins";
+    kill.scratch = dir;
+    auto prepare = [&] {
+      xttest::write_file(stem + ".s01", oldS);
+      xttest::write_file(stem + ".z01", oldZ);
+    };
+    auto check = [&](const std::string& step) {
+      SCOPED_TRACE(step);
+      std::string root = xttest::file_text(stem + ".root");
+      if (root.rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root);
+      ASSERT_EQ(e.in.start(), 0);  // the next start
+      e.list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+      ASSERT_GE(e.list, 0);
+      std::string s = xttest::file_text(stem + ".s01"), z = xttest::file_text(stem + ".z01");
+      char sfile[XL_PATHMAX + 1];
+      snprintf(sfile, sizeof sfile, "%s.s01", stem.c_str());
+      ASSERT_EQ(xl_cimmut_load(e.list, sfile, 1), 0);
+      if (s == oldS && z == oldZ) {
+        old_state++;
+        EXPECT_EQ(visible(e.list), oldTitles);
+      } else if (s == newS && z == newZ) {
+        new_state++;
+        EXPECT_EQ(visible(e.list), newTitles);
+      } else {
+        mixed++;
+      }
+      for (const std::string& n : xttest::list_dir(dir))
+        EXPECT_TRUE(n.back() != '~' && n != "xtsave.jnl") << n << " left";
+    };
+    std::string error;
+    int killed = kill.run(prepare, check, &error);
+    ASSERT_GE(killed, 0) << error;
+    EXPECT_EQ(0, mixed) << "kills that left a mixed pair";
+    EXPECT_GT(killed, 0);
+    EXPECT_GT(old_state, 0);
+    EXPECT_GT(new_state, 0);
+    printf("%s: kill -9 at %d steps: %d old pairs, %d new pairs, %d mixed\n", fresh ? "replace" : "add",
+           killed, old_state, new_state, mixed);
+  }
+  unsetenv("XT_TOPIC_FILE");
+  unsetenv("XT_TOPIC_FRESH");
 }
 
 TEST(SelectLoad, ModesCombineWithTheVisibleSet) {

@@ -128,10 +128,11 @@ TEST(StatePaths, TmpDeleteRemovesOnlyLeftovers) {
   ASSERT_TRUE(e.ok);
   set(WRITEPATH, t.slashed());
   const char* files[] = {"12345678.$$$", ".$$$", "x.$$$a", "wintrel2.ini", "keep.txt", "notes.run",
-                         "1234567.run"};
+                         "1234567.run", "12345678.$$$.Ab12Cd"};
   for (const char* f : files) xtenv::write_file(t / f, "x");
   EXPECT_EQ(TmpDelete(0), 0);
   EXPECT_FALSE(xtenv::exists(t / "12345678.$$$"));
+  EXPECT_FALSE(xtenv::exists(t / "12345678.$$$.Ab12Cd")) << "a write into a work file cut short";
   EXPECT_FALSE(xtenv::exists(t / ".$$$"));
   EXPECT_TRUE(xtenv::exists(t / "x.$$$a"));
   EXPECT_TRUE(xtenv::exists(t / "wintrel2.ini"));

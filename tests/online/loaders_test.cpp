@@ -26,6 +26,7 @@
 #include "engine/xl_records.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "engine/xl_start.h"
 #include "engine/xl_store.h"
 #include "online/loaders.h"
 #include "online/localdb.h"
@@ -34,6 +35,7 @@
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/fs_limits.h"
+#include "tests/support/kill_steps.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -231,10 +233,10 @@ TEST_F(Loaders, FailedTitleIndexLoadsLeaveEveryFileAsItWas) {
   EXPECT_EQ(xl_kodrixonline_addcimmut(-1, nullptr, msg, sizeof msg), -1);
 }
 
-// A title index whose files cannot all take their new contents: the load
-// fails while renaming its files into place. The files already replaced get
-// their old contents back and a file the load created goes again.
-TEST_F(Loaders, TitleIndexThatCannotTakeEveryFilePutsTheReplacedOnesBack) {
+// A title index whose files cannot all take their new contents (a directory
+// stands under one name): the load fails as a whole. No file is replaced and
+// a file the load would have created is not there.
+TEST_F(Loaders, TitleIndexThatCannotTakeEveryFileKeepsTheOldOnes) {
   const std::string good = text_of(dir + "16cimmut.mn1");
   struct Case {
     const char* what;
@@ -270,6 +272,130 @@ TEST_F(Loaders, TitleIndexThatCannotTakeEveryFilePutsTheReplacedOnesBack) {
     ASSERT_EQ(::remove((c.blocked + "/inside").c_str()), 0);
     ASSERT_EQ(rmdir(c.blocked.c_str()), 0);
   }
+}
+
+// A second copy of the program on the installation XT_ONLINE_ROOT (write
+// directory XT_ONLINE_WORK) loads the reply XT_ONLINE_REPLY as database 16's
+// new title index, then ends; run by the kill test below. The access() call
+// marks where the load begins.
+TEST(LoadersCopy, DISABLED_TitleIndexLoadInAnotherCopy) {
+  const char* root = getenv("XT_ONLINE_ROOT");
+  if (!root) GTEST_SKIP() << "run by KillAtEveryStepOfATitleIndexLoad only";
+  std::string prog = root, work = getenv("XT_ONLINE_WORK");
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  if (list < 0) _exit(2);
+  char msg[256];
+  access("xt-online-load-begins", F_OK);
+  _exit(xl_kodrixonline_addcimmut(list, getenv("XT_ONLINE_REPLY"), msg, sizeof msg) == 0 ? 0 : 3);
+}
+
+// A copy killed at every file step of a title-index load: the next start
+// finds the database as it was or wholly updated (title file, records,
+// pointers, versions, dates and full selection, the version and the date as
+// the engine reads them), and no staging or temporary file is left in the
+// database's directory or the write directory.
+TEST_F(Loaders, KillAtEveryStepOfATitleIndexLoadLeavesTheOldOrTheNewDatabase) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  xtfix::Database next = installation().databases[1];
+  next.title_version = 43;
+  next.documents = {next.documents[2], next.documents[0]};
+  xttest::TempDir other;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+  const std::string body = xtfix::online_data_reply(xtfix::online_package(text_of(other / "16cimmut.mn1"), "x"));
+  std::vector<std::string> files = title_set();
+  files.push_back(dir + "00000001.s16");
+  const std::vector<std::string> before = contents(files);
+  char olddate[64], newdate[64];
+  xl_dbase_date(xl_dbase_no2dt(16), olddate);
+  // The new state, as one load in this copy leaves it.
+  ASSERT_EQ(xl_kodrixonline_addcimmut(list, reply(body).c_str(), msg, sizeof msg), 0);
+  const std::vector<std::string> after = contents(files);
+  ASSERT_NE(before, after);
+  ASSERT_EQ(inst.start(), 0);  // the date as a start reads it
+  xl_dbase_date(xl_dbase_no2dt(16), newdate);
+
+  setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+  setenv("XT_ONLINE_WORK", work.c_str(), 1);
+  const std::string r = work + "r.$$$";
+  setenv("XT_ONLINE_REPLY", r.c_str(), 1);
+  xttest::TempDir scratch;
+  xttest::KillSteps kill;
+  kill.child_filter = "LoadersCopy.DISABLED_TitleIndexLoadInAnotherCopy";
+  kill.marker = "xt-online-load-begins";
+  kill.scratch = scratch.slashed();
+  int old_state = 0, new_state = 0, mixed = 0;
+  auto prepare = [&] {
+    for (size_t k = 0; k < files.size(); k++) {
+      if (before[k] == "<missing>")
+        io_remove(files[k].c_str());
+      else
+        xttest::write_file(files[k], before[k]);
+    }
+    xttest::write_file(r, body);
+  };
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    io_remove(r.c_str());
+    ASSERT_EQ(inst.start(), 0);  // the next start
+    // Before a list makes this copy's own work files.
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    EXPECT_TRUE(temporaries(work).empty()) << testing::PrintToString(temporaries(work));
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+    std::vector<std::string> now = contents(files);
+    char date[64];
+    xl_dbase_date(xl_dbase_no2dt(16), date);
+    long version = xl_kodrixonline_cimmutversion(list);
+    if (now == before) {
+      old_state++;
+      EXPECT_EQ(version, 42);
+      EXPECT_STREQ(date, olddate);
+    } else if (now == after) {
+      new_state++;
+      EXPECT_EQ(version, 43);
+      EXPECT_STREQ(date, newdate);
+    } else {
+      mixed++;
+    }
+    EXPECT_FALSE(exists(dir + "xtsave.jnl"));
+  };
+  int killed = kill.run(prepare, check, &error);
+  unsetenv("XT_ONLINE_ROOT");
+  unsetenv("XT_ONLINE_WORK");
+  unsetenv("XT_ONLINE_REPLY");
+  ASSERT_GE(killed, 0) << error;
+  EXPECT_EQ(0, mixed) << "kills that left a partly updated database";
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(old_state, 0);
+  EXPECT_GT(new_state, 0);
+  printf("kill -9 at %d steps of the load: %d old, %d new, %d mixed\n", killed, old_state, new_state,
+         mixed);
+}
+
+// The next update, before anything else, finishes what a killed one left
+// in the database's directory (its journal written from the format's
+// description), and removes the staging files nothing names, even when the
+// update itself then fails.
+TEST_F(Loaders, NextLoadFinishesAKilledOneAndLeavesNoStagingFile) {
+  const std::string stray = dir + "87654321.$$$", staged = dir + "12345678.$$$";
+  ASSERT_TRUE(xttest::write_file(staged, "finished title file"));
+  ASSERT_TRUE(xttest::write_file(stray, "half a staging file"));
+  ASSERT_TRUE(xttest::write_file(dir + "16data.ptr.11112222~", "half a pointer file"));
+  ASSERT_TRUE(xttest::write_file(dir + "xtsave.jnl",
+                                 "xtavorin fileset 1\nR 12345678.$$$\t16cimmut.mn1\n"
+                                 "R 23456789.$$$\t16data.ptr\nE\n"));
+  const std::string ptr = text_of(dir + "16data.ptr");
+  std::string r = reply(xtfix::online_http("<!ERR>\r\nNincs jogosults\xA0ga\r\n"));
+  EXPECT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), -20);
+  EXPECT_EQ(text_of(dir + "16cimmut.mn1"), "finished title file");
+  EXPECT_EQ(text_of(dir + "16data.ptr"), ptr) << "renamed before the kill";
+  EXPECT_FALSE(exists(dir + "xtsave.jnl"));
+  EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
 }
 
 // ---- Texts ----

@@ -1,7 +1,7 @@
 // Tests of the font catalogue without a server: the cache file's layout and
 // round trip, every way the file can be bad (each falls back to listing),
-// the atomic replacement with injected write failures, and the choice of
-// font over hand-made lists.
+// the atomic replacement with injected write failures, the temporary files
+// of killed writes swept, and the choice of font over hand-made lists.
 // gtest before Xlib: Xlib defines macros (None, Bool) that clash with it.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,6 +97,26 @@ class FontCacheTest : public ::testing::Test {
   char a_[16] = "/usr/share/a", b_[32] = "/usr/share/b:unscaled", c_[16] = "built-ins";
   char* fontpath_[3] = {a_, b_, c_};
 };
+
+// Temporary files of cache writes a kill cut short go at the next start;
+// one a running copy still writes (its lock held) and names that only look
+// alike stay.
+TEST_F(FontCacheTest, SweepRemovesTheTemporaryFilesOfKilledWritesOnly) {
+  const std::string dir = dir_.path() + "/";
+  for (const char* n : {".fstavorin.Ab12Cd", ".fstavorin.9zZ0aQ", ".fstavorin.Xy34Zw", ".fstavorin.Ab12Cde",
+                        ".fstavorin.Ab-2Cd", "fstavorin.Ab12Cd"})
+    write_file(dir + n, n);
+  int held = open((dir + ".fstavorin.Xy34Zw").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(0, flock(held, LOCK_EX));
+  EXPECT_EQ(2, fontcat_sweep(path_.c_str()));
+  std::vector<std::string> left = xttest::list_dir(dir_.path());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".fstavorin.Ab-2Cd", ".fstavorin.Ab12Cde", ".fstavorin.Xy34Zw",
+                                            "fstavorin.Ab12Cd"}));
+  close(held);
+  EXPECT_EQ(1, fontcat_sweep(path_.c_str())) << "its writer is gone now";
+}
 
 TEST_F(FontCacheTest, RoundTripKeepsEveryList) {
   fill_sample();
