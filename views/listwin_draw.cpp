@@ -196,26 +196,10 @@ void listwin_ScrollH(tagListWinData* w, int d) {
   }
 }
 
-// True while the pointer's first button is down.
-bool button1_down(tagListWinData* w) {
-  Window root = 0, child = 0;
-  int rx = 0, ry = 0, x = 0, y = 0;
-  unsigned mask = 0;
-  Widget draw = w->mdichild->draw;
-  return XQueryPointer(XtDisplay(draw), XtWindow(draw), &root, &child, &rx, &ry, &x, &y, &mask) &&
-         (mask & Button1Mask);
-}
-
 void timer_cb(XtPointer, XtIntervalId*) {
   autoscroll.id = 0;
   tagListWinData* w = autoscroll.window;
   if (!w || w->winindex < 0 || !w->autoscrolling) return;
-  // The scrolling lasts as long as the button is held, also when its
-  // release went to another window or was never seen.
-  if (!w->mdichild || !XtIsRealized(w->mdichild->draw) || !button1_down(w)) {
-    listwin_stop_autoscroll(w);
-    return;
-  }
   int h = w->handle;
   if (autoscroll.down)
     listwin_DownKey(w, autoscroll.shift);
