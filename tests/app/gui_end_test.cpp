@@ -70,6 +70,30 @@ class GuiEnd : public xttest::ProgramTest {
     EXPECT_EQ(1u, files_ending(".run").size()) << "the run marker while it runs";
     return true;
   }
+  // Answers each "Figyelem" box of frame w with Return until the program
+  // has ended; its exit status, or -1 (with a failure) when it did not end
+  // or `most` boxes came. The boxes answered go to *boxes.
+  int answer_boxes_until_end(Window w, int most, int* boxes) {
+    *boxes = 0;
+    int status = -1;
+    while (status == -1) {
+      Window box = 0;
+      if (!poll_until([&] {
+            status = wait_exit(0);
+            return status != -1 ||
+                   ((box = transient_named("Figyelem!?", w)) != 0 && shown(box) && quiet());
+          }, "the program to end or show a box"))
+        return -1;
+      if (status != -1) break;
+      ++*boxes;
+      resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box answered");
+      if (*boxes >= most) {
+        ADD_FAILURE() << "boxes keep coming";
+        return -1;
+      }
+    }
+    return status;
+  }
   void expect_ended_as_closed() {
     EXPECT_NE("", settings()) << "the settings file written at the end";
     EXPECT_EQ(std::vector<std::string>{}, files_ending(".run")) << "the run marker removed";
@@ -142,20 +166,9 @@ TEST_F(GuiEnd, FileSizeLimitNeitherKillsTheStartNorLosesTheSettings) {
   ASSERT_NE(0u, w) << output();
   ASSERT_TRUE(wait_started()) << output();
   send_delete(w);
-  // The failed save is shown (its retry question first): each box is
-  // answered with Return until the program has ended.
-  int boxes = 0, status = -1;
-  while (status == -1) {
-    Window box = 0;
-    ASSERT_TRUE(poll_until([&] {
-      status = wait_exit(0);
-      return status != -1 || ((box = transient_named("Figyelem!?", w)) != 0 && shown(box) && quiet());
-    }, "the program to end or show a box")) << output();
-    if (status != -1) break;
-    boxes++;
-    resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box answered");
-    ASSERT_LT(boxes, 6) << "boxes keep coming";
-  }
+  // The failed save is shown (its retry question first).
+  int boxes = 0;
+  int status = answer_boxes_until_end(w, 6, &boxes);
   EXPECT_EQ(0, status) << output();
   EXPECT_GE(boxes, 1) << "the failed save was not shown";
   EXPECT_EQ(old, xttest::file_text(path));
@@ -188,19 +201,8 @@ TEST_F(GuiEnd, SettingChangedByAnotherCopyAfterTheSaveSurvivesTheClose) {
   send_delete(w);
   // After a save the close asks whether to save the options again: the
   // default answer (either answer must keep the other copy's value).
-  int boxes = 0, status = -1;
-  while (status == -1) {
-    Window box = 0;
-    ASSERT_TRUE(poll_until([&] {
-      status = wait_exit(0);
-      return status != -1 || ((box = transient_named("Figyelem!?", w)) != 0 && shown(box) && quiet());
-    }, "the program to end or ask")) << output();
-    if (status != -1) break;
-    boxes++;
-    resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the question answered");
-    ASSERT_LT(boxes, 3) << "questions keep coming";
-  }
-  EXPECT_EQ(0, status) << output();
+  int boxes = 0;
+  EXPECT_EQ(0, answer_boxes_until_end(w, 3, &boxes)) << output();
   std::string after = xttest::file_text(settings());
   section = after.find("[Nagyitas]\r\n");
   ASSERT_NE(std::string::npos, section) << after;
