@@ -2,6 +2,7 @@
 // xl_fileset.h). Relies on the atomic replacement of xl_io for the
 // temporary files and for the journal itself, so a journal is never torn.
 #include "engine/platform/xl_fileset.h"
+#include "engine/platform/xl_lock.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -182,14 +183,7 @@ int io_fileset_lock(const char* journal, int wait_ms) {
   std::string dir = dir_of(unix_path(journal));
   int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  // Polled rather than blocking, as io_lock_beside: a copy that hangs while
-  // holding it must not hang this one as well.
-  for (int waited = 0;; waited += 10) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) break;
-    struct timespec pause = {0, 10 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  }
+  if (io_flock_polled(fd, wait_ms)) return fd;
   close(fd);
   return -1;
 }

@@ -1516,16 +1516,18 @@ int io_lock_beside(const char* path, int wait_ms) {
   if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == EISDIR))
     fd = open(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
-  // Polled rather than blocking: a copy that hangs while holding it must
-  // not hang this one's close as well.
+  if (io_flock_polled(fd, wait_ms)) return fd;
+  close(fd);
+  return -1;
+}
+
+bool io_flock_polled(int fd, int wait_ms) {
   for (int waited = 0;; waited += 10) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) break;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) return false;
     struct timespec pause = {0, 10 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
-  close(fd);
-  return -1;
 }
 
 void io_unlock_beside(int fd) {
