@@ -175,7 +175,9 @@ void WriteCDP(char* path) {}
 int LoadFuncreg(char* path) {
   funcreg_filename(path, funcregfn, sizeof funcregfn);
   g_read_bytes.clear();
-  if (FILE* f = fopen(funcregfn, "rb")) {
+  // Read once: the record is made from the same bytes a save writes back.
+  FILE* f = fopen(funcregfn, "rb");
+  if (f) {
     char buf[4096];
     size_t n;
     while (g_read_bytes.size() < sizeof FuncReg && (n = fread(buf, 1, sizeof buf, f)) > 0)
@@ -183,8 +185,10 @@ int LoadFuncreg(char* path) {
     fclose(f);
     if (g_read_bytes.size() > sizeof FuncReg)
       g_read_bytes.resize(sizeof FuncReg);
-  }
-  if (funcreg_read(funcregfn, &FuncReg) < 0) {
+    memset(&FuncReg, 0, sizeof FuncReg);
+    memcpy(&FuncReg, g_read_bytes.data(), g_read_bytes.size());
+    terminate_texts(&FuncReg);
+  } else {
     InitFuncReg();
     // No file: a save writes the whole record.
     g_read_bytes.assign(reinterpret_cast<const char*>(&FuncReg), sizeof FuncReg);
