@@ -1,8 +1,10 @@
 // Online update: the loaders of downloaded replies (see loaders.h). New
 // files are staged under unique names in their target's directory and take
 // their names as one set through the directory's journal when every file of
-// the load is complete; the two append-only data files are cut back when a
-// load fails.
+// the load is complete. A text goes past the end of the append-only data
+// file first, where no record points, and becomes part of the store only
+// when its pointer and version files are replaced; a load that fails cuts
+// the data file back, as the picture loader does with its two files.
 #include "online/loaders.h"
 
 #include <ctype.h>
@@ -15,6 +17,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,19 +72,23 @@ void drop(const char* path) {
 // directory, that take their names as one set (engine/platform/xl_fileset.h).
 // The directory's lock is held from the first staging file to the end, so
 // that every other staging file found under it is a leftover of a killed
-// load: the set begins by finishing or removing what such a load left.
+// load: the set begins by finishing or removing what such a load left. The
+// lock also keeps a second copy from appending to the same store meanwhile.
 class StagedSet {
  public:
-  explicit StagedSet(const char* dir) : journal_(io_fileset_journal_for(dir)) {
+  explicit StagedSet(const char* dir)
+      : journal_(io_fileset_journal_for(dir)), set_(new IoFileSet(journal_.c_str())) {
     lock_ = io_fileset_lock(journal_.c_str(), 10000);
     if (lock_ >= 0) xl_dbase_update_leftovers(dir, 1);
   }
   ~StagedSet() {
     for (Staged& s : files_) drop(s.temp);
+    set_.reset();  // what was not committed goes while the lock is held
     io_unlock_beside(lock_);
   }
   StagedSet(const StagedSet&) = delete;
   StagedSet& operator=(const StagedSet&) = delete;
+  bool locked() const { return lock_ >= 0; }
   // A new temporary file beside target; its name, or null (-14). Null too
   // when the directory's lock could not be had.
   const char* add(const char* dir, const char* target) {
@@ -95,18 +102,23 @@ class StagedSet {
     }
     return s.temp;
   }
-  // Every file takes its target's name, as one. 0 or -12 (the old files
-  // stay, or a kill's journal finishes the new set at the next start).
+  // The whole new contents of target, written and synced now. false on a
+  // failure (the target is untouched).
+  bool put(const char* target, const std::string& bytes) {
+    return lock_ >= 0 && set_->add(target, bytes.data(), (unsigned long)bytes.size());
+  }
+  // Every file takes its target's name, as one. 0, -12 (the old files
+  // stay), or 1 (a rename failed after the set was written down: the new
+  // set is finished by the next load or start).
   int commit() {
-    IoFileSet set(journal_.c_str());
     for (Staged& s : files_) {
       chmod(dosptounix(s.temp, nullptr), replacement_mode(s.target.c_str()));
-      if (!set.stage(s.temp, s.target.c_str())) return XL_ONLINE_BACKUP;
+      if (!set_->stage(s.temp, s.target.c_str())) return XL_ONLINE_BACKUP;
     }
-    int rc = set.commit();
+    int rc = set_->commit();
     // Taken over by the set: renamed, or removed with it.
     for (Staged& s : files_) s.temp[0] = 0;
-    return rc == 0 ? 0 : XL_ONLINE_BACKUP;
+    return rc == 0 ? 0 : rc == -2 ? 1 : XL_ONLINE_BACKUP;
   }
 
  private:
@@ -115,9 +127,27 @@ class StagedSet {
     char temp[XL_ONLINE_PATH] = "";
   };
   std::string journal_;
+  std::unique_ptr<IoFileSet> set_;
   int lock_ = -1;
   std::deque<Staged> files_;  // stable addresses: callers keep the names
 };
+
+// The bytes of the record file `path` with `size` bytes at `at` set to rec:
+// the file grows with zeros as needed, a missing file counts as empty.
+bool with_record(const char* path, long at, const unsigned char* rec, size_t size,
+                 std::string* out) {
+  out->clear();
+  if (io_stat(path) == 0) {
+    char* data = nullptr;
+    long len = 0;
+    if (xl_makedbase_readall(path, &data, &len) != 0) return false;
+    out->assign(data, (size_t)len);
+    io_free(data);
+  }
+  if (out->size() < (size_t)at + size) out->resize((size_t)at + size, '\0');
+  memcpy(&(*out)[(size_t)at], rec, size);
+  return true;
+}
 
 // Decodes the reply and unpacks its package into `out`. 0 or a result code.
 int unpack_reply(const char* workdir, const char* reply, const char* out, char* msg, int msgsize) {
@@ -299,7 +329,7 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
   if (rc == 0) rc = xl_makedbase_cimmutindex_lq(nmn1, nlq1, jogter, nullptr);
   if (rc == 0) rc = xl_makedbase_createdatum(ndatum, r->medium, r->dbno);
   if (rc == 0) rc = xl_makedbase_createteljesszukit(nmn1, nlq1, nsel);
-  if (rc == 0) rc = set.commit();
+  if (rc == 0 && set.commit() != 0) rc = XL_ONLINE_BACKUP;
   if (rc != 0 && dbase >= 0) xl_dbase_setdate(dbase, olddate);
   drop(reply);
   return rc;
@@ -348,6 +378,13 @@ int xl_kodrixonline_loadtext(const onlineloadstru* r, const char* reply, const c
   if (rc == 0)
     rc = xl_makedbase_createtxt(script, base, text, keyindex, selector, pictures, picsize);
 
+  // The text goes past the store's old end, where no record points: the
+  // store keeps the old text until the pointer and version records change,
+  // together, as one set of the title directory. The set's lock, taken
+  // before the title index is read, also keeps a second copy from changing
+  // the index or appending to the store meanwhile.
+  StagedSet set(r->titledir);
+  if (rc == 0 && !set.locked()) rc = XL_ONLINE_TMPNAME;
   unsigned long index = 0;
   unsigned from = 0xFFF2;
   if (rc == 0) rc = find_title(mn1, textname, &index, &from);
@@ -358,32 +395,46 @@ int xl_kodrixonline_loadtext(const onlineloadstru* r, const char* reply, const c
     if (!begun) rc = XL_ONLINE_NOMEM;
   }
   IO_FILE* f = nullptr;
+  long oldend = -1;
   if (rc == 0) {
     f = io_fopen(dat, io_stat(dat) == 0 ? "r+b" : "w+b", 0);
     if (!f) rc = XL_ONLINE_OPEN;
   }
+  if (rc == 0 && (io_fseek(f, 0, SEEK_END) != 0 || (oldend = io_ftell(f)) < 0)) rc = XL_ONLINE_SEEK;
   bkz_8 rec;
   if (rc == 0 && xl_makedbase_txtbkgz_adddat(text, nullptr, r->workdir, &rec, f, from, nullptr,
                                              nullptr, (long)index) != 0)
     rc = XL_ONLINE_APPEND;
-  // The pointer record first, then the versions: a text whose record did not
-  // change must not count as up to date.
-  if (rc == 0 && xl_makedbase_txtbkgz_addptr(ptr, &rec, (long)index) != 0) {
-    rc = XL_ONLINE_WRITE;
-    io_fflush(f);
-    if (ftruncate(io_fileno(f), (off_t)rec.offset) != 0) {
-      // The appended streams stay unused; nothing points at them.
-    }
-  }
+  // On disk before any record points at it.
+  if (rc == 0 && (io_fflush(f) != 0 || fsync(io_fileno(f)) != 0)) rc = XL_ONLINE_WRITE;
   long version = 0;
-  if (rc == 0 && text_version(text, &version)) {
-    if (xl_makedbase_version_addptr(ver, (uint32_t)version, (long)index) != 0) rc = XL_ONLINE_WRITE;
-    char u1[IO_NAMELEN + 1], u2[IO_NAMELEN + 1];
-    if (rc == 0 && r->listversion[0] &&
-        strcmp(dosptounix(r->listversion, u1), dosptounix(ver, u2)) != 0 &&
-        xl_makedbase_version_addptr(r->listversion, (uint32_t)version, (long)index) != 0)
+  bool versioned = rc == 0 && text_version(text, &version);
+  if (rc == 0) {
+    unsigned char b[XL_BKZ8_SIZE], v[XL_VERSION_SIZE];
+    xl_bkz8_encode(&rec, b);
+    xl_put_le32(v, (uint32_t)version);
+    std::string bytes;
+    if (!with_record(ptr, (long)index * XL_BKZ8_SIZE, b, sizeof b, &bytes) || !set.put(ptr, bytes) ||
+        (versioned && (!with_record(ver, (long)index * XL_VERSION_SIZE, v, sizeof v, &bytes) ||
+                       !set.put(ver, bytes))))
       rc = XL_ONLINE_WRITE;
   }
+  int committed = rc == 0 ? set.commit() : -1;
+  if (committed == 1) rc = XL_ONLINE_WRITE;  // the set is finished at the next load or start
+  else if (committed != 0 && rc == 0) rc = XL_ONLINE_WRITE;
+  // A load that did not take its place leaves the store as it was.
+  if (committed < 0 && oldend >= 0) {
+    io_fflush(f);
+    if (ftruncate(io_fileno(f), (off_t)oldend) != 0) {
+      // The appended streams stay unused: nothing points at them.
+    }
+  }
+  // The open list's own copy of the versions follows the stored ones.
+  char u1[IO_NAMELEN + 1], u2[IO_NAMELEN + 1];
+  if (committed == 0 && versioned && r->listversion[0] &&
+      strcmp(dosptounix(r->listversion, u1), dosptounix(ver, u2)) != 0 &&
+      xl_makedbase_version_addptr(r->listversion, (uint32_t)version, (long)index) != 0)
+    rc = XL_ONLINE_WRITE;
   if (f && io_fclose(f) != 0 && rc == 0) rc = XL_ONLINE_CLOSE;
   if (begun) DeflatingEnd();
   drop(reply);
@@ -517,7 +568,7 @@ int xl_kodrixonline_loadkerhiv(const onlineloadstru* r, const char* reply, const
   StagedSet set(r->titledir);
   const char* staged = set.add(r->titledir, target);
   int rc = staged ? unpack_reply(r->workdir, reply, staged, msg, msgsize) : XL_ONLINE_TMPNAME;
-  if (rc == 0) rc = set.commit();
+  if (rc == 0 && set.commit() != 0) rc = XL_ONLINE_BACKUP;
   drop(reply);
   return rc;
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -524,6 +525,134 @@ TEST_F(Loaders, TextLoadAtTheFileSizeLimitStoresAllOrNothing) {
   }
   EXPECT_GT(failed, 0);
   EXPECT_GT(stored, 0);
+}
+
+// A second copy of the program on the installation XT_ONLINE_ROOT (write
+// directory XT_ONLINE_WORK) loads the reply XT_ONLINE_REPLY into database
+// 16 as the text XT_ONLINE_TEXT or, when that is not set, as the picture
+// XT_ONLINE_PICTURE, then ends; run by the kill tests below. The access()
+// call marks where the load begins.
+TEST(LoadersCopy, DISABLED_TextOrPictureLoadInAnotherCopy) {
+  const char* root = getenv("XT_ONLINE_ROOT");
+  if (!root) GTEST_SKIP() << "run by the kill tests of text and picture loads only";
+  std::string prog = root, work = getenv("XT_ONLINE_WORK");
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  if (list < 0) _exit(2);
+  char msg[256], pics[256];
+  const char* text = getenv("XT_ONLINE_TEXT");
+  const char* reply = getenv("XT_ONLINE_REPLY");
+  access("xt-online-load-begins", F_OK);
+  int rc = text ? xl_kodrixonline_addtext(list, reply, text, pics, sizeof pics, msg, sizeof msg)
+                : xl_kodrixonline_addbitmap(list, reply, getenv("XT_ONLINE_PICTURE"), msg, sizeof msg);
+  _exit(rc == 0 ? 0 : 3);
+}
+
+// Runs the copy above killed at every file step of a load of `body`
+// (prepare() puts the files back first); after each kill check() looks at
+// the next start. false when the harness could not run.
+bool kill_every_step(const std::string& work, const std::string& root, const std::string& body,
+                     const std::function<void()>& prepare,
+                     const std::function<void(const std::string&)>& check, int* killed,
+                     std::string* error) {
+  setenv("XT_ONLINE_ROOT", root.c_str(), 1);
+  setenv("XT_ONLINE_WORK", work.c_str(), 1);
+  const std::string r = work + "r.$$$";
+  setenv("XT_ONLINE_REPLY", r.c_str(), 1);
+  xttest::TempDir scratch;
+  xttest::KillSteps kill;
+  kill.child_filter = "LoadersCopy.DISABLED_TextOrPictureLoadInAnotherCopy";
+  kill.marker = "xt-online-load-begins";
+  kill.scratch = scratch.slashed();
+  *killed = kill.run(
+      [&] {
+        prepare();
+        xttest::write_file(r, body);
+      },
+      [&](const std::string& step) {
+        io_remove(r.c_str());
+        check(step);
+      },
+      error);
+  unsetenv("XT_ONLINE_ROOT");
+  unsetenv("XT_ONLINE_WORK");
+  unsetenv("XT_ONLINE_REPLY");
+  unsetenv("XT_ONLINE_TEXT");
+  unsetenv("XT_ONLINE_PICTURE");
+  return *killed >= 0;
+}
+
+bool starts_with(const std::string& s, const std::string& head) {
+  return s.compare(0, head.size(), head) == 0;
+}
+
+// A copy killed at every file step of a text load: the next start finds the
+// old text or the new one, its pointer record and version together, as the
+// engine opens and reports them (bytes appended to the data file past
+// every record may stay), and no staging or temporary file is left.
+TEST_F(Loaders, KillAtEveryStepOfATextLoadLeavesTheOldOrTheNewText) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  const std::string body =
+      xtfix::online_data_reply(xtfix::online_package(xtfix::to_cwi2("1#@x9~@A1~Új cím\r\n0#0\r\n"), "x"));
+  const std::vector<std::string> files = {on.pointer_file, dir + "16versio.dat"};
+  const std::vector<std::string> before = contents(files);
+  const std::string olddat = text_of(on.data_file);
+  auto paras = [] {
+    int t = xl_text_opendbase(16, const_cast<char*>("A10T0001.TV"));
+    long n = t >= 0 ? xl_list_rec(t)->paracount : -1;
+    if (t >= 0) xl_text_close(t);
+    return n;
+  };
+  const long oldparas = paras();
+  // The new state, as one load in this copy leaves it.
+  ASSERT_EQ(xl_kodrixonline_addtext(list, reply(body).c_str(), "A10T0001.TV", nullptr, 0, msg, sizeof msg), 0);
+  const std::vector<std::string> after = contents(files);
+  const std::string newdat = text_of(on.data_file);
+  ASSERT_NE(before, after);
+  const long newparas = paras();
+  ASSERT_NE(oldparas, newparas);
+
+  int old_state = 0, new_state = 0, mixed = 0;
+  auto prepare = [&] {
+    for (size_t k = 0; k < files.size(); k++) xttest::write_file(files[k], before[k]);
+    xttest::write_file(on.data_file, olddat);
+  };
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(inst.start(), 0);  // the next start
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    EXPECT_TRUE(temporaries(work).empty()) << testing::PrintToString(temporaries(work));
+    EXPECT_FALSE(exists(dir + "xtsave.jnl"));
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+    std::vector<std::string> now = contents(files);
+    std::string dat = text_of(on.data_file);
+    long version = xl_kodrixonline_textversion(list, 1);
+    if (now == before && starts_with(dat, olddat)) {
+      old_state++;
+      EXPECT_EQ(version, 3);
+      EXPECT_EQ(paras(), oldparas);
+    } else if (now == after && starts_with(dat, newdat)) {
+      new_state++;
+      EXPECT_EQ(version, 9);
+      EXPECT_EQ(paras(), newparas);
+    } else {
+      mixed++;
+    }
+  };
+  setenv("XT_ONLINE_TEXT", "A10T0001.TV", 1);
+  int killed = 0;
+  std::string error;
+  ASSERT_TRUE(kill_every_step(work, inst.written().root, body, prepare, check, &killed, &error)) << error;
+  EXPECT_EQ(0, mixed) << "kills that left a pointer record and a version of different texts";
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(old_state, 0);
+  EXPECT_GT(new_state, 0);
+  printf("kill -9 at %d steps of the text load: %d old, %d new, %d mixed\n", killed, old_state,
+         new_state, mixed);
 }
 
 // ---- Pictures, data files, selections ----
