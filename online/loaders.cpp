@@ -1,10 +1,10 @@
 // Online update: the loaders of downloaded replies (see loaders.h). New
 // files are staged under unique names in their target's directory and take
 // their names as one set through the directory's journal when every file of
-// the load is complete. A text goes past the end of the append-only data
-// file first, where no record points, and becomes part of the store only
-// when its pointer and version files are replaced; a load that fails cuts
-// the data file back, as the picture loader does with its two files.
+// the load is complete. A text or a picture goes past the end of its
+// append-only data file first, where no record points, and becomes part of
+// the store only when its pointer file (with the versions, for a text) is
+// replaced; a load that fails cuts the data file back.
 #include "online/loaders.h"
 
 #include <ctype.h>
@@ -524,7 +524,11 @@ int xl_kodrixonline_loadbitmap(const onlineloadstru* r, const char* reply, const
     begun = DeflatingBegin() == 0;
     if (!begun) rc = XL_ONLINE_NOMEM;
   }
-  if (rc == 0) rc = xl_makedbase_pict_add(ptr, dat, file, picture);
+  if (rc == 0) {
+    // One copy at a time appends to the store.
+    StagedSet set(r->titledir);
+    rc = set.locked() ? xl_makedbase_pict_add(ptr, dat, file, picture) : XL_ONLINE_TMPNAME;
+  }
   if (begun) DeflatingEnd();
   drop(reply);
   drop(file);

@@ -1059,19 +1059,24 @@ int xl_makedbase_pict_add(const char* ptrfile, const char* datfile, const char* 
   if (stored.empty()) return -21;
   IO_FILE* in = given(picture) && io_stat(picture) == 0 ? io_fopen(picture, "rb", 0) : nullptr;
   if (!in) return -21;
-  // Both stores are created when missing, then only appended to.
-  IO_FILE* dat = io_fopen(datfile, "ab+", 0);
-  IO_FILE* ptr = dat ? io_fopen(ptrfile, "ab+", 0) : nullptr;
-  if (!dat || !ptr) {
+  // The records as they are: the new one is added by replacing the whole
+  // file, so that a record is never torn and the records after it never
+  // shift. The picture goes past the data file's end, where no record
+  // points until the new pointer file takes its name.
+  std::string records;
+  bool missing = false;
+  if (!slurp(ptrfile, &records, &missing) && !missing) {
     io_fclose(in);
-    io_fclose(dat);
+    return -22;
+  }
+  IO_FILE* dat = io_fopen(datfile, "ab+", 0);
+  if (!dat) {
+    io_fclose(in);
     return -21;
   }
   int rc = 0;
-  long datlen = -1, ptrlen = -1;
-  if (io_fseek(dat, 0, SEEK_END) != 0 || io_fseek(ptr, 0, SEEK_END) != 0 ||
-      (datlen = io_ftell(dat)) < 0 || (ptrlen = io_ftell(ptr)) < 0)
-    rc = -25;
+  long datlen = -1;
+  if (io_fseek(dat, 0, SEEK_END) != 0 || (datlen = io_ftell(dat)) < 0) rc = -25;
   long nin = 0, nout = 0;
   if (rc == 0 && Deflating(in, dat, &nin, &nout, 9, 0, 0) != 0) rc = -23;
   if (rc == 0) {
@@ -1082,19 +1087,14 @@ int xl_makedbase_pict_add(const char* ptrfile, const char* datfile, const char* 
     xl_put_le32(r + 8, (unsigned long)nin);
     bool longname = stored.size() > 12;
     memcpy(r + 12, longname ? ":)" : stored.c_str(), longname ? 2 : stored.size());
-    std::string line = longname ? stored + "\r\n" : std::string();
-    if (!synced(dat) || io_fwrite(r, 1, sizeof r, ptr) != sizeof r ||
-        (longname && io_fwrite(line.data(), 1, (unsigned)line.size(), ptr) != line.size()) ||
-        !synced(ptr))
+    records.append((const char*)r, sizeof r);
+    if (longname) records += stored + "\r\n";
+    if (!synced(dat) || io_atomic_write(ptrfile, records.data(), (unsigned long)records.size()) != 0)
       rc = -23;
   }
-  if (rc != 0) {
-    cut_back(dat, datlen);
-    cut_back(ptr, ptrlen);
-  }
+  if (rc != 0) cut_back(dat, datlen);
   io_fclose(in);
   if (io_fclose(dat) != 0 && rc == 0) rc = -24;
-  if (io_fclose(ptr) != 0 && rc == 0) rc = -24;
   return rc;
 }
 

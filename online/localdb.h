@@ -175,8 +175,11 @@ int xl_makedbase_cimmut_reorder20(const char* titlefile, const char* recordfile,
 // Appends the picture file `picture` under `name` to the picture store
 // (`datfile` gets its raw DEFLATE stream, `ptrfile` the 25-byte record and,
 // for a name of more than 12 characters, the name line). The name is stored
-// lower-case with ".bmp" turned into ".bml". 0, or -17, -21, -23, -25; a
-// failure leaves both files at their old length.
+// lower-case with ".bmp" turned into ".bml". The pointer file is replaced
+// whole (atomically) after the data file is synced, so that a kill leaves
+// the old or the new store. 0, or -17, -21, -22 (the pointer file cannot be
+// read), -23, -25; a failure leaves both files at their old length. Callers
+// that may run beside another copy hold the directory's lock.
 int xl_makedbase_pict_add(const char* ptrfile, const char* datfile, const char* picture,
                           const char* name);
 

@@ -678,6 +678,63 @@ TEST_F(Loaders, PicturesGoToTheStoreOfTheOnlineDatabase) {
   EXPECT_FALSE(exists(bad));
 }
 
+// A copy killed at every file step of a picture load into a store that
+// holds one picture: the next start finds the old store (the first picture
+// reads back, the second is not there) or the new one (both read back);
+// the pointer file is never cut inside a record or a name line.
+TEST_F(Loaders, KillAtEveryStepOfAPictureLoadLeavesTheOldOrTheNewStore) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  const std::string first = xtfix::make_bmp(7, 5, 3), second = xtfix::make_bmp(9, 4, 1);
+  ASSERT_EQ(xl_kodrixonline_addbitmap(list, data_reply(first).c_str(), "elso_hosszu_kep.bmp", msg, sizeof msg), 0);
+  const std::string ptr = dir + "pictbml1.ptr", dat = dir + "pictbml1.dat";
+  const std::string oldptr = text_of(ptr), olddat = text_of(dat);
+  const std::string body = xtfix::online_data_reply(xtfix::online_package(second, "x"));
+  ASSERT_EQ(xl_kodrixonline_addbitmap(list, reply(body).c_str(), "masodik_hosszu_kep.bmp", msg, sizeof msg), 0);
+  const std::string newptr = text_of(ptr), newdat = text_of(dat);
+  ASSERT_NE(oldptr, newptr);
+  auto picture = [&](const char* stored) {
+    char name[64], path[4097];
+    snprintf(name, sizeof name, "%s", stored);
+    if (xl_bku_bmp(ptr.c_str(), dat.c_str(), name, path) != 0) return std::string("<none>");
+    std::string bytes = text_of(path);
+    io_remove(path);
+    return bytes;
+  };
+
+  int old_state = 0, new_state = 0, mixed = 0;
+  auto prepare = [&] {
+    xttest::write_file(ptr, oldptr);
+    xttest::write_file(dat, olddat);
+  };
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(inst.start(), 0);  // the next start
+    EXPECT_TRUE(temporaries(dir).empty()) << testing::PrintToString(temporaries(dir));
+    EXPECT_TRUE(temporaries(work).empty()) << testing::PrintToString(temporaries(work));
+    std::string p = text_of(ptr), d = text_of(dat);
+    EXPECT_EQ(picture("elso_hosszu_kep.bml"), first);
+    if (p == oldptr && starts_with(d, olddat)) {
+      old_state++;
+      EXPECT_EQ(picture("masodik_hosszu_kep.bml"), "<none>");
+    } else if (p == newptr && starts_with(d, newdat)) {
+      new_state++;
+      EXPECT_EQ(picture("masodik_hosszu_kep.bml"), second);
+    } else {
+      mixed++;
+    }
+  };
+  setenv("XT_ONLINE_PICTURE", "masodik_hosszu_kep.bmp", 1);
+  int killed = 0;
+  std::string error;
+  ASSERT_TRUE(kill_every_step(work, inst.written().root, body, prepare, check, &killed, &error)) << error;
+  EXPECT_EQ(0, mixed) << "kills that left a pointer file cut inside a record";
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(old_state, 0);
+  EXPECT_GT(new_state, 0);
+  printf("kill -9 at %d steps of the picture load: %d old, %d new, %d mixed\n", killed, old_state,
+         new_state, mixed);
+}
+
 TEST_F(Loaders, DataFilesAreReplacedInsideTheTitleDirectoryOnly) {
   std::string target = dir + "16naptar.dat";
   ASSERT_TRUE(xttest::write_file(target, "régi"));
