@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <Xm/List.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -27,12 +28,14 @@
 #include "dialogs/topicdlg.h"
 #include "dialogs/topictreedlg.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_fileset.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "tests/support/files.h"
+#include "tests/support/kill_steps.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -463,6 +466,127 @@ TEST_F(TopicTreeDialogs, AnUnreadableTreeFileIsNotReplaced) {
   struct stat st;
   ASSERT_EQ(0, stat(tmp("szukites.mn1").c_str(), &st));
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+// The user removes folder C, chooses topic B and saves, overwriting B's
+// export: the tree file and B's file change together. The access() call
+// marks where the save begins for the kill test.
+int save_into_b() {
+  Script s(kStep);
+  s.then([] { choose_row(DLG_TOPICSAVEEX, 2); })
+      .then([] { click(button(DLG_TOPICSAVEEX, 222)); })
+      .then([] { choose_row(DLG_TOPICSAVEEX, 1); })
+      .then([] {
+        access("xt-topic-save-begins", F_OK);
+        click(button(DLG_TOPICSAVEEX, 1));
+      })
+      .start();
+  int rc = app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX);
+  settle();
+  return rc;
+}
+
+// The selection the save exports: titles 2 and 4 of the installation's
+// title index.
+int select_two(int list) {
+  retstru_dlg_cimmutato_topicexport = {};
+  retstru_dlg_cimmutato_topicexport.selectedonly = 1;
+  g_active = mt_to_handle(list, HK_CIMMUTATO);
+  return xl_cimmut_paraseleset(list, 1, 1) == 0 && xl_cimmut_paraseleset(list, 3, 1) == 0 ? 0 : -1;
+}
+
+const char* const kOldB = "# topic=01\r\n# 01\r\n# B\r\nA10T0001\r\n";
+
+// A second copy of the program on the installation XT_TREE_ROOT (write and
+// temporary directory XT_TREE_WORK) saves the tree as save_into_b does,
+// then ends; run by the kill test below.
+TEST_F(TopicTreeDialogs, DISABLED_SaveInAnotherCopy) {
+  const char* root = getenv("XT_TREE_ROOT");
+  if (!root) GTEST_SKIP() << "run by KillAtEveryStepOfASave only";
+  std::string prog = root, work = getenv("XT_TREE_WORK");
+  rmdir(dir_.path().c_str());  // this copy ends without removing it
+  services_.dir = work;
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  if (list < 0 || select_two(list) != 0) _exit(2);
+  _exit(save_into_b() == 1 ? 0 : 3);
+}
+
+// A copy killed at every file step of a save that changes the tree file and
+// a topic's export: the next start, and the dialog's own reading of the
+// tree after it, find the old tree with the old topic or the new tree with
+// the new topic (read back by the importer), and no journal or temporary
+// file is left.
+TEST_F(TopicTreeDialogs, KillAtEveryStepOfASaveLeavesTheOldOrTheNewTreeAndTopic) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  Titles t;
+  ASSERT_TRUE(t.open()) << t.in.error();
+  const std::string work = t.in.written().write_dir;
+  services_.dir = work;
+  const std::string tree = work + "szukites.mn1", topic = work + "b.tvk";
+  auto prepare = [&] {
+    xttest::write_file(tree, kTree);
+    xttest::write_file(topic, kOldB);
+  };
+  // The new state, as one save in this copy leaves it.
+  prepare();
+  ASSERT_EQ(0, select_two(t.list));
+  ASSERT_EQ(1, save_into_b());
+  const std::string newtree = xttest::file_text(tree), newtopic = xttest::file_text(topic);
+  ASSERT_NE(std::string(kTree), newtree);
+  ASSERT_NE(std::string(kOldB), newtopic);
+  auto leftovers = [&] {
+    std::vector<std::string> out;
+    for (const std::string& n : xttest::list_dir(work))
+      if (n == "xtsave.jnl" || io_is_atomic_tempname(n.c_str())) out.push_back(n);
+    return out;
+  };
+
+  setenv("XT_TREE_ROOT", t.in.written().root.c_str(), 1);
+  setenv("XT_TREE_WORK", work.c_str(), 1);
+  xttest::TempDir scratch;
+  xttest::KillSteps kill;
+  kill.child_filter = "TopicTreeDialogs.DISABLED_SaveInAnotherCopy";
+  kill.marker = "xt-topic-save-begins";
+  kill.scratch = scratch.slashed();
+  int old_state = 0, new_state = 0, mixed = 0;
+  auto check = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    ASSERT_EQ(0, t.in.start());  // the next start
+    EXPECT_TRUE(leftovers().empty()) << testing::PrintToString(leftovers());
+    io_fileset_settle(tree.c_str(), 0);  // as the dialog does before it reads
+    TopicTree read;
+    ASSERT_GE(topictree_read(tree.c_str(), read), 0);
+    std::string shown = topictree_format(read);
+    std::string b = xttest::file_text(topic);
+    if (shown == kTree && b == kOldB) {
+      old_state++;
+    } else if (shown == newtree && b == newtopic) {
+      new_state++;
+      int list = xl_cimmut_import(const_cast<char*>(topic.c_str()), 1);
+      EXPECT_GE(list, 0);
+      if (list >= 0) {
+        EXPECT_EQ(2, xl_cimmut_paracount(list));
+        xl_cimmut_close(list);
+      }
+    } else {
+      mixed++;
+    }
+  };
+  std::string error;
+  int killed = kill.run(prepare, check, &error);
+  unsetenv("XT_TREE_ROOT");
+  unsetenv("XT_TREE_WORK");
+  ASSERT_GE(killed, 0) << error;
+  EXPECT_EQ(0, mixed) << "kills that left the new tree with the old topic or the other way round";
+  EXPECT_GT(killed, 0);
+  EXPECT_GT(old_state, 0);
+  EXPECT_GT(new_state, 0);
+  printf("kill -9 at %d steps of the save: %d old, %d new, %d mixed\n", killed, old_state,
+         new_state, mixed);
 }
 
 }  // namespace
