@@ -25,6 +25,7 @@
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
 #include "tests/support/app_double.h"
+#include "tests/support/fs_limits.h"
 
 namespace {
 
@@ -508,6 +509,57 @@ TEST_F(IniStore, FailedSaveKeepsTheOldFile) {
 
   // A settings directory that is gone: failure, nothing written.
   EXPECT_EQ(writeinifile((tmp_.path() + "/gone/wintrel2.ini").c_str(), inicount), -1);
+}
+
+// A settings directory this copy sees read-only (a read-only mount; root
+// may write every file, so a mode would not stop it): a lock file that is
+// there is still taken, so this copy waits for a copy that saves through a
+// writable view of the same directory. The save itself cannot be made: it
+// fails, the file stays as it was, nothing is made in the directory, and
+// no missed lock is claimed for a save that did not happen.
+TEST_F(IniStore, ReadOnlySettingsDirectoryStillTakesTheLockAndKeepsTheFile) {
+  const std::string old = "[A]\r\nk=1\r\n";
+  const std::string missed = "nem volt zárolható";
+  struct Case {
+    const char* what;
+    bool lockfile;  // the lock file is there
+    bool held;      // a copy on a writable view holds the lock meanwhile
+    bool locks;     // this copy gets the lock
+  } cases[] = {
+      {"lock file there, free", true, false, true},
+      {"lock file there, held by another copy", true, true, false},
+      {"no lock file", false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path_, old);
+    unlink((path_ + ".lck").c_str());
+    if (c.lockfile) write_file(path_ + ".lck", "");
+    int held = c.held ? io_lock_beside(path_.c_str(), 0) : -1;
+    ASSERT_EQ(held >= 0, c.held);
+    // The child's findings as bits: 1 the lock, 2 the save failed, 4 told
+    // of a missed lock.
+    int got = xttest::with_readonly_dir(tmp_.path(), [&] {
+      AppDouble app;
+      int lock = io_lock_beside(path_.c_str(), 0);
+      int bits = lock >= 0 ? 1 : 0;
+      io_unlock_beside(lock);
+      if (OpenIniFile((char*)"wintrel2.ini") != 0) return 100;
+      WriteIniFile("A", "k", "2");
+      bits |= SaveIniFile() != 0 ? 2 : 0;
+      bits |= app.count_text(missed) > 0 ? 4 : 0;
+      return bits;
+    });
+    io_unlock_beside(held);
+    if (got == xttest::kNoReadOnlyView) GTEST_SKIP() << "no read-only mount could be made here";
+    EXPECT_EQ(got, (c.locks ? 1 : 0) | 2);
+    EXPECT_EQ(read_file(path_), old);
+    std::vector<std::string> left = names();
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> want = {"wintrel2.ini"};
+    if (c.lockfile) want.push_back("wintrel2.ini.lck");
+    EXPECT_EQ(left, want) << "nothing was made in the read-only directory";
+  }
 }
 
 TEST_F(IniStore, CloseWritesOnlyAfterTheOptionsWereLoaded) {

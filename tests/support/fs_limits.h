@@ -1,13 +1,16 @@
 // Test support: real write failures. A child process whose file-size limit
 // makes the kernel refuse writes past a size (SIGXFSZ ignored, so the write
-// fails with EFBIG), and a small tmpfs that can be filled to the last byte
-// (needs the right to mount; callers skip when it is refused). Header-only;
-// relies on POSIX fork/setrlimit and Linux mount/umount2.
+// fails with EFBIG), a small tmpfs that can be filled to the last byte, and
+// a child that sees a directory read-only (EROFS) through a bind mount of
+// its own (both need the right to mount; callers skip when it is refused).
+// Header-only; relies on POSIX fork/setrlimit and Linux
+// unshare/mount/umount2.
 #ifndef XT_TESTS_SUPPORT_FS_LIMITS_H
 #define XT_TESTS_SUPPORT_FS_LIMITS_H
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -33,6 +36,48 @@ inline int with_fsize_limit(long limit, const std::function<int()>& body) {
     struct rlimit rl;
     rl.rlim_cur = rl.rlim_max = (rlim_t)limit;
     if (setrlimit(RLIMIT_FSIZE, &rl) != 0) _exit(126);
+    int r = body();
+    fflush(nullptr);
+    _exit(r);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Exit code of with_readonly_dir's child when it could not make the view.
+enum { kNoReadOnlyView = 124 };
+
+// Runs body in a child process in a mount namespace of its own, in which
+// dir is a read-only bind mount of itself: every change under it fails
+// with EROFS there, while the caller and other processes still write it.
+// The child's result (body's return value, 0-123), kNoReadOnlyView when
+// the namespace or the mount was refused, or -1 when the child died.
+inline int with_readonly_dir(const std::string& dir, const std::function<int()>& body) {
+  fflush(nullptr);
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    bool made = unshare(CLONE_NEWNS) == 0;
+    if (!made) {
+      // Not allowed as this user: a user namespace of its own grants it.
+      uid_t uid = getuid();
+      gid_t gid = getgid();
+      made = unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+      auto put = [](const char* file, const std::string& text) {
+        int fd = open(file, O_WRONLY | O_CLOEXEC);
+        bool ok = fd >= 0 && write(fd, text.data(), text.size()) == (ssize_t)text.size();
+        if (fd >= 0) close(fd);
+        return ok;
+      };
+      made = made && put("/proc/self/setgroups", "deny") &&
+             put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+             put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+    }
+    made = made && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+           mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+    if (!made) _exit(kNoReadOnlyView);
     int r = body();
     fflush(nullptr);
     _exit(r);
