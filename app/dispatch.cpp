@@ -729,8 +729,8 @@ const Route kOptionRoutes[] = {
     call(IDM_OPCIO_SAVE,
          [](unsigned) {
            option_store->save();
-           SaveIniFile();
-           OptionsSaved = 1;
+           // Only a save that was made spares the close its own save.
+           OptionsSaved = SaveIniFile() == 0 ? 1 : 0;
            return 1L;
          }),
     dialog(IDM_OPCIO_NYOMTATAS_OLDAL, "LAPBEALLITDLG", DLG_OPT_NYOMTATAS_OLDAL,

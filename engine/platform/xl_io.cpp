@@ -1466,7 +1466,12 @@ static bool atomic_put(IO_ATOMIC* a, const void* data, unsigned long len) {
 
 static int atomic_write(const char* path, const void* data, unsigned long len, int quiet) {
   IO_ATOMIC a;
-  if (io_atomic_begin(&a, path) != 0) return -1;
+  if (io_atomic_begin(&a, path) != 0) {
+    // No temporary file could be made (a read-only or full place): as much
+    // a failed save as a failed write, and the user is told the same.
+    if (!quiet && path && *path) atomic_failed(path);
+    return -1;
+  }
   a.quiet = quiet;
   if (!atomic_put(&a, data, len)) {
     io_atomic_fail(&a);

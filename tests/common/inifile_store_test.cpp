@@ -520,6 +520,7 @@ TEST_F(IniStore, FailedSaveKeepsTheOldFile) {
 TEST_F(IniStore, ReadOnlySettingsDirectoryStillTakesTheLockAndKeepsTheFile) {
   const std::string old = "[A]\r\nk=1\r\n";
   const std::string missed = "nem volt zárolható";
+  const std::string failed = "állomány írása sikertelen";
   struct Case {
     const char* what;
     bool lockfile;  // the lock file is there
@@ -538,7 +539,7 @@ TEST_F(IniStore, ReadOnlySettingsDirectoryStillTakesTheLockAndKeepsTheFile) {
     int held = c.held ? io_lock_beside(path_.c_str(), 0) : -1;
     ASSERT_EQ(held >= 0, c.held);
     // The child's findings as bits: 1 the lock, 2 the save failed, 4 told
-    // of a missed lock.
+    // of a missed lock, 8 told the save failed.
     int got = xttest::with_readonly_dir(tmp_.path(), [&] {
       AppDouble app;
       int lock = io_lock_beside(path_.c_str(), 0);
@@ -548,11 +549,12 @@ TEST_F(IniStore, ReadOnlySettingsDirectoryStillTakesTheLockAndKeepsTheFile) {
       WriteIniFile("A", "k", "2");
       bits |= SaveIniFile() != 0 ? 2 : 0;
       bits |= app.count_text(missed) > 0 ? 4 : 0;
+      bits |= app.count_text(failed) > 0 ? 8 : 0;
       return bits;
     });
     io_unlock_beside(held);
     if (got == xttest::kNoReadOnlyView) GTEST_SKIP() << "no read-only mount could be made here";
-    EXPECT_EQ(got, (c.locks ? 1 : 0) | 2);
+    EXPECT_EQ(got, (c.locks ? 1 : 0) | 2 | 8);
     EXPECT_EQ(read_file(path_), old);
     std::vector<std::string> left = names();
     std::sort(left.begin(), left.end());
