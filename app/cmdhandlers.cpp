@@ -186,18 +186,24 @@ int combined_copy(int slot, const char* topic, int mode) {
   int dt = xl_dbase_no2dt(xl_dbase_no(slot));
   int copy = dt >= 0 ? xl_cimmut_open(dt, 0) : -1;
   if (copy < 0) return -1;
-  // The titles go over in a scratch saved topic of the write directory.
+  // The titles go over in a scratch saved topic of the write directory,
+  // under a name no saved topic of the user's has (those live there too).
   char name[IO_NAMELEN], base[XL_PATHMAX + 1], sfile[XL_PATHMAX + 1], zfile[XL_PATHMAX + 1];
   char s[16], z[16];
-  bool ok = io_tmpnam(WRITEPATH, name) == 0;
-  if (ok) {
+  xl_dbase_szkext(dt, s);
+  xl_dbase_userszkext(dt, z);
+  bool ok = false;
+  for (int tries = 0; !ok && tries < 100; tries++) {
+    if (io_tmpnam(WRITEPATH, name) != 0) break;
     char* dot = strrchr(name, '.');
     if (dot) *dot = 0;
-    xl_dbase_szkext(dt, s);
-    xl_dbase_userszkext(dt, z);
-    ok = snprintf(base, sizeof base, "%s%s.$$$", WRITEPATH, name) < (int)sizeof base &&
-         snprintf(sfile, sizeof sfile, "%s%s%s", WRITEPATH, name, s) < (int)sizeof sfile &&
-         snprintf(zfile, sizeof zfile, "%s%s%s", WRITEPATH, name, z) < (int)sizeof zfile;
+    if (snprintf(base, sizeof base, "%s%s.$$$", WRITEPATH, name) >= (int)sizeof base) break;
+    ok = snprintf(sfile, sizeof sfile, "%s%s%s", WRITEPATH, name, s) < (int)sizeof sfile &&
+         snprintf(zfile, sizeof zfile, "%s%s%s", WRITEPATH, name, z) < (int)sizeof zfile &&
+         io_stat(sfile) != 0 && io_stat(zfile) != 0;
+    if (!ok) io_remove(base);
+  }
+  if (ok) {
     char title[XL_SZKTITLE] = "";
     ok = ok && xl_cimmut_save(slot, title, 0, base, 1) == 0;
     // Without its name list the scratch copy is no saved topic: the new
