@@ -51,8 +51,6 @@ struct Choice {
 const Choice kKinds[] = {{COMPARE_RB_TREE, 1}, {COMPARE_RB_SAVED, 2}, {COMPARE_RB_INDEX, 3}};
 const Choice kOperations[] = {{1113, 1}, {1114, 2}, {1115, 3}, {1112, 4}, {112, 5}};
 const Choice kTargets[] = {{1113, 1}, {1114, 2}, {1115, 3}, {1112, 4}};
-// The target the comparison carries out: the current title index.
-const int kTargetCurrent = 2;
 
 template <size_t N>
 int value_of(const Choice (&table)[N], unsigned id) {
@@ -224,14 +222,7 @@ long fgv_cimmutato_compare04(unsigned msg, unsigned wParam, unsigned long) {
 }
 
 long fgv_cimmutato_compare05(unsigned msg, unsigned wParam, unsigned long) {
-  const int page = DLG_COMPARE05;
-  long r = choice_page(page, kTargets, &rec().target, COMPARE_FINISH, msg, wParam);
-  // The comparison puts its result into the current title index only: a
-  // new window and the two ways of saving it are not offered.
-  if (msg == DLG_MSG_INIT)
-    for (const Choice& c : kTargets)
-      if (c.value != kTargetCurrent) CT_Enable(page, c.id, 0);
-  return r;
+  return choice_page(DLG_COMPARE05, kTargets, &rec().target, COMPARE_FINISH, msg, wParam);
 }
 
 long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lParam) {

@@ -47,7 +47,14 @@ void fill_modes(int id) {
 
 bool ask(const char* text) { return dialog_messagebox->show("Figyelem", text, 2) == 11; }
 
+int subject = -1;  // the slot a TopicSaveSubject names, -1 none
+
 }  // namespace
+
+int topicdlg_save_slot() { return subject >= 0 ? subject : active_slot(); }
+
+TopicSaveSubject::TopicSaveSubject(int slot) : old_(subject) { subject = slot; }
+TopicSaveSubject::~TopicSaveSubject() { subject = old_; }
 
 int topic_combine_mode(int row) { return row >= 0 && row < 5 ? kModeValues[row] : 1; }
 
@@ -118,7 +125,7 @@ long fgv_cimmutato_topicsave(unsigned msg, unsigned wParam, unsigned long lParam
     // made whatever the choices said.
     char title[XL_SZKTITLE];
     snprintf(title, sizeof title, "%.*s", XL_SZKTITLE - 1, name);
-    xl_cimmut_save(active_slot(), title, dialog_app_services->topic_save_all() != 1 ? 1 : 0, exists ? file : nullptr,
+    xl_cimmut_save(topicdlg_save_slot(), title, dialog_app_services->topic_save_all() != 1 ? 1 : 0, exists ? file : nullptr,
                    exists ? replace : 1);
     DestroyDialog(id, 1);
     return 1;

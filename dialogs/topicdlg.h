@@ -35,6 +35,21 @@ extern tag_retstru_dlg_cimmutato_topicexport retstru_dlg_cimmutato_topicexport;
 // The entry the load dialog read last.
 extern topicstru szukitdata;
 
+// The title index the save dialogs (SAVESZUKITDLG, SAVESZUKITDLGEX) save:
+// the active window's, unless a caller names another for the life of a
+// TopicSaveSubject (a result that has no window of its own).
+int topicdlg_save_slot();
+class TopicSaveSubject {
+ public:
+  explicit TopicSaveSubject(int slot);
+  ~TopicSaveSubject();
+  TopicSaveSubject(const TopicSaveSubject&) = delete;
+  TopicSaveSubject& operator=(const TopicSaveSubject&) = delete;
+
+ private:
+  int old_;
+};
+
 // The combine mode of row `row` of the combine-mode box (1 for a bad row).
 int topic_combine_mode(int row);
 

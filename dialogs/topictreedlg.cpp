@@ -1,7 +1,8 @@
 // Dialogs: saving into, loading from and deleting in the topic tree.
 // Relies on dialogs/topictree.h, the topic dialogs' records and message box,
 // the engine's title-index export and import (engine/xl_select.h), the
-// active window (common/dlgservices.h) and the dialog controls.
+// title index the save dialogs save (dialogs/topicdlg.h) and the dialog
+// controls.
 #include "dialogs/topictreedlg.h"
 
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "common/apptext.h"
-#include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "dialogs/topicdlg.h"
@@ -52,11 +52,6 @@ std::map<int, TreeDialog>& dialogs() {
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 bool ask(const char* text) { return dialog_messagebox->show("Figyelem", text, 2) == 11; }
-
-int active_slot() {
-  int h = dialog_app_services->active_window();
-  return h > 0 && handle_to_tipus(h) > 0 ? handle_to_mt(h) : -1;
-}
 
 std::string cwi(const char* utf8) {
   char out[256];
@@ -199,7 +194,7 @@ bool export_selected(int dlg, int node, TopicFile* out) {
   if (!it || it->folder) return true;
   std::string path = topictree_topic_path(it->file);
   if (path.empty()) return true;
-  int current = active_slot();
+  int current = topicdlg_save_slot();
   if (CB_GetCheck(dlg, 240)) {
     std::vector<char> p(path.begin(), path.end());
     p.resize(XL_PATHMAX + 1, 0);

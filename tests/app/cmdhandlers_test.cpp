@@ -727,6 +727,55 @@ TEST_F(CmdHandlers, ComparisonWizardCombinesASavedTopicWithTheTitleIndex) {
   EXPECT_EQ(0, xl_topic_count()) << "the topic list is closed";
 }
 
+// A result meant for a new window whose saved topic cannot be read (gone
+// since it was picked): the failure is told, no window or list is left, and
+// the title index keeps every title.
+TEST_F(CmdHandlers, ComparisonToANewWindowWithAnUnreadableTopicFails) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int ti = open_db(1);
+  ASSERT_NE(ti, -1);
+  int slot = handle_to_mt(ti);
+  long all = xl_cimmut_paracount(slot);
+  xl_cimmut_paraseleset(slot, 0, 1);
+  char title[XL_SZKTITLE] = "egy";
+  char name[XL_PATHMAX + 1] = "";
+  ASSERT_EQ(0, xl_cimmut_save(slot, title, 1, name, 1));
+  ASSERT_EQ(1, xl_topic_open(slot, 0));
+  topicstru entry;
+  ASSERT_EQ(0, xl_topic_data(0, &entry));
+  std::string file = entry.file;
+  xl_topic_close();
+  xl_cimmut_paraseleall(slot, 0);
+  // The picked topic went (another program deleted it) before Finish; the
+  // database still has a saved topic.
+  std::string gone = file.substr(0, file.rfind('.')) + "x" + file.substr(file.rfind('.'));
+  int lists = 0;
+  for (int s = 0; s < xl_list_get_listmax(); s++) lists += xl_list_get_dbaseno(s) > 0;
+
+  tag_retstru_dlg_cimmutato_compare& c = retstru_dlg_cimmutato_compare;
+  memset(&c, 0, sizeof c);
+  c.kind1 = 3;
+  c.mt1 = slot;
+  c.kind2 = 2;
+  c.mt2 = -1;
+  snprintf(c.path2, sizeof c.path2, "%s", gone.c_str());
+  c.operation = 1;
+  c.target = 1;  // a new window
+  rec().active = ti;
+  size_t made = rec().created.size();
+  box().boxes.clear();
+  EXPECT_EQ(0, fgv_idm_cimmutato_compare());
+  ASSERT_EQ(1u, box().boxes.size());
+  EXPECT_EQ("A hasonlítás sikertelen", box().boxes[0].text);
+  EXPECT_EQ(made, rec().created.size()) << "no window";
+  int after = 0;
+  for (int s = 0; s < xl_list_get_listmax(); s++) after += xl_list_get_dbaseno(s) > 0;
+  EXPECT_EQ(lists, after) << "a list left open";
+  EXPECT_EQ(all, xl_cimmut_paracount(slot));
+  EXPECT_TRUE(win().reloads.empty());
+}
+
 TEST_F(CmdHandlers, ComparisonWizardPairsWithoutACombination) {
   struct Case {
     int k1, k2;

@@ -14,7 +14,10 @@
 // kind, pass and half of the menu bar is a test of its own, so they run side
 // by side. The toolbar's buttons are clicked in every kind, and an
 // installation with 40 more databases is walked in two kinds and both
-// passes. Two kinds are centre windows: the sample's
+// passes. The sample's own database 80, whose titles and texts may leave as
+// HTML and XML, is walked as a title index and a law text. Commands on the
+// selected rows get every row selected first; the note dialog, whose field
+// keeps Return, is confirmed with its button. Two kinds are centre windows: the sample's
 // portal list (a registry naming it makes the database command show it) and
 // the hit list of the documents related to the first law over every
 // database (the relations dialog, confirmed with Return).
@@ -41,6 +44,7 @@
 #include <vector>
 
 #include "common/funcreg.h"
+#include "tests/support/dialog_list.h"
 #include "tests/support/many_databases.h"
 #include "tests/support/program.h"
 #include "toolkit/resfile.h"
@@ -105,13 +109,15 @@ enum Kind {
   kKeywords,
   kCompare,
   kCentre,   // the portal list of the databases, a centre window
-  kHitList   // the documents related to a law over every database, a centre window
+  kHitList,  // the documents related to a law over every database, a centre window
+  kOwnTitle, // the title index of the own database 80 (HTML and XML export)
+  kOwnText   // its first text
 };
 
 const char* kind_name(Kind k) {
   static const char* const names[] = {"none",      "title",    "narrowed", "lawtext",
                                       "subtitles", "footnotes", "keywords", "compare",
-                                      "centre",    "hitlist"};
+                                      "centre",    "hitlist",  "owntitle", "owntext"};
   return names[k];
 }
 
@@ -147,6 +153,8 @@ constexpr unsigned bit(Kind k) { return 1u << k; }
 // The law text and the windows that belong to it.
 constexpr unsigned kTextKinds =
     1u << kLawText | 1u << kSubtitles | 1u << kFootnotes | 1u << kKeywords | 1u << kCompare;
+// The kinds whose active window is a title index.
+constexpr unsigned kTitleKinds = 1u << kTitle | 1u << kNarrowed | 1u << kOwnTitle;
 // Every kind but the portal list's: there the database command shows the
 // portal list again rather than the database dialog.
 constexpr unsigned kNotPortal = ~(1u << kCentre);
@@ -191,11 +199,19 @@ const Expected kExpected[] = {
     {1082, kShows},           // Tippek
     // Confirmed, the dialog does its work.
     {1013, kOpens, kNotPortal, XK_Return},    // the database chosen opens
-    {101, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the exported topic
+    {101, kWrites, kTitleKinds, XK_Return},   // the exported topic
     {1001, kWrites, 0, XK_Return},            // the export file
     {1000, kWrites, ~bit(kNone), XK_Return},  // printed into the file tavorin.ps
-    {1020, kWrites, bit(kTitle) | bit(kNarrowed), XK_Return},  // the saved narrowing
-    {1004, kWrites, bit(kLawText), XK_Return},  // XML export
+    {1020, kWrites, kTitleKinds, XK_Return},  // the saved narrowing
+    // The selected rows (the walk selects every row first).
+    {1021, kWrites, kTitleKinds, XK_Return},  // saved as a narrowing
+    {102, kWrites, kTitleKinds, XK_Return},   // exported
+    // The note, saved with its button (the own text's first paragraph takes
+    // none: a box says so).
+    {1038, kWrites, bit(kLawText), XK_Return},
+    // The own database's texts and titles may leave as HTML and XML.
+    {1003, kWrites, bit(kOwnTitle) | bit(kOwnText)},  // HTML export: the page
+    {1004, kWrites, bit(kOwnText)},                    // XML export: the file
     {1033, kOpens, bit(kLawText), XK_Return}, // the comparison window
     // Commands without a dialog.
     {1069, kWrites},                          // Beállítások mentése: the settings file
@@ -212,7 +228,26 @@ const Expected kExpected[] = {
 // a name or a text of the user's before confirming it.
 const std::map<int, const char*> kTyped = {
     {1020, "walk"},  // Szűkítés mentése: the narrowing's name
+    {1021, "walk"},  // Kijelölt sorok mentése: the same
+    {1038, "walk"},  // Megjegyzés: the note
 };
+
+// Dialogs the Return pass confirms with a click on their button rather than
+// with Return, which their multi-line field keeps: the dialog's title, the
+// point in the template's units and the template's size. (A box shown
+// instead of the dialog is closed as any other.)
+struct UnitPoint {
+  const char* title;
+  int x, y, w, h;
+};
+const std::map<int, UnitPoint> kConfirmAt = {
+    // Megjegyzés: "Mentés" (5,147, 58 x 18 of 260 x 170).
+    {1038, {"Megjegyz.*", 34, 156, 260, 170}},
+};
+
+// Commands on the selected rows of a title index: the walk selects every
+// row ("Összes sor kijelölése", 1026) before it chooses them.
+const std::set<int> kOnSelection = {1021, 102};
 
 // Commands the walk never chooses: they end or restart what the walk runs in.
 const std::set<int> kNotWalked = {
@@ -367,6 +402,10 @@ class CommandWalk : public xttest::ProgramTest {
       case kNarrowed:
         if (!narrow()) return false;
         break;
+      case kOwnTitle:
+      case kOwnText:
+        if (!open_own(k == kOwnText)) return false;
+        break;
       case kNone:
         if (!choose(1073, {6}) ||
             logged_after("cimmutato 1028 " + std::to_string(list.handle), 0).empty())
@@ -399,6 +438,46 @@ class CommandWalk : public xttest::ProgramTest {
       }
     }
     return settle("the set-up");
+  }
+
+  // The own database 80 from the database dialog (Ctrl+O; its last row,
+  // below the sample's databases and the editions that are not installed),
+  // and with `text` its first text, opened with Return.
+  bool open_own(bool text) {
+    size_t from = log().size();
+    if (!key_until(frame_, XK_o, ControlMask, "273 1013")) return fail("Ctrl+O");
+    Window dlg = 0;
+    if (!xttest::poll_until([&] { return (dlg = dialog_named("Adatb.*megnyit.*")) != 0; },
+                            "the database dialog"))
+      return fail("the database dialog");
+    if (!settle("the database dialog shown")) return false;
+    bool opened = xttest::resend_until(
+        [&] {
+          if (!shown(dlg)) return;
+          Window list = xttest::dialog_list_window(dpy_, dlg);
+          for (int i = 0; i < 16; i++) {
+            send_key(list ? list : dlg, XK_Down);
+            xttest::detail::poll([&] { return quiet(); }, 10000);
+          }
+          send_key(list ? list : dlg, XK_Return);
+        },
+        [&] { return !logged_after("cimmut_open ", from).empty(); }, "the own database opened",
+        [&] { return quiet(); });
+    if (!opened) return fail("the own database's title index");
+    Area own = parse_area(wait_line_from("listarea ", from), "listarea");
+    if (!own.window || !log_has("statusbar 1 " + xttest::iso("Sorok száma: 3")))
+      return fail("the own database's three titles");
+    if (!text) return true;
+    std::string h = std::to_string(own.handle);
+    size_t before = log().size();
+    if (!key_until(own.window, XK_Return, 0, "cimmutato 1025 " + h + " 0"))
+      return fail("the own database's first text opened");
+    std::string opened_text = wait_line_from("opentext " + h + " 0 ", before);
+    int hd = 0, row = 0, slot = -1, paras = 0;
+    if (sscanf(opened_text.c_str(), "opentext %d %d %d %d", &hd, &row, &slot, &paras) != 4)
+      return fail("the own database's text");
+    text_ = 4000 + slot;
+    return !wait_line("textarea " + std::to_string(text_) + " ").empty();
   }
 
   // Names the sample's portal list in the installation's registry, so that
@@ -567,10 +646,33 @@ class CommandWalk : public xttest::ProgramTest {
 
   // ---- menus ----
 
-  // The first "menupost" line after line `from`, waited for up to ms.
+  // The items of the first menu logged after line `from` that is on the
+  // screen, waited for up to ms. A menu shell holds several pulldowns (a
+  // menu's cascades share one) and logs every one it manages when it maps
+  // one of them: the first line of such a burst could be a pulldown posted
+  // before, whose items then stood for the new one's, and an item added at
+  // run time went unchosen.
   std::vector<Posted> posted_after(size_t from, int ms) {
-    std::string line = wait_line("menupost ", ms, from);
-    return parse_menupost(line);
+    std::vector<Posted> items;
+    xttest::detail::poll(
+        [&] {
+          std::vector<std::string> l = log();
+          bool first = true;
+          for (size_t i = from; i < l.size(); i++) {
+            unsigned long win = 0;
+            if (sscanf(l[i].c_str(), "menupost %lu", &win) != 1) continue;
+            if (!shown((Window)win)) {
+              first = false;
+              continue;
+            }
+            items = parse_menupost(l[i]);
+            if (!first) stale_reads_++;
+            return true;
+          }
+          return false;
+        },
+        ms);
+    return items;
   }
 
   // Posts menu bar entry `bar` with a click; its items, or empty when it did
@@ -897,6 +999,13 @@ class CommandWalk : public xttest::ProgramTest {
       if (!frame_ || ended_now()) {
         ASSERT_TRUE(bring_up(kind));
       }
+      // A command on the selected rows gets every row selected first.
+      const bool on_selection = kOnSelection.count(command) && (bit(kind) & kTitleKinds);
+      if (on_selection) {
+        EXPECT_EQ(choose_state(1026), 1) << "[" << kind_name(kind) << "] rows selected before "
+                                         << command;
+        settle("the rows selected");
+      }
       std::map<std::string, std::string> files_before;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_before);
       size_t before = log().size();
@@ -929,7 +1038,22 @@ class CommandWalk : public xttest::ProgramTest {
           xttest::detail::poll([&] { return calm(); }, 10000);
         }
       }
+      // A dialog whose field keeps Return is confirmed with its button.
+      auto confirm = kConfirmAt.find(command);
+      std::string confirmed;  // the title of the dialog confirmed so
+      if (key == XK_Return && confirm != kConfirmAt.end() && !ended_now()) {
+        Window w = newest_dialog();
+        const UnitPoint& at = confirm->second;
+        if (w && std::regex_match(name_of(w), std::regex(at.title))) {
+          confirmed = name_of(w);
+          resend_until_gone(w, [&] {
+            raise(w);
+            click_units(w, at.x, at.y, at.w, at.h);
+          }, "the dialog of " + std::to_string(command) + " confirmed with its button");
+        }
+      }
       std::vector<std::string> shown_titles = close_boxes(key, &stuck);
+      if (!confirmed.empty()) shown_titles.insert(shown_titles.begin(), confirmed);
       EXPECT_EQ(stuck, "") << "[" << kind_name(kind) << "] " << command
                            << ": a window closes neither with Return nor with Escape";
       if (!ended && pid_ > 0 && ended_now()) ended = true;
@@ -962,10 +1086,15 @@ class CommandWalk : public xttest::ProgramTest {
       std::map<std::string, std::string> files_after;
       list_files(inst_.root().substr(0, inst_.root().size() - 1), &files_after);
       std::string written;
+      bool typed_written = false;
       for (auto& [p, s] : files_after)
         if (files_before[p] != s && p.find("testlog") == std::string::npos &&
-            p.find("/out") == std::string::npos)
+            p.find("/out") == std::string::npos) {
           did |= kWrites, written += " " + p.substr(inst_.root().size());
+          if (typed != kTyped.end() &&
+              xttest::file_text(p).find(typed->second) != std::string::npos)
+            typed_written = true;
+        }
       // An outside program runs on its own: the stand-in notes its start
       // when the system gets round to it, which on a loaded machine can be
       // after the program is calm again.
@@ -999,6 +1128,14 @@ class CommandWalk : public xttest::ProgramTest {
       for (unsigned want : wanted)
         EXPECT_NE(did & want, 0u) << "[" << kind_name(kind) << "] " << command
                                   << ": none of the expected effects " << want;
+      // What the user typed is what was saved.
+      if (key == XK_Return && typed != kTyped.end() && (did & kWrites)) {
+        EXPECT_TRUE(typed_written) << "[" << kind_name(kind) << "] " << command << ": '"
+                                   << typed->second << "' in none of the written files:"
+                                   << written;
+      }
+      // The selection would stay for the commands after it.
+      if (on_selection) frame_ = 0;
       // An added item may have made another window the active one.
       if (ended || changed || is_added || !dialogs().empty()) frame_ = 0;  // start again
     }
@@ -1008,9 +1145,11 @@ class CommandWalk : public xttest::ProgramTest {
     for (int c : added) d += " " + std::to_string(c);
     for (int c : unreachable) u += " " + std::to_string(c);
     printf("[%s] greyed:%s\n[%s] not in the menu:%s\n[%s] added items:%s\n"
-           "[%s] below the screen:%s\n[%s] added items passed over: %zu\n",
+           "[%s] below the screen:%s\n[%s] added items passed over: %zu\n"
+           "[%s] menus whose log began with another pulldown: %d\n",
            kind_name(kind), g.c_str(), kind_name(kind), a.c_str(), kind_name(kind), d.c_str(),
-           kind_name(kind), u.c_str(), kind_name(kind), passed.size());
+           kind_name(kind), u.c_str(), kind_name(kind), passed.size(), kind_name(kind),
+           stale_reads_);
   }
 
   struct Bar {
@@ -1021,6 +1160,7 @@ class CommandWalk : public xttest::ProgramTest {
   };
   std::vector<Tool> tools_;
   std::map<int, std::pair<int, int>> learned_;  // an added item's bar and cascade
+  int stale_reads_ = 0;  // posted menus whose log burst began with another pulldown
   static std::unique_ptr<WindowManager> wm_;
   xttest::Idle wm_idle_;
   std::vector<FileItem> menu_;
@@ -1075,6 +1215,13 @@ TEST_F(CommandWalk, HitListEscapeFront) { walk(kHitList, XK_Escape, kMenu, kFron
 TEST_F(CommandWalk, HitListEscapeBack) { walk(kHitList, XK_Escape, kMenu, kBack); }
 TEST_F(CommandWalk, HitListReturnFront) { walk(kHitList, XK_Return, kMenu, kFront); }
 TEST_F(CommandWalk, HitListReturnBack) { walk(kHitList, XK_Return, kMenu, kBack); }
+
+// The own database's title index and text: the Szöveg menu (in the back
+// half) holds their HTML and XML export, which write the files checked.
+TEST_F(CommandWalk, OwnTitleIndexEscapeBack) { walk(kOwnTitle, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, OwnTitleIndexReturnBack) { walk(kOwnTitle, XK_Return, kMenu, kBack); }
+TEST_F(CommandWalk, OwnLawTextEscapeBack) { walk(kOwnText, XK_Escape, kMenu, kBack); }
+TEST_F(CommandWalk, OwnLawTextReturnBack) { walk(kOwnText, XK_Return, kMenu, kBack); }
 
 // The toolbar's buttons, clicked, in every kind.
 TEST_F(CommandWalk, ToolbarNoWindow) {

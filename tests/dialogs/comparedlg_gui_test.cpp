@@ -3,7 +3,9 @@
 // (commands 10204 to 10208 posted to the frame), walked forward and back by
 // user clicks on a fixture title index with a saved topic. Checked through
 // the radio buttons and button states of each page and the wizard's record;
-// Finish runs the comparison handler, which narrows the title index.
+// Finish runs the comparison handler, which narrows the title index or puts
+// the result into a new window, a new saved topic or the topic tree (read
+// back through the engine).
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "dialogs/comparedlg.h"
 #include "dialogs/rowprov.h"
 #include "dialogs/topicdlg.h"
+#include "dialogs/topictree.h"
 #include "dialogs/topictreedlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -82,6 +86,12 @@ Widget radio(int dlg, int id) {
   DialogData_tag* d = dlg_find(dlg);
   for (int i = 0; d && i < d->nradios; i++)
     if (d->radios[i].id == id) return d->radios[i].w;
+  return nullptr;
+}
+Widget edit(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nedits; i++)
+    if (d->edits[i].id == id) return d->edits[i].w;
   return nullptr;
 }
 bool sensitive(Widget w) { return w && XtIsSensitive(w); }
@@ -228,6 +238,14 @@ std::vector<int> visible(int list) {
     xl_cimmut_textname(list, v, name);
     out.push_back(atoi(name + 4) - 1);
   }
+  return out;
+}
+
+// The engine's open title lists.
+std::set<int> open_lists() {
+  std::set<int> out;
+  for (int s = 0; s < xl_list_get_listmax(); s++)
+    if (xl_list_get_dbaseno(s) > 0) out.insert(s);
   return out;
 }
 
@@ -393,8 +411,8 @@ TEST_F(CompareWizard, CancelOnEveryPageEndsTheWizard) {
 
 // Finish with a saved topic as the first operand and the current title
 // index as the second: the handler keeps the titles that are in both. The
-// result goes into the current title index, the one target page 5 offers:
-// a click on another (here "Mentés új szűkítésként") changes nothing.
+// result goes into the current title index, the preset target; page 5
+// offers every target.
 TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
   std::string topic = t_.save_topic();
   ASSERT_FALSE(topic.empty());
@@ -422,7 +440,6 @@ TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
           [&] {
             for (int id : {1113, 1114, 1115, 1112})
               if (sensitive(radio(DLG_COMPARE05, id))) offered.push_back(id);
-            click(radio(DLG_COMPARE05, 1115));
           },
           false)
       .next(DLG_COMPARE05);
@@ -438,8 +455,95 @@ TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
   EXPECT_EQ(t_.list, rec().mt2);
   EXPECT_EQ((std::vector<int>{1, 3}), visible(t_.list));
   EXPECT_TRUE(boxes().empty());
-  EXPECT_EQ(std::vector<int>{1114}, offered) << "only the current title index is offered";
+  EXPECT_EQ((std::vector<int>{1113, 1114, 1115, 1112}), offered);
   EXPECT_EQ(2, rec().target);
+}
+
+// The saving targets of the last page. The union of the saved topic (titles
+// 1 and 3) with the title index narrowed to titles 0 to 2 goes into a new
+// saved topic the user names in the save dialog, or into a new topic of the
+// topic tree made in the tree's save dialog; the title index itself stays
+// as it was, and no list is left open. What was saved is read back through
+// the engine: the saved topic loaded into a fresh title index, the tree's
+// topic imported. (The new window's target is tested in the whole program,
+// comparedlg_program_gui_test.cpp.)
+TEST_F(CompareWizard, ResultIsSavedAsATopicOrInTheTree) {
+  std::string topic = t_.save_topic();
+  ASSERT_FALSE(topic.empty());
+  for (int row : {3, 4, 5}) ASSERT_EQ(0, xl_cimmut_paraseleset(t_.list, row, 1));
+  ASSERT_EQ(0, xl_cimmut_delete(t_.list));
+  xl_cimmut_clearsele(t_.list, 0);
+  ASSERT_EQ((std::vector<int>{0, 1, 2}), visible(t_.list));
+  const std::string tree = topictree_path();
+  remove(tree.c_str());
+
+  const struct {
+    const char* what;
+    int radio;
+  } cases[] = {{"saved topic", 1115}, {"topic tree", 1112}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cimmutato_compare_reset(t_.list);
+    rec().kind2 = 2;
+    rec().mt2 = -1;
+    snprintf(rec().path2, sizeof rec().path2, "%s", topic.c_str());
+    rec().operation = 1;  // union
+    std::set<int> lists_before = open_lists();
+    Walker w;
+    w.next(DLG_COMPARE01)
+        .next(DLG_COMPARE02)
+        .next(DLG_COMPARE03)
+        .next(DLG_COMPARE04)
+        .pick(DLG_COMPARE05, c.radio)
+        .next(DLG_COMPARE05);
+    if (c.radio == 1115)
+      w.on(DLG_TOPICSAVE, [] { type_text_seen(edit(DLG_TOPICSAVE, 220), "Osszes"); }, false)
+          .on(DLG_TOPICSAVE, [] { click(button(DLG_TOPICSAVE, 1)); });
+    if (c.radio == 1112)
+      w.on(DLG_TOPICSAVEEX, [] { click(button(DLG_TOPICSAVEEX, 221)); }, false)
+          .on(DLG_TOPICSAVEEX, [] { click(button(DLG_TOPICSAVEEX, 223)); }, false)
+          .on(DLG_TOPICSAVEEX, [] { click(button(DLG_TOPICSAVEEX, 1)); });
+    ASSERT_TRUE(w.run());
+    EXPECT_TRUE(boxes().empty()) << boxes()[0];
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), visible(t_.list)) << "the title index itself changed";
+
+    EXPECT_EQ(lists_before, open_lists()) << "the result's list is left open";
+    std::vector<int> got;
+    if (c.radio == 1115) {
+      std::string file;
+      ASSERT_EQ(2, xl_topic_open(t_.list, 0));
+      for (int i = 0; i < xl_topic_count(); i++) {
+        topicstru t;
+        if (xl_topic_data(i, &t) == 0 && strcmp(t.title, "Osszes") == 0) file = t.file;
+      }
+      xl_topic_close();
+      ASSERT_FALSE(file.empty()) << "no saved topic 'Osszes'";
+      int fresh = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+      ASSERT_GE(fresh, 0);
+      char path[XL_PATHMAX + 1];
+      snprintf(path, sizeof path, "%s", file.c_str());
+      EXPECT_EQ(0, xl_cimmut_load(fresh, path, 1));
+      got = visible(fresh);
+      xl_cimmut_close(fresh);
+    }
+    if (c.radio == 1112) {
+      TopicTree t;
+      ASSERT_EQ(0, topictree_read(tree.c_str(), t));
+      std::string file;
+      for (int n : t.walk())
+        if (!t.item(n)->folder) file = t.item(n)->file;
+      ASSERT_FALSE(file.empty()) << "no topic in the tree";
+      std::string path = topictree_topic_path(file);
+      std::vector<char> p(path.begin(), path.end());
+      p.resize(XL_PATHMAX + 1, 0);
+      int imported = xl_cimmut_import(p.data(), 1);
+      ASSERT_GE(imported, 0) << path;
+      got = visible(imported);
+      xl_cimmut_close(imported);
+    }
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3}), got);
+  }
+  remove(tree.c_str());
 }
 
 // Failure paths of the operand pages: a database without saved topics opens
