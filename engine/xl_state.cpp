@@ -12,6 +12,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define XT_ASAN 1
+#else
+#define XT_ASAN 0
+#endif
+
 #include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "engine/cipher_keys.h"
 #include "engine/platform/xl_fileset.h"
@@ -127,16 +134,49 @@ void windows_empty() {
 
 char** text_buffers[] = {&line_puff, &search_para, &sgdpara, &ret_puff, &paraclr, &para_puff};
 
+// The list records, the catalogue records and the record windows with the
+// text buffers are each one allocation. At these sizes calloc maps fresh
+// zero pages instead of clearing memory, so the start pays nothing for the
+// room of sixty-four lists and 255 databases that a session mostly never
+// uses; a page is touched when its record first is.
+liststru* g_list_block = nullptr;
+dbasestru* g_dbase_block = nullptr;
+char* g_buffer_block = nullptr;
+size_t g_buffer_bytes = 0;
+
+// Room of one piece of the buffer block, kept aligned, with a guard after
+// it that the address sanitizer watches as it would the end of a buffer of
+// its own.
+const size_t kGuard = 64;
+size_t piece(size_t bytes) { return ((bytes + 63) & ~static_cast<size_t>(63)) + kGuard; }
+
+void guard_after(char* piece_start, size_t piece_bytes) {
+#if XT_ASAN
+  ASAN_POISON_MEMORY_REGION(piece_start + piece_bytes - kGuard, kGuard);
+#else
+  (void)piece_start;
+  (void)piece_bytes;
+#endif
+}
+
+void unguard(char* block, size_t bytes) {
+#if XT_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 void free_buffers() {
   for (xl_window* w : kWindows) {
-    io_free(w->buf);
     w->buf = nullptr;
     w->size = 0;
   }
-  for (char** b : text_buffers) {
-    io_free(*b);
-    *b = nullptr;
-  }
+  for (char** b : text_buffers) *b = nullptr;
+  if (g_buffer_block) unguard(g_buffer_block, g_buffer_bytes);
+  io_free(g_buffer_block);
+  g_buffer_block = nullptr;
   io_free(xl_linebuf);
   xl_linebuf = nullptr;
   io_free(xl_linerec);
@@ -150,28 +190,65 @@ void free_buffers() {
 
 void free_tables() {
   if (xl_list) {
-    for (int k = 0; k < XL_ACT_LISTMAX; k++) {
+    for (int k = 0; k < XL_ACT_LISTMAX; k++)
       if (xl_list[k]) io_free(xl_list[k]->topic);
-      io_free(xl_list[k]);
-    }
     io_free(xl_list);
     xl_list = nullptr;
   }
   if (dbaset) {
-    for (int i = 0; i < DBASEMAX; i++) {
+    for (int i = 0; i < DBASEMAX; i++)
       if (dbaset[i]) xl_dbase_freedirs(i);
-      io_free(dbaset[i]);
-    }
     io_free(dbaset);
     dbaset = nullptr;
   }
+  // The records' owners: the catalogue reorders the pointers, not the block.
+  io_free(g_list_block);
+  g_list_block = nullptr;
+  io_free(g_dbase_block);
+  g_dbase_block = nullptr;
 }
 
-bool alloc_window(xl_window* w, int records, int recsize) {
-  w->buf = static_cast<char*>(io_calloc(static_cast<size_t>(records), static_cast<size_t>(recsize)));
-  w->size = w->buf ? records : 0;
+size_t window_bytes(int records, int recsize) {
+  return piece(static_cast<size_t>(records) * static_cast<size_t>(recsize));
+}
+
+// Gives window w its room at *at in the buffer block and moves *at past it.
+void place_window(xl_window* w, int records, int recsize, char** at) {
+  w->buf = *at;
+  w->size = records;
   w->org = -1;
-  return w->buf != nullptr;
+  guard_after(*at, window_bytes(records, recsize));
+  *at += window_bytes(records, recsize);
+}
+
+// The record windows and the text buffers in one cleared block; false when
+// memory runs out.
+bool alloc_buffers() {
+  struct Window {
+    xl_window* w;
+    int records, recsize;
+  };
+  const Window windows[] = {
+      {&xl_win_para, IPAR, XL_PARASIZE},     {&xl_win_basepara, IPAR, XL_PARASIZE},
+      {&xl_win_cim, ICIM, XL_CIMSIZE},       {&xl_win_lbj, ILBJ, XL_LBJSIZE},
+      {&xl_win_baselbj, ILBJ, XL_LBJSIZE},   {&xl_win_tsz, ITSZ, XL_TSZSIZE},
+      {&xl_win_basetsz, ITSZ, XL_TSZSIZE},   {&xl_win_xlst, IXLST, XL_XLSTSIZE},
+      {&xl_win_sele, ISELE, 1},
+  };
+  size_t bytes = 0;
+  for (const Window& w : windows) bytes += window_bytes(w.records, w.recsize);
+  for (size_t k = 0; k < sizeof text_buffers / sizeof *text_buffers; k++) bytes += piece(XL_TEXTBUF);
+  g_buffer_block = static_cast<char*>(io_calloc(bytes, 1));
+  if (!g_buffer_block) return false;
+  g_buffer_bytes = bytes;
+  char* at = g_buffer_block;
+  for (const Window& w : windows) place_window(w.w, w.records, w.recsize, &at);
+  for (char** b : text_buffers) {
+    *b = at;
+    guard_after(at, piece(XL_TEXTBUF));
+    at += piece(XL_TEXTBUF);
+  }
+  return true;
 }
 
 void set_limits(int lowmem) {
@@ -363,51 +440,35 @@ int xl_list_init(int lowmem) {
   bool ok = true;
   xl_list = static_cast<liststru**>(io_calloc(XL_ACT_LISTMAX, sizeof(liststru*)));
   ok = xl_list != nullptr;
-  for (int k = 0; ok && k < XL_ACT_LISTMAX; k++) {
-    xl_list[k] = static_cast<liststru*>(io_calloc(1, sizeof(liststru)));
-    ok = xl_list[k] != nullptr;
+  if (ok) {
+    g_list_block = static_cast<liststru*>(io_calloc(XL_ACT_LISTMAX, sizeof(liststru)));
+    ok = g_list_block != nullptr;
   }
+  for (int k = 0; ok && k < XL_ACT_LISTMAX; k++) xl_list[k] = g_list_block + k;
   if (ok) {
     dbaset = static_cast<dbasestru**>(io_calloc(DBASEMAX, sizeof(dbasestru*)));
-    ok = dbaset != nullptr;
+    g_dbase_block = static_cast<dbasestru*>(io_calloc(DBASEMAX, sizeof(dbasestru)));
+    ok = dbaset && g_dbase_block;
   }
   for (int i = 0; ok && i < DBASEMAX; i++) {
-    dbaset[i] = static_cast<dbasestru*>(io_calloc(1, sizeof(dbasestru)));
-    ok = dbaset[i] != nullptr;
-    if (ok) {
-      // Empty until the configuration is read; a record that never meets
-      // CLOSEDAT has no closing date (open), not day 0.
-      dbaset[i]->no = -1;
-      dbaset[i]->closedat = 0xFFF2;
-      dbaset[i]->morvela = -1;
-      dbaset[i]->type = -1;
-    }
+    dbaset[i] = g_dbase_block + i;
+    // Empty until the configuration is read; a record that never meets
+    // CLOSEDAT has no closing date (open), not day 0.
+    dbaset[i]->no = -1;
+    dbaset[i]->closedat = 0xFFF2;
+    dbaset[i]->morvela = -1;
+    dbaset[i]->type = -1;
   }
   if (ok) {
     i_bit = static_cast<unsigned char*>(io_calloc(1, static_cast<size_t>(NUM_BYTE)));
     ok = i_bit != nullptr;
   }
-  if (ok) {
-    ok = alloc_window(&xl_win_para, IPAR, XL_PARASIZE) &&
-         alloc_window(&xl_win_basepara, IPAR, XL_PARASIZE) &&
-         alloc_window(&xl_win_cim, ICIM, XL_CIMSIZE) &&
-         alloc_window(&xl_win_lbj, ILBJ, XL_LBJSIZE) &&
-         alloc_window(&xl_win_baselbj, ILBJ, XL_LBJSIZE) &&
-         alloc_window(&xl_win_tsz, ITSZ, XL_TSZSIZE) &&
-         alloc_window(&xl_win_basetsz, ITSZ, XL_TSZSIZE) &&
-         alloc_window(&xl_win_xlst, IXLST, XL_XLSTSIZE) &&
-         alloc_window(&xl_win_sele, ISELE, 1);
-  }
+  if (ok) ok = alloc_buffers();
   if (ok) {
     xl_linebuf = static_cast<char*>(io_calloc(static_cast<size_t>(LINESIZE) * 8, 1));
     xl_linerec = static_cast<char*>(io_calloc(LINECOUNT, XL_LINESIZE));
     xl_commlist = static_cast<int*>(io_calloc(COMMPERTEXTMAX, sizeof(int)));
     ok = xl_linebuf && xl_linerec && xl_commlist;
-  }
-  for (char** b : text_buffers) {
-    if (!ok) break;
-    *b = static_cast<char*>(io_calloc(XL_TEXTBUF, 1));
-    ok = *b != nullptr;
   }
   paraclr_used = 0;
   if (ok) ok = xl_cache_open(lowmem) == 0;

@@ -94,6 +94,9 @@ InflatedBlock g_inflated[kInflatedMax];  // oldest first, a plain array as above
 int g_inflatedn = 0;
 unsigned long g_inflatedBytes = 0;
 unsigned long g_inflatedRoom = 8UL << 20;
+// The buffer blocks are inflated into, kept from block to block and let go
+// with the kept blocks at the engine's end.
+std::vector<char> g_inflateBuffer;
 
 void drop_inflated_at(int i) {
   io_free(g_inflated[i].data);
@@ -217,7 +220,10 @@ void lumindex3_ForgetKept(const char* dir) {
   size_t n = dir ? strlen(dosptounix(dir, u)) : 0;
   for (int k = g_keptn; k-- > 0;)
     if (!dir || strncmp(g_kept[k].path, u, n) == 0) drop_kept(k);
-  if (!dir) drop_inflated(nullptr);
+  if (!dir) {
+    drop_inflated(nullptr);
+    std::vector<char>().swap(g_inflateBuffer);
+  }
 }
 
 unsigned long lumindex3_InflatedBytes() { return g_inflatedBytes; }
@@ -884,11 +890,15 @@ const InflatedBlock* find_inflated(int slot, long start, long packed) {
 
 // Keeps an inflated block of a file that will be kept (see
 // lumindex3_cd_close): true when the block is now the cache's.
+bool keepable(int slot, unsigned long len) {
+  const CacheSlot& c = g_cache[slot];
+  return c.statted && c.path[0] && S_ISREG(c.st.st_mode) && c.st.st_mtim.tv_sec <= time(nullptr) - kQuietSeconds &&
+         len <= g_inflatedRoom;
+}
+
 bool keep_inflated(int slot, long start, long packed, char* data, unsigned long len) {
   const CacheSlot& c = g_cache[slot];
-  if (!c.statted || !c.path[0] || !S_ISREG(c.st.st_mode) || c.st.st_mtim.tv_sec > time(nullptr) - kQuietSeconds ||
-      len > g_inflatedRoom)
-    return false;
+  if (!keepable(slot, len)) return false;
   while (g_inflatedn > 0 && (g_inflatedn == kInflatedMax || g_inflatedBytes + len > g_inflatedRoom))
     drop_inflated_at(0);
   g_inflated[g_inflatedn++] = InflatedBlock{c.st, start, packed, data, len};
@@ -897,11 +907,13 @@ bool keep_inflated(int slot, long start, long packed, char* data, unsigned long 
 }
 
 // Inflates a compressed block into memory when it fits the query's budget:
-// 1 done (*out for io_free, its length taken from the budget; 2 instead
-// when the block is kept between searches and must not be freed), 0 it
+// 3 done (*out is the inflate buffer, valid until the next block is
+// inflated; its length taken from the budget, for the caller to give
+// back), 2 the block is kept between searches (not to be freed), 0 it
 // does not fit (the caller inflates into a temporary object), -4 damaged.
-// One pass over the whole block; a guess of its size that was short is
-// doubled.
+// One pass over the whole block into a buffer kept from block to block (a
+// guess of its size that was short is doubled); only a block to be kept
+// between searches gets an allocation, of its own size.
 int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** out, unsigned long* outlen) {
   if (!b.take(packed)) return 0;
   if (const InflatedBlock* kept = find_inflated(d.idx, start, packed)) {
@@ -916,25 +928,37 @@ int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** o
   if (got <= 0) return -4;
   static libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
   if (!inflater) return 0;
+  std::vector<char>& scratch = g_inflateBuffer;
   long room = std::min(b.left, std::max(4 * got, 4096L));
   for (;;) {
-    char* buf = (char*)malloc((size_t)room + 1);
-    if (!buf) return 0;
+    if (scratch.size() < (size_t)room + 1) {
+      try {
+        scratch.resize((size_t)room + 1);
+      } catch (const std::bad_alloc&) {
+        return 0;
+      }
+    }
     size_t have = 0;
     libdeflate_result r =
-        libdeflate_deflate_decompress_ex(inflater, b.packed.data(), (size_t)got, buf, (size_t)room, nullptr, &have);
+        libdeflate_deflate_decompress_ex(inflater, b.packed.data(), (size_t)got, scratch.data(), (size_t)room, nullptr, &have);
     if (r == LIBDEFLATE_SUCCESS) {
-      if (keep_inflated(d.idx, start, packed, buf, (unsigned long)have)) {
-        *out = buf;
-        *outlen = (unsigned long)have;
-        return 2;
+      if (keepable(d.idx, (unsigned long)have)) {
+        char* own = (char*)malloc(have + 1);
+        if (own) {
+          memcpy(own, scratch.data(), have);
+          if (keep_inflated(d.idx, start, packed, own, (unsigned long)have)) {
+            *out = own;
+            *outlen = (unsigned long)have;
+            return 2;
+          }
+          free(own);
+        }
       }
-      *out = buf;
+      *out = scratch.data();
       *outlen = (unsigned long)have;
       b.left -= (long)have;
-      return 1;
+      return 3;
     }
-    free(buf);
     if (r != LIBDEFLATE_INSUFFICIENT_SPACE) return -4;
     if (room >= b.left) return 0;
     room = std::min(b.left, 2 * room);
@@ -947,8 +971,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
                Spool<xl_hitrec>* hits) {
   Source s;
   int inflated = -1;
-  char* mem = nullptr;  // an inflated block of this read alone
-  unsigned long memlen = 0;
+  unsigned long charged = 0;  // the inflate buffer's bytes taken from the budget
   long count = -1;   // records to decode (third generation)
   long start = (long)off + 16;
   if ((uint32_t)start != off + 16u) return -4;
@@ -964,10 +987,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     if (r < 0) return r;
     if (r >= 1) {
       s.over((const unsigned char*)block, (long)blocklen);
-      if (r == 1) {
-        mem = block;
-        memlen = blocklen;
-      }
+      if (r == 3) charged = blocklen;
     } else {
       inflated = lumindex3_CreateTmpObject(budget.tmpdir);
       if (inflated < 0) return -7;
@@ -1008,10 +1028,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
     }
   }
   if (inflated >= 0) lumindex3_DestroyTmpObject(inflated);
-  if (mem) {
-    io_free(mem);
-    budget.give((long)memlen);
-  }
+  budget.give((long)charged);
   return rc;
 }
 

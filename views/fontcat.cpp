@@ -18,6 +18,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,33 +170,64 @@ struct Out {
   }
 };
 
-// Reads one line of at most max-1 bytes (line feed included) into out
-// without it; false at end of file, on a read error or a longer line.
-bool read_line(FILE* f, char* out, int max) {
-  int n = 0;
-  for (;;) {
-    int c = getc(f);
-    if (c == EOF) return false;
-    if (c == '\n') break;
-    if (c == 0 || n + 2 >= max) return false;
-    out[n++] = (char)c;
+// The cache file's bytes, read in one go: reading them a character at a
+// time through the stream was most of the start's font set-up.
+struct Bytes {
+  std::string data;
+  size_t at = 0;
+  // Reads one line of at most max-1 bytes (line feed included) into out
+  // without it; false at the end, on a longer line or a zero byte.
+  bool line(char* out, int max) {
+    const char* start = data.data() + at;
+    const char* end = static_cast<const char*>(memchr(start, '\n', data.size() - at));
+    if (!end) return false;
+    size_t n = (size_t)(end - start);
+    if (max < 2 || n > (size_t)max - 2 || memchr(start, 0, n)) return false;
+    memcpy(out, start, n);
+    out[n] = 0;
+    at += n + 1;
+    return true;
   }
-  out[n] = 0;
-  return true;
+  bool int32(int32_t* v) {
+    if (data.size() - at < sizeof *v) return false;
+    memcpy(v, data.data() + at, sizeof *v);
+    at += sizeof *v;
+    return true;
+  }
+  bool bytes(void* out, size_t n) {
+    if (data.size() - at < n) return false;
+    memcpy(out, data.data() + at, n);
+    at += n;
+    return true;
+  }
+};
+
+// Reads at most max bytes of the file at path (more is never read: the
+// cache's readers stop within that); false when it cannot be read.
+bool read_at_most(const char* path, size_t max, std::string* out) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return false;
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && (unsigned long long)st.st_size < max)
+    max = (size_t)st.st_size + 1;  // the whole file (a byte more should it have grown)
+  out->resize(max);
+  size_t got = fread(&(*out)[0], 1, max, f);
+  bool ok = !ferror(f);
+  fclose(f);
+  out->resize(got);
+  return ok;
 }
 
-bool read_int(FILE* f, int32_t* v) { return fread(v, sizeof *v, 1, f) == 1; }
-
-bool read_lists(FILE* f) {
+bool read_lists(Bytes& f) {
   for (int l = 0; l < FONTCAT_LISTS; l++) {
     tagFontEntry* list = fontcat_list(l);
     for (int e = 0; e < FONTCAT_LIST_MAX; e++) {
       int32_t height;
-      if (!read_int(f, &height)) return false;
+      if (!f.int32(&height)) return false;
       if (height == -1) break;
       if (height <= 0 || height > kHeightMax) return false;
       char* name = g_names[l * FONTCAT_LIST_MAX + e];
-      if (!read_line(f, name, FONTCAT_NAME_SLOT) || name[0] == 0) return false;
+      if (!f.line(name, FONTCAT_NAME_SLOT) || name[0] == 0) return false;
       list[e] = {name, height, nullptr};
     }
     // The server lists them sorted; a hand-edited file may not be.
@@ -250,19 +282,21 @@ const char* fontcat_cache_path() {
 
 int fontcat_read_cache(const char* path, char** fontpath, int npath) {
   fontcat_clear();
-  FILE* f = fopen(path, "rb");
-  if (!f) return 0;
+  // The most a valid cache of npath directories holds.
+  size_t most = kHeaderSize + 4 + (size_t)(npath > 0 ? npath : 0) * (kPathLineMax + 2) +
+                (size_t)FONTCAT_LISTS * (FONTCAT_LIST_MAX * (4 + FONTCAT_NAME_SLOT) + 4);
+  Bytes f;
+  if (!read_at_most(path, most, &f.data)) return 0;
   bool ok = false;
   char header[kHeaderSize];
   int32_t n;
-  if (fread(header, 1, sizeof header, f) == sizeof header && read_int(f, &n) && n == npath) {
+  if (f.bytes(header, sizeof header) && f.int32(&n) && n == npath) {
     ok = true;
     static char line[kPathLineMax + 2];
     for (int i = 0; ok && i < n; i++)
-      ok = read_line(f, line, sizeof line) && fontpath[i] && strcmp(line, fontpath[i]) == 0;
+      ok = f.line(line, sizeof line) && fontpath[i] && strcmp(line, fontpath[i]) == 0;
     ok = ok && read_lists(f);
   }
-  fclose(f);
   if (!ok) fontcat_clear();
   return ok ? 1 : 0;
 }

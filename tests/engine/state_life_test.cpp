@@ -189,3 +189,33 @@ TEST(StateLife, EndClosesOpenLists) {
   EXPECT_EQ(xl_list_freemt(), -1);
   EXPECT_EQ(xl_end(), 0);  // ending twice is harmless
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The record windows and text buffers share one allocation; a write past
+// the end of one of them is still caught by the address sanitizer.
+TEST(StateLifeDeathTest, WritePastABufferIsCaught) {
+  struct Case {
+    const char* what;
+    char* (*buffer)();
+    size_t (*size)();  // after the start, which sets the limits
+  };
+  const Case cases[] = {
+      {"paragraph buffer", [] { return para_puff; }, [] { return (size_t)XL_TEXTBUF; }},
+      {"line buffer", [] { return line_puff; }, [] { return (size_t)XL_TEXTBUF; }},
+      {"title window", [] { return xl_win_xlst.buf; },
+       [] { return (size_t)xl_win_xlst.size * XL_XLSTSIZE; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(
+        {
+          xl_constructor();
+          if (xl_list_init(0) != 0) abort();
+          volatile char* p = c.buffer();
+          p[c.size() - 1] = 1;  // the last byte is the buffer's
+          p[c.size()] = 1;
+        },
+        "use-after-poison|buffer-overflow");
+  }
+}
+#endif

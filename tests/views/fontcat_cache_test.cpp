@@ -226,6 +226,45 @@ TEST_F(FontCacheTest, DamagedFilesAreRefused) {
   EXPECT_EQ(fontcat_read_cache(path_.c_str(), fontpath_, 3), 0);
 }
 
+// Bytes written from the layout: a name fills its slot up to the line feed
+// and terminator, one byte more is refused; bytes after the last list do
+// not matter.
+TEST_F(FontCacheTest, NameLengthsUpToTheSlotAndBytesAfterTheLists) {
+  char one[] = "/f";
+  char* fp[] = {one};
+  auto file = [](size_t name_length, const std::string& after) {
+    std::string s(60, '\0');
+    memcpy(&s[0], "TavoRIN X Window font storage file\n", 35);
+    int32_t v = 1;
+    s.append((const char*)&v, 4);
+    s += "/f\n";
+    v = 13;
+    s.append((const char*)&v, 4);
+    s += std::string(name_length, 'x') + "\n";
+    v = -1;
+    for (int i = 0; i < FONTCAT_LISTS; i++) s.append((const char*)&v, 4);
+    return s + after;
+  };
+  struct Case {
+    size_t name_length;
+    std::string after;
+    int read;
+  };
+  const Case cases[] = {
+      {FONTCAT_NAME_SLOT - 2, "", 1},
+      {FONTCAT_NAME_SLOT - 1, "", 0},
+      {1, "", 1},
+      {5, std::string(300000, 'z'), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name_length);
+    write_file(path_, file(c.name_length, c.after));
+    ASSERT_EQ(fontcat_read_cache(path_.c_str(), fp, 1), c.read);
+    if (c.read) EXPECT_EQ(strlen(fontcat_list(0)[0].name), c.name_length);
+    else EXPECT_TRUE(all_empty());
+  }
+}
+
 // A write that fails part-way (file size limit) or a rename that cannot
 // happen leaves the old cache file as it was and no temporary file.
 TEST_F(FontCacheTest, FailedWriteKeepsTheOldFile) {
