@@ -106,8 +106,6 @@ void set_resource(char* target, const char* name, const char* fallback) {
   appdir_find_nocase(getsrcdir(), n, target, RESNAME_LEN);
 }
 
-const char* hook_srcdir() { return getsrcdir(); }
-
 // The status line's and abort box's texts: UTF-8 literals or CWI-2 texts,
 // translated by the language option, shown in ISO-8859-2.
 const char* status_translate(const char* text) {
@@ -117,7 +115,15 @@ const char* status_translate(const char* text) {
   return szotar_fgv(&cwi[0]);
 }
 
-void status_display(const char* text, char* out, int size) { apptext_display(text, out, size); }
+// The status line's texts; the dialogs' are translated alike.
+struct AppStatusTexts : StatusLineTexts {
+  const char* translate(const char* text) override { return status_translate(text); }
+  void display(const char* text, char* out, int size) override { apptext_display(text, out, size); }
+} app_status_texts;
+
+struct AppDialogTexts : DialogTexts {
+  const char* translate(const char* text) override { return status_translate(text); }
+} app_dialog_texts;
 
 tag_MenuStr** all_menus[] = {&MenuHun, &MenuEn, &MenuDe, &MenuCimmutHun, &MenuCimmutEn,
                              &MenuCimmutDe, &MenuJogszabHun, &MenuJogszabEn, &MenuJogszabDe,
@@ -286,8 +292,28 @@ static void fatal_box(const char* text) {
   app_messagebox("Figyelem", text, 1);
 }
 
+namespace {
+
+// What the frame's start and end ask of the program.
+struct AppToolkitServices : ToolkitServices {
+  void color_init() override { ::color_init(); }
+  void InitClipboard() override { ::InitClipboard(); }
+  void InitPrinting() override { ::InitPrinting(); }
+  void InitExternalApplications() override { ::InitExternalApplications(); }
+  void InitFontServer() override { font_server_init(); }
+  void ResetFontServer() override { font_server_reset(); }
+  void CreateStatusLine(WindowData_tag* frame, int kind, const char* name) override {
+    ::CreateStatusLine(frame, kind, name);
+  }
+  const char* getsrcdir() override { return ::getsrcdir(); }
+  void EndWithoutDisplay() override { end_without_display(); }
+  void FatalBox(const char* text) override { fatal_box(text); }
+} app_toolkit_services;
+
+}  // namespace
+
 int OwlMain(int argc, char** argv) {
-  xl_set_appservices(&app_engine_services);
+  xl_app_services.exchange(&app_engine_services);
   online_app_services.exchange(&app_online_services);
   dialog_app_services.exchange(&app_dialog_services);
   init_engine_globals();
@@ -305,20 +331,10 @@ int OwlMain(int argc, char** argv) {
   xl_convert_ansi2cwi(caption);
   load_accelerators();
 
-  tk_hooks.getsrcdir = hook_srcdir;
-  tk_hooks.color_init = color_init;
-  tk_hooks.CreateStatusLine = CreateStatusLine;
-  tk_hooks.InitExternalApplications = InitExternalApplications;
-  tk_hooks.InitFontServer = font_server_init;
-  tk_hooks.InitClipboard = InitClipboard;
-  tk_hooks.ResetFontServer = font_server_reset;
-  tk_hooks.InitPrinting = InitPrinting;
-  tk_hooks.EndWithoutDisplay = end_without_display;
-  tk_hooks.FatalBox = fatal_box;
-  statusline_text_hooks.translate = status_translate;
-  statusline_text_hooks.display = status_display;
+  tk_services.exchange(&app_toolkit_services);
+  statusline_texts.exchange(&app_status_texts);
   // The toolbar's tips are built with the frame, before any dialog.
-  dialog_text_hooks.translate = status_translate;
+  dialog_texts.exchange(&app_dialog_texts);
   int r = CreateAppl(fgv_wintrel, MenuHun, ToolBar, 1, AccTable, caption, "TvkMain2", 0);
   if (r == -2) {
     free_menus();

@@ -29,6 +29,12 @@ const char* translate(const char* text) {
   return szotar_fgv((char*)text);
 }
 
+// The dialogs' texts where the application has installed none of its own
+// (the dialogs' tests run without it).
+struct TemplateTexts : DialogTexts {
+  const char* translate(const char* text) override { return ::translate(text); }
+} template_texts;
+
 // Template texts are fixed fields; a record may fill its field without a
 // terminator.
 std::string field(const char* text, size_t size) {
@@ -119,7 +125,7 @@ int CreateDialogBox(const char* name, WndProcFn proc, int parent, int id) {
   if (!FirstWin || argv_test) return id;
   tag_DlgHeader h;
   if (!FindDialog((char*)name, &h, rfn)) return id;
-  if (!dialog_text_hooks.translate) dialog_text_hooks.translate = translate;
+  if (!dialog_texts_installed()) dialog_texts.exchange(&template_texts);
   std::string title = field(h.title, sizeof h.title);
   std::string font = field(h.fontname, sizeof h.fontname);
   int size = h.fontsize;

@@ -54,7 +54,7 @@ EngResultBox services_box;
 // Through the installed services, so the engine's boxes and these share one
 // path (the program's message box, or a test's recorder).
 int EngResultBox::show(int owner, const char* caption, const char* text, int type) {
-  return xl_get_appservices()->HMessageBox((void*)(intptr_t)owner, caption, text, type);
+  return xl_app_services->HMessageBox((void*)(intptr_t)owner, caption, text, type);
 }
 
 ServiceSlot<EngResultBox> engresult_box(&services_box);

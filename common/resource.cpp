@@ -228,7 +228,7 @@ const char* DialogFileDamage(const char* file) {
         bad = what;
         break;
       }
-      short type = (short)(uint16_t)(c[112] | c[113] << 8);
+      short type = xl_les16(c + 112);
       if (type < RS_CT_STATIC || type > RS_CT_GROUP)
         break;
       if (!closed(c, RS_TEXT_LEN)) {

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "TavorinClassLib/CommonFiles/CodePage.h"
 #include "TavorinClassLib/CommonFiles/Cwi2Table.h"
 
 namespace {
@@ -60,21 +61,6 @@ const Tables& tables() {
   return t;
 }
 
-int unicode_to_ansi(int c) {
-  switch (c) {
-    case 0x00F3: return 0xF3;
-    case 0x0151: return 0xF5;
-    case 0x0171: return 0xFB;
-    case 0x0150: return 0xD5;
-    case 0x0170: return 0xDB;
-    case 0x201C: case 0x201D: case 0x201E: return '"';
-  }
-  if (c >= 0x2018 && c <= 0x201B) return '\'';
-  if (c >= 0x2010 && c <= 0x2015) return '-';
-  if (c >= 0 && c <= 0xFF) return c;
-  return ' ';
-}
-
 const size_t kMarkupMax = 63999;
 
 }  // namespace
@@ -104,7 +90,8 @@ int* xl_convert_ansi2unicode(char* text, int* out, int length) {
 char* xl_convert_unicode2ansi(int* text, char* out, int) {
   if (!text || !out) return nullptr;
   size_t i = 0;
-  for (; text[i]; i++) out[i] = (char)unicode_to_ansi(text[i]);
+  // Unicode to ANSI is the class library's rule to its narrow code page.
+  for (; text[i]; i++) out[i] = (char)TvkUnicode2Win1250Char((wchar_t)text[i]);
   out[i] = 0;
   return out;
 }

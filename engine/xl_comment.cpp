@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_lock.h"
@@ -156,16 +157,14 @@ struct Files {
     c.dbno = r[0];
     memcpy(c.name, r + 1, 13);
     c.name[13] = 0;
-    c.paraid = (long)(int)((unsigned long)r[14] | (unsigned long)r[15] << 8 |
-                           (unsigned long)r[16] << 16 | (unsigned long)r[17] << 24);
+    c.paraid = (long)xl_les32(r + 14);
     return c;
   }
   static std::string encode(int dbno, const char* name, long id) {
     std::string r(XL_COMMIDXSIZE, '\0');
     r[0] = (char)dbno;
     memcpy(&r[1], name, strnlen(name, 12));
-    unsigned long v = (unsigned long)id;
-    for (int b = 0; b < 4; b++) r[14 + b] = (char)((v >> (8 * b)) & 0xFF);
+    xl_put_le32((unsigned char*)&r[14], (uint32_t)id);
     return r;
   }
   // Replaces both files as one (xl_fileset.h): never the new index with

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
@@ -63,16 +64,6 @@ liststru* title_list(int list) {
 
 bool workpath(char* out, const liststru* l, int k) {
   return l->work[k][0] && join3(out, WRITEPATH, l->work[k], "");
-}
-
-void put32(unsigned char* p, unsigned long v) {
-  for (int k = 0; k < 4; k++) p[k] = (unsigned char)(v >> (8 * k));
-}
-
-long get32s(const unsigned char* p) {
-  unsigned long v = 0;
-  for (int k = 0; k < 4; k++) v |= (unsigned long)p[k] << (8 * k);
-  return (long)(int)(unsigned)v;
 }
 
 // Whole file into memory; false when it cannot be read or exceeds `limit`.
@@ -135,8 +126,8 @@ void make_head(unsigned char* head, const char* title) {
     memcpy(head + 40, date, strlen(date) < 19 ? strlen(date) : 19);
   }
   head[59] = '\n';
-  put32(head + 60, (unsigned long)xl_cimmutstamp);
-  put32(head + 64, 0);
+  xl_put_le32(head + 60, (uint32_t)xl_cimmutstamp);
+  xl_put_le32(head + 64, 0);
 }
 
 // The matching key of a title record; issuer order is the row of the areas
@@ -191,8 +182,8 @@ int write_matched(liststru* l, const std::vector<std::string>& names, unsigned c
   }
   io_fclose(rf);
   if (!ok) return -1;
-  put32(head + 60, (unsigned long)xl_cimmutstamp);
-  put32(head + 64, 0);
+  xl_put_le32(head + 60, (uint32_t)xl_cimmutstamp);
+  xl_put_le32(head + 64, 0);
   std::string all((const char*)head, XL_SZKHEAD);
   all += bytes;
   return io_atomic_write(out, all.data(), (unsigned long)all.size()) == 0 ? 0 : -1;
@@ -458,12 +449,20 @@ int xl_cimmut_load(int list, char* file, int mode) {
       reselect(list);
       return -1;
     }
+    // An entry the file's end cuts is no entry.
     bool wide = xl_dbase_type(l->dbase) >= 126;
-    size_t w = wide ? 4 : 2;
-    const unsigned char* p = (const unsigned char*)table.data();
-    for (size_t k = 0; k + w <= table.size(); k += w) {
-      long e = wide ? get32s(p + k) : (long)(p[k] | (p[k + 1] << 8));
-      if (!wide && e == 0xFFFF) e = -1;
+    XlByteCursor c((const unsigned char*)table.data(), table.size());
+    for (;;) {
+      long e;
+      int32_t e32;
+      uint16_t e16;
+      if (wide) {
+        if (!c.les32(&e32)) break;
+        e = e32;
+      } else {
+        if (!c.le16(&e16)) break;
+        e = e16 == 0xFFFF ? -1 : (long)e16;
+      }
       renum.push_back(e);
     }
     use_renum = true;

@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include "TavorinClassLib/CommonFiles/CodePage.h"
+#include "TavorinClassLib/CommonFiles/Latin2Table.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
@@ -395,24 +396,12 @@ int compare_rateitem(const void* a, const void* b) {
 }
 
 namespace {
-// The ISO-8859-2 byte of a code point, '?' when it has none.
+// The ISO-8859-2 byte of a code point, '?' when it has none; the C1
+// controls, which the page cannot show, count as none.
 unsigned char latin2_of(int cp) {
-  if (cp >= 0 && cp < 0x80) return (unsigned char)cp;
-  // What ISO-8859-2 shares with ISO-8859-1 above 0x9F.
-  static const unsigned char shared[] = {0xA0, 0xA4, 0xA7, 0xA8, 0xAD, 0xB0, 0xB4, 0xB8, 0xC1, 0xC2,
-                                         0xC4, 0xC7, 0xC9, 0xCB, 0xCD, 0xCE, 0xD3, 0xD4, 0xD6, 0xD7,
-                                         0xDA, 0xDC, 0xDD, 0xDF, 0xE1, 0xE2, 0xE4, 0xE7, 0xE9, 0xEB,
-                                         0xED, 0xEE, 0xF3, 0xF4, 0xF6, 0xF7, 0xFA, 0xFC, 0xFD};
-  if (cp >= 0xA0 && cp <= 0xFF) return memchr(shared, cp, sizeof shared) ? (unsigned char)cp : '?';
-  switch (cp) {
-    case 0x150: return 0xD5;  // Ő
-    case 0x151: return 0xF5;  // ő
-    case 0x170: return 0xDB;  // Ű
-    case 0x171: return 0xFB;  // ű
-    case 0x17E: return 0xBE;  // ž
-    case 0x111: return 0xF0;  // đ
-    default: return '?';
-  }
+  if (cp < 0 || (cp >= 0x80 && cp < 0xA0)) return '?';
+  int b = TvkUnicodeToLatin2((unsigned)cp);
+  return b || cp == 0 ? (unsigned char)b : '?';
 }
 
 // CWI-2 to the display code page (ISO-8859-2) into out of outlen bytes, by

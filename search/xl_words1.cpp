@@ -258,9 +258,9 @@ int read_runs(const Index& ix, const Word& w, const unsigned char* allowed, unsi
       for (long i = 0; i < n; i++) {
         const unsigned char* p = buf + i * kOccRecord;
         xl_hitrec rec;
-        rec.doc = (uint32_t)(p[0] | p[1] << 8);
+        rec.doc = xl_le16(p);
         rec.unit = (int32_t)xl_le32(p + 2);
-        rec.pos = (uint32_t)(p[6] | p[7] << 8);
+        rec.pos = xl_le16(p + 6);
         if ((long)rec.doc >= docs) return 4;
         if (!allowed || allowed[rec.doc]) {
           result[rec.doc] = 1;

@@ -118,9 +118,9 @@ int read_runs(const Index& ix, const Word& w, const unsigned char* allowed, unsi
       for (long i = 0; i < n; i++) {
         const unsigned char* p = buf.data() + i * kOccRecord;
         xl_hitrec rec;
-        rec.doc = (uint32_t)(p[0] | p[1] << 8);
-        rec.unit = (int32_t)(p[2] | p[3] << 8);
-        rec.pos = (uint32_t)(p[4] | p[5] << 8);
+        rec.doc = xl_le16(p);
+        rec.unit = xl_le16(p + 2);
+        rec.pos = xl_le16(p + 4);
         if ((long)rec.doc >= docs) return 4;
         if (allowed[rec.doc]) {
           result[rec.doc] = 1;

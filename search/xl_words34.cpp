@@ -777,10 +777,10 @@ int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag)
       delta = (uint32_t)p[0] << 8 | p[1];
       p += 2;
       if (delta == 0x7FFF) {
-        delta = (uint32_t)p[0] | (uint32_t)p[1] << 8;
+        delta = xl_le16(p);
         p += 2;
         if (delta == 0xFFFF) {
-          delta = ((uint32_t)p[0] | (uint32_t)p[1] << 8) + 0xFFFFu;
+          delta = xl_le16(p) + 0xFFFFu;
           p += 2;
         }
       }
@@ -809,10 +809,10 @@ int decode_record(Source& s, uint32_t* doc, xl_hitrec* out, unsigned char* flag)
     if (delta == 0x7FFF) {
       unsigned char e[2];
       if (!s.get(&e[0]) || !s.get(&e[1])) return 0;
-      delta = (uint32_t)e[0] | (uint32_t)e[1] << 8;
+      delta = xl_le16(e);
       if (delta == 0xFFFF) {
         if (!s.get(&e[0]) || !s.get(&e[1])) return 0;
-        delta = ((uint32_t)e[0] | (uint32_t)e[1] << 8) + 0xFFFFu;
+        delta = xl_le16(e) + 0xFFFFu;
       }
     }
   }

@@ -22,7 +22,12 @@
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
 
-DialogTextHooks dialog_text_hooks = {nullptr};
+namespace {
+DialogTexts untranslated;
+}  // namespace
+ServiceSlot<DialogTexts> dialog_texts(&untranslated);
+
+int dialog_texts_installed() { return dialog_texts.get() != &untranslated; }
 
 namespace {
 
@@ -142,10 +147,7 @@ void dlg_scales(int height, int widest, float* hscale, float* vscale) {
 
 std::string dlg_shown_text(const char* text, size_t max) {
   const char* t = text ? text : "";
-  if (dialog_text_hooks.translate) {
-    const char* tr = dialog_text_hooks.translate(t);
-    if (tr) t = tr;
-  }
+  if (const char* tr = dialog_texts->translate(t)) t = tr;
   std::string s(t);
   if (max && s.size() > max) s.resize(max);
   std::string out = s;

@@ -212,12 +212,19 @@ struct DialogData_tag {
   DialogData_tag* next;
 };
 
-// Texts as the application gives them: `translate` turns a Hungarian user
-// text (CWI-2) into the shown language (identity when empty).
-struct DialogTextHooks {
-  const char* (*translate)(const char* text);
+// Texts as the application gives them; the application installs its own
+// object, a test a double with ScopedService.
+class DialogTexts {
+ public:
+  virtual ~DialogTexts() = default;
+  // A Hungarian user text (CWI-2) in the shown language; here the text
+  // itself. A null answer keeps the text.
+  virtual const char* translate(const char* text) { return text; }
 };
-extern DialogTextHooks dialog_text_hooks;
+// The installed texts: the base's, untranslated, until another is installed.
+extern ServiceSlot<DialogTexts> dialog_texts;
+// 1 once texts other than the base's untranslated ones are installed.
+int dialog_texts_installed();
 
 // The dialog with that id (first in the chain), or null.
 DialogData_tag* dlg_find(int id);

@@ -953,10 +953,7 @@ int MyModifyMenuString(int command, const char* text) {
   char label[256], mn = 0, acc[64];
   // A text the program sets at run time is translated as the dialogs' are.
   const char* t = text ? text : "";
-  if (dialog_text_hooks.translate) {
-    const char* tr = dialog_text_hooks.translate(t);
-    if (tr) t = tr;
-  }
+  if (const char* tr = dialog_texts->translate(t)) t = tr;
   tk_split_menu_text(t, 255, 1, label, sizeof label, &mn, acc, sizeof acc);
   // An unchanged label is not set again: setting one lays the pane out anew.
   // The label this call set last is known by its hash, so that the refresh

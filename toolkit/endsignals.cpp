@@ -41,7 +41,7 @@ int on_lost_display(Display*) {
   // must not come back here for it.
   if (!once) {
     once = 1;
-    if (tk_hooks.EndWithoutDisplay) tk_hooks.EndWithoutDisplay();
+    tk_services->EndWithoutDisplay();
   }
   exit(1);
 }

@@ -1,7 +1,7 @@
 // Windowing toolkit: the application frame, its start sequence and the main
 // loop. Relies on Xt/Motif, toolkit/menu (menu bar, toolbar), toolkit/mdi
 // (client area upkeep, caret blinking), toolkit/conv (captions) and the
-// ToolkitHooks for the services other subsystems supply.
+// toolkit services (tk_services) that other subsystems supply.
 #include "toolkit/frame.h"
 #include "toolkit/endsignals.h"
 
@@ -94,7 +94,12 @@ int chx = 50, chy = 50, chwidth = 150, chheight = 150;
 long chstyle = 0xCF0000;
 DialogData_tag* FirstDialog = nullptr;
 int DialogOnList[50];
-ToolkitHooks tk_hooks = {};
+namespace {
+ToolkitServices no_services;
+}  // namespace
+ServiceSlot<ToolkitServices> tk_services(&no_services);
+
+void ToolkitServices::menu_text_convert(char* text, int) { ConvStr(text); }
 
 const char* tk_fallback_resources[] = {
     "*background: lightgray",
@@ -217,7 +222,7 @@ void tk_force_latin2_fonts(Display* dpy) {
 }
 
 const char* tk_srcdir() {
-  const char* d = tk_hooks.getsrcdir ? tk_hooks.getsrcdir() : nullptr;
+  const char* d = tk_services->getsrcdir();
   return d ? d : "";
 }
 
@@ -324,7 +329,7 @@ WindowData_tag* create_window(WindowData_tag* parent, WndProcType procedure, tag
 
   if (menu) make_menu(f, menu);
   if (toolbar) make_toolbar(f, toolbar);
-  if (status && tk_hooks.CreateStatusLine) tk_hooks.CreateStatusLine(f, 2, "statusbar");
+  if (status) tk_services->CreateStatusLine(f, 2, "statusbar");
 
   if (width < 50) width = 50;
   if (height < 50) height = 50;
@@ -418,8 +423,8 @@ void SetCaptionText(const char* text) {
 }
 
 void free_resources() {
-  if (tk_hooks.ResetFontServer) tk_hooks.ResetFontServer();
-  if (tk_hooks.color_done) tk_hooks.color_done();
+  tk_services->ResetFontServer();
+  tk_services->color_done();
 }
 
 // The application's close handling runs while everything it may use still
@@ -473,7 +478,7 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
                tag_AccTableStr* acc, const char* caption, const char*, int) {
   fprintf(stderr, "Application init ... ");
   fflush(stderr);
-  if (tk_hooks.color_init) tk_hooks.color_init();
+  tk_services->color_init();
   FirstWin = nullptr;
   FirstDialog = nullptr;
   for (int i = 0; i < 50; i++) DialogOnList[i] = -1;
@@ -494,12 +499,12 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
                 applheight, applstyle, 0, caption);
   if (procedure(TK_MSG_CREATE, 0, 0) == -2) return -2;
 
-  if (tk_hooks.InitClipboard) tk_hooks.InitClipboard();
-  if (tk_hooks.InitPrinting) tk_hooks.InitPrinting();
-  if (tk_hooks.InitExternalApplications) tk_hooks.InitExternalApplications();
+  tk_services->InitClipboard();
+  tk_services->InitPrinting();
+  tk_services->InitExternalApplications();
   fprintf(stderr, "Done\nFontSelector setup ... ");
   fflush(stderr);
-  if (tk_hooks.InitFontServer) tk_hooks.InitFontServer();
+  tk_services->InitFontServer();
   fprintf(stderr, "Done\n");
   fflush(stderr);
 

@@ -1,7 +1,7 @@
 // Windowing toolkit: the application frame on Motif and Xt: start sequence,
 // frame construction, the chain of frames, the window manager's close
 // request, posted messages and process end. Relies on toolkit/menu, mdi,
-// conv, bitmap and the hooks of toolkit/tkwin.h for other subsystems.
+// conv, bitmap and the services of toolkit/tkwin.h for other subsystems.
 #ifndef XT_TOOLKIT_FRAME_H
 #define XT_TOOLKIT_FRAME_H
 

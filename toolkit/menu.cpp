@@ -955,10 +955,7 @@ int add_runtime_item(MenuAt at, int position, const char* text, int flags, int c
   tk_split_menu_text(text, 200, 0, label, sizeof label, &mnemonic, acctext, sizeof acctext);
   // The split left "  text "; convert the text part for the display.
   snprintf(conv, sizeof conv, "%s", label);
-  if (tk_hooks.menu_text_convert)
-    tk_hooks.menu_text_convert(conv, (int)sizeof conv);
-  else
-    ConvStr(conv);
+  tk_services->menu_text_convert(conv, (int)sizeof conv);
   const char* accelerator = get_menu_acc(FirstWin, (short)command);
   int regflags = registerflags ? flags : (flags & ~MF_TK_BYPOSITION);
   Pane* lazy = at.pane;
@@ -1014,10 +1011,7 @@ int add_runtime_item(MenuAt at, int position, const char* text, int flags, int c
 int add_runtime_cascade(Widget menu, int position, const char* text, tag_MenuStr* table) {
   char label[256], acctext[128], mnemonic;
   tk_split_menu_text(text, 200, 0, label, sizeof label, &mnemonic, acctext, sizeof acctext);
-  if (tk_hooks.menu_text_convert)
-    tk_hooks.menu_text_convert(label, (int)sizeof label);
-  else
-    ConvStr(label);
+  tk_services->menu_text_convert(label, (int)sizeof label);
   Widget c = nullptr;
   Widget pulldown = make_cascade(menu, "menupoint", label, mnemonic, &c);
   if (position >= 0) XtVaSetValues(c, XmNpositionIndex, position, NULL);

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_io.h"
 
 namespace {
@@ -42,14 +43,14 @@ bool write_text(FILE* f, const char* text, size_t n) {
 }
 
 bool write_short(FILE* f, short v) {
-  unsigned char b[2] = {(unsigned char)(v & 0xFF), (unsigned char)((v >> 8) & 0xFF)};
+  unsigned char b[2];
+  xl_put_le16(b, (uint16_t)v);
   return write_bytes(f, b, 2);
 }
 
 bool write_long(FILE* f, int32_t v) {
-  uint32_t u = (uint32_t)v;
-  unsigned char b[4] = {(unsigned char)u, (unsigned char)(u >> 8), (unsigned char)(u >> 16),
-                        (unsigned char)(u >> 24)};
+  unsigned char b[4];
+  xl_put_le32(b, (uint32_t)v);
   return write_bytes(f, b, 4);
 }
 
@@ -59,7 +60,7 @@ int read_short(FILE* f, short* value) {
   unsigned char b[2];
   if (!read_bytes(f, b, 2))
     return -1;
-  *value = (short)(uint16_t)(b[0] | (b[1] << 8));
+  *value = xl_les16(b);
   return 2;
 }
 
@@ -67,8 +68,7 @@ int read_long(FILE* f, int32_t* value) {
   unsigned char b[4];
   if (!read_bytes(f, b, 4))
     return -1;
-  *value = (int32_t)((uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) |
-                     ((uint32_t)b[3] << 24));
+  *value = xl_les32(b);
   return 4;
 }
 

@@ -27,7 +27,15 @@
 #include "toolkit/tkerr.h"
 #include "toolkit/xmtext.h"
 
-StatusLineTextHooks statusline_text_hooks = {nullptr, nullptr};
+namespace {
+StatusLineTexts plain_texts;
+}  // namespace
+ServiceSlot<StatusLineTexts> statusline_texts(&plain_texts);
+
+void StatusLineTexts::display(const char* text, char* out, int size) {
+  snprintf(out, (size_t)size, "%s", text);
+  ConvStr(out);
+}
 Widget LogoWindow = nullptr;
 Pixmap LogoPixmap = 0;
 int LogoWidth = 0, LogoHeight = 0;
@@ -58,18 +66,13 @@ XtIntervalId logo_timer = 0;
 std::string display_form(const char* text) {
   const char* t = text ? text : "";
   std::vector<char> out(strlen(t) * 2 + 8);
-  if (statusline_text_hooks.display) {
-    statusline_text_hooks.display(t, out.data(), (int)out.size());
-  } else {
-    snprintf(out.data(), out.size(), "%s", t);
-    ConvStr(out.data());
-  }
+  statusline_texts->display(t, out.data(), (int)out.size());
   return out.data();
 }
 
 const char* translated(const char* text) {
   if (!text) return "";
-  const char* t = statusline_text_hooks.translate ? statusline_text_hooks.translate(text) : text;
+  const char* t = statusline_texts->translate(text);
   return t ? t : "";
 }
 

@@ -24,7 +24,7 @@ void CreateStatusLine(WindowData_tag* frame, int kind, const char* name);
 // The text is in the display code page.
 void SetStatusText(WindowData_tag* frame, const char* text, int field);
 // Fields 0, 1, 2, 3 of the main frame with a user text (CWI-2, or what the
-// application's display hook takes), at most 159 characters shown.
+// application's status line texts take), at most 159 characters shown.
 void SetStatusBarText(const char* text);
 void SetStatusBarWaitText(const char* text);
 void SetStatusBarText2(const char* text);
@@ -104,13 +104,19 @@ class WaitCursor {
 };
 
 // Texts of the abort box and the status fields as the application gives
-// them: `translate` turns a Hungarian user text into the shown language
-// (CWI-2 result; identity when empty); `display` converts a user text to
-// the display code page into out (size bytes; copy + ConvStr when empty).
-struct StatusLineTextHooks {
-  const char* (*translate)(const char* text);
-  void (*display)(const char* text, char* out, int size);
+// them; the application installs its own object, a test a double with
+// ScopedService.
+class StatusLineTexts {
+ public:
+  virtual ~StatusLineTexts() = default;
+  // A Hungarian user text in the shown language (CWI-2 result); here the
+  // text itself.
+  virtual const char* translate(const char* text) { return text; }
+  // A user text in the display code page into out (size bytes); here a
+  // copy through ConvStr.
+  virtual void display(const char* text, char* out, int size);
 };
-extern StatusLineTextHooks statusline_text_hooks;
+// The installed texts: the base's until the application installs its own.
+extern ServiceSlot<StatusLineTexts> statusline_texts;
 
 #endif

@@ -15,9 +15,9 @@ void FatalErr(const char* text) {
   // A start that fails says why in a box, not only on standard error; a
   // fatal error while that box is up just ends.
   static bool in_box = false;
-  if (!tk_start_over && !in_box && GlobalDisplay && tk_hooks.FatalBox) {
+  if (!tk_start_over && !in_box && GlobalDisplay) {
     in_box = true;
-    tk_hooks.FatalBox(text ? text : "");
+    tk_services->FatalBox(text ? text : "");
   }
   exit(1);
 }

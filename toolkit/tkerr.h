@@ -5,7 +5,7 @@
 
 // Prints "Error:<text>" to standard error and ends the process with status 1;
 // during the start (tk_start_over not yet set), with a display, the text is
-// first shown in a box (tk_hooks.FatalBox) that the user closes.
+// first shown in a box (tk_services->FatalBox) that the user closes.
 [[noreturn]] void FatalErr(const char* text);
 // Prints "Error:<text>, id= <id>" to standard error and returns.
 void Err(const char* text, int id);

@@ -8,6 +8,7 @@
 #include <X11/Intrinsic.h>
 #include <X11/Xlib.h>
 
+#include "engine/platform/service_slot.h"
 #include "toolkit/tkrecords.h"
 
 // A window procedure: (message, wParam, lParam) -> answer.
@@ -202,36 +203,40 @@ struct DialogData_tag;
 extern DialogData_tag* FirstDialog;
 extern int DialogOnList[50];
 
-// Services the frame start needs from other parts of the program (option
-// records, clipboard export, printing, viewers, font catalogue, status line,
-// menu texts added at run time, resource directory). The application fills
-// in what it has before CreateAppl; an empty entry is skipped.
-struct ToolkitHooks {
-  void (*color_init)();
-  void (*color_done)();
-  void (*InitClipboard)();
-  void (*InitPrinting)();
-  void (*InitExternalApplications)();
-  void (*InitFontServer)();
-  void (*ResetFontServer)();
-  void (*CreateStatusLine)(WindowData_tag* frame, int kind, const char* name);
-  // Converts a run-time menu text (CWI-2) in place to the display code page;
-  // ConvStr when empty.
-  void (*menu_text_convert)(char* text, int size);
-  // The resource directory with a trailing "/"; "" when empty.
-  const char* (*getsrcdir)();
+// Services the frame's start and end need from other parts of the program
+// (option records, clipboard export, printing, viewers, font catalogue,
+// status line, menu texts added at run time, resource directory). Each one
+// of this base does nothing unless said otherwise; the application installs
+// its own object before CreateAppl, a test a double with ScopedService.
+class ToolkitServices {
+ public:
+  virtual ~ToolkitServices() = default;
+  virtual void color_init() {}
+  virtual void color_done() {}
+  virtual void InitClipboard() {}
+  virtual void InitPrinting() {}
+  virtual void InitExternalApplications() {}
+  virtual void InitFontServer() {}
+  virtual void ResetFontServer() {}
+  virtual void CreateStatusLine(WindowData_tag* frame, int kind, const char* name) {}
+  // Converts a run-time menu text (CWI-2) in place to the display code
+  // page: ConvStr here.
+  virtual void menu_text_convert(char* text, int size);
+  // The resource directory with a trailing "/"; null here (none).
+  virtual const char* getsrcdir() { return nullptr; }
   // The X server is gone: saves what the close saves, without the display.
-  void (*EndWithoutDisplay)();
+  virtual void EndWithoutDisplay() {}
   // A fatal error during the start: shows its text in a box the user
   // closes (FatalErr then ends the process).
-  void (*FatalBox)(const char* text);
+  virtual void FatalBox(const char* text) {}
 };
-extern ToolkitHooks tk_hooks;
+// The installed services: the base's until the application installs its own.
+extern ServiceSlot<ToolkitServices> tk_services;
 // Set once the main loop has handled all the start queued (the first paint
 // of its windows included): the start is over.
 extern int tk_start_over;
 
-// Resource directory as the hooks give it ("" without one).
+// Resource directory as the services give it ("" without one).
 const char* tk_srcdir();
 
 // The standard cursor of `shape` (X11/cursorfont.h) on d, made once per

@@ -160,14 +160,3 @@ void printset_sort_entries() {
   });
   std::copy(v.begin(), v.end(), printentry);
 }
-
-namespace {
-
-// The frame calls InitPrinting at start-up once this module is linked.
-struct Registrar {
-  Registrar() {
-    if (!tk_hooks.InitPrinting) tk_hooks.InitPrinting = InitPrinting;
-  }
-} registrar;
-
-}  // namespace

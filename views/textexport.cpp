@@ -168,5 +168,4 @@ void textexport_announce(const char* path, bool ok) {
 
 void textexport_register() {
   listwin_clipboard = list_clipboard;
-  if (!tk_hooks.InitClipboard) tk_hooks.InitClipboard = InitClipboard;
 }

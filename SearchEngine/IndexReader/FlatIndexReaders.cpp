@@ -323,7 +323,7 @@ int TvkPropertyIndexReader::Search(TvkProgressControl* progress) {
       for (int i = 0; i < got; i++) {
         const unsigned char* p = read + i * width;
         int32_t v = width == 1 ? p[0]
-                    : width == 2 ? static_cast<int16_t>(p[0] | (p[1] << 8))
+                    : width == 2 ? xl_les16(p)
                                  : static_cast<int32_t>(xl_le32(p));
         if (MatchingProp(v)) result[i / 8] |= static_cast<unsigned char>(1u << (i % 8));
       }

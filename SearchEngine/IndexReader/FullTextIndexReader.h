@@ -17,6 +17,7 @@
 #include "SearchEngine/IndexReader/SearchWordsBase.h"
 #include "SearchEngine/IndexReader/TimeMachine.h"
 #include "SearchEngine/IndexReader/Xidx.h"
+#include "engine/platform/xl_bytes.h"
 
 // Whether a timed record is in force on the searched day or period: its
 // first valid day not after the last searched day, and its first day no
@@ -30,8 +31,8 @@ struct TvkInForceTest {
   bool Holds(const unsigned char* rec) const {
     if (!on) return true;
     const unsigned char* f = rec + recLen - 8;
-    uint32_t first = f[0] | (f[1] << 8) | (f[2] << 16) | (static_cast<uint32_t>(f[3]) << 24);
-    uint32_t end = f[4] | (f[5] << 8) | (f[6] << 16) | (static_cast<uint32_t>(f[7]) << 24);
+    uint32_t first = xl_le32(f);
+    uint32_t end = xl_le32(f + 4);
     return first <= last && from < end;
   }
 };

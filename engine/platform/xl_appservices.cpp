@@ -10,8 +10,6 @@
 namespace {
 
 XlHeadlessServices headless;
-XlAppServices* installed = nullptr;
-
 
 const char kManyWindows[] = "Több ablak nem nyitható meg, zárjon be néhányat a nem használtak közül!";
 
@@ -84,19 +82,18 @@ const char* XlHeadlessServices::gettmpdir() { return io_get_writedir(); }
 
 short XlHeadlessServices::funcreg_usagelog() { return 0; }
 
-void xl_set_appservices(XlAppServices* services) { installed = services; }
-XlAppServices* xl_get_appservices() { return installed ? installed : &headless; }
+ServiceSlot<XlAppServices> xl_app_services(&headless);
 
 int HMessageBox(void* owner, const char* caption, const char* text, int buttons) {
-  return xl_get_appservices()->HMessageBox(owner, caption, text, buttons);
+  return xl_app_services->HMessageBox(owner, caption, text, buttons);
 }
-int xl_waitfv(int a, int b, int c) { return xl_get_appservices()->xl_waitfv(a, b, c); }
-int xl_breakfv() { return xl_get_appservices()->xl_breakfv(); }
-const char* gettmpdir() { return xl_get_appservices()->gettmpdir(); }
-short xl_funcreg_usagelog() { return xl_get_appservices()->funcreg_usagelog(); }
+int xl_waitfv(int a, int b, int c) { return xl_app_services->xl_waitfv(a, b, c); }
+int xl_breakfv() { return xl_app_services->xl_breakfv(); }
+const char* gettmpdir() { return xl_app_services->gettmpdir(); }
+short xl_funcreg_usagelog() { return xl_app_services->funcreg_usagelog(); }
 int xl_start_browser(const char* target, const char* title) {
-  return xl_get_appservices()->start_browser(target, title);
+  return xl_app_services->start_browser(target, title);
 }
-int ret_xl_cimmut_open(int result) { return xl_get_appservices()->ret_xl_cimmut_open(result); }
-int ret_xl_text_opencimmut(int result) { return xl_get_appservices()->ret_xl_text_opencimmut(result); }
-int ret_xl_cimmut_topic(int code) { return xl_get_appservices()->ret_xl_cimmut_topic(code); }
+int ret_xl_cimmut_open(int result) { return xl_app_services->ret_xl_cimmut_open(result); }
+int ret_xl_text_opencimmut(int result) { return xl_app_services->ret_xl_text_opencimmut(result); }
+int ret_xl_cimmut_topic(int code) { return xl_app_services->ret_xl_cimmut_topic(code); }

@@ -2,7 +2,8 @@
 // core (message box, progress step and abort poll, write directory, usage-log
 // switch, result-code checks). The application core installs its own object;
 // until then a headless one answers like the command-line self-test mode.
-// Relies on the C library and, for the headless write directory, xl_io.h.
+// Relies on the C library, the service slot and, for the headless write
+// directory, xl_io.h.
 //
 // Contract: during an engine pass `xl_waitfv` may only repaint the status bar
 // and poll the abort button; it must never let other windows re-enter the
@@ -10,6 +11,8 @@
 // The same holds for the modal box of `HMessageBox`.
 #ifndef XT_ENGINE_PLATFORM_XL_APPSERVICES_H
 #define XT_ENGINE_PLATFORM_XL_APPSERVICES_H
+
+#include "engine/platform/service_slot.h"
 
 // Button sets of HMessageBox.
 enum {
@@ -66,10 +69,10 @@ class XlHeadlessServices : public XlAppServices {
   short funcreg_usagelog() override;
 };
 
-// Installs the services the engine calls (not owned); null restores the
-// headless default. The getter never returns null.
-void xl_set_appservices(XlAppServices* services);
-XlAppServices* xl_get_appservices();
+// The services the engine calls: the headless ones until the application
+// core installs its own (not owned); a test puts a double in with
+// ScopedService.
+extern ServiceSlot<XlAppServices> xl_app_services;
 
 // Engine-side calls, forwarded to the installed services.
 int HMessageBox(void* owner, const char* caption, const char* text, int buttons);

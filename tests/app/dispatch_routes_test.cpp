@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,9 +64,10 @@ class RouteRequests : public ClientOnlineRequests {
 
 class DispatchRoutes : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     ASSERT_TRUE(inst_.ok());
-    xl_set_appservices(&app_services);
+    use_services_.emplace(xl_app_services, app_services);
     init_engine_globals();
     xl_constructor();
     std::string prog = inst_.root() + "xtavorin";

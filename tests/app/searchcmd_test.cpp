@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ const char* const kTitles[] = {"Torveny kert egy ", "Torveny piac ketto ", "Rend
 
 class SearchCmd : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     xtfix::Installation inst;
     const std::vector<std::vector<std::uint32_t>> hits = {{0, 2}, {1}};
@@ -91,7 +93,7 @@ class SearchCmd : public ::testing::Test {
     ewtest::install_recorders();
     FuncReg.progtype = 100;
     ASSERT_EQ(in_->start(), 0);
-    xl_set_appservices(&services);
+    use_services_.emplace(xl_app_services, services);
     services.abort = 0;
     memset(&retstru_dlg_keres_fulltext, 0, sizeof retstru_dlg_keres_fulltext);
     xl_topic_torol(&retstru_dlg_keres_fulltext.topic);
@@ -100,7 +102,7 @@ class SearchCmd : public ::testing::Test {
   void TearDown() override {
     ewtest::fake_destroy_all();
     in_.reset();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     ewtest::remove_recorders();
     FuncReg.dvd = 0;
   }

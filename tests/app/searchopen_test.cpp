@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ Services services;
 
 class SearchCmdMore : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     xtfix::Installation inst;
     for (int n = 1; n <= 2; n++) {
@@ -113,7 +115,7 @@ class SearchCmdMore : public ::testing::Test {
     ewtest::install_recorders();
     FuncReg.progtype = 100;
     ASSERT_EQ(in_->start(), 0);
-    xl_set_appservices(&services);
+    use_services_.emplace(xl_app_services, services);
     memset(KerhivKonv, 0, sizeof KerhivKonv);
     memset(&retstru_dlg_keres_ugras, 0, sizeof retstru_dlg_keres_ugras);
     memset(&retstru_dlg_keres_kapcsolatok, 0, sizeof retstru_dlg_keres_kapcsolatok);
@@ -123,7 +125,7 @@ class SearchCmdMore : public ::testing::Test {
   void TearDown() override {
     ewtest::fake_destroy_all();
     in_.reset();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     ewtest::remove_recorders();
     memset(KerhivKonv, 0, sizeof KerhivKonv);
     FuncReg.progtype = 100;

@@ -103,11 +103,12 @@ class NotedOpeners : public CoreOpeners {
 
 class StartupOrder : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     ASSERT_TRUE(inst_.ok());
     logpath = tmp_.file("testlog");
     setenv("XT_TESTLOG", logpath.c_str(), 1);
-    xl_set_appservices(&app_services);
+    use_services_.emplace(xl_app_services, app_services);
     init_engine_globals();
     xl_constructor();
     prog_ = inst_.root() + "xtavorin";

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ Widget dialog_button(int dlg, int id) {
 
 class SessionUsageLog : public testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_usagelog_gui_test");
@@ -62,7 +64,7 @@ class SessionUsageLog : public testing::Test {
     in_.reset(new xtopen::Installed(inst));
     ASSERT_TRUE(in_->ok()) << in_->error();
     ASSERT_EQ(in_->start(), 0);
-    xl_set_appservices(&app_services);
+    use_services_.emplace(xl_app_services, app_services);
     FuncReg.progtype = 100;
     FuncReg.opendno = -1;
     snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
@@ -80,7 +82,7 @@ class SessionUsageLog : public testing::Test {
     FuncReg.portalstem[0] = 0;
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
     snprintf(progdir, sizeof progdir, "%s", saved_progdir_);
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     in_.reset();
   }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,16 @@ int record(int owner, const char* caption, const char* text, int type) {
 
 class EngResult : public testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     boxes.clear();
     inside_box = nullptr;
     box_ = std::make_unique<xttest::BoxFunction>(record);
-    xl_set_appservices(&app_engine_services);
+    use_services_.emplace(xl_app_services, app_engine_services);
     saved_type = FuncReg.progtype;
   }
   void TearDown() override {
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     box_.reset();
     FuncReg.progtype = saved_type;
   }
@@ -289,11 +291,12 @@ class BoxCounter : public AppEngineServices {
 
 TEST(EngResultBox, DefaultBoxIsTheInstalledServicesBox) {
   BoxCounter services;
-  xl_set_appservices(&services);
-  EXPECT_EQ(-1, ret_xl_text_kzlinfo(0));
-  EXPECT_EQ(-1, ret_xl_tszo_index(-4));
-  EXPECT_EQ(-1, ret_xl_cimmut_open(-1));
-  xl_set_appservices(nullptr);
+  {
+    ScopedService<XlAppServices> use(xl_app_services, services);
+    EXPECT_EQ(-1, ret_xl_text_kzlinfo(0));
+    EXPECT_EQ(-1, ret_xl_tszo_index(-4));
+    EXPECT_EQ(-1, ret_xl_cimmut_open(-1));
+  }
   ASSERT_EQ(3u, services.texts.size());
   EXPECT_EQ(std::vector<int>({1018, 0, 0}), services.owners);
   EXPECT_EQ("Tárgyszó keresése sikertelen!", services.texts[1]);

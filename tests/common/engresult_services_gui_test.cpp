@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/need_display.h"
+#include "tests/support/toolkit_double.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
 #include "toolkit/statusline.h"
@@ -41,12 +43,13 @@ constexpr auto M = xttest::menu_item;
 
 class EngineServicesGui : public testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     xttest::frame_xt_init("common_engresult_services_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
-    tk_hooks.CreateStatusLine = CreateStatusLine;
+    xttest::ScriptedToolkit toolkit;
     create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
                   0, "engine services test");
     XtAddEventHandler(FirstWin->w[FW_CLIENT], KeyPressMask, False, count_key, nullptr);
@@ -54,11 +57,11 @@ class EngineServicesGui : public testing::Test {
     xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
     commands.clear();
     client_keys = 0;
-    xl_set_appservices(&app_engine_services);
+    use_services_.emplace(xl_app_services, app_engine_services);
   }
   void TearDown() override {
     DestroyAbortDialog();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
   }
 
   std::vector<tag_MenuStr> menu;

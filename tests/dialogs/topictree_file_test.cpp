@@ -161,7 +161,7 @@ TEST(TopicTreeFile, ReadWriteAndPaths) {
   xttest::TempDir dir("topictree_");
   ASSERT_TRUE(dir.ok());
   TmpServices services(dir.path());
-  xl_set_appservices(&services);
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
   const std::string path = topictree_path();
   EXPECT_EQ(dir.path() + "/szukites.mn1", path);
 
@@ -202,7 +202,6 @@ TEST(TopicTreeFile, ReadWriteAndPaths) {
     std::string got = topictree_topic_path(p.file);
     EXPECT_EQ(p.ok ? dir.path() + "/" + p.file : std::string(), got);
   }
-  xl_set_appservices(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,7 @@ const char* const kTree =
 
 class TopicTreeDialogs : public DialogGui {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     DialogGui::SetUp();
     if (IsSkipped()) return;
@@ -130,7 +132,7 @@ class TopicTreeDialogs : public DialogGui {
     snprintf(saved_, sizeof saved_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
     services_.dir = dir_.path() + "/";
-    xl_set_appservices(&services_);
+    use_services_.emplace(xl_app_services, services_);
     app_.active_fn = fake_active;
     box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
     boxes().clear();
@@ -141,7 +143,7 @@ class TopicTreeDialogs : public DialogGui {
     DialogGui::TearDown();
     snprintf(rfn, sizeof rfn, "%s", saved_);
     box_.reset();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
   }
   std::string tmp(const std::string& name) const { return dir_.path() + "/" + name; }
   std::string tree_file() const { return xttest::file_text(tmp("szukites.mn1")); }

@@ -16,7 +16,6 @@
 namespace {
 
 TEST(PlatformApp, HeadlessBoxPrintsAndAnswersOk) {
-  xl_set_appservices(nullptr);
   testing::internal::CaptureStdout();
   EXPECT_EQ(HMB_IDOK, HMessageBox(nullptr, "Figyelem!", "Szöveg", HMB_YESNO));
   // A question counts as answered no.
@@ -34,7 +33,7 @@ TEST(PlatformApp, HeadlessBoxPrintsAndAnswersOk) {
 TEST(PlatformApp, DoubleIsInstalledForItsLifetime) {
   {
     AppDouble app;
-    EXPECT_EQ(&app, xl_get_appservices());
+    EXPECT_EQ(&app, xl_app_services.get());
     app.tmpdir = "/work/dir/";
     app.usagelog = 1;
     EXPECT_STREQ("/work/dir/", gettmpdir());
@@ -47,7 +46,7 @@ TEST(PlatformApp, DoubleIsInstalledForItsLifetime) {
     xl_waitfv(0, 0, 0);
     EXPECT_EQ(1, app.waits);
   }
-  EXPECT_NE(nullptr, dynamic_cast<XlHeadlessServices*>(xl_get_appservices()));
+  EXPECT_NE(nullptr, dynamic_cast<XlHeadlessServices*>(xl_app_services.get()));
 }
 
 TEST(PlatformApp, MessageHooks) {

@@ -19,6 +19,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_codepage.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_timestate.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
@@ -379,6 +380,45 @@ TEST(SelectLoad, DamagedAndOddFiles) {
     snprintf(file, sizeof file, "%s", path.c_str());
     EXPECT_EQ(xl_cimmut_load(e.list, file, 1), c.rc);
     EXPECT_EQ(visible(e.list), c.want);
+  }
+}
+
+// A selection saved under an older, shorter title index of an upgraded
+// database reaches the present titles through the renumbering table (u16
+// entries, or i32 from type 126 on); a table the disc cut short renumbers
+// only its whole entries.
+TEST(SelectLoad, OlderIndexRenumberedThroughATableCutAnywhere) {
+  const std::vector<long> entries = {5, -1, 2, 7};
+  xtfix::SavedSelection older;
+  older.title = "Regi";
+  older.bytes = {1, 1, 0, 1};
+  for (int type : {60, 130}) {
+    const std::string table = xtfix::renumbering_bytes(entries, type);
+    const size_t width = table.size() / entries.size();
+    for (size_t cut = 0; cut <= table.size(); cut++) {
+      SCOPED_TRACE("type " + std::to_string(type) + ", " + std::to_string(cut) + " bytes");
+      Env e;
+      ASSERT_TRUE(e.open()) << e.in.error();
+      dbasestru* d = dbaset[xl_list_rec(e.list)->dbase];
+      const int own_type = d->type;
+      d->upg = 1;
+      d->type = type;
+      char name[64];
+      xl_dbase_cserename(xl_list_rec(e.list)->dbase, 1, name);
+      ASSERT_TRUE(xttest::write_file(std::string(xl_dbase_cimdir(xl_list_rec(e.list)->dbase)) + name,
+                                     table.substr(0, cut)));
+      std::string error;
+      ASSERT_TRUE(xtfix::write_saved_selection(e.wdir() + "r", 1, older, false, &error)) << error;
+      char file[XL_PATHMAX + 1];
+      snprintf(file, sizeof file, "%sr.s01", e.wdir().c_str());
+      EXPECT_EQ(xl_cimmut_load(e.list, file, 1), 0);
+      d->type = own_type;  // the names of the visible lines follow the type
+      std::vector<int> want;
+      for (size_t k = 0; k < cut / width; k++)
+        if (older.bytes[k] == 1 && entries[k] >= 0) want.push_back((int)entries[k]);
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(visible(e.list), want);
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // Fuzz target of the saved-selection readers: random bytes as a saved
 // selection (".s01"), as a user file converted on loading (".z01") and as a
 // list of names (export file) converted for a title list of 40 titles built
-// by hand (empty title texts, zeroed title records). Loading must fail
-// cleanly or succeed, never read past a buffer. Relies on the engine state,
+// by hand (empty title texts, zeroed title records). A first byte from 128
+// on marks the database upgraded: the saved selection's bytes past its head
+// are also the renumbering table (16-bit, or 32-bit from 192 on). Loading
+// must fail cleanly or succeed, never read past a buffer. Relies on the engine state,
 // the saved selections, the bit vectors and the platform layer.
 #include <stdint.h>
 #include <stdlib.h>
@@ -12,6 +14,7 @@
 
 #include "engine/platform/xl_io.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_select.h"
@@ -68,9 +71,17 @@ void make_list(const std::string& dir) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string& dir = setup();
-  int what = data[0] % 3;
-  int mode = 1 + (data[0] / 3) % 5;
+  int what = (data[0] & 0x7F) % 3;
+  int mode = 1 + ((data[0] & 0x7F) / 3) % 5;
   make_list(dir);
+  dbaset[0]->upg = data[0] >= 128;
+  dbaset[0]->type = data[0] >= 192 ? 130 : 60;
+  if (dbaset[0]->upg) {
+    char name[64];
+    xl_dbase_cserename(0, 1, name);
+    size_t past = size - 1 > XL_SZKHEAD ? size - 1 - XL_SZKHEAD : 0;
+    xttest::put_input(dir + name, data + 1 + (size - 1 - past), past);
+  }
   static const char* const kNames[] = {"in.s01", "in.z01", "in.txt"};
   std::string path = dir + kNames[what];
   xttest::put_input(path, data + 1, size - 1);

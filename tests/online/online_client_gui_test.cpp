@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,11 +125,12 @@ OnlineStruct request_to(const std::string& outfile, int command) {
 
 class OnlineClientGui : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     std::string why;
     if (!start_frame(&why)) GTEST_SKIP() << why;
     finished.clear();
-    xl_set_appservices(&boxes_);
+    use_services_.emplace(xl_app_services, boxes_);
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
     online_set_helper_path(nullptr);
     online_set_poll(500, 600);
@@ -141,7 +143,7 @@ class OnlineClientGui : public ::testing::Test {
   }
   void TearDown() override {
     Online_Close();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     unsetenv("WIREFETCH_SERVER");
     FuncReg.dvd = 0;
     opciorendszer_language = 0;

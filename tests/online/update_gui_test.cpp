@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,12 +207,13 @@ struct WindowRecorder : OnlineUpdateWindows {
 
 class Update : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     std::string why;
     if (!start_frame(&why)) GTEST_SKIP() << why;
     ASSERT_TRUE(inst.ok()) << inst.error();
     ASSERT_EQ(inst.start(), 0);
-    xl_set_appservices(&boxes);
+    use_services_.emplace(xl_app_services, boxes);
     answers.clear();
     ended = false;
     windows.calls.clear();
@@ -232,7 +234,7 @@ class Update : public ::testing::Test {
   }
   void TearDown() override {
     Online_Close();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     unsetenv("WIREFETCH_SERVER");
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }

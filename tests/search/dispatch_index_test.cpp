@@ -32,8 +32,7 @@ std::string g_browsed;
 // Installed for the fixture's lifetime: the engine's services with the browser
 // call recorded.
 struct BrowserRecorder : XlHeadlessServices {
-  BrowserRecorder() { xl_set_appservices(this); }
-  ~BrowserRecorder() override { xl_set_appservices(nullptr); }
+  ScopedService<XlAppServices> use{xl_app_services, *this};
   int start_browser(const char* target, const char*) override {
     g_browsed = target ? target : "";
     return 0;
@@ -140,7 +139,7 @@ TEST(DispatchPolling, CallbacksOnceEvery4097Calls) {
   for (const Case& c : cases) {
     PollServices s;
     s.abort = c.abort;
-    xl_set_appservices(&s);
+    ScopedService<XlAppServices> use(xl_app_services, s);
     indexwaitfv = c.wait;
     indexbreakfv = c.brk;
     Megszakitas_count = 0;
@@ -152,7 +151,6 @@ TEST(DispatchPolling, CallbacksOnceEvery4097Calls) {
     EXPECT_EQ(s.waits, c.waits);
     EXPECT_EQ(s.polls, c.polls);
     EXPECT_EQ(Megszakitas_count, 0);
-    xl_set_appservices(nullptr);
   }
   indexwaitfv = indexbreakfv = 0;
 }

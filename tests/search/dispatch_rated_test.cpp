@@ -31,8 +31,7 @@ std::string g_page;
 // Installed for the fixture's lifetime: the engine's services with the browser
 // call recorded.
 struct BrowserRecorder : XlHeadlessServices {
-  BrowserRecorder() { xl_set_appservices(this); }
-  ~BrowserRecorder() override { xl_set_appservices(nullptr); }
+  ScopedService<XlAppServices> use{xl_app_services, *this};
   int start_browser(const char* target, const char*) override {
     g_page = target ? target : "";
     return 0;

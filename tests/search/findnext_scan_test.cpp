@@ -78,7 +78,7 @@ TEST(FindNext, AbortReturnsTheNeighbour) {
   ASSERT_GE(t.text, 0);
   set_word(t.text, L"adó");
   Breaking svc;
-  xl_set_appservices(&svc);
+  ScopedService<XlAppServices> use_services(xl_app_services, svc);
   struct Case {
     bool forward;
     long start, stop;
@@ -101,7 +101,6 @@ TEST(FindNext, AbortReturnsTheNeighbour) {
       EXPECT_GT(svc.waits, 0);
     }
   }
-  xl_set_appservices(nullptr);
 }
 
 TEST(FindNext, TitleIndexScans) {

@@ -24,9 +24,8 @@ class AppDouble : public XlAppServices {
     int buttons;
   };
 
-  // Installs itself for its lifetime; the headless default comes back after.
-  AppDouble() { xl_set_appservices(this); }
-  ~AppDouble() override { xl_set_appservices(nullptr); }
+  // Installs itself for its lifetime; what it replaced comes back after.
+  AppDouble() : use_(xl_app_services, *this) {}
   AppDouble(const AppDouble&) = delete;
   AppDouble& operator=(const AppDouble&) = delete;
 
@@ -77,6 +76,7 @@ class AppDouble : public XlAppServices {
 
  private:
   int abort_after_ = -1;
+  ScopedService<XlAppServices> use_;
 };
 
 #endif

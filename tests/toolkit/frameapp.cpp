@@ -225,13 +225,16 @@ int main(int argc, char** argv) {
       {empty, ta, 201, 0}, {empty, empty, 0, -2}, {empty, tb, 202, 0},
       {missing, empty, 203, 0}, {empty, empty, 0, -1}};
   // The start and end services of the other subsystems only log here.
-  tk_hooks.color_init = [] { logline("color_init\n"); };
-  tk_hooks.color_done = [] { logline("color_done\n"); };
-  tk_hooks.InitClipboard = [] { logline("InitClipboard\n"); };
-  tk_hooks.InitPrinting = [] { logline("InitPrinting\n"); };
-  tk_hooks.InitExternalApplications = [] { logline("InitExternalApplications\n"); };
-  tk_hooks.InitFontServer = [] { logline("InitFontServer\n"); };
-  tk_hooks.ResetFontServer = [] { logline("ResetFontServer\n"); };
+  struct LoggedServices : ToolkitServices {
+    void color_init() override { logline("color_init\n"); }
+    void color_done() override { logline("color_done\n"); }
+    void InitClipboard() override { logline("InitClipboard\n"); }
+    void InitPrinting() override { logline("InitPrinting\n"); }
+    void InitExternalApplications() override { logline("InitExternalApplications\n"); }
+    void InitFontServer() override { logline("InitFontServer\n"); }
+    void ResetFontServer() override { logline("ResetFontServer\n"); }
+  } logged;
+  ScopedService<ToolkitServices> use_logged(tk_services, logged);
   // Short focus waits keep the tests quick on a display that never gives
   // the frame the keyboard.
   mdi_focus_wait_ms = 500;

@@ -19,6 +19,7 @@
 #include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/need_display.h"
+#include "tests/support/toolkit_double.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
@@ -87,7 +88,7 @@ class StatusGui : public testing::Test {
     xttest::frame_xt_init("xttk_statusline_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
-    tk_hooks.CreateStatusLine = CreateStatusLine;
+    xttest::ScriptedToolkit toolkit;
     create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
                   0, "status test");
   }
@@ -378,14 +379,11 @@ TEST_F(StatusGui, CursorByIdOnTheFrame) {
   EXPECT_EQ(0, GetLastCursor());
 }
 
-const char* logo_dir;
-const char* logo_srcdir() { return logo_dir; }
-
 TEST_F(StatusGui, LogoShowsAPictureAndClosesOnAClick) {
   xttest::TempDir dir{"xttk_gui_"};
   std::string root = dir.path() + "/";
-  logo_dir = root.c_str();
-  tk_hooks.getsrcdir = logo_srcdir;
+  xttest::ScriptedToolkit toolkit;
+  toolkit.srcdir = root;
   Bmp bmp;
   bmp.width = 40;
   bmp.height = 30;
@@ -424,7 +422,6 @@ TEST_F(StatusGui, LogoShowsAPictureAndClosesOnAClick) {
   xttest::pump_until([] { return LogoWindow == nullptr; }, "the logo's timer to close it");
   EXPECT_EQ(nullptr, LogoWindow) << "the timer closes it in any case";
   DestroyLogoWindow();  // nothing left: nothing happens
-  tk_hooks.getsrcdir = nullptr;
 }
 
 }  // namespace

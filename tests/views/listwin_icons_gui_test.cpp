@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/xl_access.h"
+#include "tests/support/toolkit_double.h"
 #include "tests/toolkit/bmp_writer.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-std::string srcdir_path;
-const char* test_srcdir() { return srcdir_path.c_str(); }
 
 xtfix::Database eu_db() {
   xtfix::Database db;
@@ -59,8 +58,8 @@ int red_pixels(tagListWinData* w, int k, int width) {
 
 TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   xttest::TempDir dir;
-  srcdir_path = dir.slashed();
-  tk_hooks.getsrcdir = test_srcdir;
+  xttest::ScriptedToolkit toolkit;
+  toolkit.srcdir = dir.slashed();
   // A 16 x 16 red icon, and a kind-0 window icon that is not a whole XPM.
   Bmp bmp;
   bmp.width = bmp.height = 16;
@@ -72,10 +71,7 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
       .write((const char*)bytes.data(), (std::streamsize)bytes.size());
   std::ofstream(dir / "cimmut.xpm") << "/* XPM */\nstatic char* x[] = {\"16 16";
   lwenv::TextGui env;
-  if (!env.start(eu_db(), {}, {/*focus=*/true, /*face=*/nullptr})) {
-    tk_hooks.getsrcdir = nullptr;
-    return;
-  }
+  if (!env.start(eu_db(), {}, {/*focus=*/true, /*face=*/nullptr})) return;
   const int slot = env.cim;
   EXPECT_EQ(1, xl_cimmut_iseuchng(slot, 1));
   EXPECT_EQ(0, xl_cimmut_iseuchng(slot, 2));
@@ -93,7 +89,6 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   EXPECT_GT(red_pixels(w, 1, w->iconwidth), w->rowheight * w->iconwidth / 2);
   EXPECT_EQ(0, red_pixels(w, 2, w->iconwidth));
   env.down();
-  tk_hooks.getsrcdir = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
   xttest::TempDir dir("xtpictexp_");
   AskedServices services;
   services.dir = dir.path() + "/";
-  xl_set_appservices(&services);
+  std::optional<ScopedService<XlAppServices>> use_services;
+  use_services.emplace(xl_app_services, services);
 
   struct Step {
     const char* what;
@@ -178,7 +180,7 @@ TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
   EXPECT_NE(0, stat((services.dir + "tavorin.exp").c_str(), &st));
   wmfwin_Clipboard(w, 1, 1);
   EXPECT_NE(0, stat((services.dir + "tavorin.exp").c_str(), &st));
-  xl_set_appservices(nullptr);
+  use_services.reset();
 
   // Closing reports it and releases the context.
   size_t mark = owner_log().size();

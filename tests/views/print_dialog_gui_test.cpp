@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,18 +74,19 @@ const unsigned long kSelChange = 1ul << 16;
 
 class PrintDialog : public dlgtest::DialogGui {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     dlgtest::DialogGui::SetUp();
     if (IsSkipped()) return;
     boxes.dir = tmp.slashed();
-    xl_set_appservices(&boxes);
+    use_services_.emplace(xl_app_services, boxes);
     color_init();
     settings = tmp.slashed() + ".psprint.ini";
   }
   void TearDown() override {
     if (!IsSkipped()) {
       color_done();
-      xl_set_appservices(nullptr);
+      use_services_.reset();
     }
     dlgtest::DialogGui::TearDown();
   }

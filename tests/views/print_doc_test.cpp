@@ -12,6 +12,7 @@
 #include <memory>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -156,6 +157,7 @@ TEST(PrintHeader, TitleShortenedAtAWordBoundary) {
 
 class PrintDoc : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     xtfix::Installation in;
     in.databases.push_back(law_db(140));
@@ -163,7 +165,7 @@ class PrintDoc : public ::testing::Test {
     ASSERT_TRUE(inst->ok()) << inst->error();
     ASSERT_EQ(0, inst->start());
     services.dir = tmp.slashed();
-    xl_set_appservices(&services);
+    use_services_.emplace(xl_app_services, services);
     src = src_dir.slashed();
     std::snprintf(srcdir, sizeof srcdir, "%s", src.c_str());
     std::string prolog = xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps");
@@ -181,7 +183,7 @@ class PrintDoc : public ::testing::Test {
   }
   void TearDown() override {
     color_done();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     srcdir[0] = 0;
   }
   void settings(int contents, int pictures, int footnotes) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,16 @@ std::string cstr(const std::string& s, size_t at) { return std::string(s.c_str()
 
 class PrintSettings : public ::testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     services.dir = tmp.slashed();
-    xl_set_appservices(&services);
+    use_services_.emplace(xl_app_services, services);
     color_init();
     path = tmp.slashed() + ".psprint.ini";
   }
   void TearDown() override {
     color_done();
-    xl_set_appservices(nullptr);
+    use_services_.reset();
   }
   TmpServices services;
   xttest::TempDir tmp{"xtprintset_"};

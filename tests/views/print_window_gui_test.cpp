@@ -52,7 +52,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   if (!env.up({/*focus=*/false, /*face=*/nullptr}) || !env.install(law_db())) return;
 
   services.dir = tmp.slashed();
-  xl_set_appservices(&services);
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
   std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
   ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
                                  xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
@@ -127,7 +127,6 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ("", xttest::file_text(out));
 
   env.down();
-  xl_set_appservices(nullptr);
   srcdir[0] = 0;
 }
 
@@ -161,7 +160,7 @@ TEST(PrintWindow, FootnotesUnderAParagraphPrintReadably) {
       !env.install(lwenv::one_law({"@M3~Bekezdes labjegyzettel@Blabjegyzetszoveg~ itt"}, "a labjegyzetekrol")))
     return;
   services.dir = tmp.slashed();
-  xl_set_appservices(&services);
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
   std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
   ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
                                  xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
@@ -193,7 +192,6 @@ TEST(PrintWindow, FootnotesUnderAParagraphPrintReadably) {
   EXPECT_GE(note_pt, 8) << sizes;
   EXPECT_LT(note_pt, body_pt) << sizes;
   env.down();
-  xl_set_appservices(nullptr);
   srcdir[0] = 0;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,16 @@ xtfix::Database export_db() {
 
 class TextExportGui : public testing::Test {
  protected:
+  std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     if (!env_.start(export_db(), {}, {/*focus=*/true, /*face=*/nullptr})) return;
     cim_ = env_.cim;
     services_.dir = dir_.path() + "/";
     file_ = services_.dir + "tavorin.exp";
-    xl_set_appservices(&services_);
+    use_services_.emplace(xl_app_services, services_);
   }
   void TearDown() override {
-    xl_set_appservices(nullptr);
+    use_services_.reset();
     if (GlobalDisplay) lwenv::close_all();
     if (text_ >= 0) xl_text_close(text_);
     env_.down();

@@ -59,7 +59,7 @@ TEST(TextExport, RowsUntilTheFirstThatCannotBeRead) {
   xttest::TempDir dir("xtexport_");
   TmpServices services;
   services.dir = dir.path() + "/";
-  xl_set_appservices(&services);
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
   const std::string file = services.dir + "tavorin.exp";
   const std::string rows = "1. t\xf6rv\xe9ny  kivonat\n2. t\xf6rv\xe9ny  kivonat\n";
 
@@ -118,7 +118,6 @@ TEST(TextExport, RowsUntilTheFirstThatCannotBeRead) {
   });
   EXPECT_EQ(1, r);
   EXPECT_EQ(rows, xttest::file_text(file));
-  xl_set_appservices(nullptr);
 }
 
 }  // namespace

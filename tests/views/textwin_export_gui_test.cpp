@@ -53,7 +53,7 @@ TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
   const int text = env.texts[0];
 
   services.dir = dir.path() + "/";
-  xl_set_appservices(&services);
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
   const std::string file = services.dir + "tavorin.exp";
 
   // Nothing is asked for a window id that no window has.
@@ -101,7 +101,6 @@ TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
     EXPECT_EQ(s.want, xttest::file_text(file));
   }
 
-  xl_set_appservices(nullptr);
 }
 
 }  // namespace
