@@ -25,21 +25,6 @@
 #include "toolkit/options.h"
 #include "toolkit/stubs.h"
 
-// Result records of the option dialogs.
-tagOpcioFontRet retstru_dlg_opcio_font;
-tagOpcioColorRet retstru_dlg_opcio_color;
-tagOpcioToolbarRet retstru_dlg_opcio_toolbar;
-tagOpcioRendszerRet retstru_dlg_opcio_rendszer;
-tagOpcioSzovegRet retstru_dlg_opcio_szoveg;
-tagOpcioNyomtatasRet retstru_dlg_opcio_nyomtatas;
-tagOpcioNyomtatasBeallitRet retstru_dlg_opcio_nyomtatas_beallit;
-tagOpcioNyomtatasOldalRet retstru_dlg_opcio_nyomtatas_oldal;
-tagOpcioDontvenyRet retstru_dlg_opcio_dontveny;
-tagOpcioUjIncludeRet retstru_dlg_opcio_ujinclude;
-int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh;
-int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
-int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
-
 char tmp_opciocolor_ikonsor[16];
 
 namespace {
@@ -299,12 +284,90 @@ void toolbarset_remove() {
 
 // ---------------------------------------------------------------- switches
 
-struct Box {
-  int id;
-  int* option;
-};
-void boxes_show(int dlg, const Box* b, int n) {
-  for (int i = 0; i < n; i++) CB_SetCheck(dlg, b[i].id, *b[i].option == 1);
+// The controls of the option table's rows on one page: shown from the
+// options at start, stored in the rows' record fields on OK.
+void page_show(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page != page) continue;
+    int id = o.place.control;
+    if (!option_shown(o, dvd())) {
+      CT_Show(dlg, id, 0);
+      continue;
+    }
+    if (o.place.kind == OPTCTL_FIELD) {
+      ET_LimitText(dlg, id, 15);
+      field_set_int(dlg, id, *o.number);
+    } else {
+      CB_SetCheck(dlg, id, *o.number == 1);
+    }
+    if (o.place.shown == OPTSHOWN_GREYED) CT_Enable(dlg, id, 0);
+  }
+}
+
+void page_store(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page != page) continue;
+    int* out = option_result(o);
+    int id = o.place.control;
+    if (!option_shown(o, dvd()))
+      *out = o.place.hidden == OPT_KEEP ? *o.number : o.place.hidden;
+    else if (o.place.kind == OPTCTL_FIELD)
+      *out = field_int(dlg, id, 15, 0);
+    else
+      *out = CB_GetCheck(dlg, id);
+  }
+}
+
+// A dialog of one page: OK stores the page (and `own`, the dialog's own
+// controls, with ok set) and ends with 1; Cancel ends with 0.
+long page_dialog(int dlg, int page, unsigned msg, unsigned w, void (*own)(int, bool) = nullptr) {
+  if (msg == WM_INITDIALOG) {
+    page_show(dlg, page);
+    if (own) own(dlg, false);
+    return 1;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (w == OK) {
+    page_store(dlg, page);
+    if (own) own(dlg, true);
+    DestroyDialog(dlg, 1);
+    return 1;
+  }
+  if (w == CANCEL) {
+    DestroyDialog(dlg, 0);
+    return 1;
+  }
+  if (w == IDC_HELP) ShowHelp(dlg);
+  return 0;
+}
+
+// The system dialog's own controls: the language and keyboard combos, and
+// a box shown on no edition.
+void rendszer_own(int d, bool ok) {
+  tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
+  if (ok) {
+    int lang = CBB_GetSelIndex(d, IDC_RENDSZER_LANGUAGE);
+    r.language = lang < 0 ? 0 : lang;
+    int kb = dvd() ? 0 : CBB_GetSelIndex(d, IDC_RENDSZER_KEYBOARD);
+    r.keyboard = kb < 0 ? 0 : kb;
+    return;
+  }
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Magyar");
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Angol");
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Német");
+  CBB_SetSelIndex(d, IDC_RENDSZER_LANGUAGE,
+                  opciorendszer_language >= 0 && opciorendszer_language <= 2
+                      ? opciorendszer_language : 0);
+  CT_Show(d, IDC_RENDSZER_HIDDEN, 0);
+  if (!dvd()) {
+    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Magyar (CP852)");
+    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Angol (CWI)");
+    CBB_SetSelIndex(d, IDC_RENDSZER_KEYBOARD, opciorendszer_keyboard == 1 ? 1 : 0);
+  } else {
+    CT_Show(d, IDC_RENDSZER_KEYBOARD, 0);
+  }
 }
 
 // ---------------------------------------------------------------- includes
@@ -581,180 +644,22 @@ long fgv_opcio_toolbar_set(unsigned msg, unsigned w, unsigned long) {
   return 0;
 }
 
-// ---------------------------------------------------------------- RENDSZEROPTIONSDLG
+// ---------------------------------------------------------------- pages of the option table
 
 long fgv_opcio_rendszer(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_RENDSZER;
-  const Box common[] = {{IDC_RENDSZER_TIPPEK, &opciorendszer_tippek},
-                        {IDC_RENDSZER_UNICODE, &opciorendszer_unicode},
-                        {IDC_RENDSZER_AUTOLOAD, &opciorendszer_autoload},
-                        {IDC_RENDSZER_SZUKIT, &opciorendszer_szukit},
-                        {IDC_RENDSZER_IDO, &opciorendszer_ido}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, common, 5);
-    cbb_add(d, IDC_RENDSZER_LANGUAGE, "Magyar");
-    cbb_add(d, IDC_RENDSZER_LANGUAGE, "Angol");
-    cbb_add(d, IDC_RENDSZER_LANGUAGE, "Német");
-    CBB_SetSelIndex(d, IDC_RENDSZER_LANGUAGE,
-                    opciorendszer_language >= 0 && opciorendszer_language <= 2
-                        ? opciorendszer_language : 0);
-    CT_Show(d, IDC_RENDSZER_HIDDEN, 0);
-    if (!dvd()) {
-      CB_SetCheck(d, IDC_RENDSZER_ICON, opciorendszer_icon == 1);
-      CB_SetCheck(d, IDC_RENDSZER_ALCIM, opciorendszer_alcim == 1);
-      cbb_add(d, IDC_RENDSZER_KEYBOARD, "Magyar (CP852)");
-      cbb_add(d, IDC_RENDSZER_KEYBOARD, "Angol (CWI)");
-      CBB_SetSelIndex(d, IDC_RENDSZER_KEYBOARD, opciorendszer_keyboard == 1 ? 1 : 0);
-      CT_Show(d, IDC_RENDSZER_LOADF2, 0);
-      CT_Show(d, IDC_RENDSZER_TOOLTIP, 0);
-      CT_Show(d, IDC_RENDSZER_RESTORE, 0);
-    } else {
-      CB_SetCheck(d, IDC_RENDSZER_LOADF2, opcioonline_loadf2 == 1);
-      CB_SetCheck(d, IDC_RENDSZER_TOOLTIP, opcio_cimmutato_tooltip == 1);
-      CB_SetCheck(d, IDC_RENDSZER_RESTORE, opcio_ablak_restore == 1);
-      CT_Show(d, IDC_RENDSZER_ICON, 0);
-      CT_Show(d, IDC_RENDSZER_ALCIM, 0);
-      CT_Show(d, IDC_RENDSZER_KEYBOARD, 0);
-    }
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
-    r.tippek = CB_GetCheck(d, IDC_RENDSZER_TIPPEK);
-    r.unicode = CB_GetCheck(d, IDC_RENDSZER_UNICODE);
-    r.autoload = CB_GetCheck(d, IDC_RENDSZER_AUTOLOAD);
-    r.szukit = CB_GetCheck(d, IDC_RENDSZER_SZUKIT);
-    r.ido = CB_GetCheck(d, IDC_RENDSZER_IDO);
-    int lang = CBB_GetSelIndex(d, IDC_RENDSZER_LANGUAGE);
-    r.language = lang < 0 ? 0 : lang;
-    if (!dvd()) {
-      r.icon = CB_GetCheck(d, IDC_RENDSZER_ICON);
-      r.alcim = CB_GetCheck(d, IDC_RENDSZER_ALCIM);
-      int kb = CBB_GetSelIndex(d, IDC_RENDSZER_KEYBOARD);
-      r.keyboard = kb < 0 ? 0 : kb;
-      r.loadf2 = 0;
-      r.tooltip = opcio_cimmutato_tooltip;
-      r.restore = opcio_ablak_restore;
-    } else {
-      r.alcim = 0;
-      r.icon = 1;
-      r.keyboard = 0;
-      r.loadf2 = CB_GetCheck(d, IDC_RENDSZER_LOADF2);
-      r.tooltip = CB_GetCheck(d, IDC_RENDSZER_TOOLTIP);
-      r.restore = CB_GetCheck(d, IDC_RENDSZER_RESTORE);
-    }
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == IDC_HELP) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_RENDSZER, OPTPAGE_RENDSZER, msg, w, rendszer_own);
 }
-
-// ---------------------------------------------------------------- SZOVEGOPTIONSDLG
 
 long fgv_opcio_szoveg(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_SZOVEG;
-  const Box boxes[] = {{IDC_SZOVEG_KEP, &opcioszoveg_kep},
-                       {IDC_SZOVEG_VALTOZOTT, &opcioszoveg_valtozott_bekezdes},
-                       {IDC_SZOVEG_VALTOZO, &opcioszoveg_valtozo_bekezdes},
-                       {IDC_SZOVEG_TARGYSZO, &opcioszoveg_targyszo},
-                       {IDC_SZOVEG_ZASZLO, &opcioszoveg_zaszlo},
-                       {IDC_SZOVEG_EGYUTTMOZGAS, &opcioszoveg_egyuttmozgas}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, boxes, 6);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    int* out[] = {&retstru_dlg_opcio_szoveg.kep,      &retstru_dlg_opcio_szoveg.valtozott,
-                  &retstru_dlg_opcio_szoveg.valtozo,  &retstru_dlg_opcio_szoveg.targyszo,
-                  &retstru_dlg_opcio_szoveg.zaszlo,   &retstru_dlg_opcio_szoveg.egyuttmozgas};
-    for (int i = 0; i < 6; i++) *out[i] = CB_GetCheck(d, boxes[i].id);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == IDC_HELP) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_SZOVEG, OPTPAGE_SZOVEG, msg, w);
 }
-
-// ---------------------------------------------------------------- PRINTINGOPTIONSDLG
 
 long fgv_opcio_nyomtatas_beallit(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_NYOMTATAS_BEALLIT;
-  const Box boxes[] = {{IDC_NYBEALLIT_CHECKOLDALSZAM, &opcionyomtatas_checkoldalszam},
-                       {IDC_NYBEALLIT_TARTALOM, &opcionyomtatas_tartalom},
-                       {IDC_NYBEALLIT_KETHASAB, &opcionyomtatas_kethasab},
-                       {IDC_NYBEALLIT_KEP, &opcionyomtatas_kep},
-                       {IDC_NYBEALLIT_LABJEGYZET, &opcionyomtatas_labjegyzet},
-                       {IDC_NYBEALLIT_MEGJEGYZES, &opcionyomtatas_megjegyzes},
-                       {IDC_NYBEALLIT_VALTOZOTT, &opcionyomtatas_valtozott_bekezdes},
-                       {IDC_NYBEALLIT_VALTOZO, &opcionyomtatas_valtozo_bekezdes},
-                       {IDC_NYBEALLIT_KERESETT, &opcionyomtatas_keresett},
-                       {IDC_NYBEALLIT_HIVATKOZAS, &opcionyomtatas_hivatkozas},
-                       {IDC_NYBEALLIT_UNICODE, &opciorendszer_unicode}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, boxes, 11);
-    CT_Enable(d, IDC_NYBEALLIT_CHECKOLDALSZAM, 0);
-    CT_Enable(d, IDC_NYBEALLIT_KETHASAB, 0);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioNyomtatasBeallitRet& r = retstru_dlg_opcio_nyomtatas_beallit;
-    int* out[] = {&r.checkoldalszam, &r.tartalom,  &r.kethasab,  &r.kep,
-                  &r.labjegyzet,     &r.megjegyzes, &r.valtozott, &r.valtozo,
-                  &r.keresett,       &r.hivatkozas, &r.unicode};
-    for (int i = 0; i < 11; i++) *out[i] = CB_GetCheck(d, boxes[i].id);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == IDC_HELP) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_NYOMTATAS_BEALLIT, OPTPAGE_NYOMTATAS_BEALLIT, msg, w);
 }
 
-// ---------------------------------------------------------------- LAPBEALLITDLG
-
 long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_NYOMTATAS_OLDAL;
-  const int ids[] = {IDC_OLDAL_LEFT, IDC_OLDAL_RIGHT, IDC_OLDAL_HEADER, IDC_OLDAL_FOOTER,
-                     IDC_OLDAL_KOTES};
-  int* opts[] = {&opcionyomtatasoldal_leftmargo, &opcionyomtatasoldal_rightmargo,
-                 &opcionyomtatasoldal_header, &opcionyomtatasoldal_footer,
-                 &opcionyomtatasoldal_kotes};
-  if (msg == WM_INITDIALOG) {
-    for (int i = 0; i < 5; i++) {
-      ET_LimitText(d, ids[i], 15);
-      field_set_int(d, ids[i], *opts[i]);
-    }
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioNyomtatasOldalRet& r = retstru_dlg_opcio_nyomtatas_oldal;
-    int* out[] = {&r.left, &r.right, &r.header, &r.footer, &r.kotes};
-    for (int i = 0; i < 5; i++) *out[i] = field_int(d, ids[i], 15, 0);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == IDC_HELP) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_NYOMTATAS_OLDAL, OPTPAGE_NYOMTATAS_OLDAL, msg, w);
 }
 
 // ---------------------------------------------------------------- includes
