@@ -8,6 +8,7 @@
 // checks and the user-text translation.
 #include "app/appoptions.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -175,7 +176,7 @@ void refresh_menu() {
 // The single include commands reopen the texts only outside the full
 // program and the DVD edition.
 void single_include_done() {
-  if (FuncReg.progtype != 100 && !FuncReg.dvd) opcio_mindenjogszab_ujratolt();
+  if (!program_type_has(FuncReg.progtype, PT_FULL) && !FuncReg.dvd) opcio_mindenjogszab_ujratolt();
 }
 
 void copy_name(char* dest, size_t size, const char* src) {
@@ -621,27 +622,11 @@ bool in_file(const OptionRow& o, bool late) {
 
 // What the registry's program type changes in the options read.
 void program_type_overrides() {
-  switch (FuncReg.progtype) {
-    case 103:
-    case 119:
-      opciorendszer_tippek = 0;
-      opciorendszer_unicode = 1;
-      if (FuncReg.progtype == 119) opciorendszer_szukit = 0;
-      break;
-    case 104:
-    case 105:
-    case 107:
-    case 108:
-    case 118:
-      opciorendszer_tippek = 0;
-      break;
-    case 102:
-    case 106:
-      opciorendszer_autoload = 0;
-      break;
-    default:
-      break;
-  }
+  unsigned rules = program_type(FuncReg.progtype).rules;
+  if (rules & PT_OPT_NO_TIPS) opciorendszer_tippek = 0;
+  if (rules & PT_OPT_UNICODE) opciorendszer_unicode = 1;
+  if (rules & PT_OPT_NO_SZUKIT) opciorendszer_szukit = 0;
+  if (rules & PT_OPT_NO_AUTOLOAD) opciorendszer_autoload = 0;
 }
 
 }  // namespace
