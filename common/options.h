@@ -19,7 +19,8 @@
 // writer (app/appoptions.cpp), the option dialogs' check boxes and number
 // fields (dialogs/optdlg.cpp) and the option commands that take them all
 // walk the same rows. A new option is one row here and, when the user sets
-// it in a dialog, its control in that dialog's template.
+// it in a dialog, its control in that dialog's template (with the control's
+// name in common/ctlids.h).
 //
 //   OPT(variable, section, key, default, reading, place, record field)
 //   OPT_TEXT(variable, size, section, key, default): a text of `size` bytes
@@ -73,19 +74,22 @@ struct OptionPlace {
 #define OPT_BOX_GREYED(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_GREYED, 0}
 #define OPT_BOX_ONLY(shown, page, control, hidden) {page, control, OPTCTL_BOX, shown, hidden}
 #define OPT_FIELD(page, control) {page, control, OPTCTL_FIELD, OPTSHOWN_ALWAYS, 0}
-// A control whose value has no field of the Parts' records: the table keeps
-// it (option_result).
+// A control whose value has no field in its dialog's result record: the
+// table keeps it (option_result).
 #define OPT_OWN nullptr
 
 #define XT_OPTIONS(OPT, OPT_TEXT, OPT_ALSO)                                                  \
+  /* Reopen the last run's windows at start. */                                             \
   OPT(opcio_ablak_restore, "Ablakok", "Visszaallitas", 0, OPTREAD_PLAIN,                     \
       OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_RESTORE, OPT_KEEP),          \
       &retstru_dlg_opcio_rendszer.restore)                                                   \
+  /* Zoom percents of the title-index, text and printing fonts. */                          \
   OPT(opciofontpercent_cimmutato, "Nagyitas", "Cimmutato", 120, OPTREAD_ZOOM, OPT_NOWHERE,  \
       OPT_OWN)                                                                               \
   OPT(opciofontpercent_szoveg, "Nagyitas", "Szoveg", 110, OPTREAD_ZOOM, OPT_NOWHERE, OPT_OWN) \
   OPT(opciofontpercent_nyomtatas, "Nagyitas", "Nyomtato", 80, OPTREAD_ZOOM, OPT_NOWHERE,    \
       OPT_OWN)                                                                               \
+  /* Colour schemes, and the toolbar's button set (Ikonsor); names stored in ISO-8859-2. */  \
   OPT_TEXT(opciocolor_cimmut, 16, "Szin", "Cimmutato", "Tavorin")                            \
   OPT_TEXT(opciocolor_szoveg, 16, "Szin", "Szoveg", "Tavorin")                               \
   OPT_TEXT(opciocolor_nyomtatas, 16, "Szin", "Nyomtato", "FeketeFeh\xE9r")                   \
@@ -135,7 +139,9 @@ struct OptionPlace {
       &retstru_dlg_opcio_rendszer.icon)                                                      \
   OPT(opciorendszer_ido, "Rendszer", "Ido", 1, OPTREAD_PLAIN,                                \
       OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_IDO), &retstru_dlg_opcio_rendszer.ido)          \
+  /* 0 Hungarian, 1 English, 2 German. */                                                   \
   OPT(opciorendszer_language, "Rendszer", "Nyelv", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)   \
+  /* 0: the CP852 keyboard. */                                                              \
   OPT(opciorendszer_keyboard, "Rendszer", "Billentyuzet", 1, OPTREAD_KEYBOARD, OPT_NOWHERE,  \
       OPT_OWN)                                                                               \
   OPT(opcioszoveg_kep, "Szoveg", "Kep", 1, OPTREAD_PLAIN,                                    \
@@ -182,11 +188,13 @@ struct OptionPlace {
   OPT(opcionyomtatas_hivatkozas, "Nyomtatas", "Kerhiv", 1, OPTREAD_PLAIN,                    \
       OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_HIVATKOZAS),                          \
       &retstru_dlg_opcio_nyomtatas_beallit.hivatkozas)                                       \
+  /* Page parity, page range and first page number of the print dialog. */                 \
   OPT(opcionyomtatas_parosparatlan, "Nyomtatas", "ParosParatlan", 0, OPTREAD_PLAIN,          \
       OPT_NOWHERE, OPT_OWN)                                                                  \
   OPT(opcionyomtatas_from, "Nyomtatas", "Tol", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)      \
   OPT(opcionyomtatas_to, "Nyomtatas", "Ig", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)         \
   OPT(opcionyomtatas_start, "Nyomtatas", "Start", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)    \
+  /* Margins and binding in millimetres. */                                                 \
   OPT(opcionyomtatasoldal_leftmargo, "Oldal", "Balmargo", 20, OPTREAD_PLAIN,                 \
       OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_LEFT),                                    \
       &retstru_dlg_opcio_nyomtatas_oldal.left)                                               \
