@@ -8,6 +8,7 @@
 // checks and the user-text translation.
 #include "app/appoptions.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -31,9 +32,6 @@
 #include "toolkit/menu.h"
 #include "toolkit/options.h"
 #include "toolkit/stubs.h"
-
-// Values before the options are loaded: the zoom percents stay 0 (the sign
-// that nothing was loaded); the rest hold the settings' defaults.
 
 namespace {
 
@@ -178,7 +176,7 @@ void refresh_menu() {
 // The single include commands reopen the texts only outside the full
 // program and the DVD edition.
 void single_include_done() {
-  if (FuncReg.progtype != 100 && !FuncReg.dvd) opcio_mindenjogszab_ujratolt();
+  if (!program_type_has(FuncReg.progtype, PT_FULL) && !FuncReg.dvd) opcio_mindenjogszab_ujratolt();
 }
 
 void copy_name(char* dest, size_t size, const char* src) {
@@ -360,6 +358,14 @@ int opcio_mindenjogszab_ujratolt() {
 // ---- Option commands ----
 
 namespace {
+// The options of a page take what its dialog stored on OK.
+void take_page(int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page == page) *o.number = *option_result(o);
+  }
+}
+
 int repaint_after_colours() {
   setprintingstru();
   setcolorstru();
@@ -394,15 +400,8 @@ int fgv_idm_opcio_toolbar() {
 
 int fgv_idm_opcio_rendszer() {
   const tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
-  opciorendszer_tippek = r.tippek;
-  opciorendszer_autoload = r.autoload;
-  opciorendszer_szukit = r.szukit;
-  opciorendszer_alcim = r.alcim;
-  opciorendszer_ido = r.ido;
-  opciorendszer_unicode = r.unicode;
-  opcioonline_loadf2 = r.loadf2;
-  opcio_cimmutato_tooltip = r.tooltip;
-  opcio_ablak_restore = r.restore;
+  bool icon_changed = r.icon != opciorendszer_icon;
+  take_page(OPTPAGE_RENDSZER);
   // The toolbar's tips speak the language too.
   bool toolbar = r.language != opciorendszer_language;
   if (r.language != opciorendszer_language) {
@@ -421,23 +420,14 @@ int fgv_idm_opcio_rendszer() {
     opciorendszer_keyboard = r.keyboard;
     app_frame->set_cp852(opciorendszer_keyboard == 0 ? 1 : 0);
   }
-  if (r.icon != opciorendszer_icon) {
-    opciorendszer_icon = r.icon;
-    toolbar = true;
-  }
+  if (icon_changed) toolbar = true;
   if (toolbar) setopciotoolbar();
   cmd_windows->reload_all(0, 10000);
   return 0;
 }
 
 int fgv_idm_opcio_szoveg() {
-  const tagOpcioSzovegRet& r = retstru_dlg_opcio_szoveg;
-  opcioszoveg_kep = r.kep;
-  opcioszoveg_valtozott_bekezdes = r.valtozott;
-  opcioszoveg_valtozo_bekezdes = r.valtozo;
-  opcioszoveg_targyszo = r.targyszo;
-  opcioszoveg_zaszlo = r.zaszlo;
-  opcioszoveg_egyuttmozgas = r.egyuttmozgas;
+  take_page(OPTPAGE_SZOVEG);
   setjogszabstylestru();
   setopciojogszab();
   cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
@@ -457,28 +447,12 @@ int fgv_idm_opcio_nyomtatas() {
 }
 
 int fgv_idm_opcio_nyomtatas_beallit() {
-  const tagOpcioNyomtatasBeallitRet& r = retstru_dlg_opcio_nyomtatas_beallit;
-  opcionyomtatas_checkoldalszam = r.checkoldalszam;
-  opcionyomtatas_tartalom = r.tartalom;
-  opcionyomtatas_kethasab = r.kethasab;
-  opcionyomtatas_kep = r.kep;
-  opcionyomtatas_labjegyzet = r.labjegyzet;
-  opcionyomtatas_megjegyzes = r.megjegyzes;
-  opcionyomtatas_valtozott_bekezdes = r.valtozott;
-  opcionyomtatas_valtozo_bekezdes = r.valtozo;
-  opcionyomtatas_keresett = r.keresett;
-  opcionyomtatas_hivatkozas = r.hivatkozas;
-  opciorendszer_unicode = r.unicode;
+  take_page(OPTPAGE_NYOMTATAS_BEALLIT);
   return setprintingstru();
 }
 
 int fgv_idm_opcio_nyomtatas_oldal() {
-  const tagOpcioNyomtatasOldalRet& r = retstru_dlg_opcio_nyomtatas_oldal;
-  opcionyomtatasoldal_leftmargo = r.left;
-  opcionyomtatasoldal_rightmargo = r.right;
-  opcionyomtatasoldal_header = r.header;
-  opcionyomtatasoldal_footer = r.footer;
-  opcionyomtatasoldal_kotes = r.kotes;
+  take_page(OPTPAGE_NYOMTATAS_OLDAL);
   return setprintingstru();
 }
 
@@ -549,112 +523,6 @@ int fgv_idm_opcio_ujinclude() {
 
 namespace {
 
-// One option of the settings file: section, key, and an int or a text
-// variable with its default. Rows with a kind other than plain need the
-// handling named by the kind.
-enum Kind { kPlain, kStartMsg, kStartMsgTxt, kKeyboard, kLastDbase, kLoadF2 };
-struct Opt {
-  const char* section;
-  const char* key;
-  int* number;        // int option, or
-  char* text;         // text option of `size` bytes
-  int size;
-  int def;
-  const char* tdef;
-  Kind kind;
-};
-
-#define I(sec, key, var, def) {sec, key, &var, nullptr, 0, def, nullptr, kPlain}
-#define S(sec, key, var, def) {sec, key, nullptr, var, (int)sizeof var, 0, def, kPlain}
-#define X(sec, key, var, def, kind) {sec, key, &var, nullptr, 0, def, nullptr, kind}
-
-// The options in the file's order (a new file gets its sections so).
-const Opt kMain[] = {
-    I("Ablakok", "Visszaallitas", opcio_ablak_restore, 0),
-    I("Nagyitas", "Cimmutato", opciofontpercent_cimmutato, 120),
-    I("Nagyitas", "Szoveg", opciofontpercent_szoveg, 110),
-    I("Nagyitas", "Nyomtato", opciofontpercent_nyomtatas, 80),
-    S("Szin", "Cimmutato", opciocolor_cimmut, kSchemeTavorin),
-    S("Szin", "Szoveg", opciocolor_szoveg, kSchemeTavorin),
-    S("Szin", "Nyomtato", opciocolor_nyomtatas, kSchemeFeketeFeher),
-    S("Szin", "Ikonsor", opciocolor_ikonsor, kSchemeTavorin),
-    S("Font", "Cimmutato", opciofont_cimmutato, kDefaultFont),
-    S("Font", "Szoveg", opciofont_szoveg, kDefaultFont),
-    S("Font", "Nyomtatas", opciofont_nyomtatas, kDefaultFont),
-    I("Rendszer", "Unicode", opciorendszer_unicode, 1),
-    I("Rendszer", "Tipp", opciorendszer_tippek, 1),
-    I("Rendszer", "EUTipp", opciorendszer_eutippek, 1),
-    X("Rendszer", "StartMessage", opciorendszer_startmessage, 0, kStartMsg),
-    X("Rendszer", "StartMessageTxt", opciorendszer_startmessagetxt, 1, kStartMsgTxt),
-    I("Rendszer", "QORMessage200110", opciorendszer_qorszovegmessage, 1),
-    I("Rendszer", "QORStartMessage200310", opciorendszer_qorstartmessage, 1),
-    I("Rendszer", "QUIBTB200204msg", opciorendszer_QUIBTBMessage, 1),
-    I("Rendszer", "MORLA200311msg", opciorendszer_Morlamessage, 1),
-    I("Rendszer", "MORLA200311msgbox", opciorendszer_MorlamessageBox, 1),
-    I("Rendszer", "FenroCD200401msg", opciorendszer_FenroMessage, 1),
-    I("Rendszer", "SzukitMessage", opciorendszer_szukitmessage, 1),
-    I("Rendszer", "KELMO200009msg", opciorendszer_KelmoMessage, 1),
-    I("Rendszer", "DT200307msg", opciorendszer_VorlaboxMessage, 1),
-    I("Rendszer", "AutoLoad", opciorendszer_autoload, 0),
-    X("Rendszer", "LastDbase", opciorendszer_lastdatabase_no, 1, kLastDbase),
-    I("Rendszer", "Szukit", opciorendszer_szukit, 1),
-    I("Rendszer", "Alcim", opciorendszer_alcim, 0),
-    I("Rendszer", "Toolbar", opciorendszer_icon, 1),
-    I("Rendszer", "Ido", opciorendszer_ido, 1),
-    I("Rendszer", "Nyelv", opciorendszer_language, 0),
-    X("Rendszer", "Billentyuzet", opciorendszer_keyboard, 1, kKeyboard),
-    I("Szoveg", "Kep", opcioszoveg_kep, 1),
-    I("Szoveg", "Valtozas", opcioszoveg_valtozott_bekezdes, 1),
-    I("Szoveg", "Valtozo", opcioszoveg_valtozo_bekezdes, 1),
-    I("Szoveg", "Targyszo", opcioszoveg_targyszo, 1),
-    I("Szoveg", "Zaszlo", opcioszoveg_zaszlo, 1),
-    I("Szoveg", "Egyuttmozgas", opcioszoveg_egyuttmozgas, 1),
-    S("Nyomtatas", "Felhasznalo", opcionyomtatas_username, ""),
-    I("Nyomtatas", "Teszt", opcionyomtatas_checkoldalszam, 1),
-    I("Nyomtatas", "Tartalom", opcionyomtatas_tartalom, 0),
-    I("Nyomtatas", "Kethasab", opcionyomtatas_kethasab, 0),
-    I("Nyomtatas", "Kep", opcionyomtatas_kep, 1),
-    I("Nyomtatas", "Labjegyzet", opcionyomtatas_labjegyzet, 1),
-    I("Nyomtatas", "Megjegyzes", opcionyomtatas_megjegyzes, 1),
-    I("Nyomtatas", "Valtpara", opcionyomtatas_valtozott_bekezdes, 1),
-    I("Nyomtatas", "Valtozopara", opcionyomtatas_valtozo_bekezdes, 0),
-    I("Nyomtatas", "Keresett", opcionyomtatas_keresett, 0),
-    I("Nyomtatas", "Kerhiv", opcionyomtatas_hivatkozas, 1),
-    I("Nyomtatas", "ParosParatlan", opcionyomtatas_parosparatlan, 0),
-    I("Nyomtatas", "Tol", opcionyomtatas_from, -1),
-    I("Nyomtatas", "Ig", opcionyomtatas_to, -1),
-    I("Nyomtatas", "Start", opcionyomtatas_start, 1),
-    I("Oldal", "Balmargo", opcionyomtatasoldal_leftmargo, 20),
-    I("Oldal", "Jobbmargo", opcionyomtatasoldal_rightmargo, 20),
-    I("Oldal", "Fejlec", opcionyomtatasoldal_header, 20),
-    I("Oldal", "Lablec", opcionyomtatasoldal_footer, 30),
-    I("Oldal", "Kotes", opcionyomtatasoldal_kotes, 0),
-    I("Include", "IncludeAll", opcioinclude_radio, 0),
-    I("Include", "Dontveny", opcioinclude_dontvenyradio, 2),
-    I("Include", "Dontveny_Tol", opcioinclude_dontvenyevtol, 1975),
-    I("Include", "Dontveny_Ig", opcioinclude_dontvenyevig, 2006),
-    I("Include", "Verseny", opcioinclude_versenyradio, 0),
-    I("Include", "Apeh", opcioinclude_apehradio, 1),
-    I("Include", "Szk", opcioinclude_szkradio, 2),
-    I("Include", "Bh", opcioinclude_bhradio, 0),
-    I("Include", "EBh", opcioinclude_ebhradio, 0),
-    I("Include", "Komm", opcioinclude_kommradio, 0),
-    I("Include", "Indokol", opcioinclude_indokolradio, 0),
-    I("Cimmutato", "szukitesujablakba", opciorendszer_szukitesujablakba, 0),
-};
-
-// Read after the toolbar and the favourites, written after them.
-const Opt kTail[] = {
-    I("Tvalkotas", "LoadCtrlG", opcioonline_loadctrlg, 0),
-    X("Tvalkotas", "LoadF2", opcioonline_loadf2, 1, kLoadF2),
-    I("Ablak", "Pult", opcio_ablak_pult, 1),
-    I("Ablak", "JogszabPult", opcio_jogszab_pult, 1),
-    I("Cimmutato", "Tooltip", opcio_cimmutato_tooltip, 0),
-};
-#undef I
-#undef S
-#undef X
-
 // The custom colours' keys in the registry's order.
 struct Colour {
   const char* key;
@@ -691,14 +559,14 @@ void startmsg_key(char* out, size_t size, const char* stem) {
            FuncReg.startmsgkey2);
 }
 
-void read_opt(const Opt& o) {
+void read_opt(const OptionRow& o) {
   if (o.text) {
     ReadIniFile(o.section, o.key, o.tdef, o.text, o.size);
     return;
   }
   char key[64];
-  switch (o.kind) {
-    case kStartMsg:
+  switch (o.read) {
+    case OPTREAD_STARTMSG:
       if (FuncReg.startmsgflags == 0) {
         *o.number = 0;
         return;
@@ -706,37 +574,39 @@ void read_opt(const Opt& o) {
       startmsg_key(key, sizeof key, o.key);
       ReadIniFileInt(o.section, key, FuncReg.startmsgdefault, o.number);
       return;
-    case kStartMsgTxt:
+    case OPTREAD_STARTMSGTXT:
       startmsg_key(key, sizeof key, o.key);
       ReadIniFileInt(o.section, key, o.def, o.number);
       return;
-    case kKeyboard:
+    case OPTREAD_KEYBOARD:
       ReadIniFileInt(o.section, o.key, IsCP852() == 1 ? 0 : 1, o.number);
       return;
-    case kLastDbase:
+    case OPTREAD_LASTDBASE:
       ReadIniFileInt(o.section, o.key, o.def, o.number);
       opciorendszer_lastdatabase_dt = xl_dbase_no2dt(*o.number);
       return;
-    case kLoadF2:
+    case OPTREAD_LATE_DVD:
       if (!FuncReg.dvd) {
         *o.number = 0;
         return;
       }
       ReadIniFileInt(o.section, o.key, o.def, o.number);
       return;
-    case kPlain:
+    case OPTREAD_PLAIN:
+    case OPTREAD_ZOOM:
+    case OPTREAD_LATE:
       ReadIniFileInt(o.section, o.key, o.def, o.number);
       return;
   }
 }
 
-void write_opt(const Opt& o) {
+void write_opt(const OptionRow& o) {
   if (o.text) {
     WriteIniFile(o.section, o.key, o.text);
     return;
   }
   char key[64];
-  if (o.kind == kStartMsg || o.kind == kStartMsgTxt) {
+  if (o.read == OPTREAD_STARTMSG || o.read == OPTREAD_STARTMSGTXT) {
     startmsg_key(key, sizeof key, o.key);
     WriteIniFileInt(o.section, key, *o.number);
     return;
@@ -744,52 +614,37 @@ void write_opt(const Opt& o) {
   WriteIniFileInt(o.section, o.key, *o.number);
 }
 
-void default_if_empty(char* name, size_t size, const char* def) {
-  if (!name[0]) snprintf(name, size, "%s", def);
+// The rows of the settings file read (or written) before the own toolbar
+// and the favourites (late false), or after them.
+bool in_file(const OptionRow& o, bool late) {
+  return o.section && (o.read == OPTREAD_LATE || o.read == OPTREAD_LATE_DVD) == late;
 }
 
 // What the registry's program type changes in the options read.
 void program_type_overrides() {
-  switch (FuncReg.progtype) {
-    case 103:
-    case 119:
-      opciorendszer_tippek = 0;
-      opciorendszer_unicode = 1;
-      if (FuncReg.progtype == 119) opciorendszer_szukit = 0;
-      break;
-    case 104:
-    case 105:
-    case 107:
-    case 108:
-    case 118:
-      opciorendszer_tippek = 0;
-      break;
-    case 102:
-    case 106:
-      opciorendszer_autoload = 0;
-      break;
-    default:
-      break;
-  }
+  unsigned rules = program_type(FuncReg.progtype).rules;
+  if (rules & PT_OPT_NO_TIPS) opciorendszer_tippek = 0;
+  if (rules & PT_OPT_UNICODE) opciorendszer_unicode = 1;
+  if (rules & PT_OPT_NO_SZUKIT) opciorendszer_szukit = 0;
+  if (rules & PT_OPT_NO_AUTOLOAD) opciorendszer_autoload = 0;
 }
 
 }  // namespace
 
 int loadoptions() {
-  for (const Opt& o : kMain) read_opt(o);
+  for (int i = 0; i < kOptionRowCount; i++)
+    if (in_file(kOptionRows[i], false)) read_opt(kOptionRows[i]);
   // Court-decision years of older settings.
   if (opcioinclude_dontvenyevtol == 1977) opcioinclude_dontvenyevtol = 1975;
   if (opcioinclude_dontvenyevig >= 1998 && opcioinclude_dontvenyevig <= 2005)
     opcioinclude_dontvenyevig = 2006;
   opcionyomtatas_valtozo_bekezdes = 0;
   opciorendszer_szukitesujablakba = 0;
-  default_if_empty(opciocolor_cimmut, sizeof opciocolor_cimmut, kSchemeTavorin);
-  default_if_empty(opciocolor_szoveg, sizeof opciocolor_szoveg, kSchemeTavorin);
-  default_if_empty(opciocolor_ikonsor, sizeof opciocolor_ikonsor, kSchemeTavorin);
-  default_if_empty(opciocolor_nyomtatas, sizeof opciocolor_nyomtatas, kSchemeFeketeFeher);
-  default_if_empty(opciofont_cimmutato, sizeof opciofont_cimmutato, kDefaultFont);
-  default_if_empty(opciofont_szoveg, sizeof opciofont_szoveg, kDefaultFont);
-  default_if_empty(opciofont_nyomtatas, sizeof opciofont_nyomtatas, kDefaultFont);
+  // An empty scheme or font name is its default.
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.text && !o.text[0]) snprintf(o.text, o.size, "%s", o.tdef);
+  }
   program_type_overrides();
 
   for (int i = 0; i < FUNCREG_COLORS; i++)
@@ -797,7 +652,8 @@ int loadoptions() {
                         kColours[i].var);
   load_toolbarown();
   kedvenc_load();
-  for (const Opt& o : kTail) read_opt(o);
+  for (int i = 0; i < kOptionRowCount; i++)
+    if (in_file(kOptionRows[i], true)) read_opt(kOptionRows[i]);
 
   setcolorstru();
   setprintingstru();
@@ -817,7 +673,8 @@ int loadoptions() {
 
 int saveoptions() {
   if (opciofontpercent_cimmutato == 0) return 0;
-  for (const Opt& o : kMain) write_opt(o);
+  for (int i = 0; i < kOptionRowCount; i++)
+    if (in_file(kOptionRows[i], false)) write_opt(kOptionRows[i]);
   for (int i = 0; i < FUNCREG_COLORS; i++)
     WriteIniFileHexaLong("Egyedi", kColours[i].key, *kColours[i].var);
   char key[16];
@@ -850,6 +707,7 @@ int saveoptions() {
     ReadIniFile("Kedvencek", key, "", old, sizeof old);
     if (old[0]) WriteIniFile("Kedvencek", key, "");
   }
-  for (const Opt& o : kTail) write_opt(o);
+  for (int i = 0; i < kOptionRowCount; i++)
+    if (in_file(kOptionRows[i], true)) write_opt(kOptionRows[i]);
   return 0;
 }

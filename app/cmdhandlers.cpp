@@ -6,6 +6,7 @@
 // toolkit's forwarders, status line and abort box.
 #include "app/cmdhandlers.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 
 #include <cstdio>
 #include <cstring>
@@ -327,7 +328,8 @@ int fgv_idm_appl_fileopen(int dbase, char* name) {
 }
 
 int fgv_idm_idogep_naptar() {
-  if (FuncReg.progtype == 119) app_frame->command(IDM_CIMMUTATO_TOPICLOAD);
+  if (program_type_has(FuncReg.progtype, PT_TOPIC_CALENDAR))
+    app_frame->command(IDM_CIMMUTATO_TOPICLOAD);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 #include "app/cmdhandlers.h"
 #include "common/inifile.h"
 #include "common/marks.h"
@@ -530,7 +531,7 @@ long open_database(unsigned) {
 }
 
 long export_html_command(unsigned) {
-  if (FuncReg.progtype != 100) return 1;
+  if (!program_type_has(FuncReg.progtype, PT_FULL)) return 1;
   char name[8192] = "";
   char* tmp = (char*)gettmpdir();
   if (active_kind() == HK_JOGSZAB) {
@@ -883,7 +884,7 @@ const Route kHelpRoutes[] = {
          }),
     call(IDM_SUGO_TIPPEK,
          [](unsigned) {
-           bool eu = FuncReg.progtype == 106 ||
+           bool eu = program_type_has(FuncReg.progtype, PT_EU_TIPS) ||
                      (!FuncReg.dvd && active_slot() >= 0 && xl_dbase_no(active_slot()) == 49);
            app_run_dialog(eu ? "EUTIPDLG" : "TIPDLG", eu ? fgv_sugo_eutippek : fgv_sugo_tippek,
                           DLG_TIPS);

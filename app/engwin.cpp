@@ -6,6 +6,7 @@
 // command-line state, and the dispatcher.
 #include "app/engwin.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 
 #include <Xm/Xm.h>
 
@@ -346,7 +347,8 @@ int EngineCreateJogszabWindow(int slot, int handle, int owner, const char* tag, 
   translated(xl_list_get_dbase(slot), name, sizeof name);
   strip_markup(xl_list_get_title(slot), plain, sizeof plain);
   snprintf(caption, sizeof caption, "%s - %s", name, plain);
-  bool states = xl_text_isidogep(slot) == 1 && FuncReg.progtype != 119;
+  bool states =
+      xl_text_isidogep(slot) == 1 && !program_type_has(FuncReg.progtype, PT_NO_TIME_STATES);
   tag_MenuStr* menu = states ? menu_of_language(MenuJogszabIHun, MenuJogszabIEn, MenuJogszabIDe)
                              : menu_of_language(MenuJogszabHun, MenuJogszabEn, MenuJogszabDe);
   if (make_window(HK_JOGSZAB, handle, slot, caption, fgv_jogszab, menu, tag) < 0) return -1;
@@ -466,7 +468,7 @@ int EngineCloseJogszabWindow(int slot, int handle) {
 // ---- Databases ----
 
 int AddDbasesToMenu() {
-  if (FuncReg.progtype != 100) return 0;
+  if (!program_type_has(FuncReg.progtype, PT_FULL)) return 0;
   int added = 0;
   int count = xl_dbase_count();
   for (int k = 0; k < count; k++) {
@@ -538,7 +540,10 @@ int fgv_idm_dbase_open() {
     return 0;
   }
   if (xl_dbase_iscenter(dt) == 1) {
-    int mode = FuncReg.progtype == 107 ? 2 : dno == 40 ? 3 : dno == 32 ? 1 : 2;
+    int mode = program_type_has(FuncReg.progtype, PT_CENTRE_MODE2) ? 2
+               : dno == 40                                         ? 3
+               : dno == 32                                         ? 1
+                                                                   : 2;
     engwin_pass_begin();
     int slot = xl_center_open(dt, mode);
     engwin_pass_end();

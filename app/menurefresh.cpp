@@ -10,6 +10,7 @@
 #include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/apptext.h"
+#include "common/progtype.h"
 #include "common/cmdids.h"
 #include "app/engwin.h"
 #include "common/funcreg.h"
@@ -167,7 +168,7 @@ void by_list(int state, int slot) {
   if ((ti || lt) && !xl_dbase_istszo(slot)) grey(IDM_KERES_TARGYSZO);
   if (ti) {
     if (xl_find_issearchword(slot) <= 0) grey({IDM_KERES_KOVETKEZO, IDM_KERES_ELOZO});
-    if (FuncReg.progtype != 119) {
+    if (!program_type_has(FuncReg.progtype, PT_TOPIC_CALENDAR)) {
       bool calendar = xl_dbase_isnaptar(slot) == 1;
       set(IDM_IDOGEP_NAPTAR, calendar);
       set(IDM_IDOGEP_DATESELECT, calendar);
@@ -249,7 +250,7 @@ void by_list(int state, int slot) {
     en({IDM_KERES_UGRAS, IDM_KERES_OLDFULLTEXT, IDM_KERES_OLDFULLTEXT2, IDM_KERES_FULLTEXT,
         IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
   if ((d >= 50 && d <= 53) || (d >= 57 && d <= 59)) grey(IDM_KERES_TARGYSZO);
-  if (FuncReg.progtype != 119 && !kiadvany) grey(IDM_KOZLONYINFO);
+  if (!program_type_has(FuncReg.progtype, PT_TOPIC_CALENDAR) && !kiadvany) grey(IDM_KOZLONYINFO);
   if (isundo() == 0) grey(IDM_KERES_LINKBACK);
   if (d == 40) grey({IDM_KERES_HIVATKOZOTT, IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL});
   if (d == 32) grey({IDM_KERES_HIVATKOZOTT, IDM_KERES_KAPCSOLATOKFULL});
@@ -277,22 +278,9 @@ int menulst_frissit(int state, int slot) {
         IDM_FILE_BEMUTATO, IDM_PDF_HELLO, IDM_SZOTAR, IDM_NOACTION_1093, IDM_DEMO_TERMEK3,
         IDM_DEMO_TERMEK2, IDM_DEMO_TERMEK1, IDM_HELP_1091});
   en({IDM_HELP_UJDONSAG, IDM_DBASE_OPEN});
-  switch (FuncReg.progtype) {
-    case 102: grey({IDM_PDF_HIRLEVEL, IDM_ONLINE_PASSWORD, IDM_TAVORIN_TELEFONLE}); break;
-    case 103:
-    case 107: grey(IDM_SUGO_TIPPEK); break;
-    case 104:
-    case 105:
-      grey({IDM_SUGO_TIPPEK, IDM_OPCIO_DONTVENY, IDM_OPCIO_APEH, IDM_OPCIO_VERSENY, IDM_OPCIO_BH,
-            IDM_OPCIO_SZK, IDM_OPCIO_KOMM, IDM_SZOVEG_TARGYSZAVAK});
-      break;
-    case 106: grey({IDM_ONLINE_PASSWORD, IDM_TAVORIN_TELEFONLE}); break;
-    case 108:
-      grey({IDM_IDOGEP_SZOVEGVALTOZAS, IDM_SZOVEG_VALTOZAS, IDM_SZOVEG_VALTOZO,
-            IDM_KERES_KAPCSOLATOK, IDM_KERES_KAPCSOLATOKFULL, IDM_KERES_HIVATKOZOTT});
-      break;
-    case 116: grey(IDM_PDF_HIRLEVEL); break;
-    case 119: grey({IDM_TAVORIN_EXPORT2, IDM_TAVORIN_EXPORT}); break;
+  for (int command : program_type(FuncReg.progtype).greyed) {
+    if (command == 0) break;
+    grey(command);
   }
   return 0;
 }

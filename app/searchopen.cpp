@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "common/apptext.h"
+#include "common/progtype.h"
 #include "app/appservices.h"
 #include "app/cmdcontext.h"
 #include "app/cmdhandlers.h"
@@ -156,8 +157,7 @@ bool jump_name(int dbase, char* out) {
   const tag_retstru_dlg_keres_ugras& d = retstru_dlg_keres_ugras;
   char celex[sizeof d.celex + 1];
   field(celex, sizeof celex, d.celex, sizeof d.celex);
-  int t = FuncReg.progtype;
-  bool eu_editions = !(t == 107 || (t >= 110 && t <= 113) || t == 115);
+  bool eu_editions = !program_type_has(FuncReg.progtype, PT_NO_EU_IDENTIFIERS);
   if (celex[0] && eu_editions) {
     int row = -1;
     EngwinPass p;

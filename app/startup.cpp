@@ -6,6 +6,7 @@
 #include "app/appservices.h"
 #include "app/startup.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 #include "app/cmdhandlers.h"
 #include "app/online_services.h"
 #include "app/dialog_services.h"
@@ -385,7 +386,7 @@ long fgv_wm_appl_create() {
     // A registry cut short or garbled names no program type the engine
     // knows; that, not the databases, is the cause to show.
     struct stat rg;
-    bool registry_bad = FuncReg.progtype < 100 || FuncReg.progtype > 121 ||
+    bool registry_bad = !program_type_known(FuncReg.progtype) ||
                         stat(funcregfn, &rg) != 0 || rg.st_size != FUNCREG_SIZE;
     if (registry_bad)
       snprintf(text, sizeof text,
@@ -471,9 +472,9 @@ long fgv_wm_appl_started() {
       }
     }
     int type = FuncReg.progtype;
-    bool tips = type == 107 || type == 117 || type == 118 ? false
-                : type == 106                           ? opciorendszer_eutippek != 0
-                                                        : opciorendszer_tippek != 0;
+    bool tips = program_type_has(type, PT_NO_START_TIPS) ? false
+                : program_type_has(type, PT_EU_TIPS)     ? opciorendszer_eutippek != 0
+                                                         : opciorendszer_tippek != 0;
     if (tips) fgv_wintrel(WM_COMMAND, IDM_SUGO_TIPPEK, 0);
     if (opciorendszer_autoload) {
       retstru_dlg_dbase_open = opciorendszer_lastdatabase_dt;

@@ -5,6 +5,7 @@
 #include "app/appservices.h"
 #include "app/appoptions.h"
 #include "common/cmdids.h"
+#include "common/progtype.h"
 #include "app/winproc.h"
 #include "app/winproc_center.h"
 #include "app/winproc_icons.h"
@@ -160,7 +161,7 @@ void log_textarea(unsigned handle) {
 // opens that edition's home database (74) when no other window is left and
 // the program goes on.
 void reopen_home_database_when_last_closed() {
-  if (FuncReg.progtype != 118 || exitprg) return;
+  if (!program_type_has(FuncReg.progtype, PT_HOME_ON_LAST_CLOSE) || exitprg) return;
   if (app_frame->active() != -1) return;
   int dt = xl_dbase_no2dt(74);
   if (dt == -1) return;
@@ -424,7 +425,7 @@ void document_notices(int slot) {
 // A text with time states that opened in an older one offers the choice of
 // state at once.
 void offer_time_state(unsigned handle, int slot) {
-  if (FuncReg.progtype == 119 || !opciorendszer_ido) return;
+  if (program_type_has(FuncReg.progtype, PT_NO_TIME_STATES) || !opciorendszer_ido) return;
   // A window opened to show the state in force keeps that state.
   if (strcmp(engwin_tag((int)handle), "XL_HATALYOSIT") == 0) return;
   int count, current;

@@ -3,6 +3,7 @@
 // registry, the directories, the engine's path conversion and the toolkit's
 // status line, abort box and program launcher.
 #include "common/engresult.h"
+#include "common/progtype.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -104,7 +105,7 @@ const char* engresult_reference_text(int code, int progtype) {
            engresult_eu_site + " címen.";
       return eu.c_str();
     case -2:
-      if (progtype == 104 || progtype == 105 || progtype == 111) {
+      if (program_type_has(progtype, PT_MISSING_EU_EDITION)) {
         eu = std::string("Ebben a kiadásban az Ön által keresett norma nem szerepel. Kérjük, "
                          "nézze meg a Tavorin Kodrix Plusz terméken vagy a ") +
              engresult_eu_site + " címen!";
@@ -113,10 +114,10 @@ const char* engresult_reference_text(int code, int progtype) {
       return "A Tavorin Kodrix adatbázisai az ön által keresett normát nem tartalmazzák. "
              "Kérjük nézze meg a Tavorin Kodrix Plusz terméken!";
     case -1:
-      if (progtype == 100)
+      if (program_type_has(progtype, PT_FULL))
         return "A keresett anyag nem található vagy nem elérhető. Érdeklődjön "
                "Ügyfélszolgálatunknál!";
-      if (progtype == 102) return kNotInDbase;
+      if (program_type_has(progtype, PT_MISSING_NOT_IN_DBASE)) return kNotInDbase;
       return "A keresett anyag a Tavorin Kodrixon található!";
     default: return nullptr;
   }

@@ -1,53 +1,64 @@
-// The option variables with their values before the settings are read, and
-// the storage of the own toolbar and its palette (filled by the application
-// core).
+// The option variables with their values before the settings are read
+// (defined from the option table), the table's rows, the option dialogs'
+// result records, and the storage of the own toolbar and its palette
+// (filled by the application core).
 #include "common/options.h"
 
-int opcio_ablak_restore = 0;
-int opciofontpercent_cimmutato = 0;
-int opciofontpercent_szoveg = 0;
-int opciofontpercent_nyomtatas = 0;
-char opciocolor_cimmut[16] = "Tavorin";
-char opciocolor_szoveg[16] = "Tavorin";
-char opciocolor_nyomtatas[16] = "FeketeFeh\xE9r";
-char opciocolor_ikonsor[16] = "Tavorin";
-char opciofont_cimmutato[32] = "Times New Roman";
-char opciofont_szoveg[32] = "Times New Roman";
-char opciofont_nyomtatas[32] = "Times New Roman";
-int opciorendszer_unicode = 1;
-int opciorendszer_tippek = 1, opciorendszer_eutippek = 1;
-int opciorendszer_startmessage = 0, opciorendszer_startmessagetxt = 1;
-int opciorendszer_qorszovegmessage = 1, opciorendszer_qorstartmessage = 1;
-int opciorendszer_QUIBTBMessage = 1, opciorendszer_Morlamessage = 1;
-int opciorendszer_MorlamessageBox = 1, opciorendszer_FenroMessage = 1;
-int opciorendszer_szukitmessage = 1, opciorendszer_KelmoMessage = 1;
-int opciorendszer_VorlaboxMessage = 1;
-int opciorendszer_autoload = 0;
-int opciorendszer_lastdatabase_no = -1;
+namespace {
+// Before the options are loaded a variable holds its default, but for the
+// zoom percents (0: nothing was loaded), the last database (-1) and the
+// index-file download of the DVD edition (0).
+constexpr int before_load(OptionRead read, int def) {
+  return read == OPTREAD_ZOOM || read == OPTREAD_LATE_DVD ? 0
+         : read == OPTREAD_LASTDBASE                      ? -1
+                                                          : def;
+}
+}  // namespace
+
+#define XT_OPTION_DEFINE(var, section, key, def, read, ...) int var = before_load(read, def);
+#define XT_OPTION_DEFINE_TEXT(var, size, section, key, def) char var[size] = def;
+#define XT_OPTION_NOTHING(...)
+XT_OPTIONS(XT_OPTION_DEFINE, XT_OPTION_DEFINE_TEXT, XT_OPTION_NOTHING)
+#undef XT_OPTION_DEFINE
+#undef XT_OPTION_DEFINE_TEXT
 int opciorendszer_lastdatabase_dt = -1;
-int opciorendszer_szukit = 1, opciorendszer_alcim = 0, opciorendszer_icon = 1;
-int opciorendszer_ido = 1;
-int opciorendszer_keyboard = 1;
-int opcioszoveg_kep = 1, opcioszoveg_valtozott_bekezdes = 1, opcioszoveg_valtozo_bekezdes = 1;
-int opcioszoveg_targyszo = 1, opcioszoveg_zaszlo = 1, opcioszoveg_egyuttmozgas = 1;
-char opcionyomtatas_username[32] = "";
-int opcionyomtatas_checkoldalszam = 1, opcionyomtatas_tartalom = 0, opcionyomtatas_kethasab = 0;
-int opcionyomtatas_kep = 1, opcionyomtatas_labjegyzet = 1, opcionyomtatas_megjegyzes = 1;
-int opcionyomtatas_valtozott_bekezdes = 1, opcionyomtatas_valtozo_bekezdes = 0;
-int opcionyomtatas_keresett = 0, opcionyomtatas_hivatkozas = 1, opcionyomtatas_parosparatlan = 0;
-int opcionyomtatas_from = -1, opcionyomtatas_to = -1, opcionyomtatas_start = 1;
 int opcionyomtatas_oldalak = 0, opcionyomtatas_preview = 0;
-int opcionyomtatasoldal_leftmargo = 20, opcionyomtatasoldal_rightmargo = 20;
-int opcionyomtatasoldal_header = 20, opcionyomtatasoldal_footer = 30;
-int opcionyomtatasoldal_kotes = 0;
-int opcioinclude_radio = 0, opcioinclude_dontvenyradio = 2;
-int opcioinclude_dontvenyevtol = 1975, opcioinclude_dontvenyevig = 2006;
-int opcioinclude_versenyradio = 0, opcioinclude_apehradio = 1, opcioinclude_szkradio = 2;
-int opcioinclude_bhradio = 0, opcioinclude_ebhradio = 0, opcioinclude_kommradio = 0;
-int opcioinclude_indokolradio = 0;
-int opciorendszer_szukitesujablakba = 0, opcio_cimmutato_tooltip = 0;
-int opcioonline_loadctrlg = 0, opcioonline_loadf2 = 0;
-int opcio_ablak_pult = 1, opcio_jogszab_pult = 1;
+
+// Result records of the option dialogs.
+tagOpcioFontRet retstru_dlg_opcio_font;
+tagOpcioColorRet retstru_dlg_opcio_color;
+tagOpcioToolbarRet retstru_dlg_opcio_toolbar;
+tagOpcioRendszerRet retstru_dlg_opcio_rendszer;
+tagOpcioSzovegRet retstru_dlg_opcio_szoveg;
+tagOpcioNyomtatasRet retstru_dlg_opcio_nyomtatas;
+tagOpcioNyomtatasBeallitRet retstru_dlg_opcio_nyomtatas_beallit;
+tagOpcioNyomtatasOldalRet retstru_dlg_opcio_nyomtatas_oldal;
+tagOpcioDontvenyRet retstru_dlg_opcio_dontveny;
+tagOpcioUjIncludeRet retstru_dlg_opcio_ujinclude;
+int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh;
+int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
+int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
+
+#define XT_OPTION_ROW(var, section, key, def, read, place, result) \
+  {section, key, &var, nullptr, 0, def, nullptr, read, place, result},
+#define XT_OPTION_ROW_TEXT(var, size, section, key, def) \
+  {section, key, nullptr, var, size, 0, def, OPTREAD_PLAIN, OPT_NOWHERE, nullptr},
+#define XT_OPTION_ROW_ALSO(var, place, result) \
+  {nullptr, nullptr, &var, nullptr, 0, 0, nullptr, OPTREAD_PLAIN, place, result},
+const OptionRow kOptionRows[] = {XT_OPTIONS(XT_OPTION_ROW, XT_OPTION_ROW_TEXT, XT_OPTION_ROW_ALSO)};
+#undef XT_OPTION_ROW
+#undef XT_OPTION_ROW_TEXT
+#undef XT_OPTION_ROW_ALSO
+const int kOptionRowCount = (int)(sizeof kOptionRows / sizeof kOptionRows[0]);
+
+int* option_result(const OptionRow& row) {
+  static int own[sizeof kOptionRows / sizeof kOptionRows[0]];
+  return row.result ? row.result : &own[&row - kOptionRows];
+}
+
+bool option_shown(const OptionRow& row, bool dvd) {
+  return row.place.shown == OPTSHOWN_CD ? !dvd : row.place.shown == OPTSHOWN_DVD ? dvd : true;
+}
 
 long color_egyedi_cimmut_textbk, color_egyedi_cimmut_text;
 long color_egyedi_cimmut_cursorbk, color_egyedi_cimmut_cursor;

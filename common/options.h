@@ -6,53 +6,273 @@
 #ifndef XT_COMMON_OPTIONS_H
 #define XT_COMMON_OPTIONS_H
 
+#include "common/ctlids.h"
 #include "toolkit/resfile.h"
 
-// ---- Option variables (values before loadoptions in brackets where they
-// differ from the settings' defaults) ----
-extern int opcio_ablak_restore;            // reopen the last run's windows
-extern int opciofontpercent_cimmutato;     // zoom %; 0 until the options are loaded
-extern int opciofontpercent_szoveg;        // (0)
-extern int opciofontpercent_nyomtatas;     // (0)
-extern char opciocolor_cimmut[16];         // colour scheme names
-extern char opciocolor_szoveg[16];
-extern char opciocolor_nyomtatas[16];
-extern char opciocolor_ikonsor[16];        // toolbar button set
-extern char opciofont_cimmutato[32];
-extern char opciofont_szoveg[32];
-extern char opciofont_nyomtatas[32];
-extern int opciorendszer_unicode;
-extern int opciorendszer_tippek, opciorendszer_eutippek;
-extern int opciorendszer_startmessage, opciorendszer_startmessagetxt;
-extern int opciorendszer_qorszovegmessage, opciorendszer_qorstartmessage;
-extern int opciorendszer_QUIBTBMessage, opciorendszer_Morlamessage, opciorendszer_MorlamessageBox;
-extern int opciorendszer_FenroMessage, opciorendszer_szukitmessage, opciorendszer_KelmoMessage;
-extern int opciorendszer_VorlaboxMessage;
-extern int opciorendszer_autoload;
-extern int opciorendszer_lastdatabase_no;  // (-1)
-extern int opciorendszer_lastdatabase_dt;  // catalogue index of it, -1
-extern int opciorendszer_szukit, opciorendszer_alcim, opciorendszer_icon, opciorendszer_ido;
-extern int opciorendszer_language;         // 0 Hungarian, 1 English, 2 German
-extern int opciorendszer_keyboard;         // 0: the CP852 keyboard
-extern int opcioszoveg_kep, opcioszoveg_valtozott_bekezdes, opcioszoveg_valtozo_bekezdes;
-extern int opcioszoveg_targyszo, opcioszoveg_zaszlo, opcioszoveg_egyuttmozgas;
-extern char opcionyomtatas_username[32];
-extern int opcionyomtatas_checkoldalszam, opcionyomtatas_tartalom, opcionyomtatas_kethasab;
-extern int opcionyomtatas_kep, opcionyomtatas_labjegyzet, opcionyomtatas_megjegyzes;
-extern int opcionyomtatas_valtozott_bekezdes, opcionyomtatas_valtozo_bekezdes;
-extern int opcionyomtatas_keresett, opcionyomtatas_hivatkozas, opcionyomtatas_parosparatlan;
-extern int opcionyomtatas_from, opcionyomtatas_to, opcionyomtatas_start;
-extern int opcionyomtatas_oldalak, opcionyomtatas_preview;  // not kept in the file
-extern int opcionyomtatasoldal_leftmargo, opcionyomtatasoldal_rightmargo;
-extern int opcionyomtatasoldal_header, opcionyomtatasoldal_footer, opcionyomtatasoldal_kotes;
-extern int opcioinclude_radio, opcioinclude_dontvenyradio;
-extern int opcioinclude_dontvenyevtol, opcioinclude_dontvenyevig;
-extern int opcioinclude_versenyradio, opcioinclude_apehradio, opcioinclude_szkradio;
-extern int opcioinclude_bhradio, opcioinclude_ebhradio, opcioinclude_kommradio;
-extern int opcioinclude_indokolradio;
-extern int opciorendszer_szukitesujablakba, opcio_cimmutato_tooltip;
-extern int opcioonline_loadctrlg, opcioonline_loadf2;
-extern int opcio_ablak_pult, opcio_jogszab_pult;
+// ---- The option table ----
+// Every option kept in the settings file is one row of XT_OPTIONS, in the
+// file's order (a new file gets its sections so): the variable (its name is
+// the option's name throughout the program), section, key, default, how it
+// is read, where its control is in the option dialogs, and the field of the
+// dialog's result record the control is stored in on OK. The variables are
+// defined from the rows (common/options.cpp), and the settings reader and
+// writer (app/appoptions.cpp), the option dialogs' check boxes and number
+// fields (dialogs/optdlg.cpp) and the option commands that take them all
+// walk the same rows. A new option is one row here and, when the user sets
+// it in a dialog, its control in that dialog's template (with the control's
+// name in common/ctlids.h).
+//
+//   OPT(variable, section, key, default, reading, place, record field)
+//   OPT_TEXT(variable, size, section, key, default): a text of `size` bytes
+//   OPT_ALSO(variable, place, record field): a second control of an option
+//     of an earlier row (not a key of its own)
+
+// How a key is read (and written).
+enum OptionRead {
+  OPTREAD_PLAIN,        // the key with its default
+  OPTREAD_ZOOM,         // plain; 0 until the options are loaded (the sign saveoptions heeds)
+  OPTREAD_STARTMSG,     // key + the registry's two key texts, the registry's default;
+                        // 0 without the registry's start flags
+  OPTREAD_STARTMSGTXT,  // key + the registry's two key texts
+  OPTREAD_KEYBOARD,     // default 0 when the keyboard is CP852
+  OPTREAD_LASTDBASE,    // -1 until loaded; its catalogue index goes to
+                        // opciorendszer_lastdatabase_dt
+  OPTREAD_LATE,         // read after the toolbar and the favourites, written after them
+  OPTREAD_LATE_DVD,     // late, and read only on the DVD edition (else 0, and 0 until loaded)
+};
+
+// The option dialogs' pages whose controls the rows name.
+enum OptionPage {
+  OPTPAGE_NONE,              // no control, or one the dialog handles itself
+  OPTPAGE_RENDSZER,          // RENDSZEROPTIONSDLG
+  OPTPAGE_SZOVEG,            // SZOVEGOPTIONSDLG
+  OPTPAGE_NYOMTATAS_BEALLIT, // PRINTINGOPTIONSDLG
+  OPTPAGE_NYOMTATAS_OLDAL,   // LAPBEALLITDLG
+};
+enum OptionControl {
+  OPTCTL_BOX,    // check box, set when the option is 1
+  OPTCTL_FIELD,  // number field: "%d", at most 15 characters, 0 when no number
+};
+enum OptionShown {
+  OPTSHOWN_ALWAYS,
+  OPTSHOWN_GREYED,  // shown but disabled
+  OPTSHOWN_CD,      // only when the registry's DVD flag is clear
+  OPTSHOWN_DVD,     // only when it is set
+};
+// Stored for a control not shown: the option's own value.
+enum { OPT_KEEP = -32768 };
+
+struct OptionPlace {
+  int page;     // OptionPage
+  int control;  // control id (common/ctlids.h)
+  int kind;     // OptionControl
+  int shown;    // OptionShown
+  int hidden;   // stored on OK when not shown: a value or OPT_KEEP
+};
+#define OPT_NOWHERE {OPTPAGE_NONE, 0, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0}
+#define OPT_BOX(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0}
+#define OPT_BOX_GREYED(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_GREYED, 0}
+#define OPT_BOX_ONLY(shown, page, control, hidden) {page, control, OPTCTL_BOX, shown, hidden}
+#define OPT_FIELD(page, control) {page, control, OPTCTL_FIELD, OPTSHOWN_ALWAYS, 0}
+// A control whose value has no field in its dialog's result record: the
+// table keeps it (option_result).
+#define OPT_OWN nullptr
+
+#define XT_OPTIONS(OPT, OPT_TEXT, OPT_ALSO)                                                  \
+  /* Reopen the last run's windows at start. */                                             \
+  OPT(opcio_ablak_restore, "Ablakok", "Visszaallitas", 0, OPTREAD_PLAIN,                     \
+      OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_RESTORE, OPT_KEEP),          \
+      &retstru_dlg_opcio_rendszer.restore)                                                   \
+  /* Zoom percents of the title-index, text and printing fonts. */                          \
+  OPT(opciofontpercent_cimmutato, "Nagyitas", "Cimmutato", 120, OPTREAD_ZOOM, OPT_NOWHERE,  \
+      OPT_OWN)                                                                               \
+  OPT(opciofontpercent_szoveg, "Nagyitas", "Szoveg", 110, OPTREAD_ZOOM, OPT_NOWHERE, OPT_OWN) \
+  OPT(opciofontpercent_nyomtatas, "Nagyitas", "Nyomtato", 80, OPTREAD_ZOOM, OPT_NOWHERE,    \
+      OPT_OWN)                                                                               \
+  /* Colour schemes, and the toolbar's button set (Ikonsor); names stored in ISO-8859-2. */  \
+  OPT_TEXT(opciocolor_cimmut, 16, "Szin", "Cimmutato", "Tavorin")                            \
+  OPT_TEXT(opciocolor_szoveg, 16, "Szin", "Szoveg", "Tavorin")                               \
+  OPT_TEXT(opciocolor_nyomtatas, 16, "Szin", "Nyomtato", "FeketeFeh\xE9r")                   \
+  OPT_TEXT(opciocolor_ikonsor, 16, "Szin", "Ikonsor", "Tavorin")                             \
+  OPT_TEXT(opciofont_cimmutato, 32, "Font", "Cimmutato", "Times New Roman")                  \
+  OPT_TEXT(opciofont_szoveg, 32, "Font", "Szoveg", "Times New Roman")                        \
+  OPT_TEXT(opciofont_nyomtatas, 32, "Font", "Nyomtatas", "Times New Roman")                  \
+  OPT(opciorendszer_unicode, "Rendszer", "Unicode", 1, OPTREAD_PLAIN,                        \
+      OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_UNICODE), &retstru_dlg_opcio_rendszer.unicode)  \
+  OPT(opciorendszer_tippek, "Rendszer", "Tipp", 1, OPTREAD_PLAIN,                            \
+      OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_TIPPEK), &retstru_dlg_opcio_rendszer.tippek)    \
+  OPT(opciorendszer_eutippek, "Rendszer", "EUTipp", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)  \
+  OPT(opciorendszer_startmessage, "Rendszer", "StartMessage", 0, OPTREAD_STARTMSG,           \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_startmessagetxt, "Rendszer", "StartMessageTxt", 1, OPTREAD_STARTMSGTXT,  \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_qorszovegmessage, "Rendszer", "QORMessage200110", 1, OPTREAD_PLAIN,      \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_qorstartmessage, "Rendszer", "QORStartMessage200310", 1, OPTREAD_PLAIN,  \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_QUIBTBMessage, "Rendszer", "QUIBTB200204msg", 1, OPTREAD_PLAIN,          \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_Morlamessage, "Rendszer", "MORLA200311msg", 1, OPTREAD_PLAIN,            \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_MorlamessageBox, "Rendszer", "MORLA200311msgbox", 1, OPTREAD_PLAIN,      \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_FenroMessage, "Rendszer", "FenroCD200401msg", 1, OPTREAD_PLAIN,          \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_szukitmessage, "Rendszer", "SzukitMessage", 1, OPTREAD_PLAIN,            \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_KelmoMessage, "Rendszer", "KELMO200009msg", 1, OPTREAD_PLAIN,            \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_VorlaboxMessage, "Rendszer", "DT200307msg", 1, OPTREAD_PLAIN,            \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_autoload, "Rendszer", "AutoLoad", 0, OPTREAD_PLAIN,                      \
+      OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_AUTOLOAD),                                      \
+      &retstru_dlg_opcio_rendszer.autoload)                                                  \
+  OPT(opciorendszer_lastdatabase_no, "Rendszer", "LastDbase", 1, OPTREAD_LASTDBASE,          \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opciorendszer_szukit, "Rendszer", "Szukit", 1, OPTREAD_PLAIN,                          \
+      OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_SZUKIT), &retstru_dlg_opcio_rendszer.szukit)    \
+  OPT(opciorendszer_alcim, "Rendszer", "Alcim", 0, OPTREAD_PLAIN,                            \
+      OPT_BOX_ONLY(OPTSHOWN_CD, OPTPAGE_RENDSZER, IDC_RENDSZER_ALCIM, 0),                    \
+      &retstru_dlg_opcio_rendszer.alcim)                                                     \
+  OPT(opciorendszer_icon, "Rendszer", "Toolbar", 1, OPTREAD_PLAIN,                           \
+      OPT_BOX_ONLY(OPTSHOWN_CD, OPTPAGE_RENDSZER, IDC_RENDSZER_ICON, 1),                     \
+      &retstru_dlg_opcio_rendszer.icon)                                                      \
+  OPT(opciorendszer_ido, "Rendszer", "Ido", 1, OPTREAD_PLAIN,                                \
+      OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_IDO), &retstru_dlg_opcio_rendszer.ido)          \
+  /* 0 Hungarian, 1 English, 2 German. */                                                   \
+  OPT(opciorendszer_language, "Rendszer", "Nyelv", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)   \
+  /* 0: the CP852 keyboard. */                                                              \
+  OPT(opciorendszer_keyboard, "Rendszer", "Billentyuzet", 1, OPTREAD_KEYBOARD, OPT_NOWHERE,  \
+      OPT_OWN)                                                                               \
+  OPT(opcioszoveg_kep, "Szoveg", "Kep", 1, OPTREAD_PLAIN,                                    \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_KEP), &retstru_dlg_opcio_szoveg.kep)                \
+  OPT(opcioszoveg_valtozott_bekezdes, "Szoveg", "Valtozas", 1, OPTREAD_PLAIN,                \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_VALTOZOTT), &retstru_dlg_opcio_szoveg.valtozott)    \
+  OPT(opcioszoveg_valtozo_bekezdes, "Szoveg", "Valtozo", 1, OPTREAD_PLAIN,                   \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_VALTOZO), &retstru_dlg_opcio_szoveg.valtozo)        \
+  OPT(opcioszoveg_targyszo, "Szoveg", "Targyszo", 1, OPTREAD_PLAIN,                          \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_TARGYSZO), &retstru_dlg_opcio_szoveg.targyszo)      \
+  OPT(opcioszoveg_zaszlo, "Szoveg", "Zaszlo", 1, OPTREAD_PLAIN,                              \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_ZASZLO), &retstru_dlg_opcio_szoveg.zaszlo)          \
+  OPT(opcioszoveg_egyuttmozgas, "Szoveg", "Egyuttmozgas", 1, OPTREAD_PLAIN,                  \
+      OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_EGYUTTMOZGAS),                                      \
+      &retstru_dlg_opcio_szoveg.egyuttmozgas)                                                \
+  OPT_TEXT(opcionyomtatas_username, 32, "Nyomtatas", "Felhasznalo", "")                      \
+  OPT(opcionyomtatas_checkoldalszam, "Nyomtatas", "Teszt", 1, OPTREAD_PLAIN,                 \
+      OPT_BOX_GREYED(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_CHECKOLDALSZAM),               \
+      &retstru_dlg_opcio_nyomtatas_beallit.checkoldalszam)                                   \
+  OPT(opcionyomtatas_tartalom, "Nyomtatas", "Tartalom", 0, OPTREAD_PLAIN,                    \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_TARTALOM),                            \
+      &retstru_dlg_opcio_nyomtatas_beallit.tartalom)                                         \
+  OPT(opcionyomtatas_kethasab, "Nyomtatas", "Kethasab", 0, OPTREAD_PLAIN,                    \
+      OPT_BOX_GREYED(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_KETHASAB),                     \
+      &retstru_dlg_opcio_nyomtatas_beallit.kethasab)                                         \
+  OPT(opcionyomtatas_kep, "Nyomtatas", "Kep", 1, OPTREAD_PLAIN,                              \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_KEP),                                 \
+      &retstru_dlg_opcio_nyomtatas_beallit.kep)                                              \
+  OPT(opcionyomtatas_labjegyzet, "Nyomtatas", "Labjegyzet", 1, OPTREAD_PLAIN,                \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_LABJEGYZET),                          \
+      &retstru_dlg_opcio_nyomtatas_beallit.labjegyzet)                                       \
+  OPT(opcionyomtatas_megjegyzes, "Nyomtatas", "Megjegyzes", 1, OPTREAD_PLAIN,                \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_MEGJEGYZES),                          \
+      &retstru_dlg_opcio_nyomtatas_beallit.megjegyzes)                                       \
+  OPT(opcionyomtatas_valtozott_bekezdes, "Nyomtatas", "Valtpara", 1, OPTREAD_PLAIN,          \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_VALTOZOTT),                           \
+      &retstru_dlg_opcio_nyomtatas_beallit.valtozott)                                        \
+  OPT(opcionyomtatas_valtozo_bekezdes, "Nyomtatas", "Valtozopara", 0, OPTREAD_PLAIN,         \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_VALTOZO),                             \
+      &retstru_dlg_opcio_nyomtatas_beallit.valtozo)                                          \
+  OPT(opcionyomtatas_keresett, "Nyomtatas", "Keresett", 0, OPTREAD_PLAIN,                    \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_KERESETT),                            \
+      &retstru_dlg_opcio_nyomtatas_beallit.keresett)                                         \
+  OPT(opcionyomtatas_hivatkozas, "Nyomtatas", "Kerhiv", 1, OPTREAD_PLAIN,                    \
+      OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_HIVATKOZAS),                          \
+      &retstru_dlg_opcio_nyomtatas_beallit.hivatkozas)                                       \
+  /* Page parity, page range and first page number of the print dialog. */                 \
+  OPT(opcionyomtatas_parosparatlan, "Nyomtatas", "ParosParatlan", 0, OPTREAD_PLAIN,          \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opcionyomtatas_from, "Nyomtatas", "Tol", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)      \
+  OPT(opcionyomtatas_to, "Nyomtatas", "Ig", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)         \
+  OPT(opcionyomtatas_start, "Nyomtatas", "Start", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)    \
+  /* Margins and binding in millimetres. */                                                 \
+  OPT(opcionyomtatasoldal_leftmargo, "Oldal", "Balmargo", 20, OPTREAD_PLAIN,                 \
+      OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_LEFT),                                    \
+      &retstru_dlg_opcio_nyomtatas_oldal.left)                                               \
+  OPT(opcionyomtatasoldal_rightmargo, "Oldal", "Jobbmargo", 20, OPTREAD_PLAIN,               \
+      OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_RIGHT),                                   \
+      &retstru_dlg_opcio_nyomtatas_oldal.right)                                              \
+  OPT(opcionyomtatasoldal_header, "Oldal", "Fejlec", 20, OPTREAD_PLAIN,                      \
+      OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_HEADER),                                  \
+      &retstru_dlg_opcio_nyomtatas_oldal.header)                                             \
+  OPT(opcionyomtatasoldal_footer, "Oldal", "Lablec", 30, OPTREAD_PLAIN,                      \
+      OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_FOOTER),                                  \
+      &retstru_dlg_opcio_nyomtatas_oldal.footer)                                             \
+  OPT(opcionyomtatasoldal_kotes, "Oldal", "Kotes", 0, OPTREAD_PLAIN,                         \
+      OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_KOTES),                                   \
+      &retstru_dlg_opcio_nyomtatas_oldal.kotes)                                              \
+  OPT(opcioinclude_radio, "Include", "IncludeAll", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)   \
+  OPT(opcioinclude_dontvenyradio, "Include", "Dontveny", 2, OPTREAD_PLAIN, OPT_NOWHERE,      \
+      OPT_OWN)                                                                               \
+  OPT(opcioinclude_dontvenyevtol, "Include", "Dontveny_Tol", 1975, OPTREAD_PLAIN,            \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opcioinclude_dontvenyevig, "Include", "Dontveny_Ig", 2006, OPTREAD_PLAIN, OPT_NOWHERE, \
+      OPT_OWN)                                                                               \
+  OPT(opcioinclude_versenyradio, "Include", "Verseny", 0, OPTREAD_PLAIN, OPT_NOWHERE,        \
+      OPT_OWN)                                                                               \
+  OPT(opcioinclude_apehradio, "Include", "Apeh", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)     \
+  OPT(opcioinclude_szkradio, "Include", "Szk", 2, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)       \
+  OPT(opcioinclude_bhradio, "Include", "Bh", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)         \
+  OPT(opcioinclude_ebhradio, "Include", "EBh", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)       \
+  OPT(opcioinclude_kommradio, "Include", "Komm", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)     \
+  OPT(opcioinclude_indokolradio, "Include", "Indokol", 0, OPTREAD_PLAIN, OPT_NOWHERE,        \
+      OPT_OWN)                                                                               \
+  OPT(opciorendszer_szukitesujablakba, "Cimmutato", "szukitesujablakba", 0, OPTREAD_PLAIN,   \
+      OPT_NOWHERE, OPT_OWN)                                                                  \
+  OPT(opcioonline_loadctrlg, "Tvalkotas", "LoadCtrlG", 0, OPTREAD_LATE, OPT_NOWHERE,         \
+      OPT_OWN)                                                                               \
+  OPT(opcioonline_loadf2, "Tvalkotas", "LoadF2", 1, OPTREAD_LATE_DVD,                        \
+      OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_LOADF2, 0),                  \
+      &retstru_dlg_opcio_rendszer.loadf2)                                                    \
+  OPT(opcio_ablak_pult, "Ablak", "Pult", 1, OPTREAD_LATE, OPT_NOWHERE, OPT_OWN)              \
+  OPT(opcio_jogszab_pult, "Ablak", "JogszabPult", 1, OPTREAD_LATE, OPT_NOWHERE, OPT_OWN)     \
+  OPT(opcio_cimmutato_tooltip, "Cimmutato", "Tooltip", 0, OPTREAD_LATE,                      \
+      OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_TOOLTIP, OPT_KEEP),          \
+      &retstru_dlg_opcio_rendszer.tooltip)                                                   \
+  OPT_ALSO(opciorendszer_unicode, OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_UNICODE), \
+           &retstru_dlg_opcio_nyomtatas_beallit.unicode)
+
+// ---- Option variables ----
+#define XT_OPTION_DECLARE(var, ...) extern int var;
+#define XT_OPTION_DECLARE_TEXT(var, size, ...) extern char var[size];
+#define XT_OPTION_NOTHING(...)
+XT_OPTIONS(XT_OPTION_DECLARE, XT_OPTION_DECLARE_TEXT, XT_OPTION_NOTHING)
+#undef XT_OPTION_DECLARE
+#undef XT_OPTION_DECLARE_TEXT
+#undef XT_OPTION_NOTHING
+// Not kept in the file.
+extern int opciorendszer_lastdatabase_dt;  // catalogue index of the last database, -1
+extern int opcionyomtatas_oldalak, opcionyomtatas_preview;
+
+// One row of the table as the program walks it.
+struct OptionRow {
+  const char* section;  // null: a second control of an option of an earlier row
+  const char* key;
+  int* number;          // a number option, or
+  char* text;           // a text option of `size` bytes
+  int size;
+  int def;
+  const char* tdef;
+  OptionRead read;
+  OptionPlace place;
+  int* result;          // the record field of its control; null: option_result's own
+};
+extern const OptionRow kOptionRows[];
+extern const int kOptionRowCount;
+// Where a row's control is stored on OK and taken from by its option
+// command: the record field, or a place the table keeps for a row without one.
+int* option_result(const OptionRow& row);
+// Whether a row's control is shown on this edition (dvd: the registry's flag).
+bool option_shown(const OptionRow& row, bool dvd);
 
 // The custom colours ("Egyedi"), 0x00BBGGRR.
 extern long color_egyedi_cimmut_textbk, color_egyedi_cimmut_text;

@@ -4,7 +4,8 @@
 
 #include <string.h>
 
-int opciorendszer_language = 0;
+// opciorendszer_language is an option: defined with the others from the
+// option table (common/options.cpp).
 
 char* szotar_fgv(char* text) {
   if (!text || opciorendszer_language == 0) return text;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/appdirs.h"
+#include "common/ctlids.h"
 #include "common/dlgservices.h"
 #include "common/options.h"
 #include "common/apptext.h"
@@ -24,26 +25,11 @@
 #include "toolkit/options.h"
 #include "toolkit/stubs.h"
 
-// Result records of the option dialogs.
-tagOpcioFontRet retstru_dlg_opcio_font;
-tagOpcioColorRet retstru_dlg_opcio_color;
-tagOpcioToolbarRet retstru_dlg_opcio_toolbar;
-tagOpcioRendszerRet retstru_dlg_opcio_rendszer;
-tagOpcioSzovegRet retstru_dlg_opcio_szoveg;
-tagOpcioNyomtatasRet retstru_dlg_opcio_nyomtatas;
-tagOpcioNyomtatasBeallitRet retstru_dlg_opcio_nyomtatas_beallit;
-tagOpcioNyomtatasOldalRet retstru_dlg_opcio_nyomtatas_oldal;
-tagOpcioDontvenyRet retstru_dlg_opcio_dontveny;
-tagOpcioUjIncludeRet retstru_dlg_opcio_ujinclude;
-int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh;
-int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
-int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
-
 char tmp_opciocolor_ikonsor[16];
 
 namespace {
 
-enum { OK = 1, CANCEL = 2 };
+enum { OK = IDC_OK, CANCEL = IDC_CANCEL };
 
 unsigned hiword(unsigned long l) { return (unsigned)((l >> 16) & 0xFFFF); }
 
@@ -88,9 +74,6 @@ void enable(int dlg, const int* ids, int n, int on) {
 
 int dvd() { return FuncReg.dvd != 0; }
 
-// The title-index tool-tip box of the DVD edition: the keyboard combo of the
-// other edition holds 233, and one template cannot number two controls alike.
-const int kTooltipBox = 2330;
 
 
 // ---------------------------------------------------------------- fonts
@@ -178,35 +161,39 @@ const CustomColor kCustom[20] = {
 };
 
 const int kColorDlg = DLG_OPT_COLOR, kColorSet = DLG_OPT_COLOR_SET;
+// The colour sample: added to the custom colours by the code, not the
+// template.
+const int kColorSample = 910;
 // Set while the program itself fills the fields, so the fields' change
 // notifications do not store half-filled colours.
 int colorset_filling = 0;
 
 void colorset_sample(int row) {
   int fg = row & ~1;
-  CLB_SetColor(kColorSet, 910, *kCustom[fg + 1].option, *kCustom[fg].option);
+  CLB_SetColor(kColorSet, kColorSample, *kCustom[fg + 1].option, *kCustom[fg].option);
 }
 
 void colorset_store() {
-  int row = LB_GetSelIndex(kColorSet, 200);
+  int row = LB_GetSelIndex(kColorSet, IDC_COLORSET_LIST);
   if (row < 0 || row >= 20) return;
-  int r = field_int(kColorSet, 293, 15, 0), g = field_int(kColorSet, 294, 15, 0),
-      b = field_int(kColorSet, 295, 15, 0);
+  int r = field_int(kColorSet, IDC_COLORSET_RED, 15, 0),
+      g = field_int(kColorSet, IDC_COLORSET_GREEN, 15, 0),
+      b = field_int(kColorSet, IDC_COLORSET_BLUE, 15, 0);
   *kCustom[row].option = SetRGB(r, g, b);
   colorset_sample(row);
 }
 
 void colorset_show(int r, int g, int b) {
   colorset_filling = 1;
-  field_set_int(kColorSet, 293, r);
-  field_set_int(kColorSet, 294, g);
-  field_set_int(kColorSet, 295, b);
+  field_set_int(kColorSet, IDC_COLORSET_RED, r);
+  field_set_int(kColorSet, IDC_COLORSET_GREEN, g);
+  field_set_int(kColorSet, IDC_COLORSET_BLUE, b);
   colorset_filling = 0;
   colorset_store();
 }
 
 void colorset_show_row() {
-  int row = LB_GetSelIndex(kColorSet, 200);
+  int row = LB_GetSelIndex(kColorSet, IDC_COLORSET_LIST);
   if (row < 0 || row >= 20) return;
   int r = 0, g = 0, b = 0;
   GetRGB(&r, &g, &b, *kCustom[row].option);
@@ -239,33 +226,35 @@ int palette_count() {
 }
 
 void toolbarset_fill_own() {
-  LB_Clear(kToolbarSet, 202);
+  LB_Clear(kToolbarSet, IDC_TOOLBARSET_OWN);
   for (int i = 0; i < CountToolBarOwn && ToolBarOwn[i].kind != -1; i++)
-    LB_AddItem(kToolbarSet, 202,
+    LB_AddItem(kToolbarSet, IDC_TOOLBARSET_OWN,
                ToolBarOwn[i].kind == -2 ? kSeparatorText
                                         : (ToolBarOwn[i].text ? ToolBarOwn[i].text : ""));
 }
 
 void toolbarset_palette_picture() {
-  int row = LB_GetSelIndex(kToolbarSet, 201);
-  toolbarset_picture(500, row > 0 && row <= palette_count() ? &ToolBarPaletta[row - 1] : nullptr);
+  int row = LB_GetSelIndex(kToolbarSet, IDC_TOOLBARSET_PALETTE);
+  toolbarset_picture(IDC_TOOLBARSET_PALETTE_PICTURE,
+                     row > 0 && row <= palette_count() ? &ToolBarPaletta[row - 1] : nullptr);
 }
 void toolbarset_own_picture() {
-  int row = LB_GetSelIndex(kToolbarSet, 202);
+  int row = LB_GetSelIndex(kToolbarSet, IDC_TOOLBARSET_OWN);
   int buttons = CountToolBarOwn > 0 ? CountToolBarOwn - 1 : 0;
-  toolbarset_picture(501, row >= 0 && row < buttons ? &ToolBarOwn[row] : nullptr);
+  toolbarset_picture(IDC_TOOLBARSET_OWN_PICTURE,
+                     row >= 0 && row < buttons ? &ToolBarOwn[row] : nullptr);
 }
 
 void toolbarset_select_own(int row) {
   toolbarset_fill_own();
-  LB_SetSelIndex(kToolbarSet, 202, row);
+  LB_SetSelIndex(kToolbarSet, IDC_TOOLBARSET_OWN, row);
   toolbarset_own_picture();
   dialog_app_services->apply_toolbar();
 }
 
 void toolbarset_insert() {
-  int p = LB_GetSelIndex(kToolbarSet, 201);
-  int c = LB_GetSelIndex(kToolbarSet, 202);
+  int p = LB_GetSelIndex(kToolbarSet, IDC_TOOLBARSET_PALETTE);
+  int c = LB_GetSelIndex(kToolbarSet, IDC_TOOLBARSET_OWN);
   if (p < 0 || p > palette_count()) return;
   if (CountToolBarOwn < 1) {  // no end row yet
     ToolBarOwn[0] = tag_ToolBarStr{kNoPicture, kNoPicture, 2, -1};
@@ -284,7 +273,7 @@ void toolbarset_insert() {
 }
 
 void toolbarset_remove() {
-  int c = LB_GetSelIndex(kToolbarSet, 202);
+  int c = LB_GetSelIndex(kToolbarSet, IDC_TOOLBARSET_OWN);
   int buttons = CountToolBarOwn - 1;
   if (c < 0 || buttons < 1 || c >= buttons) return;
   for (int i = c; i < CountToolBarOwn - 1; i++) ToolBarOwn[i] = ToolBarOwn[i + 1];
@@ -295,12 +284,90 @@ void toolbarset_remove() {
 
 // ---------------------------------------------------------------- switches
 
-struct Box {
-  int id;
-  int* option;
-};
-void boxes_show(int dlg, const Box* b, int n) {
-  for (int i = 0; i < n; i++) CB_SetCheck(dlg, b[i].id, *b[i].option == 1);
+// The controls of the option table's rows on one page: shown from the
+// options at start, stored in the rows' record fields on OK.
+void page_show(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page != page) continue;
+    int id = o.place.control;
+    if (!option_shown(o, dvd())) {
+      CT_Show(dlg, id, 0);
+      continue;
+    }
+    if (o.place.kind == OPTCTL_FIELD) {
+      ET_LimitText(dlg, id, 15);
+      field_set_int(dlg, id, *o.number);
+    } else {
+      CB_SetCheck(dlg, id, *o.number == 1);
+    }
+    if (o.place.shown == OPTSHOWN_GREYED) CT_Enable(dlg, id, 0);
+  }
+}
+
+void page_store(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page != page) continue;
+    int* out = option_result(o);
+    int id = o.place.control;
+    if (!option_shown(o, dvd()))
+      *out = o.place.hidden == OPT_KEEP ? *o.number : o.place.hidden;
+    else if (o.place.kind == OPTCTL_FIELD)
+      *out = field_int(dlg, id, 15, 0);
+    else
+      *out = CB_GetCheck(dlg, id);
+  }
+}
+
+// A dialog of one page: OK stores the page (and `own`, the dialog's own
+// controls, with ok set) and ends with 1; Cancel ends with 0.
+long page_dialog(int dlg, int page, unsigned msg, unsigned w, void (*own)(int, bool) = nullptr) {
+  if (msg == WM_INITDIALOG) {
+    page_show(dlg, page);
+    if (own) own(dlg, false);
+    return 1;
+  }
+  if (msg != WM_COMMAND) return 0;
+  if (w == OK) {
+    page_store(dlg, page);
+    if (own) own(dlg, true);
+    DestroyDialog(dlg, 1);
+    return 1;
+  }
+  if (w == CANCEL) {
+    DestroyDialog(dlg, 0);
+    return 1;
+  }
+  if (w == IDC_HELP) ShowHelp(dlg);
+  return 0;
+}
+
+// The system dialog's own controls: the language and keyboard combos, and
+// a box shown on no edition.
+void rendszer_own(int d, bool ok) {
+  tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
+  if (ok) {
+    int lang = CBB_GetSelIndex(d, IDC_RENDSZER_LANGUAGE);
+    r.language = lang < 0 ? 0 : lang;
+    int kb = dvd() ? 0 : CBB_GetSelIndex(d, IDC_RENDSZER_KEYBOARD);
+    r.keyboard = kb < 0 ? 0 : kb;
+    return;
+  }
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Magyar");
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Angol");
+  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Német");
+  CBB_SetSelIndex(d, IDC_RENDSZER_LANGUAGE,
+                  opciorendszer_language >= 0 && opciorendszer_language <= 2
+                      ? opciorendszer_language : 0);
+  CT_Show(d, IDC_RENDSZER_HIDDEN, 0);
+  if (!dvd()) {
+    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Magyar (CP852)");
+    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Angol (CWI)");
+    CBB_SetSelIndex(d, IDC_RENDSZER_KEYBOARD, opciorendszer_keyboard == 1 ? 1 : 0);
+  } else {
+    CT_Show(d, IDC_RENDSZER_KEYBOARD, 0);
+  }
 }
 
 // ---------------------------------------------------------------- includes
@@ -311,31 +378,31 @@ struct SingleInclude {
   int buttons;  // 2 or 3
   int* result;  // null: the court-decision record
 };
-const int kIncludeIds[] = {251, 252, 253};
+const int kIncludeIds[] = {IDC_INCL_FIRST, IDC_INCL_SECOND, IDC_INCL_THIRD};
 
 long single_include(const SingleInclude& s, unsigned msg, unsigned w) {
   int dlg = s.dlg;
   int court = s.result == nullptr;
   if (msg == WM_INITDIALOG) {
-    radio_show(dlg, 300, kIncludeIds, s.buttons, *s.option);
+    radio_show(dlg, IDC_INCL_GROUP, kIncludeIds, s.buttons, *s.option);
     if (court) {
-      field_set_int(dlg, 225, opcioinclude_dontvenyevtol);
-      field_set_int(dlg, 226, opcioinclude_dontvenyevig);
+      field_set_int(dlg, IDC_INCL_YEAR_FROM, opcioinclude_dontvenyevtol);
+      field_set_int(dlg, IDC_INCL_YEAR_TO, opcioinclude_dontvenyevig);
     }
     if (opcioinclude_radio != 0) {
       CT_Enable(dlg, OK, 0);
       enable(dlg, kIncludeIds, s.buttons, 0);
-      if (court) CT_Enable(dlg, 225, 0), CT_Enable(dlg, 226, 0);
+      if (court) CT_Enable(dlg, IDC_INCL_YEAR_FROM, 0), CT_Enable(dlg, IDC_INCL_YEAR_TO, 0);
     }
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   if (w == OK) {
-    int v = radio_read(dlg, 300, kIncludeIds, s.buttons, *s.option);
+    int v = radio_read(dlg, IDC_INCL_GROUP, kIncludeIds, s.buttons, *s.option);
     if (court) {
       retstru_dlg_opcio_dontveny.choice = v;
-      retstru_dlg_opcio_dontveny.from = field_int(dlg, 225, 15, 1977);
-      retstru_dlg_opcio_dontveny.to = field_int(dlg, 226, 15, 2006);
+      retstru_dlg_opcio_dontveny.from = field_int(dlg, IDC_INCL_YEAR_FROM, 15, 1977);
+      retstru_dlg_opcio_dontveny.to = field_int(dlg, IDC_INCL_YEAR_TO, 15, 2006);
     } else {
       *s.result = v;
     }
@@ -350,23 +417,27 @@ long single_include(const SingleInclude& s, unsigned msg, unsigned w) {
 }
 
 const int kUjAll = DLG_OPT_UJALLINCLUDE;
-const int kUjPerKind[] = {228, 231, 232, 256, 11251, 236, 235, 240, 241, 227, 233, 238};
-const int kUjYears[] = {225, 226, 900, 901, 902};
-const int kUjMode[] = {251, 253, 252};  // mode 0, 1, 2
-const int kUjTax[] = {231, 232, 256};
-const int kUjMore[] = {11251, 236, 235};
+const int kUjPerKind[] = {IDC_UJALL_COURT,     IDC_UJALL_APEH_ALL, IDC_UJALL_APEH_SOME,
+                          IDC_UJALL_APEH_NONE, IDC_UJALL_SZK_ALL,  IDC_UJALL_SZK_SOME,
+                          IDC_UJALL_SZK_NONE,  IDC_UJALL_VERSENY,  IDC_UJALL_BH,
+                          IDC_UJALL_EBH,       IDC_UJALL_KOMM,     IDC_UJALL_INDOKOL};
+const int kUjYears[] = {IDC_UJALL_YEAR_FROM, IDC_UJALL_YEAR_TO, IDC_UJALL_YEARS_LABEL,
+                        IDC_UJALL_YEARS_DASH, IDC_UJALL_YEARS_NOTE};
+const int kUjMode[] = {IDC_UJALL_BY_KIND, IDC_UJALL_EVERYTHING, IDC_UJALL_NOTHING};  // mode 0, 1, 2
+const int kUjTax[] = {IDC_UJALL_APEH_ALL, IDC_UJALL_APEH_SOME, IDC_UJALL_APEH_NONE};
+const int kUjMore[] = {IDC_UJALL_SZK_ALL, IDC_UJALL_SZK_SOME, IDC_UJALL_SZK_NONE};
 
-int uj_mode() { return radio_read(kUjAll, 229, kUjMode, 3, 0); }
+int uj_mode() { return radio_read(kUjAll, IDC_UJALL_MODE, kUjMode, 3, 0); }
 
 void uj_years(int on) { enable(kUjAll, kUjYears, 5, on); }
 
 void uj_mode_changed() {
   int mode = uj_mode();
   enable(kUjAll, kUjPerKind, 12, mode == 0);
-  int court = CB_GetCheck(kUjAll, 228);
-  CT_Enable(kUjAll, 254, mode == 0 && court);
-  CT_Enable(kUjAll, 255, mode == 0 && court);
-  uj_years(mode == 0 && court && RB_GetCheck(kUjAll, 230, 254));
+  int court = CB_GetCheck(kUjAll, IDC_UJALL_COURT);
+  CT_Enable(kUjAll, IDC_UJALL_COURT_YEARS, mode == 0 && court);
+  CT_Enable(kUjAll, IDC_UJALL_COURT_ALL, mode == 0 && court);
+  uj_years(mode == 0 && court && RB_GetCheck(kUjAll, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS));
 }
 
 }  // namespace
@@ -394,19 +465,19 @@ int optdlg_zoom_value(int row, int print) {
 long fgv_opcio_font(unsigned msg, unsigned w, unsigned long) {
   const int d = kFontDlg;
   if (msg == WM_INITDIALOG) {
-    zoom_fill(d, 232, 0);
-    zoom_fill(d, 233, 0);
-    zoom_fill(d, 234, 1);
-    CBB_SetSelIndex(d, 232, optdlg_zoom_row(opciofontpercent_cimmutato, 0));
-    CBB_SetSelIndex(d, 233, optdlg_zoom_row(opciofontpercent_szoveg, 0));
-    CBB_SetSelIndex(d, 234, optdlg_zoom_row(opciofontpercent_nyomtatas, 1));
+    zoom_fill(d, IDC_FONT_ZOOM_CIMMUT, 0);
+    zoom_fill(d, IDC_FONT_ZOOM_SZOVEG, 0);
+    zoom_fill(d, IDC_FONT_ZOOM_NYOMTATAS, 1);
+    CBB_SetSelIndex(d, IDC_FONT_ZOOM_CIMMUT, optdlg_zoom_row(opciofontpercent_cimmutato, 0));
+    CBB_SetSelIndex(d, IDC_FONT_ZOOM_SZOVEG, optdlg_zoom_row(opciofontpercent_szoveg, 0));
+    CBB_SetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS, optdlg_zoom_row(opciofontpercent_nyomtatas, 1));
     free(font_list);
     font_list = GetFontList();
     fontcount = 0;
     while (font_list && font_list[30 * fontcount]) fontcount++;
-    font_fill(d, 238, opciofont_cimmutato);
-    font_fill(d, 237, opciofont_szoveg);
-    font_fill(d, 236, opciofont_nyomtatas);
+    font_fill(d, IDC_FONT_CIMMUT, opciofont_cimmutato);
+    font_fill(d, IDC_FONT_SZOVEG, opciofont_szoveg);
+    font_fill(d, IDC_FONT_NYOMTATAS, opciofont_nyomtatas);
     return 1;
   }
   if (msg == WM_DESTROY) {
@@ -417,29 +488,32 @@ long fgv_opcio_font(unsigned msg, unsigned w, unsigned long) {
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 235: {
-      CBB_SetSelIndex(d, 232, 7);
-      CBB_SetSelIndex(d, 233, 6);
-      CBB_SetSelIndex(d, 234, 3);
+    case IDC_FONT_DEFAULTS: {
+      CBB_SetSelIndex(d, IDC_FONT_ZOOM_CIMMUT, 7);
+      CBB_SetSelIndex(d, IDC_FONT_ZOOM_SZOVEG, 6);
+      CBB_SetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS, 3);
       int row = 0;
       for (int i = 0; i < fontcount; i++)
         if (memcmp(font_list + 30 * i, kDefaultFont, 16) == 0) row = i;
-      CBB_SetSelIndex(d, 238, row);
-      CBB_SetSelIndex(d, 237, row);
-      CBB_SetSelIndex(d, 236, row);
+      CBB_SetSelIndex(d, IDC_FONT_CIMMUT, row);
+      CBB_SetSelIndex(d, IDC_FONT_SZOVEG, row);
+      CBB_SetSelIndex(d, IDC_FONT_NYOMTATAS, row);
       return 1;
     }
     case OK:
-      retstru_dlg_opcio_font.cimmut = optdlg_zoom_value(CBB_GetSelIndex(d, 232), 0);
-      retstru_dlg_opcio_font.szoveg = optdlg_zoom_value(CBB_GetSelIndex(d, 233), 0);
-      retstru_dlg_opcio_font.nyomtatas = optdlg_zoom_value(CBB_GetSelIndex(d, 234), 1);
-      font_read(d, 238, retstru_dlg_opcio_font.font_cimmut);
-      font_read(d, 237, retstru_dlg_opcio_font.font_szoveg);
-      font_read(d, 236, retstru_dlg_opcio_font.font_nyomtatas);
+      retstru_dlg_opcio_font.cimmut =
+          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_CIMMUT), 0);
+      retstru_dlg_opcio_font.szoveg =
+          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_SZOVEG), 0);
+      retstru_dlg_opcio_font.nyomtatas =
+          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS), 1);
+      font_read(d, IDC_FONT_CIMMUT, retstru_dlg_opcio_font.font_cimmut);
+      font_read(d, IDC_FONT_SZOVEG, retstru_dlg_opcio_font.font_szoveg);
+      font_read(d, IDC_FONT_NYOMTATAS, retstru_dlg_opcio_font.font_nyomtatas);
       DestroyDialog(d, 1);
       return 1;
     case CANCEL: DestroyDialog(d, 0); return 1;
-    case 8: ShowHelp(kFontDlg); return 1;
+    case IDC_HELP: ShowHelp(kFontDlg); return 1;
   }
   return 0;
 }
@@ -449,32 +523,32 @@ long fgv_opcio_font(unsigned msg, unsigned w, unsigned long) {
 long fgv_opcio_color(unsigned msg, unsigned w, unsigned long) {
   const int d = kColorDlg;
   if (msg == WM_INITDIALOG) {
-    scheme_fill(d, 232, kColorSchemes, 4, opciocolor_cimmut);
-    scheme_fill(d, 233, kColorSchemes, 4, opciocolor_szoveg);
-    scheme_fill(d, 234, kPrintSchemes, 2, opciocolor_nyomtatas);
+    scheme_fill(d, IDC_COLOR_CIMMUT, kColorSchemes, 4, opciocolor_cimmut);
+    scheme_fill(d, IDC_COLOR_SZOVEG, kColorSchemes, 4, opciocolor_szoveg);
+    scheme_fill(d, IDC_COLOR_NYOMTATAS, kPrintSchemes, 2, opciocolor_nyomtatas);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 117:
+    case IDC_COLOR_CUSTOM:
       if (CreateDialogBox("COLORSET", fgv_opcio_color_set, kColorDlg, kColorSet) == kColorSet) {
-        AddColorBox(kColorSet, 910, "Tavorin Kodrix", 148, 11, 68, 42);
+        AddColorBox(kColorSet, kColorSample, "Tavorin Kodrix", 148, 11, 68, 42);
         app_exec_dialog(kColorSet);
       }
       return 1;
-    case 235:
-      CBB_SetSelIndex(d, 232, 0);
-      CBB_SetSelIndex(d, 233, 0);
-      CBB_SetSelIndex(d, 234, 0);
+    case IDC_COLOR_DEFAULTS:
+      CBB_SetSelIndex(d, IDC_COLOR_CIMMUT, 0);
+      CBB_SetSelIndex(d, IDC_COLOR_SZOVEG, 0);
+      CBB_SetSelIndex(d, IDC_COLOR_NYOMTATAS, 0);
       return 1;
     case OK:
-      scheme_read(d, 232, kColorSchemes, 4, retstru_dlg_opcio_color.cimmut);
-      scheme_read(d, 233, kColorSchemes, 4, retstru_dlg_opcio_color.szoveg);
-      scheme_read(d, 234, kPrintSchemes, 2, retstru_dlg_opcio_color.nyomtatas);
+      scheme_read(d, IDC_COLOR_CIMMUT, kColorSchemes, 4, retstru_dlg_opcio_color.cimmut);
+      scheme_read(d, IDC_COLOR_SZOVEG, kColorSchemes, 4, retstru_dlg_opcio_color.szoveg);
+      scheme_read(d, IDC_COLOR_NYOMTATAS, kPrintSchemes, 2, retstru_dlg_opcio_color.nyomtatas);
       DestroyDialog(d, 1);
       return 1;
     case CANCEL: DestroyDialog(d, 0); return 1;
-    case 8: ShowHelp(kColorDlg); return 1;
+    case IDC_HELP: ShowHelp(kColorDlg); return 1;
   }
   return 0;
 }
@@ -482,28 +556,29 @@ long fgv_opcio_color(unsigned msg, unsigned w, unsigned long) {
 long fgv_opcio_color_set(unsigned msg, unsigned w, unsigned long l) {
   const int d = kColorSet;
   if (msg == WM_INITDIALOG) {
-    for (const CustomColor& c : kCustom) lb_add(d, 200, c.text);
-    LB_SetSelIndex(d, 200, 0);
+    for (const CustomColor& c : kCustom) lb_add(d, IDC_COLORSET_LIST, c.text);
+    LB_SetSelIndex(d, IDC_COLORSET_LIST, 0);
     colorset_show_row();
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 200: colorset_show_row(); return 1;
-    case 293:
-    case 294:
-    case 295:
+    case IDC_COLORSET_LIST: colorset_show_row(); return 1;
+    case IDC_COLORSET_RED:
+    case IDC_COLORSET_GREEN:
+    case IDC_COLORSET_BLUE:
       if (hiword(l) == CN_CHANGE && !colorset_filling) colorset_store();
       return 1;
-    case 116: {
-      int r = field_int(d, 293, 15, 0), g = field_int(d, 294, 15, 0), b = field_int(d, 295, 15, 0);
+    case IDC_COLORSET_CHOOSE: {
+      int r = field_int(d, IDC_COLORSET_RED, 15, 0), g = field_int(d, IDC_COLORSET_GREEN, 15, 0),
+          b = field_int(d, IDC_COLORSET_BLUE, 15, 0);
       // -1 is a cancel (the only answer of this platform's chooser).
       if (ChooseColorDialog(0, &r, &g, &b) != -1) colorset_show(r, g, b);
       return 1;
     }
     case OK: DestroyDialog(d, 1); return 1;
     case CANCEL: DestroyDialog(d, 0); return 1;
-    case 8: ShowHelp(kColorSet); return 1;
+    case IDC_HELP: ShowHelp(kColorSet); return 1;
   }
   return 0;
 }
@@ -515,13 +590,13 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
   if (msg == WM_INITDIALOG) {
     snprintf(tmp_opciocolor_ikonsor, sizeof tmp_opciocolor_ikonsor, "%s", opciocolor_ikonsor);
     const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
-    scheme_fill(d, 235, rows, toolbar_rows(), opciocolor_ikonsor);
-    if (dvd()) CT_Enable(d, 118, 0);
+    scheme_fill(d, IDC_TOOLBAR_SET, rows, toolbar_rows(), opciocolor_ikonsor);
+    if (dvd()) CT_Enable(d, IDC_TOOLBAR_CUSTOM, 0);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 118:
+    case IDC_TOOLBAR_CUSTOM:
       snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", kSchemeEgyedi);
       dialog_app_services->apply_toolbar();
       app_run_dialog("TOOLBARSET", fgv_opcio_toolbar_set, kToolbarSet);
@@ -530,7 +605,7 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
       return 1;
     case OK: {
       const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
-      scheme_read(d, 235, rows, toolbar_rows(), retstru_dlg_opcio_toolbar.ikonsor);
+      scheme_read(d, IDC_TOOLBAR_SET, rows, toolbar_rows(), retstru_dlg_opcio_toolbar.ikonsor);
       DestroyDialog(d, 1);
       return 1;
     }
@@ -538,7 +613,7 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
       dialog_app_services->apply_toolbar();
       DestroyDialog(d, 0);
       return 1;
-    case 8: ShowHelp(kToolbarDlg); return 1;
+    case IDC_HELP: ShowHelp(kToolbarDlg); return 1;
   }
   return 0;
 }
@@ -546,197 +621,45 @@ long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
 long fgv_opcio_toolbar_set(unsigned msg, unsigned w, unsigned long) {
   const int d = kToolbarSet;
   if (msg == WM_INITDIALOG) {
-    LB_AddItem(d, 201, kSeparatorText);
+    LB_AddItem(d, IDC_TOOLBARSET_PALETTE, kSeparatorText);
     for (int i = 0; i < palette_count(); i++)
-      LB_AddItem(d, 201, ToolBarPaletta[i].text ? ToolBarPaletta[i].text : "");
-    LB_SetSelIndex(d, 201, 1);
+      LB_AddItem(d, IDC_TOOLBARSET_PALETTE, ToolBarPaletta[i].text ? ToolBarPaletta[i].text : "");
+    LB_SetSelIndex(d, IDC_TOOLBARSET_PALETTE, 1);
     toolbarset_fill_own();
-    LB_SetSelIndex(d, 202, 0);
+    LB_SetSelIndex(d, IDC_TOOLBARSET_OWN, 0);
     toolbarset_palette_picture();
     toolbarset_own_picture();
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 201: toolbarset_palette_picture(); return 1;
-    case 202: toolbarset_own_picture(); return 1;
-    case 109: toolbarset_insert(); return 1;
-    case 106: toolbarset_remove(); return 1;
+    case IDC_TOOLBARSET_PALETTE: toolbarset_palette_picture(); return 1;
+    case IDC_TOOLBARSET_OWN: toolbarset_own_picture(); return 1;
+    case IDC_TOOLBARSET_INSERT: toolbarset_insert(); return 1;
+    case IDC_TOOLBARSET_REMOVE: toolbarset_remove(); return 1;
     case OK: DestroyDialog(d, 1); return 1;
     case CANCEL: DestroyDialog(d, 0); return 1;
-    case 8: ShowHelp(kToolbarSet); return 1;
+    case IDC_HELP: ShowHelp(kToolbarSet); return 1;
   }
   return 0;
 }
 
-// ---------------------------------------------------------------- RENDSZEROPTIONSDLG
+// ---------------------------------------------------------------- pages of the option table
 
 long fgv_opcio_rendszer(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_RENDSZER;
-  const Box common[] = {{270, &opciorendszer_tippek}, {277, &opciorendszer_unicode},
-                        {271, &opciorendszer_autoload}, {272, &opciorendszer_szukit},
-                        {275, &opciorendszer_ido}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, common, 5);
-    cbb_add(d, 232, "Magyar");
-    cbb_add(d, 232, "Angol");
-    cbb_add(d, 232, "Német");
-    CBB_SetSelIndex(d, 232,
-                    opciorendszer_language >= 0 && opciorendszer_language <= 2
-                        ? opciorendszer_language : 0);
-    CT_Show(d, 276, 0);
-    if (!dvd()) {
-      CB_SetCheck(d, 274, opciorendszer_icon == 1);
-      CB_SetCheck(d, 273, opciorendszer_alcim == 1);
-      cbb_add(d, 233, "Magyar (CP852)");
-      cbb_add(d, 233, "Angol (CWI)");
-      CBB_SetSelIndex(d, 233, opciorendszer_keyboard == 1 ? 1 : 0);
-      CT_Show(d, 278, 0);
-      CT_Show(d, kTooltipBox, 0);
-      CT_Show(d, 2788, 0);
-    } else {
-      CB_SetCheck(d, 278, opcioonline_loadf2 == 1);
-      CB_SetCheck(d, kTooltipBox, opcio_cimmutato_tooltip == 1);
-      CB_SetCheck(d, 2788, opcio_ablak_restore == 1);
-      CT_Show(d, 274, 0);
-      CT_Show(d, 273, 0);
-      CT_Show(d, 233, 0);
-    }
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
-    r.tippek = CB_GetCheck(d, 270);
-    r.unicode = CB_GetCheck(d, 277);
-    r.autoload = CB_GetCheck(d, 271);
-    r.szukit = CB_GetCheck(d, 272);
-    r.ido = CB_GetCheck(d, 275);
-    int lang = CBB_GetSelIndex(d, 232);
-    r.language = lang < 0 ? 0 : lang;
-    if (!dvd()) {
-      r.icon = CB_GetCheck(d, 274);
-      r.alcim = CB_GetCheck(d, 273);
-      int kb = CBB_GetSelIndex(d, 233);
-      r.keyboard = kb < 0 ? 0 : kb;
-      r.loadf2 = 0;
-      r.tooltip = opcio_cimmutato_tooltip;
-      r.restore = opcio_ablak_restore;
-    } else {
-      r.alcim = 0;
-      r.icon = 1;
-      r.keyboard = 0;
-      r.loadf2 = CB_GetCheck(d, 278);
-      r.tooltip = CB_GetCheck(d, kTooltipBox);
-      r.restore = CB_GetCheck(d, 2788);
-    }
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == 8) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_RENDSZER, OPTPAGE_RENDSZER, msg, w, rendszer_own);
 }
-
-// ---------------------------------------------------------------- SZOVEGOPTIONSDLG
 
 long fgv_opcio_szoveg(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_SZOVEG;
-  const Box boxes[] = {{270, &opcioszoveg_kep},       {271, &opcioszoveg_valtozott_bekezdes},
-                       {275, &opcioszoveg_valtozo_bekezdes}, {272, &opcioszoveg_targyszo},
-                       {274, &opcioszoveg_zaszlo},    {273, &opcioszoveg_egyuttmozgas}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, boxes, 6);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    int* out[] = {&retstru_dlg_opcio_szoveg.kep,      &retstru_dlg_opcio_szoveg.valtozott,
-                  &retstru_dlg_opcio_szoveg.valtozo,  &retstru_dlg_opcio_szoveg.targyszo,
-                  &retstru_dlg_opcio_szoveg.zaszlo,   &retstru_dlg_opcio_szoveg.egyuttmozgas};
-    for (int i = 0; i < 6; i++) *out[i] = CB_GetCheck(d, boxes[i].id);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == 8) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_SZOVEG, OPTPAGE_SZOVEG, msg, w);
 }
-
-// ---------------------------------------------------------------- PRINTINGOPTIONSDLG
 
 long fgv_opcio_nyomtatas_beallit(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_NYOMTATAS_BEALLIT;
-  const Box boxes[] = {{270, &opcionyomtatas_checkoldalszam},
-                       {271, &opcionyomtatas_tartalom},
-                       {273, &opcionyomtatas_kethasab},
-                       {272, &opcionyomtatas_kep},
-                       {274, &opcionyomtatas_labjegyzet},
-                       {275, &opcionyomtatas_megjegyzes},
-                       {276, &opcionyomtatas_valtozott_bekezdes},
-                       {280, &opcionyomtatas_valtozo_bekezdes},
-                       {277, &opcionyomtatas_keresett},
-                       {278, &opcionyomtatas_hivatkozas},
-                       {279, &opciorendszer_unicode}};
-  if (msg == WM_INITDIALOG) {
-    boxes_show(d, boxes, 11);
-    CT_Enable(d, 270, 0);
-    CT_Enable(d, 273, 0);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioNyomtatasBeallitRet& r = retstru_dlg_opcio_nyomtatas_beallit;
-    int* out[] = {&r.checkoldalszam, &r.tartalom,  &r.kethasab,  &r.kep,
-                  &r.labjegyzet,     &r.megjegyzes, &r.valtozott, &r.valtozo,
-                  &r.keresett,       &r.hivatkozas, &r.unicode};
-    for (int i = 0; i < 11; i++) *out[i] = CB_GetCheck(d, boxes[i].id);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == 8) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_NYOMTATAS_BEALLIT, OPTPAGE_NYOMTATAS_BEALLIT, msg, w);
 }
 
-// ---------------------------------------------------------------- LAPBEALLITDLG
-
 long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_NYOMTATAS_OLDAL;
-  const int ids[] = {287, 286, 281, 282, 285};
-  int* opts[] = {&opcionyomtatasoldal_leftmargo, &opcionyomtatasoldal_rightmargo,
-                 &opcionyomtatasoldal_header, &opcionyomtatasoldal_footer,
-                 &opcionyomtatasoldal_kotes};
-  if (msg == WM_INITDIALOG) {
-    for (int i = 0; i < 5; i++) {
-      ET_LimitText(d, ids[i], 15);
-      field_set_int(d, ids[i], *opts[i]);
-    }
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    tagOpcioNyomtatasOldalRet& r = retstru_dlg_opcio_nyomtatas_oldal;
-    int* out[] = {&r.left, &r.right, &r.header, &r.footer, &r.kotes};
-    for (int i = 0; i < 5; i++) *out[i] = field_int(d, ids[i], 15, 0);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  if (w == 8) ShowHelp(d);
-  return 0;
+  return page_dialog(DLG_OPT_NYOMTATAS_OLDAL, OPTPAGE_NYOMTATAS_OLDAL, msg, w);
 }
 
 // ---------------------------------------------------------------- includes
@@ -771,68 +694,70 @@ long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
   const int d = kUjAll;
   if (msg == WM_INITDIALOG) {
     int mode = opcioinclude_radio >= 0 && opcioinclude_radio <= 2 ? opcioinclude_radio : 0;
-    radio_show(d, 229, kUjMode, 3, mode);
+    radio_show(d, IDC_UJALL_MODE, kUjMode, 3, mode);
     int court = opcioinclude_dontvenyradio;
-    CB_SetCheck(d, 228, court == 1 || court == 2);
-    RB_SetCheck(d, 230, 255, court == 1);
-    RB_SetCheck(d, 230, 254, court == 2);
-    field_set_int(d, 225, opcioinclude_dontvenyevtol);
-    field_set_int(d, 226, opcioinclude_dontvenyevig);
+    CB_SetCheck(d, IDC_UJALL_COURT, court == 1 || court == 2);
+    RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, court == 1);
+    RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, court == 2);
+    field_set_int(d, IDC_UJALL_YEAR_FROM, opcioinclude_dontvenyevtol);
+    field_set_int(d, IDC_UJALL_YEAR_TO, opcioinclude_dontvenyevig);
     radio_show(d, 0, kUjTax, 3, opcioinclude_apehradio);
     radio_show(d, 0, kUjMore, 3, opcioinclude_szkradio);
-    CB_SetCheck(d, 240, opcioinclude_versenyradio == 0);
-    CB_SetCheck(d, 241, opcioinclude_bhradio == 0);
-    CB_SetCheck(d, 227, opcioinclude_ebhradio == 0);
-    CB_SetCheck(d, 233, opcioinclude_kommradio == 0);
-    CB_SetCheck(d, 238, opcioinclude_indokolradio == 0);
+    CB_SetCheck(d, IDC_UJALL_VERSENY, opcioinclude_versenyradio == 0);
+    CB_SetCheck(d, IDC_UJALL_BH, opcioinclude_bhradio == 0);
+    CB_SetCheck(d, IDC_UJALL_EBH, opcioinclude_ebhradio == 0);
+    CB_SetCheck(d, IDC_UJALL_KOMM, opcioinclude_kommradio == 0);
+    CB_SetCheck(d, IDC_UJALL_INDOKOL, opcioinclude_indokolradio == 0);
     enable(d, kUjPerKind, 12, mode == 0);
-    CT_Enable(d, 254, mode == 0 && (court == 1 || court == 2));
-    CT_Enable(d, 255, mode == 0 && (court == 1 || court == 2));
+    CT_Enable(d, IDC_UJALL_COURT_YEARS, mode == 0 && (court == 1 || court == 2));
+    CT_Enable(d, IDC_UJALL_COURT_ALL, mode == 0 && (court == 1 || court == 2));
     uj_years(mode == 0 && court == 2);
     SetCtrlFocus(d, kUjMode[mode]);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 251:
-    case 252:
-    case 253:
+    case IDC_UJALL_BY_KIND:
+    case IDC_UJALL_NOTHING:
+    case IDC_UJALL_EVERYTHING:
       uj_mode_changed();
       return 1;
-    case 228:
-      if (CB_GetCheck(d, 228)) {
-        CT_Enable(d, 254, 1);
-        CT_Enable(d, 255, 1);
-        RB_SetCheck(d, 230, 254, 1);
-        RB_SetCheck(d, 230, 255, 0);
+    case IDC_UJALL_COURT:
+      if (CB_GetCheck(d, IDC_UJALL_COURT)) {
+        CT_Enable(d, IDC_UJALL_COURT_YEARS, 1);
+        CT_Enable(d, IDC_UJALL_COURT_ALL, 1);
+        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 1);
+        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
         uj_years(uj_mode() != 2);
       } else {
-        CT_Enable(d, 254, 0);
-        CT_Enable(d, 255, 0);
-        RB_SetCheck(d, 230, 254, 0);
-        RB_SetCheck(d, 230, 255, 0);
+        CT_Enable(d, IDC_UJALL_COURT_YEARS, 0);
+        CT_Enable(d, IDC_UJALL_COURT_ALL, 0);
+        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 0);
+        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
         uj_years(0);
       }
       return 1;
-    case 254: uj_years(uj_mode() != 2); return 1;
-    case 255: uj_years(0); return 1;
+    case IDC_UJALL_COURT_YEARS: uj_years(uj_mode() != 2); return 1;
+    case IDC_UJALL_COURT_ALL: uj_years(0); return 1;
     case OK: {
       tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
       r.radio = uj_mode();
-      if (CB_GetCheck(d, 228))
-        r.dontveny = RB_GetCheck(d, 230, 255) ? 1 : RB_GetCheck(d, 230, 254) ? 2 : 0;
+      if (CB_GetCheck(d, IDC_UJALL_COURT))
+        r.dontveny = RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL)     ? 1
+                     : RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS) ? 2
+                                                                                    : 0;
       else
         r.dontveny = 0;
-      r.evtol = field_int(d, 225, 15, 1977);
-      r.evig = field_int(d, 226, 15, 2006);
+      r.evtol = field_int(d, IDC_UJALL_YEAR_FROM, 15, 1977);
+      r.evig = field_int(d, IDC_UJALL_YEAR_TO, 15, 2006);
       r.apeh = radio_read(d, 0, kUjTax, 3, 0);
       r.szk = radio_read(d, 0, kUjMore, 3, 0);
-      r.verseny = CB_GetCheck(d, 240) ? 0 : 1;
-      r.bh = CB_GetCheck(d, 241) ? 0 : 1;
-      r.ebh = CB_GetCheck(d, 227) ? 0 : 1;
+      r.verseny = CB_GetCheck(d, IDC_UJALL_VERSENY) ? 0 : 1;
+      r.bh = CB_GetCheck(d, IDC_UJALL_BH) ? 0 : 1;
+      r.ebh = CB_GetCheck(d, IDC_UJALL_EBH) ? 0 : 1;
       retstru_dlg_opcio_ebh = r.ebh;
-      r.komm = CB_GetCheck(d, 233) ? 0 : 1;
-      r.indokol = CB_GetCheck(d, 238) ? 0 : 1;
+      r.komm = CB_GetCheck(d, IDC_UJALL_KOMM) ? 0 : 1;
+      r.indokol = CB_GetCheck(d, IDC_UJALL_INDOKOL) ? 0 : 1;
       DestroyDialog(d, 1);
       return 1;
     }
@@ -841,18 +766,18 @@ long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
   return 0;
 }
 
-// The overall include mode on its own: by kind (251) or all (252). It sets
-// the mode itself, so unlike the per-kind dialogs it is never locked; a
-// stored mode it does not offer (nothing) stays when no button is chosen.
+// The overall include mode on its own: by kind (IDC_UJALL_BY_KIND) or all (IDC_UJALL_NOTHING). It
+// sets the mode itself, so unlike the per-kind dialogs it is never locked; a stored mode it does
+// not offer (nothing) stays when no button is chosen.
 long fgv_opcio_include(unsigned msg, unsigned w, unsigned long) {
   const int d = 1019;
   if (msg == WM_INITDIALOG) {
-    radio_show(d, 300, kIncludeIds, 2, opcioinclude_radio);
+    radio_show(d, IDC_INCL_GROUP, kIncludeIds, 2, opcioinclude_radio);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   if (w == OK) {
-    retstru_dlg_opcio_include = radio_read(d, 300, kIncludeIds, 2, opcioinclude_radio);
+    retstru_dlg_opcio_include = radio_read(d, IDC_INCL_GROUP, kIncludeIds, 2, opcioinclude_radio);
     DestroyDialog(d, 1);
     return 1;
   }
@@ -877,13 +802,41 @@ struct AllKind {
 
 std::vector<AllKind> all_kinds() {
   return {
-      {3011, {227, 228, 253}, 3, &opcioinclude_dontvenyradio, nullptr},
-      {3012, {231, 232, 233}, 3, &opcioinclude_apehradio, &retstru_dlg_opcio_apeh},
-      {3013, {235, 236, 0}, 2, &opcioinclude_versenyradio, &retstru_dlg_opcio_verseny},
-      {3014, {238, 239, 0}, 2, &opcioinclude_bhradio, &retstru_dlg_opcio_bh},
-      {3015, {241, 242, 243}, 3, &opcioinclude_szkradio, &retstru_dlg_opcio_szk},
-      {3016, {245, 246, 0}, 2, &opcioinclude_kommradio, &retstru_dlg_opcio_komm},
-      {3017, {248, 249, 0}, 2, &opcioinclude_indokolradio, &retstru_dlg_opcio_indokol},
+      {IDC_ALLINCL_DONTVENY,
+       {IDC_ALLINCL_DONTVENY_0, IDC_ALLINCL_DONTVENY_1, IDC_ALLINCL_DONTVENY_2},
+       3,
+       &opcioinclude_dontvenyradio,
+       nullptr},
+      {IDC_ALLINCL_APEH,
+       {IDC_ALLINCL_APEH_0, IDC_ALLINCL_APEH_1, IDC_ALLINCL_APEH_2},
+       3,
+       &opcioinclude_apehradio,
+       &retstru_dlg_opcio_apeh},
+      {IDC_ALLINCL_VERSENY,
+       {IDC_ALLINCL_VERSENY_0, IDC_ALLINCL_VERSENY_1, 0},
+       2,
+       &opcioinclude_versenyradio,
+       &retstru_dlg_opcio_verseny},
+      {IDC_ALLINCL_BH,
+       {IDC_ALLINCL_BH_0, IDC_ALLINCL_BH_1, 0},
+       2,
+       &opcioinclude_bhradio,
+       &retstru_dlg_opcio_bh},
+      {IDC_ALLINCL_SZK,
+       {IDC_ALLINCL_SZK_0, IDC_ALLINCL_SZK_1, IDC_ALLINCL_SZK_2},
+       3,
+       &opcioinclude_szkradio,
+       &retstru_dlg_opcio_szk},
+      {IDC_ALLINCL_KOMM,
+       {IDC_ALLINCL_KOMM_0, IDC_ALLINCL_KOMM_1, 0},
+       2,
+       &opcioinclude_kommradio,
+       &retstru_dlg_opcio_komm},
+      {IDC_ALLINCL_INDOKOL,
+       {IDC_ALLINCL_INDOKOL_0, IDC_ALLINCL_INDOKOL_1, 0},
+       2,
+       &opcioinclude_indokolradio,
+       &retstru_dlg_opcio_indokol},
   };
 }
 
@@ -892,13 +845,13 @@ std::vector<AllKind> all_kinds() {
 long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
   const int d = DLG_OPT_UJALLINCLUDE;
   if (msg == WM_INITDIALOG) {
-    radio_show(d, 3010, kIncludeIds, 2, opcioinclude_radio);
+    radio_show(d, IDC_ALLINCL_MODE, kIncludeIds, 2, opcioinclude_radio);
     for (const AllKind& k : all_kinds()) radio_show(d, k.group, k.ids, k.n, *k.option);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
   if (w == OK) {
-    retstru_dlg_opcio_include = radio_read(d, 3010, kIncludeIds, 2, opcioinclude_radio);
+    retstru_dlg_opcio_include = radio_read(d, IDC_ALLINCL_MODE, kIncludeIds, 2, opcioinclude_radio);
     for (const AllKind& k : all_kinds()) {
       int v = radio_read(d, k.group, k.ids, k.n, *k.option);
       if (k.result) {
@@ -925,14 +878,17 @@ long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
 namespace {
 
 const int kPrintDlg = DLG_OPT_NYOMTATAS;
-const int kScope[] = {251, 252, 253};
-const int kSideList[] = {1113, 1114, 1115, 1112, 112, 235, 236};
+const int kScope[] = {IDC_PRINT_ALL, IDC_PRINT_SELECTION, IDC_PRINT_PAGES};
+const int kSideList[] = {IDC_PRINT_SIDE_NONE,      IDC_PRINT_SIDE_ALCIM,
+                         IDC_PRINT_SIDE_LBJ,       IDC_PRINT_SIDE_TARGYSZO,
+                         IDC_PRINT_SIDE_KAPCSOLAT, IDC_PRINT_SIDE_HIVATKOZAS,
+                         IDC_PRINT_SIDE_JEGYZET};
 int print_kind = 0;  // kind of the window being printed
 
 void print_scope(int scope) {
   const int d = kPrintDlg;
-  const int range[] = {290, 291, 213, 214};
-  const int first[] = {292, 211, 212};
+  const int range[] = {IDC_PRINT_FROM, IDC_PRINT_TO, IDC_PRINT_FROM_LABEL, IDC_PRINT_TO_LABEL};
+  const int first[] = {IDC_PRINT_START, IDC_PRINT_START_LABEL1, IDC_PRINT_START_LABEL2};
   enable(d, range, 4, scope == 2);
   enable(d, first, 3, scope == 1);
 }
@@ -942,81 +898,83 @@ void print_start() {
   int h = GetActiveChild();
   print_kind = h > 0 ? handle_to_tipus(h) : 0;
   int slot = h > 0 ? handle_to_mt(h) : -1;
-  CT_Enable(d, 270, 1);
-  CT_Enable(d, 271, 1);
-  CB_SetCheck(d, 270, opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 2);
-  CB_SetCheck(d, 271, opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 1);
+  CT_Enable(d, IDC_PRINT_EVEN, 1);
+  CT_Enable(d, IDC_PRINT_ODD, 1);
+  CB_SetCheck(d, IDC_PRINT_EVEN,
+              opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 2);
+  CB_SetCheck(d, IDC_PRINT_ODD,
+              opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 1);
   if (print_kind == 1 || print_kind == 2 || print_kind == 3 || print_kind == 8) {
     bool marked = print_kind == 1 ? cimmut_has_marked(slot) : xl_text_selecount(slot) > 0;
     opcionyomtatas_oldalak = marked ? 1 : 0;
-    CT_Enable(d, 252, marked);
-    CT_Enable(d, 253, 1);
+    CT_Enable(d, IDC_PRINT_SELECTION, marked);
+    CT_Enable(d, IDC_PRINT_PAGES, 1);
   } else {
     opcionyomtatas_oldalak = 0;
-    CT_Enable(d, 252, 0);
-    CT_Enable(d, 253, 0);
+    CT_Enable(d, IDC_PRINT_SELECTION, 0);
+    CT_Enable(d, IDC_PRINT_PAGES, 0);
   }
   if (dvd()) {
     int k = print_kind;
     if (k == 1 || k == 2 || k == 4 || k == 6 || k == 7 || k == 8) {
-      CT_Enable(d, 303, 0);
+      CT_Enable(d, IDC_PRINT_SIDELIST, 0);
       enable(d, kSideList, 7, 0);
     } else {
-      CT_Enable(d, 303, 1);
-      radio_show(d, 303, kSideList, 7, 0);
-      CT_Enable(d, 1113, 1);
-      CT_Enable(d, 1114, xl_text_alcimcount(slot) > 0);
-      CT_Enable(d, 1115, xl_text_lbjcount(slot) > 0);
-      CT_Enable(d, 1112, xl_text_tszcount(slot) > 0);
-      CT_Enable(d, 112, 1);
-      CT_Enable(d, 236, 1);
-      CT_Enable(d, 235, xl_text_kerhivcount(slot) > 0);
+      CT_Enable(d, IDC_PRINT_SIDELIST, 1);
+      radio_show(d, IDC_PRINT_SIDELIST, kSideList, 7, 0);
+      CT_Enable(d, IDC_PRINT_SIDE_NONE, 1);
+      CT_Enable(d, IDC_PRINT_SIDE_ALCIM, xl_text_alcimcount(slot) > 0);
+      CT_Enable(d, IDC_PRINT_SIDE_LBJ, xl_text_lbjcount(slot) > 0);
+      CT_Enable(d, IDC_PRINT_SIDE_TARGYSZO, xl_text_tszcount(slot) > 0);
+      CT_Enable(d, IDC_PRINT_SIDE_KAPCSOLAT, 1);
+      CT_Enable(d, IDC_PRINT_SIDE_JEGYZET, 1);
+      CT_Enable(d, IDC_PRINT_SIDE_HIVATKOZAS, xl_text_kerhivcount(slot) > 0);
     }
   }
-  CT_Enable(d, 120, 0);
-  radio_show(d, 301, kScope, 3, opcionyomtatas_oldalak == 1 ? 1 : 0);
+  CT_Enable(d, IDC_PRINT_DIRECT, 0);
+  radio_show(d, IDC_PRINT_SCOPE, kScope, 3, opcionyomtatas_oldalak == 1 ? 1 : 0);
   print_scope(opcionyomtatas_oldalak == 1 ? 1 : 0);
-  ET_LimitText(d, 220, 15);
-  ET_SetText(d, 220, opcionyomtatas_username, nullptr);
-  for (int id : {290, 291, 292}) ET_LimitText(d, id, 15);
+  ET_LimitText(d, IDC_PRINT_USERNAME, 15);
+  ET_SetText(d, IDC_PRINT_USERNAME, opcionyomtatas_username, nullptr);
+  for (int id : {IDC_PRINT_FROM, IDC_PRINT_TO, IDC_PRINT_START}) ET_LimitText(d, id, 15);
   if (opcionyomtatas_from == -1)
-    ET_SetText(d, 290, "", nullptr);
+    ET_SetText(d, IDC_PRINT_FROM, "", nullptr);
   else
-    field_set_int(d, 290, opcionyomtatas_from);
+    field_set_int(d, IDC_PRINT_FROM, opcionyomtatas_from);
   if (opcionyomtatas_to == -1)
-    ET_SetText(d, 291, "", nullptr);
+    ET_SetText(d, IDC_PRINT_TO, "", nullptr);
   else
-    field_set_int(d, 291, opcionyomtatas_to);
-  field_set_int(d, 292, opcionyomtatas_start);
+    field_set_int(d, IDC_PRINT_TO, opcionyomtatas_to);
+  field_set_int(d, IDC_PRINT_START, opcionyomtatas_start);
   retstru_dlg_opcio_nyomtatas.preview = 0;
 }
 
 void print_ok() {
   const int d = kPrintDlg;
   tagOpcioNyomtatasRet& r = retstru_dlg_opcio_nyomtatas;
-  int even = CB_GetCheck(d, 270), odd = CB_GetCheck(d, 271);
+  int even = CB_GetCheck(d, IDC_PRINT_EVEN), odd = CB_GetCheck(d, IDC_PRINT_ODD);
   r.parosparatlan = even && odd ? 0 : (even ? 2 : 0) + (odd ? 1 : 0);
-  r.oldalak = radio_read(d, 301, kScope, 3, 0);
+  r.oldalak = radio_read(d, IDC_PRINT_SCOPE, kScope, 3, 0);
   char name[64] = "";
-  ET_GetText(d, 220, name, nullptr, sizeof name);
+  ET_GetText(d, IDC_PRINT_USERNAME, name, nullptr, sizeof name);
   snprintf(r.username, sizeof r.username, "%.15s", name);
-  r.from = field_int(d, 290, 15, -1);
-  r.to = field_int(d, 291, 15, -1);
-  r.start = field_int(d, 292, 15, 1);
+  r.from = field_int(d, IDC_PRINT_FROM, 15, -1);
+  r.to = field_int(d, IDC_PRINT_TO, 15, -1);
+  r.start = field_int(d, IDC_PRINT_START, 15, 1);
   if (dvd()) {
     if (print_kind == 1 || print_kind == 2)
       r.sidelist = -1;
-    else if (RB_GetCheck(d, 303, 236))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_JEGYZET))
       r.sidelist = 14;
-    else if (RB_GetCheck(d, 303, 235))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_HIVATKOZAS))
       r.sidelist = 12;
-    else if (RB_GetCheck(d, 303, 112))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_KAPCSOLAT))
       r.sidelist = 13;
-    else if (RB_GetCheck(d, 303, 1112))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_TARGYSZO))
       r.sidelist = 7;
-    else if (RB_GetCheck(d, 303, 1115))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_LBJ))
       r.sidelist = 6;
-    else if (RB_GetCheck(d, 303, 1114))
+    else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_ALCIM))
       r.sidelist = 4;
     else
       r.sidelist = 3;
@@ -1034,43 +992,43 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
   }
   if (msg != WM_COMMAND) return 0;
   switch (w) {
-    case 251:
-    case 252:
-    case 253:
-      print_scope(radio_read(d, 301, kScope, 3, 0));
+    case IDC_PRINT_ALL:
+    case IDC_PRINT_SELECTION:
+    case IDC_PRINT_PAGES:
+      print_scope(radio_read(d, IDC_PRINT_SCOPE, kScope, 3, 0));
       return 1;
-    case 112:
-    case 235:
-    case 236:
-    case 1112:
-    case 1114:
-    case 1115:
-      radio_show(d, 301, kScope, 3, 0);
-      CT_Enable(d, 252, 0);
-      CT_Enable(d, 253, 0);
+    case IDC_PRINT_SIDE_KAPCSOLAT:
+    case IDC_PRINT_SIDE_HIVATKOZAS:
+    case IDC_PRINT_SIDE_JEGYZET:
+    case IDC_PRINT_SIDE_TARGYSZO:
+    case IDC_PRINT_SIDE_ALCIM:
+    case IDC_PRINT_SIDE_LBJ:
+      radio_show(d, IDC_PRINT_SCOPE, kScope, 3, 0);
+      CT_Enable(d, IDC_PRINT_SELECTION, 0);
+      CT_Enable(d, IDC_PRINT_PAGES, 0);
       print_scope(0);
       return 1;
-    case 1113: print_start(); return 1;
-    case 110:
+    case IDC_PRINT_SIDE_NONE: print_start(); return 1;
+    case IDC_PRINT_PAGESETUP:
       if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg,
                           DLG_OPT_NYOMTATAS_OLDAL) == DLG_OPT_NYOMTATAS_OLDAL &&
           app_exec_dialog(DLG_OPT_NYOMTATAS_OLDAL) == 1)
         dialog_app_services->apply_page_settings();
       return 1;
-    case 116:
+    case IDC_PRINT_OPTIONS:
       if (CreateDialogBox("PRINTINGOPTIONSDLG", fgv_opcio_nyomtatas_beallit, kPrintDlg,
                           DLG_OPT_NYOMTATAS_BEALLIT) == DLG_OPT_NYOMTATAS_BEALLIT &&
           app_exec_dialog(DLG_OPT_NYOMTATAS_BEALLIT) == 1)
         dialog_app_services->apply_print_settings();
       return 1;
-    case 111: PrinterSettingsDialog(0); return 1;
-    case 120:
+    case IDC_PRINT_PRINTER: PrinterSettingsDialog(0); return 1;
+    case IDC_PRINT_DIRECT:
       retstru_dlg_opcio_nyomtatas.preview = 1;
       print_ok();
       return 1;
     case OK: print_ok(); return 1;
     case CANCEL: DestroyDialog(d, 0); return 1;
-    case 8: ShowHelp(d); return 1;
+    case IDC_HELP: ShowHelp(d); return 1;
   }
   return 0;
 }

@@ -6,7 +6,9 @@
 // fatally at run time (menu registrations, duplicate command ids,
 // accelerator table size) is an error here instead, and so is a menu,
 // toolbar or accelerator command id the code has no name for
-// (common/cmdids.h). Relies on the record
+// (common/cmdids.h), and so is a control of a dialog whose controls the
+// code names (common/ctlids.h) without a name there, or such a name
+// without its control. Relies on the record
 // layouts of toolkit/resfile.h and common/funcreg.h.
 //
 //   xtrc registry <registry.txt> <out.rg>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "common/cmdids.h"
+#include "common/ctlids.h"
 #include "common/funcreg.h"
 #include "toolkit/resfile.h"
 
@@ -455,6 +458,51 @@ short control_type(Lexer& lx, const std::string& w) {
   lx.fail("unknown control type \"" + w + "\"");
 }
 
+// The control names of common/ctlids.h: for each template named there, its
+// named ids ("*" rows hold for every template).
+struct ControlName {
+  const char* name;
+  const char* templates;
+  int id;
+};
+const ControlName kControlNames[] = {
+#define XT_CONTROL_ID_ROW(name, templates, id) {#name, templates, id},
+    XT_CONTROL_IDS(XT_CONTROL_ID_ROW)
+#undef XT_CONTROL_ID_ROW
+};
+
+std::map<std::string, std::map<int, std::string>> named_controls() {
+  std::map<std::string, std::map<int, std::string>> out;
+  for (const ControlName& c : kControlNames) {
+    std::string list = c.templates;
+    for (size_t at = 0; at < list.size();) {
+      size_t end = list.find(' ', at);
+      if (end == std::string::npos) end = list.size();
+      if (end > at) out[list.substr(at, end - at)][c.id] = c.name;
+      at = end + 1;
+    }
+  }
+  return out;
+}
+
+// A template whose controls the code names has a name for each of them,
+// and each of its names has its control: a renumbered control or a stale
+// name would leave the code talking to nothing.
+void check_control_names(Lexer& lx, const std::string& name, const std::set<int>& ids) {
+  static const auto named = named_controls();
+  auto it = named.find(name);
+  if (it == named.end()) return;
+  const std::map<int, std::string>& everywhere = named.at("*");
+  for (int id : ids)
+    if (!it->second.count(id) && !everywhere.count(id))
+      lx.fail("dialog " + name + ": control id " + std::to_string(id) +
+              " has no name in common/ctlids.h");
+  for (const auto& n : it->second)
+    if (!ids.count(n.first))
+      lx.fail("dialog " + name + ": " + n.second + " names control " + std::to_string(n.first) +
+              ", which the dialog does not have");
+}
+
 int compile_dialogs(const std::string& out, const std::vector<std::string>& inputs) {
   std::vector<Dialog> dialogs;
   std::set<std::string> names;
@@ -510,6 +558,7 @@ int compile_dialogs(const std::string& out, const std::vector<std::string>& inpu
           lx.fail("unknown dialog field \"" + key + "\"");
         }
       }
+      check_control_names(lx, name, ids);
       tag_Control end;
       memset(&end, 0, sizeof end);
       end.type = -1;

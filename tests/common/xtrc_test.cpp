@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/cmdids.h"
+#include "common/ctlids.h"
 #include "common/funcreg.h"
 #include "common/resource.h"
 #include "tests/app/app_test_util.h"
@@ -274,6 +275,49 @@ TEST_F(Xtrc, LinesAreWrittenInCwi2WithCrLf) {
   EXPECT_EQ(run({"lines", dir.file("bad.dat"), dir.file("bad.txt")}, &err), 1);
   EXPECT_NE(err.find("bad.txt:2"), std::string::npos) << err;
   EXPECT_FALSE(file_exists(dir.file("bad.dat")));
+}
+
+// A dialog whose controls the code names: compiled when every control has
+// its name and every name its control; a control added without a name, or
+// a named control renumbered, is refused with the id or the name.
+TEST_F(Xtrc, NamedDialogsAndTheirControlsMatch) {
+  // The law-text options' template as its names give it, with changes.
+  auto dialog = [](int drop, int add) {
+    std::string text = "dialog SZOVEGOPTIONSDLG\n";
+    int n = 0;
+#define XT_CONTROL_LINE(name, templates, id)                                          \
+  if (std::string(templates) == "SZOVEGOPTIONSDLG" && id != drop)                     \
+    text += " control check " + std::to_string(id) + " \"c\" 0 " + std::to_string(n++) + \
+            " 1 1\n";
+    XT_CONTROL_IDS(XT_CONTROL_LINE)
+#undef XT_CONTROL_LINE
+    text += " control defbutton 1 \"ok\" 0 0 1 1\n";
+    if (add) text += " control check " + std::to_string(add) + " \"new\" 0 0 1 1\n";
+    return text + "end\n";
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* message;  // null: compiled
+  } cases[] = {
+      {"every control named", dialog(0, 0), nullptr},
+      {"a control without a name", dialog(0, 999), "control id 999 has no name"},
+      {"a name without its control", dialog(IDC_SZOVEG_ZASZLO, 0),
+       "IDC_SZOVEG_ZASZLO names control 274"},
+      {"a dialog the code does not name", "dialog OTHER\n control check 999 \"c\" 0 0 1 1\nend\n",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    write_file(dir.file("in.txt"), c.text);
+    std::string err;
+    int status = run({"dialogs", dir.file("out.rs"), dir.file("in.txt")}, &err);
+    if (!c.message) {
+      EXPECT_EQ(status, 0) << c.what << ": " << err;
+      continue;
+    }
+    EXPECT_EQ(status, 1) << c.what;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.what << ": " << err;
+  }
 }
 
 TEST_F(Xtrc, ProgramRegistryIsTheFullProgram) {

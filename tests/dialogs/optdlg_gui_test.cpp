@@ -5,8 +5,9 @@
 // it; Cancel changes nothing. Also the font defaults, zoom rows outside the
 // list, the include dialogs locked by the overall mode, the parity boxes of
 // the print dialog, the custom colours edited in place and the custom
-// toolbar's remove, and the two older include dialogs (the include mode
-// alone, and every kind as radio buttons, each kind into its own record).
+// toolbar's remove, the two older include dialogs (the include mode alone,
+// and every kind as radio buttons, each kind into its own record), and every
+// box and field the option table places on a dialog.
 // OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
@@ -481,6 +482,72 @@ TEST_F(OptionDialogs, SystemDialogFollowsTheEdition) {
     EXPECT_EQ(e.loadf2, r.loadf2);
     EXPECT_EQ(e.tooltip, r.tooltip);
   }
+}
+
+// Every check box and number field the option table places on a dialog,
+// on both editions: the dialog shows the option, the user's change reaches
+// the option through OK and the option command, and a control the edition
+// does not show stores the table's value for it.
+TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
+  struct Page {
+    const char* name;
+    int id;
+    WndProcFn proc;
+    int (*handler)();
+    int page;
+  } pages[] = {
+      {"RENDSZEROPTIONSDLG", 1031, fgv_opcio_rendszer, fgv_idm_opcio_rendszer, OPTPAGE_RENDSZER},
+      {"SZOVEGOPTIONSDLG", 1032, fgv_opcio_szoveg, fgv_idm_opcio_szoveg, OPTPAGE_SZOVEG},
+      {"PRINTINGOPTIONSDLG", 1035, fgv_opcio_nyomtatas_beallit, fgv_idm_opcio_nyomtatas_beallit,
+       OPTPAGE_NYOMTATAS_BEALLIT},
+      {"LAPBEALLITDLG", 1034, fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal,
+       OPTPAGE_NYOMTATAS_OLDAL},
+  };
+  // A box starts set on every other row; a field starts at 100 + row and
+  // is typed over with 200 + row.
+  auto start = [](int i, const OptionRow& o) {
+    return o.place.kind == OPTCTL_FIELD ? 100 + i : i % 2;
+  };
+  auto changed = [](int i, const OptionRow& o) {
+    return o.place.kind == OPTCTL_FIELD ? 200 + i : 1 - i % 2;
+  };
+  int placed = 0;
+  for (int dvd : {0, 1}) {
+    for (const Page& p : pages) {
+      SCOPED_TRACE(std::string(p.name) + (dvd ? " DVD" : ""));
+      FuncReg.dvd = (int16_t)dvd;
+      for (int i = 0; i < kOptionRowCount; i++)
+        if (kOptionRows[i].place.page == p.page) *kOptionRows[i].number = start(i, kOptionRows[i]);
+      auto show_and_change = [&] {
+        for (int i = 0; i < kOptionRowCount; i++) {
+          const OptionRow& o = kOptionRows[i];
+          if (o.place.page != p.page || !option_shown(o, dvd != 0)) continue;
+          placed++;
+          int id = o.place.control;
+          if (o.place.kind == OPTCTL_FIELD) {
+            char text[32] = "";
+            ET_GetText(p.id, id, text, nullptr, sizeof text);
+            EXPECT_EQ(std::to_string(start(i, o)), text) << "control " << id;
+            ET_SetText(p.id, id, std::to_string(changed(i, o)).c_str(), nullptr);
+          } else {
+            EXPECT_EQ(start(i, o), CB_GetCheck(p.id, id)) << "control " << id;
+            CB_SetCheck(p.id, id, changed(i, o));
+          }
+        }
+      };
+      ASSERT_EQ(1, run(p.name, p.id, p.proc, show_and_change, 1));
+      p.handler();
+      for (int i = 0; i < kOptionRowCount; i++) {
+        const OptionRow& o = kOptionRows[i];
+        if (o.place.page != p.page) continue;
+        int want = option_shown(o, dvd != 0) ? changed(i, o)
+                   : o.place.hidden == OPT_KEEP ? start(i, o)
+                                                : o.place.hidden;
+        EXPECT_EQ(want, *o.number) << "control " << o.place.control;
+      }
+    }
+  }
+  EXPECT_GT(placed, 0);
 }
 
 // The all-in-one include dialog: mode "by kind" with the court decisions'
