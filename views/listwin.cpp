@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "common/appdirs.h"
 #include "common/funcreg.h"
@@ -24,6 +25,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_codepage.h"
 #include "toolkit/bitmap.h"
+#include "toolkit/closewatch.h"
 #include "toolkit/conv.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
@@ -63,7 +65,11 @@ void listwin_apply(tagListWinData* w, GC gc, const XGCValues* v);
 
 namespace {
 
-bool icons_loaded = false;
+// The icons are read for one display connection from one source directory,
+// and read again for another of either (the pixmaps of a connection go
+// with it).
+Display* icons_display = nullptr;
+std::string icons_srcdir;
 
 const char* translate(char* text) { return szotar_fgv(text); }
 const FuncRegStruct* registry() { return &FuncReg; }
@@ -151,10 +157,23 @@ Pixmap icon_or_builtin(Widget w, int entry, const char* const* builtin) {
   return p ? p : CreateXpmPixmap(w, const_cast<char**>(builtin));
 }
 
+void icons_display_closing(Display* d) {
+  if (d != icons_display) return;
+  icons_display = nullptr;
+  for (Pixmap& p : KindIconPixmap) p = 0;
+  IdogepPixmap = EuvaltPixmap = KzlcdPixmap = 0;
+  for (Pixmap& p : rowPixmap) p = 0;
+  footerPixmap = modifyPixmap = modify2Pixmap = 0;
+}
+
+// The pixmaps read before are left to their connection: windows may still
+// show them.
 void load_icons(Widget draw) {
-  if (icons_loaded) return;
-  icons_loaded = true;
   Display* d = XtDisplay(draw);
+  if (d == icons_display && icons_srcdir == listwin_srcdir()) return;
+  if (d != icons_display) tk_on_display_close(d, icons_display_closing);
+  icons_display = d;
+  icons_srcdir = listwin_srcdir();
   static const char* kKindIcon[8] = {"cimmut.xpm", "cflista.xpm", "cflista.xpm", "lista.xpm",
                                      "nyitott.xpm", "lista.xpm",  "cimmut.xpm",  "cimmut.xpm"};
   for (int k = 0; k < 8; k++) {

@@ -13,6 +13,7 @@ struct tagFontEntry;
 class XFontMetrics : public TextMetrics {
  public:
   explicit XFontMetrics(Display* display) : display_(display) {}
+  Display* display() const { return display_; }
   // Handles are tagFontEntry pointers of the catalogue.
   const void* select(const char* family, int size, int zoom, int bold, int italic) override;
   int ascent(const void* font) override;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/closewatch.h"
 #include "toolkit/fontroad.h"
 
 struct XftMetrics::Face {
@@ -116,10 +117,11 @@ struct Advances {
   int inkl[256], inkr[256];
 };
 std::vector<std::unique_ptr<Advances>> advance_tables;
+Advances* last_table = nullptr;
 const int kUnknown = INT_MIN;
 
 Advances* table_of(XftFont* f) {
-  static Advances* last = nullptr;
+  Advances*& last = last_table;
   if (last && last->font == f) return last;
   last = nullptr;
   for (auto& a : advance_tables)
@@ -163,24 +165,62 @@ void know_glyph(Display* d, XftFont* f, Advances* t, unsigned char b) {
   t->drawn[b] = true;
 }
 
+// The provider of each display asked for (null: the display cannot have
+// one), until the display closes. Never destroyed: a display still open
+// at the exit keeps its provider.
+struct Provider {
+  Display* display;
+  XftMetrics* metrics;
+};
+std::vector<Provider>& providers = *new std::vector<Provider>;
+
 }  // namespace
 
 XftMetrics::XftMetrics(Display* display) : display_(display), dpi_(display_dpi(display)) {}
 
-XftMetrics* XftMetrics::of(Display* display) {
-  static Display* tried = nullptr;
-  static XftMetrics* made = nullptr;
-  if (!display || !tk_xft_wanted()) return nullptr;
-  if (tried == display) return made;
-  tried = display;
-  made = nullptr;
-  if (!XftDefaultHasRender(display)) return nullptr;
-  XftMetrics* m = new XftMetrics(display);
-  if (!m->face(m->select("Times New Roman", 10, 100, 0, 0))) {
-    delete m;
-    return nullptr;
+XftMetrics::~XftMetrics() {
+  while (Face* f = faces_) {
+    faces_ = f->next;
+    // A later face may reuse the address: its advances are asked anew.
+    for (size_t i = advance_tables.size(); i-- > 0;)
+      if (advance_tables[i]->font == f->font) advance_tables.erase(advance_tables.begin() + (long)i);
+    XftFontClose(display_, f->font);
+    delete f;
   }
-  made = m;
+  last_table = nullptr;
+}
+
+void XftMetrics::display_closing(Display* display) {
+  for (size_t i = providers.size(); i-- > 0;)
+    if (providers[i].display == display) {
+      delete providers[i].metrics;
+      providers.erase(providers.begin() + (long)i);
+    }
+  // A drawing state its window did not release is only forgotten: the
+  // window may be gone, and freeing its picture would then be an X error;
+  // its server side goes with the connection.
+  for (size_t i = draws.size(); i-- > 0;)
+    if (draws[i].display == display) draws.erase(draws.begin() + (long)i);
+  // Colours were asked of this connection's server.
+  colours.clear();
+}
+
+XftMetrics* XftMetrics::of(Display* display) {
+  if (!display || !tk_xft_wanted()) return nullptr;
+  for (const Provider& p : providers)
+    if (p.display == display) return p.metrics;
+  XftMetrics* made = nullptr;
+  // Xft's own state of the display comes first, so its close hook runs
+  // after ours, which closes the faces.
+  if (XftDefaultHasRender(display)) {
+    made = new XftMetrics(display);
+    if (!made->face(made->select("Times New Roman", 10, 100, 0, 0))) {
+      delete made;
+      made = nullptr;
+    }
+  }
+  providers.push_back({display, made});
+  tk_on_display_close(display, display_closing);
   return made;
 }
 

@@ -20,8 +20,9 @@ class XftMetrics : public TextMetrics {
  public:
   // The provider of a display, made on first call; null while the road is
   // switched off (TK_XFT_ENV, asked on every call), or when the server lacks
-  // RENDER or fontconfig finds no face. Lives as long as the program
-  // (which opens one display; the provider is kept by its address).
+  // RENDER or fontconfig finds no face. Lives as long as its display: when
+  // the connection closes, the provider, its faces and the drawing states
+  // of its windows go with it.
   static XftMetrics* of(Display* display);
 
   // Nominal sizes are points (as the databases give them), shown at the
@@ -36,6 +37,8 @@ class XftMetrics : public TextMetrics {
 
  private:
   explicit XftMetrics(Display* display);
+  ~XftMetrics() override;
+  static void display_closing(Display* display);
   struct Face;
   Display* display_;
   int dpi_;

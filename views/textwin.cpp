@@ -28,6 +28,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "engine/xl_state.h"
+#include "toolkit/closewatch.h"
 #include "toolkit/tkerr.h"
 #include "views/fontcat.h"
 #include "views/layout.h"
@@ -46,6 +47,41 @@ namespace {
 // Metrics used while no display is open and no stand-in was given.
 FixedMetrics fallback_metrics;
 XFontMetrics* x_metrics = nullptr;
+// The metrics jogwin_bind chose itself and their display (a stand-in a test
+// put in is kept).
+TextMetrics* picked_metrics = nullptr;
+Display* picked_display = nullptr;
+
+void picked_display_closing(Display* d) {
+  if (d != picked_display) return;
+  if (jogwin_metrics == picked_metrics) jogwin_metrics = nullptr;
+  picked_metrics = nullptr;
+  picked_display = nullptr;
+  if (x_metrics && x_metrics->display() == d) {
+    delete x_metrics;
+    x_metrics = nullptr;
+  }
+}
+
+// The metrics of a display: anti-aliased scalable faces where the display
+// and the user allow them, the catalogue's bitmap fonts otherwise. Chosen
+// once for each display connection, and again for another one: faces
+// belong to the connection that opened them.
+void pick_metrics(Display* d) {
+  if (jogwin_metrics && (jogwin_metrics != picked_metrics || picked_display == d)) return;
+  if (XftMetrics* xm = XftMetrics::of(d)) {
+    picked_metrics = xm;
+  } else {
+    if (!x_metrics || x_metrics->display() != d) {
+      delete x_metrics;
+      x_metrics = new XFontMetrics(d);
+    }
+    picked_metrics = x_metrics;
+  }
+  if (picked_display != d) tk_on_display_close(d, picked_display_closing);
+  picked_display = d;
+  jogwin_metrics = picked_metrics;
+}
 
 // Drag selection: the last paragraph toggled and the direction of the drag.
 int drag_last = -1;
@@ -245,16 +281,7 @@ tagTextView* jogwin_bind(tagListWinData* w) {
   v->srcdir = listwin_srcdir();
   v->text = paratext;
   v->attrs = paracolor;
-  if (!jogwin_metrics && w->display) {
-    // Anti-aliased scalable faces where the display and the user allow them;
-    // the catalogue's bitmap fonts otherwise.
-    if (XftMetrics* xm = XftMetrics::of(w->display)) {
-      jogwin_metrics = xm;
-    } else {
-      if (!x_metrics) x_metrics = new XFontMetrics(w->display);
-      jogwin_metrics = x_metrics;
-    }
-  }
+  if (w->display) pick_metrics(w->display);
   v->metrics = jogwin_metrics ? jogwin_metrics : &fallback_metrics;
   v->host = jogwin_host(w);
   w->rowhead = v->rowhead;

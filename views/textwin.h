@@ -52,8 +52,10 @@ extern char paratext[JOG_PARATEXT];  // display text of the last fetched paragra
 extern char* paracolor;              // its attribute bytes (0x40 hit, 0x20 colour)
 extern char urescolor[JOG_PARATEXT]; // all-zero attributes
 extern tagListWinData* JWIN;         // window being laid out or drawn
-// Font metrics of the text windows: the X fonts once a display is open;
-// tests and benchmarks may put a stand-in here before the first layout.
+// Font metrics of the text windows: the fonts of the display of the window
+// laid out last (chosen anew for another display connection, and dropped
+// when theirs closes); tests and benchmarks may put a stand-in here before
+// the first layout, which is then kept.
 extern TextMetrics* jogwin_metrics;
 // Makes w the window being laid out or drawn: fills its view from the
 // window record and points markup's LWIN at it. Returns the view.

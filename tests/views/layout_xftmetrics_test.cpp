@@ -147,3 +147,66 @@ TEST_F(XftMetricsTest, RowsBreakWhereTheFacesWidthsSay) {
 }
 
 }  // namespace
+
+namespace {
+
+int x_errors = 0;
+int count_x_error(Display*, XErrorEvent*) {
+  x_errors++;
+  return 0;
+}
+
+// A provider lives as long as its connection: after a close, a connection
+// opened anew (Xlib often gives it the closed one's address) gets faces of
+// its own, which draw without an X error; two connections open at once
+// each draw with their own.
+TEST(XftMetricsConnections, FacesGoWithTheirConnection) {
+  TestDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "no X server";
+  unsetenv(TK_XFT_ENV);
+  // Draws a word with the provider's face into a pixmap of d; its width.
+  auto draw_word = [](Display* d, XftMetrics* m) {
+    XftFont* f = m->face(m->select("Arial", 12, 100, 0, 0));
+    if (!f) return -1;
+    Pixmap p = XCreatePixmap(d, DefaultRootWindow(d), 100, 40, (unsigned)DefaultDepth(d, DefaultScreen(d)));
+    int w = xft_draw_text(d, p, f, BlackPixel(d, DefaultScreen(d)), WhitePixel(d, DefaultScreen(d)),
+                          true, 2, 30, "\xF5rz\xF5", 4);
+    xft_release(d, p);
+    XFreePixmap(d, p);
+    XSync(d, False);
+    return w;
+  };
+  XErrorHandler was = XSetErrorHandler(count_x_error);
+  x_errors = 0;
+  Display* first = display.open_display();
+  ASSERT_NE(first, nullptr);
+  XftMetrics* m = XftMetrics::of(first);
+  if (!m) {
+    XCloseDisplay(first);
+    XSetErrorHandler(was);
+    GTEST_SKIP() << "no RENDER extension or no scalable faces";
+  }
+  EXPECT_GT(draw_word(first, m), 0);
+  XCloseDisplay(first);
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    Display* again = display.open_display();
+    Display* other = display.open_display();
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(other, nullptr);
+    XftMetrics* a = XftMetrics::of(again);
+    XftMetrics* o = XftMetrics::of(other);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(o, nullptr);
+    EXPECT_NE(a, o) << "one provider for each connection";
+    EXPECT_GT(draw_word(again, a), 0);
+    EXPECT_GT(draw_word(other, o), 0);
+    EXPECT_EQ(draw_word(again, a), draw_word(other, o));
+    XCloseDisplay(other);
+    XCloseDisplay(again);
+  }
+  XSetErrorHandler(was);
+  EXPECT_EQ(0, x_errors) << "X errors drawing with the faces";
+}
+
+}  // namespace

@@ -8,12 +8,14 @@
 
 #include <cstring>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/apptext.h"
 #include "engine/platform/xl_appservices.h"
 #include "tests/support/files.h"
+#include "tests/support/option_records_kept.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -80,16 +82,19 @@ class PrintDialog : public dlgtest::DialogGui {
     if (IsSkipped()) return;
     boxes.dir = tmp.slashed();
     use_services_.emplace(xl_app_services, boxes);
+    records.reset(new xttest::OptionRecordsKept);
     color_init();
     settings = tmp.slashed() + ".psprint.ini";
   }
   void TearDown() override {
     if (!IsSkipped()) {
-      color_done();
+      records.reset();
       use_services_.reset();
     }
     dlgtest::DialogGui::TearDown();
   }
+  // The records of a frame the process set up before are put back.
+  std::unique_ptr<xttest::OptionRecordsKept> records;
   Boxes boxes;
   xttest::TempDir tmp{"xtprintdlg_"};
   std::string settings;

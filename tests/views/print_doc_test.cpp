@@ -31,6 +31,7 @@
 #include "tests/support/files.h"
 #include <unistd.h>
 #include "tests/support/open_env.h"
+#include "tests/support/option_records_kept.h"
 #include "tests/support/tempdir.h"
 #include "toolkit/options.h"
 #include "views/listwin.h"
@@ -182,10 +183,12 @@ class PrintDoc : public ::testing::Test {
     out = tmp.slashed() + "tavorin.ps";
   }
   void TearDown() override {
-    color_done();
     use_services_.reset();
     srcdir[0] = 0;
   }
+  // The records of a frame the process set up before are put back (the
+  // test's own are freed).
+  xttest::OptionRecordsKept records;
   void settings(int contents, int pictures, int footnotes) {
     SetGlobalPrinterSettings("tester", 0, contents, pictures, footnotes, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0,
                              100);

@@ -102,6 +102,10 @@ class TextGui {
     cim = -1;
     if (focus_ && GlobalDisplay) focus_frame(false);
     focus_ = false;
+    // Cascading or tiling ends the frame's maximised mode: the next test
+    // opens its windows as the frame had them.
+    if (frame_ && frame_ == FirstWin) frame_->maxmode = maxmode_;
+    frame_ = nullptr;
     inst_.reset();
     lock_.reset();
   }
@@ -124,6 +128,8 @@ class TextGui {
     if (!start_gui(&why)) GTEST_SKIP() << why;
     if (o.focus) focus_frame(true);
     focus_ = o.focus;
+    frame_ = FirstWin;
+    if (frame_) maxmode_ = frame_->maxmode;
     if (o.face) {
       // white / black, selected: grey / black, hits: yellow / black, cross
       // references: white / blue, links: white / green.
@@ -162,6 +168,8 @@ class TextGui {
   std::unique_ptr<xtopen::Installed> inst_;
   std::vector<int> lists_;
   bool focus_ = false;
+  WindowData_tag* frame_ = nullptr;  // the frame at up(), its mode put back at down()
+  unsigned char maxmode_ = 0;
 };
 
 }  // namespace lwenv
