@@ -23,8 +23,8 @@ int textexport_list(tagListWinData* w, int scope, int append);
 // failed to write.
 void textexport_announce(const char* path, bool ok);
 
-// Installs textexport_list as the list windows' export and InitClipboard as
-// the frame's start-up hook (when none is set). Idempotent.
+// Installs InitClipboard as the frame's start-up hook (when none is set).
+// Idempotent.
 void textexport_register();
 
 #endif
