@@ -85,6 +85,8 @@ int ToolkitCmdWindows::print(int h, int range, int parity, int check, int from, 
   return k ? k->nyomtat(h, range, parity, check, from, to, startnum, preview) : 0;
 }
 
+void ToolkitCmdWindows::change_slot(int h, int slot, int newh) { st_jogszab_changemt(h, slot, newh); }
+
 int ToolkitCmdWindows::clipboard(int h, int mode) {
   DocWindow* k = kind_of(h);
   return k ? k->clipboard(h, mode) : 0;
@@ -111,6 +113,14 @@ int ToolkitFrame::get_caption(int handle, char* buffer, int size) {
 int ToolkitFrame::activate(int handle) { return SetActiveChild(handle); }
 int ToolkitFrame::active() { return GetActiveChild(); }
 int ToolkitFrame::show2(int first, int second) { return Show2Window(first, second); }
+void ToolkitFrame::arrange(Arrangement how) {
+  switch (how) {
+    case TILE: TileChildren(); break;
+    case CASCADE: CascadeChildren(); break;
+    case NEXT: NextMDIChild(); break;
+    case PREV: PrevMDIChild(); break;
+  }
+}
 int ToolkitFrame::append_menu(int* path, const char* text, int flags, int command) {
   return Append_Menu(path, text, flags, command);
 }
