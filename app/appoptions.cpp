@@ -327,19 +327,15 @@ int opcio_mindenjogszab_ujratolt() {
   for (int slot = 0; slot < listmax; slot++) {
     int handle = mt_to_handle(slot, HK_JOGSZAB);
     if (handle < 0 || !app_frame->is_created(handle)) continue;
-    int current = 0;
-    st_jogszab_kerdezaktiv(handle, &current);
+    int current = (int)cmd_windows->curline(handle);
     long chain = xl_text_lancolasiname(slot, current);
     if (ret_xl_text_reopen(xl_text_reopen(slot)) != 0) continue;
-    int side = mt_to_handle(slot, HK_ALCIM);
-    if (app_frame->is_created(side)) st_alcim_ujratolt(side);
-    side = mt_to_handle(slot, HK_TARGYSZO);
-    if (app_frame->is_created(side)) st_targyszo_ujratolt(side);
-    side = mt_to_handle(slot, HK_LBJLST);
-    if (app_frame->is_created(side)) st_lbjlst_ujratolt(side);
-    side = mt_to_handle(slot, HK_LBJ);
-    if (app_frame->is_created(side)) st_lbj_ujratolt(side);
-    st_jogszab_ujratolt(handle, 0);
+    static const int kSides[] = {HK_ALCIM, HK_TARGYSZO, HK_LBJLST, HK_LBJ};
+    for (int kind : kSides) {
+      int side = mt_to_handle(slot, kind);
+      if (app_frame->is_created(side)) cmd_windows->reload(side);
+    }
+    cmd_windows->reload_text(handle, 0);
     // The reopened text numbers its paragraphs anew: a bookmark would now
     // point at another paragraph.
     delbookmarkhandle(handle);
@@ -347,7 +343,7 @@ int opcio_mindenjogszab_ujratolt() {
     long count = xl_text_paracount(slot);
     for (long p = 0; p < count; p++) {
       if (xl_text_lancolasiname(slot, p) == chain) {
-        st_jogszab_gotoline(handle, (int)p);
+        cmd_windows->gotoline(handle, p);
         break;
       }
     }

@@ -22,8 +22,8 @@
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
-#include "views/textwin.h"
 
 namespace {
 ToolkitCmdWindows toolkit_cmd_windows;
@@ -45,34 +45,20 @@ ServiceSlot<OptionStore> option_store(&core_option_store);
 
 // ---- Document windows ----
 
+namespace {
+// The kind's object of a window handle; null for a handle of no window kind.
+DocWindow* kind_of(int handle) { return docwindow_of_kind(handle_to_tipus(handle)); }
+}  // namespace
+
 long ToolkitCmdWindows::curline(int h) {
   int cur = 0;
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_kerdezaktiv(h, &cur); break;
-    case HK_CENTER: st_center_kerdezaktiv(h, &cur); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_kerdezaktiv(h, &cur); break;
-    case HK_ALCIM: st_alcim_kerdezaktiv(h, &cur); break;
-    case HK_LBJLST: st_lbjlst_kerdezaktiv(h, &cur); break;
-    case HK_TARGYSZO: st_targyszo_kerdezaktiv(h, &cur); break;
-    default: break;
-  }
+  if (DocWindow* k = kind_of(h)) k->kerdezaktiv(h, &cur);
   return cur < 0 ? 0 : cur;
 }
 
 void ToolkitCmdWindows::gotoline(int h, long line) {
-  int l = (int)line;
   engwin_testlog("gotoline %d %ld", h, line);
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_gotoline(h, l); break;
-    case HK_CENTER: st_center_gotoline(h, l); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_gotoline(h, l); break;
-    case HK_ALCIM: st_alcim_gotoline(h, l); break;
-    case HK_LBJLST: st_lbjlst_gotoline(h, l); break;
-    case HK_TARGYSZO: st_targyszo_gotoline(h, l); break;
-    default: break;
-  }
+  if (DocWindow* k = kind_of(h)) k->gotoline(h, (int)line);
 }
 
 long ToolkitCmdWindows::firstline(int h) {
@@ -82,31 +68,11 @@ long ToolkitCmdWindows::firstline(int h) {
 }
 
 void ToolkitCmdWindows::refresh(int h) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_frissit(h); break;
-    case HK_CENTER: st_center_frissit(h, 0); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_frissit(h); break;
-    case HK_ALCIM: st_alcim_frissit(h); break;
-    case HK_LBJ: st_lbj_frissit(h); break;
-    case HK_LBJLST: st_lbjlst_frissit(h); break;
-    case HK_TARGYSZO: st_targyszo_frissit(h); break;
-    default: break;
-  }
+  if (DocWindow* k = kind_of(h)) k->frissit(h);
 }
 
 void ToolkitCmdWindows::reload(int h) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: st_cimmut_ujratolt(h); break;
-    case HK_JOGSZAB:
-    case HK_COMPARAL: st_jogszab_ujratolt(h, 1); break;
-    case HK_ALCIM: st_alcim_ujratolt(h); break;
-    case HK_LBJ: st_lbj_ujratolt(h); break;
-    case HK_LBJLST: st_lbjlst_ujratolt(h); break;
-    case HK_TARGYSZO: st_targyszo_ujratolt(h); break;
-    case HK_WMF: st_WMF_ujratolt(h); break;
-    default: break;
-  }
+  if (DocWindow* k = kind_of(h)) k->ujratolt(h, 1);
 }
 
 void ToolkitCmdWindows::reload_text(int h, int mode) { st_jogszab_ujratolt(h, mode); }
@@ -115,30 +81,15 @@ int ToolkitCmdWindows::reload_all(int first, int last) { return st_ujratolt_mind
 
 int ToolkitCmdWindows::print(int h, int range, int parity, int check, int from, int to,
                              int startnum, int preview) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: return st_cimmut_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_CENTER: return st_center_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_JOGSZAB:
-    case HK_COMPARAL: return st_jogszab_nyomtat(h, range, parity, check, from, to, startnum, preview);
-    case HK_ALCIM: return st_alcim_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_LBJ: return st_lbj_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_LBJLST: return st_lbjlst_nyomtat(h, range, parity, check, from, to, preview);
-    case HK_TARGYSZO: return st_targyszo_nyomtat(h, range, parity, check, from, to, preview);
-    default: return 0;
-  }
+  DocWindow* k = kind_of(h);
+  return k ? k->nyomtat(h, range, parity, check, from, to, startnum, preview) : 0;
 }
 
+void ToolkitCmdWindows::change_slot(int h, int slot, int newh) { st_jogszab_changemt(h, slot, newh); }
+
 int ToolkitCmdWindows::clipboard(int h, int mode) {
-  switch (handle_to_tipus(h)) {
-    case HK_CIMMUTATO: return st_cimmut_clipboard(h, mode);
-    case HK_JOGSZAB:
-    case HK_COMPARAL: return st_jogszab_clipboard(h, mode);
-    case HK_ALCIM: return st_alcim_clipboard(h, mode);
-    case HK_LBJ: return st_lbj_clipboard(h, mode);
-    case HK_LBJLST: return st_lbjlst_clipboard(h, mode);
-    case HK_TARGYSZO: return st_targyszo_clipboard(h, mode);
-    default: return 0;
-  }
+  DocWindow* k = kind_of(h);
+  return k ? k->clipboard(h, mode) : 0;
 }
 
 long ToolkitCmdWindows::find_paragraf(int slot, const char* text, int wait, int abort) {
@@ -149,23 +100,8 @@ long ToolkitCmdWindows::find_paragraf(int slot, const char* text, int wait, int 
 
 int ToolkitFrame::create(int kind, int handle, int slot, char* caption, WndProcType proc,
                          tag_MenuStr* menu) {
-  // The text windows plug their drawing and input into the list windows;
-  // naming them here also links them into the program.
-  if (kind == HK_JOGSZAB || kind == HK_COMPARAL || kind == HK_LBJ || kind == HK_CENTER)
-    jogwin_register();
-  switch (kind) {
-    case HK_CIMMUTATO: return CreateCimmutWindow(handle, slot, caption, proc, menu, "");
-    case HK_CENTER: return CreateCenterWindow(handle, slot, caption, proc, menu, "");
-    case HK_JOGSZAB:
-    case HK_COMPARAL:
-      return CreateJogszabWindow(handle, slot, caption, proc, menu, "", opcio_jogszab_pult);
-    case HK_ALCIM: return CreateAlcimWindow(handle, slot, caption, proc, menu, "");
-    case HK_LBJ: return CreateLbjWindow(handle, slot, caption, proc, menu, "");
-    case HK_LBJLST: return CreateLbjLstWindow(handle, slot, caption, proc, menu, "");
-    case HK_TARGYSZO: return CreateTargyszoWindow(handle, slot, caption, proc, menu, "");
-    case HK_WMF: return CreateWMFWindow(handle, slot, caption, proc, menu, "", 0);
-  }
-  return handle;
+  DocWindow* k = docwindow_of_kind(kind);
+  return k ? k->create(handle, slot, caption, proc, menu) : handle;
 }
 
 int ToolkitFrame::is_created(int handle) { return IsCreated(handle); }
@@ -177,6 +113,14 @@ int ToolkitFrame::get_caption(int handle, char* buffer, int size) {
 int ToolkitFrame::activate(int handle) { return SetActiveChild(handle); }
 int ToolkitFrame::active() { return GetActiveChild(); }
 int ToolkitFrame::show2(int first, int second) { return Show2Window(first, second); }
+void ToolkitFrame::arrange(Arrangement how) {
+  switch (how) {
+    case TILE: TileChildren(); break;
+    case CASCADE: CascadeChildren(); break;
+    case NEXT: NextMDIChild(); break;
+    case PREV: PrevMDIChild(); break;
+  }
+}
 int ToolkitFrame::append_menu(int* path, const char* text, int flags, int command) {
   return Append_Menu(path, text, flags, command);
 }

@@ -45,6 +45,8 @@ class CmdWindows {
                     int preview) = 0;
   // The plain-text export forwarder.
   virtual int clipboard(int handle, int mode) = 0;
+  // A law-text window goes on showing the text in `slot` under `newhandle`.
+  virtual void change_slot(int handle, int slot, int newhandle) = 0;
   // The paragraph of the text in `slot` that a paragraph reference names
   // (for example "3. §"); 0 when none matches.
   virtual long find_paragraf(int slot, const char* text, int wait, int abort) = 0;
@@ -63,6 +65,7 @@ class ToolkitCmdWindows : public CmdWindows {
   int print(int handle, int range, int parity, int check, int from, int to, int startnum,
             int preview) override;
   int clipboard(int handle, int mode) override;
+  void change_slot(int handle, int slot, int newhandle) override;
   long find_paragraf(int slot, const char* text, int wait, int abort) override;
 };
 extern ServiceSlot<CmdWindows> cmd_windows;
@@ -87,6 +90,10 @@ class AppFrame {
   virtual int active() = 0;
   // Shows two windows side by side.
   virtual int show2(int first, int second) = 0;
+  // The window menu's arrangements: tile, cascade, the next or the previous
+  // child active.
+  enum Arrangement { TILE, CASCADE, NEXT, PREV };
+  virtual void arrange(Arrangement how) = 0;
   virtual int append_menu(int* path, const char* text, int flags, int command) = 0;
   virtual int delete_menu(int* path, int command) = 0;
   // The menu bar built anew from a table.
@@ -116,6 +123,7 @@ class ToolkitFrame : public AppFrame {
   int activate(int handle) override;
   int active() override;
   int show2(int first, int second) override;
+  void arrange(Arrangement how) override;
   int append_menu(int* path, const char* text, int flags, int command) override;
   int delete_menu(int* path, int command) override;
   void create_menu(tag_MenuStr* table) override;

@@ -82,7 +82,7 @@ const char kNoSelection[] =
     "egérrel lehetséges.";
 
 int active_handle() {
-  int h = GetActiveChild();
+  int h = app_frame->active();
   return h > 0 && handle_to_tipus(h) > 0 ? h : -1;
 }
 int active_kind() {
@@ -186,11 +186,11 @@ void topic_load(int id) {
     if (id == IDM_CIMMUTATO_TOPICADD)
       app_messagebox("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     if (n >= 0) xl_topic_close();
-    if (opened >= 0) MyDestroyWindow(opened);
+    if (opened >= 0) app_frame->destroy(opened);
     return;
   }
   if (n < 0) {
-    if (opened >= 0) MyDestroyWindow(opened);
+    if (opened >= 0) app_frame->destroy(opened);
     return;
   }
   szukitdata = topicstru{};
@@ -267,7 +267,7 @@ void topic_resave() {
   hl_strncpy(stitle, title, sizeof stitle - 1);
   xl_cimmut_save(slot, stitle, 0, name, 1);
   fgv_idm_tavorin_killsele();
-  st_cimmut_ujratolt(active_handle());
+  cmd_windows->reload(active_handle());
 }
 
 // The wizard's steps: result 3 goes on, 4 goes back.
@@ -436,7 +436,7 @@ const Route kTitleRoutes[] = {
     call(IDM_CIMMUTATO_PREVIEW,
          [](unsigned) {
            if (quickview_handle == -1) return (long)dispatch_quickview_open();
-           MyDestroyWindow(quickview_handle);
+           app_frame->destroy(quickview_handle);
            xl_text_close(handle_to_mt(quickview_handle));
            quickview_handle = -1;
            MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, 0);
@@ -450,8 +450,8 @@ const Route kTitleRoutes[] = {
 
 long comment(unsigned) {
   if (active_kind() != HK_JOGSZAB) return 1;
-  int h = active_handle(), slot = active_slot(), para = 0;
-  st_jogszab_kerdezaktiv(h, &para);
+  int h = active_handle(), slot = active_slot();
+  int para = (int)cmd_windows->curline(h);
   if (para == 0) para = 1;
   // Notes belong to text paragraphs; the dialog itself checks the
   // text's technical name.
@@ -461,14 +461,14 @@ long comment(unsigned) {
     return 1;
   }
   app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, DLG_COMMENT);
-  if (active_handle() > 0) st_jogszab_frissit(active_handle());
+  if (active_handle() > 0) cmd_windows->repaint_all(active_handle(), active_handle());
   return 1;
 }
 
 long all_comments(unsigned) {
   int r = app_run_dialog("ALLCOMMENT", fgv_szoveg_allmegjegyzes, DLG_COMMENT);
   // The list ends with 2 when the user cancels it: no failure to report.
-  if (r == 1 && active_handle() > 0) st_jogszab_frissit(active_handle());
+  if (r == 1 && active_handle() > 0) cmd_windows->repaint_all(active_handle(), active_handle());
   else if (r != DLG_NONE && r != 1 && r != 2) box("Az adatbázis nem elérhető!");
   return 1;
 }
@@ -589,7 +589,7 @@ long fulltext(unsigned) {
   usagelog_fulltext("DLG_KERES_FULLTEXT");
   if (dvd) {
     fgv_idm_keres_fulltext_mind();
-    if (active_handle() > 0) st_frissit_mind(active_handle(), active_handle());
+    if (active_handle() > 0) cmd_windows->repaint_all(active_handle(), active_handle());
   } else {
     fgv_idm_keres_fulltext();
   }
@@ -639,7 +639,7 @@ long online_search(unsigned) {
   if (app_run_dialog("ONLINESEARCH", fgv_keres_online, DLG_ONLINESEARCH) == 1) {
     fgv_idm_keres_online(active_slot());
     RefreshToolBar();
-    st_frissit_mind(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
+    cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
   }
   return 1;
 }
@@ -650,7 +650,7 @@ long jump(unsigned) {
   dt_ugras = xl_list_get_dbaseno(active_slot());
   if (app_run_dialog("DIRECTDLG", fgv_keres_ugras, DLG_JUMP) == 1) {
     RefreshToolBar();
-    st_frissit_mind(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
+    cmd_windows->repaint_all(HANDLE_DOCS_FIRST, HANDLE_DOCS_LAST);
     const tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
     usagelog_dialog("DLG_KERES_UGRAS", "%d@%d@%.4s@%c@%.16s", r.ev, r.sorszam, r.kiterj, r.betu,
                     r.rovid);
@@ -755,15 +755,15 @@ const Route kOptionRoutes[] = {
 // Windows.
 
 const Route kWindowRoutes[] = {
-    call(IDM_WINDOW_TILE, [](unsigned) { return TileChildren(), 1L; }),
-    call(IDM_WINDOW_CASCADE, [](unsigned) { return CascadeChildren(), 1L; }),
+    call(IDM_WINDOW_TILE, [](unsigned) { return app_frame->arrange(AppFrame::TILE), 1L; }),
+    call(IDM_WINDOW_CASCADE, [](unsigned) { return app_frame->arrange(AppFrame::CASCADE), 1L; }),
     call(IDM_WINDOW_CLOSE,
          [](unsigned) {
-           if (active_handle() > 0) MyDestroyWindow(active_handle());
+           if (active_handle() > 0) app_frame->destroy(active_handle());
            return 1L;
          }),
-    call(IDM_WINDOW_NEXT, [](unsigned) { return NextMDIChild(), 1L; }),
-    call(IDM_WINDOW_PREV, [](unsigned) { return PrevMDIChild(), 1L; }),
+    call(IDM_WINDOW_NEXT, [](unsigned) { return app_frame->arrange(AppFrame::NEXT), 1L; }),
+    call(IDM_WINDOW_PREV, [](unsigned) { return app_frame->arrange(AppFrame::PREV), 1L; }),
     call(IDM_WINDOW_PULT,
          [](unsigned) {
            opcio_ablak_pult = !opcio_ablak_pult;
@@ -964,7 +964,7 @@ long command_range(unsigned id) {
     return 1;
   }
   if (id >= WINDOWMENU_FIRST && id <= WINDOWMENU_LAST) {
-    SetActiveChild((int)id - WINDOWMENU_FIRST);
+    app_frame->activate((int)id - WINDOWMENU_FIRST);
     return 1;
   }
   if (id >= IDM_USER_FIRST) return 1;

@@ -14,6 +14,7 @@
 
 #include "common/appdirs.h"
 #include "app/appoptions.h"
+#include "app/appservices.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
 #include "common/messages.h"
@@ -214,8 +215,8 @@ void open_startpage() {
   // windows can be brought forward, any other is opened again (a running
   // browser shows it in its open window).
   if (startpage_handle != -1 && handle_to_tipus(startpage_handle) > 0 &&
-      IsCreated(startpage_handle)) {
-    SetActiveChild(startpage_handle);
+      app_frame->is_created(startpage_handle)) {
+    app_frame->activate(startpage_handle);
     return;
   }
   static const char* const kPages[3] = {"startpagehu.htm", "startpageen.htm", "startpagede.htm"};

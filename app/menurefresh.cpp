@@ -351,7 +351,7 @@ long window_chosen() {
   const std::vector<WindowEntry>& w = windows();
   int handle = row >= 0 && row < (int)w.size() ? w[row].handle : -1;
   DestroyDialog(MENULST_MOREWINDOWS, 1);
-  if (handle != -1) SetActiveChild(handle);
+  if (handle != -1) app_frame->activate(handle);
   return 0;
 }
 

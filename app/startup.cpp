@@ -512,7 +512,7 @@ long fgv_wm_appl_close() {
   for (int slot = 0; slot < listmax; slot++) {
     for (int kind = 1; kind <= 9; kind++) {
       int h = mt_to_handle(slot, kind);
-      if (IsCreated(h)) MyDestroyWindow(h);
+      if (app_frame->is_created(h)) app_frame->destroy(h);
     }
   }
   xl_end();

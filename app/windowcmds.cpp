@@ -111,7 +111,7 @@ int EngineChangeQuckViewWindow(int owner_slot, int slot, int owner) {
   EngineCloseJogszabWindow(oldslot, oldh);
   quickview_handle = oldh;
   MyCheckMenuItem(IDM_CIMMUTATO_PREVIEW, MF_TK_CHECKED);
-  st_jogszab_changemt(oldh, slot, newh);
+  cmd_windows->change_slot(oldh, slot, newh);
   quickview_handle = newh;
   if (oldslot != slot) {
     EngwinPass p;
@@ -163,7 +163,7 @@ int dispatch_related_titles() {
     EngwinPass p;
     xl_cimmut_segilbekur(handle_to_mt(h));
   }
-  st_cimmut_ujratolt(h);
+  cmd_windows->reload(h);
   return 1;
 }
 
@@ -171,8 +171,7 @@ int dispatch_quickview_open() {
   int h = active_handle();
   if (kind_of(h) != HK_CIMMUTATO || quickview_handle != -1) return 1;
   int slot = handle_to_mt(h);
-  int row = 0;
-  st_cimmut_kerdezaktiv(h, &row);
+  int row = (int)cmd_windows->curline(h);
   // The topic record carries no days: the engine takes the time state from
   // the list's window, as a double click on the row does.
   int text;
@@ -327,8 +326,7 @@ int dispatch_open_centre_lines() {
   int h = active_handle();
   if (kind_of(h) != HK_CENTER) return 1;
   int slot = handle_to_mt(h);
-  int current = 0;
-  st_center_kerdezaktiv(h, &current);
+  int current = (int)cmd_windows->curline(h);
   for (long row = current < 0 ? 0 : current;; row++) {
     // Read again each time: an opened heading shows its lines below it.
     long rows;
@@ -339,7 +337,7 @@ int dispatch_open_centre_lines() {
       type = row < rows ? xl_center_type(slot, row, &expanded) : -1;
     }
     if (row >= rows) break;
-    st_center_gotoline(h, (int)row);
+    cmd_windows->gotoline(h, row);
     // Opening an expanded heading would fold its lines away again.
     if (type == XL_CENTER_FEJLEC && expanded) continue;
     fgv_center(WM_LST_OPENROW, (unsigned)h, (unsigned long)row);

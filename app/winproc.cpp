@@ -534,7 +534,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
         xl_list_select(slot);
         reload = xl_dbase_isonline(slot) == 1 ? xl_cimmut_reload(slot) : 0;
       }
-      if (reload == 1) st_cimmut_ujratolt((int)wParam);
+      if (reload == 1) cmd_windows->reload((int)wParam);
       show_row_count(slot);
       menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
@@ -651,7 +651,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
         }
         if (n >= 0) {
           followingText = 1;
-          st_alcim_gotoline(alcim, (int)n);
+          cmd_windows->gotoline(alcim, n);
           followingText = 0;
         }
       }
@@ -666,7 +666,7 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
         }
         if (n >= 0) {
           followingText = 1;
-          st_lbjlst_gotoline(lbjlst, (int)n);
+          cmd_windows->gotoline(lbjlst, n);
           followingText = 0;
         }
       }

@@ -241,7 +241,7 @@ long center_open_line(unsigned handle, int slot, long row) {
         EngwinPass p;
         xl_center_bontogat(slot, row);
       }
-      st_center_frissit((int)handle, 0);
+      cmd_windows->refresh((int)handle);
       return 1;
     case XL_CENTER_CIMMUTATO:
     case XL_CENTER_SZUKITES: return open_list(handle, slot, row, type);

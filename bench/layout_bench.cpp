@@ -19,6 +19,7 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_long.h"
 #include "tests/support/textenv.h"
+#include "common/messages.h"
 #include "views/layout.h"
 #include "views/metrics.h"
 #include "views/metrics_xft.h"
@@ -70,7 +71,7 @@ struct TextWindow {
   std::vector<tagSorKezdet> ring;
   explicit TextWindow(bool real) : ring(TEXT_RINGSIZE) {
     std::memset(&v, 0, sizeof v);
-    v.kind = 4;
+    v.kind = HK_JOGSZAB;
     v.width = 600;
     v.height = 800;
     v.zoom = 100;

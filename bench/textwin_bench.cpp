@@ -240,7 +240,7 @@ int open_window(int slot, Split* split = nullptr) {
   paint_start = {};
   auto t0 = std::chrono::steady_clock::now();
   CreateListWindow(id, slot, const_cast<char*>("Benchmark"), timed_owner, nullptr,
-                   LWKIND_JOGSZAB);
+                   4);
   double create = us_since(t0);
   tagListWinData* w = get_child(id);
   if (!w) return -1;

@@ -1,12 +1,12 @@
 // Document views: the array of document windows, their creation as MDI
 // children, colours, fonts and icons, closing, and the M_ interface that the
-// rest of the program reaches every document window through. Drawing and
+// rest of the program reaches every document window through; what differs
+// by kind is asked of the kind's DocWindow. Drawing and
 // input of the list kinds are in listwin_draw.cpp. Relies on the toolkit
 // (MDI children, option records, conversions, bitmaps, errors), the font
 // catalogue, the engine's list accessors and code pages, the application's
 // translation table, function registry and source directory.
 #include "views/listwin.h"
-#include "views/pictwin.h"
 
 #include <Xm/DrawingA.h>
 #include <Xm/ScrollBar.h>
@@ -33,7 +33,6 @@
 #include "views/fontcat.h"
 #include "views/listwin_icons.h"
 #include "views/listwin_rules.h"
-#include "views/textwin.h"
 
 tagListWinData ListWinArr[LISTWIN_MAX];
 int mdiindex = 0;
@@ -43,25 +42,19 @@ char convbuf[LISTWIN_CONVBUF];
 char convbuf0[LISTWIN_CONVBUF];
 wchar_t bigconvbuf[64000];
 
-Pixmap KindIconPixmap[8];
+Pixmap KindIconPixmap[HK_RESERVED + 1];
 Pixmap IdogepPixmap = 0, EuvaltPixmap = 0, KzlcdPixmap = 0;
 Pixmap rowPixmap[LISTWIN_MARGINICONS];
 int rowPixmapWidth[LISTWIN_MARGINICONS], rowPixmapHeight[LISTWIN_MARGINICONS];
 Pixmap footerPixmap = 0, modifyPixmap = 0, modify2Pixmap = 0;
 int footerWidth, footerHeight, modifyWidth, modifyHeight, modify2Width, modify2Height;
 
-ListWinKindProcs listwin_kindprocs[2];
-int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
-                     int startnum) = nullptr;
-void (*listwin_clipboard)(tagListWinData* w, int mode, int append) = nullptr;
+const long listwin_default_colors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,
+                                         0x000000, 0x808000, 0xFFFFFF, 0x00FFFF, 0x000000};
 
 // Defined in listwin_draw.cpp.
 void listwin_hook_list_kind(tagListWinData* w);
-void listwin_lay_out(tagListWinData* w, int value);
-void listwin_load_fonts(tagListWinData* w);
-void listwin_scale_icons(tagListWinData* w);
 void listwin_stop_autoscroll(tagListWinData* w);
-void listwin_apply(tagListWinData* w, GC gc, const XGCValues* v);
 
 namespace {
 
@@ -75,43 +68,13 @@ const char* translate(char* text) { return szotar_fgv(text); }
 const FuncRegStruct* registry() { return &FuncReg; }
 int registry_dvd() { return registry() ? registry()->dvd : 0; }
 
-bool is_list_kind(int kind) { return kind >= LWKIND_CIMMUT && kind <= LWKIND_LBJLST; }
-bool is_text_kind(int kind) { return kind >= LWKIND_JOGSZAB && kind <= LWKIND_CENTER; }
-
 long notify(tagListWinData* w, unsigned msg, unsigned long lparam) {
   return w->ownerproc ? w->ownerproc(msg, (unsigned)w->handle, lparam) : 0;
 }
 
-ListWinKindProcs* procs_of(tagListWinData* w) {
-  if (is_text_kind(w->kind)) return &listwin_kindprocs[0];
-  if (w->kind == LWKIND_WMF) return &listwin_kindprocs[1];
-  return nullptr;
-}
-
 bool iconised(tagListWinData* w) { return w->mdichild && w->mdichild->state == 1; }
 
-// Colours used before the application has filled the option records.
-const long kDefaultColors[10] = {0xFFFFFF, 0x000000, 0x800000, 0xFFFFFF, 0xC0C0C0,
-                                 0x000000, 0x808000, 0xFFFFFF, 0x00FFFF, 0x000000};
-
-// The toolkit keeps one pixel per colour for every window: none is the
-// window's to free.
-void pair(tagListWinData*, XGCValues* g, long bg, long fg) {
-  g->background = AllocBackColor(bg);
-  g->foreground = AllocForeColor(fg);
-}
-
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-// The pairs of the list kinds from ten colours.
-void list_pairs(tagListWinData* w, const long* c) {
-  pair(w, &w->normalgcv, c[0], c[1]);
-  pair(w, &w->markedgcv, c[4], c[5]);
-  pair(w, &w->hitgcv, c[8], c[9]);
-  pair(w, &w->currentgcv, c[2], c[3]);
-  pair(w, &w->curmarkedgcv, c[6], c[7]);
-  pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
-}
 
 void set_area_colours(tagListWinData* w) { listwin_SetAreaColours(w); }
 
@@ -174,11 +137,11 @@ void load_icons(Widget draw) {
   if (d != icons_display) tk_on_display_close(d, icons_display_closing);
   icons_display = d;
   icons_srcdir = listwin_srcdir();
-  static const char* kKindIcon[8] = {"cimmut.xpm", "cflista.xpm", "cflista.xpm", "lista.xpm",
-                                     "nyitott.xpm", "lista.xpm",  "cimmut.xpm",  "cimmut.xpm"};
-  for (int k = 0; k < 8; k++) {
+  for (int k = 0; k <= HK_RESERVED; k++) {
+    DocWindow* kind = docwindow_of_kind(k);
+    const char* file = kind && kind->kind() == k ? kind->icon_file() : nullptr;
     char path[APPDIR_LEN + 64];
-    KindIconPixmap[k] = src_file(kKindIcon[k], path, sizeof path) ? LoadXpmPixmap(draw, path) : 0;
+    KindIconPixmap[k] = src_file(file, path, sizeof path) ? LoadXpmPixmap(draw, path) : 0;
   }
   char name[256];
   registry_icon(49, name, sizeof name);
@@ -223,39 +186,10 @@ void display_caption(const char* caption, char* out, size_t size) {
   ConvStr(out);
 }
 
-int count_of(tagListWinData* w, bool fatal) {
-  long n = 0;
-  switch (w->kind) {
-    case LWKIND_CIMMUT:
-      n = xl_cimmut_paracount(w->mt);
-      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_cimmut_paracount");
-      break;
-    case LWKIND_ALCIM:
-      n = xl_text_alcimcount(w->mt);
-      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_alcimcount");
-      break;
-    case LWKIND_TARGYSZO:
-      n = xl_text_tszcount(w->mt);
-      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_tszcount");
-      break;
-    case LWKIND_LBJLST:
-      n = xl_text_lbjcount(w->mt);
-      if (n == -1 && fatal) FatalErr("CreateListWindow/failed call:engine_xl_text_lbjcount");
-      break;
-    case LWKIND_JOGSZAB: n = xl_text_paracount(w->mt); break;
-    case LWKIND_CENTER: n = xl_center_paracount(w->mt); break;
-    default: n = 1; break;
-  }
-  if (n < 0) n = 0;
-  return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n;
-}
-
 void destroy_cb(Widget, XtPointer client, XtPointer) {
   tagListWinData* w = (tagListWinData*)client;
   if (w->winindex < 0) return;
-  unsigned msg = w->kind == LWKIND_LBJ ? WM_TXT_CLOSE : w->kind == LWKIND_WMF ? WM_PIC_CLOSE
-                                                                             : WM_LST_CLOSE;
-  notify(w, msg, 0);
+  notify(w, docwindow_of(w).close_message(), 0);
   listwin_stop_autoscroll(w);
   if (w->active) listwin_Destroy(w);
   listwin_FreeColors(w);
@@ -293,39 +227,35 @@ void focus_visibility(Widget, XtPointer client, XEvent* ev, Boolean*) {
 // Text kinds and the picture: their modules draw and take the input.
 void text_expose(Widget, XtPointer client, XtPointer call) {
   tagListWinData* w = (tagListWinData*)client;
-  ListWinKindProcs* p = procs_of(w);
   XmDrawingAreaCallbackStruct* cbs = (XmDrawingAreaCallbackStruct*)call;
-  if (p && p->expose) p->expose(w, cbs ? cbs->event : nullptr);
+  docwindow_of(w).expose(w, cbs ? cbs->event : nullptr);
 }
 void text_resize(Widget, XtPointer client, XtPointer) {
   tagListWinData* w = (tagListWinData*)client;
-  ListWinKindProcs* p = procs_of(w);
-  if (p && p->resize) p->resize(w);
+  docwindow_of(w).resize(w);
 }
 void text_input(Widget, XtPointer client, XEvent* ev, Boolean*) {
   tagListWinData* w = (tagListWinData*)client;
-  ListWinKindProcs* p = procs_of(w);
+  DocWindow& kind = docwindow_of(w);
   // The mouse wheel (buttons 4 and 5) moves the text as the scroll bar's
   // arrows do.
   if (ev->type == ButtonPress &&
       (ev->xbutton.button == Button4 || ev->xbutton.button == Button5)) {
     int reason = ev->xbutton.button == Button5 ? XmCR_INCREMENT : XmCR_DECREMENT;
-    for (int i = 0; p && p->vscroll && i < LISTWIN_WHEEL_STEPS; i++) p->vscroll(w, reason, 0);
+    for (int i = 0; i < LISTWIN_WHEEL_STEPS; i++) kind.vscroll(w, reason, 0);
     return;
   }
-  if (p && p->input) p->input(w, ev);
+  kind.input(w, ev);
 }
 void text_vscroll(Widget, XtPointer client, XtPointer call) {
   tagListWinData* w = (tagListWinData*)client;
-  ListWinKindProcs* p = procs_of(w);
   XmScrollBarCallbackStruct* cbs = (XmScrollBarCallbackStruct*)call;
-  if (p && p->vscroll && cbs) p->vscroll(w, cbs->reason, cbs->value);
+  if (cbs) docwindow_of(w).vscroll(w, cbs->reason, cbs->value);
 }
 void text_hscroll(Widget, XtPointer client, XtPointer call) {
   tagListWinData* w = (tagListWinData*)client;
-  ListWinKindProcs* p = procs_of(w);
   XmScrollBarCallbackStruct* cbs = (XmScrollBarCallbackStruct*)call;
-  if (p && p->hscroll && cbs) p->hscroll(w, cbs->value);
+  if (cbs) docwindow_of(w).hscroll(w, cbs->value);
 }
 
 // What a window hangs on its child's widgets (on), and takes back again
@@ -371,6 +301,22 @@ void child_kept(void* data) {
 
 }  // namespace
 
+// The toolkit keeps one pixel per colour for every window: none is the
+// window's to free.
+void listwin_pair(tagListWinData*, XGCValues* g, long bg, long fg) {
+  g->background = AllocBackColor(bg);
+  g->foreground = AllocForeColor(fg);
+}
+
+void listwin_list_pairs(tagListWinData* w, const long* c) {
+  listwin_pair(w, &w->normalgcv, c[0], c[1]);
+  listwin_pair(w, &w->markedgcv, c[4], c[5]);
+  listwin_pair(w, &w->hitgcv, c[8], c[9]);
+  listwin_pair(w, &w->currentgcv, c[2], c[3]);
+  listwin_pair(w, &w->curmarkedgcv, c[6], c[7]);
+  listwin_pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
+}
+
 const char* listwin_srcdir() {
   const char* d = getsrcdir();
   return d && *d ? d : tk_srcdir();
@@ -404,62 +350,15 @@ void listwin_FreeColors(tagListWinData* w) {
 void listwin_GetGlobalColors(tagListWinData* w, int freeold) {
   if (freeold) listwin_FreeColors(w);
   w->npixels = 0;
-  const long* c = kDefaultColors;
-  switch (w->kind) {
-    case LWKIND_CIMMUT:
-    case LWKIND_WMF:
-      if (Global_Cimmut_Color) c = Global_Cimmut_Color->colors;
-      list_pairs(w, c);
-      break;
-    case LWKIND_ALCIM:
-      if (Global_Alcim_Color) c = Global_Alcim_Color->colors;
-      list_pairs(w, c);
-      break;
-    case LWKIND_TARGYSZO:
-      if (Global_Targyszo_Color) c = Global_Targyszo_Color->colors;
-      list_pairs(w, c);
-      break;
-    case LWKIND_LBJLST:
-      if (Global_LbjLst_Color) c = Global_LbjLst_Color->colors;
-      list_pairs(w, c);
-      break;
-    default: {
-      tag_TextColorStr* r = w->kind == LWKIND_JOGSZAB ? Global_Jogszab_Color
-                            : w->kind == LWKIND_LBJ   ? Global_Lbj_Color
-                                                      : Global_Center_Color;
-      if (r) c = r->colors;
-      pair(w, &w->normalgcv, c[0], c[1]);
-      pair(w, &w->markedgcv, c[2], c[3]);
-      pair(w, &w->hitgcv, c[4], c[5]);
-      if (w->kind == LWKIND_CENTER) {
-        const long* t = Global_Cimmut_Color ? Global_Cimmut_Color->colors : kDefaultColors;
-        pair(w, &w->currentgcv, t[2], t[3]);
-      }
-      pair(w, &w->linkgcv, c[6], c[7]);
-      pair(w, &w->colourgcv, c[8], c[9]);
-      pair(w, &w->strikegcv, c[0], SetRGB(255, 0, 0));
-      pair(w, &w->dashgcv, c[0],
-           w->kind == LWKIND_CENTER ? SetRGB(255, 0, 0) : SetRGB(0, 0, 255));
-      pair(w, &w->greygcv, c[0], SetRGB(100, 100, 100));
-      break;
-    }
-  }
+  docwindow_of(w).colours(w);
 }
 
 void listwin_GetGlobalSettings(tagListWinData* w) {
   tag_ListColorStr* lr = nullptr;
   tag_TextColorStr* tr = nullptr;
   tag_TextStyleStr* st = nullptr;
-  switch (w->kind) {
-    case LWKIND_CIMMUT: lr = Global_Cimmut_Color; break;
-    case LWKIND_ALCIM: lr = Global_Alcim_Color; break;
-    case LWKIND_TARGYSZO: lr = Global_Targyszo_Color; break;
-    case LWKIND_LBJLST: lr = Global_LbjLst_Color; break;
-    case LWKIND_JOGSZAB: tr = Global_Jogszab_Color; st = Global_Jogszab_Style; break;
-    case LWKIND_LBJ: tr = Global_Lbj_Color; st = Global_Lbj_Style; break;
-    case LWKIND_CENTER: tr = Global_Center_Color; st = Global_Jogszab_Style; break;
-    default: return;
-  }
+  DocWindow& kind = docwindow_of(w);
+  if (!kind.settings(&lr, &tr, &st)) return;
   const char* name = lr ? lr->fontname : tr ? tr->fontname : "";
   long zoom = lr ? lr->zoom : tr ? tr->zoom : 100;
   // A record the options never filled has zoom 0: show the plain size.
@@ -479,7 +378,7 @@ void listwin_GetGlobalSettings(tagListWinData* w) {
   }
   w->fontentry = SelectFont(w->fontname, 10, w->zoom, 0, 0);
   w->rowheight = w->fontentry ? w->fontentry->height : 0;
-  if (w->kind == LWKIND_CIMMUT) {
+  if (kind.styled_rows()) {
     w->boldfontentry = SelectFont(w->fontname, 10, w->zoom, 1, 0);
     w->italicfontentry = SelectFont(w->fontname, 10, w->zoom, 0, 1);
     if (w->boldfontentry && w->boldfontentry->height > w->rowheight)
@@ -497,7 +396,11 @@ void focus_wait_over(XtPointer client, XtIntervalId*) { *(bool*)client = true; }
 
 int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_MenuStr* menu,
                      int kind) {
-  if (kind < 0 || kind > 7 || !FirstWin) return id;
+  // Created by the number its creation call passes; the record carries the
+  // handle kind.
+  DocWindow* doc = docwindow_of_view_kind(kind);
+  if (!doc || !FirstWin) return id;
+  kind = doc->kind();
   int idx = -1;
   for (int i = 0; i < mdiindex; i++)
     if (ListWinArr[i].winindex == -1) {
@@ -513,17 +416,12 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
     ListWinArr[idx].winindex = -1;
   }
   tagListWinData* w = &ListWinArr[idx];
-  unsigned ask = is_text_kind(kind) && kind != LWKIND_CENTER ? WM_TXT_CREATE
-                 : kind == LWKIND_WMF                         ? WM_PIC_CREATE
-                                                              : WM_LST_CREATE;
-  if (proc && proc(ask, (unsigned)id, 0) == -2) return id;
+  if (proc && proc(doc->create_message(), (unsigned)id, 0) == -2) return id;
 
   char title[300];
   display_caption(caption, title, sizeof title);
-  // Law-text windows come and go most: their closed children are kept for
-  // the next one.
-  int cs = CreateMDIChildOfKind(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, kind == LWKIND_WMF,
-                                kind == LWKIND_JOGSZAB ? 1 + kind : 0);
+  int cs = CreateMDIChildOfKind(FirstWin, title, MDI_HSCROLL | MDI_VSCROLL, doc->toolrow(),
+                                doc->kept_child_key());
   MDIChild_tag* c = MDIChildOfSlot(FirstWin, cs);
   if (cs < 0 || !c) return id;
 
@@ -534,7 +432,7 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
   w->winindex = idx;
   w->mdichild = c;
   c->windata = w;
-  if (kind == LWKIND_JOGSZAB) c->closed = child_kept;
+  if (doc->kept_child_key()) c->closed = child_kept;
   w->ownerproc = proc;
   w->kind = kind;
   w->needinit = 1;
@@ -551,36 +449,15 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
   w->firstexpose = 1;
   w->anchor = -1;
   w->fontstyle = 3;
-  if (is_text_kind(kind)) {
-    w->toppara = 0;
-    w->rowhead = -1;
-    if (kind != LWKIND_LBJ) w->caretrow = -1;
-  }
   if (menu || c->popup) MDIChild_MakePopupMenu(c, menu);
 
-  if (kind == LWKIND_CIMMUT) w->separator = 200;
-  w->count = count_of(w, true);
-  // The text kinds draw and take input through the text windows' entries;
-  // installing them here also links the text windows into every program
-  // that can open one.
-  if (is_text_kind(kind)) jogwin_register();
-  if (kind == 7) wmfwin_register();
-  if (kind == LWKIND_JOGSZAB) c->caret = jogwin_CaretChanger;
+  w->count = doc->row_count(w, true);
 
   load_icons(c->draw);
   if (KindIconPixmap[kind] && c->iconpict)
     XtVaSetValues(c->iconpict, XmNlabelPixmap, KindIconPixmap[kind], NULL);
   w->first = 0;
-  if (c->vbar) {
-    if (is_text_kind(kind)) {
-      int slider = w->height / 10;
-      if (slider < 1) slider = 1;
-      XtVaSetValues(c->vbar, XmNminimum, 0, XmNmaximum, 11 * slider, XmNsliderSize, slider,
-                    XmNpageIncrement, 1, XmNincrement, 1, XmNvalue, 0, NULL);
-    } else {
-      XtVaSetValues(c->vbar, XmNvalue, 0, NULL);
-    }
-  }
+  doc->set_up(w);
   if (c->hbar) {
     int width = w->width ? w->width : 1;
     if (width > LW_HMAX) width = LW_HMAX;
@@ -602,7 +479,7 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
   }
 
   window_hooks(w, true);
-  if (is_list_kind(kind))
+  if (doc->is_list())
     listwin_hook_list_kind(w);
   else
     text_hooks(w, true);
@@ -743,11 +620,7 @@ int M_PrevMDIChild() {
 namespace {
 void recolour(tagListWinData* w) {
   set_area_colours(w);
-  if (w->active && is_list_kind(w->kind)) {
-    listwin_apply(w, w->gc, &w->normalgcv);
-    if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
-    listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
-  }
+  docwindow_of(w).recolour(w);
 }
 }  // namespace
 
@@ -758,7 +631,7 @@ int M_ListWinSetColor(int id, int freeold, long c1, long c2, long c3, long c4, l
   if (freeold) listwin_FreeColors(w);
   w->npixels = 0;
   const long c[10] = {c1, c2, c3, c4, c5, c6, c7, c8, c9, c10};
-  list_pairs(w, c);
+  listwin_list_pairs(w, c);
   recolour(w);
   return 0;
 }
@@ -768,10 +641,10 @@ int M_CommonSetColor(int id, int freeold, long c1, long c2, long c3, long c4, lo
   if (!w) return 1;
   if (freeold) listwin_FreeColors(w);
   w->npixels = 0;
-  pair(w, &w->normalgcv, c1, c2);
-  pair(w, &w->markedgcv, c3, c4);
-  pair(w, &w->hitgcv, c5, c6);
-  pair(w, &w->greygcv, c1, SetRGB(100, 100, 100));
+  listwin_pair(w, &w->normalgcv, c1, c2);
+  listwin_pair(w, &w->markedgcv, c3, c4);
+  listwin_pair(w, &w->hitgcv, c5, c6);
+  listwin_pair(w, &w->greygcv, c1, SetRGB(100, 100, 100));
   recolour(w);
   return 0;
 }
@@ -781,51 +654,19 @@ int M_frissit(int id) {
   if (!w) return 0;
   listwin_GetGlobalColors(w, 1);
   set_area_colours(w);
-  if (ListWinKindProcs* p = procs_of(w)) {
-    if (p->refresh) p->refresh(w);
-    return 0;
-  }
-  listwin_GetGlobalSettings(w);
-  if (iconised(w) || !w->active) return 0;
-  listwin_load_fonts(w);  // the row height first: the icons are scaled to it
-  listwin_scale_icons(w);
-  listwin_apply(w, w->gc, &w->normalgcv);
-  if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
-  w->fontstyle = 3;
-  listwin_lay_out(w, w->first);
-  listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+  docwindow_of(w).refresh(w);
   return 0;
 }
 
 int M_ujratolt(int id) {
   tagListWinData* w = get_child(id);
   if (!w) return 0;
-  unsigned msg = (w->kind == LWKIND_JOGSZAB || w->kind == LWKIND_LBJ) ? WM_TXT_RELOAD
-                 : w->kind == LWKIND_WMF                              ? WM_PIC_RELOAD
-                                                                      : WM_LST_RELOAD;
-  notify(w, msg, 0);
+  DocWindow& kind = docwindow_of(w);
+  notify(w, kind.reload_message(), 0);
   if (w->winindex < 0) return 0;
   listwin_GetGlobalColors(w, 1);
   set_area_colours(w);
-  if (ListWinKindProcs* p = procs_of(w)) {
-    if (p->reload) p->reload(w);
-    return 0;
-  }
-  listwin_GetGlobalSettings(w);
-  w->count = count_of(w, true);
-  if (iconised(w)) return 0;
-  w->first = 0;
-  w->current = 0;
-  w->hoffset = 0;
-  if (!w->active) return 0;
-  listwin_load_fonts(w);  // the row height first: the icons are scaled to it
-  listwin_scale_icons(w);
-  listwin_apply(w, w->gc, &w->normalgcv);
-  if (w->columngc) listwin_apply(w, w->columngc, &w->normalgcv);
-  w->fontstyle = 3;
-  listwin_lay_out(w, 0);
-  if (w->mdichild->hbar) XtVaSetValues(w->mdichild->hbar, XmNvalue, 0, NULL);
-  listwin_ReDraw(w, 0, 0, w->width, w->height, 1);
+  kind.reload(w);
   return 0;
 }
 
@@ -850,20 +691,14 @@ int M_kerdezlathato(int id, int* first, int* last) {
 
 int M_kerdezelsosor(int id, int* first) {
   tagListWinData* w = get_child(id);
-  if (w && first) *first = is_text_kind(w->kind) ? w->toppara : w->first;
+  if (w && first) *first = docwindow_of(w).first_shown(w);
   return 0;
 }
 
 int M_kerdezaktiv(int id, int* current) {
   tagListWinData* w = get_child(id);
   if (!w || !current) return 0;
-  if (w->kind == LWKIND_WMF) {
-    *current = 0;
-  } else if (is_text_kind(w->kind)) {
-    *current = listwin_kindprocs[0].current ? listwin_kindprocs[0].current(w) : w->current;
-  } else {
-    *current = w->current;
-  }
+  *current = docwindow_of(w).current(w);
   return 0;
 }
 
@@ -875,35 +710,13 @@ int M_gotoline(int id, int row) {
   for (int i = 0; !iconised(w) && !w->active && i < 300 && w->winindex >= 0; i++)
     szinkron_full(10);
   if (w->winindex < 0 || w->handle != id) return -1;
-  if (w->kind == LWKIND_WMF) return 0;
-  if (is_text_kind(w->kind))
-    return listwin_kindprocs[0].gotoline ? listwin_kindprocs[0].gotoline(w, row) : 0;
-  if (row < 0 || row >= w->count) return -1;
-  int old = w->current;
-  bool ic = iconised(w);
-  if (row < w->first || row > w->first + w->visible - 1) {
-    int nf = w->count - w->visible < row ? w->count - w->visible : row;
-    if (nf < 0) nf = 0;
-    if (ic || !w->active)
-      w->first = nf;
-    else
-      listwin_set_bar(w->mdichild->vbar, nf);
-  }
-  if (ic || !w->active) {
-    w->hoffset = 0;
-    w->current = row;
-  } else {
-    listwin_set_bar(w->mdichild->hbar, 0);
-    listwin_SelectRow(w, row);
-  }
-  if (w->current != old) notify(w, WM_LST_CURCHANGE, (unsigned long)w->current);
-  return 0;
+  return docwindow_of(w).go_to(w, row);
 }
 
 int M_change_mt(int id, int slot, int newid) {
   tagListWinData* w = get_child(id);
   if (!w) return 1;
-  if (is_text_kind(w->kind)) {
+  if (docwindow_of(w).follows_slot()) {
     w->mt = slot;
     M_ujratolt(id);
     if (w->winindex < 0) return 0;
@@ -915,26 +728,16 @@ int M_change_mt(int id, int slot, int newid) {
 int M_nyomtat(int id, int range, int parity, int from, int to, int startnum) {
   tagListWinData* w = get_child(id);
   if (!w) return 0;
-  if (is_list_kind(w->kind))
-    return listwin_print ? listwin_print(w, range, parity, from, to, startnum) : 0;
-  if (is_text_kind(w->kind))
-    return listwin_kindprocs[0].print
-               ? listwin_kindprocs[0].print(w, range, parity, from, to, startnum)
-               : 0;
-  return 0;
+  return docwindow_of(w).print(w, range, parity, from, to, startnum);
 }
 
 int M_clipboard(int id, int mode) {
   tagListWinData* w = get_child(id);
   if (!w || !w->active || w->count <= 0) return 0;
-  void (*exporter)(tagListWinData*, int, int) = nullptr;
-  if (is_list_kind(w->kind)) exporter = listwin_clipboard;
-  else if (is_text_kind(w->kind)) exporter = listwin_kindprocs[0].clipboard;
-  // The picture writes nothing; a kind without its export asks nothing.
-  if (!exporter && w->kind != LWKIND_WMF) return 0;
+  // The picture asks too, and writes nothing.
   // Asked at every export, also before the file's first one.
   int append = HMessageBox(nullptr, "Export beállítása", "Hozzáfűzi az előző exporthoz?",
                            HMB_YESNO) == HMB_IDYES;
-  if (exporter) exporter(w, mode, append);
+  docwindow_of(w).export_text(w, mode, append);
   return 0;
 }

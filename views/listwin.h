@@ -2,9 +2,9 @@
 // subtitles, keywords, footnote list, law text, one footnote, centre list,
 // picture) as MDI children with one tagListWinData record each, the M_
 // interface through which the rest of the program reaches them, and the
-// drawing, scrolling, current row, marks, keys and mouse of the list kinds
-// 0-3. The text kinds and the picture plug their drawing and input in
-// through listwin_kindprocs. Relies on the toolkit (MDI children, option
+// drawing, scrolling, current row, marks, keys and mouse of the list kinds.
+// What differs by kind is asked of the kind's DocWindow (views/docwindow.h).
+// Relies on the toolkit (MDI children, option
 // records, conversions, bitmaps, error reporting), the font catalogue, the
 // engine's list accessors and the application's translation table and
 // function registry.
@@ -15,22 +15,11 @@
 #include <X11/Xlib.h>
 #include <wchar.h>
 
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "toolkit/tkwin.h"
 
 struct tagFontEntry;
-
-// View kinds.
-enum {
-  LWKIND_CIMMUT = 0,   // title index
-  LWKIND_ALCIM = 1,    // subtitles of a text
-  LWKIND_TARGYSZO = 2, // subject keywords of a text
-  LWKIND_LBJLST = 3,   // footnote list of a text
-  LWKIND_JOGSZAB = 4,  // law text
-  LWKIND_LBJ = 5,      // one footnote
-  LWKIND_CENTER = 6,   // centre lines
-  LWKIND_WMF = 7,      // picture
-};
 
 enum {
   LISTWIN_MAX = 100,
@@ -52,7 +41,7 @@ struct tagListWinData {
   int winindex;
   MDIChild_tag* mdichild;
   WndProcType ownerproc;
-  int kind;
+  int kind;  // HK_*: the kind's object is docwindow_of(w)
   unsigned char needinit;
   Display* display;
   Window window;
@@ -128,36 +117,26 @@ extern char convbuf0[LISTWIN_CONVBUF];
 extern wchar_t bigconvbuf[64000];
 
 // Icons loaded once for all windows (0 when not available).
-extern Pixmap KindIconPixmap[8];
+// By handle kind.
+extern Pixmap KindIconPixmap[HK_RESERVED + 1];
 extern Pixmap IdogepPixmap, EuvaltPixmap, KzlcdPixmap;
 extern Pixmap rowPixmap[LISTWIN_MARGINICONS];
 extern int rowPixmapWidth[LISTWIN_MARGINICONS], rowPixmapHeight[LISTWIN_MARGINICONS];
 extern Pixmap footerPixmap, modifyPixmap, modify2Pixmap;
 extern int footerWidth, footerHeight, modifyWidth, modifyHeight, modify2Width, modify2Height;
 
-// The text kinds (4-6) and the picture (7) hand their drawing and input to
-// their own modules through these entries; an empty entry does nothing.
-struct ListWinKindProcs {
-  void (*expose)(tagListWinData* w, XEvent* ev);     // expose and first drawing
-  void (*resize)(tagListWinData* w);
-  void (*input)(tagListWinData* w, XEvent* ev);      // keys, buttons, motion
-  void (*vscroll)(tagListWinData* w, int reason, int value);
-  void (*hscroll)(tagListWinData* w, int value);
-  void (*destroy)(tagListWinData* w);                // graphics contexts at unmap
-  void (*refresh)(tagListWinData* w);                // rest of M_frissit
-  void (*reload)(tagListWinData* w);                 // rest of M_ujratolt
-  int (*gotoline)(tagListWinData* w, int row);
-  int (*current)(tagListWinData* w);                 // M_kerdezaktiv
-  int (*print)(tagListWinData* w, int range, int parity, int from, int to, int startnum);
-  // Plain-text export; append 1 adds to the previous export, 0 starts anew.
-  void (*clipboard)(tagListWinData* w, int mode, int append);
-};
-// Index 0 serves kinds 4-6, index 1 the picture.
-extern ListWinKindProcs listwin_kindprocs[2];
-// Printing and plain-text export of the list kinds (0-3).
-extern int (*listwin_print)(tagListWinData* w, int range, int parity, int from, int to,
-                            int startnum);
-extern void (*listwin_clipboard)(tagListWinData* w, int mode, int append);
+// Colours used before the application has filled the option records.
+extern const long listwin_default_colors[10];
+// A colour pair (background, foreground) of a window.
+void listwin_pair(tagListWinData* w, XGCValues* g, long bg, long fg);
+// The pairs of the list kinds (and the picture) from ten colours.
+void listwin_list_pairs(tagListWinData* w, const long* c);
+// The list kinds' drawing steps (listwin_draw.cpp) that refresh and reload
+// repeat.
+void listwin_lay_out(tagListWinData* w, int value);
+void listwin_load_fonts(tagListWinData* w);
+void listwin_scale_icons(tagListWinData* w);
+void listwin_apply(tagListWinData* w, GC gc, const XGCValues* v);
 
 // The record of a window id; null when no window has it.
 tagListWinData* get_child(int id);

@@ -292,7 +292,7 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
   }
   if (e->button != Button1) return;
   if (w->dragging) end_line_drag(w, w->draglastx);  // its release was never seen
-  if (w->kind == LWKIND_CIMMUT && w->sizecursorshown) {
+  if (w->kind == HK_CIMMUTATO && w->sizecursorshown) {
     XGCValues v;
     v.function = GXxor;
     v.foreground = w->normalgcv.foreground ^ w->normalgcv.background;
@@ -335,7 +335,7 @@ void button_release(tagListWinData* w, XButtonEvent* e) {
     return;
   }
   if (e->button != Button1) return;
-  if (w->kind == LWKIND_CIMMUT && (e->state & ShiftMask)) {
+  if (w->kind == HK_CIMMUTATO && (e->state & ShiftMask)) {
     int row = listwin_row_at(e->y, w->first, w->rowheight, w->visible, w->count);
     if (row < 0) return;
     toggle_mark(w, row);
@@ -351,7 +351,7 @@ void motion(tagListWinData* w, XMotionEvent* e) {
     // ends now.
     if (w->dragging) end_line_drag(w, w->draglastx);
     if (w->autoscrolling) listwin_stop_autoscroll(w);
-    if (w->kind == LWKIND_CIMMUT && !w->dragging) update_size_cursor(w, e->x);
+    if (w->kind == HK_CIMMUTATO && !w->dragging) update_size_cursor(w, e->x);
     return;
   }
   if (w->dragging) {
@@ -365,7 +365,7 @@ void motion(tagListWinData* w, XMotionEvent* e) {
   }
   int row = listwin_row_at(e->y, w->first, w->rowheight, w->visible, w->count);
   if (row < 0 || row == w->current) return;
-  if (w->kind == LWKIND_CIMMUT && w->anchor >= 0) {
+  if (w->kind == HK_CIMMUTATO && w->anchor >= 0) {
     int start, step;
     int n = listwin_drag_range(w->anchor, w->direction, row, &start, &step);
     for (int i = 0, r = start; i < n; i++, r += step) {
@@ -472,14 +472,14 @@ void listwin_stop_autoscroll(tagListWinData* w) {
 void listwin_load_fonts(tagListWinData* w) {
   w->font = load(w->display, w->fontentry);
   if (!w->font) w->font = tk_load_latin2_fixed(w->display);
-  if (w->kind == LWKIND_CIMMUT) {
+  if (w->kind == HK_CIMMUTATO) {
     w->boldfont = load(w->display, w->boldfontentry);
     w->italicfont = load(w->display, w->italicfontentry);
   }
   // On the Xft road the rows are as high as its faces.
   if (XftFont* f = xft_face(w, 0)) {
     int h = f->ascent + f->descent;
-    for (int style = 1; w->kind == LWKIND_CIMMUT && style <= 2; style++)
+    for (int style = 1; w->kind == HK_CIMMUTATO && style <= 2; style++)
       if (XftFont* o = xft_face(w, style))
         if (o->ascent + o->descent > h) h = o->ascent + o->descent;
     w->rowheight = h;
@@ -487,7 +487,7 @@ void listwin_load_fonts(tagListWinData* w) {
 }
 
 void listwin_scale_icons(tagListWinData* w) {
-  if (w->kind != LWKIND_CIMMUT || !w->display) return;
+  if (w->kind != HK_CIMMUTATO || !w->display) return;
   Pixmap* dst[3] = {&w->datedicon, &w->euicon, &w->gazetteicon};
   Pixmap src[3] = {IdogepPixmap, EuvaltPixmap, KzlcdPixmap};
   w->iconwidth = 0;
@@ -533,7 +533,7 @@ void listwin_Init(tagListWinData* w) {
     mask |= GCFont;
   }
   w->gc = XCreateGC(w->display, w->window, mask, &v);
-  if (w->kind == LWKIND_CIMMUT) {
+  if (w->kind == HK_CIMMUTATO) {
     w->columngc = XCreateGC(w->display, w->window, mask, &v);
     w->fontstyle = 3;
     listwin_scale_icons(w);
@@ -592,7 +592,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     band_clip = r;
     listwin_rows_of_band(y0, y1, first, w->rowheight, w->visible, w->count, &from, &to);
   }
-  if (w->kind == LWKIND_CIMMUT && w->columngc) {
+  if (w->kind == HK_CIMMUTATO && w->columngc) {
     XRectangle r = {(short)-w->hoffset, 0, (unsigned short)listwin_column_width(w->separator),
                     (unsigned short)w->height};
     XSetClipRectangles(w->display, w->columngc, 0, 0, &r, 1, Unsorted);
@@ -602,7 +602,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
   int prev = -1;
   for (int k = from; k <= to; k++) {
     int y = listwin_row_top(k, first, w->rowheight);
-    bool marked = w->kind == LWKIND_CIMMUT && xl_cimmut_parasele(w->mt, k) > 0;
+    bool marked = w->kind == HK_CIMMUTATO && xl_cimmut_parasele(w->mt, k) > 0;
     int s = listwin_row_state(k == w->current, marked);
     if (s != prev) {
       if (w->columngc) listwin_apply(w, w->columngc, pairs[s]);
@@ -624,7 +624,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     listwin_apply(w, w->columngc, &w->normalgcv);
     XSetClipMask(w->display, w->columngc, None);
   }
-  if (w->kind == LWKIND_CIMMUT) {
+  if (w->kind == HK_CIMMUTATO) {
     int x = w->separator - w->hoffset;
     XDrawLine(w->display, w->window, w->gc, x, 0, x, w->height);
   }
@@ -635,7 +635,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
 
 void listwin_Draw1Row(tagListWinData* w, int row, int y, int x) {
   switch (w->kind) {
-    case LWKIND_CIMMUT: {
+    case HK_CIMMUTATO: {
       char* title = nullptr;
       char* extra = nullptr;
       int style = 3, dated = 0;
@@ -665,21 +665,21 @@ void listwin_Draw1Row(tagListWinData* w, int row, int y, int x) {
       draw_text(w, w->gc, x + w->separator + 8, y, convbuf0);
       break;
     }
-    case LWKIND_ALCIM: {
+    case HK_ALCIM: {
       int level = 0;
       listwin_cut(convbuf, xl_text_alcimstr(w->mt, row, &level, 1));
       YConv(ConvStr(convbuf));
       draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
       break;
     }
-    case LWKIND_TARGYSZO: {
+    case HK_TARGYSZO: {
       int level = 0;
       listwin_cut(convbuf, xl_text_tszstr(w->mt, row, &level));
       ConvStr(convbuf);
       draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
       break;
     }
-    case LWKIND_LBJLST: {
+    case HK_LBJLST: {
       // The first 374 characters, as code points for the engine's converter.
       static int wide[LW_ROWTEXT + 1];
       bigconvbuf[0] = 0;
@@ -705,7 +705,7 @@ void listwin_SelectRow(tagListWinData* w, int row) {
 
 void listwin_DownKey(tagListWinData* w, int shift) {
   int h = w->handle;
-  if (shift && w->kind == LWKIND_CIMMUT && w->count > 0) {
+  if (shift && w->kind == HK_CIMMUTATO && w->count > 0) {
     toggle_mark(w, w->current);
     redraw_row(w, w->current);
   }
@@ -724,7 +724,7 @@ void listwin_DownKey(tagListWinData* w, int shift) {
 
 void listwin_UpKey(tagListWinData* w, int shift) {
   int h = w->handle;
-  if (shift && w->kind == LWKIND_CIMMUT && w->count > 0) {
+  if (shift && w->kind == HK_CIMMUTATO && w->count > 0) {
     toggle_mark(w, w->current);
     redraw_row(w, w->current);
   }
@@ -744,10 +744,7 @@ void listwin_UpKey(tagListWinData* w, int shift) {
 void listwin_Destroy(tagListWinData* w) {
   // The text kinds and the picture release what their own modules made
   // (contexts, the row ring, timers) first.
-  ListWinKindProcs* own = nullptr;
-  if (w->kind >= LWKIND_JOGSZAB && w->kind <= LWKIND_CENTER) own = &listwin_kindprocs[0];
-  else if (w->kind == LWKIND_WMF) own = &listwin_kindprocs[1];
-  if (own && own->destroy) own->destroy(w);
+  docwindow_of(w).destroy(w);
   if (w->dragging == LISTWIN_DRAG_SHOWN && w->display) XUngrabServer(w->display);
   w->dragging = 0;
   if (w->xorgc) XFreeGC(w->display, w->xorgc);

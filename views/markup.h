@@ -101,7 +101,7 @@ class TextHost {
 // drawn (the text window fills one from its window record). Rows go to the
 // window's ring `rows` (TEXT_RINGSIZE rows) between rowhead and rowtail.
 struct tagTextView {
-  int kind;            // view kind: 4 law text, 5 one footnote, 6 centre lines
+  int kind;            // the window's kind: HK_JOGSZAB, HK_LBJ or HK_CENTER
   int handle;          // window id (bookmark icons)
   int slot;            // engine list slot
   int width, height;   // window size, pixels

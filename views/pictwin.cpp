@@ -34,15 +34,6 @@ void expose_union(tagListWinData* w, const XExposeEvent& e) {
   if (y1 > w->ey1) w->ey1 = y1;
 }
 
-void kp_expose(tagListWinData* w, XEvent* ev) { wmfwinDrawCB(w, ev); }
-void kp_resize(tagListWinData* w) { wmfwinDrawCB(w, nullptr); }
-void kp_refresh(tagListWinData* w) { wmfwin_Frissit(w); }
-void kp_reload(tagListWinData* w) { wmfwin_UjraTolt(w); }
-
-struct Registrar {
-  Registrar() { wmfwin_register(); }
-} registrar;
-
 }  // namespace
 
 void wmfwin_Init(tagListWinData* w) {
@@ -149,16 +140,3 @@ void wmfwin_Clipboard(tagListWinData*, int, int) {}
 void wmfwin_VvalueCB(tagListWinData*, int, int) {}
 void wmfwin_HvalueCB(tagListWinData*, int) {}
 void wmfwinInputCB(tagListWinData*, XEvent*) {}
-
-void wmfwin_register() {
-  ListWinKindProcs& p = listwin_kindprocs[1];
-  p.expose = kp_expose;
-  p.resize = kp_resize;
-  p.input = wmfwinInputCB;
-  p.vscroll = wmfwin_VvalueCB;
-  p.hscroll = wmfwin_HvalueCB;
-  p.destroy = wmfwin_Destroy;
-  p.refresh = kp_refresh;
-  p.reload = kp_reload;
-  p.clipboard = wmfwin_Clipboard;
-}

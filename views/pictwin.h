@@ -29,7 +29,4 @@ void wmfwin_VvalueCB(tagListWinData* w, int reason, int value);
 void wmfwin_HvalueCB(tagListWinData* w, int value);
 void wmfwinInputCB(tagListWinData* w, XEvent* ev);
 
-// Installs the entries above as the picture kind's entries. Idempotent.
-void wmfwin_register();
-
 #endif

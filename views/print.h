@@ -55,7 +55,4 @@ int make_header(std::string* out, const PrintHeaderInfo& info, const tag_Printer
 int BmpToPS(OutStream_tag* s, const char* path, const char* name);
 int PrintBmp(OutStream_tag* s, const char* path, int after, int before, int left, int right);
 
-// Installs the two printers in the list windows' kind table.
-void print_register();
-
 #endif

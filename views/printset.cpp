@@ -138,7 +138,6 @@ void printset_apply_paper() {
 }
 
 void InitPrinting() {
-  print_register();
   // Without a settings file the start needs only the target and the paper;
   // the command table, whose preview entry names the PostScript viewer (a
   // search of the path), is built by the settings dialog, the one reader of

@@ -64,7 +64,7 @@ void end_line(char* line, int* n) {
 int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
   *n = 0;
   switch (w->kind) {
-    case LWKIND_CIMMUT: {
+    case HK_CIMMUTATO: {
       if (scope != 1 && xl_cimmut_parasele(w->mt, row) == 0) return 0;
       char* title = nullptr;
       char* extra = nullptr;
@@ -78,7 +78,7 @@ int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
       }
       break;
     }
-    case LWKIND_ALCIM: {
+    case HK_ALCIM: {
       int level = 0;
       const char* text = xl_text_alcimstr(w->mt, row, &level, 1);
       if (!text) return -1;
@@ -86,7 +86,7 @@ int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
       put_text(line, n, text, kTextMax, true);
       break;
     }
-    case LWKIND_TARGYSZO: {
+    case HK_TARGYSZO: {
       int level = 0;
       const char* text = xl_text_tszstr(w->mt, row, &level);
       if (!text) return -1;
@@ -94,7 +94,7 @@ int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
       put_text(line, n, text, kTextMax, false);
       break;
     }
-    case LWKIND_LBJLST: {
+    case HK_LBJLST: {
       const char* text = xl_text_lbjstr(w->mt, row);
       if (!text) return -1;
       put_text(line, n, text, kTextMax, true);
@@ -106,12 +106,6 @@ int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
   return 1;
 }
 
-void list_clipboard(tagListWinData* w, int scope, int append) { textexport_list(w, scope, append); }
-
-struct Registrar {
-  Registrar() { textexport_register(); }
-} registrar;
-
 }  // namespace
 
 void InitClipboard() {
@@ -121,7 +115,7 @@ void InitClipboard() {
 }
 
 int textexport_list(tagListWinData* w, int scope, int append) {
-  if (!w || w->kind < LWKIND_CIMMUT || w->kind > LWKIND_LBJLST) return -1;
+  if (!w || !docwindow_of(w).is_list()) return -1;
   char path[XL_PATHMAX + 32];
   export_path(path, sizeof path);
   // Written beside the file and renamed over it, as every save: a failure
@@ -166,6 +160,3 @@ void textexport_announce(const char* path, bool ok) {
   SetStatusBarTextHeld(text);
 }
 
-void textexport_register() {
-  listwin_clipboard = list_clipboard;
-}

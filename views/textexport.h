@@ -23,7 +23,4 @@ int textexport_list(tagListWinData* w, int scope, int append);
 // failed to write.
 void textexport_announce(const char* path, bool ok);
 
-// Installs textexport_list as the list windows' export. Idempotent.
-void textexport_register();
-
 #endif

@@ -153,8 +153,8 @@ bool take_contexts(Display* d, KeptContexts* out) {
 
 // Count of paragraphs by kind; -1 when the engine cannot tell.
 long count_paras(tagListWinData* w) {
-  if (w->kind == LWKIND_JOGSZAB) return xl_text_paracount(w->mt);
-  if (w->kind == LWKIND_CENTER) return xl_center_paracount(w->mt);
+  if (w->kind == HK_JOGSZAB) return xl_text_paracount(w->mt);
+  if (w->kind == HK_CENTER) return xl_center_paracount(w->mt);
   return 1;
 }
 
@@ -183,7 +183,7 @@ int para_at(tagListWinData* w, int y) {
 // A drag reached paragraph para: toggles from the last one toggled
 // (exclusive while moving on, inclusive when the direction reverses).
 void drag_to(tagListWinData* w, int para) {
-  if (para < 0 || w->kind != LWKIND_JOGSZAB) return;
+  if (para < 0 || w->kind != HK_JOGSZAB) return;
   if (drag_last < 0) {
     SelectPara(w, para);
     drag_last = para;
@@ -454,7 +454,7 @@ void jogwin_Init(tagListWinData* w) {
       char dashes[2] = {2, 5};
       XSetDashes(w->display, jd->dashgc, 0, dashes, 2);
     }
-    if (w->kind == LWKIND_JOGSZAB && !w->mdichild->caret) w->mdichild->caret = jogwin_CaretChanger;
+    if (w->kind == HK_JOGSZAB && !w->mdichild->caret) w->mdichild->caret = jogwin_CaretChanger;
   }
   if (!jd->view.rows) jd->view.rows = new tagSorKezdet[JOG_RING]();
   jd->view.ringstate = 0;
@@ -506,7 +506,7 @@ void jogwin_UjraTolt(tagListWinData* w) {
   w->count = n < 0 ? 0 : (int)n;
   jogwin_forget_para();
   w->current = 0;
-  jogwin_notify(w, w->kind == LWKIND_CENTER ? WM_LST_CURCHANGE : WM_TXT_CARETPARA, 0);
+  jogwin_notify(w, w->kind == HK_CENTER ? WM_LST_CURCHANGE : WM_TXT_CARETPARA, 0);
   w->first = 0;
   w->hoffset = 0;
   if (Widget b = vbar_of(w)) XtVaSetValues(b, XmNvalue, 0, NULL);
@@ -520,7 +520,7 @@ void jogwin_UjraTolt(tagListWinData* w) {
 
 void jogwin_Frissit(tagListWinData* w) {
   listwin_GetGlobalSettings(w);
-  if (w->kind == LWKIND_CENTER) {
+  if (w->kind == HK_CENTER) {
     long n = xl_center_paracount(w->mt);
     if (n == -1) warn("jogwin_Frissit/failed call: xl_center_paracount");
     w->count = n < 0 ? 0 : (int)n;
@@ -553,7 +553,7 @@ int jogwin_GotoLine(tagListWinData* w, long para) {
   } else {
     w->hoffset = 0;
   }
-  if (w->kind == LWKIND_JOGSZAB || w->kind == LWKIND_CENTER) {
+  if (w->kind == HK_JOGSZAB || w->kind == HK_CENTER) {
     if (w->rowhead != -1) {
       show_para(w, (int)para);
       if (!iconised(w)) jogwin_redraw_all(w);
@@ -563,7 +563,7 @@ int jogwin_GotoLine(tagListWinData* w, long para) {
       jogwin_data(w)->topoffset = 0;
     }
     jogwin_set_vbar(w);
-    if (w->kind == LWKIND_CENTER) {
+    if (w->kind == HK_CENTER) {
       paracursor(w, (int)para);
       jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)para);
     }
@@ -587,7 +587,7 @@ int jogwin_Clipboard(tagListWinData* w, int which, int append) {
   static char out[JOG_PARATEXT + 1];
   for (int p = 0; p < w->count; p++) {
     if (get_para(w, p) != 0) break;
-    if (w->kind == LWKIND_JOGSZAB && which == 2 && xl_text_parasele(w->mt, p) <= 0) continue;
+    if (w->kind == HK_JOGSZAB && which == 2 && xl_text_parasele(w->mt, p) <= 0) continue;
     strcpy(copy, paratext);
     YConv(copy);
     int o = 0;
@@ -648,13 +648,13 @@ void jogwin_VvalueCB(tagListWinData* w, int reason, int value) {
   if (!w || w->count <= 0 || !w->active) return;
   switch (reason) {
     case XmCR_INCREMENT:
-      if (w->kind == LWKIND_JOGSZAB)
+      if (w->kind == HK_JOGSZAB)
         sor_Fel(w);
       else
         para_Fel(w);
       break;
     case XmCR_DECREMENT:
-      if (w->kind == LWKIND_JOGSZAB)
+      if (w->kind == HK_JOGSZAB)
         sor_Le(w);
       else
         para_Le(w);
@@ -687,13 +687,13 @@ void jogwin_HvalueCB(tagListWinData* w, int value) {
   } else {
     int caret = w->caretrow;
     jogwin_redraw_all(w);
-    if (w->kind == LWKIND_JOGSZAB && caret >= 0 && ring_holds(w, caret)) jogwin_SetCaretRow(w, caret);
+    if (w->kind == HK_JOGSZAB && caret >= 0 && ring_holds(w, caret)) jogwin_SetCaretRow(w, caret);
   }
 }
 
 void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
   if (!w || w->count <= 0) return;
-  bool centre = w->kind == LWKIND_CENTER;
+  bool centre = w->kind == HK_CENTER;
   // Keypad keys act as their cursor twins; Motif's line-start and line-end
   // keys as Home and End.
   int key = listwin_key_of(sym);
@@ -785,7 +785,7 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t) {
     int r = rowindex(w, y, &on, &yin);
     if (r >= 0 && on) {
       int para = jogwin_data(w)->view.rows[r].para;
-      if (w->kind == LWKIND_CENTER) {
+      if (w->kind == HK_CENTER) {
         paracursor(w, para);
         w->clicktime = t;
         jogwin_notify(w, WM_LST_OPENROW, (unsigned long)w->current);
@@ -812,17 +812,17 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t) {
   w->clicky = y;
   drag_last = -1;
   drag_dir = 0;
-  if (w->kind == LWKIND_LBJ) return;
+  if (w->kind == HK_LBJ) return;
   char on;
   int yin;
   int r = rowindex(w, y, &on, &yin);
   if (r < 0) return;
   int para = jogwin_data(w)->view.rows[r].para;
-  if (w->kind == LWKIND_JOGSZAB) {
+  if (w->kind == HK_JOGSZAB) {
     jogwin_SetCaretRow(w, r);
     w->current = para;
     jogwin_notify(w, WM_TXT_CARETPARA, (unsigned long)para);
-  } else if (w->kind == LWKIND_CENTER) {
+  } else if (w->kind == HK_CENTER) {
     paracursor(w, para);
     jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)para);
   }
@@ -880,43 +880,4 @@ void jogwinInputCB(tagListWinData* w, XEvent* ev) {
       break;
     default: break;
   }
-}
-
-namespace {
-
-void kp_expose(tagListWinData* w, XEvent* ev) { jogwinCB(w, ev); }
-void kp_resize(tagListWinData* w) { jogwin_ResizeCB(w); }
-void kp_input(tagListWinData* w, XEvent* ev) { jogwinInputCB(w, ev); }
-void kp_vscroll(tagListWinData* w, int reason, int value) { jogwin_VvalueCB(w, reason, value); }
-void kp_hscroll(tagListWinData* w, int value) { jogwin_HvalueCB(w, value); }
-void kp_destroy(tagListWinData* w) { jogwin_Destroy(w); }
-void kp_refresh(tagListWinData* w) { jogwin_Frissit(w); }
-void kp_reload(tagListWinData* w) { jogwin_UjraTolt(w); }
-int kp_gotoline(tagListWinData* w, int row) { return jogwin_GotoLine(w, row); }
-int kp_current(tagListWinData* w) {
-  long p = 0;
-  jogwin_KerdezAktiv(w, &p);
-  return (int)p;
-}
-void kp_clipboard(tagListWinData* w, int mode, int append) { jogwin_Clipboard(w, mode, append); }
-
-struct Registrar {
-  Registrar() { jogwin_register(); }
-} registrar;
-
-}  // namespace
-
-void jogwin_register() {
-  ListWinKindProcs& p = listwin_kindprocs[0];
-  p.expose = kp_expose;
-  p.resize = kp_resize;
-  p.input = kp_input;
-  p.vscroll = kp_vscroll;
-  p.hscroll = kp_hscroll;
-  p.destroy = kp_destroy;
-  p.refresh = kp_refresh;
-  p.reload = kp_reload;
-  p.gotoline = kp_gotoline;
-  p.current = kp_current;
-  p.clipboard = kp_clipboard;
 }

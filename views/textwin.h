@@ -185,7 +185,5 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t);
 void jogwin_Drag(tagListWinData* w, int x, int y);
 // Stops the auto-scroll timer of the window, if it runs.
 void jogwin_StopAutoScroll(tagListWinData* w);
-// Installs the text kinds' procedures in the list-window interface.
-void jogwin_register();
 
 #endif

@@ -110,7 +110,7 @@ void jogwin_paint_begin(tagListWinData* w, bool exposed) {
   keep.owner = w;
   keep.slot = w->mt;
   keep.kind = w->kind;
-  keep.painting = w->kind != LWKIND_LBJ;
+  keep.painting = w->kind != HK_LBJ;
   keep.exposed = exposed;
 }
 
@@ -151,7 +151,7 @@ int get_para(tagListWinData* w, int para) {
   // does not have; the window knows its count.
   if (!w || para < 0 || para >= w->count) return -1;
   int slot = w->mt;
-  if (w->kind != LWKIND_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
+  if (w->kind != HK_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
   fetched = false;
   bool keeps = keeps_for(w);
   if (keeps && keep.exposed) {
@@ -171,7 +171,7 @@ int get_para(tagListWinData* w, int para) {
   const char* attrs = nullptr;
   paraszinstru layout;
   char* clr = nullptr;
-  if (w->kind == LWKIND_JOGSZAB) {
+  if (w->kind == HK_JOGSZAB) {
     if (para == 0 && first_is_empty(slot)) {
       text = kEmptyFirst;
       attrs = urescolor;
@@ -179,10 +179,10 @@ int get_para(tagListWinData* w, int para) {
       text = xl_text_color(slot, 0, para, &clr, &layout);
       attrs = clr;
     }
-  } else if (w->kind == LWKIND_CENTER) {
+  } else if (w->kind == HK_CENTER) {
     text = xl_center_color(slot, para, &clr, &layout);
     attrs = clr;
-  } else if (w->kind == LWKIND_LBJ) {
+  } else if (w->kind == HK_LBJ) {
     text = xl_text_1lbj(slot);
     attrs = urescolor;
   }
@@ -192,7 +192,7 @@ int get_para(tagListWinData* w, int para) {
     return -1;
   }
   paracolor = paraclr;
-  if (w->kind != LWKIND_LBJ) {
+  if (w->kind != HK_LBJ) {
     fetched = true;
     cached_para = para;
     cached_slot = slot;
@@ -203,9 +203,9 @@ int get_para(tagListWinData* w, int para) {
 
 void jogwin_choose_values(tagListWinData* w, int para) {
   GCVAL_NORMAL = &w->normalgcv;
-  if (w->kind == LWKIND_JOGSZAB) {
+  if (w->kind == HK_JOGSZAB) {
     if (xl_text_parasele(w->mt, para) > 0) GCVAL_NORMAL = &w->markedgcv;
-  } else if (w->kind == LWKIND_CENTER) {
+  } else if (w->kind == HK_CENTER) {
     if (para == w->current)
       GCVAL_NORMAL = &w->currentgcv;
     else if (xl_center_type(w->mt, para, nullptr) == 5)

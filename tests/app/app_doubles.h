@@ -39,6 +39,7 @@ class Windows : public CmdWindows {
   std::vector<std::pair<int, long>> gotos;
   std::vector<int> refreshes, reloads;
   std::vector<std::pair<int, int>> text_reloads, repaints, reloads_all, clips;
+  std::vector<std::vector<int>> slot_changes;
   std::vector<Print> prints;
   std::vector<std::string> finds;
 
@@ -68,6 +69,7 @@ class Windows : public CmdWindows {
     clips.push_back({h, mode});
     return 0;
   }
+  void change_slot(int h, int slot, int newh) override { slot_changes.push_back({h, slot, newh}); }
   long find_paragraf(int slot, const char* text, int wait, int abort) override {
     finds.push_back(text ? text : "");
     return find_fn ? find_fn(slot, text, wait, abort) : paragraf;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "views/layout.h"
 #include "views/markup.h"
 #include "views/metrics.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietHost host;
   tagTextView v;
   std::memset(&v, 0, sizeof v);
-  v.kind = 4;
+  v.kind = HK_JOGSZAB;
   v.width = 300;
   v.height = 400;
   v.zoom = 100;

@@ -52,7 +52,7 @@ TEST(LayoutPicture, PicturesTable) {
   };
   for (const PictCase& c : cases) {
     SCOPED_TRACE(c.name);
-    xtlay::View view(c.width, 4);
+    xtlay::View view(c.width, HK_JOGSZAB);
     view.v.showpictures = c.show;
     for (auto& f : c.files) view.host.pictures[f.first] = f.second;
     for (auto& b : c.bitmaps) view.host.bitmaps[b.first] = b.second;
@@ -87,7 +87,7 @@ TEST(LayoutPicture, PicturesTable) {
 }
 
 TEST(LayoutPicture, MarkAndDocumentIcons) {
-  xtlay::View view(300, 4);
+  xtlay::View view(300, HK_JOGSZAB);
   view.v.markheight = 60;
   view.host.modified_answer = 1;
   view.host.icon_answer[1] = 1;   // not a document icon: not on pictures
@@ -136,7 +136,7 @@ TEST(LayoutTable, UFormColumnsGapAndCount) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    xtlay::View view(c.width, 4);
+    xtlay::View view(c.width, HK_JOGSZAB);
     view.v.zoom = c.zoom;
     tagSorKezdet r = table(view, c.text);
     EXPECT_EQ(r.kind, PARA_TABLE_U);
@@ -150,7 +150,7 @@ TEST(LayoutTable, UFormColumnsGapAndCount) {
 }
 
 TEST(LayoutTable, LFormWidthsAlignmentsAndBorders) {
-  xtlay::View view(400, 4);
+  xtlay::View view(400, HK_JOGSZAB);
   // 1000 twips are 50 pixels, 2000 are 100.
   tagSorKezdet r = table(view, "@L1000,0,15~abc@L2000,2,0~de@L1000,3,5~ab");
   EXPECT_EQ(r.kind, PARA_TABLE_L);
@@ -171,7 +171,7 @@ TEST(LayoutTable, LFormWidthsAlignmentsAndBorders) {
 }
 
 TEST(LayoutTable, CellHeightsAndFills) {
-  xtlay::View view(400, 4);
+  xtlay::View view(400, HK_JOGSZAB);
   // A cell of 10 pixels holds one word a row: three rows of 10.
   tagSorKezdet r = table(view, "@L200,0,0~aa bb cc@L1000,0,0~x");
   EXPECT_EQ(oszlopheight[0], 30);
@@ -187,7 +187,7 @@ TEST(LayoutTable, MalformedCodesGiveAnEmptyRowOf10) {
   const char* cases[] = {"@u0~@v100,0,0~a", "@u0,3~@v100,0,0~a", "@u0,3,0~", "@u0,3,0~no cells",
                          "@u0,3,0"};
   for (const char* t : cases) {
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     view.set(t);
     scanres.kind = PARA_TABLE_U;
     scanres.tablestart = 0;
@@ -206,14 +206,14 @@ TEST(LayoutTable, BordersNotWhollyHexadecimalAreNone) {
                {"@u0,1,0~@v100,0,123456789~a", 0}, {"@u0,1,0~@v100,0,0303~a", 2},
                {"@u0,1,0~@v100,0~a", 0}};
   for (const Case& c : cases) {
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     table(view, c.text);
     EXPECT_EQ(view.host.calls("line").size(), c.lines) << c.text;
   }
 }
 
 TEST(LayoutTable, StateBeforeTheTableAndMarkIconsHeight) {
-  xtlay::View view(400, 4);
+  xtlay::View view(400, HK_JOGSZAB);
   view.v.markheight = 25;
   view.host.modified_answer = 1;
   view.host.icon_answer[4] = 1;
@@ -222,7 +222,7 @@ TEST(LayoutTable, StateBeforeTheTableAndMarkIconsHeight) {
   EXPECT_EQ(r.statesize, 10);
   EXPECT_EQ(r.height, 26);
   EXPECT_EQ(r.iconx, -1);  // not paragraph 0: no document icons
-  xtlay::View first(400, 4);
+  xtlay::View first(400, HK_JOGSZAB);
   first.host.icon_answer[4] = 1;
   first.set("@L1000,0,0~a");
   first.fresh_ring();
@@ -245,7 +245,7 @@ TEST(LayoutClosingLine, Table) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    xtlay::View view(c.width, 4);
+    xtlay::View view(c.width, HK_JOGSZAB);
     view.set(c.text);
     ASSERT_EQ(scanres.kind, PARA_ZARO);
     view.fresh_ring();
@@ -283,7 +283,7 @@ TEST(LayoutDamagedMarkup, EveryKindEndsWithinTheText) {
   for (const std::string& t : cases) {
     SCOPED_TRACE(t.substr(0, 60));
     for (int width : {0, 7, 300}) {
-      xtlay::View view(width, 4);
+      xtlay::View view(width, HK_JOGSZAB);
       view.v.stripwidth = 5;
       view.host.modified_answer = 1;
       view.host.icon_answer[1] = 1;

@@ -54,7 +54,7 @@ TEST_F(LayoutFixtureTest, EveryParagraphLaysOutByItsKind) {
   ASSERT_GE(all.size(), 10u);
   for (const auto& kv : all) {
     SCOPED_TRACE(kv.first);
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     view.host.bitmaps["/res/nincskep.bmp"] = {32, 32};
     view.set(kv.second);
     view.fresh_ring();
@@ -85,7 +85,7 @@ TEST_F(LayoutFixtureTest, EveryParagraphLaysOutByItsKind) {
 TEST_F(LayoutFixtureTest, HeadingPictureNoteAndFootnoteMarks) {
   std::map<long, std::string> all = texts();
   {
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     view.set(all[xtfix::kLawHeading]);
     EXPECT_EQ(scanres.level, 1);
     EXPECT_EQ(scanres.align, 2);
@@ -94,7 +94,7 @@ TEST_F(LayoutFixtureTest, HeadingPictureNoteAndFootnoteMarks) {
     EXPECT_EQ(view.rows_of(1)[0].stateflags, CSTOR_BOLD);
   }
   {
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     view.host.pictures["abra1.bmp"] = "/w/abra1.bmp";
     view.host.bitmaps["/w/abra1.bmp"] = {40, 30};
     view.set(all[xtfix::kLawPicture]);
@@ -106,7 +106,7 @@ TEST_F(LayoutFixtureTest, HeadingPictureNoteAndFootnoteMarks) {
   {
     // The court decision is shown only in the newest time state: its
     // stored line carries the same code.
-    xtlay::View view(400, 4);
+    xtlay::View view(400, HK_JOGSZAB);
     view.set(env.doc(0, xtfix::kMarkupLaw).paragraph_text.at(xtfix::kLawBirhat));
     EXPECT_EQ(scanres.note, 1);
     view.fresh_ring();
@@ -117,7 +117,7 @@ TEST_F(LayoutFixtureTest, HeadingPictureNoteAndFootnoteMarks) {
   }
   {
     // Two footnote marks: the row is two stars wider than its plain text.
-    xtlay::View view(2000, 5);
+    xtlay::View view(2000, HK_LBJ);
     std::string t = all[xtfix::kLawFootnotes];
     view.set(t);
     std::string plain;

@@ -134,7 +134,7 @@ TEST(LayoutProcessText, RowsTable) {
   };
   for (const ParaCase& c : cases) {
     SCOPED_TRACE(c.name);
-    xtlay::View view(c.width, 5);
+    xtlay::View view(c.width, HK_LBJ);
     view.v.stripwidth = c.strip;
     int n = 0;
     int h = view.text_rows(c.text, 3, &n);
@@ -177,7 +177,7 @@ TEST(LayoutProcessText, TitlesAndNotes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    xtlay::View view(300, 4);
+    xtlay::View view(300, HK_JOGSZAB);
     std::strcpy(view.v.fontname, "times");
     view.text_rows(c.text, 2);
     std::vector<tagSorKezdet> rows = view.rows_of(2);
@@ -198,7 +198,7 @@ TEST(LayoutProcessText, TitlesAndNotes) {
 }
 
 TEST(LayoutProcessText, NoteIsJustifiedBetweenMarginsOf30) {
-  xtlay::View view(100, 4);
+  xtlay::View view(100, HK_JOGSZAB);
   view.text_rows("@T~@M1~aa bb cc dd", 2);  // 40 pixels of text area, 5 a character
   std::vector<tagSorKezdet> rows = view.rows_of(2);
   ASSERT_EQ(rows.size(), 2u);
@@ -255,7 +255,7 @@ TEST(LayoutProcessText, MarginIconsTable) {
   };
   for (const IconCase& c : cases) {
     SCOPED_TRACE(c.name);
-    xtlay::View view(c.width, 4);
+    xtlay::View view(c.width, HK_JOGSZAB);
     view.v.showkeywords = c.keywords;
     view.v.showflags = c.flags;
     for (auto& a : c.answers) view.host.icon_answer[a.first] = a.second;
@@ -280,7 +280,7 @@ TEST(LayoutProcessText, MarginIconsTable) {
 
 TEST(LayoutProcessText, FailedQueryLaysOutNothing) {
   for (int which : {1, 2, -1}) {
-    xtlay::View view(300, 4);
+    xtlay::View view(300, HK_JOGSZAB);
     if (which >= 0) view.host.icon_answer[which] = -1;
     else view.host.modified_answer = -1;
     view.set("@M1~abc");
@@ -292,14 +292,14 @@ TEST(LayoutProcessText, FailedQueryLaysOutNothing) {
     EXPECT_TRUE(view.host.log.empty());
   }
   // Kind 5 and 6 windows ask nothing.
-  xtlay::View view(300, 5);
+  xtlay::View view(300, HK_LBJ);
   view.host.icon_answer[1] = -1;
   view.host.modified_answer = -1;
   EXPECT_EQ(view.text_rows("abc", 0), 12);
 }
 
 TEST(LayoutProcessText, ChangedParagraphMark) {
-  xtlay::View view(300, 4);
+  xtlay::View view(300, HK_JOGSZAB);
   view.v.stripwidth = 10;
   view.v.markheight = 20;
   view.v.hoffset = 5;
@@ -317,7 +317,7 @@ TEST(LayoutProcessText, ChangedParagraphMark) {
   std::vector<std::string> want = {"mark -5,7", "fill 5,7,280,20", "row 5,24"};
   EXPECT_EQ(view.host.log, want);
 
-  xtlay::View off(300, 4);
+  xtlay::View off(300, HK_JOGSZAB);
   off.v.showmodified = 0;
   off.host.modified_answer = 1;
   off.text_rows("abc", 3);
@@ -325,7 +325,7 @@ TEST(LayoutProcessText, ChangedParagraphMark) {
 }
 
 TEST(LayoutProcessText, DrawingIconsAndClippedRows) {
-  xtlay::View view(60, 4);
+  xtlay::View view(60, HK_JOGSZAB);
   view.host.icon_answer[1] = 1;
   view.host.icon_answer[12] = 1;
   view.set("@M1~abcdefghijkl ab");
@@ -339,7 +339,7 @@ TEST(LayoutProcessText, DrawingIconsAndClippedRows) {
 }
 
 TEST(LayoutProcessText, DrawingStopsBelowTheWindowButRowsAreStored) {
-  xtlay::View view(12, 5);
+  xtlay::View view(12, HK_LBJ);
   view.set("ab ab ab ab ab ab ab ab ab ab");
   view.fresh_ring();
   int n;
@@ -352,7 +352,7 @@ TEST(LayoutProcessText, DrawingStopsBelowTheWindowButRowsAreStored) {
 }
 
 TEST(LayoutRing, SpareRowsKeepFiftyAndCountAll) {
-  xtlay::View view(12, 5);
+  xtlay::View view(12, HK_LBJ);
   std::string t;
   for (int i = 0; i < 60; i++) t += "ab ";
   view.set(t);
@@ -367,7 +367,7 @@ TEST(LayoutRing, SpareRowsKeepFiftyAndCountAll) {
 TEST(LayoutRing, FullRingStopsOrDropsWholeParagraphsFromTheHead) {
   for (int force : {0, 1}) {
     SCOPED_TRACE(force);
-    xtlay::View view(12, 5);
+    xtlay::View view(12, HK_LBJ);
     // Rows 10..399 and 0..5 are taken: paragraph 0 in 10..19, 1 after.
     for (int i = 0; i < TEXT_RINGSIZE; i++) view.ring[i].para = (i >= 10 && i < 20) ? 0 : 1;
     view.v.rowhead = 10;
@@ -392,7 +392,7 @@ TEST(LayoutRing, FullRingStopsOrDropsWholeParagraphsFromTheHead) {
 }
 
 TEST(LayoutRing, WrapsAtTheEndOfTheRing) {
-  xtlay::View view(12, 5);
+  xtlay::View view(12, HK_LBJ);
   for (int i = 0; i < TEXT_RINGSIZE; i++) view.ring[i].para = 1;
   view.v.rowhead = 100;
   view.v.rowtail = 397;
@@ -407,7 +407,7 @@ TEST(LayoutRing, WrapsAtTheEndOfTheRing) {
 }
 
 TEST(LayoutRing, AParagraphLongerThanTheRingStopsAtItsOwnFirstRow) {
-  xtlay::View view(12, 5);
+  xtlay::View view(12, HK_LBJ);
   std::string t;
   for (int i = 0; i < 450; i++) t += "ab ";
   view.set(t);
@@ -440,11 +440,11 @@ TEST(LayoutProcessText, DrawingDoesNotDisturbTheFollowingRows) {
     }
   };
   const std::string text = "aa @G4~bb cc @#J20~dd ee ff gg hh ii @G0~jj kk";
-  xtlay::View plain(40, 5);
+  xtlay::View plain(40, HK_LBJ);
   plain.text_rows(text, 1);
   std::vector<tagSorKezdet> want = plain.rows_of(1);
 
-  xtlay::View drawn(40, 5);
+  xtlay::View drawn(40, HK_LBJ);
   Scribbler host;
   drawn.v.host = &host;
   drawn.set(text);
@@ -483,7 +483,7 @@ TEST(LayoutProcessText, TextEndingInABlankStillGetsItsIcons) {
   } cases[] = {{"@M1~abcdefghij ", 30, 2}, {"@M1~ab cd ", 300, 1}, {"@M3~aa bb ", 32, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    xtlay::View view(c.width, 4);
+    xtlay::View view(c.width, HK_JOGSZAB);
     view.host.icon_answer[1] = 1;
     view.text_rows(c.text, 2);
     std::vector<tagSorKezdet> rows = view.rows_of(2);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "views/layout.h"
 #include "views/markup.h"
 #include "views/metrics.h"
@@ -91,7 +92,7 @@ struct View {
   std::string text;
   std::string attrs;
 
-  explicit View(int width = 300, int kind = 4) : ring(TEXT_RINGSIZE) {
+  explicit View(int width = 300, int kind = HK_JOGSZAB) : ring(TEXT_RINGSIZE) {
     std::memset(&v, 0, sizeof v);
     v.kind = kind;
     v.width = width;

@@ -125,7 +125,7 @@ TEST_F(XftMetricsTest, RunsMeasureAsXftMeasuresThemWhole) {
 }
 
 TEST_F(XftMetricsTest, RowsBreakWhereTheFacesWidthsSay) {
-  xtlay::View view(400, 5);
+  xtlay::View view(400, HK_LBJ);
   view.v.metrics = m_;
   view.use();
   std::string t = "aaa bbbb cc ddddd eee";

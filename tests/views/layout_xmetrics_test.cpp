@@ -66,7 +66,7 @@ TEST_F(XMetricsTest, MeasuresWithTheCataloguesFonts) {
 
 TEST_F(XMetricsTest, RowsBreakWhereTheXWidthsSay) {
   XFontMetrics m(dpy_);
-  xtlay::View view(400, 5);
+  xtlay::View view(400, HK_LBJ);
   view.v.metrics = &m;
   view.use();
   std::string t = "aaa bbbb cc ddddd eee";

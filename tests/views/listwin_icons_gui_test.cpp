@@ -80,7 +80,7 @@ TEST(ListWinIcons, EuChangedRowsShowTheScaledIcon) {
   tagListWinData* w = get_child(id);
   ASSERT_NE(0u, EuvaltPixmap);
   ASSERT_NE(0u, w->euicon);
-  EXPECT_EQ(0u, KindIconPixmap[0]);  // the broken window icon is left out
+  EXPECT_EQ(0u, KindIconPixmap[HK_CIMMUTATO]);  // the broken window icon is left out
   // Scaled to the row height with its aspect kept: square.
   EXPECT_EQ(w->rowheight, w->iconwidth);
   XRaiseWindow(GlobalDisplay, XtWindow(FirstWin->w[FW_SHELL]));

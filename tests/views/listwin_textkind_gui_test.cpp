@@ -37,7 +37,7 @@ class ListWinTextKind : public testing::Test {
   void TearDown() override { env_.down(); }
   // Opens a law-text window and waits for its first drawing; its record.
   tagListWinData* open_law(int id) {
-    CreateListWindow(id, text_, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    CreateListWindow(id, text_, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
     tagListWinData* w = get_child(id);
     if (!w) return nullptr;
     pump_until([&] { return w->active && w->rowhead >= 0; });

@@ -77,7 +77,7 @@ class PictWinGui : public testing::Test {
 
 TEST_F(PictWinGui, ComesUpEmptyAndReportsItsFirstExposeOnce) {
   const int id = 4601;
-  CreateListWindow(id, 1, (char*)"K\xe9p", lwenv::owner, nullptr, LWKIND_WMF);
+  CreateListWindow(id, 1, (char*)"K\xe9p", lwenv::owner, nullptr, 7);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
@@ -99,7 +99,7 @@ TEST_F(PictWinGui, ComesUpEmptyAndReportsItsFirstExposeOnce) {
 
 TEST_F(PictWinGui, ExposeResizeScrollAndCommandsLeaveItEmptyAndQuiet) {
   const int id = 4602;
-  CreateListWindow(id, 2, (char*)"K\xe9p", lwenv::owner, nullptr, LWKIND_WMF);
+  CreateListWindow(id, 2, (char*)"K\xe9p", lwenv::owner, nullptr, 7);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active != 0; }));

@@ -200,7 +200,7 @@ class PrintDoc : public ::testing::Test {
     EXPECT_GE(xl_list_open(-1, slot, 1, d.title_line.c_str(), xl_dbase_no2dt(1), 0, 0, 1), 0);
     tagListWinData w;
     std::memset(&w, 0, sizeof w);
-    w.kind = LWKIND_JOGSZAB;
+    w.kind = HK_JOGSZAB;
     w.mt = slot;
     w.count = (int)xl_text_paracount(slot);
     return w;
@@ -210,7 +210,7 @@ class PrintDoc : public ::testing::Test {
     EXPECT_GE(cim, 0);
     tagListWinData w;
     std::memset(&w, 0, sizeof w);
-    w.kind = LWKIND_CIMMUT;
+    w.kind = HK_CIMMUTATO;
     w.mt = cim;
     w.count = (int)xl_cimmut_paracount(cim);
     return w;
@@ -380,8 +380,8 @@ TEST_F(PrintDoc, SideLists) {
     const char* call;
     const char* piece;  // a row text as it must appear
   } cases[] = {
-      {"subtitles", LWKIND_ALCIM, xl_text_alcimcount(text.mt), " cfrow\n", "(fejezet)"},
-      {"footnote list", LWKIND_LBJLST, xl_text_lbjcount(text.mt), "\nllrow\n", "(sz\\366veg)"},
+      {"subtitles", HK_ALCIM, xl_text_alcimcount(text.mt), " cfrow\n", "(fejezet)"},
+      {"footnote list", HK_LBJLST, xl_text_lbjcount(text.mt), "\nllrow\n", "(sz\\366veg)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -405,7 +405,7 @@ TEST_F(PrintDoc, SideLists) {
   // Other kinds are not lists.
   EXPECT_EQ(1, listwin_Nyomtat(&text, 1, 1, -1, -1, 1));
   tagListWinData pict = text;
-  pict.kind = LWKIND_WMF;
+  pict.kind = HK_WMF;
   EXPECT_EQ(1, jogwin_Nyomtat(&pict, 1, 1, -1, -1, 1));
 }
 

@@ -69,7 +69,7 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   if (!env.open_index({0})) return;
   const int cim = env.cim, text = env.texts[0];
   const int textid = 6300;
-  CreateListWindow(textid, text, (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  CreateListWindow(textid, text, (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
   tagListWinData* w = get_child(textid);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
@@ -171,7 +171,7 @@ TEST(PrintWindow, FootnotesUnderAParagraphPrintReadably) {
   InitPrinting();
   if (!env.open_index({0})) return;
   const int textid = 6301;
-  CreateListWindow(textid, env.texts[0], (char*)"L\xe1\x62jegyzetes", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  CreateListWindow(textid, env.texts[0], (char*)"L\xe1\x62jegyzetes", lwenv::owner, nullptr, 4);
   tagListWinData* w = get_child(textid);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active != 0; }));

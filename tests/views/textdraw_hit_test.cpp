@@ -352,7 +352,7 @@ TEST(TextDrawExport, FieldsLeftOutAndSelectionHonoured) {
 TEST(TextDrawFootnote, OneFootnoteWindowScrollsByRowsAndReportsClicks) {
   std::string longnote;
   for (int k = 0; k < 40; k++) longnote += "szo ";
-  TextWin t({"@M1~ab@B" + longnote + "~cd"}, 120, 40, LWKIND_LBJ);
+  TextWin t({"@M1~ab@B" + longnote + "~cd"}, 120, 40, HK_LBJ);
   ASSERT_TRUE(t.ok) << t.env.error;
   // Open the paragraph's footnote in the engine, as a click on its mark does.
   const char* para = xl_text_para(t.slot, 0);

@@ -129,7 +129,7 @@ TEST_F(TextExportGui, TitleIndexRowsMarkedScopeAndAppend) {
   struct stat st;
   EXPECT_NE(0, stat(file_.c_str(), &st));
 
-  ASSERT_NE(nullptr, open(1000 + cim_, cim_, LWKIND_CIMMUT));
+  ASSERT_NE(nullptr, open(1000 + cim_, cim_, 0));
   const std::string r1 = "1. t\xf6rv\xe9ny az \xf5rz\xe9sr\xf5l  kivonat egy\n";
   const std::string r2 = "2. t\xf6rv\xe9ny a f\xfbt\xe9sr\xf5l  kivonat kett\xf5\n";
   const std::string r3 = "3. t\xf6rv\xe9ny kivonat n\xe9lk\xfcl\n";
@@ -148,8 +148,8 @@ TEST_F(TextExportGui, TitleIndexRowsMarkedScopeAndAppend) {
 TEST_F(TextExportGui, SubtitleAndFootnoteListsWriteEveryRow) {
   text_ = xl_text_opencimmut(cim_, 0, 0xFFF2, 0xFFF2);
   ASSERT_GE(text_, 0);
-  ASSERT_NE(nullptr, open(4100 + text_, text_, LWKIND_ALCIM));
-  ASSERT_NE(nullptr, open(4300 + text_, text_, LWKIND_LBJLST));
+  ASSERT_NE(nullptr, open(4100 + text_, text_, 1));
+  ASSERT_NE(nullptr, open(4300 + text_, text_, 3));
   // Subtitles: a blank per level, then the text with its own indentation.
   // The engine indents a heading by one blank and three per level; the
   // footnote texts keep the blanks their fields carry.
@@ -163,7 +163,7 @@ TEST_F(TextExportGui, SubtitleAndFootnoteListsWriteEveryRow) {
 }
 
 TEST_F(TextExportGui, UnopenableFileEndsTheExportQuietly) {
-  ASSERT_NE(nullptr, open(1000 + cim_, cim_, LWKIND_CIMMUT));
+  ASSERT_NE(nullptr, open(1000 + cim_, cim_, 0));
   // The export file's name is taken by a directory: nothing can be written
   // and nothing breaks; the directory stays.
   ASSERT_EQ(0, mkdir(file_.c_str(), 0700));

@@ -72,12 +72,12 @@ TEST(TextExport, RowsUntilTheFirstThatCannotBeRead) {
     std::string want;
   };
   const std::vector<Case> cases = {
-      {"every row", LWKIND_CIMMUT, 2, 0, 2, rows},
-      {"a text kind is not a list: the file stays", LWKIND_JOGSZAB, 2, 0, -1, rows},
-      {"the picture leaves the file as it is", LWKIND_WMF, 1, 0, -1, rows},
-      {"rows past the list end the export", LWKIND_CIMMUT, 5, 0, 2, rows},
-      {"appended", LWKIND_CIMMUT, 2, 1, 2, rows + rows},
-      {"no rows starts the file anew", LWKIND_CIMMUT, 0, 0, 0, ""},
+      {"every row", HK_CIMMUTATO, 2, 0, 2, rows},
+      {"a text kind is not a list: the file stays", HK_JOGSZAB, 2, 0, -1, rows},
+      {"the picture leaves the file as it is", HK_WMF, 1, 0, -1, rows},
+      {"rows past the list end the export", HK_CIMMUTATO, 5, 0, 2, rows},
+      {"appended", HK_CIMMUTATO, 2, 1, 2, rows + rows},
+      {"no rows starts the file anew", HK_CIMMUTATO, 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -91,7 +91,7 @@ TEST(TextExport, RowsUntilTheFirstThatCannotBeRead) {
   }
   tagListWinData w;
   memset(&w, 0, sizeof w);
-  w.kind = LWKIND_CIMMUT;
+  w.kind = HK_CIMMUTATO;
   w.mt = cim;
   w.count = 2;
   // A link planted at the export's name is replaced, never written or read

@@ -51,7 +51,7 @@ TEST(TextWinClose, ClosingReleasesTheTextStateAndReopeningStartsAfresh) {
   for (int life = 0; life < 2; life++) {
     SCOPED_TRACE("life " + std::to_string(life));
     int id = 6100 + life;
-    CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
     tagListWinData* w = get_child(id);
     ASSERT_NE(nullptr, w);
     if (life == 0) first = w;

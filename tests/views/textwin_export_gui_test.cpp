@@ -61,7 +61,7 @@ TEST(TextWinExport, AppendAnswerAddsToOrReplacesThePreviousExport) {
   EXPECT_TRUE(services.asked.empty());
 
   const int id = 6200;
-  CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  CreateListWindow(id, text, (char*)"T\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active != 0; }));

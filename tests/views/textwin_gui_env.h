@@ -75,7 +75,7 @@ class TextGui {
   // paint and its focus step; the window, or null.
   tagListWinData* open_window(int id, int k, const std::string& caption = "Törvény") {
     CreateListWindow(id, texts[k], const_cast<char*>(caption.c_str()), owner, nullptr,
-                     LWKIND_JOGSZAB);
+                     4);
     tagListWinData* w = get_child(id);
     if (!w) return nullptr;
     if (!pump_until([&] { return w->active && w->rowhead >= 0; })) return nullptr;

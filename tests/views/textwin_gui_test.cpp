@@ -91,7 +91,7 @@ class TextWinGui : public testing::Test {
   // Opens a law-text window over the slot and waits for its first drawing.
   int open_window(int slot, const char* caption) {
     int id = 3000 + slot;
-    CreateListWindow(id, slot, const_cast<char*>(caption), lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    CreateListWindow(id, slot, const_cast<char*>(caption), lwenv::owner, nullptr, 4);
     tagListWinData* w = get_child(id);
     if (!w) return -1;
     pump_until([&] { return w->active && lwenv::count(1037) > 0 && w->rowhead >= 0; });
@@ -221,7 +221,7 @@ TEST_F(TextWinGui, OneWholePaintPerOpenAtItsFinalSize) {
     JogwinPaints before = jogwin_paints;
     long steps = mdi_focus_steps;
     int id = 3000 + slot;
-    CreateListWindow(id, slot, const_cast<char*>("Törvény"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
+    CreateListWindow(id, slot, const_cast<char*>("Törvény"), lwenv::owner, nullptr, 4);
     tagListWinData* w = get_child(id);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }))
@@ -301,7 +301,7 @@ TEST_F(TextWinGui, WindowClosedAndAnotherOpenedInOneEventLeavesTheNewOneActive) 
       [&] {
         M_DestroyWindow(first);
         CreateListWindow(opening, slot, const_cast<char*>("Második"), lwenv::owner, nullptr,
-                         LWKIND_JOGSZAB);
+                         4);
       },
       "the event's handling"));
   tagListWinData* w = get_child(opening);

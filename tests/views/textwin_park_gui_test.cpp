@@ -245,7 +245,7 @@ TEST_F(TextWinPark, EventsQueuedForTheClosedWindowDoNotReachTheNext) {
   JogwinPaints before = jogwin_paints;
   M_DestroyWindow(6320);
   CreateListWindow(6321, env_.texts[2], const_cast<char*>("Harmadik"), lwenv::owner, nullptr,
-                   LWKIND_JOGSZAB);
+                   4);
   tagListWinData* w = get_child(6321);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->mdichild, c) << "the kept child taken";

@@ -76,7 +76,7 @@ inline std::vector<std::string> plain_paras(int n, const char* lead = "@M1~") {
 // A law-text window record without a display over document 0.
 class TextWin {
  public:
-  TextWin(const std::vector<std::string>& paras, int width, int height, int kind = LWKIND_JOGSZAB)
+  TextWin(const std::vector<std::string>& paras, int width, int height, int kind = HK_JOGSZAB)
       : env(xtenv::one_db(text_database(paras))), metrics(8) {
     messages().clear();
     if (!env.ok) return;
@@ -99,7 +99,7 @@ class TextWin {
     w->firstexpose = 1;
     w->rowhead = -1;
     w->caretrow = -1;
-    long n = kind == LWKIND_LBJ ? 1 : xl_text_paracount(slot);
+    long n = kind == HK_LBJ ? 1 : xl_text_paracount(slot);
     w->count = n < 0 ? 0 : (int)n;
     jogwin_Init(w);
     jogwin_forget_para();

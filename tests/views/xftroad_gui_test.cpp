@@ -153,7 +153,7 @@ TEST_P(XftRoadGui, LawTextDrawsOnTheChosenRoad) {
   int slot = env_.open_list(0);
   ASSERT_GE(slot, 0);
   int id = 3000 + slot;
-  CreateListWindow(id, slot, const_cast<char*>("Őrzés"), lwenv::owner, nullptr, LWKIND_JOGSZAB);
+  CreateListWindow(id, slot, const_cast<char*>("Őrzés"), lwenv::owner, nullptr, 4);
   tagListWinData* w = get_child(id);
   ASSERT_NE(nullptr, w);
   ASSERT_TRUE(pump_until([&] { return w->active && w->rowhead >= 0; }))

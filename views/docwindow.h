@@ -1,0 +1,114 @@
+// Document views: the one interface of a document window. Every kind of
+// document window (title index; law text, one footnote and the comparison;
+// centre lines; subtitle, footnote and keyword lists; picture) is one
+// implementation of DocWindow, chosen once from its handle kind (HK_*,
+// common/messages.h) by docwindow_of_kind; a window's record carries that
+// kind, and the M_ functions, the toolkit's callbacks and the application ask
+// the kind's object, never the kind number. Relies on the list windows'
+// record (views/listwin.h) and the toolkit's procedure and menu types.
+//
+// A new kind: one implementation below (its family's base does most) and
+// one line in docwindow_of_kind. A new window command: one entry here with
+// a do-nothing default, overridden by the kinds that have it.
+#ifndef XT_VIEWS_DOCWINDOW_H
+#define XT_VIEWS_DOCWINDOW_H
+
+#include <X11/Xlib.h>
+
+#include "common/messages.h"
+#include "toolkit/tkwin.h"
+
+struct tagListWinData;
+struct tag_ListColorStr;
+struct tag_TextColorStr;
+struct tag_TextStyleStr;
+
+class DocWindow {
+ public:
+  virtual ~DocWindow() = default;
+  // The handle kind (HK_*) a window of this kind carries in its record.
+  virtual int kind() const = 0;
+  // The number the kind's creation call passes to CreateListWindow (0 title
+  // index, 1 subtitles, 2 keywords, 3 footnote list, 4 law text, 5 one
+  // footnote, 6 centre lines, 7 picture); -1 for none.
+  virtual int view_kind() const = 0;
+
+  // ---- By window id: the application's calls, each through the kind's own
+  // forwarder (st_ calls). A kind without the forwarder does nothing and
+  // answers 0.
+  // Makes the window (the kind's Create*Window); answers the id.
+  virtual int create(int id, int slot, char* caption, WndProcType proc, tag_MenuStr* menu) = 0;
+  virtual int frissit(int) { return 0; }
+  // `mode` goes to the forwarders that take one.
+  virtual int ujratolt(int, int /*mode*/) { return 0; }
+  virtual int kerdezaktiv(int, int*) { return 0; }
+  virtual int gotoline(int, int) { return 0; }
+  virtual int nyomtat(int, int /*range*/, int /*parity*/, int /*check*/, int /*from*/,
+                      int /*to*/, int /*startnum*/, int /*preview*/) {
+    return 0;
+  }
+  virtual int clipboard(int, int /*mode*/) { return 0; }
+
+  // ---- By record: the window's own behaviour.
+  // Rows drawn and moved by the list windows' own code (listwin_draw.cpp).
+  virtual bool is_list() const { return false; }
+  // Paragraphs drawn by the law-text windows (textwin.cpp).
+  virtual bool is_text() const { return false; }
+  // Rows in bold, italic and plain type (the title index).
+  virtual bool styled_rows() const { return false; }
+  // The owner's notifications before creation, at a reload and at closing.
+  virtual unsigned create_message() const = 0;
+  virtual unsigned reload_message() const = 0;
+  virtual unsigned close_message() const = 0;
+  // The XPM file (source directory) the iconised window shows; null none.
+  virtual const char* icon_file() const = 0;
+  // The MDI child's arguments: a tool row, and a non-zero key for a kind
+  // whose closed children are kept for its next window.
+  virtual int toolrow() const { return 0; }
+  virtual int kept_child_key() const { return 0; }
+  // Rows or paragraphs in the engine list (failures of the list kinds end
+  // the program when `fatal`).
+  virtual int row_count(tagListWinData*, bool /*fatal*/) { return 1; }
+  // The kind's own fields of a new record, and its vertical scroll bar.
+  virtual void set_up(tagListWinData* w) = 0;
+  // The kind's colour pairs from its colour record.
+  virtual void colours(tagListWinData* w) = 0;
+  // The records the kind takes its font, zoom and display switches from;
+  // false for a kind that takes nothing.
+  virtual bool settings(tag_ListColorStr** list, tag_TextColorStr** text,
+                        tag_TextStyleStr** style) const = 0;
+  // Drawing and input of the kinds that are not lists (the list kinds hang
+  // their own callbacks on the child).
+  virtual void expose(tagListWinData*, XEvent*) {}
+  virtual void resize(tagListWinData*) {}
+  virtual void input(tagListWinData*, XEvent*) {}
+  virtual void vscroll(tagListWinData*, int /*reason*/, int /*value*/) {}
+  virtual void hscroll(tagListWinData*, int /*value*/) {}
+  // What the kind's own module made (contexts, the row ring, timers), at unmap.
+  virtual void destroy(tagListWinData*) {}
+  // The rest of M_frissit and M_ujratolt after the colours.
+  virtual void refresh(tagListWinData*) = 0;
+  virtual void reload(tagListWinData*) = 0;
+  // M_gotoline once the window is active; M_kerdezaktiv; M_kerdezelsosor.
+  virtual int go_to(tagListWinData*, int /*row*/) { return 0; }
+  virtual int current(tagListWinData*) { return 0; }
+  virtual int first_shown(tagListWinData* w) const;
+  // M_change_mt: a kind showing a text follows the new slot.
+  virtual bool follows_slot() const { return false; }
+  // After new colours: the list kinds re-apply them to their contexts.
+  virtual void recolour(tagListWinData*) {}
+  // M_nyomtat; plain-text export (append 1 adds to the previous export).
+  virtual int print(tagListWinData*, int, int, int, int, int) { return 0; }
+  virtual void export_text(tagListWinData*, int /*mode*/, int /*append*/) {}
+};
+
+// The object of a handle kind (HK_*); null for a kind without windows.
+DocWindow* docwindow_of_kind(int kind);
+// The object whose creation call passes `view` to CreateListWindow; null for
+// a number no kind passes.
+DocWindow* docwindow_of_view_kind(int view);
+// The object of a window's record; a kind without windows answers a kind
+// that does nothing.
+DocWindow& docwindow_of(const tagListWinData* w);
+
+#endif
