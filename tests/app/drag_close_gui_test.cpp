@@ -71,26 +71,7 @@ TEST_F(DragClose, DragEndedWhileItsWindowClosesLeavesTheServerAndMenusFree) {
   bool closed = poll_until(
       [&] { return !logged("cimmutato 1028 " + std::to_string(list.handle), from).empty(); },
       "the title index closed by Ctrl+F4");
-  std::string name = xttest::program_display().name();
-  pid_t probe = fork();
-  if (probe == 0) {
-    Display* d = XOpenDisplay(name.c_str());
-    if (!d) _exit(2);
-    XSync(d, False);
-    _exit(0);
-  }
-  ASSERT_GT(probe, 0);
-  int st = -1;
-  bool answered =
-      poll_until([&] { return waitpid(probe, &st, WNOHANG) == probe; }, "another client answered");
-  if (!answered) {
-    // The program holds the server: end it, which lets the probe go.
-    kill(probe, SIGKILL);
-    stop();
-    waitpid(probe, nullptr, 0);
-    FAIL() << "the server stayed held after the drag\n" << log_text();
-  }
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
+  if (!another_client_answers()) FAIL() << "the server stayed held after the drag\n" << log_text();
   EXPECT_TRUE(closed) << log_text();
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the close done"));
   EXPECT_EQ(output().find("ERROR: AddressSanitizer"), std::string::npos) << output();

@@ -852,26 +852,7 @@ TEST_F(GuiSecondHour, PressOnTheColumnDividerLeavesTheServerFree) {
   // would wait for ever.
   Idle settled;
   ASSERT_TRUE(poll_until([&] { return settled(pid_, log_text().size()); }, "the press handled"));
-  std::string name = xttest::program_display().name();
-  pid_t probe = fork();
-  if (probe == 0) {
-    Display* d = XOpenDisplay(name.c_str());
-    if (!d) _exit(2);
-    XSync(d, False);
-    _exit(0);
-  }
-  ASSERT_GT(probe, 0);
-  int st = -1;
-  bool answered =
-      poll_until([&] { return waitpid(probe, &st, WNOHANG) == probe; }, "another client answered");
-  if (!answered) {
-    // The program holds the server: end it, which lets the probe go.
-    kill(probe, SIGKILL);
-    stop();
-    waitpid(probe, nullptr, 0);
-    return;
-  }
-  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
+  if (!another_client_answers()) return;
   output_of("xdotool mouseup 1");
   EXPECT_TRUE(poll_until([&] { return quiet(); }, "the release handled"));
 }

@@ -278,6 +278,35 @@ class ProgramTest : public ::testing::Test {
     }
     pid_ = -1;
   }
+  // Whether another client's round trip is answered, i.e. the program does
+  // not hold the server. A client of this process must make no X call
+  // before: under a grab it would wait for ever. When no answer comes the
+  // program is ended (which lets the probe go) and false returned.
+  bool another_client_answers() {
+    std::string name = program_display().name();
+    pid_t probe = fork();
+    if (probe == 0) {
+      Display* d = XOpenDisplay(name.c_str());
+      if (!d) _exit(2);
+      XSync(d, False);
+      _exit(0);
+    }
+    if (probe < 0) {
+      ADD_FAILURE() << "fork";
+      return false;
+    }
+    int st = -1;
+    bool answered =
+        poll_until([&] { return waitpid(probe, &st, WNOHANG) == probe; }, "another client answered");
+    if (!answered) {
+      kill(probe, SIGKILL);
+      stop();
+      waitpid(probe, nullptr, 0);
+      return false;
+    }
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the probe's connection";
+    return true;
+  }
   // Waits for the program to end: its exit status (128 + signal when
   // killed), or -1 when it still runs after ms (a check that it goes on).
   int wait_exit(int ms) {
