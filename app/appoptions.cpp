@@ -358,7 +358,11 @@ namespace {
 void take_page(int page) {
   for (int i = 0; i < kOptionRowCount; i++) {
     const OptionRow& o = kOptionRows[i];
-    if (o.place.page == page) *o.number = *option_result(o);
+    if (o.place.page != page) continue;
+    if (o.text)
+      copy_name(o.text, o.size, o.text_result);
+    else
+      *o.number = *option_result(o);
   }
 }
 
@@ -371,37 +375,29 @@ int repaint_after_colours() {
 }  // namespace
 
 int fgv_idm_opcio_font() {
-  const tagOpcioFontRet& r = retstru_dlg_opcio_font;
-  opciofontpercent_cimmutato = r.cimmut;
-  opciofontpercent_szoveg = r.szoveg;
-  opciofontpercent_nyomtatas = r.nyomtatas;
-  copy_name(opciofont_cimmutato, sizeof opciofont_cimmutato, r.font_cimmut);
-  copy_name(opciofont_szoveg, sizeof opciofont_szoveg, r.font_szoveg);
-  copy_name(opciofont_nyomtatas, sizeof opciofont_nyomtatas, r.font_nyomtatas);
+  take_page(OPTPAGE_FONT);
   return repaint_after_colours();
 }
 
 int fgv_idm_opcio_color() {
-  const tagOpcioColorRet& r = retstru_dlg_opcio_color;
-  copy_name(opciocolor_cimmut, sizeof opciocolor_cimmut, r.cimmut);
-  copy_name(opciocolor_szoveg, sizeof opciocolor_szoveg, r.szoveg);
-  copy_name(opciocolor_nyomtatas, sizeof opciocolor_nyomtatas, r.nyomtatas);
+  take_page(OPTPAGE_COLOR);
   return repaint_after_colours();
 }
 
 int fgv_idm_opcio_toolbar() {
-  copy_name(opciocolor_ikonsor, sizeof opciocolor_ikonsor, retstru_dlg_opcio_toolbar.ikonsor);
+  take_page(OPTPAGE_TOOLBAR);
   return repaint_after_colours();
 }
 
 int fgv_idm_opcio_rendszer() {
   const tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
   bool icon_changed = r.icon != opciorendszer_icon;
+  bool language_changed = r.language != opciorendszer_language;
+  bool keyboard_changed = r.keyboard != opciorendszer_keyboard;
   take_page(OPTPAGE_RENDSZER);
   // The toolbar's tips speak the language too.
-  bool toolbar = r.language != opciorendszer_language;
-  if (r.language != opciorendszer_language) {
-    opciorendszer_language = r.language;
+  bool toolbar = language_changed;
+  if (language_changed) {
     tag_MenuStr* menu = r.language == 1 ? MenuEn : r.language == 2 ? MenuDe : MenuHun;
     if (menu) {
       app_frame->create_menu(menu);
@@ -412,8 +408,7 @@ int fgv_idm_opcio_rendszer() {
       refresh_menu();
     }
   }
-  if (r.keyboard != opciorendszer_keyboard) {
-    opciorendszer_keyboard = r.keyboard;
+  if (keyboard_changed) {
     app_frame->set_cp852(opciorendszer_keyboard == 0 ? 1 : 0);
   }
   if (icon_changed) toolbar = true;
@@ -432,10 +427,7 @@ int fgv_idm_opcio_szoveg() {
 
 int fgv_idm_opcio_nyomtatas() {
   const tagOpcioNyomtatasRet& r = retstru_dlg_opcio_nyomtatas;
-  copy_name(opcionyomtatas_username, sizeof opcionyomtatas_username, r.username);
-  opcionyomtatas_from = r.from;
-  opcionyomtatas_to = r.to;
-  opcionyomtatas_start = r.start;
+  take_page(OPTPAGE_NYOMTATAS);
   opcionyomtatas_oldalak = r.oldalak;
   opcionyomtatas_parosparatlan = r.parosparatlan;
   opcionyomtatas_preview = r.preview;

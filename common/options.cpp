@@ -16,7 +16,7 @@ constexpr int before_load(OptionRead read, int def) {
 }  // namespace
 
 #define XT_OPTION_DEFINE(var, section, key, def, read, ...) int var = before_load(read, def);
-#define XT_OPTION_DEFINE_TEXT(var, size, section, key, def) char var[size] = def;
+#define XT_OPTION_DEFINE_TEXT(var, size, section, key, def, ...) char var[size] = def;
 #define XT_OPTION_NOTHING(...)
 XT_OPTIONS(XT_OPTION_DEFINE, XT_OPTION_DEFINE_TEXT, XT_OPTION_NOTHING)
 #undef XT_OPTION_DEFINE
@@ -39,12 +39,64 @@ int retstru_dlg_opcio_include, retstru_dlg_opcio_verseny, retstru_dlg_opcio_apeh
 int retstru_dlg_opcio_szk, retstru_dlg_opcio_bh, retstru_dlg_opcio_ebh;
 int retstru_dlg_opcio_komm, retstru_dlg_opcio_indokol;
 
+// The choices the combos and radio groups of the table offer.
+namespace {
+const char* const kLanguages[] = {"Magyar", "Angol", "N\xC3\xA9met"};
+const char* const kKeyboards[] = {"Magyar (CP852)", "Angol (CWI)"};
+const int kZoom[] = {60, 70, 80, 90, 95, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200,
+                     250, 300};
+const int kZoomPrint[] = {50, 60, 70, 80, 90, 95, 100, 110, 120, 130, 140, 150, 160, 170, 180,
+                          190, 200, 250, 300};
+const char* const kSchemes[] = {kSchemeTavorin, kSchemeRegi, kSchemeMonochrome, kSchemeEgyedi};
+const char* const kPrintSchemes[] = {kSchemeFeketeFeher, "Szines"};
+// The DVD edition has no own toolbar.
+const char* const kToolbars[] = {kSchemeTavorin, kSchemeRegi, kSchemeEgyedi};
+const int kInclude[] = {IDC_INCL_FIRST, IDC_INCL_SECOND, IDC_INCL_THIRD};
+const int kAllMode[] = {IDC_ALLINCL_BY_KIND, IDC_ALLINCL_ALL};
+const int kAllDontveny[] = {IDC_ALLINCL_DONTVENY_0, IDC_ALLINCL_DONTVENY_1, IDC_ALLINCL_DONTVENY_2};
+const int kAllApeh[] = {IDC_ALLINCL_APEH_0, IDC_ALLINCL_APEH_1, IDC_ALLINCL_APEH_2};
+const int kAllVerseny[] = {IDC_ALLINCL_VERSENY_0, IDC_ALLINCL_VERSENY_1};
+const int kAllBh[] = {IDC_ALLINCL_BH_0, IDC_ALLINCL_BH_1};
+const int kAllSzk[] = {IDC_ALLINCL_SZK_0, IDC_ALLINCL_SZK_1, IDC_ALLINCL_SZK_2};
+const int kAllKomm[] = {IDC_ALLINCL_KOMM_0, IDC_ALLINCL_KOMM_1};
+const int kAllIndokol[] = {IDC_ALLINCL_INDOKOL_0, IDC_ALLINCL_INDOKOL_1};
+constexpr OptionChoices texts(const char* const* t, int n, int dvd_n) {
+  return {OPTROWS_TEXTS, n, dvd_n, t, nullptr, nullptr, 0, nullptr};
+}
+constexpr OptionChoices buttons(const int* ids, int n) {
+  return {OPTROWS_BUTTONS, n, n, nullptr, nullptr, nullptr, 0, ids};
+}
+}  // namespace
+#define XT_COUNT(a) (int)(sizeof a / sizeof a[0])
+const OptionChoices kChoicesLanguage = texts(kLanguages, 3, 3);
+const OptionChoices kChoicesKeyboard = texts(kKeyboards, 2, 2);
+// A percent not in the list shows the 100 % row.
+const OptionChoices kChoicesZoom = {
+    OPTROWS_FORMAT, XT_COUNT(kZoom), XT_COUNT(kZoom), nullptr, kZoom, "%3d %%", 5, nullptr};
+const OptionChoices kChoicesZoomPrint = {OPTROWS_FORMAT, XT_COUNT(kZoomPrint), XT_COUNT(kZoomPrint),
+                                         nullptr, kZoomPrint, "%3d %%", 6, nullptr};
+const OptionChoices kChoicesFonts = {OPTROWS_FONTS, 0, 0, nullptr, nullptr, nullptr, 0, nullptr};
+const OptionChoices kChoicesScheme = texts(kSchemes, 4, 4);
+const OptionChoices kChoicesPrintScheme = texts(kPrintSchemes, 2, 2);
+const OptionChoices kChoicesToolbar = texts(kToolbars, 3, 2);
+const OptionChoices kChoicesIncludeTwo = buttons(kInclude, 2);
+const OptionChoices kChoicesIncludeThree = buttons(kInclude, 3);
+const OptionChoices kChoicesAllMode = buttons(kAllMode, 2);
+const OptionChoices kChoicesAllDontveny = buttons(kAllDontveny, 3);
+const OptionChoices kChoicesAllApeh = buttons(kAllApeh, 3);
+const OptionChoices kChoicesAllVerseny = buttons(kAllVerseny, 2);
+const OptionChoices kChoicesAllBh = buttons(kAllBh, 2);
+const OptionChoices kChoicesAllSzk = buttons(kAllSzk, 3);
+const OptionChoices kChoicesAllKomm = buttons(kAllKomm, 2);
+const OptionChoices kChoicesAllIndokol = buttons(kAllIndokol, 2);
+#undef XT_COUNT
+
 #define XT_OPTION_ROW(var, section, key, def, read, place, result) \
-  {section, key, &var, nullptr, 0, def, nullptr, read, place, result},
-#define XT_OPTION_ROW_TEXT(var, size, section, key, def) \
-  {section, key, nullptr, var, size, 0, def, OPTREAD_PLAIN, OPT_NOWHERE, nullptr},
+  {section, key, &var, nullptr, 0, def, nullptr, read, place, result, nullptr},
+#define XT_OPTION_ROW_TEXT(var, size, section, key, def, place, result) \
+  {section, key, nullptr, var, size, 0, def, OPTREAD_PLAIN, place, nullptr, result},
 #define XT_OPTION_ROW_ALSO(var, place, result) \
-  {nullptr, nullptr, &var, nullptr, 0, 0, nullptr, OPTREAD_PLAIN, place, result},
+  {nullptr, nullptr, &var, nullptr, 0, 0, nullptr, OPTREAD_PLAIN, place, result, nullptr},
 const OptionRow kOptionRows[] = {XT_OPTIONS(XT_OPTION_ROW, XT_OPTION_ROW_TEXT, XT_OPTION_ROW_ALSO)};
 #undef XT_OPTION_ROW
 #undef XT_OPTION_ROW_TEXT

@@ -16,14 +16,15 @@
 // is read, where its control is in the option dialogs, and the field of the
 // dialog's result record the control is stored in on OK. The variables are
 // defined from the rows (common/options.cpp), and the settings reader and
-// writer (app/appoptions.cpp), the option dialogs' check boxes and number
-// fields (dialogs/optdlg.cpp) and the option commands that take them all
-// walk the same rows. A new option is one row here and, when the user sets
-// it in a dialog, its control in that dialog's template (with the control's
-// name in common/ctlids.h).
+// writer (app/appoptions.cpp), the option dialogs' check boxes, number
+// fields, combos and radio groups (dialogs/optdlg.cpp) and the option
+// commands that take them all walk the same rows. A new option is one row
+// here and, when the user sets it in a dialog, its control in that dialog's
+// template (with the control's name in common/ctlids.h).
 //
 //   OPT(variable, section, key, default, reading, place, record field)
-//   OPT_TEXT(variable, size, section, key, default): a text of `size` bytes
+//   OPT_TEXT(variable, size, section, key, default, place, record field):
+//     a text of `size` bytes (its record field as large)
 //   OPT_ALSO(variable, place, record field): a second control of an option
 //     of an earlier row (not a key of its own)
 
@@ -48,10 +49,28 @@ enum OptionPage {
   OPTPAGE_SZOVEG,            // SZOVEGOPTIONSDLG
   OPTPAGE_NYOMTATAS_BEALLIT, // PRINTINGOPTIONSDLG
   OPTPAGE_NYOMTATAS_OLDAL,   // LAPBEALLITDLG
+  OPTPAGE_NYOMTATAS,         // PRINTDLG
+  OPTPAGE_FONT,              // FONTDLG
+  OPTPAGE_COLOR,             // COLORDLG
+  OPTPAGE_TOOLBAR,           // TOOLBARDLG
+  OPTPAGE_INCLUDE,           // INCLUDEDLG
+  OPTPAGE_DONTVENY,          // DONTVENYINCLUDEDLG
+  OPTPAGE_VERSENY,           // VERSENYINCLUDEDLG
+  OPTPAGE_APEH,              // APEHINCLUDEDLG
+  OPTPAGE_SZK,               // SZKINCLUDEDLG
+  OPTPAGE_BH,                // BHINCLUDEDLG
+  OPTPAGE_KOMM,              // KOMMINCLUDEDLG
+  OPTPAGE_INDOKOL,           // INDOKOLASINCLUDEDLG
+  OPTPAGE_ALLINCLUDE,        // ALLINCLUDEDLG
 };
 enum OptionControl {
   OPTCTL_BOX,    // check box, set when the option is 1
   OPTCTL_FIELD,  // number field: "%d", at most 15 characters, 0 when no number
+  OPTCTL_FIELD_BLANK,  // number field left blank for the `empty` value
+  OPTCTL_TEXT,   // text field of a text option, at most `chars` characters
+  OPTCTL_COMBO,  // drop-down list: the row of the option's value among its choices
+  OPTCTL_RADIO,  // radio group: the button of the option's value among its choices;
+                 // with no button set the option keeps its value
 };
 enum OptionShown {
   OPTSHOWN_ALWAYS,
@@ -62,18 +81,64 @@ enum OptionShown {
 // Stored for a control not shown: the option's own value.
 enum { OPT_KEEP = -32768 };
 
+// The choices of a combo or a radio group. Row i stands for values[i]
+// (null: for i) of a number option, or for the stored name texts[i] of a
+// text option; the display's fonts stand for themselves. A radio group's
+// row i is the button buttons[i].
+enum OptionChoiceRows {
+  OPTROWS_TEXTS,   // texts[i] shown: UTF-8 for a number option, the stored
+                   // ISO-8859-2 name for a text option
+  OPTROWS_FORMAT,  // the row's value shown with `format`
+  OPTROWS_FONTS,   // the display's fonts, stored by name
+  OPTROWS_BUTTONS, // radio buttons
+};
+struct OptionChoices {
+  int rows;               // OptionChoiceRows
+  int count;              // rows offered
+  int dvd_count;          // rows offered on the DVD edition
+  const char* const* texts;
+  const int* values;
+  const char* format;
+  int fallback;           // of a combo: the row shown for a value no row
+                          // stands for, and taken when no row is chosen
+  const int* buttons;
+};
+extern const OptionChoices kChoicesLanguage, kChoicesKeyboard, kChoicesZoom, kChoicesZoomPrint,
+    kChoicesFonts, kChoicesScheme, kChoicesPrintScheme, kChoicesToolbar;
+// The include dialogs' radio groups.
+extern const OptionChoices kChoicesIncludeTwo, kChoicesIncludeThree, kChoicesAllMode,
+    kChoicesAllDontveny, kChoicesAllApeh, kChoicesAllVerseny, kChoicesAllBh, kChoicesAllSzk,
+    kChoicesAllKomm, kChoicesAllIndokol;
+
 struct OptionPlace {
   int page;     // OptionPage
   int control;  // control id (common/ctlids.h)
   int kind;     // OptionControl
   int shown;    // OptionShown
   int hidden;   // stored on OK when not shown: a value or OPT_KEEP
+  const OptionChoices* choices;  // of a combo or a radio group (control: the group)
+  int empty;    // stored from a number field that holds no number
+  int chars;    // of a text field: the most it takes (its record field holds
+                // them and the end byte)
 };
-#define OPT_NOWHERE {OPTPAGE_NONE, 0, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0}
-#define OPT_BOX(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0}
-#define OPT_BOX_GREYED(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_GREYED, 0}
-#define OPT_BOX_ONLY(shown, page, control, hidden) {page, control, OPTCTL_BOX, shown, hidden}
-#define OPT_FIELD(page, control) {page, control, OPTCTL_FIELD, OPTSHOWN_ALWAYS, 0}
+#define OPT_NOWHERE {OPTPAGE_NONE, 0, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
+#define OPT_BOX(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
+#define OPT_BOX_GREYED(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_GREYED, 0, nullptr, 0, 0}
+#define OPT_BOX_ONLY(shown, page, control, hidden) \
+  {page, control, OPTCTL_BOX, shown, hidden, nullptr, 0, 0}
+#define OPT_FIELD(page, control) {page, control, OPTCTL_FIELD, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
+#define OPT_FIELD_OR(page, control, empty) \
+  {page, control, OPTCTL_FIELD, OPTSHOWN_ALWAYS, 0, nullptr, empty, 0}
+#define OPT_FIELD_BLANK(page, control, empty) \
+  {page, control, OPTCTL_FIELD_BLANK, OPTSHOWN_ALWAYS, 0, nullptr, empty, 0}
+#define OPT_TEXTFIELD(page, control, chars) \
+  {page, control, OPTCTL_TEXT, OPTSHOWN_ALWAYS, 0, nullptr, 0, chars}
+#define OPT_COMBO(page, control, choices) \
+  {page, control, OPTCTL_COMBO, OPTSHOWN_ALWAYS, 0, &choices, 0, 0}
+#define OPT_COMBO_ONLY(shown, page, control, choices, hidden) \
+  {page, control, OPTCTL_COMBO, shown, hidden, &choices, 0, 0}
+#define OPT_RADIO(page, group, choices) \
+  {page, group, OPTCTL_RADIO, OPTSHOWN_ALWAYS, 0, &choices, 0, 0}
 // A control whose value has no field in its dialog's result record: the
 // table keeps it (option_result).
 #define OPT_OWN nullptr
@@ -84,19 +149,37 @@ struct OptionPlace {
       OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_RESTORE, OPT_KEEP),          \
       &retstru_dlg_opcio_rendszer.restore)                                                   \
   /* Zoom percents of the title-index, text and printing fonts. */                          \
-  OPT(opciofontpercent_cimmutato, "Nagyitas", "Cimmutato", 120, OPTREAD_ZOOM, OPT_NOWHERE,  \
-      OPT_OWN)                                                                               \
-  OPT(opciofontpercent_szoveg, "Nagyitas", "Szoveg", 110, OPTREAD_ZOOM, OPT_NOWHERE, OPT_OWN) \
-  OPT(opciofontpercent_nyomtatas, "Nagyitas", "Nyomtato", 80, OPTREAD_ZOOM, OPT_NOWHERE,    \
-      OPT_OWN)                                                                               \
+  OPT(opciofontpercent_cimmutato, "Nagyitas", "Cimmutato", 120, OPTREAD_ZOOM,                \
+      OPT_COMBO(OPTPAGE_FONT, IDC_FONT_ZOOM_CIMMUT, kChoicesZoom),                           \
+      &retstru_dlg_opcio_font.cimmut)                                                        \
+  OPT(opciofontpercent_szoveg, "Nagyitas", "Szoveg", 110, OPTREAD_ZOOM,                      \
+      OPT_COMBO(OPTPAGE_FONT, IDC_FONT_ZOOM_SZOVEG, kChoicesZoom),                           \
+      &retstru_dlg_opcio_font.szoveg)                                                        \
+  OPT(opciofontpercent_nyomtatas, "Nagyitas", "Nyomtato", 80, OPTREAD_ZOOM,                  \
+      OPT_COMBO(OPTPAGE_FONT, IDC_FONT_ZOOM_NYOMTATAS, kChoicesZoomPrint),                   \
+      &retstru_dlg_opcio_font.nyomtatas)                                                     \
   /* Colour schemes, and the toolbar's button set (Ikonsor); names stored in ISO-8859-2. */  \
-  OPT_TEXT(opciocolor_cimmut, 16, "Szin", "Cimmutato", "Tavorin")                            \
-  OPT_TEXT(opciocolor_szoveg, 16, "Szin", "Szoveg", "Tavorin")                               \
-  OPT_TEXT(opciocolor_nyomtatas, 16, "Szin", "Nyomtato", "FeketeFeh\xE9r")                   \
-  OPT_TEXT(opciocolor_ikonsor, 16, "Szin", "Ikonsor", "Tavorin")                             \
-  OPT_TEXT(opciofont_cimmutato, 32, "Font", "Cimmutato", "Times New Roman")                  \
-  OPT_TEXT(opciofont_szoveg, 32, "Font", "Szoveg", "Times New Roman")                        \
-  OPT_TEXT(opciofont_nyomtatas, 32, "Font", "Nyomtatas", "Times New Roman")                  \
+  OPT_TEXT(opciocolor_cimmut, 16, "Szin", "Cimmutato", "Tavorin",                            \
+           OPT_COMBO(OPTPAGE_COLOR, IDC_COLOR_CIMMUT, kChoicesScheme),                       \
+           retstru_dlg_opcio_color.cimmut)                                                   \
+  OPT_TEXT(opciocolor_szoveg, 16, "Szin", "Szoveg", "Tavorin",                               \
+           OPT_COMBO(OPTPAGE_COLOR, IDC_COLOR_SZOVEG, kChoicesScheme),                       \
+           retstru_dlg_opcio_color.szoveg)                                                   \
+  OPT_TEXT(opciocolor_nyomtatas, 16, "Szin", "Nyomtato", "FeketeFeh\xE9r",                   \
+           OPT_COMBO(OPTPAGE_COLOR, IDC_COLOR_NYOMTATAS, kChoicesPrintScheme),               \
+           retstru_dlg_opcio_color.nyomtatas)                                                \
+  OPT_TEXT(opciocolor_ikonsor, 16, "Szin", "Ikonsor", "Tavorin",                             \
+           OPT_COMBO(OPTPAGE_TOOLBAR, IDC_TOOLBAR_SET, kChoicesToolbar),                     \
+           retstru_dlg_opcio_toolbar.ikonsor)                                                \
+  OPT_TEXT(opciofont_cimmutato, 32, "Font", "Cimmutato", "Times New Roman",                  \
+           OPT_COMBO(OPTPAGE_FONT, IDC_FONT_CIMMUT, kChoicesFonts),                          \
+           retstru_dlg_opcio_font.font_cimmut)                                               \
+  OPT_TEXT(opciofont_szoveg, 32, "Font", "Szoveg", "Times New Roman",                        \
+           OPT_COMBO(OPTPAGE_FONT, IDC_FONT_SZOVEG, kChoicesFonts),                          \
+           retstru_dlg_opcio_font.font_szoveg)                                               \
+  OPT_TEXT(opciofont_nyomtatas, 32, "Font", "Nyomtatas", "Times New Roman",                  \
+           OPT_COMBO(OPTPAGE_FONT, IDC_FONT_NYOMTATAS, kChoicesFonts),                       \
+           retstru_dlg_opcio_font.font_nyomtatas)                                            \
   OPT(opciorendszer_unicode, "Rendszer", "Unicode", 1, OPTREAD_PLAIN,                        \
       OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_UNICODE), &retstru_dlg_opcio_rendszer.unicode)  \
   OPT(opciorendszer_tippek, "Rendszer", "Tipp", 1, OPTREAD_PLAIN,                            \
@@ -139,11 +222,15 @@ struct OptionPlace {
       &retstru_dlg_opcio_rendszer.icon)                                                      \
   OPT(opciorendszer_ido, "Rendszer", "Ido", 1, OPTREAD_PLAIN,                                \
       OPT_BOX(OPTPAGE_RENDSZER, IDC_RENDSZER_IDO), &retstru_dlg_opcio_rendszer.ido)          \
-  /* 0 Hungarian, 1 English, 2 German. */                                                   \
-  OPT(opciorendszer_language, "Rendszer", "Nyelv", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)   \
-  /* 0: the CP852 keyboard. */                                                              \
-  OPT(opciorendszer_keyboard, "Rendszer", "Billentyuzet", 1, OPTREAD_KEYBOARD, OPT_NOWHERE,  \
-      OPT_OWN)                                                                               \
+  /* 0 Hungarian, 1 English, 2 German. */                                                    \
+  OPT(opciorendszer_language, "Rendszer", "Nyelv", 0, OPTREAD_PLAIN,                         \
+      OPT_COMBO(OPTPAGE_RENDSZER, IDC_RENDSZER_LANGUAGE, kChoicesLanguage),                  \
+      &retstru_dlg_opcio_rendszer.language)                                                  \
+  /* 0: the CP852 keyboard. */                                                               \
+  OPT(opciorendszer_keyboard, "Rendszer", "Billentyuzet", 1, OPTREAD_KEYBOARD,               \
+      OPT_COMBO_ONLY(OPTSHOWN_CD, OPTPAGE_RENDSZER, IDC_RENDSZER_KEYBOARD, kChoicesKeyboard, \
+                     0),\
+      &retstru_dlg_opcio_rendszer.keyboard)                                                  \
   OPT(opcioszoveg_kep, "Szoveg", "Kep", 1, OPTREAD_PLAIN,                                    \
       OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_KEP), &retstru_dlg_opcio_szoveg.kep)                \
   OPT(opcioszoveg_valtozott_bekezdes, "Szoveg", "Valtozas", 1, OPTREAD_PLAIN,                \
@@ -157,7 +244,9 @@ struct OptionPlace {
   OPT(opcioszoveg_egyuttmozgas, "Szoveg", "Egyuttmozgas", 1, OPTREAD_PLAIN,                  \
       OPT_BOX(OPTPAGE_SZOVEG, IDC_SZOVEG_EGYUTTMOZGAS),                                      \
       &retstru_dlg_opcio_szoveg.egyuttmozgas)                                                \
-  OPT_TEXT(opcionyomtatas_username, 32, "Nyomtatas", "Felhasznalo", "")                      \
+  OPT_TEXT(opcionyomtatas_username, 32, "Nyomtatas", "Felhasznalo", "",                      \
+           OPT_TEXTFIELD(OPTPAGE_NYOMTATAS, IDC_PRINT_USERNAME, 15),                         \
+           retstru_dlg_opcio_nyomtatas.username)                                             \
   OPT(opcionyomtatas_checkoldalszam, "Nyomtatas", "Teszt", 1, OPTREAD_PLAIN,                 \
       OPT_BOX_GREYED(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_CHECKOLDALSZAM),               \
       &retstru_dlg_opcio_nyomtatas_beallit.checkoldalszam)                                   \
@@ -188,12 +277,16 @@ struct OptionPlace {
   OPT(opcionyomtatas_hivatkozas, "Nyomtatas", "Kerhiv", 1, OPTREAD_PLAIN,                    \
       OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_HIVATKOZAS),                          \
       &retstru_dlg_opcio_nyomtatas_beallit.hivatkozas)                                       \
-  /* Page parity, page range and first page number of the print dialog. */                 \
+  /* Page parity (its two boxes are the print dialog's own), page range (blank: every page) */\
+  /* and first page number of the print dialog. */                                           \
   OPT(opcionyomtatas_parosparatlan, "Nyomtatas", "ParosParatlan", 0, OPTREAD_PLAIN,          \
       OPT_NOWHERE, OPT_OWN)                                                                  \
-  OPT(opcionyomtatas_from, "Nyomtatas", "Tol", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)      \
-  OPT(opcionyomtatas_to, "Nyomtatas", "Ig", -1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)         \
-  OPT(opcionyomtatas_start, "Nyomtatas", "Start", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)    \
+  OPT(opcionyomtatas_from, "Nyomtatas", "Tol", -1, OPTREAD_PLAIN,                            \
+      OPT_FIELD_BLANK(OPTPAGE_NYOMTATAS, IDC_PRINT_FROM, -1), &retstru_dlg_opcio_nyomtatas.from)\
+  OPT(opcionyomtatas_to, "Nyomtatas", "Ig", -1, OPTREAD_PLAIN,                               \
+      OPT_FIELD_BLANK(OPTPAGE_NYOMTATAS, IDC_PRINT_TO, -1), &retstru_dlg_opcio_nyomtatas.to) \
+  OPT(opcionyomtatas_start, "Nyomtatas", "Start", 1, OPTREAD_PLAIN,                          \
+      OPT_FIELD_OR(OPTPAGE_NYOMTATAS, IDC_PRINT_START, 1), &retstru_dlg_opcio_nyomtatas.start)\
   /* Margins and binding in millimetres. */                                                 \
   OPT(opcionyomtatasoldal_leftmargo, "Oldal", "Balmargo", 20, OPTREAD_PLAIN,                 \
       OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_LEFT),                                    \
@@ -210,22 +303,33 @@ struct OptionPlace {
   OPT(opcionyomtatasoldal_kotes, "Oldal", "Kotes", 0, OPTREAD_PLAIN,                         \
       OPT_FIELD(OPTPAGE_NYOMTATAS_OLDAL, IDC_OLDAL_KOTES),                                   \
       &retstru_dlg_opcio_nyomtatas_oldal.kotes)                                              \
-  OPT(opcioinclude_radio, "Include", "IncludeAll", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)   \
-  OPT(opcioinclude_dontvenyradio, "Include", "Dontveny", 2, OPTREAD_PLAIN, OPT_NOWHERE,      \
-      OPT_OWN)                                                                               \
+  /* The include switches: the mode (0: by kind) and each kind's. */                         \
+  OPT(opcioinclude_radio, "Include", "IncludeAll", 0, OPTREAD_PLAIN,                         \
+      OPT_RADIO(OPTPAGE_INCLUDE, IDC_INCL_GROUP, kChoicesIncludeTwo),                        \
+      &retstru_dlg_opcio_include)                                                            \
+  OPT(opcioinclude_dontvenyradio, "Include", "Dontveny", 2, OPTREAD_PLAIN,                   \
+      OPT_RADIO(OPTPAGE_DONTVENY, IDC_INCL_GROUP, kChoicesIncludeThree),                     \
+      &retstru_dlg_opcio_dontveny.choice)                                                    \
   OPT(opcioinclude_dontvenyevtol, "Include", "Dontveny_Tol", 1975, OPTREAD_PLAIN,            \
-      OPT_NOWHERE, OPT_OWN)                                                                  \
-  OPT(opcioinclude_dontvenyevig, "Include", "Dontveny_Ig", 2006, OPTREAD_PLAIN, OPT_NOWHERE, \
-      OPT_OWN)                                                                               \
-  OPT(opcioinclude_versenyradio, "Include", "Verseny", 0, OPTREAD_PLAIN, OPT_NOWHERE,        \
-      OPT_OWN)                                                                               \
-  OPT(opcioinclude_apehradio, "Include", "Apeh", 1, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)     \
-  OPT(opcioinclude_szkradio, "Include", "Szk", 2, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)       \
-  OPT(opcioinclude_bhradio, "Include", "Bh", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)         \
+      OPT_FIELD_OR(OPTPAGE_DONTVENY, IDC_INCL_YEAR_FROM, 1977),                              \
+      &retstru_dlg_opcio_dontveny.from)                                                      \
+  OPT(opcioinclude_dontvenyevig, "Include", "Dontveny_Ig", 2006, OPTREAD_PLAIN,              \
+      OPT_FIELD_OR(OPTPAGE_DONTVENY, IDC_INCL_YEAR_TO, 2006), &retstru_dlg_opcio_dontveny.to)\
+  OPT(opcioinclude_versenyradio, "Include", "Verseny", 0, OPTREAD_PLAIN,                     \
+      OPT_RADIO(OPTPAGE_VERSENY, IDC_INCL_GROUP, kChoicesIncludeTwo),                        \
+      &retstru_dlg_opcio_verseny)                                                            \
+  OPT(opcioinclude_apehradio, "Include", "Apeh", 1, OPTREAD_PLAIN,                           \
+      OPT_RADIO(OPTPAGE_APEH, IDC_INCL_GROUP, kChoicesIncludeThree), &retstru_dlg_opcio_apeh)\
+  OPT(opcioinclude_szkradio, "Include", "Szk", 2, OPTREAD_PLAIN,                             \
+      OPT_RADIO(OPTPAGE_SZK, IDC_INCL_GROUP, kChoicesIncludeThree), &retstru_dlg_opcio_szk)  \
+  OPT(opcioinclude_bhradio, "Include", "Bh", 0, OPTREAD_PLAIN,                               \
+      OPT_RADIO(OPTPAGE_BH, IDC_INCL_GROUP, kChoicesIncludeTwo), &retstru_dlg_opcio_bh)      \
   OPT(opcioinclude_ebhradio, "Include", "EBh", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)       \
-  OPT(opcioinclude_kommradio, "Include", "Komm", 0, OPTREAD_PLAIN, OPT_NOWHERE, OPT_OWN)     \
-  OPT(opcioinclude_indokolradio, "Include", "Indokol", 0, OPTREAD_PLAIN, OPT_NOWHERE,        \
-      OPT_OWN)                                                                               \
+  OPT(opcioinclude_kommradio, "Include", "Komm", 0, OPTREAD_PLAIN,                           \
+      OPT_RADIO(OPTPAGE_KOMM, IDC_INCL_GROUP, kChoicesIncludeTwo), &retstru_dlg_opcio_komm)  \
+  OPT(opcioinclude_indokolradio, "Include", "Indokol", 0, OPTREAD_PLAIN,                     \
+      OPT_RADIO(OPTPAGE_INDOKOL, IDC_INCL_GROUP, kChoicesIncludeTwo),                        \
+      &retstru_dlg_opcio_indokol)                                                            \
   OPT(opciorendszer_szukitesujablakba, "Cimmutato", "szukitesujablakba", 0, OPTREAD_PLAIN,   \
       OPT_NOWHERE, OPT_OWN)                                                                  \
   OPT(opcioonline_loadctrlg, "Tvalkotas", "LoadCtrlG", 0, OPTREAD_LATE, OPT_NOWHERE,         \
@@ -239,7 +343,29 @@ struct OptionPlace {
       OPT_BOX_ONLY(OPTSHOWN_DVD, OPTPAGE_RENDSZER, IDC_RENDSZER_TOOLTIP, OPT_KEEP),          \
       &retstru_dlg_opcio_rendszer.tooltip)                                                   \
   OPT_ALSO(opciorendszer_unicode, OPT_BOX(OPTPAGE_NYOMTATAS_BEALLIT, IDC_NYBEALLIT_UNICODE), \
-           &retstru_dlg_opcio_nyomtatas_beallit.unicode)
+           &retstru_dlg_opcio_nyomtatas_beallit.unicode)                                     \
+  /* The older all-in-one include dialog: each kind into the record of its own dialog. */    \
+  OPT_ALSO(opcioinclude_radio, OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_MODE, kChoicesAllMode),\
+           &retstru_dlg_opcio_include)                                                       \
+  OPT_ALSO(opcioinclude_dontvenyradio,                                                       \
+           OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_DONTVENY, kChoicesAllDontveny),         \
+           &retstru_dlg_opcio_dontveny.choice)                                               \
+  OPT_ALSO(opcioinclude_apehradio,                                                           \
+           OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_APEH, kChoicesAllApeh),                 \
+           &retstru_dlg_opcio_apeh)                                                          \
+  OPT_ALSO(opcioinclude_versenyradio,                                                        \
+           OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_VERSENY, kChoicesAllVerseny),           \
+           &retstru_dlg_opcio_verseny)                                                       \
+  OPT_ALSO(opcioinclude_bhradio, OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_BH, kChoicesAllBh),\
+           &retstru_dlg_opcio_bh)                                                            \
+  OPT_ALSO(opcioinclude_szkradio, OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_SZK, kChoicesAllSzk),\
+           &retstru_dlg_opcio_szk)                                                           \
+  OPT_ALSO(opcioinclude_kommradio,                                                           \
+           OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_KOMM, kChoicesAllKomm),                 \
+           &retstru_dlg_opcio_komm)                                                          \
+  OPT_ALSO(opcioinclude_indokolradio,                                                        \
+           OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_INDOKOL, kChoicesAllIndokol),           \
+           &retstru_dlg_opcio_indokol)
 
 // ---- Option variables ----
 #define XT_OPTION_DECLARE(var, ...) extern int var;
@@ -265,6 +391,7 @@ struct OptionRow {
   OptionRead read;
   OptionPlace place;
   int* result;          // the record field of its control; null: option_result's own
+  char* text_result;    // the same of a text option (`size` bytes); null: none
 };
 extern const OptionRow kOptionRows[];
 extern const int kOptionRowCount;

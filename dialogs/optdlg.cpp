@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
+#include <functional>
 
 #include "common/appdirs.h"
 #include "common/ctlids.h"
@@ -78,60 +78,24 @@ int dvd() { return FuncReg.dvd != 0; }
 
 // ---------------------------------------------------------------- fonts
 
-const int kZoom[] = {60, 70, 80, 90, 95, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190,
-                     200, 250, 300};
-const int kZoomRows = (int)(sizeof kZoom / sizeof kZoom[0]);
-
-void zoom_fill(int dlg, int id, int print) {
-  char row[16];
-  if (print) CBB_AddItem(dlg, id, " 50 %", nullptr);
-  for (int i = 0; i < kZoomRows; i++) {
-    snprintf(row, sizeof row, "%3d %%", kZoom[i]);
-    CBB_AddItem(dlg, id, row, nullptr);
-  }
-}
-
 const int kFontDlg = DLG_OPT_FONT;
+// The display's fonts, 30 bytes a name, while a dialog offers them.
 char* font_list = nullptr;
 int fontcount = 0;
 
-void font_fill(int dlg, int id, const char* selected) {
-  int sel = 0;
-  for (int i = 0; i < fontcount; i++) {
-    const char* name = font_list + 30 * i;
-    CBB_AddItem(dlg, id, name, nullptr);
-    if (strncmp(name, selected, 30) == 0) sel = i;
-  }
-  CBB_SetSelIndex(dlg, id, sel);
+void fonts_load() {
+  free(font_list);
+  font_list = GetFontList();
+  fontcount = 0;
+  while (font_list && font_list[30 * fontcount]) fontcount++;
 }
-
-void font_read(int dlg, int id, char* out) {
-  int row = CBB_GetSelIndex(dlg, id);
-  out[0] = 0;
-  if (row >= 0 && row < fontcount) snprintf(out, 32, "%.31s", font_list + 30 * row);
+void fonts_free() {
+  free(font_list);
+  font_list = nullptr;
+  fontcount = 0;
 }
 
 // ---------------------------------------------------------------- colours
-
-// Stored names (ISO-8859-2); shown in CWI-2.
-const char* const kColorSchemes[] = {"Tavorin", "Tavorin r\xE9gi", "Monochrome", "Egyedi"};
-const char* const kPrintSchemes[] = {"FeketeFeh\xE9r", "Szines"};
-
-void scheme_fill(int dlg, int id, const char* const* names, int n, const char* selected) {
-  int sel = 0;
-  for (int i = 0; i < n; i++) {
-    char shown[32];
-    snprintf(shown, sizeof shown, "%s", names[i]);
-    CBB_AddItem(dlg, id, ReConvStr(shown), nullptr);
-    if (strcmp(names[i], selected) == 0) sel = i;
-  }
-  CBB_SetSelIndex(dlg, id, sel);
-}
-void scheme_read(int dlg, int id, const char* const* names, int n, char* out) {
-  int row = CBB_GetSelIndex(dlg, id);
-  if (row < 0 || row >= n) row = 0;
-  snprintf(out, 16, "%s", names[row]);
-}
 
 struct CustomColor {
   const char* text;  // UTF-8
@@ -205,8 +169,6 @@ void colorset_show_row() {
 const int kToolbarDlg = DLG_OPT_TOOLBAR, kToolbarSet = DLG_OPT_TOOLBAR_SET;
 const char kSeparatorText[] = "--------";
 char kNoPicture[] = "";
-
-int toolbar_rows() { return dvd() ? 2 : 3; }
 
 void toolbarset_picture(int control, const tag_ToolBarStr* row) {
   char path[1024];
@@ -282,11 +244,99 @@ void toolbarset_remove() {
   toolbarset_select_own(c < buttons ? c : buttons - 1);
 }
 
-// ---------------------------------------------------------------- switches
+// ---------------------------------------------------------------- the buttons
+
+// The buttons every option dialog ends with. OK: `ok` (if any) and the
+// dialog ends with 1; Cancel: `cancel` (if any) and it ends with 0; Help: the
+// dialog's help. Whether `w` was one of them.
+bool option_buttons(int dlg, unsigned w, const std::function<void()>& ok = nullptr,
+                    const std::function<void()>& cancel = nullptr) {
+  if (w == OK) {
+    if (ok) ok();
+    DestroyDialog(dlg, 1);
+    return true;
+  }
+  if (w == CANCEL) {
+    if (cancel) cancel();
+    DestroyDialog(dlg, 0);
+    return true;
+  }
+  if (w == IDC_HELP) {
+    ShowHelp(dlg);
+    return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- pages of the option table
+
+int choice_count(const OptionChoices& c) {
+  return c.rows == OPTROWS_FONTS ? fontcount : dvd() ? c.dvd_count : c.count;
+}
+// Row i of a combo of a number option stands for this value.
+int choice_value(const OptionChoices& c, int i) { return c.values ? c.values[i] : i; }
+// The row of a value (a name of a text option); the fallback row when no row
+// stands for it.
+int choice_row(const OptionRow& o, int number, const char* text) {
+  const OptionChoices& c = *o.place.choices;
+  int row = -1, n = choice_count(c);
+  for (int i = 0; i < n; i++) {
+    bool same = c.rows == OPTROWS_FONTS ? strncmp(font_list + 30 * i, text, 30) == 0
+                : o.text                ? strcmp(c.texts[i], text) == 0
+                                        : choice_value(c, i) == number;
+    if (same) row = i;
+  }
+  return row < 0 ? c.fallback : row;
+}
+
+void combo_fill(int dlg, const OptionRow& o) {
+  const OptionChoices& c = *o.place.choices;
+  int id = o.place.control;
+  for (int i = 0; i < choice_count(c); i++) {
+    char shown[128];
+    if (c.rows == OPTROWS_FONTS) {
+      CBB_AddItem(dlg, id, font_list + 30 * i, nullptr);
+    } else if (c.rows == OPTROWS_FORMAT) {
+      snprintf(shown, sizeof shown, c.format, choice_value(c, i));
+      CBB_AddItem(dlg, id, shown, nullptr);
+    } else if (o.text) {  // a stored name
+      snprintf(shown, sizeof shown, "%s", c.texts[i]);
+      CBB_AddItem(dlg, id, ReConvStr(shown), nullptr);
+    } else {
+      cbb_add(dlg, id, c.texts[i]);
+    }
+  }
+  CBB_SetSelIndex(dlg, id, choice_row(o, o.number ? *o.number : 0, o.text));
+}
+
+void combo_store(int dlg, const OptionRow& o) {
+  const OptionChoices& c = *o.place.choices;
+  int row = CBB_GetSelIndex(dlg, o.place.control);
+  if (c.rows == OPTROWS_FONTS) {
+    char* out = o.text_result;
+    out[0] = 0;
+    if (row >= 0 && row < fontcount)
+      snprintf(out, o.size, "%.*s", o.size - 1, font_list + 30 * row);
+    return;
+  }
+  if (row < 0 || row >= choice_count(c)) row = c.fallback;
+  if (o.text)
+    snprintf(o.text_result, o.size, "%s", c.texts[row]);
+  else
+    *option_result(o) = choice_value(c, row);
+}
+
+bool page_has_fonts(int page) {
+  for (int i = 0; i < kOptionRowCount; i++)
+    if (kOptionRows[i].place.page == page && kOptionRows[i].place.choices == &kChoicesFonts)
+      return true;
+  return false;
+}
 
 // The controls of the option table's rows on one page: shown from the
 // options at start, stored in the rows' record fields on OK.
 void page_show(int dlg, int page) {
+  if (page_has_fonts(page)) fonts_load();
   for (int i = 0; i < kOptionRowCount; i++) {
     const OptionRow& o = kOptionRows[i];
     if (o.place.page != page) continue;
@@ -295,7 +345,17 @@ void page_show(int dlg, int page) {
       CT_Show(dlg, id, 0);
       continue;
     }
-    if (o.place.kind == OPTCTL_FIELD) {
+    if (o.place.kind == OPTCTL_COMBO) {
+      combo_fill(dlg, o);
+    } else if (o.place.kind == OPTCTL_RADIO) {
+      radio_show(dlg, id, o.place.choices->buttons, o.place.choices->count, *o.number);
+    } else if (o.place.kind == OPTCTL_TEXT) {
+      ET_LimitText(dlg, id, o.place.chars);
+      ET_SetText(dlg, id, o.text, nullptr);
+    } else if (o.place.kind == OPTCTL_FIELD_BLANK && *o.number == o.place.empty) {
+      ET_LimitText(dlg, id, 15);
+      ET_SetText(dlg, id, "", nullptr);
+    } else if (o.place.kind == OPTCTL_FIELD || o.place.kind == OPTCTL_FIELD_BLANK) {
       ET_LimitText(dlg, id, 15);
       field_set_int(dlg, id, *o.number);
     } else {
@@ -309,111 +369,86 @@ void page_store(int dlg, int page) {
   for (int i = 0; i < kOptionRowCount; i++) {
     const OptionRow& o = kOptionRows[i];
     if (o.place.page != page) continue;
-    int* out = option_result(o);
     int id = o.place.control;
+    if (o.place.kind == OPTCTL_COMBO && option_shown(o, dvd())) {
+      combo_store(dlg, o);
+      continue;
+    }
+    if (o.place.kind == OPTCTL_TEXT) {
+      char text[64] = "";
+      ET_GetText(dlg, id, text, nullptr, sizeof text);
+      snprintf(o.text_result, o.place.chars + 1, "%.*s", o.place.chars, text);
+      continue;
+    }
+    int* out = option_result(o);
     if (!option_shown(o, dvd()))
       *out = o.place.hidden == OPT_KEEP ? *o.number : o.place.hidden;
-    else if (o.place.kind == OPTCTL_FIELD)
-      *out = field_int(dlg, id, 15, 0);
+    else if (o.place.kind == OPTCTL_RADIO)
+      *out = radio_read(dlg, id, o.place.choices->buttons, o.place.choices->count, *o.number);
+    else if (o.place.kind == OPTCTL_FIELD || o.place.kind == OPTCTL_FIELD_BLANK)
+      *out = field_int(dlg, id, 15, o.place.empty);
     else
       *out = CB_GetCheck(dlg, id);
   }
 }
 
-// A dialog of one page: OK stores the page (and `own`, the dialog's own
-// controls, with ok set) and ends with 1; Cancel ends with 0.
-long page_dialog(int dlg, int page, unsigned msg, unsigned w, void (*own)(int, bool) = nullptr) {
-  if (msg == WM_INITDIALOG) {
-    page_show(dlg, page);
-    if (own) own(dlg, false);
-    return 1;
+// The combos of a page back at the options' defaults (the dialog's
+// Defaults button).
+void page_defaults(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page == page && o.place.kind == OPTCTL_COMBO && option_shown(o, dvd()))
+      CBB_SetSelIndex(dlg, o.place.control, choice_row(o, o.def, o.tdef));
   }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    page_store(dlg, page);
-    if (own) own(dlg, true);
-    DestroyDialog(dlg, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(dlg, 0);
-    return 1;
-  }
-  if (w == IDC_HELP) ShowHelp(dlg);
-  return 0;
 }
 
-// The system dialog's own controls: the language and keyboard combos, and
-// a box shown on no edition.
-void rendszer_own(int d, bool ok) {
-  tagOpcioRendszerRet& r = retstru_dlg_opcio_rendszer;
-  if (ok) {
-    int lang = CBB_GetSelIndex(d, IDC_RENDSZER_LANGUAGE);
-    r.language = lang < 0 ? 0 : lang;
-    int kb = dvd() ? 0 : CBB_GetSelIndex(d, IDC_RENDSZER_KEYBOARD);
-    r.keyboard = kb < 0 ? 0 : kb;
-    return;
+// The page's fields and radio buttons greyed.
+void page_lock(int dlg, int page) {
+  for (int i = 0; i < kOptionRowCount; i++) {
+    const OptionRow& o = kOptionRows[i];
+    if (o.place.page != page) continue;
+    if (o.place.kind == OPTCTL_RADIO)
+      enable(dlg, o.place.choices->buttons, o.place.choices->count, 0);
+    else
+      CT_Enable(dlg, o.place.control, 0);
   }
-  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Magyar");
-  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Angol");
-  cbb_add(d, IDC_RENDSZER_LANGUAGE, "Német");
-  CBB_SetSelIndex(d, IDC_RENDSZER_LANGUAGE,
-                  opciorendszer_language >= 0 && opciorendszer_language <= 2
-                      ? opciorendszer_language : 0);
-  CT_Show(d, IDC_RENDSZER_HIDDEN, 0);
-  if (!dvd()) {
-    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Magyar (CP852)");
-    cbb_add(d, IDC_RENDSZER_KEYBOARD, "Angol (CWI)");
-    CBB_SetSelIndex(d, IDC_RENDSZER_KEYBOARD, opciorendszer_keyboard == 1 ? 1 : 0);
-  } else {
-    CT_Show(d, IDC_RENDSZER_KEYBOARD, 0);
+}
+
+// A dialog of one page: OK stores the page (and `own`, the dialog's own
+// controls, with ok set) and ends with 1; Cancel (`cancel` first) ends with 0.
+long page_dialog(int dlg, int page, unsigned msg, unsigned w,
+                 void (*own)(int, int, bool) = nullptr, void (*cancel)() = nullptr) {
+  if (msg == WM_INITDIALOG) {
+    page_show(dlg, page);
+    if (own) own(dlg, page, false);
+    return 1;
   }
+  if (msg == WM_DESTROY) {
+    fonts_free();
+    return 0;
+  }
+  if (msg != WM_COMMAND) return 0;
+  return option_buttons(
+      dlg, w,
+      [&] {
+        page_store(dlg, page);
+        if (own) own(dlg, page, true);
+      },
+      cancel) ? 1 : 0;
+}
+
+// The system dialog's own control: a box shown on no edition.
+void rendszer_own(int d, int, bool ok) {
+  if (!ok) CT_Show(d, IDC_RENDSZER_HIDDEN, 0);
 }
 
 // ---------------------------------------------------------------- includes
 
-struct SingleInclude {
-  int dlg;
-  int* option;
-  int buttons;  // 2 or 3
-  int* result;  // null: the court-decision record
-};
-const int kIncludeIds[] = {IDC_INCL_FIRST, IDC_INCL_SECOND, IDC_INCL_THIRD};
-
-long single_include(const SingleInclude& s, unsigned msg, unsigned w) {
-  int dlg = s.dlg;
-  int court = s.result == nullptr;
-  if (msg == WM_INITDIALOG) {
-    radio_show(dlg, IDC_INCL_GROUP, kIncludeIds, s.buttons, *s.option);
-    if (court) {
-      field_set_int(dlg, IDC_INCL_YEAR_FROM, opcioinclude_dontvenyevtol);
-      field_set_int(dlg, IDC_INCL_YEAR_TO, opcioinclude_dontvenyevig);
-    }
-    if (opcioinclude_radio != 0) {
-      CT_Enable(dlg, OK, 0);
-      enable(dlg, kIncludeIds, s.buttons, 0);
-      if (court) CT_Enable(dlg, IDC_INCL_YEAR_FROM, 0), CT_Enable(dlg, IDC_INCL_YEAR_TO, 0);
-    }
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    int v = radio_read(dlg, IDC_INCL_GROUP, kIncludeIds, s.buttons, *s.option);
-    if (court) {
-      retstru_dlg_opcio_dontveny.choice = v;
-      retstru_dlg_opcio_dontveny.from = field_int(dlg, IDC_INCL_YEAR_FROM, 15, 1977);
-      retstru_dlg_opcio_dontveny.to = field_int(dlg, IDC_INCL_YEAR_TO, 15, 2006);
-    } else {
-      *s.result = v;
-    }
-    DestroyDialog(dlg, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(dlg, 0);
-    return 1;
-  }
-  return 0;
+// A single include dialog is locked while the overall mode is not by kind.
+void single_include_own(int dlg, int page, bool ok) {
+  if (ok || opcioinclude_radio == 0) return;
+  CT_Enable(dlg, OK, 0);
+  page_lock(dlg, page);
 }
 
 const int kUjAll = DLG_OPT_UJALLINCLUDE;
@@ -445,112 +480,42 @@ void uj_mode_changed() {
 // ---------------------------------------------------------------- zoom rows
 
 int optdlg_zoom_row(int percent, int print) {
-  int base = print ? 1 : 0;
-  if (print && percent == 50) return 0;
-  for (int i = 0; i < kZoomRows; i++)
-    if (kZoom[i] == percent) return base + i;
-  return base + 5;  // 100 %
+  const OptionChoices& c = print ? kChoicesZoomPrint : kChoicesZoom;
+  for (int i = 0; i < c.count; i++)
+    if (c.values[i] == percent) return i;
+  return c.fallback;
 }
 
 int optdlg_zoom_value(int row, int print) {
-  if (print) {
-    if (row == 0) return 50;
-    row--;
-  }
-  return row >= 0 && row < kZoomRows ? kZoom[row] : 100;
+  const OptionChoices& c = print ? kChoicesZoomPrint : kChoicesZoom;
+  return c.values[row >= 0 && row < c.count ? row : c.fallback];
 }
 
 // ---------------------------------------------------------------- FONTDLG
 
 long fgv_opcio_font(unsigned msg, unsigned w, unsigned long) {
-  const int d = kFontDlg;
-  if (msg == WM_INITDIALOG) {
-    zoom_fill(d, IDC_FONT_ZOOM_CIMMUT, 0);
-    zoom_fill(d, IDC_FONT_ZOOM_SZOVEG, 0);
-    zoom_fill(d, IDC_FONT_ZOOM_NYOMTATAS, 1);
-    CBB_SetSelIndex(d, IDC_FONT_ZOOM_CIMMUT, optdlg_zoom_row(opciofontpercent_cimmutato, 0));
-    CBB_SetSelIndex(d, IDC_FONT_ZOOM_SZOVEG, optdlg_zoom_row(opciofontpercent_szoveg, 0));
-    CBB_SetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS, optdlg_zoom_row(opciofontpercent_nyomtatas, 1));
-    free(font_list);
-    font_list = GetFontList();
-    fontcount = 0;
-    while (font_list && font_list[30 * fontcount]) fontcount++;
-    font_fill(d, IDC_FONT_CIMMUT, opciofont_cimmutato);
-    font_fill(d, IDC_FONT_SZOVEG, opciofont_szoveg);
-    font_fill(d, IDC_FONT_NYOMTATAS, opciofont_nyomtatas);
+  if (msg == WM_COMMAND && w == IDC_FONT_DEFAULTS) {
+    page_defaults(kFontDlg, OPTPAGE_FONT);
     return 1;
   }
-  if (msg == WM_DESTROY) {
-    free(font_list);
-    font_list = nullptr;
-    fontcount = 0;
-    return 0;
-  }
-  if (msg != WM_COMMAND) return 0;
-  switch (w) {
-    case IDC_FONT_DEFAULTS: {
-      CBB_SetSelIndex(d, IDC_FONT_ZOOM_CIMMUT, 7);
-      CBB_SetSelIndex(d, IDC_FONT_ZOOM_SZOVEG, 6);
-      CBB_SetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS, 3);
-      int row = 0;
-      for (int i = 0; i < fontcount; i++)
-        if (memcmp(font_list + 30 * i, kDefaultFont, 16) == 0) row = i;
-      CBB_SetSelIndex(d, IDC_FONT_CIMMUT, row);
-      CBB_SetSelIndex(d, IDC_FONT_SZOVEG, row);
-      CBB_SetSelIndex(d, IDC_FONT_NYOMTATAS, row);
-      return 1;
-    }
-    case OK:
-      retstru_dlg_opcio_font.cimmut =
-          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_CIMMUT), 0);
-      retstru_dlg_opcio_font.szoveg =
-          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_SZOVEG), 0);
-      retstru_dlg_opcio_font.nyomtatas =
-          optdlg_zoom_value(CBB_GetSelIndex(d, IDC_FONT_ZOOM_NYOMTATAS), 1);
-      font_read(d, IDC_FONT_CIMMUT, retstru_dlg_opcio_font.font_cimmut);
-      font_read(d, IDC_FONT_SZOVEG, retstru_dlg_opcio_font.font_szoveg);
-      font_read(d, IDC_FONT_NYOMTATAS, retstru_dlg_opcio_font.font_nyomtatas);
-      DestroyDialog(d, 1);
-      return 1;
-    case CANCEL: DestroyDialog(d, 0); return 1;
-    case IDC_HELP: ShowHelp(kFontDlg); return 1;
-  }
-  return 0;
+  return page_dialog(kFontDlg, OPTPAGE_FONT, msg, w);
 }
 
 // ---------------------------------------------------------------- COLORDLG
 
 long fgv_opcio_color(unsigned msg, unsigned w, unsigned long) {
-  const int d = kColorDlg;
-  if (msg == WM_INITDIALOG) {
-    scheme_fill(d, IDC_COLOR_CIMMUT, kColorSchemes, 4, opciocolor_cimmut);
-    scheme_fill(d, IDC_COLOR_SZOVEG, kColorSchemes, 4, opciocolor_szoveg);
-    scheme_fill(d, IDC_COLOR_NYOMTATAS, kPrintSchemes, 2, opciocolor_nyomtatas);
+  if (msg == WM_COMMAND && w == IDC_COLOR_CUSTOM) {
+    if (CreateDialogBox("COLORSET", fgv_opcio_color_set, kColorDlg, kColorSet) == kColorSet) {
+      AddColorBox(kColorSet, kColorSample, "Tavorin Kodrix", 148, 11, 68, 42);
+      app_exec_dialog(kColorSet);
+    }
     return 1;
   }
-  if (msg != WM_COMMAND) return 0;
-  switch (w) {
-    case IDC_COLOR_CUSTOM:
-      if (CreateDialogBox("COLORSET", fgv_opcio_color_set, kColorDlg, kColorSet) == kColorSet) {
-        AddColorBox(kColorSet, kColorSample, "Tavorin Kodrix", 148, 11, 68, 42);
-        app_exec_dialog(kColorSet);
-      }
-      return 1;
-    case IDC_COLOR_DEFAULTS:
-      CBB_SetSelIndex(d, IDC_COLOR_CIMMUT, 0);
-      CBB_SetSelIndex(d, IDC_COLOR_SZOVEG, 0);
-      CBB_SetSelIndex(d, IDC_COLOR_NYOMTATAS, 0);
-      return 1;
-    case OK:
-      scheme_read(d, IDC_COLOR_CIMMUT, kColorSchemes, 4, retstru_dlg_opcio_color.cimmut);
-      scheme_read(d, IDC_COLOR_SZOVEG, kColorSchemes, 4, retstru_dlg_opcio_color.szoveg);
-      scheme_read(d, IDC_COLOR_NYOMTATAS, kPrintSchemes, 2, retstru_dlg_opcio_color.nyomtatas);
-      DestroyDialog(d, 1);
-      return 1;
-    case CANCEL: DestroyDialog(d, 0); return 1;
-    case IDC_HELP: ShowHelp(kColorDlg); return 1;
+  if (msg == WM_COMMAND && w == IDC_COLOR_DEFAULTS) {
+    page_defaults(kColorDlg, OPTPAGE_COLOR);
+    return 1;
   }
-  return 0;
+  return page_dialog(kColorDlg, OPTPAGE_COLOR, msg, w);
 }
 
 long fgv_opcio_color_set(unsigned msg, unsigned w, unsigned long l) {
@@ -576,46 +541,31 @@ long fgv_opcio_color_set(unsigned msg, unsigned w, unsigned long l) {
       if (ChooseColorDialog(0, &r, &g, &b) != -1) colorset_show(r, g, b);
       return 1;
     }
-    case OK: DestroyDialog(d, 1); return 1;
-    case CANCEL: DestroyDialog(d, 0); return 1;
-    case IDC_HELP: ShowHelp(kColorSet); return 1;
   }
-  return 0;
+  return option_buttons(d, w) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------- TOOLBARDLG
 
+// The toolbar's own control: the custom toolbar, not on the DVD edition.
+void toolbar_own(int d, int, bool ok) {
+  if (ok) return;
+  snprintf(tmp_opciocolor_ikonsor, sizeof tmp_opciocolor_ikonsor, "%s", opciocolor_ikonsor);
+  if (dvd()) CT_Enable(d, IDC_TOOLBAR_CUSTOM, 0);
+}
+// Cancel puts the toolbar the custom one may have shown back.
+void toolbar_cancel() { dialog_app_services->apply_toolbar(); }
+
 long fgv_opcio_toolbar(unsigned msg, unsigned w, unsigned long) {
-  const int d = kToolbarDlg;
-  if (msg == WM_INITDIALOG) {
-    snprintf(tmp_opciocolor_ikonsor, sizeof tmp_opciocolor_ikonsor, "%s", opciocolor_ikonsor);
-    const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
-    scheme_fill(d, IDC_TOOLBAR_SET, rows, toolbar_rows(), opciocolor_ikonsor);
-    if (dvd()) CT_Enable(d, IDC_TOOLBAR_CUSTOM, 0);
+  if (msg == WM_COMMAND && w == IDC_TOOLBAR_CUSTOM) {
+    snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", kSchemeEgyedi);
+    dialog_app_services->apply_toolbar();
+    app_run_dialog("TOOLBARSET", fgv_opcio_toolbar_set, kToolbarSet);
+    snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", tmp_opciocolor_ikonsor);
+    dialog_app_services->apply_toolbar();
     return 1;
   }
-  if (msg != WM_COMMAND) return 0;
-  switch (w) {
-    case IDC_TOOLBAR_CUSTOM:
-      snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", kSchemeEgyedi);
-      dialog_app_services->apply_toolbar();
-      app_run_dialog("TOOLBARSET", fgv_opcio_toolbar_set, kToolbarSet);
-      snprintf(opciocolor_ikonsor, sizeof opciocolor_ikonsor, "%s", tmp_opciocolor_ikonsor);
-      dialog_app_services->apply_toolbar();
-      return 1;
-    case OK: {
-      const char* const rows[] = {kColorSchemes[0], kColorSchemes[1], kColorSchemes[3]};
-      scheme_read(d, IDC_TOOLBAR_SET, rows, toolbar_rows(), retstru_dlg_opcio_toolbar.ikonsor);
-      DestroyDialog(d, 1);
-      return 1;
-    }
-    case CANCEL:
-      dialog_app_services->apply_toolbar();
-      DestroyDialog(d, 0);
-      return 1;
-    case IDC_HELP: ShowHelp(kToolbarDlg); return 1;
-  }
-  return 0;
+  return page_dialog(kToolbarDlg, OPTPAGE_TOOLBAR, msg, w, toolbar_own, toolbar_cancel);
 }
 
 long fgv_opcio_toolbar_set(unsigned msg, unsigned w, unsigned long) {
@@ -637,14 +587,11 @@ long fgv_opcio_toolbar_set(unsigned msg, unsigned w, unsigned long) {
     case IDC_TOOLBARSET_OWN: toolbarset_own_picture(); return 1;
     case IDC_TOOLBARSET_INSERT: toolbarset_insert(); return 1;
     case IDC_TOOLBARSET_REMOVE: toolbarset_remove(); return 1;
-    case OK: DestroyDialog(d, 1); return 1;
-    case CANCEL: DestroyDialog(d, 0); return 1;
-    case IDC_HELP: ShowHelp(kToolbarSet); return 1;
   }
-  return 0;
+  return option_buttons(d, w) ? 1 : 0;
 }
 
-// ---------------------------------------------------------------- pages of the option table
+// ---------------------------------------------------------------- switches
 
 long fgv_opcio_rendszer(unsigned msg, unsigned w, unsigned long) {
   return page_dialog(DLG_OPT_RENDSZER, OPTPAGE_RENDSZER, msg, w, rendszer_own);
@@ -665,29 +612,25 @@ long fgv_opcio_nyomtatas_oldal(unsigned msg, unsigned w, unsigned long) {
 // ---------------------------------------------------------------- includes
 
 long fgv_opcio_dontveny(unsigned msg, unsigned w, unsigned long) {
-  return single_include({DLG_OPT_DONTVENY, &opcioinclude_dontvenyradio, 3, nullptr}, msg, w);
+  return page_dialog(DLG_OPT_DONTVENY, OPTPAGE_DONTVENY, msg, w, single_include_own);
 }
 long fgv_opcio_verseny(unsigned msg, unsigned w, unsigned long) {
-  return single_include(
-      {DLG_OPT_VERSENY, &opcioinclude_versenyradio, 2, &retstru_dlg_opcio_verseny}, msg, w);
+  return page_dialog(DLG_OPT_VERSENY, OPTPAGE_VERSENY, msg, w, single_include_own);
 }
 long fgv_opcio_apeh(unsigned msg, unsigned w, unsigned long) {
-  return single_include({DLG_OPT_APEH, &opcioinclude_apehradio, 3, &retstru_dlg_opcio_apeh}, msg,
-                        w);
+  return page_dialog(DLG_OPT_APEH, OPTPAGE_APEH, msg, w, single_include_own);
 }
 long fgv_opcio_szk(unsigned msg, unsigned w, unsigned long) {
-  return single_include({DLG_OPT_SZK, &opcioinclude_szkradio, 3, &retstru_dlg_opcio_szk}, msg, w);
+  return page_dialog(DLG_OPT_SZK, OPTPAGE_SZK, msg, w, single_include_own);
 }
 long fgv_opcio_bh(unsigned msg, unsigned w, unsigned long) {
-  return single_include({DLG_OPT_BH, &opcioinclude_bhradio, 2, &retstru_dlg_opcio_bh}, msg, w);
+  return page_dialog(DLG_OPT_BH, OPTPAGE_BH, msg, w, single_include_own);
 }
 long fgv_opcio_komm(unsigned msg, unsigned w, unsigned long) {
-  return single_include({DLG_OPT_KOMM, &opcioinclude_kommradio, 2, &retstru_dlg_opcio_komm}, msg,
-                        w);
+  return page_dialog(DLG_OPT_KOMM, OPTPAGE_KOMM, msg, w, single_include_own);
 }
 long fgv_opcio_indokol(unsigned msg, unsigned w, unsigned long) {
-  return single_include(
-      {DLG_OPT_INDOKOL, &opcioinclude_indokolradio, 2, &retstru_dlg_opcio_indokol}, msg, w);
+  return page_dialog(DLG_OPT_INDOKOL, OPTPAGE_INDOKOL, msg, w, single_include_own);
 }
 
 long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
@@ -739,138 +682,51 @@ long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
       return 1;
     case IDC_UJALL_COURT_YEARS: uj_years(uj_mode() != 2); return 1;
     case IDC_UJALL_COURT_ALL: uj_years(0); return 1;
-    case OK: {
-      tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
-      r.radio = uj_mode();
-      if (CB_GetCheck(d, IDC_UJALL_COURT))
-        r.dontveny = RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL)     ? 1
-                     : RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS) ? 2
-                                                                                    : 0;
-      else
-        r.dontveny = 0;
-      r.evtol = field_int(d, IDC_UJALL_YEAR_FROM, 15, 1977);
-      r.evig = field_int(d, IDC_UJALL_YEAR_TO, 15, 2006);
-      r.apeh = radio_read(d, 0, kUjTax, 3, 0);
-      r.szk = radio_read(d, 0, kUjMore, 3, 0);
-      r.verseny = CB_GetCheck(d, IDC_UJALL_VERSENY) ? 0 : 1;
-      r.bh = CB_GetCheck(d, IDC_UJALL_BH) ? 0 : 1;
-      r.ebh = CB_GetCheck(d, IDC_UJALL_EBH) ? 0 : 1;
-      retstru_dlg_opcio_ebh = r.ebh;
-      r.komm = CB_GetCheck(d, IDC_UJALL_KOMM) ? 0 : 1;
-      r.indokol = CB_GetCheck(d, IDC_UJALL_INDOKOL) ? 0 : 1;
-      DestroyDialog(d, 1);
-      return 1;
-    }
-    case CANCEL: DestroyDialog(d, 0); return 1;
   }
-  return 0;
+  return option_buttons(d, w, [d] {
+    tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
+    r.radio = uj_mode();
+    if (CB_GetCheck(d, IDC_UJALL_COURT))
+      r.dontveny = RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL)     ? 1
+                   : RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS) ? 2
+                                                                                  : 0;
+    else
+      r.dontveny = 0;
+    r.evtol = field_int(d, IDC_UJALL_YEAR_FROM, 15, 1977);
+    r.evig = field_int(d, IDC_UJALL_YEAR_TO, 15, 2006);
+    r.apeh = radio_read(d, 0, kUjTax, 3, 0);
+    r.szk = radio_read(d, 0, kUjMore, 3, 0);
+    r.verseny = CB_GetCheck(d, IDC_UJALL_VERSENY) ? 0 : 1;
+    r.bh = CB_GetCheck(d, IDC_UJALL_BH) ? 0 : 1;
+    r.ebh = CB_GetCheck(d, IDC_UJALL_EBH) ? 0 : 1;
+    retstru_dlg_opcio_ebh = r.ebh;
+    r.komm = CB_GetCheck(d, IDC_UJALL_KOMM) ? 0 : 1;
+    r.indokol = CB_GetCheck(d, IDC_UJALL_INDOKOL) ? 0 : 1;
+  }) ? 1 : 0;
 }
 
 // The overall include mode on its own: by kind (IDC_UJALL_BY_KIND) or all (IDC_UJALL_NOTHING). It
 // sets the mode itself, so unlike the per-kind dialogs it is never locked; a stored mode it does
 // not offer (nothing) stays when no button is chosen.
 long fgv_opcio_include(unsigned msg, unsigned w, unsigned long) {
-  const int d = 1019;
-  if (msg == WM_INITDIALOG) {
-    radio_show(d, IDC_INCL_GROUP, kIncludeIds, 2, opcioinclude_radio);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    retstru_dlg_opcio_include = radio_read(d, IDC_INCL_GROUP, kIncludeIds, 2, opcioinclude_radio);
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  return 0;
+  return page_dialog(1019, OPTPAGE_INCLUDE, msg, w);
 }
 
 namespace {
-
-// The older all-in-one include dialog: every kind a row of radio buttons
-// (values 0, 1, 2 in order), each stored in the record of its own kind.
-struct AllKind {
-  int group;
-  int ids[3];
-  int n;
-  int* option;
-  int* result;  // null: the court-decision record
-};
-
-std::vector<AllKind> all_kinds() {
-  return {
-      {IDC_ALLINCL_DONTVENY,
-       {IDC_ALLINCL_DONTVENY_0, IDC_ALLINCL_DONTVENY_1, IDC_ALLINCL_DONTVENY_2},
-       3,
-       &opcioinclude_dontvenyradio,
-       nullptr},
-      {IDC_ALLINCL_APEH,
-       {IDC_ALLINCL_APEH_0, IDC_ALLINCL_APEH_1, IDC_ALLINCL_APEH_2},
-       3,
-       &opcioinclude_apehradio,
-       &retstru_dlg_opcio_apeh},
-      {IDC_ALLINCL_VERSENY,
-       {IDC_ALLINCL_VERSENY_0, IDC_ALLINCL_VERSENY_1, 0},
-       2,
-       &opcioinclude_versenyradio,
-       &retstru_dlg_opcio_verseny},
-      {IDC_ALLINCL_BH,
-       {IDC_ALLINCL_BH_0, IDC_ALLINCL_BH_1, 0},
-       2,
-       &opcioinclude_bhradio,
-       &retstru_dlg_opcio_bh},
-      {IDC_ALLINCL_SZK,
-       {IDC_ALLINCL_SZK_0, IDC_ALLINCL_SZK_1, IDC_ALLINCL_SZK_2},
-       3,
-       &opcioinclude_szkradio,
-       &retstru_dlg_opcio_szk},
-      {IDC_ALLINCL_KOMM,
-       {IDC_ALLINCL_KOMM_0, IDC_ALLINCL_KOMM_1, 0},
-       2,
-       &opcioinclude_kommradio,
-       &retstru_dlg_opcio_komm},
-      {IDC_ALLINCL_INDOKOL,
-       {IDC_ALLINCL_INDOKOL_0, IDC_ALLINCL_INDOKOL_1, 0},
-       2,
-       &opcioinclude_indokolradio,
-       &retstru_dlg_opcio_indokol},
-  };
+// The older all-in-one include dialog has no year fields: the court
+// decisions keep their stored range.
+void allinclude_own(int, int, bool ok) {
+  if (!ok) return;
+  retstru_dlg_opcio_dontveny.from = opcioinclude_dontvenyevtol;
+  retstru_dlg_opcio_dontveny.to = opcioinclude_dontvenyevig;
 }
-
 }  // namespace
 
+// The older all-in-one include dialog: the mode and every kind a row of
+// radio buttons (values 0, 1, 2 in order), each stored in the record of its
+// own kind.
 long fgv_opcio_allinclude(unsigned msg, unsigned w, unsigned long) {
-  const int d = DLG_OPT_UJALLINCLUDE;
-  if (msg == WM_INITDIALOG) {
-    radio_show(d, IDC_ALLINCL_MODE, kIncludeIds, 2, opcioinclude_radio);
-    for (const AllKind& k : all_kinds()) radio_show(d, k.group, k.ids, k.n, *k.option);
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
-  if (w == OK) {
-    retstru_dlg_opcio_include = radio_read(d, IDC_ALLINCL_MODE, kIncludeIds, 2, opcioinclude_radio);
-    for (const AllKind& k : all_kinds()) {
-      int v = radio_read(d, k.group, k.ids, k.n, *k.option);
-      if (k.result) {
-        *k.result = v;
-      } else {
-        // This form has no year fields: the stored range stays.
-        retstru_dlg_opcio_dontveny.choice = v;
-        retstru_dlg_opcio_dontveny.from = opcioinclude_dontvenyevtol;
-        retstru_dlg_opcio_dontveny.to = opcioinclude_dontvenyevig;
-      }
-    }
-    DestroyDialog(d, 1);
-    return 1;
-  }
-  if (w == CANCEL) {
-    DestroyDialog(d, 0);
-    return 1;
-  }
-  return 0;
+  return page_dialog(DLG_OPT_UJALLINCLUDE, OPTPAGE_ALLINCLUDE, msg, w, allinclude_own);
 }
 
 // ---------------------------------------------------------------- PRINTDLG
@@ -934,18 +790,6 @@ void print_start() {
   CT_Enable(d, IDC_PRINT_DIRECT, 0);
   radio_show(d, IDC_PRINT_SCOPE, kScope, 3, opcionyomtatas_oldalak == 1 ? 1 : 0);
   print_scope(opcionyomtatas_oldalak == 1 ? 1 : 0);
-  ET_LimitText(d, IDC_PRINT_USERNAME, 15);
-  ET_SetText(d, IDC_PRINT_USERNAME, opcionyomtatas_username, nullptr);
-  for (int id : {IDC_PRINT_FROM, IDC_PRINT_TO, IDC_PRINT_START}) ET_LimitText(d, id, 15);
-  if (opcionyomtatas_from == -1)
-    ET_SetText(d, IDC_PRINT_FROM, "", nullptr);
-  else
-    field_set_int(d, IDC_PRINT_FROM, opcionyomtatas_from);
-  if (opcionyomtatas_to == -1)
-    ET_SetText(d, IDC_PRINT_TO, "", nullptr);
-  else
-    field_set_int(d, IDC_PRINT_TO, opcionyomtatas_to);
-  field_set_int(d, IDC_PRINT_START, opcionyomtatas_start);
   retstru_dlg_opcio_nyomtatas.preview = 0;
 }
 
@@ -955,12 +799,6 @@ void print_ok() {
   int even = CB_GetCheck(d, IDC_PRINT_EVEN), odd = CB_GetCheck(d, IDC_PRINT_ODD);
   r.parosparatlan = even && odd ? 0 : (even ? 2 : 0) + (odd ? 1 : 0);
   r.oldalak = radio_read(d, IDC_PRINT_SCOPE, kScope, 3, 0);
-  char name[64] = "";
-  ET_GetText(d, IDC_PRINT_USERNAME, name, nullptr, sizeof name);
-  snprintf(r.username, sizeof r.username, "%.15s", name);
-  r.from = field_int(d, IDC_PRINT_FROM, 15, -1);
-  r.to = field_int(d, IDC_PRINT_TO, 15, -1);
-  r.start = field_int(d, IDC_PRINT_START, 15, 1);
   if (dvd()) {
     if (print_kind == 1 || print_kind == 2)
       r.sidelist = -1;
@@ -979,18 +817,22 @@ void print_ok() {
     else
       r.sidelist = 3;
   }
-  DestroyDialog(d, 1);
+}
+
+// The print dialog's own controls: the scope, the parity boxes, the side
+// lists, what the window being printed allows.
+void print_own(int, int, bool ok) {
+  if (ok)
+    print_ok();
+  else
+    print_start();
 }
 
 }  // namespace
 
 long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
   const int d = kPrintDlg;
-  if (msg == WM_INITDIALOG) {
-    print_start();
-    return 1;
-  }
-  if (msg != WM_COMMAND) return 0;
+  if (msg != WM_COMMAND) return page_dialog(d, OPTPAGE_NYOMTATAS, msg, w, print_own);
   switch (w) {
     case IDC_PRINT_ALL:
     case IDC_PRINT_SELECTION:
@@ -1008,7 +850,10 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
       CT_Enable(d, IDC_PRINT_PAGES, 0);
       print_scope(0);
       return 1;
-    case IDC_PRINT_SIDE_NONE: print_start(); return 1;
+    case IDC_PRINT_SIDE_NONE:
+      page_show(d, OPTPAGE_NYOMTATAS);
+      print_start();
+      return 1;
     case IDC_PRINT_PAGESETUP:
       if (CreateDialogBox("LAPBEALLITDLG", fgv_opcio_nyomtatas_oldal, kPrintDlg,
                           DLG_OPT_NYOMTATAS_OLDAL) == DLG_OPT_NYOMTATAS_OLDAL &&
@@ -1024,11 +869,10 @@ long fgv_opcio_nyomtatas(unsigned msg, unsigned w, unsigned long) {
     case IDC_PRINT_PRINTER: PrinterSettingsDialog(0); return 1;
     case IDC_PRINT_DIRECT:
       retstru_dlg_opcio_nyomtatas.preview = 1;
+      page_store(d, OPTPAGE_NYOMTATAS);
       print_ok();
+      DestroyDialog(d, 1);
       return 1;
-    case OK: print_ok(); return 1;
-    case CANCEL: DestroyDialog(d, 0); return 1;
-    case IDC_HELP: ShowHelp(d); return 1;
   }
-  return 0;
+  return page_dialog(d, OPTPAGE_NYOMTATAS, msg, w, print_own);
 }

@@ -1,8 +1,9 @@
 // Dialogs: the option dialogs (fonts, colours and the custom colours, the
 // toolbar and the custom toolbar, system and law-text switches, printing and
 // its two sub-dialogs, the include switches). Each shows the option globals
-// at start and fills its result record (app/appoptions.h) on OK; the option
-// handlers then apply the records. The custom colours and the custom toolbar
+// at start and fills its result record (common/options.h) on OK, the
+// controls the option table places from its rows; the option handlers then
+// apply the records. The custom colours and the custom toolbar
 // are edited in place. Relies on common/dlgbox.h and the toolkit's controls.
 #ifndef XT_DIALOGS_OPTDLG_H
 #define XT_DIALOGS_OPTDLG_H

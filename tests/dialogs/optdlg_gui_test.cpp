@@ -7,7 +7,7 @@
 // the print dialog, the custom colours edited in place and the custom
 // toolbar's remove, the two older include dialogs (the include mode alone,
 // and every kind as radio buttons, each kind into its own record), and every
-// box and field the option table places on a dialog.
+// box, field, combo and radio group the option table places on a dialog.
 // OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
@@ -38,6 +38,7 @@
 #include "toolkit/dlgctrl.h"
 #include "toolkit/fontroad.h"
 #include "toolkit/options.h"
+#include "toolkit/stubs.h"
 
 namespace dlgtest {
 namespace {
@@ -484,10 +485,29 @@ TEST_F(OptionDialogs, SystemDialogFollowsTheEdition) {
   }
 }
 
-// Every check box and number field the option table places on a dialog,
-// on both editions: the dialog shows the option, the user's change reaches
-// the option through OK and the option command, and a control the edition
-// does not show stores the table's value for it.
+// The values a combo of the option table offers on an edition, in its rows'
+// order, as text (a number option's values in decimal, a text option's
+// names; the display's fonts by name).
+std::vector<std::string> combo_values(const OptionRow& o, bool dvd) {
+  const OptionChoices& c = *o.place.choices;
+  std::vector<std::string> v;
+  if (c.rows == OPTROWS_FONTS) {
+    char* fonts = GetFontList();
+    for (int i = 0; fonts && fonts[30 * i]; i++)
+      v.emplace_back(fonts + 30 * i, strnlen(fonts + 30 * i, 30));
+    free(fonts);
+    return v;
+  }
+  for (int i = 0; i < (dvd ? c.dvd_count : c.count); i++)
+    v.push_back(o.text ? std::string(c.texts[i])
+                       : std::to_string(c.values ? c.values[i] : i));
+  return v;
+}
+
+// Every check box, number and text field, combo and radio group the option
+// table places on a dialog, on both editions: the dialog shows the option,
+// the user's change reaches the option through OK and the option command,
+// and a control the edition does not show stores the table's value for it.
 TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
   struct Page {
     const char* name;
@@ -502,29 +522,87 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
        OPTPAGE_NYOMTATAS_BEALLIT},
       {"LAPBEALLITDLG", 1034, fgv_opcio_nyomtatas_oldal, fgv_idm_opcio_nyomtatas_oldal,
        OPTPAGE_NYOMTATAS_OLDAL},
+      {"PRINTDLG", 1033, fgv_opcio_nyomtatas, fgv_idm_opcio_nyomtatas, OPTPAGE_NYOMTATAS},
+      {"FONTDLG", 1026, fgv_opcio_font, fgv_idm_opcio_font, OPTPAGE_FONT},
+      {"COLORDLG", 1027, fgv_opcio_color, fgv_idm_opcio_color, OPTPAGE_COLOR},
+      {"TOOLBARDLG", 1029, fgv_opcio_toolbar, fgv_idm_opcio_toolbar, OPTPAGE_TOOLBAR},
+      {"INCLUDEDLG", 1019, fgv_opcio_include, fgv_idm_opcio_include, OPTPAGE_INCLUDE},
+      {"DONTVENYINCLUDEDLG", 1020, fgv_opcio_dontveny, fgv_idm_opcio_dontveny, OPTPAGE_DONTVENY},
+      {"VERSENYINCLUDEDLG", 1021, fgv_opcio_verseny, fgv_idm_opcio_verseny, OPTPAGE_VERSENY},
+      {"APEHINCLUDEDLG", 1022, fgv_opcio_apeh, fgv_idm_opcio_apeh, OPTPAGE_APEH},
+      {"SZKINCLUDEDLG", 1023, fgv_opcio_szk, fgv_idm_opcio_szk, OPTPAGE_SZK},
+      {"BHINCLUDEDLG", 1024, fgv_opcio_bh, fgv_idm_opcio_bh, OPTPAGE_BH},
+      {"KOMMINCLUDEDLG", 1025, fgv_opcio_komm, fgv_idm_opcio_komm, OPTPAGE_KOMM},
+      {"INDOKOLASINCLUDEDLG", 1049, fgv_opcio_indokol, fgv_idm_opcio_indokol, OPTPAGE_INDOKOL},
+      {"ALLINCLUDEDLG", 1050, fgv_opcio_allinclude, apply_all_include, OPTPAGE_ALLINCLUDE},
   };
-  // A box starts set on every other row; a field starts at 100 + row and
-  // is typed over with 200 + row.
-  auto start = [](int i, const OptionRow& o) {
-    return o.place.kind == OPTCTL_FIELD ? 100 + i : i % 2;
+  // A box starts set on every other row; a number field starts at 100 +
+  // row and is typed over with 200 + row, a text field likewise with "t" and
+  // "u" + row; a combo or radio group starts at its choice row % n and the
+  // next choice is chosen.
+  auto field = [](const OptionRow& o) {
+    return o.place.kind == OPTCTL_FIELD || o.place.kind == OPTCTL_FIELD_BLANK;
   };
-  auto changed = [](int i, const OptionRow& o) {
-    return o.place.kind == OPTCTL_FIELD ? 200 + i : 1 - i % 2;
+  auto start = [&](int i, const OptionRow& o) { return field(o) ? 100 + i : i % 2; };
+  auto changed = [&](int i, const OptionRow& o) { return field(o) ? 200 + i : 1 - i % 2; };
+  auto value = [](const OptionRow& o) {
+    return o.text ? std::string(o.text) : std::to_string(*o.number);
   };
-  int placed = 0;
+  auto set = [](const OptionRow& o, const std::string& v) {
+    if (o.text)
+      snprintf(o.text, o.size, "%s", v.c_str());
+    else
+      *o.number = atoi(v.c_str());
+  };
+  int placed = 0, combos = 0, radios = 0;
   for (int dvd : {0, 1}) {
     for (const Page& p : pages) {
       SCOPED_TRACE(std::string(p.name) + (dvd ? " DVD" : ""));
       FuncReg.dvd = (int16_t)dvd;
-      for (int i = 0; i < kOptionRowCount; i++)
-        if (kOptionRows[i].place.page == p.page) *kOptionRows[i].number = start(i, kOptionRows[i]);
+      opcioinclude_radio = 0;  // a mode other than by kind locks the per-kind dialogs
+      std::vector<std::vector<std::string>> choices(kOptionRowCount);
+      for (int i = 0; i < kOptionRowCount; i++) {
+        const OptionRow& o = kOptionRows[i];
+        if (o.place.page != p.page) continue;
+        if (o.place.kind == OPTCTL_RADIO) {
+          *o.number = i % o.place.choices->count;
+          continue;
+        }
+        if (o.place.kind == OPTCTL_TEXT) {
+          set(o, "t" + std::to_string(i));
+          continue;
+        }
+        if (o.place.kind != OPTCTL_COMBO) {
+          *o.number = start(i, o);
+          continue;
+        }
+        choices[i] = combo_values(o, dvd != 0);
+        set(o, choices[i].empty() ? "" : choices[i][i % choices[i].size()]);
+      }
       auto show_and_change = [&] {
         for (int i = 0; i < kOptionRowCount; i++) {
           const OptionRow& o = kOptionRows[i];
           if (o.place.page != p.page || !option_shown(o, dvd != 0)) continue;
           placed++;
           int id = o.place.control;
-          if (o.place.kind == OPTCTL_FIELD) {
+          if (o.place.kind == OPTCTL_RADIO) {
+            radios++;
+            const OptionChoices& c = *o.place.choices;
+            EXPECT_EQ(1, RB_GetCheck(p.id, id, c.buttons[i % c.count])) << "group " << id;
+            RB_SetCheck(p.id, id, c.buttons[i % c.count], 0);
+            RB_SetCheck(p.id, id, c.buttons[(i + 1) % c.count], 1);
+          } else if (o.place.kind == OPTCTL_COMBO) {
+            combos++;
+            int n = (int)choices[i].size();
+            if (n == 0) continue;
+            EXPECT_EQ(i % n, CBB_GetSelIndex(p.id, id)) << "control " << id;
+            CBB_SetSelIndex(p.id, id, (i + 1) % n);
+          } else if (o.place.kind == OPTCTL_TEXT) {
+            char text[64] = "";
+            ET_GetText(p.id, id, text, nullptr, sizeof text);
+            EXPECT_EQ("t" + std::to_string(i), text) << "control " << id;
+            ET_SetText(p.id, id, ("u" + std::to_string(i)).c_str(), nullptr);
+          } else if (field(o)) {
             char text[32] = "";
             ET_GetText(p.id, id, text, nullptr, sizeof text);
             EXPECT_EQ(std::to_string(start(i, o)), text) << "control " << id;
@@ -540,6 +618,22 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
       for (int i = 0; i < kOptionRowCount; i++) {
         const OptionRow& o = kOptionRows[i];
         if (o.place.page != p.page) continue;
+        if (o.place.kind == OPTCTL_RADIO) {
+          EXPECT_EQ((i + 1) % o.place.choices->count, *o.number) << "group " << o.place.control;
+          continue;
+        }
+        if (o.place.kind == OPTCTL_TEXT) {
+          EXPECT_EQ("u" + std::to_string(i), value(o)) << "control " << o.place.control;
+          continue;
+        }
+        if (o.place.kind == OPTCTL_COMBO) {
+          int n = (int)choices[i].size();
+          std::string want = !option_shown(o, dvd != 0) ? std::to_string(o.place.hidden)
+                             : n == 0                  ? value(o)
+                                                       : choices[i][(i + 1) % n];
+          EXPECT_EQ(want, value(o)) << "control " << o.place.control;
+          continue;
+        }
         int want = option_shown(o, dvd != 0) ? changed(i, o)
                    : o.place.hidden == OPT_KEEP ? start(i, o)
                                                 : o.place.hidden;
@@ -548,6 +642,8 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
     }
   }
   EXPECT_GT(placed, 0);
+  EXPECT_GT(combos, 0);
+  EXPECT_GT(radios, 0);
 }
 
 // The all-in-one include dialog: mode "by kind" with the court decisions'
