@@ -88,6 +88,8 @@
 #include "tests/support/popups.h"
 #include "tests/support/xserver.h"
 
+#include <valgrind/callgrind.h>
+
 // Xlib and the font libraries keep caches they never free (the open's
 // display stays open to the end); they are not our leaks.
 extern "C" const char* __lsan_default_suppressions() {
@@ -139,7 +141,9 @@ void proc_usage(pid_t pid, double* cpu_ms, double* faults) {
 struct Sample {
   std::string dir, why;
   bool ok = false;
-  Sample() {
+  // big: the large installation (mksample --big: 100,000 titles with their
+  // texts and word indexes, the first a law with three time states).
+  explicit Sample(bool big = false) {
     if (!getenv("DISPLAY")) {
       why = "needs an X display ($DISPLAY)";
       return;
@@ -151,7 +155,7 @@ struct Sample {
     }
     dir = tmpl;
     std::string cmd = std::string("bash ") + XT_SOURCE_DIR + "/scripts/sample.sh " +
-                      XT_BINARY_DIR + " " + dir + " >/dev/null 2>&1";
+                      XT_BINARY_DIR + " " + dir + (big ? " --big" : "") + " >/dev/null 2>&1";
     ok = system(cmd.c_str()) == 0 && access((dir + "/xtavorin").c_str(), X_OK) == 0;
     if (!ok) why = "the sample installation was not written (build mksample and xtavorin)";
   }
@@ -175,10 +179,62 @@ Sample& reference_sample() {
   return s;
 }
 
+// The large installation and its second copy, written when first asked for.
+Sample& big_sample() {
+  static Sample s(true);
+  return s;
+}
+
+Sample& big_reference_sample() {
+  static Sample s(true);
+  return s;
+}
+
+Sample& sample(bool big) { return big ? big_sample() : sample(); }
+Sample& reference_sample(bool big) { return big ? big_reference_sample() : reference_sample(); }
+
+// Instruction counts (callgrind), when XT_BENCH_INSTRUCTIONS names the
+// callgrind output file this benchmark runs under:
+//   XT_BENCH_INSTRUCTIONS=/tmp/b.cg valgrind --tool=callgrind \
+//     --collect-atstart=no --callgrind-out-file=/tmp/b.cg program_bench ...
+// The program then runs under callgrind as well; its counts are zeroed
+// before a timed step and dumped at its end (callgrind_control), and the
+// engine's reference is collected alone and dumped in this process. The
+// times of such a run mean nothing.
+const char* instructions_file() {
+  const char* f = getenv("XT_BENCH_INSTRUCTIONS");
+  return f && *f ? f : nullptr;
+}
+
+// The instructions of the newest dump of callgrind output `base`
+// (base.1, base.2, ...); -1 when there is none.
+double newest_dump_instructions(const std::string& base) {
+  for (int n = 1000; n >= 1; n--) {
+    std::string text = read_file(base + "." + std::to_string(n));
+    if (text.empty()) continue;
+    for (const char* key : {"\nsummary: ", "\ntotals: "}) {
+      size_t at = text.find(key);
+      if (at != std::string::npos) return atof(text.c_str() + at + strlen(key));
+    }
+    return -1;
+  }
+  return -1;
+}
+
+// callgrind_control's command `what` (-z zero, -d dump) for process pid.
+void callgrind_control(const char* what, pid_t pid) {
+  std::string cmd =
+      std::string("callgrind_control ") + what + " " + std::to_string(pid) + " >/dev/null 2>&1";
+  if (system(cmd.c_str()) != 0) {
+  }
+}
+
 // A started process with its test log.
 struct Run {
   pid_t pid = -1;
   std::string log;
+  std::string home;  // the installation it runs in; empty: sample()'s
+  std::string cg;    // its callgrind output file, when it runs under one
   size_t seen = 0;  // bytes of the log already read past
 
   // Starts argv in the sample directory with XT_TESTLOG (or XT_BENCH_BARE
@@ -186,12 +242,24 @@ struct Run {
   // environment ("NAME=value"), and a run with any is not profiled.
   void start(const std::vector<std::string>& args, bool bare,
              const std::vector<std::string>& env = {}) {
-    log = sample().dir + (bare ? "/bare.log" : "/test.log");
+    const std::string dir = home.empty() ? sample().dir : home;
+    log = dir + (bare ? "/bare.log" : "/test.log");
     unlink(log.c_str());
     seen = 0;
+    std::string counted;
+    if (instructions_file() && !bare && env.empty()) {
+      // Beside this process's output, so that the dumps stay for a look
+      // at where the program's steps went (callgrind_annotate).
+      static int runs = 0;
+      cg = std::string(instructions_file()) + ".program" + std::to_string(++runs);
+      counted = "valgrind --tool=callgrind --callgrind-out-file=" + cg;
+      std::string old = "rm -f " + cg + "*";
+      if (system(old.c_str()) != 0) {
+      }
+    }
     pid = fork();
     if (pid == 0) {
-      if (chdir(sample().dir.c_str()) != 0) _exit(126);
+      if (chdir(dir.c_str()) != 0) _exit(126);
       setenv(bare ? "XT_BENCH_BARE" : "XT_TESTLOG", log.c_str(), 1);
       for (const std::string& e : env) putenv(strdup(e.c_str()));
       int null = open("/dev/null", O_WRONLY);
@@ -201,7 +269,9 @@ struct Run {
       }
       std::vector<std::string> words;
       // XT_BENCH_PREFIX puts a command before the program (a profiler).
-      const char* prefix = !env.empty() ? nullptr : getenv("XT_BENCH_PREFIX");
+      const char* prefix = !counted.empty() ? counted.c_str()
+                           : !env.empty() ? nullptr
+                                          : getenv("XT_BENCH_PREFIX");
       std::istringstream split(prefix ? prefix : "");
       for (std::string w; split >> w;) words.push_back(w);
       words.insert(words.end(), args.begin(), args.end());
@@ -750,16 +820,26 @@ long last_number(const std::string& log, const std::string& prefix, size_t from)
   return n;
 }
 
-// The engine started in this process on the reference copy of the sample.
+// The engine started in this process on a reference copy: the sample's
+// or the large installation's; started again (ended first) when a
+// benchmark asks for the other.
 struct ReferenceEngine {
   bool ok = false;
-  ReferenceEngine() {
-    if (!reference_sample().ok) return;
-    xl_constructor();
-    std::string root = reference_sample().dir + "/";
+  int on = -1;  // 0 the sample, 1 the large installation, -1 not started
+  bool start(bool big) {
+    if (on == (int)big) return ok;
+    static bool constructed = false;
+    if (!constructed) xl_constructor();
+    constructed = true;
+    if (on >= 0) xl_end();
+    on = big;
+    ok = false;
+    if (!reference_sample(big).ok) return false;
+    std::string root = reference_sample(big).dir + "/";
     std::string work = root + "kuka/";
     ok = xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"),
                       const_cast<char*>(root.c_str()), const_cast<char*>(work.c_str()), 0) == 0;
+    return ok;
   }
 };
 
@@ -793,8 +873,9 @@ long engine_narrow(int list) {
 // The figures of a program step beside its engine reference: the first
 // step of the process apart from later ones (medians).
 struct StepFigures {
-  std::vector<double> ms, cpu, ref_ms, ref_cpu;
+  std::vector<double> ms, cpu, ref_ms, ref_cpu, instr, ref_instr;
   double first = -1, first_cpu = 0, first_ref = 0, first_ref_cpu = 0;
+  double first_instr = -1, first_ref_instr = -1;
   void add(double took, double took_cpu, double ref, double ref_c) {
     if (first < 0) {
       first = took, first_cpu = took_cpu, first_ref = ref, first_ref_cpu = ref_c;
@@ -802,7 +883,26 @@ struct StepFigures {
     }
     ms.push_back(took), cpu.push_back(took_cpu), ref_ms.push_back(ref), ref_cpu.push_back(ref_c);
   }
+  // Instruction counts of the step just added (callgrind runs only).
+  void add_instructions(double program, double engine) {
+    if (first_instr < 0 && ms.empty()) {
+      first_instr = program, first_ref_instr = engine;
+      return;
+    }
+    instr.push_back(program), ref_instr.push_back(engine);
+  }
   void report(benchmark::State& state) const {
+    if (first_instr >= 0) {
+      state.counters["first_instr_M"] = first_instr / 1e6;
+      state.counters["first_ref_instr_M"] = first_ref_instr / 1e6;
+      if (first_ref_instr > 0) state.counters["first_instr_per_ref"] = first_instr / first_ref_instr;
+    }
+    if (!instr.empty()) {
+      state.counters["later_instr_M"] = median(instr) / 1e6;
+      state.counters["ref_instr_M"] = median(ref_instr) / 1e6;
+      if (median(ref_instr) > 0)
+        state.counters["later_instr_per_ref"] = median(instr) / median(ref_instr);
+    }
     state.counters["first_ms"] = first;
     state.counters["first_cpu_ms"] = first_cpu;
     state.counters["first_ref_ms"] = first_ref;
@@ -818,14 +918,25 @@ struct StepFigures {
 };
 
 // Runs the engine's reference f in this process; its answer, with its wall
-// and CPU milliseconds in *ms and *cpu.
+// and CPU milliseconds in *ms and *cpu, and under callgrind (see
+// instructions_file) its instructions in *instr (else -1).
 template <class F>
-long timed_reference(F f, double* ms, double* cpu) {
+long timed_reference(F f, double* ms, double* cpu, double* instr = nullptr) {
   struct timespec c0, c1;
+  const bool counted = instructions_file() && RUNNING_ON_VALGRIND;
+  if (counted) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+  }
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
   auto t0 = Clock::now();
   long answer = f();
   *ms = ms_since(t0);
+  if (counted) {
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS;
+  }
+  if (instr) *instr = counted ? newest_dump_instructions(instructions_file()) : -1;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
   *cpu = (double)(c1.tv_sec - c0.tv_sec) * 1e3 + (double)(c1.tv_nsec - c0.tv_nsec) / 1e6;
   return answer;
@@ -838,10 +949,11 @@ struct Frame {
   Window frame = 0, list = 0;
   unsigned handle = 0;
   std::string why;
-  bool start() {
+  bool start(bool big = false) {
     d = XOpenDisplay(nullptr);
     if (!d) return fail("cannot open the display");
-    p.start({sample().dir + "/xtavorin", "/S"}, false);
+    p.home = sample(big).dir;
+    p.start({p.home + "/xtavorin", "/S"}, false);
     std::string area = p.wait_line("listarea ");
     if (sscanf(area.c_str(), "listarea %u %lu", &handle, &list) != 2)
       return fail("the title index did not show");
@@ -857,6 +969,16 @@ struct Frame {
     return xttest::resend_until([&] { xttest::send_key_event(d, frame, sym, mods); },
                                 [&] { return p.has_line(line, from); }, line,
                                 [&] { return p.quiet(); });
+  }
+  // Zeroes the program's counts before a timed step (callgrind runs only).
+  void count_from() {
+    if (!p.cg.empty()) callgrind_control("-z", p.pid);
+  }
+  // Dumps the program's counts at a step's end; its instructions, or -1.
+  double count_to() {
+    if (p.cg.empty()) return -1;
+    callgrind_control("-d", p.pid);
+    return newest_dump_instructions(p.cg);
   }
   // Waits for a shown window matching pattern; 0 when none came.
   Window wait_window(const std::string& pattern) {
@@ -878,18 +1000,21 @@ struct Frame {
 // engine's narrowing in this process. The first search of the process (the
 // whole index narrowed) is reported apart from later ones (the narrowed
 // index narrowed again by the same word: the dialog keeps its condition).
+// Argument 0: the sample (23 titles); 1: the large installation (100,000
+// titles, every tenth text holding the word).
 void BM_SearchDialog(benchmark::State& state) {
-  if (!sample().ok || !reference_sample().ok) {
-    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
-                                             : sample().why.c_str());
+  const bool big = state.range(0) != 0;
+  if (!sample(big).ok || !reference_sample(big).ok) {
+    state.SkipWithError(sample(big).why.empty() ? reference_sample(big).why.c_str()
+                                                : sample(big).why.c_str());
     return;
   }
-  if (!reference_engine().ok) {
+  if (!reference_engine().start(big)) {
     state.SkipWithError("the engine did not start on the reference sample");
     return;
   }
   Frame f;
-  if (!f.start()) {
+  if (!f.start(big)) {
     state.SkipWithError(f.why.c_str());
     return;
   }
@@ -950,6 +1075,7 @@ void BM_SearchDialog(benchmark::State& state) {
     XGetWindowAttributes(f.d, dlg, &a);
     from = f.p.mark();
     double cpu0, cpu1, faults;
+    f.count_from();
     proc_usage(f.p.pid, &cpu0, &faults);
     state.ResumeTiming();
     auto t0 = Clock::now();
@@ -961,10 +1087,11 @@ void BM_SearchDialog(benchmark::State& state) {
     }
     double took = ms_since(t0);
     proc_usage(f.p.pid, &cpu1, &faults);
+    double instr = f.count_to();
     long got = last_number(f.p.log, count, from);
     // The engine's narrowing of the same titles, timed by this process.
-    double ref, ref_c;
-    long want = timed_reference([&] { return engine_narrow(list); }, &ref, &ref_c);
+    double ref, ref_c, ref_instr;
+    long want = timed_reference([&] { return engine_narrow(list); }, &ref, &ref_c, &ref_instr);
     if (want <= 0 || got != want) {
       std::string why = "the program shows " + std::to_string(got) + " titles, the engine " +
                         std::to_string(want);
@@ -973,13 +1100,19 @@ void BM_SearchDialog(benchmark::State& state) {
     }
     rows = got;
     figures.add(took, cpu1 - cpu0, ref, ref_c);
+    if (instr >= 0) figures.add_instructions(instr, ref_instr);
     first_search = false;
   }
   xl_cimmut_close(list);
   state.counters["rows"] = (double)rows;
   figures.report(state);
 }
-BENCHMARK(BM_SearchDialog)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchDialog)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Lines of a comparison text, or -1 when it is not one (no marks).
 long comparison_lines(const std::string& text) {
@@ -1016,8 +1149,8 @@ struct ReferenceStates {
   int list = -1, newer = -1;
   std::string name, why;
   bool ok = false;
-  ReferenceStates() {
-    if (!reference_engine().ok) {
+  explicit ReferenceStates(bool big) {
+    if (!reference_engine().start(big)) {
       why = "the engine did not start on the reference sample";
       return;
     }
@@ -1029,6 +1162,10 @@ struct ReferenceStates {
     }
     name = xl_text_textname(newer);
     ok = true;
+  }
+  ~ReferenceStates() {
+    if (newer >= 0) xl_text_close(newer);
+    if (list >= 0) xl_cimmut_close(list);
   }
   // Opens the copy and finds its oldest time state, the work the command
   // does before the double click (not timed); the copy's slot, or -1.
@@ -1070,20 +1207,23 @@ struct ReferenceStates {
 // The comparison command on the first law, from the double click that
 // takes the oldest time state to the comparison window painted, against
 // the engine's comparison of the same states in this process; the first
-// comparison of the process apart from later ones.
+// comparison of the process apart from later ones. Argument 0: the
+// sample; 1: the large installation (its first title, a law of 60 sections
+// with three time states).
 void BM_CompareCommand(benchmark::State& state) {
-  if (!sample().ok || !reference_sample().ok) {
-    state.SkipWithError(sample().why.empty() ? reference_sample().why.c_str()
-                                             : sample().why.c_str());
+  const bool big = state.range(0) != 0;
+  if (!sample(big).ok || !reference_sample(big).ok) {
+    state.SkipWithError(sample(big).why.empty() ? reference_sample(big).why.c_str()
+                                                : sample(big).why.c_str());
     return;
   }
-  static ReferenceStates ref;
+  ReferenceStates ref(big);
   if (!ref.ok) {
     state.SkipWithError(ref.why.c_str());
     return;
   }
   Frame f;
-  if (!f.start()) {
+  if (!f.start(big)) {
     state.SkipWithError(f.why.c_str());
     return;
   }
@@ -1096,11 +1236,11 @@ void BM_CompareCommand(benchmark::State& state) {
     return;
   }
   // The sample's first law carries a document notice, a modal "Figyelem"
-  // box shown as it opens.
-  Window notice = f.wait_window("Figyelem");
-  if (!notice || !f.resend_until_gone(notice, [&] {
+  // box shown as it opens (the large installation's has none).
+  Window notice = big ? 0 : f.wait_window("Figyelem");
+  if (!big && (!notice || !f.resend_until_gone(notice, [&] {
         xdo("windowfocus --sync " + std::to_string(notice) + " key Return");
-      }, "the notice closed")) {
+      }, "the notice closed"))) {
     state.SkipWithError("the first law's notice did not close");
     return;
   }
@@ -1146,6 +1286,7 @@ void BM_CompareCommand(benchmark::State& state) {
     XWindowAttributes a = {};
     XGetWindowAttributes(f.d, states, &a);
     double cpu0, cpu1, faults;
+    f.count_from();
     proc_usage(f.p.pid, &cpu0, &faults);
     state.ResumeTiming();
     auto t0 = Clock::now();
@@ -1160,7 +1301,8 @@ void BM_CompareCommand(benchmark::State& state) {
     double took = ms_since(t0);
     proc_usage(f.p.pid, &cpu1, &faults);
     state.PauseTiming();
-    long got = comparison_lines(newest_comparison(sample().dir + "/kuka"));
+    double instr = f.count_to();
+    long got = comparison_lines(newest_comparison(f.p.home + "/kuka"));
     if (!f.p.has_line("comparal ", from)) {
       pause_fail("no comparison window");
       break;
@@ -1173,8 +1315,9 @@ void BM_CompareCommand(benchmark::State& state) {
     }
     std::string file;
     int shown = -1;
-    double r_ms, r_cpu;
-    timed_reference([&] { return shown = ref.compare(older, oldest, &file); }, &r_ms, &r_cpu);
+    double r_ms, r_cpu, r_instr;
+    timed_reference([&] { return shown = ref.compare(older, oldest, &file); }, &r_ms, &r_cpu,
+                    &r_instr);
     long want = shown < 0 ? -1 : comparison_lines(read_file(file));
     if (shown >= 0) xl_text_close(shown);
     if (!file.empty()) unlink(file.c_str());
@@ -1186,6 +1329,7 @@ void BM_CompareCommand(benchmark::State& state) {
     }
     lines = got;
     figures.add(took, cpu1 - cpu0, r_ms, r_cpu);
+    if (instr >= 0) figures.add_instructions(instr, r_instr);
     // Ctrl+F4 closes the comparison window, the active child.
     size_t shut = f.p.mark();
     if (!xttest::resend_until([&] { xttest::send_key_event(f.d, f.frame, XK_F4, ControlMask); },
@@ -1199,6 +1343,11 @@ void BM_CompareCommand(benchmark::State& state) {
   state.counters["lines"] = (double)lines;
   figures.report(state);
 }
-BENCHMARK(BM_CompareCommand)->Iterations(6)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompareCommand)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -62,9 +62,9 @@ ServiceSlot<EngResultBox> engresult_box(&services_box);
 
 // --- services ------------------------------------------------------------------
 
+// Two steps a call, drawn and waited for once.
 int AppEngineServices::xl_waitfv(int, int, int) {
-  SetStatusBarInc(1);
-  SetStatusBarInc(1);
+  SetStatusBarIncBy(2);
   return 0;
 }
 

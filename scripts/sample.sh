@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# sample.sh BUILD OUT: makes OUT the sample installation of build BUILD and
-# puts the program directory's files (xtavorin, xtavorin.rg, source/def.mnu,
-# source/def.rs) beside its database.ini. The databases are written only when
+# sample.sh BUILD OUT [--big]: makes OUT the sample installation of build
+# BUILD (with --big the large one of `mksample --big`, 100,000 titles with
+# their texts) and puts the program directory's files (xtavorin,
+# xtavorin.rg, source/def.mnu, source/def.rs) beside its database.ini. The databases are written only when
 # OUT has none yet or BUILD's mksample writes them differently; the user's
 # files (the settings wintrel2.ini, the write directory kuka/ with notes,
 # topics and bookmarks, the online settings) are never touched. The sample's
@@ -11,17 +12,22 @@
 set -euo pipefail
 build=$1
 out=$2
+big=${3:-}
+if [ -n "$big" ] && [ "$big" != "--big" ]; then
+  echo "usage: sample.sh BUILD OUT [--big]" >&2
+  exit 2
+fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 stamp="$out/db/.mksample"
 # The databases' directories are absolute in database.ini, so a moved OUT
 # needs them written again as well.
-want="$(sha256sum <"$build/tools/mksample" | cut -d' ' -f1) $out"
+want="$(sha256sum <"$build/tools/mksample" | cut -d' ' -f1) $out${big:+ $big}"
 if [ ! -f "$out/database.ini" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
   # Only what mksample writes goes: db/ (the databases) and cd/ (the empty
   # disc drive); database.ini and the pictures in source/ are overwritten.
   rm -rf "$out/db" "$out/cd"
-  "$build/tools/mksample" "$out" >/dev/null
+  "$build/tools/mksample" $big "$out" >/dev/null
   printf '%s\n' "$want" >"$stamp"
 fi
 # The installation directory is the program directory: the program reads

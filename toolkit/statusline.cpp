@@ -337,10 +337,12 @@ void SetStatusBarTextMode(int mode) {
   XSync(XtDisplay(f->w[FW_MAIN]), False);
 }
 
-void SetStatusBarInc(int step) {
+void SetStatusBarInc(int step) { SetStatusBarIncBy(step ? 1 : 0); }
+
+void SetStatusBarIncBy(int steps) {
   WindowData_tag* f = FirstWin;
   if (!four_fields(f)) return;
-  f->progresssteps = step ? f->progresssteps + 1 : 0;
+  f->progresssteps = steps > 0 ? f->progresssteps + steps : 0;
   draw_progress(f);
   if (progress_shown() || MegszakitON) statusline_modal_wait(50);
 }

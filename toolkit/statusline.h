@@ -40,6 +40,9 @@ void SetStatusBarTextMode(int mode);
 // indicator is redrawn and, while it or an abort box is shown, the status
 // line's and the abort box's events are processed for 50 ms.
 void SetStatusBarInc(int step);
+// The same for `steps` steps at once (0 or less resets): one redraw and one
+// wait, where as many calls of SetStatusBarInc would make as many.
+void SetStatusBarIncBy(int steps);
 
 // Block places of the progress indicator for `steps` steps in an area
 // `width` pixels wide: the x of each block (at most 4) into xs; returns the

@@ -15,6 +15,12 @@
 // of its titles, headings and texts (database 3: of its titles), so that it
 // can be searched. Every title and text is invented for the sample.
 //
+// mksample --big OUT: writes the large installation instead: one database,
+// OUT/db/01/, of 100,000 titles whose texts are stored (the first a law
+// with three time states), with its word indexes and time-machine
+// calendar, for the benchmarks of searching and comparing in a large
+// database. It takes some seconds.
+//
 // mksample --start-message REGISTRY: sets the sample's start message and a
 // document notice on its first law in a copy of the program's function
 // registry.
@@ -662,6 +668,37 @@ const char kFirstLawNotice[] =
     "A közösségi kertekről szóló törvény szövegét a minta mindhárom időállapotában tartalmazza; "
     "a változásokat az Időgép mutatja.";
 
+// The large installation (mksample --big): database 1 of kBigTitles titles
+// with their texts.
+xtfix::Installation build_big(const std::string& root) {
+  xtfix::Installation inst;
+  inst.root = root;
+  inst.ini_comments = {"Nagy telepítés: egy adatbázis, 100 000 kitalált jogszabállyal",
+                       "Írta: mksample --big"};
+  xtfix::Database big = xtfix::big_text_database(1, kBigTitles);
+  big.date_text = "2012. december 1.";
+  inst.databases.push_back(big);
+  return inst;
+}
+
+// Writes the installation of `big` (mksample --big) into root, with its word
+// indexes and calendar; false with a message.
+bool write_big(const std::string& root, xtfix::Written* written, std::string* error) {
+  const xtfix::Installation inst = build_big(root);
+  if (!xtfix::write_installation(inst, written, error) ||
+      !xtfix::write_sample_indexes(*written, error))
+    return false;
+  const std::string path = written->databases[0].dir + "01naptar.dat";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  const std::string calendar = calendar_text(inst.databases[0]);
+  if (!f || std::fwrite(calendar.data(), 1, calendar.size(), f) != calendar.size() ||
+      std::fclose(f) != 0) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -676,21 +713,33 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: mksample OUT | mksample --start-message REGISTRY\n");
+  const bool big = argc == 3 && std::string(argv[1]) == "--big";
+  if (argc != 2 && !big) {
+    std::fprintf(stderr,
+                 "usage: mksample OUT | mksample --big OUT | mksample --start-message REGISTRY\n");
     return 2;
   }
-  if (mkdir(argv[1], 0777) != 0 && errno != EEXIST) {
-    std::perror(argv[1]);
+  const char* out = argv[argc - 1];
+  if (mkdir(out, 0777) != 0 && errno != EEXIST) {
+    std::perror(out);
     return 1;
   }
   char resolved[PATH_MAX];
-  if (!realpath(argv[1], resolved)) {
-    std::perror(argv[1]);
+  if (!realpath(out, resolved)) {
+    std::perror(out);
     return 1;
   }
   xtfix::Written written;
   std::string error;
+  if (big) {
+    if (!write_big(resolved, &written, &error)) {
+      std::fprintf(stderr, "mksample: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("database 01: %zu documents in %s\n", written.databases[0].documents.size(),
+                written.databases[0].dir.c_str());
+    return 0;
+  }
   const xtfix::Installation inst = build(resolved);
   if (!xtfix::write_installation(inst, &written, &error) ||
       !write_law_extras(inst, written, &error) || !write_info_texts(written, &error) ||

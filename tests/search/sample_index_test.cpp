@@ -18,6 +18,8 @@
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "search/xl_topic.h"
+#include "search/xl_lists.h"
+#include "tests/fixture/fixture_big.h"
 #include "tests/fixture/fixture_sample_index.h"
 #include "tests/support/app_install.h"
 #include "tests/support/files.h"
@@ -257,6 +259,41 @@ TEST(SampleIndex, SampleInstallationIsSearchable) {
   EXPECT_EQ(narrow(list, 2, L"kivonat"), 0);
   xl_cimmut_close(list);
   xl_end();
+}
+
+// The large database of the benchmarks (here 300 titles): every tenth text
+// holds "gondoskodik", found through the text index, and the first title's
+// law opens with its three time states, as the comparison needs.
+TEST(SampleIndex, LargeDatabaseIsSearchedAndItsLawHasTimeStates) {
+  xtfix::Installation inst;
+  inst.databases.push_back(xtfix::big_text_database(1, 300));
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok()) << in.error();
+  std::string err;
+  ASSERT_TRUE(xtfix::write_sample_indexes(in.written(), &err)) << err;
+  ASSERT_EQ(in.start(), 0);
+  const xtfix::ExpectedDatabase& exp = in.db(0);
+  long expected = 0;
+  for (const xtfix::ExpectedDocument& d : exp.documents) {
+    bool hit = false;
+    for (const std::string& p : d.paragraph_text) hit = hit || has_word(p, "gondoskodik");
+    if (hit) expected++;
+  }
+  EXPECT_EQ(expected, 30);
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(xl_cimmut_paracount(list), 300);
+  EXPECT_EQ(narrow(list, 2, L"gondoskodik"), expected);
+  xl_cimmut_close(list);
+  ASSERT_EQ(exp.documents[0].states.size(), 3u);
+  list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  int text = xl_text_opencimmut(list, 0, 0, 0);
+  ASSERT_GE(text, 0);
+  EXPECT_EQ(xl_time_open(text), 3);
+  xl_time_close();
+  xl_text_close(text);
+  xl_cimmut_close(list);
 }
 
 }  // namespace

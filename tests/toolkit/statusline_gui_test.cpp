@@ -191,6 +191,19 @@ TEST_F(StatusGui, ProgressModeShowsBlocksAndIncZeroClears) {
   EXPECT_EQ(0, statusline_steps());
   for (int x : {32, 44, 56, 68}) EXPECT_EQ(bg, pixel_at(area, x, mid)) << x;
 
+  // Several steps at once draw what as many single steps draw; 0 clears.
+  SetStatusBarIncBy(4);
+  SetStatusBarIncBy(2);
+  EXPECT_EQ(6, statusline_steps());
+  for (int x : {30, 42, 54, 66}) {
+    EXPECT_EQ(fg, pixel_at(area, x + 2, mid)) << x;
+    EXPECT_EQ(WhitePixel(GlobalDisplay, GlobalScreen), pixel_at(area, x, mid)) << x;
+  }
+  for (int x : {8, 20, 80, 100}) EXPECT_EQ(bg, pixel_at(area, x, mid)) << x;
+  SetStatusBarIncBy(0);
+  EXPECT_EQ(0, statusline_steps());
+  for (int x : {32, 44, 56, 68}) EXPECT_EQ(bg, pixel_at(area, x, mid)) << x;
+
   SetStatusBarTextMode(1);
   EXPECT_FALSE(viewable(area));
   EXPECT_TRUE(viewable(XtParent(FirstWin->w[FW_STATUS1])));
