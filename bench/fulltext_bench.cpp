@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +358,21 @@ Env& env() {
 
 enum Order { kLater = 0, kFirst = 1, kLaterNew = 2 };
 
+// The two sides of a timed step, functions of their own so that callgrind
+// can count each one's instructions: run the benchmark under
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+//     --toggle-collect='*engine_step*' --toggle-collect='*reference_step*'
+// (instrumentation starts with the first timed loop, so the set-up runs at
+// near native speed) and compare the two functions' inclusive counts.
+template <class F>
+__attribute__((noinline)) bool engine_step(F& f) {
+  return f();
+}
+template <class F>
+__attribute__((noinline)) bool reference_step(F& f) {
+  return f();
+}
+
 // One engine against FTS5, the query's kind and the order (first, later,
 // later with new words) after the range's two arguments; forget() makes the
 // engine's next query a first one. Each answer is checked as the set of
@@ -382,14 +398,17 @@ void paired(benchmark::State& state, Road road, Forget forget) {
   Paired pair;
   long n = 0;
   double hits = 0;
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     const Query& query =
         order == kLaterNew ? env().fresh[kind][(size_t)(n % kNewWords)] : base;
     n++;
     if (order == kFirst) forget();
-    bool ok = pair.step(
-        state, [&] { return road(query) == query.hits; },
-        [&] { return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits; });
+    auto engine = [&] { return road(query) == query.hits; };
+    auto reference = [&] {
+      return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits;
+    };
+    bool ok = pair.step(state, [&] { return engine_step(engine); }, [&] { return reference_step(reference); });
     if (!ok) return;
     if (env().found != query.docs || env().rows != query.docs) {
       state.SkipWithError("other documents found");
