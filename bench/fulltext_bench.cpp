@@ -360,10 +360,12 @@ enum Order { kLater = 0, kFirst = 1, kLaterNew = 2 };
 
 // The two sides of a timed step, functions of their own so that callgrind
 // can count each one's instructions: run the benchmark under
-//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no \
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
 //     --toggle-collect='*engine_step*' --toggle-collect='*reference_step*'
-// (instrumentation starts with the first timed loop, so the set-up runs at
-// near native speed) and compare the two functions' inclusive counts.
+// (instrumentation starts with the first timed loop, so the set-up runs
+// uninstrumented) and compare the two functions' inclusive counts; each
+// run of a row ends with a dump named after the index and the row's
+// arguments ("04teljes/4/2").
 template <class F>
 __attribute__((noinline)) bool engine_step(F& f) {
   return f();
@@ -378,7 +380,7 @@ __attribute__((noinline)) bool reference_step(F& f) {
 // engine's next query a first one. Each answer is checked as the set of
 // documents found, outside the timed parts.
 template <class Road, class Forget>
-void paired(benchmark::State& state, Road road, Forget forget) {
+void paired(benchmark::State& state, const char* engine, Road road, Forget forget) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
@@ -416,6 +418,9 @@ void paired(benchmark::State& state, Road road, Forget forget) {
     }
     hits += (double)query.hits;
   }
+  // Under callgrind, a dump per run of a row, named after it.
+  std::string dump = std::string(engine) + "/" + std::to_string(kind) + "/" + std::to_string((int)order);
+  CALLGRIND_DUMP_STATS_AT(dump.c_str());
   pair.report(state);
   state.counters["hits"] = n ? hits / (double)n : 0;
   state.counters["words"] = (double)base.matched;
@@ -423,7 +428,7 @@ void paired(benchmark::State& state, Road road, Forget forget) {
 
 void words34(benchmark::State& state, const char* name, long bound) {
   long old = lumindex3_SetMemoryBound(bound);
-  paired(state, [name](const Query& q) { return env().words34(q, name); },
+  paired(state, name, [name](const Query& q) { return env().words34(q, name); },
          [name] { env().forget_words34(name); });
   lumindex3_SetMemoryBound(old);
 }
@@ -445,7 +450,7 @@ void BM_WordIndex4(benchmark::State& state) { words34(state, "04teljes", default
 void BM_WordIndex3Files(benchmark::State& state) { words34(state, "03teljes", 0); }
 void BM_WordIndex4Files(benchmark::State& state) { words34(state, "04teljes", 0); }
 void BM_NewerReader(benchmark::State& state) {
-  paired(state, [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
+  paired(state, "07teljes", [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
 }
 
 #define FT_QUERIES ArgsProduct({benchmark::CreateDenseRange(0, kQueries - 1, 1), {kFirst, kLater, kLaterNew}})->UseManualTime()->Unit(benchmark::kMillisecond)
