@@ -965,7 +965,8 @@ int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** o
   }
 }
 
-// Reads one occurrence block of a word into the result (and its hits).
+// Reads one occurrence block of a word into the result (and its hits),
+// the documents that allowed marks only (null: every document).
 int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, const char* idxpath,
                Budget& budget, unsigned char* result, const unsigned char* allowed, long docs,
                Spool<xl_hitrec>* hits) {
@@ -1015,7 +1016,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
       break;
     }
     bool inarea = area == 1 ? (f & 0x10) != 0 : area == 2 ? (f & 0x20) != 0 : true;
-    if (inarea && allowed[r.doc]) {
+    if (inarea && (!allowed || allowed[r.doc])) {
       result[r.doc] = 1;
       if (hits && hits->put(r) != 0) {
         rc = -7;
@@ -1129,9 +1130,11 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   std::vector<Word*> order;
   for (Word& w : words) order.push_back(&w);
   std::stable_sort(order.begin(), order.end(), [](const Word* a, const Word* b) { return a->freq < b->freq; });
-  memset(allowed, 1, (size_t)docs);
   int rc = 0;
-  for (Word* w : order) {
+  // The first word's documents are all allowed (no table to read), and
+  // the last word's are the answer: allowed is written between words only.
+  for (size_t k = 0; k < order.size(); k++) {
+    Word* w = order[k];
     memset(result, 0, (size_t)docs);
     if (w->entries.rewind() != 0) {
       rc = -7;
@@ -1140,11 +1143,11 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     Entry e;
     while (rc == 0 && w->entries.next(&e)) {
       w->blocks++;
-      rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, allowed, docs,
+      rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, k == 0 ? nullptr : allowed, docs,
                       positions ? &w->hits : nullptr);
     }
     if (rc != 0) break;
-    memcpy(allowed, result, (size_t)docs);
+    if (k + 1 < order.size()) memcpy(allowed, result, (size_t)docs);
   }
   if (rc == 0 && positions) {
     memset(result, 0, (size_t)docs);
