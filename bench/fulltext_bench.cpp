@@ -28,12 +28,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -375,6 +377,30 @@ __attribute__((noinline)) bool reference_step(F& f) {
   return f();
 }
 
+// With FULLTEXT_BENCH_RUSAGE set in the environment, each side's system
+// CPU time and minor page faults are counted as well (counters sys_ms,
+// ref_sys_ms, faults, ref_faults): where its CPU time goes that an
+// instruction count does not show. Off by default, since the two calls
+// that read them fall inside the timed parts.
+struct Usage {
+  double sys = 0, faults = 0;
+  static bool on() {
+    static const bool set = getenv("FULLTEXT_BENCH_RUSAGE") != nullptr;
+    return set;
+  }
+  template <class F>
+  bool count(F f) {
+    if (!on()) return f();
+    struct rusage a, b;
+    getrusage(RUSAGE_THREAD, &a);
+    bool ok = f();
+    getrusage(RUSAGE_THREAD, &b);
+    sys += (double)(b.ru_stime.tv_sec - a.ru_stime.tv_sec) * 1e3 + (double)(b.ru_stime.tv_usec - a.ru_stime.tv_usec) / 1e3;
+    faults += (double)(b.ru_minflt - a.ru_minflt);
+    return ok;
+  }
+};
+
 // One engine against FTS5, the query's kind and the order (first, later,
 // later with new words) after the range's two arguments; forget() makes the
 // engine's next query a first one. Each answer is checked as the set of
@@ -400,6 +426,7 @@ void paired(benchmark::State& state, const char* engine, Road road, Forget forge
   Paired pair;
   long n = 0;
   double hits = 0;
+  Usage engine_use, ref_use;
   CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     const Query& query =
@@ -410,7 +437,9 @@ void paired(benchmark::State& state, const char* engine, Road road, Forget forge
     auto reference = [&] {
       return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits;
     };
-    bool ok = pair.step(state, [&] { return engine_step(engine); }, [&] { return reference_step(reference); });
+    bool ok = pair.step(
+        state, [&] { return engine_use.count([&] { return engine_step(engine); }); },
+        [&] { return ref_use.count([&] { return reference_step(reference); }); });
     if (!ok) return;
     if (env().found != query.docs || env().rows != query.docs) {
       state.SkipWithError("other documents found");
@@ -423,6 +452,12 @@ void paired(benchmark::State& state, const char* engine, Road road, Forget forge
   CALLGRIND_DUMP_STATS_AT(dump.c_str());
   pair.report(state);
   state.counters["hits"] = n ? hits / (double)n : 0;
+  if (Usage::on() && n) {
+    state.counters["sys_ms"] = engine_use.sys / (double)n;
+    state.counters["ref_sys_ms"] = ref_use.sys / (double)n;
+    state.counters["faults"] = engine_use.faults / (double)n;
+    state.counters["ref_faults"] = ref_use.faults / (double)n;
+  }
   state.counters["words"] = (double)base.matched;
 }
 
