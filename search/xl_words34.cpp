@@ -90,7 +90,11 @@ struct InflatedBlock {
   unsigned long len;
 };
 const int kInflatedMax = 64;
-InflatedBlock g_inflated[kInflatedMax];  // oldest first, a plain array as above
+// A ring, oldest first from g_inflatedFirst, in a plain array as above:
+// when every query brings new blocks the oldest leaves at each one, and
+// shifting the others down each time moved 11 KB per block.
+InflatedBlock g_inflated[kInflatedMax];
+int g_inflatedFirst = 0;
 int g_inflatedn = 0;
 unsigned long g_inflatedBytes = 0;
 unsigned long g_inflatedRoom = 8UL << 20;
@@ -98,17 +102,24 @@ unsigned long g_inflatedRoom = 8UL << 20;
 // with the kept blocks at the engine's end.
 std::vector<char> g_inflateBuffer;
 
+// The i-th kept block, from the oldest.
+InflatedBlock& inflated_at(int i) { return g_inflated[(g_inflatedFirst + i) % kInflatedMax]; }
+
 void drop_inflated_at(int i) {
-  io_free(g_inflated[i].data);
-  g_inflatedBytes -= g_inflated[i].len;
-  for (int k = i; k + 1 < g_inflatedn; k++) g_inflated[k] = g_inflated[k + 1];
+  io_free(inflated_at(i).data);
+  g_inflatedBytes -= inflated_at(i).len;
+  if (i == 0) {
+    g_inflatedFirst = (g_inflatedFirst + 1) % kInflatedMax;
+  } else {
+    for (int k = i; k + 1 < g_inflatedn; k++) inflated_at(k) = inflated_at(k + 1);
+  }
   g_inflatedn--;
 }
 
 // Lets go of the blocks of one file (its device and inode), or of all.
 void drop_inflated(const struct stat* st) {
   for (int i = g_inflatedn; i-- > 0;)
-    if (!st || (g_inflated[i].st.st_dev == st->st_dev && g_inflated[i].st.st_ino == st->st_ino)) drop_inflated_at(i);
+    if (!st || (inflated_at(i).st.st_dev == st->st_dev && inflated_at(i).st.st_ino == st->st_ino)) drop_inflated_at(i);
 }
 
 void drop_kept(int k) {
@@ -882,7 +893,7 @@ const InflatedBlock* find_inflated(int slot, long start, long packed) {
   const CacheSlot& c = g_cache[slot];
   if (!c.statted) return nullptr;
   for (int i = 0; i < g_inflatedn; i++) {
-    const InflatedBlock& b = g_inflated[i];
+    const InflatedBlock& b = inflated_at(i);
     if (b.start == start && b.packed == packed && same_file(b.st, c.st)) return &b;
   }
   return nullptr;
@@ -901,7 +912,7 @@ bool keep_inflated(int slot, long start, long packed, char* data, unsigned long 
   if (!keepable(slot, len)) return false;
   while (g_inflatedn > 0 && (g_inflatedn == kInflatedMax || g_inflatedBytes + len > g_inflatedRoom))
     drop_inflated_at(0);
-  g_inflated[g_inflatedn++] = InflatedBlock{c.st, start, packed, data, len};
+  inflated_at(g_inflatedn++) = InflatedBlock{c.st, start, packed, data, len};
   g_inflatedBytes += len;
   return true;
 }
