@@ -28,11 +28,14 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -357,12 +360,53 @@ Env& env() {
 
 enum Order { kLater = 0, kFirst = 1, kLaterNew = 2 };
 
+// The two sides of a timed step, functions of their own so that callgrind
+// can count each one's instructions: run the benchmark under
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
+//     --toggle-collect='*engine_step*' --toggle-collect='*reference_step*'
+// (instrumentation starts with the first timed loop, so the set-up runs
+// uninstrumented) and compare the two functions' inclusive counts; each
+// run of a row ends with a dump named after the index and the row's
+// arguments ("04teljes/4/2").
+template <class F>
+__attribute__((noinline)) bool engine_step(F& f) {
+  return f();
+}
+template <class F>
+__attribute__((noinline)) bool reference_step(F& f) {
+  return f();
+}
+
+// With FULLTEXT_BENCH_RUSAGE set in the environment, each side's system
+// CPU time and minor page faults are counted as well (counters sys_ms,
+// ref_sys_ms, faults, ref_faults): where its CPU time goes that an
+// instruction count does not show. Off by default, since the two calls
+// that read them fall inside the timed parts.
+struct Usage {
+  double sys = 0, faults = 0;
+  static bool on() {
+    static const bool set = getenv("FULLTEXT_BENCH_RUSAGE") != nullptr;
+    return set;
+  }
+  template <class F>
+  bool count(F f) {
+    if (!on()) return f();
+    struct rusage a, b;
+    getrusage(RUSAGE_THREAD, &a);
+    bool ok = f();
+    getrusage(RUSAGE_THREAD, &b);
+    sys += (double)(b.ru_stime.tv_sec - a.ru_stime.tv_sec) * 1e3 + (double)(b.ru_stime.tv_usec - a.ru_stime.tv_usec) / 1e3;
+    faults += (double)(b.ru_minflt - a.ru_minflt);
+    return ok;
+  }
+};
+
 // One engine against FTS5, the query's kind and the order (first, later,
 // later with new words) after the range's two arguments; forget() makes the
 // engine's next query a first one. Each answer is checked as the set of
 // documents found, outside the timed parts.
 template <class Road, class Forget>
-void paired(benchmark::State& state, Road road, Forget forget) {
+void paired(benchmark::State& state, const char* engine, Road road, Forget forget) {
   if (!env().ok) {
     state.SkipWithError(env().why.c_str());
     return;
@@ -382,14 +426,20 @@ void paired(benchmark::State& state, Road road, Forget forget) {
   Paired pair;
   long n = 0;
   double hits = 0;
+  Usage engine_use, ref_use;
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state) {
     const Query& query =
         order == kLaterNew ? env().fresh[kind][(size_t)(n % kNewWords)] : base;
     n++;
     if (order == kFirst) forget();
+    auto engine = [&] { return road(query) == query.hits; };
+    auto reference = [&] {
+      return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits;
+    };
     bool ok = pair.step(
-        state, [&] { return road(query) == query.hits; },
-        [&] { return (order == kFirst ? env().fts_fresh(query) : env().fts(query)) == query.hits; });
+        state, [&] { return engine_use.count([&] { return engine_step(engine); }); },
+        [&] { return ref_use.count([&] { return reference_step(reference); }); });
     if (!ok) return;
     if (env().found != query.docs || env().rows != query.docs) {
       state.SkipWithError("other documents found");
@@ -397,14 +447,23 @@ void paired(benchmark::State& state, Road road, Forget forget) {
     }
     hits += (double)query.hits;
   }
+  // Under callgrind, a dump per run of a row, named after it.
+  std::string dump = std::string(engine) + "/" + std::to_string(kind) + "/" + std::to_string((int)order);
+  CALLGRIND_DUMP_STATS_AT(dump.c_str());
   pair.report(state);
   state.counters["hits"] = n ? hits / (double)n : 0;
+  if (Usage::on() && n) {
+    state.counters["sys_ms"] = engine_use.sys / (double)n;
+    state.counters["ref_sys_ms"] = ref_use.sys / (double)n;
+    state.counters["faults"] = engine_use.faults / (double)n;
+    state.counters["ref_faults"] = ref_use.faults / (double)n;
+  }
   state.counters["words"] = (double)base.matched;
 }
 
 void words34(benchmark::State& state, const char* name, long bound) {
   long old = lumindex3_SetMemoryBound(bound);
-  paired(state, [name](const Query& q) { return env().words34(q, name); },
+  paired(state, name, [name](const Query& q) { return env().words34(q, name); },
          [name] { env().forget_words34(name); });
   lumindex3_SetMemoryBound(old);
 }
@@ -426,7 +485,7 @@ void BM_WordIndex4(benchmark::State& state) { words34(state, "04teljes", default
 void BM_WordIndex3Files(benchmark::State& state) { words34(state, "03teljes", 0); }
 void BM_WordIndex4Files(benchmark::State& state) { words34(state, "04teljes", 0); }
 void BM_NewerReader(benchmark::State& state) {
-  paired(state, [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
+  paired(state, "07teljes", [](const Query& q) { return env().newer(q); }, [] { TvkIndexFilePool::Clear(); });
 }
 
 #define FT_QUERIES ArgsProduct({benchmark::CreateDenseRange(0, kQueries - 1, 1), {kFirst, kLater, kLaterNew}})->UseManualTime()->Unit(benchmark::kMillisecond)

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   libmotif-dev libxpm-dev zlib1g-dev libbz2-dev libsqlite3-dev
   libdeflate-dev libxft-dev libxrender-dev libxtst-dev libfontconfig-dev libfreetype-dev fonts-liberation
-  xvfb xdotool x11-apps x11-utils imagemagick mwm strace
+  xvfb xdotool x11-apps x11-utils imagemagick mwm strace valgrind
   xfonts-base xfonts-75dpi xfonts-100dpi xfonts-75dpi-transcoded xfonts-100dpi-transcoded
   locales ghostscript libxml2-utils
 )

@@ -67,13 +67,14 @@ inline bool unit_pos_before(const xl_hitrec& a, const xl_hitrec& b) {
 }
 
 // Whether the occurrences of one document (per word, non-empty) hold the
-// chain.
-inline bool holds(const xl_chain& c, std::vector<std::vector<xl_hitrec>>& group) {
+// chain. from and to are room for positions, kept by the caller from
+// document to document.
+inline bool holds(const xl_chain& c, std::vector<std::vector<xl_hitrec>>& group, std::vector<uint32_t>& from,
+                  std::vector<uint32_t>& to) {
   if (c.scope != xl_chain::kUnit) return true;
   for (std::vector<xl_hitrec>& g : group)
     if (!std::is_sorted(g.begin(), g.end(), unit_pos_before)) std::sort(g.begin(), g.end(), unit_pos_before);
   const std::vector<xl_hitrec>& first = group[0];
-  std::vector<uint32_t> from, to;
   for (size_t a = 0; a < first.size();) {
     int32_t unit = first[a].unit;
     size_t b = a;
@@ -118,6 +119,7 @@ int xl_chain_merge(size_t n, Next next, const xl_chain& c, unsigned char* result
     return 0;
   }
   std::vector<std::vector<xl_hitrec>> group(n);
+  std::vector<uint32_t> from, to;
   for (;;) {
     // The next document every word may still have.
     uint32_t doc = 0;
@@ -144,7 +146,7 @@ int xl_chain_merge(size_t n, Next next, const xl_chain& c, unsigned char* result
       } while (cur[i].doc == doc);
     }
     if ((long)doc >= docs) return -4;
-    if (xl_chain_detail::holds(c, group)) result[doc] = 1;
+    if (xl_chain_detail::holds(c, group, from, to)) result[doc] = 1;
     if (ended) return 0;
   }
 }

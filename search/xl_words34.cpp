@@ -90,7 +90,11 @@ struct InflatedBlock {
   unsigned long len;
 };
 const int kInflatedMax = 64;
-InflatedBlock g_inflated[kInflatedMax];  // oldest first, a plain array as above
+// A ring, oldest first from g_inflatedFirst, in a plain array as above:
+// when every query brings new blocks the oldest leaves at each one, and
+// shifting the others down each time moved 11 KB per block.
+InflatedBlock g_inflated[kInflatedMax];
+int g_inflatedFirst = 0;
 int g_inflatedn = 0;
 unsigned long g_inflatedBytes = 0;
 unsigned long g_inflatedRoom = 8UL << 20;
@@ -98,17 +102,24 @@ unsigned long g_inflatedRoom = 8UL << 20;
 // with the kept blocks at the engine's end.
 std::vector<char> g_inflateBuffer;
 
+// The i-th kept block, from the oldest.
+InflatedBlock& inflated_at(int i) { return g_inflated[(g_inflatedFirst + i) % kInflatedMax]; }
+
 void drop_inflated_at(int i) {
-  io_free(g_inflated[i].data);
-  g_inflatedBytes -= g_inflated[i].len;
-  for (int k = i; k + 1 < g_inflatedn; k++) g_inflated[k] = g_inflated[k + 1];
+  io_free(inflated_at(i).data);
+  g_inflatedBytes -= inflated_at(i).len;
+  if (i == 0) {
+    g_inflatedFirst = (g_inflatedFirst + 1) % kInflatedMax;
+  } else {
+    for (int k = i; k + 1 < g_inflatedn; k++) inflated_at(k) = inflated_at(k + 1);
+  }
   g_inflatedn--;
 }
 
 // Lets go of the blocks of one file (its device and inode), or of all.
 void drop_inflated(const struct stat* st) {
   for (int i = g_inflatedn; i-- > 0;)
-    if (!st || (g_inflated[i].st.st_dev == st->st_dev && g_inflated[i].st.st_ino == st->st_ino)) drop_inflated_at(i);
+    if (!st || (inflated_at(i).st.st_dev == st->st_dev && inflated_at(i).st.st_ino == st->st_ino)) drop_inflated_at(i);
 }
 
 void drop_kept(int k) {
@@ -882,7 +893,7 @@ const InflatedBlock* find_inflated(int slot, long start, long packed) {
   const CacheSlot& c = g_cache[slot];
   if (!c.statted) return nullptr;
   for (int i = 0; i < g_inflatedn; i++) {
-    const InflatedBlock& b = g_inflated[i];
+    const InflatedBlock& b = inflated_at(i);
     if (b.start == start && b.packed == packed && same_file(b.st, c.st)) return &b;
   }
   return nullptr;
@@ -901,7 +912,7 @@ bool keep_inflated(int slot, long start, long packed, char* data, unsigned long 
   if (!keepable(slot, len)) return false;
   while (g_inflatedn > 0 && (g_inflatedn == kInflatedMax || g_inflatedBytes + len > g_inflatedRoom))
     drop_inflated_at(0);
-  g_inflated[g_inflatedn++] = InflatedBlock{c.st, start, packed, data, len};
+  inflated_at(g_inflatedn++) = InflatedBlock{c.st, start, packed, data, len};
   g_inflatedBytes += len;
   return true;
 }
@@ -965,7 +976,8 @@ int inflate_in_memory(const Dic& d, long start, long packed, Budget& b, char** o
   }
 }
 
-// Reads one occurrence block of a word into the result (and its hits).
+// Reads one occurrence block of a word into the result (and its hits),
+// the documents that allowed marks only (null: every document).
 int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, const char* idxpath,
                Budget& budget, unsigned char* result, const unsigned char* allowed, long docs,
                Spool<xl_hitrec>* hits) {
@@ -1015,7 +1027,7 @@ int read_block(const Dic& d, bool gen4, uint32_t off, uint32_t size, int area, c
       break;
     }
     bool inarea = area == 1 ? (f & 0x10) != 0 : area == 2 ? (f & 0x20) != 0 : true;
-    if (inarea && allowed[r.doc]) {
+    if (inarea && (!allowed || allowed[r.doc])) {
       result[r.doc] = 1;
       if (hits && hits->put(r) != 0) {
         rc = -7;
@@ -1129,9 +1141,11 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
   std::vector<Word*> order;
   for (Word& w : words) order.push_back(&w);
   std::stable_sort(order.begin(), order.end(), [](const Word* a, const Word* b) { return a->freq < b->freq; });
-  memset(allowed, 1, (size_t)docs);
   int rc = 0;
-  for (Word* w : order) {
+  // The first word's documents are all allowed (no table to read), and
+  // the last word's are the answer: allowed is written between words only.
+  for (size_t k = 0; k < order.size(); k++) {
+    Word* w = order[k];
     memset(result, 0, (size_t)docs);
     if (w->entries.rewind() != 0) {
       rc = -7;
@@ -1140,11 +1154,11 @@ int run_search(Dic& d, const char* dir, const char* name, int area, const char* 
     Entry e;
     while (rc == 0 && w->entries.next(&e)) {
       w->blocks++;
-      rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, allowed, docs,
+      rc = read_block(d, gen4, e.off, e.size, area, idxpath, budget, result, k == 0 ? nullptr : allowed, docs,
                       positions ? &w->hits : nullptr);
     }
     if (rc != 0) break;
-    memcpy(allowed, result, (size_t)docs);
+    if (k + 1 < order.size()) memcpy(allowed, result, (size_t)docs);
   }
   if (rc == 0 && positions) {
     memset(result, 0, (size_t)docs);

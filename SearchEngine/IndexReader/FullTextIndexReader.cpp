@@ -244,6 +244,28 @@ int TvkFullTextReaderCore<TextReader>::DoSingleXdixidx(uint32_t offset, int k, i
     }
     if (stop) break;
     const unsigned char* rec = buf;
+    if (!m_posSearch && !m_areaRestricted && !ranked) {
+      // A plain mark per document in force: the target and its bounds are
+      // taken once per batch, since every store below could alias the
+      // members the loop would otherwise read again for each record.
+      unsigned char* bitData = k >= 1 && bits ? const_cast<unsigned char*>(bits->GetData()) : nullptr;
+      uint32_t bitLimit = bitData && bits->GetLength() > 0 ? static_cast<uint32_t>(bits->GetLength()) : 0;
+      unsigned char* byteData = k >= 1 ? nullptr : m_data;
+      uint32_t byteLimit = byteData && m_length > 0 ? static_cast<uint32_t>(m_length) : 0;
+      for (int j = 0; j < got; j++, rec += recLen) {
+        if (!force.Holds(rec)) continue;
+        uint32_t doc = xl_le32(rec);
+        if (doc >= docs) continue;
+        if (k >= 1) {
+          if (doc < bitLimit) bitData[doc >> 3] = static_cast<unsigned char>(bitData[doc >> 3] | (1u << (doc & 7)));
+        } else if (doc < byteLimit) {
+          byteData[doc] = 1;
+        } else {
+          SetResultAt(static_cast<int>(doc), 1);
+        }
+      }
+      skipBatch = true;
+    }
     for (int j = 0; !skipBatch && j < got; j++, rec += recLen) {
       if (!force.Holds(rec)) continue;
       uint32_t doc = xl_le32(rec);

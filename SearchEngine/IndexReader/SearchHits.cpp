@@ -99,6 +99,21 @@ int CByteHits::And(const ASearchHits* other) {
         memset(m_data + i, 0, 8);
         continue;
       }
+      const uint64_t kHigh = 0x8080808080808080ull;
+      if (((scores | (scores + 0x1B1B1B1B1B1B1B1Bull)) & kHigh) == 0) {
+        // No score above 100 (b + 27 stays below 128 just for b <= 100):
+        // the eight bits spread to eight byte masks clear the rest at once.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        const uint64_t kBitOfByte = 0x0102040810204080ull;  // document i + t in byte t from the top
+#else
+        const uint64_t kBitOfByte = 0x8040201008040201ull;  // document i + t in byte t from the bottom
+#endif
+        uint64_t spread = (mask * 0x0101010101010101ull) & kBitOfByte;
+        uint64_t keep = (((spread + 0x7F7F7F7F7F7F7F7Full) | spread) & kHigh) >> 7;
+        scores &= keep * 0xFF;
+        memcpy(m_data + i, &scores, 8);
+        continue;
+      }
       for (int t = 0; t < 8; t++) {
         uint8_t keep = static_cast<uint8_t>(0u - ((mask >> t) & 1u));
         uint8_t d = m_data[i + t];

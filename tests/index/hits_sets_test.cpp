@@ -184,6 +184,16 @@ TEST(ByteHits, AndWithBitsAcrossRuns) {
        [](int d) { return d % 5 != 1; }},
       {"bits shorter", 37, 19, [](int d) { return 1 + d; }, [](int d) { return d % 2 == 0; }},
       {"every bit", 17, 17, [](int d) { return 95 + d; }, [](int) { return true; }},
+      // Runs of eight scores none above 100 are cleared by a mask made of
+      // the bit byte: every one of the 256 bit bytes once.
+      {"scores up to 100, every bit byte", 256 * 8 + 5, 256 * 8 + 5, [](int d) { return (d * 7) % 101; },
+       [](int d) { return ((d / 8) >> (d % 8)) & 1; }},
+      {"100 and 101 in one run", 64, 64, [](int d) { return (d / 8) % 2 && d % 8 == 5 ? 101 : 100; },
+       [](int d) { return d % 3 != 0; }},
+      {"scores whose sum with 27 passes 255", 48, 48, [](int d) { return 229 + d % 27; },
+       [](int d) { return d % 4 != 2; }},
+      {"one high score among low ones", 40, 40, [](int d) { return d == 13 ? 255 : 1 + d % 9; },
+       [](int d) { return d % 2 == 0; }},
   };
   for (const Case& c : cases) {
     CByteHits self;

@@ -721,6 +721,83 @@ TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
   }
 }
 
+// More compressed blocks than are kept, of two index sets searched in
+// turn: the oldest blocks make room for new ones many times over, a set
+// rewritten loses its blocks from among the other set's, and every answer
+// is the one its words hold, whether its block was kept or inflated anew.
+TEST(Words34Roads, KeptBlocksTurnOverOldestFirst) {
+  const int kWords = 150;
+  const long kMany = 64;
+  auto name = [](int i) {
+    static const char kLetters[] = "bdfgklmnprstvz";
+    std::string w = "k";
+    w += kLetters[i / 14 % 14];
+    w += 'a';
+    w += kLetters[i % 14];
+    return w;
+  };
+  auto docs_of = [](int i, int gen) { return std::vector<std::uint32_t>{(std::uint32_t)(i % 61), (std::uint32_t)((i * 7 + gen) % 61)}; };
+  xttest::TempDir one, two;
+  auto write = [&](const std::string& d, int gen) {
+    xtfix::WordIndex34 ix;
+    ix.generation = 4;
+    ix.compress = true;
+    for (int i = 0; i < kWords; i++) {
+      IndexWord w{name(i), {}};
+      for (std::uint32_t doc : docs_of(i, gen)) w.occ.push_back(at(doc, 1, 0));
+      std::sort(w.occ.begin(), w.occ.end(), [](const WordOcc& a, const WordOcc& b) { return a.doc < b.doc; });
+      ix.words.push_back(w);
+    }
+    ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
+    // Aged, so that the files and their blocks are kept.
+    static long stamp = 0;
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+      ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
+  };
+  auto check = [&](const xttest::TempDir& d, int i, int gen) {
+    std::vector<unsigned char> result(kMany, 0xEE), want(kMany, 0);
+    for (std::uint32_t doc : docs_of(i, gen)) want[doc] = 1;
+    ASSERT_EQ(lumindex3_Best_Search(d.slashed().c_str(), "09teljes", 0, name(i).c_str(), 1, 0, 0, 0, 0xFFF2,
+                                    result.data(), kMany, nullptr, d.slashed().c_str(), 0),
+              0);
+    EXPECT_EQ(result, want) << name(i) << " gen " << gen;
+  };
+  lumindex3_ForgetKept(nullptr);
+  unsigned long room = lumindex3_SetInflatedRoom(8UL << 20);
+  write(one.slashed(), 0);
+  write(two.slashed(), 0);
+  int gen1 = 0;
+  for (int round = 0; round < 3; round++) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Each word once per set per round: 300 blocks through 64 places.
+    for (int i = 0; i < kWords; i++) {
+      check(one, i, gen1);
+      check(two, (i * 11) % kWords, 0);
+    }
+    // The last words again, their blocks now among the kept ones.
+    for (int i = kWords - 20; i < kWords; i++) {
+      check(one, i, gen1);
+      check(two, (i * 11) % kWords, 0);
+    }
+    EXPECT_GT(lumindex3_InflatedBytes(), 0u);
+    // The first set rewritten: its blocks go, the second's stay and serve.
+    write(one.slashed(), ++gen1);
+  }
+  // A room of a few blocks: the oldest go by bytes as well.
+  lumindex3_SetInflatedRoom(600);
+  for (int i = 0; i < 40; i++) {
+    check(two, i, 0);
+    check(one, kWords - 1 - i, gen1);
+    EXPECT_LE(lumindex3_InflatedBytes(), 600u);
+  }
+  lumindex3_SetInflatedRoom(room);
+  lumindex3_ForgetKept(nullptr);
+  EXPECT_EQ(lumindex3_InflatedBytes(), 0u);
+}
+
 // Damaged occurrence blocks fail with the bad-index code on both roads,
 // with nothing marked and no temporary file left behind.
 TEST(Words34Roads, DamagedBlocksFailCleanlyOnBothRoads) {
