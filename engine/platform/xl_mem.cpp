@@ -7,11 +7,20 @@
 #include <string.h>
 #include <sys/mman.h>
 
+// GCC names the address sanitizer with a macro, clang (the fuzz build) as
+// a feature.
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #define XL_MEM_LSAN 1
-#else
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XL_MEM_LSAN 1
+#endif
+#endif
+#ifndef XL_MEM_LSAN
 #define XL_MEM_LSAN 0
+#endif
+#if XL_MEM_LSAN
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "engine/platform/xl_io.h"
