@@ -33,8 +33,12 @@ struct SlotCache {
   long long clock;  // look-ups so far
 };
 
-// Null in low-memory mode or closed.
+// Null in low-memory mode, closed, or before the slot's first entry: a
+// slot's cache (about 4.5 KB) is made when something is first kept in it,
+// so the start does not clear the room of sixty-four caches that a session
+// mostly never fills.
 SlotCache* caches[XL_CACHE_SLOTS];
+bool caches_on = false;  // open and not in low-memory mode
 
 SlotCache* slot_cache(int slot) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS) return nullptr;
@@ -113,14 +117,7 @@ void bit_changed() {
 
 int xl_cache_open(int lowmemo) {
   xl_cache_close();
-  if (lowmemo == 1) return 0;
-  for (int s = 0; s < XL_CACHE_SLOTS; s++) {
-    caches[s] = (SlotCache*)io_calloc(1, sizeof(SlotCache));
-    if (!caches[s]) {
-      xl_cache_close();
-      return -1;
-    }
-  }
+  caches_on = lowmemo != 1;
   return 0;
 }
 
@@ -131,13 +128,18 @@ int xl_cache_close() {
     io_free(caches[s]);
     caches[s] = nullptr;
   }
+  caches_on = false;
   return 0;
 }
 
 int xl_cache_add(int slot, int kind, int number, const void* data, long length) {
   if (slot < 0 || slot >= XL_CACHE_SLOTS || length < 0 || (!data && length > 0)) return -1;
   SlotCache* c = caches[slot];
-  if (!c) return 0;  // low-memory mode keeps nothing
+  if (!c) {
+    if (!caches_on) return 0;  // low-memory mode keeps nothing
+    c = caches[slot] = (SlotCache*)io_calloc(1, sizeof(SlotCache));
+    if (!c) return -1;
+  }
 
   // The same key, else the first free entry, else the least used (the
   // first of them when several are as old).

@@ -26,7 +26,8 @@ enum {
 
 // ---- Record cache (slot: an engine list slot, 0..63) ----
 // lowmemo 1: no caches (every operation does nothing, lookups find nothing).
-// Otherwise creates the caches. 0, or -1 (nothing kept) when memory runs out.
+// Otherwise keeps records from now on, each slot's cache made at its first
+// entry. 0.
 int xl_cache_open(int lowmemo);
 // Frees every cache and its data. 0.
 int xl_cache_close();

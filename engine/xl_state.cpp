@@ -135,12 +135,15 @@ void windows_empty() {
 char** text_buffers[] = {&line_puff, &search_para, &sgdpara, &ret_puff, &paraclr, &para_puff};
 
 // The list records, the catalogue records and the record windows with the
-// text buffers are each one allocation. At these sizes calloc maps fresh
-// zero pages instead of clearing memory, so the start pays nothing for the
-// room of sixty-four lists and 255 databases that a session mostly never
-// uses; a page is touched when its record first is.
+// text buffers are each one block of fresh zero pages (io_pages_alloc), so
+// the start pays nothing for the room of sixty-four lists and the text
+// buffers that a session mostly never uses; a page is touched when its
+// record first is. (calloc would clear what the heap's top held before, as
+// the program keeps blocks of this size in the heap.)
 liststru* g_list_block = nullptr;
+size_t g_list_bytes = 0;
 dbasestru* g_dbase_block = nullptr;
+size_t g_dbase_bytes = 0;
 char* g_buffer_block = nullptr;
 size_t g_buffer_bytes = 0;
 
@@ -175,8 +178,9 @@ void free_buffers() {
   }
   for (char** b : text_buffers) *b = nullptr;
   if (g_buffer_block) unguard(g_buffer_block, g_buffer_bytes);
-  io_free(g_buffer_block);
+  io_pages_free(g_buffer_block, g_buffer_bytes);
   g_buffer_block = nullptr;
+  g_buffer_bytes = 0;
   io_free(xl_linebuf);
   xl_linebuf = nullptr;
   io_free(xl_linerec);
@@ -202,10 +206,12 @@ void free_tables() {
     dbaset = nullptr;
   }
   // The records' owners: the catalogue reorders the pointers, not the block.
-  io_free(g_list_block);
+  io_pages_free(g_list_block, g_list_bytes);
   g_list_block = nullptr;
-  io_free(g_dbase_block);
+  g_list_bytes = 0;
+  io_pages_free(g_dbase_block, g_dbase_bytes);
   g_dbase_block = nullptr;
+  g_dbase_bytes = 0;
 }
 
 size_t window_bytes(int records, int recsize) {
@@ -238,7 +244,7 @@ bool alloc_buffers() {
   size_t bytes = 0;
   for (const Window& w : windows) bytes += window_bytes(w.records, w.recsize);
   for (size_t k = 0; k < sizeof text_buffers / sizeof *text_buffers; k++) bytes += piece(XL_TEXTBUF);
-  g_buffer_block = static_cast<char*>(io_calloc(bytes, 1));
+  g_buffer_block = static_cast<char*>(io_pages_alloc(bytes));
   if (!g_buffer_block) return false;
   g_buffer_bytes = bytes;
   char* at = g_buffer_block;
@@ -441,13 +447,15 @@ int xl_list_init(int lowmem) {
   xl_list = static_cast<liststru**>(io_calloc(XL_ACT_LISTMAX, sizeof(liststru*)));
   ok = xl_list != nullptr;
   if (ok) {
-    g_list_block = static_cast<liststru*>(io_calloc(XL_ACT_LISTMAX, sizeof(liststru)));
+    g_list_bytes = static_cast<size_t>(XL_ACT_LISTMAX) * sizeof(liststru);
+    g_list_block = static_cast<liststru*>(io_pages_alloc(g_list_bytes));
     ok = g_list_block != nullptr;
   }
   for (int k = 0; ok && k < XL_ACT_LISTMAX; k++) xl_list[k] = g_list_block + k;
   if (ok) {
     dbaset = static_cast<dbasestru**>(io_calloc(DBASEMAX, sizeof(dbasestru*)));
-    g_dbase_block = static_cast<dbasestru*>(io_calloc(DBASEMAX, sizeof(dbasestru)));
+    g_dbase_bytes = static_cast<size_t>(DBASEMAX) * sizeof(dbasestru);
+    g_dbase_block = static_cast<dbasestru*>(io_pages_alloc(g_dbase_bytes));
     ok = dbaset && g_dbase_block;
   }
   for (int i = 0; ok && i < DBASEMAX; i++) {

@@ -78,7 +78,10 @@ const int kPathLineMax = 4096;
 // Heights beyond this are no screen font: the file is damaged.
 const int kHeightMax = 10000;
 
-char g_names[FONTCAT_LISTS * FONTCAT_LIST_MAX][FONTCAT_NAME_SLOT];
+// The cache's names, one after another: a name takes its own length, not a
+// slot, so the start touches a few pages rather than the room of every
+// slot. Room for every list full of the longest names.
+char g_names[FONTCAT_LISTS * FONTCAT_LIST_MAX * FONTCAT_NAME_SLOT];
 char g_fixed_name[96] = "fixed";
 std::string g_tmpdir;
 std::string g_cache_path;
@@ -219,6 +222,7 @@ bool read_at_most(const char* path, size_t max, std::string* out) {
 }
 
 bool read_lists(Bytes& f) {
+  size_t used = 0;
   for (int l = 0; l < FONTCAT_LISTS; l++) {
     tagFontEntry* list = fontcat_list(l);
     for (int e = 0; e < FONTCAT_LIST_MAX; e++) {
@@ -226,8 +230,9 @@ bool read_lists(Bytes& f) {
       if (!f.int32(&height)) return false;
       if (height == -1) break;
       if (height <= 0 || height > kHeightMax) return false;
-      char* name = g_names[l * FONTCAT_LIST_MAX + e];
+      char* name = g_names + used;
       if (!f.line(name, FONTCAT_NAME_SLOT) || name[0] == 0) return false;
+      used += strlen(name) + 1;
       list[e] = {name, height, nullptr};
     }
     // The server lists them sorted; a hand-edited file may not be.
@@ -358,6 +363,7 @@ int fontcat_sweep(const char* path) {
 
 void fontcat_list_server(Display* display) {
   fontcat_clear();
+  size_t used = 0;
   for (int l = 0; l < FONTCAT_LISTS; l++) {
     tagFontEntry* list = fontcat_list(l);
     int count = 0;
@@ -371,8 +377,9 @@ void fontcat_list_server(Display* display) {
       if (strstr(names[i], "-0-") || strlen(names[i]) + 2 > FONTCAT_NAME_SLOT) continue;
       int height = info[i].ascent + info[i].descent;
       if (height <= 0 || height > kHeightMax) continue;
-      char* slot = g_names[l * FONTCAT_LIST_MAX + kept];
+      char* slot = g_names + used;
       snprintf(slot, FONTCAT_NAME_SLOT, "%s", names[i]);
+      used += strlen(slot) + 1;
       list[kept++] = {slot, height, nullptr};
     }
     if (names) XFreeFontInfo(names, info, count);

@@ -5,6 +5,23 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/mman.h>
+
+// GCC names the address sanitizer with a macro, clang (the fuzz build) as
+// a feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define XL_MEM_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define XL_MEM_LSAN 1
+#endif
+#endif
+#ifndef XL_MEM_LSAN
+#define XL_MEM_LSAN 0
+#endif
+#if XL_MEM_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "engine/platform/xl_io.h"
 
@@ -34,6 +51,30 @@ void* io_realloc(void* p, size_t size) {
 }
 
 void io_free(void* p) { free(p); }
+
+void* io_pages_alloc(size_t size) {
+  if (size == 0) size = 1;
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    PLATIO_HIBA(kNoMemory);
+    return nullptr;
+  }
+#if XL_MEM_LSAN
+  // The leak checker looks for pointers to heap blocks here too (the
+  // records hold their own allocations), as it does in the heap.
+  __lsan_register_root_region(p, size);
+#endif
+  return p;
+}
+
+void io_pages_free(void* p, size_t size) {
+  if (!p) return;
+  if (size == 0) size = 1;
+#if XL_MEM_LSAN
+  __lsan_unregister_root_region(p, size);
+#endif
+  munmap(p, size);
+}
 void io_farfree(void* p) { free(p); }
 unsigned long io_coreleft() { return 1048576UL; }
 

@@ -14,6 +14,11 @@ void* io_realloc(void* p, size_t size);    // on failure the old block stays val
 void io_free(void* p);                     // null ignored
 void io_farfree(void* p);
 unsigned long io_coreleft();               // always 1,048,576
+// A large cleared block of its own pages, mapped fresh from the system:
+// nothing is cleared or touched until a page is first used. Freed with
+// io_pages_free and the same size. Null on failure, as io_malloc.
+void* io_pages_alloc(size_t size);
+void io_pages_free(void* p, size_t size);  // null ignored
 // Copy of text (free with io_free); null with a critical message for a null
 // text or when the copy cannot be made.
 char* io_strdup(const char* text);

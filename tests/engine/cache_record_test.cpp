@@ -1,6 +1,6 @@
 // Tests of the engine's record cache: storing and finding copies per list
 // slot, replacement by age, deletion per slot and per kind, and the
-// low-memory mode without caches. Relies on engine/xl_cache.h only.
+// low-memory mode without caches, a closed cache. Relies on engine/xl_cache.h only.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -121,6 +121,23 @@ TEST(RecordCacheLowMemory, KeepsNothing) {
   EXPECT_STREQ("van", xl_cache_get(0, XL_CACHE_PARATEXT, 1));
   xl_cache_close();
   EXPECT_EQ(nullptr, xl_cache_get(0, XL_CACHE_PARATEXT, 1));
+}
+
+// A slot's cache is made by its first entry: an add on a closed cache keeps
+// nothing, and each of the slots keeps its own once opened.
+TEST(RecordCacheClosed, KeepsNothingUntilOpened) {
+  xl_cache_close();
+  EXPECT_EQ(0, xl_cache_addstr(5, XL_CACHE_PARATEXT, 1, "zarva"));
+  EXPECT_EQ(nullptr, xl_cache_get(5, XL_CACHE_PARATEXT, 1));
+  ASSERT_EQ(0, xl_cache_open(0));
+  EXPECT_EQ(nullptr, xl_cache_get(5, XL_CACHE_PARATEXT, 1));
+  for (int s = 0; s < XL_CACHE_SLOTS; s++)
+    ASSERT_EQ(0, xl_cache_addstr(s, XL_CACHE_PARATEXT, 1, std::to_string(s).c_str()));
+  for (int s = 0; s < XL_CACHE_SLOTS; s++)
+    EXPECT_EQ(std::to_string(s), xl_cache_get(s, XL_CACHE_PARATEXT, 1));
+  xl_cache_close();
+  EXPECT_EQ(0, xl_cache_addstr(5, XL_CACHE_PARATEXT, 1, "ujra zarva"));
+  EXPECT_EQ(nullptr, xl_cache_get(5, XL_CACHE_PARATEXT, 1));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Tests of the platform layer's memory functions (messages on exhaustion,
-// the fgv byte helpers) and of the Hungarian case mapping of CWI-2 texts.
+// blocks of fresh pages, the fgv byte helpers) and of the Hungarian case mapping of CWI-2 texts.
 #include <limits.h>
 #include <locale.h>
 #include <stdint.h>
@@ -13,6 +13,10 @@
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
 #include "tests/support/app_double.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // Under AddressSanitizer an impossible allocation must return null as it
 // does in a normal build, not abort the test.
@@ -97,6 +101,7 @@ TEST_F(MemAlloc, ExhaustionIsReportedOncePerCall) {
       {"farmalloc", [] { return io_farmalloc(ULONG_MAX / 2); }},
       {"calloc overflow", [] { return io_calloc(SIZE_MAX / 4, 16); }},
       {"fgvalloc", [] { return fgvalloc(LONG_MAX / 2); }},
+      {"pages", [] { return io_pages_alloc(SIZE_MAX / 2); }},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.what);
@@ -144,6 +149,28 @@ TEST_F(MemAlloc, ClearedAllocationsAndStrdup) {
   ASSERT_EQ(1u, app.calls.size());
   EXPECT_EQ("Kritikus hiba!", app.calls[0].caption);
   EXPECT_EQ("pointer lemásolása sikertelen.", app.calls[0].text);
+}
+
+TEST_F(MemAlloc, PageBlocksAreClearedAndWhatTheyPointToIsNoLeak) {
+  const size_t size = 3 * 4096 + 100;
+  char* block = (char*)io_pages_alloc(size);
+  ASSERT_TRUE(block);
+  for (size_t i = 0; i < size; i++) ASSERT_EQ(0, block[i]) << i;
+  block[size - 1] = 1;
+  // A heap block whose only pointer lies in the page block, as a record's
+  // own allocations do.
+  char* held = io_strdup("a lapokban");
+  memcpy(block + 4096, &held, sizeof held);
+  held = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_EQ(0, __lsan_do_recoverable_leak_check());
+#endif
+  memcpy(&held, block + 4096, sizeof held);
+  EXPECT_STREQ("a lapokban", held);
+  io_free(held);
+  io_pages_free(block, size);
+  io_pages_free(nullptr, 0);
+  EXPECT_TRUE(app.calls.empty());
 }
 
 TEST(MemFgv, ByteHelpers) {
