@@ -334,6 +334,7 @@ class LawTextWindow : public TextKindWindow {
     return st_jogszab_nyomtat(id, range, parity, check, from, to, startnum, preview);
   }
   int clipboard(int id, int mode) override { return st_jogszab_clipboard(id, mode); }
+  int clipboard2(int id, int mode) override { return st_jogszab_clipboard2(id, mode); }
 
   const char* icon_file() const override { return "nyitott.xpm"; }
   // Law-text windows come and go most: their closed children are kept for

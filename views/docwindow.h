@@ -48,6 +48,9 @@ class DocWindow {
     return 0;
   }
   virtual int clipboard(int, int /*mode*/) { return 0; }
+  // The text menu's copy: a law text's (and a comparison's) second export
+  // entry.
+  virtual int clipboard2(int, int /*mode*/) { return 0; }
 
   // ---- By record: the window's own behaviour.
   // Rows drawn and moved by the list windows' own code (listwin_draw.cpp).
