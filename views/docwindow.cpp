@@ -155,6 +155,23 @@ class TitleIndexWindow : public ListKindWindow {
 
   const char* icon_file() const override { return "cimmut.xpm"; }
   bool styled_rows() const override { return true; }
+  bool has_columns() const override { return true; }
+  bool marks_rows() const override { return true; }
+  int row_mark(const tagListWinData* w, int row) const override {
+    return xl_cimmut_parasele(w->mt, row);
+  }
+  void set_row_mark(tagListWinData* w, int row, int on) override {
+    xl_cimmut_paraseleset(w->mt, row, on);
+  }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_title_row(w, row, y, x);
+  }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_title_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int scope, char* line, int* n) override {
+    return textexport_title_row(w, row, scope, line, n);
+  }
   void set_up(tagListWinData* w) override {
     w->separator = 200;
     ListKindWindow::set_up(w);
@@ -184,6 +201,16 @@ class SubtitleWindow : public ListKindWindow {
     return st_alcim_nyomtat(id, range, parity, check, from, to, preview);
   }
   int clipboard(int id, int mode) override { return st_alcim_clipboard(id, mode); }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_subtitle_row(w, row, y, x);
+  }
+  bool levelled_rows() const override { return true; }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_subtitle_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_subtitle_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_alcimcount(slot); }
@@ -209,6 +236,16 @@ class KeywordWindow : public ListKindWindow {
     return st_targyszo_nyomtat(id, range, parity, check, from, to, preview);
   }
   int clipboard(int id, int mode) override { return st_targyszo_clipboard(id, mode); }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_keyword_row(w, row, y, x);
+  }
+  bool levelled_rows() const override { return true; }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_keyword_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_keyword_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_tszcount(slot); }
@@ -236,6 +273,15 @@ class FootnoteListWindow : public ListKindWindow {
   int clipboard(int id, int mode) override { return st_lbjlst_clipboard(id, mode); }
 
   const char* icon_file() const override { return "lista.xpm"; }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_footnote_row(w, row, y, x);
+  }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_footnote_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_footnote_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_lbjcount(slot); }

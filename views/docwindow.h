@@ -18,6 +18,7 @@
 #include "common/messages.h"
 #include "toolkit/tkwin.h"
 
+struct PrintRow;
 struct tagListWinData;
 struct tag_ListColorStr;
 struct tag_TextColorStr;
@@ -59,6 +60,27 @@ class DocWindow {
   virtual bool is_text() const { return false; }
   // Rows in bold, italic and plain type (the title index).
   virtual bool styled_rows() const { return false; }
+  // Rows in two columns split by a divider the user drags, with a row icon
+  // before the first column (the title index).
+  virtual bool has_columns() const { return false; }
+  // Rows the user marks (Shift with a click, a drag or the arrow keys); the
+  // engine keeps each row's mark: row_mark answers > 0 marked, 0 not, < 0
+  // no such row.
+  virtual bool marks_rows() const { return false; }
+  virtual int row_mark(const tagListWinData*, int /*row*/) const { return 0; }
+  virtual void set_row_mark(tagListWinData*, int /*row*/, int /*on*/) {}
+  // One row of a list kind, drawn at (x, y) by the list windows' own code.
+  virtual void draw_row(tagListWinData*, int /*row*/, int /*y*/, int /*x*/) {}
+  // Rows indented by their level (subtitles, keywords).
+  virtual bool levelled_rows() const { return false; }
+  // One row of a list kind as printed (print.cpp: 0, or 1 when it cannot be
+  // fetched) and as exported (textexport.cpp: 1 written into line at *n, 0
+  // left out under `scope`, -1 when it cannot be fetched).
+  virtual int print_row(tagListWinData*, int /*row*/, PrintRow*) { return 1; }
+  virtual int export_row(tagListWinData*, int /*row*/, int /*scope*/, char* /*line*/,
+                         int* /*n*/) {
+    return -1;
+  }
   // The owner's notifications before creation, at a reload and at closing.
   virtual unsigned create_message() const = 0;
   virtual unsigned reload_message() const = 0;
