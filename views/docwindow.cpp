@@ -10,6 +10,8 @@
 
 #include "common/options.h"
 #include "engine/xl_access.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_click.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "toolkit/tkerr.h"
@@ -349,6 +351,8 @@ class TextKindWindow : public DocWindow {
   }
   int first_shown(tagListWinData* w) const override { return w->toppara; }
   bool follows_slot() const override { return true; }
+  bool shows_hits() const override { return true; }
+  bool keeps_paragraphs() const override { return true; }
   int print(tagListWinData* w, int range, int parity, int from, int to, int startnum) override {
     return jogwin_Nyomtat(w, range, parity, from, to, startnum);
   }
@@ -390,6 +394,18 @@ class LawTextWindow : public TextKindWindow {
     TextKindWindow::set_up(w);
     w->mdichild->caret = jogwin_CaretChanger;
   }
+  bool has_caret() const override { return true; }
+  int para_selected(const tagListWinData* w, int para) const override {
+    return xl_text_parasele(w->mt, para);
+  }
+  void set_para_selected(tagListWinData* w, int para, int on) override {
+    xl_text_paraseleset(w->mt, para, on);
+  }
+  bool has_footnotes() const override { return true; }
+  long paragraphs(const tagListWinData* w) const override { return xl_text_paracount(w->mt); }
+  void para_text(int slot, int para, const char** text, const char** attrs) const override {
+    jogwin_law_para(slot, para, text, attrs);
+  }
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Jogszab_Color; }
@@ -418,6 +434,11 @@ class FootnoteWindow : public TextKindWindow {
     w->caretrow = 0;
   }
   int row_count(tagListWinData*, bool) override { return 1; }
+  bool shows_hits() const override { return false; }
+  bool keeps_paragraphs() const override { return false; }
+  void para_text(int slot, int, const char** text, const char** attrs) const override {
+    jogwin_footnote_para(slot, text, attrs);
+  }
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Lbj_Color; }
@@ -443,6 +464,16 @@ class CentreWindow : public TextKindWindow {
   unsigned reload_message() const override { return WM_LST_RELOAD; }
   const char* icon_file() const override { return "cimmut.xpm"; }
   int row_count(tagListWinData* w, bool) override { return clamp_count(xl_center_paracount(w->mt)); }
+  bool has_current_line() const override { return true; }
+  bool para_greyed(const tagListWinData* w, int para) const override {
+    return xl_center_type(w->mt, para, nullptr) == 5;
+  }
+  long paragraphs(const tagListWinData* w) const override { return xl_center_paracount(w->mt); }
+  void para_text(int slot, int para, const char** text, const char** attrs) const override {
+    jogwin_centre_para(slot, para, text, attrs);
+  }
+  unsigned show_message() const override { return WM_LST_SHOW; }
+  unsigned current_message() const override { return WM_LST_CURCHANGE; }
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Center_Color; }

@@ -248,7 +248,8 @@ int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanR
                IO_FILE* tj, int* tjdarab) {
   const tag_PrinterSettingsStr& ps = settings();
   PsTextState st = text_state();
-  if (w->kind == HK_JOGSZAB && ps.footnotes) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_footnotes() && ps.footnotes) {
     int count = xl_text_paralbjcount(w->mt, para);
     for (int n = 0; n < kFootnotesMax && (count < 0 || n < count); n++) {
       const char* lbj = xl_text_paraxlbj(w->mt, para, n);
@@ -265,7 +266,7 @@ int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanR
     }
   }
   std::string body;
-  if (ps.changedmark && w->kind == HK_JOGSZAB && xl_text_paraismodify(w->mt, para) == 1)
+  if (ps.changedmark && kind.has_footnotes() && xl_text_paraismodify(w->mt, para) == 1)
     body = "@%m~";
   body += cut(text, kParaMax);
   st.note = sr->note;
@@ -494,11 +495,12 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
 
 int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
   if (!w || !docwindow_of(w).is_text()) return 1;
+  DocWindow& kind = docwindow_of(w);
   Job job;
   if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
   // An installation whose registry names no changed-paragraph picture
   // prints without the mark (the prolog draws it only when defined).
-  if (w->kind == HK_JOGSZAB && !registry_icon(3).empty()) {
+  if (kind.has_footnotes() && !registry_icon(3).empty()) {
     std::string mark = srcfile(registry_icon(3).c_str());
     if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
   }
@@ -509,7 +511,7 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
   int result = 0;
   for (int para = 0; para < w->count && result == 0; para++) {
     if (para % 50 == 49) SetStatusBarInc(1);
-    if (w->kind == HK_JOGSZAB && scope == 2 && xl_text_parasele(w->mt, para) <= 0) continue;
+    if (kind.has_caret() && scope == 2 && kind.para_selected(w, para) <= 0) continue;
     char* text = nullptr;
     char* attrs = nullptr;
     if (jogwin_GetParaToPrint(w, para, &text, &attrs) != 0 || !text) {
