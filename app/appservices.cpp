@@ -92,6 +92,11 @@ int ToolkitCmdWindows::clipboard(int h, int mode) {
   return k ? k->clipboard(h, mode) : 0;
 }
 
+int ToolkitCmdWindows::clipboard2(int h, int mode) {
+  DocWindow* k = kind_of(h);
+  return k ? k->clipboard2(h, mode) : 0;
+}
+
 long ToolkitCmdWindows::find_paragraf(int slot, const char* text, int wait, int abort) {
   return xl_find_paragraf(slot, text, wait, abort);
 }

@@ -45,6 +45,9 @@ class CmdWindows {
                     int preview) = 0;
   // The plain-text export forwarder.
   virtual int clipboard(int handle, int mode) = 0;
+  // The text menu's copy of a law text or comparison (other kinds do
+  // nothing).
+  virtual int clipboard2(int handle, int mode) = 0;
   // A law-text window goes on showing the text in `slot` under `newhandle`.
   virtual void change_slot(int handle, int slot, int newhandle) = 0;
   // The paragraph of the text in `slot` that a paragraph reference names
@@ -65,6 +68,7 @@ class ToolkitCmdWindows : public CmdWindows {
   int print(int handle, int range, int parity, int check, int from, int to, int startnum,
             int preview) override;
   int clipboard(int handle, int mode) override;
+  int clipboard2(int handle, int mode) override;
   void change_slot(int handle, int slot, int newhandle) override;
   long find_paragraf(int slot, const char* text, int wait, int abort) override;
 };

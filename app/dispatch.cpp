@@ -505,8 +505,7 @@ const Route kTextRoutes[] = {
     handler(IDM_IDOGEP_DATESELECT, fgv_idm_idogep_dateselect),
     call(IDM_SZOVEG_CLIPBOARD,
          [](unsigned) {
-           int kind = active_kind();
-           if (kind == HK_JOGSZAB || kind == HK_COMPARAL) st_jogszab_clipboard2(active_handle(), 2);
+           if (active_handle() > 0) cmd_windows->clipboard2(active_handle(), 2);
            return 1L;
          }),
     call(IDM_EXTRAFUNC, [](unsigned) { return (long)dispatch_hit_index(); }),

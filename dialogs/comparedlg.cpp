@@ -9,6 +9,7 @@
 
 #include "dialogs/topictreedlg.h"
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/dlgservices.h"
@@ -48,9 +49,17 @@ struct Choice {
   int id;
   int value;
 };
-const Choice kKinds[] = {{COMPARE_RB_TREE, 1}, {COMPARE_RB_SAVED, 2}, {COMPARE_RB_INDEX, 3}};
-const Choice kOperations[] = {{1113, 1}, {1114, 2}, {1115, 3}, {1112, 4}, {112, 5}};
-const Choice kTargets[] = {{1113, 1}, {1114, 2}, {1115, 3}, {1112, 4}};
+const Choice kKinds[] = {
+    {IDC_COMPARE_RB_TREE, 1}, {IDC_COMPARE_RB_SAVED, 2}, {IDC_COMPARE_RB_INDEX, 3}};
+const Choice kOperations[] = {{IDC_COMPARE_UNION, 1},
+                              {IDC_COMPARE_INTERSECTION, 2},
+                              {IDC_COMPARE_ONLY_INDEX, 3},
+                              {IDC_COMPARE_ONLY_TOPIC, 4},
+                              {IDC_COMPARE_SUBTRACT, 5}};
+const Choice kTargets[] = {{IDC_COMPARE_NEW_WINDOW, 1},
+                           {IDC_COMPARE_THIS_WINDOW, 2},
+                           {IDC_COMPARE_SAVE_TOPIC, 3},
+                           {IDC_COMPARE_SAVE_TREE, 4}};
 
 template <size_t N>
 int value_of(const Choice (&table)[N], unsigned id) {
@@ -62,14 +71,14 @@ int value_of(const Choice (&table)[N], unsigned id) {
 template <size_t N>
 void show_choice(int dlg, const Choice (&table)[N], int value) {
   for (const Choice& c : table)
-    if (c.value == value) RB_SetCheck(dlg, COMPARE_GROUP, c.id, 1);
+    if (c.value == value) RB_SetCheck(dlg, IDC_COMPARE_GROUP, c.id, 1);
 }
 
 // The value of the radio button that is set, 0 when none is.
 template <size_t N>
 int checked_choice(int dlg, const Choice (&table)[N]) {
   for (const Choice& c : table)
-    if (RB_GetCheck(dlg, COMPARE_GROUP, c.id)) return c.value;
+    if (RB_GetCheck(dlg, IDC_COMPARE_GROUP, c.id)) return c.value;
   return 0;
 }
 
@@ -101,7 +110,7 @@ void pick_from_tree(int page, Operand o) {
                            DLG_COMPARE_TREESELECT);
   if (app_exec_dialog(id) != 1) return;
   set_path(o, retstru_dlg_cimmutato_topicimport.path);
-  CT_Enable(page, COMPARE_BTN_NEXT, 1);
+  CT_Enable(page, IDC_COMPARE_BTN_NEXT, 1);
 }
 
 // A saved topic of the active list's database (LOADSZUKITDLG over the page).
@@ -112,10 +121,10 @@ void pick_saved(int page, Operand o) {
     int id = CreateDialogBox("LOADSZUKITDLG", fgv_cimmutato_topicselect, page,
                              DLG_COMPARE_TOPICSELECT);
     if (id != -1 && IsDlgCreated(id))
-      SetODLBParams(id, 200, topicloadsepa, xl_topic_count(), topicloadfgv);
+      SetODLBParams(id, IDC_TOPIC_LIST, topicloadsepa, xl_topic_count(), topicloadfgv);
     if (app_exec_dialog(id) == 1) {
       set_path(o, rec().picked);
-      CT_Enable(page, COMPARE_BTN_NEXT, 1);
+      CT_Enable(page, IDC_COMPARE_BTN_NEXT, 1);
     }
   }
   xl_topic_close();
@@ -128,35 +137,35 @@ long operand_page(int page, Operand o, bool recheck, unsigned msg, unsigned wPar
     WaitCursor busy;
     show_choice(page, kKinds, *o.kind);
     // The current title index cannot stand on both sides.
-    if (page == DLG_COMPARE03 && rec().kind1 == 3) CT_Enable(page, COMPARE_RB_INDEX, 0);
-    CT_Enable(page, COMPARE_BTN_NEXT, *o.kind != 0);
+    if (page == DLG_COMPARE03 && rec().kind1 == 3) CT_Enable(page, IDC_COMPARE_RB_INDEX, 0);
+    CT_Enable(page, IDC_COMPARE_BTN_NEXT, *o.kind != 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case COMPARE_RB_TREE:
+    case IDC_COMPARE_RB_TREE:
       *o.kind = 1;
       pick_from_tree(page, o);
       return 0;
-    case COMPARE_RB_SAVED:
+    case IDC_COMPARE_RB_SAVED:
       *o.kind = 2;
       pick_saved(page, o);
       return 0;
-    case COMPARE_RB_INDEX:
+    case IDC_COMPARE_RB_INDEX:
       *o.kind = 3;
       *o.list = active_slot();
-      CT_Enable(page, COMPARE_BTN_NEXT, 1);
+      CT_Enable(page, IDC_COMPARE_BTN_NEXT, 1);
       return 0;
-    case COMPARE_BTN_BACK:
-    case COMPARE_BTN_NEXT:
+    case IDC_COMPARE_BTN_BACK:
+    case IDC_COMPARE_BTN_NEXT:
       if (recheck) {
         int k = checked_choice(page, kKinds);
         if (k) *o.kind = k;
       }
-      DestroyDialog(page, wParam == COMPARE_BTN_NEXT ? COMPARE_NEXT : COMPARE_BACK);
+      DestroyDialog(page, wParam == IDC_COMPARE_BTN_NEXT ? COMPARE_NEXT : COMPARE_BACK);
       return 0;
-    case 2: DestroyDialog(page, COMPARE_CANCEL); return 0;
-    case 8: ShowHelp(page); return 0;
+    case IDC_CANCEL: DestroyDialog(page, COMPARE_CANCEL); return 0;
+    case IDC_HELP: ShowHelp(page); return 0;
   }
   return 0;
 }
@@ -167,19 +176,19 @@ long choice_page(int page, const Choice (&table)[N], int* field, int forward, un
                  unsigned wParam) {
   if (msg == DLG_MSG_INIT) {
     show_choice(page, table, *field);
-    CT_Enable(page, COMPARE_BTN_NEXT, *field != 0);
+    CT_Enable(page, IDC_COMPARE_BTN_NEXT, *field != 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   if (int v = value_of(table, wParam)) {
     *field = v;
-    CT_Enable(page, COMPARE_BTN_NEXT, 1);
+    CT_Enable(page, IDC_COMPARE_BTN_NEXT, 1);
     return 0;
   }
-  if (wParam == COMPARE_BTN_BACK) DestroyDialog(page, COMPARE_BACK);
-  if (wParam == COMPARE_BTN_NEXT) DestroyDialog(page, forward);
-  if (wParam == 2) DestroyDialog(page, COMPARE_CANCEL);
-  if (wParam == 8) ShowHelp(page);
+  if (wParam == IDC_COMPARE_BTN_BACK) DestroyDialog(page, COMPARE_BACK);
+  if (wParam == IDC_COMPARE_BTN_NEXT) DestroyDialog(page, forward);
+  if (wParam == IDC_CANCEL) DestroyDialog(page, COMPARE_CANCEL);
+  if (wParam == IDC_HELP) ShowHelp(page);
   return 0;
 }
 
@@ -197,15 +206,15 @@ long fgv_cimmutato_compare01(unsigned msg, unsigned wParam, unsigned long) {
   const int page = DLG_COMPARE01;
   if (msg == DLG_MSG_INIT) {
     char cwi[512];
-    ST_SetText(page, COMPARE_INTRO, szotar_fgv(apptext_cwi(kIntro, cwi, sizeof cwi)));
+    ST_SetText(page, IDC_COMPARE_INTRO, szotar_fgv(apptext_cwi(kIntro, cwi, sizeof cwi)));
     // The first page has nowhere to go back to.
-    CT_Enable(page, COMPARE_BTN_BACK, 0);
+    CT_Enable(page, IDC_COMPARE_BTN_BACK, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == COMPARE_BTN_NEXT) DestroyDialog(page, COMPARE_NEXT);
-  if (wParam == 2) DestroyDialog(page, COMPARE_CANCEL);
-  if (wParam == 8) ShowHelp(page);
+  if (wParam == IDC_COMPARE_BTN_NEXT) DestroyDialog(page, COMPARE_NEXT);
+  if (wParam == IDC_CANCEL) DestroyDialog(page, COMPARE_CANCEL);
+  if (wParam == IDC_HELP) ShowHelp(page);
   return 0;
 }
 
@@ -229,29 +238,29 @@ long fgv_cimmutato_topicselect(unsigned msg, unsigned wParam, unsigned long lPar
   const int id = DLG_COMPARE_TOPICSELECT;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    SetCtrlFocus(id, 200);
+    SetCtrlFocus(id, IDC_TOPIC_LIST);
     if (xl_topic_count() <= 0) {
-      CT_Enable(id, 1, 0);
+      CT_Enable(id, IDC_OK, 0);
       dialog_messagebox->show("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     } else {
-      ODLB_SetSelIndex(id, 200, 0);
+      ODLB_SetSelIndex(id, IDC_TOPIC_LIST, 0);
     }
-    CBB_Clear(id, 230);
-    for (const char* m : kModes) CBB_AddItem(id, 230, m, nullptr);
-    CBB_SetSelIndex(id, 230, 0);
+    CBB_Clear(id, IDC_TOPIC_MODE);
+    for (const char* m : kModes) CBB_AddItem(id, IDC_TOPIC_MODE, m, nullptr);
+    CBB_SetSelIndex(id, IDC_TOPIC_MODE, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  bool on_list = wParam == 200 && (code_of(lParam) == DLG_N_DBLCLK ||
+  bool on_list = wParam == IDC_TOPIC_LIST && (code_of(lParam) == DLG_N_DBLCLK ||
                                    (code_of(lParam) == DLG_N_VKEY && (lParam & 0xFFFF) == 13));
-  if (wParam == 1 || on_list) {
-    int row = ODLB_GetSelIndex(id, 200);
+  if (wParam == IDC_OK || on_list) {
+    int row = ODLB_GetSelIndex(id, IDC_TOPIC_LIST);
     if (row < 0 || xl_topic_data(row, &szukitdata) != 0) return 0;
     snprintf(rec().picked, sizeof rec().picked, "%.4095s", szukitdata.file);
     DestroyDialog(id, 1);
     return 0;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
-  if (wParam == 8) ShowHelp(id);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
+  if (wParam == IDC_HELP) ShowHelp(id);
   return 0;
 }

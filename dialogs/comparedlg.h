@@ -30,16 +30,9 @@ enum {
   COMPARE_BACK = 4
 };
 
-// Control ids shared by the pages.
-enum {
-  COMPARE_BTN_BACK = 100,
-  COMPARE_BTN_NEXT = 101,  // Finish on the last page
-  COMPARE_INTRO = 430,     // introduction text of page 1
-  COMPARE_RB_TREE = 1113,  // operand from the topic tree (kind 1)
-  COMPARE_RB_SAVED = 1114, // saved topic of the database (kind 2)
-  COMPARE_RB_INDEX = 1115, // the current title index (kind 3)
-  COMPARE_GROUP = 300      // the group box holding a page's radio buttons
-};
+// The pages' controls are named in common/ctlids.h (IDC_COMPARE_*): Next
+// is Finish on the last page; the operand kinds are 1 topic tree, 2 saved
+// topic of the database, 3 the current title index.
 
 // The wizard's start: clears the record, takes `slot` (the active title
 // index) as the first operand and presets operation 2 and target 2: what

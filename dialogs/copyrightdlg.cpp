@@ -1,12 +1,14 @@
 // Dialogs: the legal-notice dialogs.
 #include "dialogs/copyrightdlg.h"
 
+#include "common/ctlids.h"
 #include "toolkit/dialog.h"
 
 namespace {
 
 long notice(int id, unsigned msg, unsigned wParam) {
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) DestroyDialog(id, wParam == 1 ? 1 : 0);
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL))
+    DestroyDialog(id, wParam == IDC_OK ? 1 : 0);
   return 0;
 }
 

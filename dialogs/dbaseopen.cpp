@@ -1,6 +1,7 @@
 // Dialogs: the database-open dialog.
 #include "dialogs/dbaseopen.h"
 
+#include "common/ctlids.h"
 #include "common/options.h"
 #include "dialogs/rowprov.h"
 #include "engine/xl_catalog.h"
@@ -16,7 +17,7 @@ namespace {
 bool heading_row(int row) { return row >= 0 && row < dtlist_count && dtlist[row] < 0; }
 
 long accept() {
-  int row = ODLB_GetSelIndex(DLG_DBASE_OPEN, DBASEOPEN_LIST);
+  int row = ODLB_GetSelIndex(DLG_DBASE_OPEN, IDC_DBASEOPEN_LIST);
   if (row < 0 || row >= dtlist_count || heading_row(row)) return 0;
   xl_dbasestr_close();
   int dt = dtlist[row];
@@ -39,23 +40,23 @@ long fgv_dbase_open(unsigned msg, unsigned wParam, unsigned long lParam) {
       // now, whoever opened the dialog.
       create_dbase_list();
       xl_dbasestr_open();
-      ODLB_Init(DLG_DBASE_OPEN, DBASEOPEN_LIST, dbaseopensepa, dtlist_count, dbaseopenfgv);
-      SetCtrlFocus(DLG_DBASE_OPEN, DBASEOPEN_LIST);
-      ODLB_SetSelIndex(DLG_DBASE_OPEN, DBASEOPEN_LIST, heading_row(0) ? 1 : 0);
+      ODLB_Init(DLG_DBASE_OPEN, IDC_DBASEOPEN_LIST, dbaseopensepa, dtlist_count, dbaseopenfgv);
+      SetCtrlFocus(DLG_DBASE_OPEN, IDC_DBASEOPEN_LIST);
+      ODLB_SetSelIndex(DLG_DBASE_OPEN, IDC_DBASEOPEN_LIST, heading_row(0) ? 1 : 0);
       MySetCursor(0);
       return 0;
     }
     case DLG_MSG_COMMAND: {
       unsigned note = (unsigned)((lParam >> 16) & 0xFFFF);
-      if (wParam == 1) return accept();
-      if (wParam == DBASEOPEN_LIST && (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)))
+      if (wParam == IDC_OK) return accept();
+      if (wParam == IDC_DBASEOPEN_LIST && (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)))
         return accept();
-      if (wParam == 2) {
+      if (wParam == IDC_CANCEL) {
         xl_dbasestr_close();
         DestroyDialog(DLG_DBASE_OPEN, 0);
         return 0;
       }
-      if (wParam == 8) ShowHelp(DLG_DBASE_OPEN);
+      if (wParam == IDC_HELP) ShowHelp(DLG_DBASE_OPEN);
       return 0;
     }
     default: return 0;

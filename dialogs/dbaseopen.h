@@ -6,7 +6,7 @@
 #ifndef XT_DIALOGS_DBASEOPEN_H
 #define XT_DIALOGS_DBASEOPEN_H
 
-enum { DLG_DBASE_OPEN = 1001, DBASEOPEN_LIST = 200 };
+enum { DLG_DBASE_OPEN = 1001 };
 
 // Catalogue index of the database the opener opens (-1 none).
 extern int retstru_dlg_dbase_open;

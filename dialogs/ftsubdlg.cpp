@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/msgbox.h"
@@ -79,22 +80,24 @@ void mark_when_drawn(int dlg, int id, const std::vector<int>& rows) {
 // Rows of list 200 that are marked, or the current one when none is.
 std::vector<int> chosen(int dlg, int rows) {
   std::vector<int> out((size_t)(rows > 0 ? rows : 1));
-  int n = rows > 0 ? ODLB_GetSelIndexes(dlg, 200, out.data(), rows) : 0;
+  int n = rows > 0 ? ODLB_GetSelIndexes(dlg, IDC_FT_CHOICES, out.data(), rows) : 0;
   out.resize((size_t)n);
   return out;
 }
 
 // Jump by typed letter, only while a row is current.
 void jump(int dlg, unsigned long lParam, int rows, const char* (*text)(long)) {
-  int current = ODLB_GetSelIndex(dlg, 200);
+  int current = ODLB_GetSelIndex(dlg, IDC_FT_CHOICES);
   if (current < 0 || rows <= 0) return;
   int row = oldszukit_jump((int)(lParam & 0xFF), current, rows, text);
-  if (row >= 0) ODLB_SetSelIndex(dlg, 200, row);
+  if (row >= 0) ODLB_SetSelIndex(dlg, IDC_FT_CHOICES, row);
 }
 
 bool activates(unsigned wParam, unsigned long lParam) {
   unsigned code = (unsigned)(lParam >> 16) & 0xFFFF, key = (unsigned)(lParam & 0xFFFF);
-  return wParam == 1 || (wParam == 200 && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)));
+  return wParam == IDC_OK ||
+         (wParam == IDC_FT_CHOICES &&
+          (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)));
 }
 
 }  // namespace
@@ -185,7 +188,7 @@ long fgv_keres_fulltext_kiado(unsigned msg, unsigned wParam, unsigned long lPara
   int rows = xl_jogter_count();
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    CT_SetFocus(dlg, 200);
+    CT_SetFocus(dlg, IDC_FT_CHOICES);
     beallitstru& t = R().topic;
     std::vector<int> marks;
     for (int e = clamp(t.kibszam, XL_TOPIC_ISSUERS) - 1; e >= 0; e--) {
@@ -201,7 +204,7 @@ long fgv_keres_fulltext_kiado(unsigned msg, unsigned wParam, unsigned long lPara
         }
       }
     }
-    mark_when_drawn(dlg, 200, marks);
+    mark_when_drawn(dlg, IDC_FT_CHOICES, marks);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
@@ -221,15 +224,15 @@ long fgv_keres_fulltext_kiado(unsigned msg, unsigned wParam, unsigned long lPara
     DestroyDialog(dlg, 1);
     return 1;
   }
-  if (wParam == 200 && code == DLG_N_CHAR) {
+  if (wParam == IDC_FT_CHOICES && code == DLG_N_CHAR) {
     jump(dlg, lParam, rows, issuer_name);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
-  if (wParam == 8) ShowHelp(dlg);
+  if (wParam == IDC_HELP) ShowHelp(dlg);
   return 0;
 }
 
@@ -238,7 +241,7 @@ long fgv_keres_fulltext_jogter(unsigned msg, unsigned wParam, unsigned long lPar
   long count = xl_szotar_count();
   int rows = count < 0 ? 0 : count > 0x7fffffffL ? 0x7fffffff : (int)count;
   if (msg == DLG_MSG_INIT) {
-    CT_SetFocus(dlg, 200);
+    CT_SetFocus(dlg, IDC_FT_CHOICES);
     beallitstru& t = R().topic;
     std::vector<int> marks;
     for (int e = clamp(t.tszoszam, XL_TOPIC_AREAWORDS) - 1; e >= 0; e--) {
@@ -256,7 +259,7 @@ long fgv_keres_fulltext_jogter(unsigned msg, unsigned wParam, unsigned long lPar
         }
       }
     }
-    mark_when_drawn(dlg, 200, marks);
+    mark_when_drawn(dlg, IDC_FT_CHOICES, marks);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
@@ -272,15 +275,15 @@ long fgv_keres_fulltext_jogter(unsigned msg, unsigned wParam, unsigned long lPar
     DestroyDialog(dlg, 1);
     return 1;
   }
-  if (wParam == 200 && code == DLG_N_CHAR) {
+  if (wParam == IDC_FT_CHOICES && code == DLG_N_CHAR) {
     jump(dlg, lParam, rows, area_word);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
-  if (wParam == 8) ShowHelp(dlg);
+  if (wParam == IDC_HELP) ShowHelp(dlg);
   return 0;
 }
 
@@ -295,20 +298,20 @@ int ftsub_picked(int row) {
 long fgv_keres_fulltext_dbaseselect(unsigned msg, unsigned wParam, unsigned long lParam) {
   const int dlg = DLG_FT_DBASESEL;
   if (msg == DLG_MSG_INIT) {
-    CT_SetFocus(dlg, 200);
+    CT_SetFocus(dlg, IDC_FT_CHOICES);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   if (activates(wParam, lParam)) {
-    R().subdbase = ftsub_picked(ODLB_GetSelIndex(dlg, 200));
+    R().subdbase = ftsub_picked(ODLB_GetSelIndex(dlg, IDC_FT_CHOICES));
     DestroyDialog(dlg, 1);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
-  if (wParam == 8) ShowHelp(dlg);
+  if (wParam == IDC_HELP) ShowHelp(dlg);
   return 0;
 }
 
@@ -319,7 +322,7 @@ int pick_database() {
   if (dtlist_count <= 0) create_dbase_list();
   int id = CreateDialogBox("SZUKITDLG_DBASESEL", fgv_keres_fulltext_dbaseselect, kParent, DLG_FT_DBASESEL);
   if (id == -1 || !IsDlgCreated(id)) return -1;
-  SetODLBParams(DLG_FT_DBASESEL, 200, dbaseopensepa, dtlist_count, dbaseopenfgv);
+  SetODLBParams(DLG_FT_DBASESEL, IDC_FT_CHOICES, dbaseopensepa, dtlist_count, dbaseopenfgv);
   if (app_exec_dialog(DLG_FT_DBASESEL) != 1) return -1;
   return R().subdbase >= 0 ? R().subdbase : -1;
 }
@@ -329,7 +332,8 @@ void run_issuers(int list) {
   if (id == -1 || !IsDlgCreated(id)) return;
   int r = list >= 0 ? xl_jogter_open(list) : -1;
   bool open = ret_xl_jogter_open(r) == 0 && r >= 0;
-  if (open) SetODLBParams(DLG_FT_KIADO, 200, jogtersepa, xl_jogter_count(), kibocsatofgv);
+  if (open)
+    SetODLBParams(DLG_FT_KIADO, IDC_FT_CHOICES, jogtersepa, xl_jogter_count(), kibocsatofgv);
   app_exec_dialog(DLG_FT_KIADO);
   if (open) xl_jogter_close();
 }
@@ -338,7 +342,7 @@ void run_areas() {
   int id = CreateDialogBox("SZUKITDLG_JOGTER", fgv_keres_fulltext_jogter, kParent, DLG_FT_JOGTER);
   if (id == -1 || !IsDlgCreated(id)) return;
   long n = xl_szotar_count();
-  SetODLBParams(DLG_FT_JOGTER, 200, jogtersepa, n < 0 ? 0 : n, jogterfgv);
+  SetODLBParams(DLG_FT_JOGTER, IDC_FT_CHOICES, jogtersepa, n < 0 ? 0 : n, jogterfgv);
   app_exec_dialog(DLG_FT_JOGTER);
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "common/ctlids.h"
 #include "common/options.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
@@ -129,7 +130,7 @@ void wide_to_text(const wchar_t* w, char* out, int size) {
   ReConvStr(out);
 }
 
-void refill(int dlg) { ODLB_ReFill(dlg, 204, fulltext_beallitstru_getcount()); }
+void refill(int dlg) { ODLB_ReFill(dlg, IDC_FT_CRITERIA, fulltext_beallitstru_getcount()); }
 
 }  // namespace
 
@@ -288,7 +289,10 @@ int fulltext_store_words(int group, int edit, const wchar_t* text, int radio, co
   wchar_t w[XL_TOPIC_WIDE] = {0};
   wcsncpy(w, text, XL_TOPIC_WIDE - 1);
   memcpy(base() + kWordOffs[group][0] + sizeof w * (size_t)e, w, sizeof w);
-  int mode = radio == 251 ? 1 : radio == 253 ? 2 : radio == 254 ? 4 : 3;
+  int mode = radio == IDC_FT_WORDS_ADJACENT ? 1
+             : radio == IDC_FT_WORDS_NEAR   ? 2
+             : radio == IDC_FT_WORDS_ANYWHERE ? 4
+                                              : 3;
   int dist = 0, opt = 0;
   if (mode == 2) dist = distance ? atoi(distance) : 0;
   if (mode == 3) opt = option ? 1 : 0;
@@ -335,18 +339,18 @@ void words_width_toggle(int dlg) {
   GetDlgPos(dlg, &x, &y, &w, &h);
   if (w > kWordsNarrow) {
     MoveDlgWindow(dlg, x, y, kWordsNarrow, h, 1);
-    SetCtrlCaption(dlg, 999, cwi_text("Szótár &be", buf, sizeof buf));
-    CT_SetFocus(dlg, 999);
+    SetCtrlCaption(dlg, IDC_FT_DICT_TOGGLE, cwi_text("Szótár &be", buf, sizeof buf));
+    CT_SetFocus(dlg, IDC_FT_DICT_TOGGLE);
   } else {
     MoveDlgWindow(dlg, x, y, kWordsWide, h, 1);
-    SetCtrlCaption(dlg, 999, cwi_text("Szótár &ki", buf, sizeof buf));
-    CT_SetFocus(dlg, 200);
+    SetCtrlCaption(dlg, IDC_FT_DICT_TOGGLE, cwi_text("Szótár &ki", buf, sizeof buf));
+    CT_SetFocus(dlg, IDC_FT_DICT);
   }
 }
 
 void words_clear_prefix(int dlg) {
   frontstr[0] = 0;
-  ST_SetText(dlg, 210, "");
+  ST_SetText(dlg, IDC_FT_DICT_PREFIX, "");
 }
 
 // A character typed on the dictionary list: the prefix grows and the list
@@ -357,15 +361,15 @@ void words_typed(int dlg, char c) {
   if (n + 1 >= sizeof frontstr) return;
   frontstr[n] = c;
   frontstr[n + 1] = 0;
-  int sel = ODLB_GetSelIndex(dlg, 200);
+  int sel = ODLB_GetSelIndex(dlg, IDC_FT_DICT);
   if (sel < 0) return;
   long row = xl_szotar_search(frontstr, sel);
   if (row < 0) {
     frontstr[n] = 0;
     return;
   }
-  ODLB_SetSelIndex(dlg, 200, (int)row);
-  ST_SetText(dlg, 210, frontstr);
+  ODLB_SetSelIndex(dlg, IDC_FT_DICT, (int)row);
+  ST_SetText(dlg, IDC_FT_DICT_PREFIX, frontstr);
 }
 
 // Enter on a list acts on the list (the dictionary takes a word, the
@@ -382,9 +386,9 @@ void mark_enter_on_list() {
 }
 
 void words_radio(int dlg, int radio) {
-  CT_Enable(dlg, 224, radio == 253);
-  CT_Enable(dlg, 119, radio == 253);
-  CT_Enable(dlg, 240, radio == 252);
+  CT_Enable(dlg, IDC_FT_DISTANCE, radio == IDC_FT_WORDS_NEAR);
+  CT_Enable(dlg, IDC_FT_DISTANCE_LABEL, radio == IDC_FT_WORDS_NEAR);
+  CT_Enable(dlg, IDC_FT_SAME_PARA, radio == IDC_FT_WORDS_UNIT);
 }
 
 long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) {
@@ -392,90 +396,94 @@ long words_proc(int group, unsigned msg, unsigned wParam, unsigned long lParam) 
   if (msg == DLG_MSG_INIT) {
     WaitCursor wait;
     frontstr[0] = 0;
-    int radio = 252;
+    int radio = IDC_FT_WORDS_UNIT;
     if (keresflag == 1 && R().editindex < count_of(group)) {
       int e = R().editindex;
       int mode = geti(kWordOffs[group][1], e);
-      radio = mode == 2 ? 253 : mode == 1 ? 251 : mode == 4 ? 254 : 252;
+      radio = mode == 2   ? IDC_FT_WORDS_NEAR
+              : mode == 1 ? IDC_FT_WORDS_ADJACENT
+              : mode == 4 ? IDC_FT_WORDS_ANYWHERE
+                          : IDC_FT_WORDS_UNIT;
       if (mode == 2) {
         char d[16];
         snprintf(d, sizeof d, "%d", geti(kWordOffs[group][2], e));
-        ET_SetText(dlg, 224, d, nullptr);
+        ET_SetText(dlg, IDC_FT_DISTANCE, d, nullptr);
       }
-      if (mode == 3) CB_SetCheck(dlg, 240, geti(kWordOffs[group][3], e) == 1);
+      if (mode == 3) CB_SetCheck(dlg, IDC_FT_SAME_PARA, geti(kWordOffs[group][3], e) == 1);
       wchar_t w[XL_TOPIC_WIDE];
       memcpy(w, base() + kWordOffs[group][0] + sizeof w * (size_t)e, sizeof w);
       w[XL_TOPIC_WIDE - 1] = 0;
-      CBB_SetText(dlg, 230, nullptr, w);
+      CBB_SetText(dlg, IDC_FT_WORDS, nullptr, w);
     }
-    RB_SetCheck(dlg, 250, radio, 1);
+    RB_SetCheck(dlg, IDC_FT_WORDS_MODE, radio, 1);
     words_radio(dlg, radio);
-    if (kerestipus == 0) CT_Enable(dlg, 254, 0);
-    searchdlg_load_history(dlg, 230, "Keres");
-    CT_SetFocus(dlg, 230);
+    if (kerestipus == 0) CT_Enable(dlg, IDC_FT_WORDS_ANYWHERE, 0);
+    searchdlg_load_history(dlg, IDC_FT_WORDS, "Keres");
+    CT_SetFocus(dlg, IDC_FT_WORDS);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
-  if (id >= 251 && id <= 254 && code == DLG_N_CLICK) {
+  if (id >= IDC_FT_WORDS_ADJACENT && id <= IDC_FT_WORDS_ANYWHERE && code == DLG_N_CLICK) {
     words_radio(dlg, (int)id);
     return 1;
   }
-  if (id == 999) {
+  if (id == IDC_FT_DICT_TOGGLE) {
     words_width_toggle(dlg);
     return 1;
   }
   unsigned key = (unsigned)(lParam & 0xFFFF);
-  if (id == 200 && code == DLG_N_CHAR) {
+  if (id == IDC_FT_DICT && code == DLG_N_CHAR) {
     if ((key & 0xFF) == 8)
       words_clear_prefix(dlg);
     else if ((key & 0xFF) >= 32)
       words_typed(dlg, (char)(key & 0xFF));
     return 1;
   }
-  if (id == 200 && code == DLG_N_VKEY && (key == 8 || (key >= 33 && key <= 40))) {
+  if (id == IDC_FT_DICT && code == DLG_N_VKEY && (key == 8 || (key >= 33 && key <= 40))) {
     words_clear_prefix(dlg);
     return 1;
   }
-  if (id == 1 && enter_on_list) return 1;
-  if (id == 200 && code == DLG_N_VKEY && key == 13) mark_enter_on_list();
-  if (id == 109 || (id == 200 && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)))) {
-    int row = ODLB_GetSelIndex(dlg, 200);
+  if (id == IDC_OK && enter_on_list) return 1;
+  if (id == IDC_FT_DICT && code == DLG_N_VKEY && key == 13) mark_enter_on_list();
+  if (id == IDC_FT_TAKE ||
+      (id == IDC_FT_DICT && (code == DLG_N_DBLCLK || (code == DLG_N_VKEY && key == 13)))) {
+    int row = ODLB_GetSelIndex(dlg, IDC_FT_DICT);
     xl_szotarstru* rec = new xl_szotarstru();
     if (row >= 0 && xl_szotar_data(row, rec) == 0) {
       wchar_t cur[512] = {0};
-      CBB_GetText(dlg, 230, nullptr, cur, 511);
+      CBB_GetText(dlg, IDC_FT_WORDS, nullptr, cur, 511);
       if (!rec->wtext[0]) dlg_shown_to_wide(rec->text, rec->wtext, 256);
       rec->wtext[255] = 0;
       size_t len = wcslen(cur), add = wcslen(rec->wtext);
       if (add && len + add + (len ? 1 : 0) <= 126) {
         if (len) wcscat(cur, L" ");
         wcscat(cur, rec->wtext);
-        CBB_SetText(dlg, 230, nullptr, cur);
+        CBB_SetText(dlg, IDC_FT_WORDS, nullptr, cur);
       }
     }
     delete rec;
     return 1;
   }
-  if (id == 1) {
+  if (id == IDC_OK) {
     wchar_t text[XL_TOPIC_WIDE] = {0};
-    CBB_GetText(dlg, 230, nullptr, text, XL_TOPIC_WIDE - 1);
-    int radio = 252;
-    for (int r = 251; r <= 254; r++)
-      if (RB_GetCheck(dlg, 250, r)) radio = r;
+    CBB_GetText(dlg, IDC_FT_WORDS, nullptr, text, XL_TOPIC_WIDE - 1);
+    int radio = IDC_FT_WORDS_UNIT;
+    for (int r = IDC_FT_WORDS_ADJACENT; r <= IDC_FT_WORDS_ANYWHERE; r++)
+      if (RB_GetCheck(dlg, IDC_FT_WORDS_MODE, r)) radio = r;
     char dist[16] = "";
-    ET_GetText(dlg, 224, dist, nullptr, sizeof dist);
+    ET_GetText(dlg, IDC_FT_DISTANCE, dist, nullptr, sizeof dist);
     int stored = fulltext_store_words(group, keresflag == 1, text, radio, dist,
-                                      CB_GetCheck(dlg, 240));
+                                      CB_GetCheck(dlg, IDC_FT_SAME_PARA));
     if (stored == 1) {
       char words[XL_TOPIC_WIDE] = "";
-      CBB_GetText(dlg, 230, words, nullptr, sizeof words);
-      if (words[0]) searchdlg_update_history(dlg, 230, "Keres", words);
+      CBB_GetText(dlg, IDC_FT_WORDS, words, nullptr, sizeof words);
+      if (words[0]) searchdlg_update_history(dlg, IDC_FT_WORDS, "Keres", words);
     }
     DestroyDialog(dlg, stored);
     return 1;
   }
-  if (id == 2) {
+  if (id == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
@@ -497,27 +505,27 @@ long fgv_keres_fulltext_szavak_szoveg(unsigned msg, unsigned wParam, unsigned lo
 long fgv_keres_fulltext_ev(unsigned msg, unsigned wParam, unsigned long) {
   const int dlg = DLG_EV;
   if (msg == DLG_MSG_INIT) {
-    ET_LimitText(dlg, 225, 4);
-    ET_LimitText(dlg, 226, 4);
+    ET_LimitText(dlg, IDC_FT_YEAR_FROM, 4);
+    ET_LimitText(dlg, IDC_FT_YEAR_TO, 4);
     if (keresflag == 1 && R().editindex < count_of(FT_EV)) {
       char a[16], b[16];
       snprintf(a, sizeof a, "%d", geti(kGroups[FT_EV].arrays[0].off, R().editindex));
       snprintf(b, sizeof b, "%d", geti(kGroups[FT_EV].arrays[1].off, R().editindex));
-      ET_SetText(dlg, 225, a, nullptr);
-      ET_SetText(dlg, 226, b, nullptr);
+      ET_SetText(dlg, IDC_FT_YEAR_FROM, a, nullptr);
+      ET_SetText(dlg, IDC_FT_YEAR_TO, b, nullptr);
     }
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned id = wParam & 0xFFFF;
-  if (id == 1) {
+  if (id == IDC_OK) {
     char a[16] = "", b[16] = "";
-    ET_GetText(dlg, 225, a, nullptr, sizeof a);
-    ET_GetText(dlg, 226, b, nullptr, sizeof b);
+    ET_GetText(dlg, IDC_FT_YEAR_FROM, a, nullptr, sizeof a);
+    ET_GetText(dlg, IDC_FT_YEAR_TO, b, nullptr, sizeof b);
     DestroyDialog(dlg, fulltext_store_years(keresflag == 1, a, b));
     return 1;
   }
-  if (id == 2) {
+  if (id == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
@@ -539,7 +547,7 @@ int fulltext_store_dbases(const int* rows, int n) {
 long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long lParam) {
   const int dlg = DLG_DBASE;
   if (msg == DLG_MSG_INIT) {
-    CT_SetFocus(dlg, 200);
+    CT_SetFocus(dlg, IDC_FT_CHOICES);
     int rows[FULLTEXT_MAXDB];
     int n = 0;
     for (int k = 0; k < count_of(FT_DBASE) && n < FULLTEXT_MAXDB; k++)
@@ -549,21 +557,21 @@ long fgv_keres_fulltext_dbase(unsigned msg, unsigned wParam, unsigned long lPara
           break;
         }
     if (n > 0) {
-      ODLB_SetSelIndexes(dlg, 200, rows, n, 1);
-      ODLB_SetSelIndex(dlg, 200, rows[n - 1]);
+      ODLB_SetSelIndexes(dlg, IDC_FT_CHOICES, rows, n, 1);
+      ODLB_SetSelIndex(dlg, IDC_FT_CHOICES, rows[n - 1]);
     }
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
-  if (id == 1 || (id == 200 && code == DLG_N_DBLCLK)) {
+  if (id == IDC_OK || (id == IDC_FT_CHOICES && code == DLG_N_DBLCLK)) {
     int rows[FULLTEXT_MAXDB];
-    int n = ODLB_GetSelIndexes(dlg, 200, rows, FULLTEXT_MAXDB);
+    int n = ODLB_GetSelIndexes(dlg, IDC_FT_CHOICES, rows, FULLTEXT_MAXDB);
     fulltext_store_dbases(rows, n);
     DestroyDialog(dlg, 1);
     return 1;
   }
-  if (id == 2) {
+  if (id == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }
@@ -592,7 +600,7 @@ void run_kind(int kind) {
                                    : ret_xl_szotarteljes_open(r);
       if (bad != 0) r = -1;
     }
-    if (r >= 0) SetODLBParams(DLG_SZAVAK, 200, szotarsepa, xl_szotar_count(), szotarfgv);
+    if (r >= 0) SetODLBParams(DLG_SZAVAK, IDC_FT_DICT, szotarsepa, xl_szotar_count(), szotarfgv);
     app_exec_dialog(DLG_SZAVAK);
     if (r >= 0) xl_szotar_close();
   } else if (kind == FT_EV) {
@@ -602,7 +610,7 @@ void run_kind(int kind) {
   } else if (kind == FT_DBASE && g_kinds > 6) {
     if (dtlist_count <= 0) create_dbase_list();
     CreateDialogBox("SZUKITDLG_DBASE", fgv_keres_fulltext_dbase, DLG_MAIN, DLG_DBASE);
-    SetODLBParams(DLG_DBASE, 200, dbaseopensepa, dtlist_count, dbaseopenfgv);
+    SetODLBParams(DLG_DBASE, IDC_FT_CHOICES, dbaseopensepa, dtlist_count, dbaseopenfgv);
     app_exec_dialog(DLG_DBASE);
   } else if (kind == FT_KIADO || kind == FT_JOGTER) {
     ftsub_run(kind, g_kinds > 6, active_list(nullptr), active_dbase());
@@ -615,91 +623,91 @@ long main_proc(bool all, unsigned msg, unsigned wParam, unsigned long lParam) {
   if (msg == DLG_MSG_INIT) {
     WaitCursor wait;
     g_kinds = all ? 7 : 6;
-    LB_Clear(dlg, 203);
+    LB_Clear(dlg, IDC_FT_KINDS);
     for (int k = 0; k < g_kinds; k++) {
       char text[256];
       beallitstru_fejlecstr(k, text, 0, sizeof text);
-      LB_AddItem(dlg, 203, szotar_fgv(text));
+      LB_AddItem(dlg, IDC_FT_KINDS, szotar_fgv(text));
     }
-    LB_SetSelIndex(dlg, 203, 0);
+    LB_SetSelIndex(dlg, IDC_FT_KINDS, 0);
     bool centre = false;
     int list = active_list(&centre);
     if (list >= 0)
       xl_find_gettopic(list, &d.topic);
     else
       xl_topic_torol(&d.topic);
-    ODLB_Init(dlg, 204, keresfulltextsepa, 0, keresfulltextfgv);
+    ODLB_Init(dlg, IDC_FT_CRITERIA, keresfulltextsepa, 0, keresfulltextfgv);
     refill(dlg);
     if (centre) {
-      CB_SetCheck(dlg, 241, 1);
-      CT_Enable(dlg, 241, 0);
-      if (!all) CT_Enable(dlg, 104, 0);
+      CB_SetCheck(dlg, IDC_FT_NEW_WINDOW, 1);
+      CT_Enable(dlg, IDC_FT_NEW_WINDOW, 0);
+      if (!all) CT_Enable(dlg, IDC_FT_IN_DATABASE, 0);
     } else {
-      CB_SetCheck(dlg, 241, opciorendszer_szukitesujablakba ? 1 : 0);
+      CB_SetCheck(dlg, IDC_FT_NEW_WINDOW, opciorendszer_szukitesujablakba ? 1 : 0);
     }
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned id = wParam & 0xFFFF, code = (unsigned)(lParam >> 16) & 0xFFFF;
-  if (id == 1 && enter_on_list) return 1;
-  if (id == 1 || (id == 203 && code == DLG_N_DBLCLK)) {
+  if (id == IDC_OK && enter_on_list) return 1;
+  if (id == IDC_OK || (id == IDC_FT_KINDS && code == DLG_N_DBLCLK)) {
     keresflag = 0;
-    int kind = LB_GetSelIndex(dlg, 203);
+    int kind = LB_GetSelIndex(dlg, IDC_FT_KINDS);
     if (kind >= 0 && kind < g_kinds) run_kind(kind);
     refill(dlg);
     return 1;
   }
   bool enter = code == DLG_N_VKEY && (lParam & 0xFFFF) == 13;
-  if (id == 105 || (id == 204 && (code == DLG_N_DBLCLK || enter))) {
-    if (id == 204 && enter) mark_enter_on_list();
-    int row = ODLB_GetSelIndex(dlg, 204);
+  if (id == IDC_FT_MODIFY || (id == IDC_FT_CRITERIA && (code == DLG_N_DBLCLK || enter))) {
+    if (id == IDC_FT_CRITERIA && enter) mark_enter_on_list();
+    int row = ODLB_GetSelIndex(dlg, IDC_FT_CRITERIA);
     if (row < 0) return 1;
     keresflag = 1;
     int kind = fulltext_beallitstru_gettipus(row);
     if (kind < 0) return 1;
     run_kind(kind);
     refill(dlg);
-    CT_SetFocus(dlg, 204);
-    ODLB_SetSelIndex(dlg, 204, row);
-    if (id == 204 && enter) mark_enter_on_list();
+    CT_SetFocus(dlg, IDC_FT_CRITERIA);
+    ODLB_SetSelIndex(dlg, IDC_FT_CRITERIA, row);
+    if (id == IDC_FT_CRITERIA && enter) mark_enter_on_list();
     return 1;
   }
-  if (id == 106) {
-    int row = ODLB_GetSelIndex(dlg, 204);
+  if (id == IDC_FT_DELETE) {
+    int row = ODLB_GetSelIndex(dlg, IDC_FT_CRITERIA);
     if (row < 0) return 1;
     fulltext_beallitstru_delete(row);
     refill(dlg);
     if (fulltext_beallitstru_getcount() == 0) {
-      CT_SetFocus(dlg, 1);
+      CT_SetFocus(dlg, IDC_OK);
     } else {
-      CT_SetFocus(dlg, 204);
-      ODLB_SetSelIndex(dlg, 204, 0);
+      CT_SetFocus(dlg, IDC_FT_CRITERIA);
+      ODLB_SetSelIndex(dlg, IDC_FT_CRITERIA, 0);
     }
     return 1;
   }
-  if (id == 107) {
+  if (id == IDC_FT_DELETE_ALL) {
     memset(&d.topic, 0, sizeof d.topic);
     if (all) {
       d.dbcount = 0;
       memset(d.dbases, 0, sizeof d.dbases);
     }
     refill(dlg);
-    CT_SetFocus(dlg, 1);
+    CT_SetFocus(dlg, IDC_OK);
     return 1;
   }
-  if (id == 103 || id == 104) {
+  if (id == IDC_FT_IN_INDEX || id == IDC_FT_IN_DATABASE) {
     bool centre = false;
     active_list(&centre);
     if (!centre) {
-      d.newwindow = CB_GetCheck(dlg, 241) ? 1 : 0;
+      d.newwindow = CB_GetCheck(dlg, IDC_FT_NEW_WINDOW) ? 1 : 0;
       opciorendszer_szukitesujablakba = d.newwindow;
     }
-    d.negate = CB_GetCheck(dlg, 242) ? 1 : 0;
-    d.scope = id == 103 ? 0 : 1;
+    d.negate = CB_GetCheck(dlg, IDC_FT_NEGATE) ? 1 : 0;
+    d.scope = id == IDC_FT_IN_INDEX ? 0 : 1;
     DestroyDialog(dlg, 1);
     return 1;
   }
-  if (id == 2) {
+  if (id == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
     return 1;
   }

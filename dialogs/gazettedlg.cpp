@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/dlgservices.h"
@@ -25,7 +26,7 @@ namespace {
 enum { kNarrow = 184, kWide = 289 };
 const int dlg = DLG_KOZLONY;
 
-int shown_pub = -1;  // combo row whose issues list 200 shows
+int shown_pub = -1;  // combo row whose issues IDC_GAZETTE_ISSUES shows
 
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
@@ -54,19 +55,19 @@ void fill_issues(int row, bool checked) {
   shown_pub = row;
   if (n < 0) {
     xl_kiadvanyszam_close();
-    ODLB_ReFill(dlg, 200, 0);
+    ODLB_ReFill(dlg, IDC_GAZETTE_ISSUES, 0);
     return;
   }
-  ODLB_ReFill(dlg, 200, n);
-  ODLB_SetSelIndex(dlg, 200, 0);
+  ODLB_ReFill(dlg, IDC_GAZETTE_ISSUES, n);
+  ODLB_SetSelIndex(dlg, IDC_GAZETTE_ISSUES, 0);
 }
 
 void show_issue(const kiadvanyszamstru& k) {
   char year[16];
   snprintf(year, sizeof year, "%d", k.year);
-  ET_SetText(dlg, 221, year, nullptr);
-  ET_SetText(dlg, 222, k.label, nullptr);
-  ST_SetText(dlg, 210, k.date);
+  ET_SetText(dlg, IDC_GAZETTE_YEAR, year, nullptr);
+  ET_SetText(dlg, IDC_GAZETTE_NUMBER, k.label, nullptr);
+  ST_SetText(dlg, IDC_GAZETTE_DESCRIPTION, k.date);
 }
 
 // The first issue of the typed year with exactly the typed number; its
@@ -74,8 +75,8 @@ void show_issue(const kiadvanyszamstru& k) {
 // match.
 bool match_issue() {
   char year[32] = "", number[256] = "";
-  ET_GetText(dlg, 221, year, nullptr, sizeof year);
-  ET_GetText(dlg, 222, number, nullptr, sizeof number);
+  ET_GetText(dlg, IDC_GAZETTE_YEAR, year, nullptr, sizeof year);
+  ET_GetText(dlg, IDC_GAZETTE_NUMBER, number, nullptr, sizeof number);
   int y = gazette_read_year(year);
   if (gazette_year_ok(y)) {
     int n = xl_kiadvanyszam_count();
@@ -83,19 +84,19 @@ bool match_issue() {
       kiadvanyszamstru k;
       if (xl_kiadvanyszam_data(i, &k) != 0 || k.year != y || strcmp(k.label, number) != 0)
         continue;
-      ST_SetText(dlg, 210, k.date);
+      ST_SetText(dlg, IDC_GAZETTE_DESCRIPTION, k.date);
       return true;
     }
   }
-  ST_SetText(dlg, 210, "");
+  ST_SetText(dlg, IDC_GAZETTE_DESCRIPTION, "");
   return false;
 }
 
 // Another publication: its issues, the match, and without a match the
 // first issue's designation.
 void publication_changed() {
-  fill_issues(CBB_GetSelIndex(dlg, 230), false);
-  if (match_issue() || ODLB_GetSelIndex(dlg, 200) < 0) return;
+  fill_issues(CBB_GetSelIndex(dlg, IDC_GAZETTE_PUBLICATION), false);
+  if (match_issue() || ODLB_GetSelIndex(dlg, IDC_GAZETTE_ISSUES) < 0) return;
   kiadvanyszamstru k;
   if (xl_kiadvanyszam_data(0, &k) == 0) show_issue(k);
 }
@@ -105,12 +106,12 @@ void width_toggle() {
   GetDlgPos(dlg, &x, &y, &w, &h);
   if (w > kNarrow) {
     MoveDlgWindow(dlg, x, y, kNarrow, h, 1);
-    SetCtrlCaption(dlg, 999, "Lista &be");
-    CT_SetFocus(dlg, 999);
+    SetCtrlCaption(dlg, IDC_GAZETTE_LIST_TOGGLE, "Lista &be");
+    CT_SetFocus(dlg, IDC_GAZETTE_LIST_TOGGLE);
   } else {
     MoveDlgWindow(dlg, x, y, kWide, h, 1);
-    SetCtrlCaption(dlg, 999, "Lista &ki");
-    CT_SetFocus(dlg, 200);
+    SetCtrlCaption(dlg, IDC_GAZETTE_LIST_TOGGLE, "Lista &ki");
+    CT_SetFocus(dlg, IDC_GAZETTE_ISSUES);
     publication_changed();
   }
 }
@@ -126,12 +127,12 @@ long start() {
     close_lists();
     return -2;
   }
-  ODLB_Init(dlg, 200, kozlonysepa, 0, kozlonyfgv);
+  ODLB_Init(dlg, IDC_GAZETTE_ISSUES, kozlonysepa, 0, kozlonyfgv);
   int chosen = -1;
   for (int i = 0; i < n; i++) {
     char name[129];
     xl_kiadvany_str(i, name, sizeof name);
-    CBB_AddItem(dlg, 230, name, nullptr);
+    CBB_AddItem(dlg, IDC_GAZETTE_PUBLICATION, name, nullptr);
     if (chosen < 0 && pub_number(i) == r.kiadvany && r.kiadvany >= 0) chosen = i;
   }
   if (chosen < 0) {
@@ -139,13 +140,13 @@ long start() {
     r.ev = 0;
     r.szam[0] = 0;
   }
-  if (n > 0) CBB_SetSelIndex(dlg, 230, chosen);
+  if (n > 0) CBB_SetSelIndex(dlg, IDC_GAZETTE_PUBLICATION, chosen);
   char year[16] = "";
   if (gazette_year_ok(r.ev)) snprintf(year, sizeof year, "%d", r.ev);
-  ET_SetText(dlg, 221, year, nullptr);
+  ET_SetText(dlg, IDC_GAZETTE_YEAR, year, nullptr);
   char issue[16];
   field16(issue, r.szam);
-  ET_SetText(dlg, 222, issue, nullptr);
+  ET_SetText(dlg, IDC_GAZETTE_NUMBER, issue, nullptr);
   fill_issues(n > 0 ? chosen : -1, true);
   match_issue();
   return 0;
@@ -154,12 +155,12 @@ long start() {
 void accept() {
   tag_retstru_dlg_keres_kozlony& r = retstru_dlg_keres_kozlony;
   char year[32] = "", issue[256] = "", description[256] = "";
-  r.kiadvany = pub_number(CBB_GetSelIndex(dlg, 230));
-  ET_GetText(dlg, 221, year, nullptr, sizeof year);
+  r.kiadvany = pub_number(CBB_GetSelIndex(dlg, IDC_GAZETTE_PUBLICATION));
+  ET_GetText(dlg, IDC_GAZETTE_YEAR, year, nullptr, sizeof year);
   r.ev = gazette_read_year(year);
-  ET_GetText(dlg, 222, issue, nullptr, sizeof issue);
+  ET_GetText(dlg, IDC_GAZETTE_NUMBER, issue, nullptr, sizeof issue);
   field16(r.szam, issue);
-  ST_GetText(dlg, 210, description, sizeof description);
+  ST_GetText(dlg, IDC_GAZETTE_DESCRIPTION, description, sizeof description);
   field16(r.leiras, description);
   close_lists();
   DestroyDialog(dlg, 1);
@@ -187,28 +188,29 @@ long fgv_keres_kozlony(unsigned msg, unsigned wParam, unsigned long lParam) {
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned code = code_of(lParam);
   switch (wParam) {
-    case 1: accept(); return 0;
-    case 2:
+    case IDC_OK: accept(); return 0;
+    case IDC_CANCEL:
       close_lists();
       DestroyDialog(dlg, 0);
       return 0;
-    case 8: ShowHelp(dlg); return 0;
-    case 200: {
+    case IDC_HELP: ShowHelp(dlg); return 0;
+    case IDC_GAZETTE_ISSUES: {
       if (code == DLG_N_DBLCLK) {
         accept();
       } else if (code == DLG_N_SELCHANGE) {
         kiadvanyszamstru k;
-        if (xl_kiadvanyszam_data(ODLB_GetSelIndex(dlg, 200), &k) == 0) show_issue(k);
+        if (xl_kiadvanyszam_data(ODLB_GetSelIndex(dlg, IDC_GAZETTE_ISSUES), &k) == 0)
+          show_issue(k);
       }
       return 0;
     }
-    case 221:
-    case 222: match_issue(); return 0;
-    case 230:
+    case IDC_GAZETTE_YEAR:
+    case IDC_GAZETTE_NUMBER: match_issue(); return 0;
+    case IDC_GAZETTE_PUBLICATION:
       // The combo reports every change of its field; only a new row counts.
-      if (CBB_GetSelIndex(dlg, 230) != shown_pub) publication_changed();
+      if (CBB_GetSelIndex(dlg, IDC_GAZETTE_PUBLICATION) != shown_pub) publication_changed();
       return 0;
-    case 999: width_toggle(); return 0;
+    case IDC_GAZETTE_LIST_TOGGLE: width_toggle(); return 0;
     default: return 0;
   }
 }

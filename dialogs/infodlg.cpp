@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ctlids.h"
 #include "common/engresult.h"
 #include "common/dlgservices.h"
 #include "common/funcreg.h"
@@ -51,16 +52,16 @@ long time_states(int slot, bool translate, unsigned msg, unsigned wParam, unsign
     for (int i = 0; i < n; i++) {
       char label[129];
       xl_time_str(i, label, sizeof label);
-      LB_AddItem(id, 200, translate ? szotar_fgv(label) : label);
+      LB_AddItem(id, IDC_TIMEINT_LIST, translate ? szotar_fgv(label) : label);
     }
     int current = xl_list_get_idogepcount(slot);
-    if (current >= 0 && current < n) LB_SetSelIndex(id, 200, current);
+    if (current >= 0 && current < n) LB_SetSelIndex(id, IDC_TIMEINT_LIST, current);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned code = (unsigned)(lParam >> 16) & 0xFFFF;
-  if (wParam == 1 || (wParam == 200 && code == DLG_N_DBLCLK)) {
-    int row = LB_GetSelIndex(id, 200);
+  if (wParam == IDC_OK || (wParam == IDC_TIMEINT_LIST && code == DLG_N_DBLCLK)) {
+    int row = LB_GetSelIndex(id, IDC_TIMEINT_LIST);
     if (row < 0) return 1;  // nothing chosen: the dialog stays
     xl_text_paraseleall(slot, 0);
     tag_retstru_dlg_idogep_szovegvaltozas& r = retstru_dlg_idogep_szovegvaltozas;
@@ -74,7 +75,7 @@ long time_states(int slot, bool translate, unsigned msg, unsigned wParam, unsign
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     xl_time_close();
     DestroyDialog(id, 0);
     return 1;
@@ -128,36 +129,37 @@ long fgv_szoveg_allbookmark(unsigned msg, unsigned wParam, unsigned long lParam)
   const int id = DLG_BOOKMARK;
   static int sep[] = {32, 100, -1};
   if (msg == DLG_MSG_INIT) {
-    ODLB_Init(id, 200, sep, getbookmarkcount(), infodlg_bookmark_rows);
+    ODLB_Init(id, IDC_BOOKMARK_LIST, sep, getbookmarkcount(), infodlg_bookmark_rows);
     if (getbookmarkcount() == 0) {
-      CT_Enable(id, 1, 0);
-      CT_Enable(id, 115, 0);
+      CT_Enable(id, IDC_OK, 0);
+      CT_Enable(id, IDC_BOOKMARK_DELETE, 0);
     } else {
-      ODLB_SetSelIndex(id, 200, 0);
+      ODLB_SetSelIndex(id, IDC_BOOKMARK_LIST, 0);
     }
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned code = (unsigned)(lParam >> 16) & 0xFFFF;
   unsigned low = (unsigned)lParam & 0xFFFF;
-  if (wParam == 1 || (wParam == 200 && code == DLG_N_DBLCLK)) {
-    int row = ODLB_GetSelIndex(id, 200);
+  if (wParam == IDC_OK || (wParam == IDC_BOOKMARK_LIST && code == DLG_N_DBLCLK)) {
+    int row = ODLB_GetSelIndex(id, IDC_BOOKMARK_LIST);
     tag_retstru_dlg_szoveg_allbookmark& b = retstru_dlg_szoveg_allbookmark;
     if (row >= 0 && getbookmark(row, &b.handle, &b.para) == 0) DestroyDialog(id, 1);
     else DestroyDialog(id, 0);
     return 1;
   }
-  if (wParam == 115 || (wParam == 200 && code == DLG_N_VKEY && low == 46)) {
-    int row = ODLB_GetSelIndex(id, 200);
+  if (wParam == IDC_BOOKMARK_DELETE ||
+      (wParam == IDC_BOOKMARK_LIST && code == DLG_N_VKEY && low == 46)) {
+    int row = ODLB_GetSelIndex(id, IDC_BOOKMARK_LIST);
     int handle = 0;
     long para = 0;
     if (row < 0 || getbookmark(row, &handle, &para) != 0) return 1;
     delbookmarkpos(row);
-    ODLB_ReFill(id, 200, getbookmarkcount());
+    ODLB_ReFill(id, IDC_BOOKMARK_LIST, getbookmarkcount());
     st_jogszab_frissit(handle);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     DestroyDialog(id, 0);
     return 1;
   }
@@ -171,15 +173,15 @@ long fgv_sugo_program(unsigned msg, unsigned wParam, unsigned long) {
   if (msg == DLG_MSG_INIT) {
     char version[sizeof FuncReg.version + 1];
     snprintf(version, sizeof version, "%.*s", (int)sizeof FuncReg.version, FuncReg.version);
-    ST_SetText(id, 902, version);
+    ST_SetText(id, IDC_PROGINFO_VERSION, version);
     char title[256];
     snprintf(title, sizeof title, "%.255s", FuncReg.title);
     xl_convert_ansi2cwi(title);
-    ST_SetText(id, 901, title);
-    ST_SetText(id, 210, "");
+    ST_SetText(id, IDC_PROGINFO_TITLE, title);
+    ST_SetText(id, IDC_PROGINFO_EXTRA, "");
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
     DestroyDialog(id, 1);
     return 1;
   }
@@ -203,12 +205,12 @@ void show_title_line(int id, int slot, long line) {
   }
   static char plain[2049];
   xl_strip_markup(both.c_str(), plain, sizeof plain, 0);
-  ET_SetText(id, 220, plain, nullptr);
+  ET_SetText(id, IDC_ZOOMTITLE_TEXT, plain, nullptr);
 }
 
 void browse_buttons(int id, long line, long count) {
-  CT_Enable(id, 100, line > 0);
-  CT_Enable(id, 101, line < count - 1);
+  CT_Enable(id, IDC_ZOOMTITLE_PREV, line > 0);
+  CT_Enable(id, IDC_ZOOMTITLE_NEXT, line < count - 1);
 }
 
 }  // namespace
@@ -229,23 +231,25 @@ long fgv_cimmutato_szovegcim(unsigned msg, unsigned wParam, unsigned long) {
     line = current < 0 ? 0 : current >= count ? (int)count - 1 : current;
     // Zoomed: in a face as tall as the title index's rows, not the small
     // field font.
-    if (tagListWinData* w = get_child(handle)) ET_SetFontHeight(id, 220, w->rowheight);
+    if (tagListWinData* w = get_child(handle))
+      ET_SetFontHeight(id, IDC_ZOOMTITLE_TEXT, w->rowheight);
     show_title_line(id, slot, line);
     browse_buttons(id, line, count);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if ((wParam == 100 && line > 0) || (wParam == 101 && line < count - 1)) {
-    line += wParam == 100 ? -1 : 1;
+  if ((wParam == IDC_ZOOMTITLE_PREV && line > 0) ||
+      (wParam == IDC_ZOOMTITLE_NEXT && line < count - 1)) {
+    line += wParam == IDC_ZOOMTITLE_PREV ? -1 : 1;
     show_title_line(id, slot, line);
     st_cimmut_gotoline(handle, line);
     browse_buttons(id, line, count);
-    if (line == 0) SetCtrlFocus(id, 101);
-    if (line == count - 1) SetCtrlFocus(id, 100);
+    if (line == 0) SetCtrlFocus(id, IDC_ZOOMTITLE_NEXT);
+    if (line == count - 1) SetCtrlFocus(id, IDC_ZOOMTITLE_PREV);
     return 1;
   }
-  if (wParam == 1 || wParam == 2) {
-    DestroyDialog(id, wParam == 1 ? 1 : 0);
+  if (wParam == IDC_OK || wParam == IDC_CANCEL) {
+    DestroyDialog(id, wParam == IDC_OK ? 1 : 0);
     return 1;
   }
   return 0;
@@ -269,12 +273,12 @@ long fgv_idogep_szoveginformacio(unsigned msg, unsigned wParam, unsigned long) {
         snprintf(note, sizeof note, "%.127s", n);
       }
     }
-    for (int i = 0; i < 5; i++) ST_SetText(id, 211 + i, d[i]);
-    ST_SetText(id, 216, note);
+    for (int i = 0; i < 5; i++) ST_SetText(id, IDC_TEXTINFO_PUBLISHED + i, d[i]);
+    ST_SetText(id, IDC_TEXTINFO_NOTE, note);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
-    DestroyDialog(id, wParam == 1 ? 1 : 0);
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
+    DestroyDialog(id, wParam == IDC_OK ? 1 : 0);
     return 1;
   }
   return 0;
@@ -291,12 +295,12 @@ long fgv_idogep_parainformacio(unsigned msg, unsigned wParam, unsigned long) {
       st_jogszab_kerdezaktiv(dialog_app_services->active_window(), &para);
       if (xl_text_parainfo(slot, para, from, to, sizeof from) != 0) from[0] = to[0] = 0;
     }
-    ST_SetText(id, 211, from);
-    ST_SetText(id, 212, to);
+    ST_SetText(id, IDC_PARAINFO_FROM, from);
+    ST_SetText(id, IDC_PARAINFO_TO, to);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
-    DestroyDialog(id, wParam == 1 ? 1 : 0);
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
+    DestroyDialog(id, wParam == IDC_OK ? 1 : 0);
     return 1;
   }
   return 0;
@@ -308,10 +312,10 @@ long fgv_celexdialog(unsigned msg, unsigned wParam, unsigned long) {
     char celex[256] = "";
     int slot = active_text_slot();
     if (slot >= 0) xl_text_celexstr(slot, celex, sizeof celex);
-    ET_SetText(id, 220, celex, nullptr);
+    ET_SetText(id, IDC_CELEX_NUMBER, celex, nullptr);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
     DestroyDialog(id, 1);
     return 1;
   }

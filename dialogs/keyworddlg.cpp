@@ -8,6 +8,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/usagelog.h"
@@ -75,44 +76,44 @@ bool active_is_text() {
   return h > 0 && handle_to_tipus(h) == HK_JOGSZAB;
 }
 
-int children_of = -1;  // the keyword row whose children list 202 shows
+int children_of = -1;  // the keyword row whose children IDC_KEYWORD_CHILDREN shows
 
 void clear_key() {
   targyszokereskey[0] = 0;
-  ST_SetText(dlg, 220, "");
+  ST_SetText(dlg, IDC_KEYWORD_TYPED, "");
 }
 
 // List 202: the children of keyword row `row`, row 0 selected; 212 their
 // number.
 void fill_children(int row) {
-  LB_Clear(dlg, 202);
+  LB_Clear(dlg, IDC_KEYWORD_CHILDREN);
   int n = row >= 0 ? xl_tszo_numchild(row) : -1;
   int added = 0;
   for (int k = 0; k < n; k++) {
     char text[kChildText];
     if (xl_tszo_getchild(row, k, text, sizeof text) != 0) text[0] = 0;
-    LB_AddItem(dlg, 202, text);
+    LB_AddItem(dlg, IDC_KEYWORD_CHILDREN, text);
     added++;
   }
-  if (added) LB_SetSelIndex(dlg, 202, 0);
+  if (added) LB_SetSelIndex(dlg, IDC_KEYWORD_CHILDREN, 0);
   char count[16];
   snprintf(count, sizeof count, "%d", added);
-  ST_SetText(dlg, 212, count);
+  ST_SetText(dlg, IDC_KEYWORD_CHILD_COUNT, count);
   children_of = row;
 }
 
-void refresh_children() { fill_children(ODLB_GetSelIndex(dlg, 201)); }
+void refresh_children() { fill_children(ODLB_GetSelIndex(dlg, IDC_KEYWORD_LIST)); }
 
 // Start, also after the searches: the visible keywords, tszopos selected.
 void start() {
   WaitCursor busy;
   xl_tszo_lock();
-  CT_Enable(dlg, 119, active_is_text() ? 1 : 0);
-  SetCtrlFocus(dlg, 201);
-  ODLB_SetSelIndex(dlg, 201, tszopos);
+  CT_Enable(dlg, IDC_KEYWORD_OF_TEXT, active_is_text() ? 1 : 0);
+  SetCtrlFocus(dlg, IDC_KEYWORD_LIST);
+  ODLB_SetSelIndex(dlg, IDC_KEYWORD_LIST, tszopos);
   char count[16];
   snprintf(count, sizeof count, "%ld", xl_tszo_num());
-  ST_SetText(dlg, 211, count);
+  ST_SetText(dlg, IDC_KEYWORD_COUNT, count);
   clear_key();
   refresh_children();
 }
@@ -125,7 +126,7 @@ bool rebuild(Change change) {
   if (!change(flags.data())) return false;
   memcpy(tszopufi, flags.data(), TSZO_FLAGS);
   xl_tszo_inite(tszopufi, tszocountall);
-  ODLB_ReFill(dlg, 201, xl_tszo_num());
+  ODLB_ReFill(dlg, IDC_KEYWORD_LIST, xl_tszo_num());
   return true;
 }
 
@@ -164,7 +165,7 @@ void search_words() {
 
 void show_all() {
   clear_key();
-  int row = ODLB_GetSelIndex(dlg, 201);
+  int row = ODLB_GetSelIndex(dlg, IDC_KEYWORD_LIST);
   long whole = xl_tszo_get_in_all(row < 0 ? 0 : row);
   tszopos = whole < 0 ? 0 : (int)whole;
   rebuild([](char* flags) {
@@ -185,7 +186,7 @@ void text_keywords() {
 }
 
 void accept() {
-  int row = ODLB_GetSelIndex(dlg, 201);
+  int row = ODLB_GetSelIndex(dlg, IDC_KEYWORD_LIST);
   if (row < 0) return;  // nothing to choose: the dialog stays
   if (row != children_of) {
     // The child list belongs to another row: show the right one first.
@@ -195,7 +196,7 @@ void accept() {
   tszopos = row;
   tag_retstru_dlg_keres_targyszavak& r = retstru_dlg_keres_targyszavak;
   char file[XL_TSZO_REFMAX + 1] = "", place[XL_TSZO_REFMAX + 1] = "";
-  xl_tszo_getkerhiv(row, LB_GetSelIndex(dlg, 202), file, place);
+  xl_tszo_getkerhiv(row, LB_GetSelIndex(dlg, IDC_KEYWORD_CHILDREN), file, place);
   // The record's fields hold 31 characters of the 39 a reference may have.
   snprintf(r.fname, sizeof r.fname, "%.31s", file);
   snprintf(r.line, sizeof r.line, "%.31s", place);
@@ -221,14 +222,14 @@ void typed(int c) {
     return;
   }
   char shown[TSZO_KEYLEN + 2] = "";
-  ST_GetText(dlg, 220, shown, sizeof shown);
+  ST_GetText(dlg, IDC_KEYWORD_TYPED, shown, sizeof shown);
   size_t n = strlen(shown);
   if (n < TSZO_KEYLEN) {
     shown[n] = (char)c;
     shown[n + 1] = 0;
   }
-  ST_SetText(dlg, 220, shown);
-  ODLB_SetSelIndex(dlg, 201, (int)row);
+  ST_SetText(dlg, IDC_KEYWORD_TYPED, shown);
+  ODLB_SetSelIndex(dlg, IDC_KEYWORD_LIST, (int)row);
   fill_children((int)row);
 }
 
@@ -275,7 +276,7 @@ long tszo_key_search(const char* key, long count, int (*keyword)(long row, char*
 
 long fgv_keres_targyszavak(unsigned msg, unsigned wParam, unsigned long lParam) {
   if (msg == DLG_MSG_INIT) {
-    ODLB_Init(dlg, 201, tszosepa, xl_tszo_num(), tszofgv);
+    ODLB_Init(dlg, IDC_KEYWORD_LIST, tszosepa, xl_tszo_num(), tszofgv);
     start();
     return 0;
   }
@@ -286,16 +287,16 @@ long fgv_keres_targyszavak(unsigned msg, unsigned wParam, unsigned long lParam) 
   if (msg != DLG_MSG_COMMAND) return 0;
   unsigned code = code_of(lParam);
   switch (wParam) {
-    case 1: accept(); return 0;
-    case 2:
+    case IDC_OK: accept(); return 0;
+    case IDC_CANCEL:
       xl_tszo_unlock();
       DestroyDialog(dlg, 0);
       return 0;
-    case 8: ShowHelp(dlg); return 0;
-    case 112: search_words(); return 0;
-    case 114: show_all(); return 0;
-    case 119: text_keywords(); return 0;
-    case 201:
+    case IDC_HELP: ShowHelp(dlg); return 0;
+    case IDC_KEYWORD_SEARCH_WORDS: search_words(); return 0;
+    case IDC_KEYWORD_ALL: show_all(); return 0;
+    case IDC_KEYWORD_OF_TEXT: text_keywords(); return 0;
+    case IDC_KEYWORD_LIST:
       if (code == DLG_N_SELCHANGE) {
         refresh_children();
       } else if (code == DLG_N_CHAR) {
@@ -305,7 +306,7 @@ long fgv_keres_targyszavak(unsigned msg, unsigned wParam, unsigned long lParam) 
         if (vk >= 33 && vk <= 40) clear_key();
       }
       return 0;
-    case 202:
+    case IDC_KEYWORD_CHILDREN:
       if (code == DLG_N_DBLCLK) accept();
       return 0;
     default: return 0;
@@ -315,25 +316,25 @@ long fgv_keres_targyszavak(unsigned msg, unsigned wParam, unsigned long lParam) 
 long fgv_keres_targyszavak_szavak(unsigned msg, unsigned wParam, unsigned long) {
   tag_retstru_dlg_keres_targyszavak_szavak& r = retstru_dlg_keres_targyszavak_szavak;
   if (msg == DLG_MSG_INIT) {
-    searchdlg_load_history(wdlg, 230, "TszoKeres");
+    searchdlg_load_history(wdlg, IDC_INPUTSTR_WORDS, "TszoKeres");
     r.within = 0;
     return 0;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case 113:
-    case 112: {
-      if (wParam == 113) r.within = 1;
+    case IDC_INPUTSTR_WITHIN:
+    case IDC_INPUTSTR_SEARCH: {
+      if (wParam == IDC_INPUTSTR_WITHIN) r.within = 1;
       char words[sizeof r.words] = "";
-      CBB_GetText(wdlg, 230, words, nullptr, sizeof words);
+      CBB_GetText(wdlg, IDC_INPUTSTR_WORDS, words, nullptr, sizeof words);
       memcpy(r.words, words, sizeof r.words);
-      r.option = CB_GetCheck(wdlg, 270) ? 1 : 0;
-      searchdlg_update_history(wdlg, 230, "TszoKeres", words);
+      r.option = CB_GetCheck(wdlg, IDC_INPUTSTR_PHRASE) ? 1 : 0;
+      searchdlg_update_history(wdlg, IDC_INPUTSTR_WORDS, "TszoKeres", words);
       DestroyDialog(wdlg, 1);
       return 0;
     }
-    case 2: DestroyDialog(wdlg, 0); return 0;
-    case 8: ShowHelp(wdlg); return 0;
+    case IDC_CANCEL: DestroyDialog(wdlg, 0); return 0;
+    case IDC_HELP: ShowHelp(wdlg); return 0;
     default: return 0;
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/dlgservices.h"
@@ -49,13 +50,13 @@ long fgv_idogep_kozlony(unsigned msg, unsigned wParam, unsigned long) {
     std::vector<char> text(KZLINFO_MAXTEXT + 1, 0);
     int r = xl_text_kzlinfo(slot, name, text.data(), KZLINFO_MAXTEXT);
     if (ret_xl_text_kzlinfo(r) != 0) {
-      ET_SetText(id, 220, "", nullptr);
+      ET_SetText(id, IDC_KZLINFO_TEXT, "", nullptr);
       return -2;
     }
-    ET_SetText(id, 220, text.data(), nullptr);
+    ET_SetText(id, IDC_KZLINFO_TEXT, text.data(), nullptr);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
     DestroyDialog(id, 1);
     return 1;
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/dlgservices.h"
 #include "common/messages.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-enum { kList = 200, kPreview = 217, kRowText = 300, kTitle = 512 };
+enum { kRowText = 300, kTitle = 512 };
 
 // The engine list a procedure shows.
 struct Family {
@@ -49,16 +50,16 @@ int active_list() {
 }
 
 void show_preview(int dlg, const Family& f) {
-  int row = LB_GetSelIndex(dlg, kList);
+  int row = LB_GetSelIndex(dlg, IDC_LINK_LIST);
   if (row < 0 && f.preview_needs_selection) return;
   char file[XL_PICTNAMELEN + 1], title[kTitle] = "";
   f.file(row, file, sizeof file);
   linkdlg_preview(active_list(), file, title, sizeof title);
-  ST_SetText(dlg, kPreview, title);
+  ST_SetText(dlg, IDC_LINK_TITLE, title);
 }
 
 void choose(int dlg) {
-  retstru_dlg_keres_link = LB_GetSelIndex(dlg, kList);
+  retstru_dlg_keres_link = LB_GetSelIndex(dlg, IDC_LINK_LIST);
   DestroyDialog(dlg, 1);
 }
 
@@ -71,23 +72,23 @@ long procedure(const Family& f, unsigned msg, unsigned wParam, unsigned long lPa
     for (int i = 0; i < n; i++) {
       char text[kRowText] = "";
       f.str(i, text, sizeof text);
-      LB_AddItem(dlg, kList, text);
+      LB_AddItem(dlg, IDC_LINK_LIST, text);
     }
-    if (n > 0) LB_SetSelIndex(dlg, kList, 0);
+    if (n > 0) LB_SetSelIndex(dlg, IDC_LINK_LIST, 0);
     show_preview(dlg, f);
     return 0;
   }
   if (msg != WM_COMMAND) return 0;
   switch (wParam) {
-    case kList:
+    case IDC_LINK_LIST:
       if (note == CN_DBLCLK || (note == CN_VKEY && (lParam & 0xFFFF) == 13))
         choose(dlg);
       else if (note == CN_SELCHANGE)
         show_preview(dlg, f);
       return 0;
-    case 1: choose(dlg); return 0;
-    case 2: DestroyDialog(dlg, 0); return 0;
-    case 8: ShowHelp(dlg); return 0;
+    case IDC_OK: choose(dlg); return 0;
+    case IDC_CANCEL: DestroyDialog(dlg, 0); return 0;
+    case IDC_HELP: ShowHelp(dlg); return 0;
     default: return 0;
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "common/engresult.h"
 #include "common/dlgservices.h"
 #include "common/messages.h"
@@ -47,7 +48,7 @@ long note_para = 1;
 // stays, so the typed text is not lost.
 void note_store(int id, bool erase) {
   char text[XL_COMMENTLEN + 1] = "";
-  if (!erase) ET_GetText(id, 220, text, nullptr, XL_COMMENTLEN);
+  if (!erase) ET_GetText(id, IDC_NOTE_TEXT, text, nullptr, XL_COMMENTLEN);
   int rc;
   {
     DialogPass p;
@@ -92,10 +93,10 @@ void show_database(int id, int row) {
   xl_dbase_date(xl_dbase_no2dt(no == 11 ? 1 : no), date);
   char format[128];
   apptext_cwi("Lezárás dátuma: %s", format, sizeof format);
-  ST_SetText(id, 902, fill(szotar_fgv(format), date).c_str());
+  ST_SetText(id, IDC_DBINFO_DATE, fill(szotar_fgv(format), date).c_str());
   static char info[DBINFO_MAX + 1];
   xl_dbase_dbinfo(no, info, DBINFO_MAX);
-  ET_SetText(id, 220, info, nullptr);
+  ET_SetText(id, IDC_DBINFO_TEXT, info, nullptr);
 }
 
 template <typename C>
@@ -152,16 +153,16 @@ long fgv_szoveg_megjegyzes(unsigned msg, unsigned wParam, unsigned long) {
       return -2;
     }
     if (rc != 0) text[0] = 0;  // unreadable comment files: start empty, saving tells
-    ET_LimitText(id, 220, XL_COMMENTLEN - 1);
-    ET_SetText(id, 220, text, nullptr);
+    ET_LimitText(id, IDC_NOTE_TEXT, XL_COMMENTLEN - 1);
+    ET_SetText(id, IDC_NOTE_TEXT, text, nullptr);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case 1: note_store(id, false); return 1;
-    case 115: note_store(id, true); return 1;
-    case 2: DestroyDialog(id, 0); return 1;
-    case 8: ShowHelp(id); return 1;
+    case IDC_OK: note_store(id, false); return 1;
+    case IDC_NOTE_DELETE: note_store(id, true); return 1;
+    case IDC_CANCEL: DestroyDialog(id, 0); return 1;
+    case IDC_HELP: ShowHelp(id); return 1;
   }
   return 0;
 }
@@ -176,27 +177,27 @@ long fgv_szoveg_allmegjegyzes(unsigned msg, unsigned wParam, unsigned long lPara
       static commentliststru rec;
       if (xl_comment_data(k, &rec) != 0 || rec.idx.dbno == 0xFF) continue;
       note_rows.push_back(k);
-      LB_AddItem(id, 200, first_line(rec.text).c_str());
+      LB_AddItem(id, IDC_NOTE_LIST, first_line(rec.text).c_str());
     }
     xl_comment_close();
-    if (note_rows.empty()) CT_Enable(id, 1, 0);
+    if (note_rows.empty()) CT_Enable(id, IDC_OK, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 1 || (wParam == 200 && code_of(lParam) == DLG_N_DBLCLK)) {
+  if (wParam == IDC_OK || (wParam == IDC_NOTE_LIST && code_of(lParam) == DLG_N_DBLCLK)) {
     if (note_rows.empty()) return 1;
-    int row = LB_GetSelIndex(id, 200);
+    int row = LB_GetSelIndex(id, IDC_NOTE_LIST);
     if (row < 0 || row >= (int)note_rows.size()) row = 0;
     int k = note_rows[row];
     DestroyDialog(id, 1);
     notes_goto(k);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     DestroyDialog(id, 2);
     return 1;
   }
-  if (wParam == 8) {
+  if (wParam == IDC_HELP) {
     ShowHelp(id);
     return 1;
   }
@@ -265,23 +266,23 @@ long fgv_sugo_adatbazis(unsigned msg, unsigned wParam, unsigned long lParam) {
       bool usable = xl_dbase_isselect(dt) && xl_dbase_ismissingdbase(dt) == 0 &&
                     xl_dbase_creator(dt) != 4;
       if (!usable && no != 11) continue;
-      LB_AddItem(id, 200, szotar_fgv(xl_dbase_name(dt)));
+      LB_AddItem(id, IDC_DBINFO_LIST, szotar_fgv(xl_dbase_name(dt)));
       dbnums[dbnum_count++] = no;
     }
     show_database(id, 0);
-    if (dbnum_count > 0) LB_SetSelIndex(id, 200, 0);
+    if (dbnum_count > 0) LB_SetSelIndex(id, IDC_DBINFO_LIST, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 200 && code_of(lParam) == DLG_N_SELCHANGE) {
-    show_database(id, LB_GetSelIndex(id, 200));
+  if (wParam == IDC_DBINFO_LIST && code_of(lParam) == DLG_N_SELCHANGE) {
+    show_database(id, LB_GetSelIndex(id, IDC_DBINFO_LIST));
     return 1;
   }
-  if (wParam == 1 || wParam == 2) {
+  if (wParam == IDC_OK || wParam == IDC_CANCEL) {
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 8) {
+  if (wParam == IDC_HELP) {
     ShowHelp(id);
     return 1;
   }

@@ -12,6 +12,7 @@
 #include "common/appdirs.h"
 #include "common/options.h"
 #include "common/szotar.h"
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/apptext.h"
 #include "common/engresult.h"
@@ -57,7 +58,7 @@ std::string field(const char (&text)[N]) {
 void show_tip(int id) {
   char text[NOTICE_SHOWN_MAX + 1] = "";
   xl_tipp_str(tipp, text, sizeof text);
-  ET_SetText(id, 220, text, nullptr);
+  ET_SetText(id, IDC_TIP_TEXT, text, nullptr);
 }
 
 long tips(int* option, unsigned msg, unsigned wParam) {
@@ -76,25 +77,25 @@ long tips(int* option, unsigned msg, unsigned wParam) {
     tippszam = n;
     tipp = io_random(tippszam);
     show_tip(id);
-    CB_SetCheck(id, 240, *option == 1 ? 1 : 0);
+    CB_SetCheck(id, IDC_TIP_AT_START, *option == 1 ? 1 : 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case 101:
+    case IDC_TIP_NEXT:
       if (tippszam > 0) {
         tipp = (tipp + 1) % tippszam;
         show_tip(id);
       }
       return 1;
-    case 1:
-    case 2:
-      *option = CB_GetCheck(id, 240) ? 1 : 0;
+    case IDC_OK:
+    case IDC_CANCEL:
+      *option = CB_GetCheck(id, IDC_TIP_AT_START) ? 1 : 0;
       xl_tipp_close();
       tippszam = 0;
       DestroyDialog(id, 0);
       return 1;
-    case 8:
+    case IDC_HELP:
       ShowHelp(id);
       return 1;
   }
@@ -144,18 +145,18 @@ long szukit(const char* issue, const char* document, unsigned msg, unsigned wPar
     char text[512];
     std::string issue_cwi = cwi(issue ? issue : "");
     snprintf(text, sizeof text, strstr(shown, "%s") ? shown : form.c_str(), issue_cwi.c_str());
-    ST_SetText(id, 655, text);
-    CB_SetCheck(id, 602, 1);
+    ST_SetText(id, IDC_NOTICE_TEXT, text);
+    CB_SetCheck(id, IDC_NOTICE_AGAIN, 1);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 600) {
+  if (wParam == IDC_NOTICE_OPEN) {
     open_supplement(document);  // a failure was reported; the notice stays
     return 1;
   }
-  if (wParam == 601 || wParam == 2) {
+  if (wParam == IDC_NOTICE_CLOSE || wParam == IDC_CANCEL) {
     // The window's own close acts as the close button.
-    opciorendszer_szukitmessage = CB_GetCheck(id, 602) ? 1 : 0;
+    opciorendszer_szukitmessage = CB_GetCheck(id, IDC_NOTICE_AGAIN) ? 1 : 0;
     DestroyDialog(id, 0);
     return 1;
   }
@@ -336,10 +337,11 @@ long fgv_euforrasmessagebox(unsigned msg, unsigned wParam, unsigned long) {
       DialogPass p;
       xl_text_forrasstr(handle_to_mt(h), source, sizeof source);
     }
-    ET_SetText(id, 220, euforras_wrap(source).c_str(), nullptr);
+    ET_SetText(id, IDC_EUSOURCE_TEXT, euforras_wrap(source).c_str(), nullptr);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2 || wParam == 702)) {
+  if (msg == DLG_MSG_COMMAND &&
+      (wParam == IDC_OK || wParam == IDC_CANCEL || wParam == IDC_EUSOURCE_CLOSE)) {
     DestroyDialog(id, 1);
     return 1;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "common/ctlids.h"
 #include "common/options.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
@@ -33,14 +34,6 @@ namespace {
 
 const int kDlg = DLG_OLDSZUKIT;
 const char kHistorySection[] = "RegiKeres";
-
-// Controls: word fields and their one-line forms, distance choices,
-// years, the two marked lists and their one-line forms.
-enum {
-  ED_TELJES = 410, ED_FOCIM = 411, ED_ALCIM = 412, ED_EV = 415,
-  CB_TELJES = 400, CB_FOCIM = 401, CB_ALCIM = 402, CB_KIADO = 403, CB_TSZO = 404, CB_EV = 405,
-  LS_KIADO = 413, LS_TSZO = 414, CH_TELJES = 420, CH_ALCIM = 421
-};
 
 // CWI-2 <-> wide through the display code page.
 void cwi_to_wide(const char* text, wchar_t* out, int size) {
@@ -253,8 +246,10 @@ void set_edit(int id, const std::string& text) {
   g_mirroring = false;
 }
 
-int list_rows(int id) { return id == LS_KIADO ? g_issuers : g_keywords; }
-const char* row_text(int id, long r) { return id == LS_KIADO ? issuer_row(r) : keyword_row(r); }
+int list_rows(int id) { return id == IDC_OLD_LS_KIADO ? g_issuers : g_keywords; }
+const char* row_text(int id, long r) {
+  return id == IDC_OLD_LS_KIADO ? issuer_row(r) : keyword_row(r);
+}
 
 // The marked rows' texts joined by ";" into the list's combo box.
 void mirror_marks(int id) {
@@ -266,7 +261,7 @@ void mirror_marks(int id) {
     if (i) joined += ';';
     joined += row_text(id, rows[(size_t)i]);
   }
-  set_combo(id == LS_KIADO ? CB_KIADO : CB_TSZO, joined);
+  set_combo(id == IDC_OLD_LS_KIADO ? IDC_OLD_CB_KIADO : IDC_OLD_CB_TSZO, joined);
 }
 
 // The first row whose text, as wide, equals name; -1 none.
@@ -285,7 +280,7 @@ int row_by_name(int id, const wchar_t* name) {
 std::vector<int> g_pending[2];
 
 void apply_marks() {
-  const int ids[2] = {LS_KIADO, LS_TSZO};
+  const int ids[2] = {IDC_OLD_LS_KIADO, IDC_OLD_LS_TSZO};
   for (int k = 0; k < 2; k++) {
     for (int r : g_pending[k]) {
       ODLB_SetSelIndexes(kDlg, ids[k], &r, 1, 1);
@@ -315,15 +310,16 @@ void start() {
   beallitstru& t = R().topic;
   int list = active_list(&g_centre);
   if (list < 0 || xl_find_gettopic(list, &t) != 0) xl_topic_torol(&t);
-  CT_SetFocus(kDlg, LS_KIADO);
+  CT_SetFocus(kDlg, IDC_OLD_LS_KIADO);
 
-  const int headings[6] = {431, 432, 430, 435, 433, 434};
+  const int headings[6] = {IDC_OLD_HEAD_FOCIM, IDC_OLD_HEAD_ALCIM, IDC_OLD_HEAD_TELJES,
+                          IDC_OLD_HEAD_EV,    IDC_OLD_HEAD_KIADO, IDC_OLD_HEAD_TSZO};
   for (int k = 0; k < 6; k++) {
     char text[256];
     beallitstru_fejlecstr(k, text, 1, sizeof text);
     if (text[0]) ST_SetText(kDlg, headings[k], szotar_fgv(text));
   }
-  for (int id : {CH_ALCIM, CH_TELJES}) {
+  for (int id : {IDC_OLD_CH_ALCIM, IDC_OLD_CH_TELJES}) {
     CBB_Clear(kDlg, id);
     for (int k = 0; k < OLDSZUKIT_CHOICES; k++) {
       std::string c = oldszukit_choice_text(k);
@@ -334,12 +330,15 @@ void start() {
 
   int nf = clamp_count(t.focimszam, XL_TOPIC_GROUPS), na = clamp_count(t.alcimszam, XL_TOPIC_GROUPS),
       nt = clamp_count(t.teljesszam, XL_TOPIC_GROUPS), ny = clamp_count(t.evszam, XL_TOPIC_YEARS);
-  set_edit(ED_FOCIM, words_text(t.focim, nf));
-  set_edit(ED_ALCIM, words_text(t.alcim, na));
-  if (na > 0) CBB_SetSelIndex(kDlg, CH_ALCIM, oldszukit_type_choice(t.alcimmode[na - 1], t.alcimdist[na - 1]));
-  set_edit(ED_TELJES, words_text(t.teljes, nt));
+  set_edit(IDC_OLD_ED_FOCIM, words_text(t.focim, nf));
+  set_edit(IDC_OLD_ED_ALCIM, words_text(t.alcim, na));
+  if (na > 0)
+    CBB_SetSelIndex(kDlg, IDC_OLD_CH_ALCIM,
+                    oldszukit_type_choice(t.alcimmode[na - 1], t.alcimdist[na - 1]));
+  set_edit(IDC_OLD_ED_TELJES, words_text(t.teljes, nt));
   if (nt > 0)
-    CBB_SetSelIndex(kDlg, CH_TELJES, oldszukit_type_choice(t.teljesmode[nt - 1], t.teljesdist[nt - 1]));
+    CBB_SetSelIndex(kDlg, IDC_OLD_CH_TELJES,
+                    oldszukit_type_choice(t.teljesmode[nt - 1], t.teljesdist[nt - 1]));
   std::string years;
   for (int k = 0; k < ny; k++) {
     char y[32];
@@ -351,7 +350,7 @@ void start() {
     if (k) years += "\r\n";
     years += y;
   }
-  set_edit(ED_EV, years);
+  set_edit(IDC_OLD_ED_EV, years);
 
   int ni = clamp_count(t.kibszam, XL_TOPIC_ISSUERS), nk = clamp_count(t.tszoszam, XL_TOPIC_AREAWORDS);
   g_pending[0].clear();
@@ -360,24 +359,24 @@ void start() {
     wchar_t w[XL_TOPIC_WIDE];
     memcpy(w, t.kibszoveg[k], sizeof w);
     w[XL_TOPIC_WIDE - 1] = 0;
-    int r = row_by_name(LS_KIADO, w);
+    int r = row_by_name(IDC_OLD_LS_KIADO, w);
     if (r >= 0) g_pending[0].push_back(r);
   }
   for (int k = 0; k < nk; k++) {
     wchar_t w[XL_TOPIC_WIDE];
     memcpy(w, t.tszo[k], sizeof w);
     w[XL_TOPIC_WIDE - 1] = 0;
-    int r = row_by_name(LS_TSZO, w);
+    int r = row_by_name(IDC_OLD_LS_TSZO, w);
     if (r >= 0) g_pending[1].push_back(r);
   }
-  ODLB_WhenDrawn(kDlg, {LS_KIADO, LS_TSZO}, apply_marks);
+  ODLB_WhenDrawn(kDlg, {IDC_OLD_LS_KIADO, IDC_OLD_LS_TSZO}, apply_marks);
 
-  set_combo(CB_FOCIM, oldszukit_join(edit_text(ED_FOCIM)));
-  set_combo(CB_ALCIM, oldszukit_join(edit_text(ED_ALCIM)));
-  set_combo(CB_TELJES, oldszukit_join(edit_text(ED_TELJES)));
-  set_combo(CB_EV, oldszukit_join(edit_text(ED_EV)));
+  set_combo(IDC_OLD_CB_FOCIM, oldszukit_join(edit_text(IDC_OLD_ED_FOCIM)));
+  set_combo(IDC_OLD_CB_ALCIM, oldszukit_join(edit_text(IDC_OLD_ED_ALCIM)));
+  set_combo(IDC_OLD_CB_TELJES, oldszukit_join(edit_text(IDC_OLD_ED_TELJES)));
+  set_combo(IDC_OLD_CB_EV, oldszukit_join(edit_text(IDC_OLD_ED_EV)));
 
-  for (int id : {CB_FOCIM, CB_ALCIM, CB_TELJES}) {
+  for (int id : {IDC_OLD_CB_FOCIM, IDC_OLD_CB_ALCIM, IDC_OLD_CB_TELJES}) {
     for (int k = 1; k <= OLDSZUKIT_HISTORY; k++) {
       char key[16], value[129] = "";
       snprintf(key, sizeof key, "szo%02d", k);
@@ -387,11 +386,11 @@ void start() {
   }
 
   if (g_centre) {
-    CB_SetCheck(kDlg, 241, 1);
-    CT_Enable(kDlg, 241, 0);
-    CT_Enable(kDlg, 104, 0);
+    CB_SetCheck(kDlg, IDC_FT_NEW_WINDOW, 1);
+    CT_Enable(kDlg, IDC_FT_NEW_WINDOW, 0);
+    CT_Enable(kDlg, IDC_FT_IN_DATABASE, 0);
   } else {
-    CB_SetCheck(kDlg, 241, opciorendszer_szukitesujablakba ? 1 : 0);
+    CB_SetCheck(kDlg, IDC_FT_NEW_WINDOW, opciorendszer_szukitesujablakba ? 1 : 0);
   }
 }
 
@@ -409,25 +408,25 @@ void search(int flag) {
   tag_retstru_dlg_keres_fulltext& d = R();
   beallitstru& t = d.topic;
   d.scope = flag;
-  d.newwindow = CB_GetCheck(kDlg, 241) ? 1 : 0;
+  d.newwindow = CB_GetCheck(kDlg, IDC_FT_NEW_WINDOW) ? 1 : 0;
   opciorendszer_szukitesujablakba = d.newwindow;
-  d.negate = CB_GetCheck(kDlg, 242) ? 1 : 0;
+  d.negate = CB_GetCheck(kDlg, IDC_FT_NEGATE) ? 1 : 0;
   xl_topic_torol(&t);
 
   std::vector<wchar_t> w(DLG_EDIT_HIDDEN + 1, 0);
-  ET_GetText(kDlg, ED_FOCIM, nullptr, w.data(), DLG_EDIT_HIDDEN);
+  ET_GetText(kDlg, IDC_OLD_ED_FOCIM, nullptr, w.data(), DLG_EDIT_HIDDEN);
   oldszukit_store_words(&t, FT_FOCIM, w.data(), 0);
   std::fill(w.begin(), w.end(), 0);
-  ET_GetText(kDlg, ED_ALCIM, nullptr, w.data(), DLG_EDIT_HIDDEN);
-  oldszukit_store_words(&t, FT_ALCIM, w.data(), CBB_GetSelIndex(kDlg, CH_ALCIM));
+  ET_GetText(kDlg, IDC_OLD_ED_ALCIM, nullptr, w.data(), DLG_EDIT_HIDDEN);
+  oldszukit_store_words(&t, FT_ALCIM, w.data(), CBB_GetSelIndex(kDlg, IDC_OLD_CH_ALCIM));
   std::fill(w.begin(), w.end(), 0);
-  ET_GetText(kDlg, ED_TELJES, nullptr, w.data(), DLG_EDIT_HIDDEN);
-  oldszukit_store_words(&t, FT_TELJES, w.data(), CBB_GetSelIndex(kDlg, CH_TELJES));
-  oldszukit_store_years(&t, edit_text(ED_EV).c_str());
+  ET_GetText(kDlg, IDC_OLD_ED_TELJES, nullptr, w.data(), DLG_EDIT_HIDDEN);
+  oldszukit_store_words(&t, FT_TELJES, w.data(), CBB_GetSelIndex(kDlg, IDC_OLD_CH_TELJES));
+  oldszukit_store_years(&t, edit_text(IDC_OLD_ED_EV).c_str());
 
   if (g_issuers > 0) {
     std::vector<int> rows((size_t)g_issuers);
-    int n = ODLB_GetSelIndexes(kDlg, LS_KIADO, rows.data(), g_issuers);
+    int n = ODLB_GetSelIndexes(kDlg, IDC_OLD_LS_KIADO, rows.data(), g_issuers);
     if (n > XL_TOPIC_ISSUERS) n = XL_TOPIC_ISSUERS;
     int kept = 0;
     for (int i = 0; i < n; i++) {
@@ -450,7 +449,7 @@ void search(int flag) {
   }
   if (g_keywords > 0) {
     std::vector<int> rows((size_t)g_keywords);
-    int n = ODLB_GetSelIndexes(kDlg, LS_TSZO, rows.data(), g_keywords);
+    int n = ODLB_GetSelIndexes(kDlg, IDC_OLD_LS_TSZO, rows.data(), g_keywords);
     if (n > XL_TOPIC_AREAWORDS) n = XL_TOPIC_AREAWORDS;
     for (int i = 0; i < n; i++) {
       wchar_t name[XL_TOPIC_WIDE];
@@ -460,9 +459,10 @@ void search(int flag) {
     t.tszoszam = n;
   }
 
-  std::string texts[3] = {combo_text(CB_FOCIM), combo_text(CB_ALCIM), combo_text(CB_TELJES)};
-  std::vector<std::string> lists[3] = {combo_items(CB_FOCIM), combo_items(CB_ALCIM),
-                                       combo_items(CB_TELJES)};
+  std::string texts[3] = {combo_text(IDC_OLD_CB_FOCIM), combo_text(IDC_OLD_CB_ALCIM),
+                          combo_text(IDC_OLD_CB_TELJES)};
+  std::vector<std::string> lists[3] = {combo_items(IDC_OLD_CB_FOCIM), combo_items(IDC_OLD_CB_ALCIM),
+                                       combo_items(IDC_OLD_CB_TELJES)};
   std::vector<std::string> keys = oldszukit_history(texts, lists);
   for (size_t k = 0; k < keys.size(); k++) {
     char key[16];
@@ -483,47 +483,49 @@ long fgv_keres_oldfulltext(unsigned msg, unsigned wParam, unsigned long lParam) 
   int id = (int)(wParam & 0xFFFF);
   unsigned code = (unsigned)(lParam >> 16) & 0xFFFF;
   switch (id) {
-    case 1:
-    case 104: search(id == 1 ? 0 : 1); return 1;
-    case 2: DestroyDialog(kDlg, 0); return 1;
-    case 8: ShowHelp(kDlg); return 1;
+    case IDC_OK:
+    case IDC_FT_IN_DATABASE: search(id == IDC_OK ? 0 : 1); return 1;
+    case IDC_CANCEL: DestroyDialog(kDlg, 0); return 1;
+    case IDC_HELP: ShowHelp(kDlg); return 1;
     default: break;
   }
   if (g_mirroring) return 0;
-  if (id == ED_TELJES || id == ED_FOCIM || id == ED_ALCIM) {
-    set_combo(CB_TELJES + (id - ED_TELJES), oldszukit_join(edit_text(id)));
+  if (id == IDC_OLD_ED_TELJES || id == IDC_OLD_ED_FOCIM || id == IDC_OLD_ED_ALCIM) {
+    set_combo(IDC_OLD_CB_TELJES + (id - IDC_OLD_ED_TELJES), oldszukit_join(edit_text(id)));
     return 1;
   }
-  if ((id == CB_TELJES || id == CB_FOCIM || id == CB_ALCIM) && code == DLG_N_SELCHANGE) {
+  if ((id == IDC_OLD_CB_TELJES || id == IDC_OLD_CB_FOCIM || id == IDC_OLD_CB_ALCIM) &&
+      code == DLG_N_SELCHANGE) {
     int sel = CBB_GetSelIndex(kDlg, id);
     char buf[DLG_EDIT_HIDDEN] = "";
     if (sel < 0 || CBB_GetItemData(kDlg, id, sel, buf, nullptr, sizeof buf) < 0) {
       buf[0] = 0;
       CBB_GetText(kDlg, id, buf, nullptr, sizeof buf);
     }
-    set_edit(ED_TELJES + (id - CB_TELJES), oldszukit_split(buf));
+    set_edit(IDC_OLD_ED_TELJES + (id - IDC_OLD_CB_TELJES), oldszukit_split(buf));
     return 1;
   }
-  if (id == ED_EV) {
-    set_combo(CB_EV, oldszukit_join(edit_text(ED_EV)));
+  if (id == IDC_OLD_ED_EV) {
+    set_combo(IDC_OLD_CB_EV, oldszukit_join(edit_text(IDC_OLD_ED_EV)));
     return 1;
   }
-  if (id == CB_EV) {
-    set_edit(ED_EV, oldszukit_split(combo_text(CB_EV)));
+  if (id == IDC_OLD_CB_EV) {
+    set_edit(IDC_OLD_ED_EV, oldszukit_split(combo_text(IDC_OLD_CB_EV)));
     return 1;
   }
-  if (id == LS_KIADO || id == LS_TSZO) {
+  if (id == IDC_OLD_LS_KIADO || id == IDC_OLD_LS_TSZO) {
     if (code == DLG_N_CHAR) {
       int row = oldszukit_jump((int)(lParam & 0xFF), ODLB_GetSelIndex(kDlg, id), list_rows(id),
-                               id == LS_KIADO ? issuer_row : keyword_row);
+                               id == IDC_OLD_LS_KIADO ? issuer_row : keyword_row);
       if (row >= 0) ODLB_SetSelIndex(kDlg, id, row);
     } else {
       mirror_marks(id);
     }
     return 1;
   }
-  if ((id == CB_KIADO || id == CB_TSZO) && combo_text(id).empty()) {
-    ODLB_SetSelIndexes(kDlg, id == CB_KIADO ? LS_KIADO : LS_TSZO, nullptr, -1, 0);
+  if ((id == IDC_OLD_CB_KIADO || id == IDC_OLD_CB_TSZO) && combo_text(id).empty()) {
+    ODLB_SetSelIndexes(kDlg, id == IDC_OLD_CB_KIADO ? IDC_OLD_LS_KIADO : IDC_OLD_LS_TSZO, nullptr, -1,
+                       0);
     return 1;
   }
   return 0;
@@ -553,8 +555,8 @@ int oldszukit_command() {
   int id = CreateDialogBox("OLD_SZUKITDLG", fgv_keres_oldfulltext, 0, kDlg);
   if (id != -1 && IsDlgCreated(id)) {
     oldszukit_set_rows(issuers, (int)keywords);
-    SetODLBParams(kDlg, LS_KIADO, jogtersepa, issuers, kibocsatofgv);
-    SetODLBParams(kDlg, LS_TSZO, jogtersepa, keywords, jogterfgv);
+    SetODLBParams(kDlg, IDC_OLD_LS_KIADO, jogtersepa, issuers, kibocsatofgv);
+    SetODLBParams(kDlg, IDC_OLD_LS_TSZO, jogtersepa, keywords, jogterfgv);
     if (app_exec_dialog(kDlg) == 1) {
       usagelog_fulltext("DLG_KERES_OLDFULLTEXT");
       dialog_app_services->search_fulltext();

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "common/ctlids.h"
 #include "online/online_client.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
@@ -12,25 +13,6 @@
 tag_retstru_dlg_qiro_settings retstru_dlg_qiro_settings;
 
 namespace {
-
-enum {
-  OK = 1,
-  CANCEL = 2,
-  HELP = 8,
-  AUTO = 227,
-  HOUR = 296,
-  MINUTE = 297,
-  USER = 298,
-  PASSWORD = 299,
-  PROXY = 233,
-  PROXYUSER = 235,
-  PROXYPASSWORD = 237,
-  LOADGROUP = 238,
-  LOAD_NONE = 251,
-  LOAD_ALL = 252,
-  LOAD_TITLES = 253,
-  INDEX = 241
-};
 
 // The databases whose online load state the dialog sets; the first one's
 // state is shown.
@@ -45,36 +27,43 @@ struct Field {
 
 // The seven edited fields of the record.
 void fields(tag_retstru_dlg_qiro_settings& r, Field out[7]) {
-  const Field f[7] = {{HOUR, r.hour, 2},          {MINUTE, r.minute, 2},     {USER, r.user, 127},
-                      {PASSWORD, r.password, 127}, {PROXY, r.proxy, 31},      {PROXYUSER, r.proxyuser, 127},
-                      {PROXYPASSWORD, r.proxypassword, 127}};
+  const Field f[7] = {{IDC_ONLINEOPT_HOUR, r.hour, 2},
+                      {IDC_ONLINEOPT_MINUTE, r.minute, 2},
+                      {IDC_ONLINEOPT_USER, r.user, 127},
+                      {IDC_ONLINEOPT_PASSWORD, r.password, 127},
+                      {IDC_ONLINEOPT_PROXY, r.proxy, 31},
+                      {IDC_ONLINEOPT_PROXYUSER, r.proxyuser, 127},
+                      {IDC_ONLINEOPT_PROXYPASSWORD, r.proxypassword, 127}};
   memcpy(out, f, sizeof f);
 }
 
 void time_fields(int dlg) {
-  int on = CB_GetCheck(dlg, AUTO) ? 1 : 0;
-  CT_Enable(dlg, HOUR, on);
-  CT_Enable(dlg, MINUTE, on);
+  int on = CB_GetCheck(dlg, IDC_ONLINEOPT_AUTO) ? 1 : 0;
+  CT_Enable(dlg, IDC_ONLINEOPT_HOUR, on);
+  CT_Enable(dlg, IDC_ONLINEOPT_MINUTE, on);
 }
 
 void show(int dlg) {
   tag_retstru_dlg_qiro_settings& r = retstru_dlg_qiro_settings;
   qiro_get_connection_values(&r);
-  CB_SetCheck(dlg, AUTO, r.frequency != 0);
+  CB_SetCheck(dlg, IDC_ONLINEOPT_AUTO, r.frequency != 0);
   Field f[7];
   fields(r, f);
   for (const Field& x : f) ET_SetText(dlg, x.id, x.text, nullptr);
   time_fields(dlg);
   int fullload = -1, idxflag = -1;
   qiro_get_onlinewatchstate(kShownDbase, &fullload, &idxflag);
-  int shown = fullload == -1 ? LOAD_NONE : fullload == 1 ? LOAD_ALL : LOAD_TITLES;
-  for (int id : {LOAD_NONE, LOAD_ALL, LOAD_TITLES}) RB_SetCheck(dlg, LOADGROUP, id, id == shown);
-  CB_SetCheck(dlg, INDEX, idxflag == 1);
+  int shown = fullload == -1  ? IDC_ONLINEOPT_LOAD_NONE
+              : fullload == 1 ? IDC_ONLINEOPT_LOAD_ALL
+                              : IDC_ONLINEOPT_LOAD_TITLES;
+  for (int id : {IDC_ONLINEOPT_LOAD_NONE, IDC_ONLINEOPT_LOAD_ALL, IDC_ONLINEOPT_LOAD_TITLES})
+    RB_SetCheck(dlg, IDC_ONLINEOPT_LOAD, id, id == shown);
+  CB_SetCheck(dlg, IDC_ONLINEOPT_INDEX, idxflag == 1);
 }
 
 void store(int dlg) {
   tag_retstru_dlg_qiro_settings& r = retstru_dlg_qiro_settings;
-  r.frequency = CB_GetCheck(dlg, AUTO) ? 1 : 0;
+  r.frequency = CB_GetCheck(dlg, IDC_ONLINEOPT_AUTO) ? 1 : 0;
   Field f[7];
   fields(r, f);
   for (const Field& x : f) {
@@ -85,8 +74,10 @@ void store(int dlg) {
     strcpy(x.text, text);
   }
   qiro_set_connection_values(&r);
-  int fullload = RB_GetCheck(dlg, LOADGROUP, LOAD_NONE) ? -1 : RB_GetCheck(dlg, LOADGROUP, LOAD_ALL) ? 1 : 0;
-  int idxflag = CB_GetCheck(dlg, INDEX) ? 1 : 0;
+  int fullload = RB_GetCheck(dlg, IDC_ONLINEOPT_LOAD, IDC_ONLINEOPT_LOAD_NONE)  ? -1
+                 : RB_GetCheck(dlg, IDC_ONLINEOPT_LOAD, IDC_ONLINEOPT_LOAD_ALL) ? 1
+                                                                                : 0;
+  int idxflag = CB_GetCheck(dlg, IDC_ONLINEOPT_INDEX) ? 1 : 0;
   for (int dno : kDbases) qiro_set_onlinewatchstate(dno, fullload, idxflag);
 }
 
@@ -101,19 +92,19 @@ long fgv_online_options(unsigned msg, unsigned w, unsigned long) {
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (w) {
-    case AUTO:
+    case IDC_ONLINEOPT_AUTO:
       time_fields(d);
       return 1;
-    case OK:
+    case IDC_OK:
       store(d);
       // The next request starts the client again with the new settings.
       Online_Close();
       DestroyDialog(d, 1);
       return 1;
-    case CANCEL:
+    case IDC_CANCEL:
       DestroyDialog(d, 1);
       return 1;
-    case HELP:
+    case IDC_HELP:
       ShowHelp(d);
       return 1;
   }

@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <string>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
 #include "common/inifile.h"
@@ -53,16 +54,16 @@ bool has_selection(int kind, int slot) {
 // The word modes only mean something for more than one word.
 void enable_word_modes(int dlg) {
   char text[64] = "";
-  CBB_GetText(dlg, 230, text, nullptr, sizeof text);
+  CBB_GetText(dlg, IDC_FIND_TEXT, text, nullptr, sizeof text);
   int blank = strchr(text, ' ') != nullptr;
-  CT_Enable(dlg, 303, blank);
-  CT_Enable(dlg, 255, blank);
-  CT_Enable(dlg, 256, blank);
+  CT_Enable(dlg, IDC_FIND_WORDS, blank);
+  CT_Enable(dlg, IDC_FIND_WORDS_ANYWHERE, blank);
+  CT_Enable(dlg, IDC_FIND_WORDS_ADJACENT, blank);
 }
 
 void find_scope(int dlg, int all) {
-  CT_Enable(dlg, 253, all);
-  CT_Enable(dlg, 254, all);
+  CT_Enable(dlg, IDC_FIND_FROM_CURRENT, all);
+  CT_Enable(dlg, IDC_FIND_FROM_START, all);
 }
 
 }  // namespace
@@ -136,42 +137,43 @@ long fgv_keres_szoveg(unsigned msg, unsigned wParam, unsigned long) {
     // "Only the selected" cannot stay chosen when nothing is selected: the
     // search would find nothing without saying why.
     int scope = selectable ? r.scope : 0;
-    RB_SetCheck(dlg, 301, scope ? 252 : 251, 1);
-    RB_SetCheck(dlg, 302, r.fromstart ? 254 : 253, 1);
-    RB_SetCheck(dlg, 303, r.wordmode ? 256 : 255, 1);
-    if (!selectable) CT_Enable(dlg, 252, 0);
+    RB_SetCheck(dlg, IDC_FIND_WHERE, scope ? IDC_FIND_MARKED : IDC_FIND_EVERYWHERE, 1);
+    RB_SetCheck(dlg, IDC_FIND_FROM, r.fromstart ? IDC_FIND_FROM_START : IDC_FIND_FROM_CURRENT, 1);
+    RB_SetCheck(dlg, IDC_FIND_WORDS, r.wordmode ? IDC_FIND_WORDS_ADJACENT : IDC_FIND_WORDS_ANYWHERE,
+                1);
+    if (!selectable) CT_Enable(dlg, IDC_FIND_MARKED, 0);
     find_scope(dlg, !scope);
     r.text[31] = 0;
-    CBB_SetText(dlg, 230, nullptr, r.text);
-    searchdlg_load_history(dlg, 230, "Keres");
+    CBB_SetText(dlg, IDC_FIND_TEXT, nullptr, r.text);
+    searchdlg_load_history(dlg, IDC_FIND_TEXT, "Keres");
     enable_word_modes(dlg);
     return 0;
   }
   if (msg != WM_COMMAND) return 0;
   switch (wParam) {
-    case 230: enable_word_modes(dlg); return 0;
-    case 251: find_scope(dlg, 1); return 0;
-    case 252: find_scope(dlg, 0); return 0;
-    case 1: {
+    case IDC_FIND_TEXT: enable_word_modes(dlg); return 0;
+    case IDC_FIND_EVERYWHERE: find_scope(dlg, 1); return 0;
+    case IDC_FIND_MARKED: find_scope(dlg, 0); return 0;
+    case IDC_OK: {
       wchar_t text[32] = L"";
-      CBB_GetText(dlg, 230, nullptr, text, 32);
+      CBB_GetText(dlg, IDC_FIND_TEXT, nullptr, text, 32);
       wcsncpy(r.text, text, 31);
       r.text[31] = 0;
       if (no_text(r.text)) {
         DestroyDialog(dlg, 0);
         return 0;
       }
-      r.scope = RB_GetCheck(dlg, 301, 251) ? 0 : 1;
-      r.fromstart = RB_GetCheck(dlg, 302, 253) ? 0 : 1;
-      r.wordmode = RB_GetCheck(dlg, 303, 255) ? 0 : 1;
+      r.scope = RB_GetCheck(dlg, IDC_FIND_WHERE, IDC_FIND_EVERYWHERE) ? 0 : 1;
+      r.fromstart = RB_GetCheck(dlg, IDC_FIND_FROM, IDC_FIND_FROM_CURRENT) ? 0 : 1;
+      r.wordmode = RB_GetCheck(dlg, IDC_FIND_WORDS, IDC_FIND_WORDS_ANYWHERE) ? 0 : 1;
       char cwi[32] = "";
-      CBB_GetText(dlg, 230, cwi, nullptr, sizeof cwi);
-      searchdlg_update_history(dlg, 230, "Keres", cwi);
+      CBB_GetText(dlg, IDC_FIND_TEXT, cwi, nullptr, sizeof cwi);
+      searchdlg_update_history(dlg, IDC_FIND_TEXT, "Keres", cwi);
       DestroyDialog(dlg, 1);
       return 0;
     }
-    case 2: DestroyDialog(dlg, 0); return 0;
-    case 8: ShowHelp(dlg); return 0;
+    case IDC_CANCEL: DestroyDialog(dlg, 0); return 0;
+    case IDC_HELP: ShowHelp(dlg); return 0;
     default: return 0;
   }
 }
@@ -190,29 +192,29 @@ long fgv_keres_para(unsigned msg, unsigned wParam, unsigned long) {
       const char* name = xl_text_textname(slot);
       for (int i = 0; name && name[0] && i < KERHIV_ROWS && KerhivKonv[i][0][0]; i++) {
         if (strncasecmp(KerhivKonv[i][1], name, KERHIV_FIELD) != 0) continue;
-        if (!added++) CBB_AddItem(dlg, 230, KerhivKonv[i][3], nullptr);
-        CBB_AddItem(dlg, 230, KerhivKonv[i][2], nullptr);
+        if (!added++) CBB_AddItem(dlg, IDC_FINDPARA_LAW, KerhivKonv[i][3], nullptr);
+        CBB_AddItem(dlg, IDC_FINDPARA_LAW, KerhivKonv[i][2], nullptr);
       }
     }
     if (added) {
-      CBB_SetSelIndex(dlg, 230, 0);
+      CBB_SetSelIndex(dlg, IDC_FINDPARA_LAW, 0);
     } else {
-      CT_Enable(dlg, 230, 0);
-      CT_Enable(dlg, 218, 0);
+      CT_Enable(dlg, IDC_FINDPARA_LAW, 0);
+      CT_Enable(dlg, IDC_FINDPARA_LAW_LABEL, 0);
     }
     return 0;
   }
   if (msg != WM_COMMAND) return 0;
-  if (wParam == 1) {
+  if (wParam == IDC_OK) {
     char code[KERHIV_FIELD] = "", para[64] = "";
-    CBB_GetText(dlg, 230, code, nullptr, sizeof code);
-    ET_GetText(dlg, 220, para, nullptr, sizeof para);
+    CBB_GetText(dlg, IDC_FINDPARA_LAW, code, nullptr, sizeof code);
+    ET_GetText(dlg, IDC_FINDPARA_PARA, para, nullptr, sizeof para);
     std::string ref = std::string(code) + " " + para;
     snprintf(retstru_dlg_keres_para.text, sizeof retstru_dlg_keres_para.text, "%s", ref.c_str());
     DestroyDialog(dlg, 1);
-  } else if (wParam == 2) {
+  } else if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
-  } else if (wParam == 8) {
+  } else if (wParam == IDC_HELP) {
     ShowHelp(dlg);
   }
   return 0;
@@ -225,21 +227,21 @@ long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long) {
   if (msg == WM_INITDIALOG) {
     WaitCursor wait;
     r.last[sizeof r.last - 1] = 0;
-    CBB_SetText(dlg, 230, r.last, nullptr);
-    searchdlg_load_history(dlg, 230, "Keres");
+    CBB_SetText(dlg, IDC_FIND_TEXT, r.last, nullptr);
+    searchdlg_load_history(dlg, IDC_FIND_TEXT, "Keres");
     return 0;
   }
   if (msg != WM_COMMAND) return 0;
-  if (wParam == 1) {
+  if (wParam == IDC_OK) {
     char words[128] = "";
-    CBB_GetText(dlg, 230, words, nullptr, sizeof words);
+    CBB_GetText(dlg, IDC_FIND_TEXT, words, nullptr, sizeof words);
     snprintf(r.query, sizeof r.query, "%s", words);
     snprintf(r.last, sizeof r.last, "%s", words);
     if (no_text(words)) {
       DestroyDialog(dlg, 0);
       return 0;
     }
-    searchdlg_update_history(dlg, 230, "Keres", words);
+    searchdlg_update_history(dlg, IDC_FIND_TEXT, "Keres", words);
     // Words that would not fit once encoded are refused rather than sent cut.
     if (searchdlg_online_query(words, r.query, sizeof r.query) != 0) {
       r.query[0] = 0;
@@ -247,9 +249,9 @@ long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long) {
       return 0;
     }
     DestroyDialog(dlg, 1);
-  } else if (wParam == 2) {
+  } else if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);
-  } else if (wParam == 8) {
+  } else if (wParam == IDC_HELP) {
     ShowHelp(dlg);
   }
   return 0;

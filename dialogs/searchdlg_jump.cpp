@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/engresult.h"
 #include "common/inifile.h"
@@ -51,9 +52,9 @@ int active_list() {
 // is selected, so an empty combo field is what tells "no issuer".
 int issuer_row(int dlg) {
   char shown[8] = "";
-  CBB_GetText(dlg, 231, shown, nullptr, sizeof shown);
+  CBB_GetText(dlg, IDC_JUMP_ISSUER, shown, nullptr, sizeof shown);
   if (!shown[0] || xl_jogter_count() <= 0) return -1;
-  return CBB_GetSelIndex(dlg, 231);
+  return CBB_GetSelIndex(dlg, IDC_JUMP_ISSUER);
 }
 
 void close_lists() {
@@ -65,7 +66,7 @@ void show_preview(int dlg) {
   if (changecim) return;
   char out[256] = "";
   cimelovesz(dlg, out, sizeof out, preview_kind, db_mode ? jump_dt : -1);
-  ST_SetText(dlg, 217, out);
+  ST_SetText(dlg, IDC_JUMP_PREVIEW, out);
 }
 
 void width_toggle(int dlg) {
@@ -73,10 +74,10 @@ void width_toggle(int dlg) {
   GetDlgPos(dlg, &x, &y, &w, &h);
   if (w > kNarrow) {
     MoveDlgWindow(dlg, x, y, kNarrow, h, 1);
-    CT_SetFocus(dlg, 102);
+    CT_SetFocus(dlg, IDC_JUMP_LIST_TOGGLE);
   } else {
     MoveDlgWindow(dlg, x, y, kWide, h, 1);
-    CT_SetFocus(dlg, 200);
+    CT_SetFocus(dlg, IDC_JUMP_ABBREVS);
   }
 }
 
@@ -106,23 +107,24 @@ void read_serial(const char* text, int* year, int* serial) {
 }
 
 void select_rovid(int dlg) {
-  int i = LB_GetSelIndex(dlg, 200);
+  int i = LB_GetSelIndex(dlg, IDC_JUMP_ABBREVS);
   rovidstru rv;
   if (i < 0 || xl_rovid_data(i, &rv) != 0) return;
   char b[32];
   changecim = 1;
   snprintf(b, sizeof b, "%d", rv.year);
-  ET_SetText(dlg, 221, b, nullptr);
+  ET_SetText(dlg, IDC_JUMP_YEAR, b, nullptr);
   snprintf(b, sizeof b, "%ld", rv.number);
-  ET_SetText(dlg, 222, b, nullptr);
-  CBB_SetSelIndex(dlg, 231, rv.order >= 0 && rv.order < xl_jogter_count() ? rv.order : -1);
+  ET_SetText(dlg, IDC_JUMP_NUMBER, b, nullptr);
+  CBB_SetSelIndex(dlg, IDC_JUMP_ISSUER,
+                  rv.order >= 0 && rv.order < xl_jogter_count() ? rv.order : -1);
   changecim = 0;
   show_preview(dlg);
 }
 
 void celex_changed(int dlg) {
   char celex[64] = "";
-  ET_GetText(dlg, 104, celex, nullptr, sizeof celex);
+  ET_GetText(dlg, IDC_JUMP_CELEX, celex, nullptr, sizeof celex);
   char name[XL_FNAMELEN + 1] = "";
   int row = -1;
   if (db_mode ? celex[0] != 0 : strlen(celex) >= 9) {
@@ -140,14 +142,14 @@ void celex_changed(int dlg) {
     xl_fname2nummer(name, &year, &number, ext, &kind, &order);
     char b[32];
     snprintf(b, sizeof b, "%d", year);
-    ET_SetText(dlg, 221, b, nullptr);
+    ET_SetText(dlg, IDC_JUMP_YEAR, b, nullptr);
     snprintf(b, sizeof b, "%ld", number);
-    ET_SetText(dlg, 222, b, nullptr);
-    CBB_SetSelIndex(dlg, 231, row >= 0 && row < xl_jogter_count() ? row : -1);
+    ET_SetText(dlg, IDC_JUMP_NUMBER, b, nullptr);
+    CBB_SetSelIndex(dlg, IDC_JUMP_ISSUER, row >= 0 && row < xl_jogter_count() ? row : -1);
   } else {
-    ET_SetText(dlg, 221, "", nullptr);
-    ET_SetText(dlg, 222, "", nullptr);
-    CBB_SetSelIndex(dlg, 231, -1);
+    ET_SetText(dlg, IDC_JUMP_YEAR, "", nullptr);
+    ET_SetText(dlg, IDC_JUMP_NUMBER, "", nullptr);
+    CBB_SetSelIndex(dlg, IDC_JUMP_ISSUER, -1);
   }
   changecim = 0;
   if (!db_mode && strlen(celex) >= 9) show_preview(dlg);
@@ -157,8 +159,8 @@ void celex_changed(int dlg) {
 // -1 (lists closed) when a list cannot be opened.
 int fill_jump(int dlg) {
   int on = xl_dbase_iscelex(jump_dt) == 1;
-  CT_Enable(dlg, 103, on);
-  CT_Enable(dlg, 104, on);
+  CT_Enable(dlg, IDC_JUMP_CELEX_LABEL, on);
+  CT_Enable(dlg, IDC_JUMP_CELEX, on);
   int slot = xl_cimmut_open(jump_dt, 0);
   if (ret_xl_cimmut_open(slot) != 0 || slot < 0) return -1;
   if (ret_xl_rovid_open(xl_rovid_open(slot, 0)) != 0) {
@@ -173,25 +175,25 @@ int fill_jump(int dlg) {
   xl_cimmut_close(slot);
   char b[256];
   int n = xl_rovid_count();
-  for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
-  CT_Enable(dlg, 102, n > 0);
+  for (int i = 0; i < n; i++) LB_AddItem(dlg, IDC_JUMP_ABBREVS, xl_rovid_str(i, b, 128));
+  CT_Enable(dlg, IDC_JUMP_LIST_TOGGLE, n > 0);
   changecim = 1;
   char saved[128] = "";
   ReadIniFile("Ugras", "kiado", "", saved, sizeof saved);
   torolduplaspace(saved);
   int issuers = xl_jogter_count();
   for (int i = 0; i < issuers; i++) {
-    CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 128), nullptr);
+    CBB_AddItem(dlg, IDC_JUMP_ISSUER, xl_jogter_str(i, b, 128), nullptr);
     jogterstru rec;
     if (!saved[0] || xl_jogter_data(i, &rec) != 0) continue;
     torolduplaspace(rec.name);
     if (strcasecmp(rec.name, saved) != 0) continue;
-    CBB_SetSelIndex(dlg, 231, i);
+    CBB_SetSelIndex(dlg, IDC_JUMP_ISSUER, i);
     char v[64] = "";
     ReadIniFile("Ugras", "evszam", "", v, sizeof v);
-    ET_SetText(dlg, 221, v, nullptr);
+    ET_SetText(dlg, IDC_JUMP_YEAR, v, nullptr);
     ReadIniFile("Ugras", "sorszam", "", v, sizeof v);
-    ET_SetText(dlg, 222, v, nullptr);
+    ET_SetText(dlg, IDC_JUMP_NUMBER, v, nullptr);
   }
   changecim = 0;
   return 0;
@@ -201,12 +203,12 @@ int fill_jump(int dlg) {
 // document-template program) leaves everything empty.
 void clear_jump(int dlg) {
   close_lists();
-  LB_Clear(dlg, 200);
-  CBB_Clear(dlg, 231);
-  ST_SetText(dlg, 217, "");
+  LB_Clear(dlg, IDC_JUMP_ABBREVS);
+  CBB_Clear(dlg, IDC_JUMP_ISSUER);
+  ST_SetText(dlg, IDC_JUMP_PREVIEW, "");
   changecim = 1;
-  ET_SetText(dlg, 221, "", nullptr);
-  ET_SetText(dlg, 222, "", nullptr);
+  ET_SetText(dlg, IDC_JUMP_YEAR, "", nullptr);
+  ET_SetText(dlg, IDC_JUMP_NUMBER, "", nullptr);
   changecim = 0;
 }
 
@@ -218,14 +220,14 @@ int map_jump_db(int dt) {
 }
 
 void database_changed(int dlg) {
-  int row = CBB_GetSelIndex(dlg, 106);
+  int row = CBB_GetSelIndex(dlg, IDC_JUMP_DATABASE);
   int code = row >= 0 && row < dtlist_count && row < DTLIST_MAX ? dtlist[row] : -1;
   clear_jump(dlg);
   if (code < 0 || xl_dbase_dt2no(code) == 11) return;
   dt_ugras = jump_dt = map_jump_db(code);
   if (fill_jump(dlg) != 0) {
-    LB_Clear(dlg, 200);
-    CBB_Clear(dlg, 231);
+    LB_Clear(dlg, IDC_JUMP_ABBREVS);
+    CBB_Clear(dlg, IDC_JUMP_ISSUER);
   }
   show_preview(dlg);
 }
@@ -233,14 +235,14 @@ void database_changed(int dlg) {
 void jump_ok(int dlg) {
   tag_retstru_dlg_keres_ugras& r = retstru_dlg_keres_ugras;
   char yt[64] = "", nt[64] = "";
-  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
+  ET_GetText(dlg, IDC_JUMP_YEAR, yt, nullptr, sizeof yt);
   if (sscanf(yt, "%d", &r.ev) != 1) r.ev = 0;
   WriteIniFile("Ugras", "evszam", yt);
-  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  ET_GetText(dlg, IDC_JUMP_NUMBER, nt, nullptr, sizeof nt);
   read_serial(nt, &r.ev, &r.sorszam);
   WriteIniFile("Ugras", "sorszam", nt);
-  ET_GetText(dlg, 223, r.rovid, nullptr, sizeof r.rovid);
-  ET_GetText(dlg, 104, r.celex, nullptr, sizeof r.celex);
+  ET_GetText(dlg, IDC_JUMP_PARA, r.rovid, nullptr, sizeof r.rovid);
+  ET_GetText(dlg, IDC_JUMP_CELEX, r.celex, nullptr, sizeof r.celex);
   char saved[256] = "";
   jogterstru rec;
   int sel = issuer_row(dlg);
@@ -262,8 +264,8 @@ void jump_ok(int dlg) {
 int cimelovesz(int dlg, char* out, int length, int kind, int database) {
   if (changecim == 1) return -1;
   char yt[64] = "", nt[64] = "";
-  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
-  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  ET_GetText(dlg, IDC_JUMP_YEAR, yt, nullptr, sizeof yt);
+  ET_GetText(dlg, IDC_JUMP_NUMBER, nt, nullptr, sizeof nt);
   int year = 0;
   if (!yt[0] || sscanf(yt, "%d", &year) != 1 || (year != 0 && year < 1000)) return -1;
   if (!nt[0]) return -1;
@@ -302,26 +304,26 @@ long fgv_keres_ugras(unsigned msg, unsigned wParam, unsigned long lParam) {
   }
   if (msg != WM_COMMAND) return 0;
   switch (wParam) {
-    case 1: jump_ok(dlg); return 0;
-    case 2:
+    case IDC_OK: jump_ok(dlg); return 0;
+    case IDC_CANCEL:
       close_lists();
       DestroyDialog(dlg, 0);
       return 0;
-    case 8: ShowHelp(dlg); return 0;
-    case 102: width_toggle(dlg); return 0;
-    case 104: celex_changed(dlg); return 0;
-    case 200:
+    case IDC_HELP: ShowHelp(dlg); return 0;
+    case IDC_JUMP_LIST_TOGGLE: width_toggle(dlg); return 0;
+    case IDC_JUMP_CELEX: celex_changed(dlg); return 0;
+    case IDC_JUMP_ABBREVS:
       if (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)) {
         jump_ok(dlg);
       } else if (note == 1) {
         select_rovid(dlg);
       }
       return 0;
-    case 221:
-    case 222:
+    case IDC_JUMP_YEAR:
+    case IDC_JUMP_NUMBER:
       if (note == 0x300) show_preview(dlg);
       return 0;
-    case 231:
+    case IDC_JUMP_ISSUER:
       if (note == 1) show_preview(dlg);
       return 0;
     default: return 0;
@@ -335,8 +337,8 @@ enum { kRelDlg = DLG_RELATIONS };
 void rel_ok(int dlg) {
   tag_retstru_dlg_keres_kapcsolatok& r = retstru_dlg_keres_kapcsolatok;
   char yt[64] = "", nt[64] = "";
-  ET_GetText(dlg, 221, yt, nullptr, sizeof yt);
-  ET_GetText(dlg, 222, nt, nullptr, sizeof nt);
+  ET_GetText(dlg, IDC_JUMP_YEAR, yt, nullptr, sizeof yt);
+  ET_GetText(dlg, IDC_JUMP_NUMBER, nt, nullptr, sizeof nt);
   int sel = issuer_row(dlg);
   jogterstru rec;
   // The issuer's record is read while its list is still open.
@@ -352,7 +354,7 @@ void rel_ok(int dlg) {
   memset(r.kiterj, 0, sizeof r.kiterj);
   strncpy(r.kiterj, rec.ext, sizeof r.kiterj);
   r.betu = rec.kind;
-  ET_GetText(dlg, 223, r.para, nullptr, sizeof r.para);
+  ET_GetText(dlg, IDC_JUMP_PARA, r.para, nullptr, sizeof r.para);
   DestroyDialog(dlg, 1);
 }
 
@@ -373,10 +375,11 @@ long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam) 
     }
     char b[256];
     int n = xl_rovid_count();
-    for (int i = 0; i < n; i++) LB_AddItem(dlg, 200, xl_rovid_str(i, b, 128));
-    if (n <= 0) CT_Enable(dlg, 102, 0);
+    for (int i = 0; i < n; i++) LB_AddItem(dlg, IDC_JUMP_ABBREVS, xl_rovid_str(i, b, 128));
+    if (n <= 0) CT_Enable(dlg, IDC_JUMP_LIST_TOGGLE, 0);
     int issuers = xl_jogter_count();
-    for (int i = 0; i < issuers; i++) CBB_AddItem(dlg, 231, xl_jogter_str(i, b, 64), nullptr);
+    for (int i = 0; i < issuers; i++)
+      CBB_AddItem(dlg, IDC_JUMP_ISSUER, xl_jogter_str(i, b, 64), nullptr);
     changecim = 1;
     int year = 0, lkind = 0, order = -1, found = -1;
     long number = 0;
@@ -388,10 +391,10 @@ long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam) 
       found = xl_text_nummer(slot, &year, &number, ext, &lkind, &order);
     if (found == 0) {
       snprintf(b, sizeof b, "%d", year);
-      ET_SetText(dlg, 221, b, nullptr);
+      ET_SetText(dlg, IDC_JUMP_YEAR, b, nullptr);
       snprintf(b, sizeof b, "%ld", number);
-      ET_SetText(dlg, 222, b, nullptr);
-      if (order >= 0 && order < issuers) CBB_SetSelIndex(dlg, 231, order);
+      ET_SetText(dlg, IDC_JUMP_NUMBER, b, nullptr);
+      if (order >= 0 && order < issuers) CBB_SetSelIndex(dlg, IDC_JUMP_ISSUER, order);
     }
     changecim = 0;
     int no = xl_dbase_dt2no(xl_list_get_dbaseno(slot));
@@ -404,24 +407,24 @@ long fgv_keres_kapcsolatok(unsigned msg, unsigned wParam, unsigned long lParam) 
   }
   if (msg != WM_COMMAND) return 0;
   switch (wParam) {
-    case 1: rel_ok(dlg); return 0;
-    case 2:
+    case IDC_OK: rel_ok(dlg); return 0;
+    case IDC_CANCEL:
       close_lists();
       DestroyDialog(dlg, 0);
       return 0;
-    case 8: ShowHelp(dlg); return 0;
-    case 102: width_toggle(dlg); return 0;
-    case 200:
+    case IDC_HELP: ShowHelp(dlg); return 0;
+    case IDC_JUMP_LIST_TOGGLE: width_toggle(dlg); return 0;
+    case IDC_JUMP_ABBREVS:
       if (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13))
         rel_ok(dlg);
       else if (note == 1)
         select_rovid(dlg);
       return 0;
-    case 221:
-    case 222:
+    case IDC_JUMP_YEAR:
+    case IDC_JUMP_NUMBER:
       if (note == 0x300) show_preview(dlg);
       return 0;
-    case 231:
+    case IDC_JUMP_ISSUER:
       if (note == 1) show_preview(dlg);
       return 0;
     default: return 0;
@@ -451,16 +454,17 @@ long fgv_keres_ugrasdb(unsigned msg, unsigned wParam, unsigned long lParam) {
         xl_convert_ansi2cwi(name);
         snprintf(text, sizeof text, "  %s", name);
       }
-      CBB_AddItem(dlg, 106, text, nullptr);
+      CBB_AddItem(dlg, IDC_JUMP_DATABASE, text, nullptr);
     }
-    if (dtlist_count > 0) CBB_SetSelIndex(dlg, 106, dtlist_count > 1 && dtlist[0] < 0 ? 1 : 0);
+    if (dtlist_count > 0)
+      CBB_SetSelIndex(dlg, IDC_JUMP_DATABASE, dtlist_count > 1 && dtlist[0] < 0 ? 1 : 0);
     dt_ugras = jump_dt = map_jump_db(0);
     clear_jump(dlg);  // the selection above may have filled the lists already
     if (fill_jump(dlg) != 0) return -2;
     show_preview(dlg);
     return 0;
   }
-  if (msg == WM_COMMAND && wParam == 106) {
+  if (msg == WM_COMMAND && wParam == IDC_JUMP_DATABASE) {
     database_changed(dlg);
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ctlids.h"
 #include "common/dlgservices.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
@@ -40,9 +41,9 @@ int active_slot() {
 unsigned code_of(unsigned long lParam) { return (unsigned)(lParam >> 16) & 0xFFFF; }
 
 void fill_modes(int id) {
-  CBB_Clear(id, 230);
-  for (const char* m : kModes) CBB_AddItem(id, 230, m, nullptr);
-  CBB_SetSelIndex(id, 230, 0);
+  CBB_Clear(id, IDC_TOPIC_MODE);
+  for (const char* m : kModes) CBB_AddItem(id, IDC_TOPIC_MODE, m, nullptr);
+  CBB_SetSelIndex(id, IDC_TOPIC_MODE, 0);
 }
 
 bool ask(const char* text) { return dialog_messagebox->show("Figyelem", text, 2) == 11; }
@@ -74,33 +75,33 @@ long fgv_cimmutato_topicsave(unsigned msg, unsigned wParam, unsigned long lParam
   const int id = DLG_TOPICSAVE;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    ODLB_Init(id, 200, sep, xl_topic_count(), topicdlg_rows);
-    ET_LimitText(id, 220, 127);
-    CB_SetCheck(id, 240, 0);
-    CT_Enable(id, 1, 0);
-    CT_Enable(id, 240, xl_topic_count() > 0);
+    ODLB_Init(id, IDC_TOPIC_LIST, sep, xl_topic_count(), topicdlg_rows);
+    ET_LimitText(id, IDC_TOPIC_NAME, 127);
+    CB_SetCheck(id, IDC_TOPIC_ADD, 0);
+    CT_Enable(id, IDC_OK, 0);
+    CT_Enable(id, IDC_TOPIC_ADD, xl_topic_count() > 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 200) {
-    int row = ODLB_GetSelIndex(id, 200);
-    CT_Enable(id, 240, row >= 0);
+  if (wParam == IDC_TOPIC_LIST) {
+    int row = ODLB_GetSelIndex(id, IDC_TOPIC_LIST);
+    CT_Enable(id, IDC_TOPIC_ADD, row >= 0);
     topicstru t;
     if (code_of(lParam) == DLG_N_SELCHANGE && row >= 0 && xl_topic_data(row, &t) == 0)
-      ET_SetText(id, 220, t.title, nullptr);
+      ET_SetText(id, IDC_TOPIC_NAME, t.title, nullptr);
     return 1;
   }
-  if (wParam == 220) {
+  if (wParam == IDC_TOPIC_NAME) {
     char name[128] = "";
-    ET_GetText(id, 220, name, nullptr, sizeof name);
-    CT_Enable(id, 1, name[0] != 0);
+    ET_GetText(id, IDC_TOPIC_NAME, name, nullptr, sizeof name);
+    CT_Enable(id, IDC_OK, name[0] != 0);
     return 1;
   }
-  if (wParam == 1) {
+  if (wParam == IDC_OK) {
     WaitCursor busy;
     char name[128] = "";
-    ET_GetText(id, 220, name, nullptr, 128);
-    int row = ODLB_GetSelIndex(id, 200);
+    ET_GetText(id, IDC_TOPIC_NAME, name, nullptr, 128);
+    int row = ODLB_GetSelIndex(id, IDC_TOPIC_LIST);
     topicstru sel;
     bool have_row = row >= 0 && xl_topic_data(row, &sel) == 0;
     if (!name[0] && have_row) snprintf(name, 128, "%.127s", sel.title);
@@ -115,7 +116,7 @@ long fgv_cimmutato_topicsave(unsigned msg, unsigned wParam, unsigned long lParam
       }
     }
     int replace = 1;
-    if (CB_GetCheck(id, 240)) {
+    if (CB_GetCheck(id, IDC_TOPIC_ADD)) {
       replace = exists ? 0 : 1;
     } else if (have_row) {
       if (strncmp(name, sel.title, 127) != 0) replace = 0;
@@ -130,7 +131,7 @@ long fgv_cimmutato_topicsave(unsigned msg, unsigned wParam, unsigned long lParam
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
   return 0;
 }
 
@@ -138,33 +139,33 @@ long fgv_cimmutato_topicload(unsigned msg, unsigned wParam, unsigned long lParam
   const int id = DLG_TOPICLOAD;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    ODLB_Init(id, 200, sep, xl_topic_count(), topicdlg_rows);
-    SetCtrlFocus(id, 200);
+    ODLB_Init(id, IDC_TOPIC_LIST, sep, xl_topic_count(), topicdlg_rows);
+    SetCtrlFocus(id, IDC_TOPIC_LIST);
     if (xl_topic_count() <= 0) {
-      CT_Enable(id, 1, 0);
+      CT_Enable(id, IDC_OK, 0);
       dialog_messagebox->show("Figyelem!", "Ehhez az adatbázishoz nincsen megjeleníthető szűkítés", 1);
     } else {
-      ODLB_SetSelIndex(id, 200, 0);
+      ODLB_SetSelIndex(id, IDC_TOPIC_LIST, 0);
     }
     fill_modes(id);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  bool on_list = wParam == 200 && (code_of(lParam) == DLG_N_DBLCLK ||
+  bool on_list = wParam == IDC_TOPIC_LIST && (code_of(lParam) == DLG_N_DBLCLK ||
                                    (code_of(lParam) == DLG_N_VKEY && (lParam & 0xFFFF) == 13));
-  if (wParam == 1 || on_list) {
-    int row = ODLB_GetSelIndex(id, 200);
+  if (wParam == IDC_OK || on_list) {
+    int row = ODLB_GetSelIndex(id, IDC_TOPIC_LIST);
     if (row < 0 || xl_topic_data(row, &szukitdata) != 0) return 1;
     if (szukitdata.file[0]) {
       WaitCursor busy;
       char file[XL_PATHMAX + 1];
       snprintf(file, sizeof file, "%s", szukitdata.file);
-      xl_cimmut_load(active_slot(), file, topic_combine_mode(CBB_GetSelIndex(id, 230)));
+      xl_cimmut_load(active_slot(), file, topic_combine_mode(CBB_GetSelIndex(id, IDC_TOPIC_MODE)));
     }
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
   return 0;
 }
 
@@ -172,21 +173,22 @@ long fgv_cimmutato_topicdelete(unsigned msg, unsigned wParam, unsigned long lPar
   const int id = DLG_TOPICDELETE;
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
-    ODLB_Init(id, 200, sep, xl_topic_count(), topicdlg_rows);
-    SetCtrlFocus(id, 200);
-    if (xl_topic_count() > 0) ODLB_SetSelIndex(id, 200, 0);
+    ODLB_Init(id, IDC_TOPIC_LIST, sep, xl_topic_count(), topicdlg_rows);
+    SetCtrlFocus(id, IDC_TOPIC_LIST);
+    if (xl_topic_count() > 0) ODLB_SetSelIndex(id, IDC_TOPIC_LIST, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 1 || (wParam == 200 && code_of(lParam) == DLG_N_VKEY && (lParam & 0xFFFF) == 46)) {
-    int row = ODLB_GetSelIndex(id, 200);
+  if (wParam == IDC_OK ||
+      (wParam == IDC_TOPIC_LIST && code_of(lParam) == DLG_N_VKEY && (lParam & 0xFFFF) == 46)) {
+    int row = ODLB_GetSelIndex(id, IDC_TOPIC_LIST);
     if (row < 0 || !ask("Valóban töröljük ezt a szűkítést?")) return 1;
     topicstru t;
     if (xl_topic_data(row, &t) == 0 && t.file[0]) xl_topic_delete(t.file);
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
   return 0;
 }
 
@@ -195,20 +197,21 @@ long fgv_cimmutato_topicexport(unsigned msg, unsigned wParam, unsigned long) {
   tag_retstru_dlg_cimmutato_topicexport& r = retstru_dlg_cimmutato_topicexport;
   if (msg == DLG_MSG_INIT) return 1;
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 223) {
+  if (wParam == IDC_TOPIC_BROWSE) {
     char path[4096] = "";
-    ET_GetText(id, 222, path, nullptr, sizeof path);
-    if (FileSaveDialog(path, sizeof path) > 0 && path[0]) ET_SetText(id, 222, path, nullptr);
+    ET_GetText(id, IDC_TOPIC_FILE, path, nullptr, sizeof path);
+    if (FileSaveDialog(path, sizeof path) > 0 && path[0])
+      ET_SetText(id, IDC_TOPIC_FILE, path, nullptr);
     return 1;
   }
-  if (wParam == 1 || wParam == 226) {
+  if (wParam == IDC_OK || wParam == IDC_TOPIC_SAVE) {
     char name[38] = "";
-    ET_GetText(id, 220, name, nullptr, sizeof name);
+    ET_GetText(id, IDC_TOPIC_NAME, name, nullptr, sizeof name);
     snprintf(r.name, sizeof r.name, "%s", name);
-    ET_GetText(id, 222, r.path, nullptr, sizeof r.path);
+    ET_GetText(id, IDC_TOPIC_FILE, r.path, nullptr, sizeof r.path);
     xl_convert_cwi2ansi(r.path);
-    r.sendmail = wParam == 1 ? 1 : 0;
-    if (wParam == 226) {
+    r.sendmail = wParam == IDC_OK ? 1 : 0;
+    if (wParam == IDC_TOPIC_SAVE) {
       r.mail[0] = 0;
       if (!r.path[0]) {
         dialog_messagebox->show("Figyelem!", "Hibás filenév!", 1);
@@ -218,7 +221,7 @@ long fgv_cimmutato_topicexport(unsigned msg, unsigned wParam, unsigned long) {
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
   return 0;
 }
 
@@ -226,26 +229,27 @@ long fgv_cimmutato_topicimport(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_TOPICIMPORT;
   tag_retstru_dlg_cimmutato_topicimport& r = retstru_dlg_cimmutato_topicimport;
   if (msg == DLG_MSG_INIT) {
-    CT_Enable(id, 1, 0);
+    CT_Enable(id, IDC_OK, 0);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 222) {
-    ET_GetText(id, 222, r.path, nullptr, sizeof r.path);
-    CT_Enable(id, 1, r.path[0] != 0);
+  if (wParam == IDC_TOPIC_FILE) {
+    ET_GetText(id, IDC_TOPIC_FILE, r.path, nullptr, sizeof r.path);
+    CT_Enable(id, IDC_OK, r.path[0] != 0);
     return 1;
   }
-  if (wParam == 223) {
+  if (wParam == IDC_TOPIC_BROWSE) {
     char path[4096] = "*.tvk";
-    if (FileOpenDialog(path, sizeof path) > 0 && path[0]) ET_SetText(id, 222, path, nullptr);
+    if (FileOpenDialog(path, sizeof path) > 0 && path[0])
+      ET_SetText(id, IDC_TOPIC_FILE, path, nullptr);
     return 1;
   }
-  if (wParam == 1) {
-    ET_GetText(id, 222, r.path, nullptr, sizeof r.path);
+  if (wParam == IDC_OK) {
+    ET_GetText(id, IDC_TOPIC_FILE, r.path, nullptr, sizeof r.path);
     xl_convert_cwi2ansi(r.path);
     DestroyDialog(id, 1);
     return 1;
   }
-  if (wParam == 2) DestroyDialog(id, 0);
+  if (wParam == IDC_CANCEL) DestroyDialog(id, 0);
   return 0;
 }

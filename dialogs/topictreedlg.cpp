@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
 #include "dialogs/topicdlg.h"
@@ -35,7 +36,7 @@ const char* const kModes[5] = {
     "a rögzített címmutatóban nem szerepelnek, de az aktuálisban igen"};
 
 // What a running tree dialog holds: its tree, the node shown in each row of
-// list 7000, and how reading the file went (-1: it could not be read, so
+// IDC_TOPICTREE_LIST, and how reading the file went (-1: it could not be read, so
 // it is never written back from the empty tree).
 struct TreeDialog {
   TopicTree tree;
@@ -58,22 +59,22 @@ std::string cwi(const char* utf8) {
   return apptext_cwi(utf8, out, sizeof out);
 }
 
-// Shows the tree in list 7000, every node's row indented by its level
+// Shows the tree in IDC_TOPICTREE_LIST, every node's row indented by its level
 // (folders marked "+", topics "-"), and selects the row of node `select`.
 void show(int dlg, int select) {
   TreeDialog& t = dialogs()[dlg];
   t.rows = t.tree.walk();
-  LB_Clear(dlg, TOPICTREE_CONTROL);
+  LB_Clear(dlg, IDC_TOPICTREE_LIST);
   int selrow = -1;
   for (size_t r = 0; r < t.rows.size(); r++) {
     const TopicTreeItem* it = t.tree.item(t.rows[r]);
     std::string row(4 * (size_t)t.tree.level(t.rows[r]), ' ');
     row += it->folder ? "+ " : "- ";
     row += it->title;
-    LB_AddItem(dlg, TOPICTREE_CONTROL, row.c_str());
+    LB_AddItem(dlg, IDC_TOPICTREE_LIST, row.c_str());
     if (t.rows[r] == select) selrow = (int)r;
   }
-  if (selrow >= 0) LB_SetSelIndex(dlg, TOPICTREE_CONTROL, selrow);
+  if (selrow >= 0) LB_SetSelIndex(dlg, IDC_TOPICTREE_LIST, selrow);
 }
 
 void start(int dlg) {
@@ -87,7 +88,7 @@ void start(int dlg) {
 int selected(int dlg) {
   TreeDialog& t = dialogs()[dlg];
   int row = -1;
-  if (LB_GetSelIndexes(dlg, TOPICTREE_CONTROL, &row, 1) <= 0) return -1;
+  if (LB_GetSelIndexes(dlg, IDC_TOPICTREE_LIST, &row, 1) <= 0) return -1;
   return row >= 0 && (size_t)row < t.rows.size() ? t.rows[(size_t)row] : -1;
 }
 
@@ -139,13 +140,13 @@ void save_enable(int dlg, int node) {
   const TopicTreeItem* it = t.tree.item(node);
   if (it) {
     bool folder = it->folder;
-    CT_Enable(dlg, 222, folder);
-    CT_Enable(dlg, 221, folder);
-    CT_Enable(dlg, 223, folder);
-    CT_Enable(dlg, 1, !folder);
-    CT_Enable(dlg, 240, !folder);
+    CT_Enable(dlg, IDC_TOPICTREE_DELETE, folder);
+    CT_Enable(dlg, IDC_TOPICTREE_NEWFOLDER, folder);
+    CT_Enable(dlg, IDC_TOPICTREE_NEWTOPIC, folder);
+    CT_Enable(dlg, IDC_OK, !folder);
+    CT_Enable(dlg, IDC_TOPICTREE_IMPORT, !folder);
   }
-  if (t.tree.empty()) CT_Enable(dlg, 223, 0);
+  if (t.tree.empty()) CT_Enable(dlg, IDC_TOPICTREE_NEWTOPIC, 0);
 }
 
 // Under a folder, or beside a topic (topics hold no nodes); at the top
@@ -195,7 +196,7 @@ bool export_selected(int dlg, int node, TopicFile* out) {
   std::string path = topictree_topic_path(it->file);
   if (path.empty()) return true;
   int current = topicdlg_save_slot();
-  if (CB_GetCheck(dlg, 240)) {
+  if (CB_GetCheck(dlg, IDC_TOPICTREE_IMPORT)) {
     std::vector<char> p(path.begin(), path.end());
     p.resize(XL_PATHMAX + 1, 0);
     int list = xl_cimmut_import(p.data(), 1);
@@ -235,11 +236,11 @@ long fgv_cimmutato_topicsaveex(unsigned msg, unsigned wParam, unsigned long lPar
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
     start(id);
-    CB_SetCheck(id, 240, 0);
-    CT_Enable(id, 1, 0);
-    CT_Enable(id, 240, xl_topic_count() > 0);
-    CT_Enable(id, 222, 0);
-    if (dialogs()[id].tree.empty()) CT_Enable(id, 223, 0);
+    CB_SetCheck(id, IDC_TOPICTREE_IMPORT, 0);
+    CT_Enable(id, IDC_OK, 0);
+    CT_Enable(id, IDC_TOPICTREE_IMPORT, xl_topic_count() > 0);
+    CT_Enable(id, IDC_TOPICTREE_DELETE, 0);
+    if (dialogs()[id].tree.empty()) CT_Enable(id, IDC_TOPICTREE_NEWTOPIC, 0);
     return 1;
   }
   if (msg == DLG_MSG_END) {
@@ -248,25 +249,25 @@ long fgv_cimmutato_topicsaveex(unsigned msg, unsigned wParam, unsigned long lPar
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case TOPICTREE_CONTROL:
+    case IDC_TOPICTREE_LIST:
       if (code_of(lParam) == DLG_N_SELCHANGE) save_enable(id, selected(id));
       return 1;
-    case 221:
+    case IDC_TOPICTREE_NEWFOLDER:
       add_node(id, true);
       return 1;
-    case 223:
+    case IDC_TOPICTREE_NEWTOPIC:
       add_node(id, false);
       return 1;
-    case 222: {
+    case IDC_TOPICTREE_DELETE: {
       int node = selected(id);
       if (node < 0) return 1;
       dialogs()[id].tree.remove(node);
       show(id, -1);
-      CT_Enable(id, 222, 0);
-      if (dialogs()[id].tree.empty()) CT_Enable(id, 223, 0);
+      CT_Enable(id, IDC_TOPICTREE_DELETE, 0);
+      if (dialogs()[id].tree.empty()) CT_Enable(id, IDC_TOPICTREE_NEWTOPIC, 0);
       return 1;
     }
-    case 1: {
+    case IDC_OK: {
       WaitCursor busy;
       int node = selected(id);
       TopicFile topic;
@@ -276,7 +277,7 @@ long fgv_cimmutato_topicsaveex(unsigned msg, unsigned wParam, unsigned long lPar
       finish(id, 1);
       return 1;
     }
-    case 2:
+    case IDC_CANCEL:
       finish(id, 0);
       return 1;
     default:
@@ -289,10 +290,10 @@ long fgv_cimmutato_topicloadex(unsigned msg, unsigned wParam, unsigned long lPar
   if (msg == DLG_MSG_INIT) {
     WaitCursor busy;
     start(id);
-    CBB_Clear(id, 230);
-    for (const char* m : kModes) CBB_AddItem(id, 230, m, nullptr);
-    CBB_SetSelIndex(id, 230, 0);
-    CT_Enable(id, 1, 0);
+    CBB_Clear(id, IDC_TOPIC_MODE);
+    for (const char* m : kModes) CBB_AddItem(id, IDC_TOPIC_MODE, m, nullptr);
+    CBB_SetSelIndex(id, IDC_TOPIC_MODE, 0);
+    CT_Enable(id, IDC_OK, 0);
     return 1;
   }
   if (msg == DLG_MSG_END) {
@@ -300,24 +301,24 @@ long fgv_cimmutato_topicloadex(unsigned msg, unsigned wParam, unsigned long lPar
     return 0;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == TOPICTREE_CONTROL) {
+  if (wParam == IDC_TOPICTREE_LIST) {
     if (code_of(lParam) == DLG_N_SELCHANGE) {
       const TopicTreeItem* it = dialogs()[id].tree.item(selected(id));
-      CT_Enable(id, 1, it && !it->folder);
+      CT_Enable(id, IDC_OK, it && !it->folder);
     }
     return 1;
   }
-  if (wParam == 1) {
+  if (wParam == IDC_OK) {
     const TopicTreeItem* it = dialogs()[id].tree.item(selected(id));
     if (!it || it->folder) return 1;
     tag_retstru_dlg_cimmutato_topicimport& r = retstru_dlg_cimmutato_topicimport;
     // An empty or foreign file name leaves the path empty: nothing is loaded.
     snprintf(r.path, sizeof r.path, "%s", topictree_topic_path(it->file).c_str());
-    r.mode = topic_combine_mode(CBB_GetSelIndex(id, 230));
+    r.mode = topic_combine_mode(CBB_GetSelIndex(id, IDC_TOPIC_MODE));
     finish(id, 1);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     finish(id, 0);
     return 1;
   }
@@ -336,7 +337,7 @@ long fgv_cimmutato_topicdeleteex(unsigned msg, unsigned wParam, unsigned long) {
     return 0;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 1) {
+  if (wParam == IDC_OK) {
     int node = selected(id);
     if (node < 0) return 1;  // nothing to remove: no question
     if (!ask("Valóban töröljük ezt a szűkítést?")) return 1;
@@ -346,7 +347,7 @@ long fgv_cimmutato_topicdeleteex(unsigned msg, unsigned wParam, unsigned long) {
     finish(id, 1);
     return 1;
   }
-  if (wParam == 2) {
+  if (wParam == IDC_CANCEL) {
     finish(id, 0);
     return 1;
   }

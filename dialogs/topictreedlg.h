@@ -14,8 +14,7 @@
 enum {
   DLG_TOPICSAVEEX = 1053,
   DLG_TOPICLOADEX = 1054,
-  DLG_TOPICDELETEEX = 1063,
-  TOPICTREE_CONTROL = 7000
+  DLG_TOPICDELETEEX = 1063
 };
 
 long fgv_cimmutato_topicsaveex(unsigned msg, unsigned wParam, unsigned long lParam);

@@ -10,6 +10,8 @@
 
 #include "common/options.h"
 #include "engine/xl_access.h"
+#include "engine/xl_centre.h"
+#include "engine/xl_click.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "toolkit/tkerr.h"
@@ -155,6 +157,23 @@ class TitleIndexWindow : public ListKindWindow {
 
   const char* icon_file() const override { return "cimmut.xpm"; }
   bool styled_rows() const override { return true; }
+  bool has_columns() const override { return true; }
+  bool marks_rows() const override { return true; }
+  int row_mark(const tagListWinData* w, int row) const override {
+    return xl_cimmut_parasele(w->mt, row);
+  }
+  void set_row_mark(tagListWinData* w, int row, int on) override {
+    xl_cimmut_paraseleset(w->mt, row, on);
+  }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_title_row(w, row, y, x);
+  }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_title_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int scope, char* line, int* n) override {
+    return textexport_title_row(w, row, scope, line, n);
+  }
   void set_up(tagListWinData* w) override {
     w->separator = 200;
     ListKindWindow::set_up(w);
@@ -184,6 +203,16 @@ class SubtitleWindow : public ListKindWindow {
     return st_alcim_nyomtat(id, range, parity, check, from, to, preview);
   }
   int clipboard(int id, int mode) override { return st_alcim_clipboard(id, mode); }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_subtitle_row(w, row, y, x);
+  }
+  bool levelled_rows() const override { return true; }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_subtitle_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_subtitle_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_alcimcount(slot); }
@@ -209,6 +238,16 @@ class KeywordWindow : public ListKindWindow {
     return st_targyszo_nyomtat(id, range, parity, check, from, to, preview);
   }
   int clipboard(int id, int mode) override { return st_targyszo_clipboard(id, mode); }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_keyword_row(w, row, y, x);
+  }
+  bool levelled_rows() const override { return true; }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_keyword_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_keyword_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_tszcount(slot); }
@@ -236,6 +275,15 @@ class FootnoteListWindow : public ListKindWindow {
   int clipboard(int id, int mode) override { return st_lbjlst_clipboard(id, mode); }
 
   const char* icon_file() const override { return "lista.xpm"; }
+  void draw_row(tagListWinData* w, int row, int y, int x) override {
+    listwin_draw_footnote_row(w, row, y, x);
+  }
+  int print_row(tagListWinData* w, int row, PrintRow* out) override {
+    return listwin_footnote_print_row(w, row, out);
+  }
+  int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
+    return textexport_footnote_row(w, row, line, n);
+  }
 
  protected:
   long engine_count(int slot) const override { return xl_text_lbjcount(slot); }
@@ -303,6 +351,8 @@ class TextKindWindow : public DocWindow {
   }
   int first_shown(tagListWinData* w) const override { return w->toppara; }
   bool follows_slot() const override { return true; }
+  bool shows_hits() const override { return true; }
+  bool keeps_paragraphs() const override { return true; }
   int print(tagListWinData* w, int range, int parity, int from, int to, int startnum) override {
     return jogwin_Nyomtat(w, range, parity, from, to, startnum);
   }
@@ -334,6 +384,7 @@ class LawTextWindow : public TextKindWindow {
     return st_jogszab_nyomtat(id, range, parity, check, from, to, startnum, preview);
   }
   int clipboard(int id, int mode) override { return st_jogszab_clipboard(id, mode); }
+  int clipboard2(int id, int mode) override { return st_jogszab_clipboard2(id, mode); }
 
   const char* icon_file() const override { return "nyitott.xpm"; }
   // Law-text windows come and go most: their closed children are kept for
@@ -342,6 +393,18 @@ class LawTextWindow : public TextKindWindow {
   void set_up(tagListWinData* w) override {
     TextKindWindow::set_up(w);
     w->mdichild->caret = jogwin_CaretChanger;
+  }
+  bool has_caret() const override { return true; }
+  int para_selected(const tagListWinData* w, int para) const override {
+    return xl_text_parasele(w->mt, para);
+  }
+  void set_para_selected(tagListWinData* w, int para, int on) override {
+    xl_text_paraseleset(w->mt, para, on);
+  }
+  bool has_footnotes() const override { return true; }
+  long paragraphs(const tagListWinData* w) const override { return xl_text_paracount(w->mt); }
+  void para_text(int slot, int para, const char** text, const char** attrs) const override {
+    jogwin_law_para(slot, para, text, attrs);
   }
 
  protected:
@@ -371,6 +434,11 @@ class FootnoteWindow : public TextKindWindow {
     w->caretrow = 0;
   }
   int row_count(tagListWinData*, bool) override { return 1; }
+  bool shows_hits() const override { return false; }
+  bool keeps_paragraphs() const override { return false; }
+  void para_text(int slot, int, const char** text, const char** attrs) const override {
+    jogwin_footnote_para(slot, text, attrs);
+  }
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Lbj_Color; }
@@ -396,6 +464,16 @@ class CentreWindow : public TextKindWindow {
   unsigned reload_message() const override { return WM_LST_RELOAD; }
   const char* icon_file() const override { return "cimmut.xpm"; }
   int row_count(tagListWinData* w, bool) override { return clamp_count(xl_center_paracount(w->mt)); }
+  bool has_current_line() const override { return true; }
+  bool para_greyed(const tagListWinData* w, int para) const override {
+    return xl_center_type(w->mt, para, nullptr) == 5;
+  }
+  long paragraphs(const tagListWinData* w) const override { return xl_center_paracount(w->mt); }
+  void para_text(int slot, int para, const char** text, const char** attrs) const override {
+    jogwin_centre_para(slot, para, text, attrs);
+  }
+  unsigned show_message() const override { return WM_LST_SHOW; }
+  unsigned current_message() const override { return WM_LST_CURCHANGE; }
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Center_Color; }

@@ -18,6 +18,7 @@
 #include "common/messages.h"
 #include "toolkit/tkwin.h"
 
+struct PrintRow;
 struct tagListWinData;
 struct tag_ListColorStr;
 struct tag_TextColorStr;
@@ -48,6 +49,9 @@ class DocWindow {
     return 0;
   }
   virtual int clipboard(int, int /*mode*/) { return 0; }
+  // The text menu's copy: a law text's (and a comparison's) second export
+  // entry.
+  virtual int clipboard2(int, int /*mode*/) { return 0; }
 
   // ---- By record: the window's own behaviour.
   // Rows drawn and moved by the list windows' own code (listwin_draw.cpp).
@@ -56,6 +60,27 @@ class DocWindow {
   virtual bool is_text() const { return false; }
   // Rows in bold, italic and plain type (the title index).
   virtual bool styled_rows() const { return false; }
+  // Rows in two columns split by a divider the user drags, with a row icon
+  // before the first column (the title index).
+  virtual bool has_columns() const { return false; }
+  // Rows the user marks (Shift with a click, a drag or the arrow keys); the
+  // engine keeps each row's mark: row_mark answers > 0 marked, 0 not, < 0
+  // no such row.
+  virtual bool marks_rows() const { return false; }
+  virtual int row_mark(const tagListWinData*, int /*row*/) const { return 0; }
+  virtual void set_row_mark(tagListWinData*, int /*row*/, int /*on*/) {}
+  // One row of a list kind, drawn at (x, y) by the list windows' own code.
+  virtual void draw_row(tagListWinData*, int /*row*/, int /*y*/, int /*x*/) {}
+  // Rows indented by their level (subtitles, keywords).
+  virtual bool levelled_rows() const { return false; }
+  // One row of a list kind as printed (print.cpp: 0, or 1 when it cannot be
+  // fetched) and as exported (textexport.cpp: 1 written into line at *n, 0
+  // left out under `scope`, -1 when it cannot be fetched).
+  virtual int print_row(tagListWinData*, int /*row*/, PrintRow*) { return 1; }
+  virtual int export_row(tagListWinData*, int /*row*/, int /*scope*/, char* /*line*/,
+                         int* /*n*/) {
+    return -1;
+  }
   // The owner's notifications before creation, at a reload and at closing.
   virtual unsigned create_message() const = 0;
   virtual unsigned reload_message() const = 0;
@@ -97,6 +122,38 @@ class DocWindow {
   virtual bool follows_slot() const { return false; }
   // After new colours: the list kinds re-apply them to their contexts.
   virtual void recolour(tagListWinData*) {}
+  // ---- The text family's differences (textwin*.cpp, textdraw.cpp and the
+  // printed paragraphs), each with the family's default.
+  // A caret that keys, clicks and pages move, rows scrolled one by one, and
+  // paragraphs the user selects, whose selection the engine keeps:
+  // para_selected answers > 0 selected, 0 not, < 0 no such paragraph (the
+  // law text).
+  virtual bool has_caret() const { return false; }
+  virtual int para_selected(const tagListWinData*, int /*para*/) const { return 0; }
+  virtual void set_para_selected(tagListWinData*, int /*para*/, int /*on*/) {}
+  // Paragraphs with footnotes and changed-paragraph marks (the law text).
+  virtual bool has_footnotes() const { return false; }
+  // A current line as the lists have one: drawn in the current pair (a
+  // greyed line in the grey one), moved by keys, clicks and pages, reported
+  // as the lists report theirs; its count follows the lines opened (the
+  // centre lines).
+  virtual bool has_current_line() const { return false; }
+  virtual bool para_greyed(const tagListWinData*, int /*para*/) const { return false; }
+  // Search hits drawn in their colours.
+  virtual bool shows_hits() const { return false; }
+  // The paragraphs: their count (-1 when the engine cannot tell); one
+  // paragraph's text and colour codes from the engine (left null when it has
+  // none); whether a fetched paragraph is kept for the next drawing (the one
+  // footnote is fetched anew each time).
+  virtual long paragraphs(const tagListWinData*) const { return 1; }
+  virtual void para_text(int /*slot*/, int /*para*/, const char** /*text*/,
+                         const char** /*attrs*/) const {}
+  virtual bool keeps_paragraphs() const { return false; }
+  // The owner's notifications of the first drawing and of a new current
+  // paragraph.
+  virtual unsigned show_message() const { return WM_TXT_SHOW; }
+  virtual unsigned current_message() const { return WM_TXT_CARETPARA; }
+
   // M_nyomtat; plain-text export (append 1 adds to the previous export).
   virtual int print(tagListWinData*, int, int, int, int, int) { return 0; }
   virtual void export_text(tagListWinData*, int /*mode*/, int /*append*/) {}

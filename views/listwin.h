@@ -137,6 +137,11 @@ void listwin_lay_out(tagListWinData* w, int value);
 void listwin_load_fonts(tagListWinData* w);
 void listwin_scale_icons(tagListWinData* w);
 void listwin_apply(tagListWinData* w, GC gc, const XGCValues* v);
+// One row of each list kind (listwin_draw.cpp), at (x, y).
+void listwin_draw_title_row(tagListWinData* w, int row, int y, int x);
+void listwin_draw_subtitle_row(tagListWinData* w, int row, int y, int x);
+void listwin_draw_keyword_row(tagListWinData* w, int row, int y, int x);
+void listwin_draw_footnote_row(tagListWinData* w, int row, int y, int x);
 
 // The record of a window id; null when no window has it.
 tagListWinData* get_child(int id);

@@ -20,6 +20,7 @@
 #include "toolkit/bitmap.h"
 #include "toolkit/conv.h"
 #include "toolkit/mdi.h"
+#include "views/docwindow.h"
 #include "views/fontcat.h"
 #include "views/listwin.h"
 #include "views/listwin_rules.h"
@@ -145,9 +146,10 @@ void redraw_row(tagListWinData* w, int row) {
 }
 
 void toggle_mark(tagListWinData* w, int row) {
-  int v = xl_cimmut_parasele(w->mt, row);
+  DocWindow& kind = docwindow_of(w);
+  int v = kind.row_mark(w, row);
   if (v < 0) return;
-  xl_cimmut_paraseleset(w->mt, row, v ? 0 : 1);
+  kind.set_row_mark(w, row, v ? 0 : 1);
 }
 
 // Moves the pixels of src (sx, sy, width, height) to (dx, dy) through the
@@ -292,7 +294,7 @@ void button_press(tagListWinData* w, XButtonEvent* e) {
   }
   if (e->button != Button1) return;
   if (w->dragging) end_line_drag(w, w->draglastx);  // its release was never seen
-  if (w->kind == HK_CIMMUTATO && w->sizecursorshown) {
+  if (docwindow_of(w).has_columns() && w->sizecursorshown) {
     XGCValues v;
     v.function = GXxor;
     v.foreground = w->normalgcv.foreground ^ w->normalgcv.background;
@@ -335,7 +337,7 @@ void button_release(tagListWinData* w, XButtonEvent* e) {
     return;
   }
   if (e->button != Button1) return;
-  if (w->kind == HK_CIMMUTATO && (e->state & ShiftMask)) {
+  if (docwindow_of(w).marks_rows() && (e->state & ShiftMask)) {
     int row = listwin_row_at(e->y, w->first, w->rowheight, w->visible, w->count);
     if (row < 0) return;
     toggle_mark(w, row);
@@ -351,7 +353,7 @@ void motion(tagListWinData* w, XMotionEvent* e) {
     // ends now.
     if (w->dragging) end_line_drag(w, w->draglastx);
     if (w->autoscrolling) listwin_stop_autoscroll(w);
-    if (w->kind == HK_CIMMUTATO && !w->dragging) update_size_cursor(w, e->x);
+    if (docwindow_of(w).has_columns() && !w->dragging) update_size_cursor(w, e->x);
     return;
   }
   if (w->dragging) {
@@ -365,7 +367,7 @@ void motion(tagListWinData* w, XMotionEvent* e) {
   }
   int row = listwin_row_at(e->y, w->first, w->rowheight, w->visible, w->count);
   if (row < 0 || row == w->current) return;
-  if (w->kind == HK_CIMMUTATO && w->anchor >= 0) {
+  if (docwindow_of(w).marks_rows() && w->anchor >= 0) {
     int start, step;
     int n = listwin_drag_range(w->anchor, w->direction, row, &start, &step);
     for (int i = 0, r = start; i < n; i++, r += step) {
@@ -472,14 +474,15 @@ void listwin_stop_autoscroll(tagListWinData* w) {
 void listwin_load_fonts(tagListWinData* w) {
   w->font = load(w->display, w->fontentry);
   if (!w->font) w->font = tk_load_latin2_fixed(w->display);
-  if (w->kind == HK_CIMMUTATO) {
+  bool styled = docwindow_of(w).styled_rows();
+  if (styled) {
     w->boldfont = load(w->display, w->boldfontentry);
     w->italicfont = load(w->display, w->italicfontentry);
   }
   // On the Xft road the rows are as high as its faces.
   if (XftFont* f = xft_face(w, 0)) {
     int h = f->ascent + f->descent;
-    for (int style = 1; w->kind == HK_CIMMUTATO && style <= 2; style++)
+    for (int style = 1; styled && style <= 2; style++)
       if (XftFont* o = xft_face(w, style))
         if (o->ascent + o->descent > h) h = o->ascent + o->descent;
     w->rowheight = h;
@@ -487,7 +490,7 @@ void listwin_load_fonts(tagListWinData* w) {
 }
 
 void listwin_scale_icons(tagListWinData* w) {
-  if (w->kind != HK_CIMMUTATO || !w->display) return;
+  if (!docwindow_of(w).has_columns() || !w->display) return;
   Pixmap* dst[3] = {&w->datedicon, &w->euicon, &w->gazetteicon};
   Pixmap src[3] = {IdogepPixmap, EuvaltPixmap, KzlcdPixmap};
   w->iconwidth = 0;
@@ -533,7 +536,7 @@ void listwin_Init(tagListWinData* w) {
     mask |= GCFont;
   }
   w->gc = XCreateGC(w->display, w->window, mask, &v);
-  if (w->kind == HK_CIMMUTATO) {
+  if (docwindow_of(w).has_columns()) {
     w->columngc = XCreateGC(w->display, w->window, mask, &v);
     w->fontstyle = 3;
     listwin_scale_icons(w);
@@ -592,7 +595,8 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     band_clip = r;
     listwin_rows_of_band(y0, y1, first, w->rowheight, w->visible, w->count, &from, &to);
   }
-  if (w->kind == HK_CIMMUTATO && w->columngc) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_columns() && w->columngc) {
     XRectangle r = {(short)-w->hoffset, 0, (unsigned short)listwin_column_width(w->separator),
                     (unsigned short)w->height};
     XSetClipRectangles(w->display, w->columngc, 0, 0, &r, 1, Unsorted);
@@ -602,7 +606,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
   int prev = -1;
   for (int k = from; k <= to; k++) {
     int y = listwin_row_top(k, first, w->rowheight);
-    bool marked = w->kind == HK_CIMMUTATO && xl_cimmut_parasele(w->mt, k) > 0;
+    bool marked = kind.row_mark(w, k) > 0;
     int s = listwin_row_state(k == w->current, marked);
     if (s != prev) {
       if (w->columngc) listwin_apply(w, w->columngc, pairs[s]);
@@ -624,7 +628,7 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
     listwin_apply(w, w->columngc, &w->normalgcv);
     XSetClipMask(w->display, w->columngc, None);
   }
-  if (w->kind == HK_CIMMUTATO) {
+  if (kind.has_columns()) {
     int x = w->separator - w->hoffset;
     XDrawLine(w->display, w->window, w->gc, x, 0, x, w->height);
   }
@@ -634,65 +638,63 @@ void listwin_ReDraw(tagListWinData* w, int x0, int y0, int x1, int y1, int full)
 }
 
 void listwin_Draw1Row(tagListWinData* w, int row, int y, int x) {
-  switch (w->kind) {
-    case HK_CIMMUTATO: {
-      char* title = nullptr;
-      char* extra = nullptr;
-      int style = 3, dated = 0;
-      if (xl_cimmut_text(w->mt, row, &title, &extra, &style, &dated) != 0 || !extra) return;
-      // The engine's buffers last until its next call: copy before asking more.
-      listwin_cut(convbuf, title);
-      listwin_cut(convbuf0, extra);
-      set_font(w, style == 1 ? 1 : style == 2 ? 2 : 3);
-      if (style == 4 || style == 5) {
-        XSetForeground(w->display, w->gc, w->greygcv.foreground);
-        XSetForeground(w->display, w->columngc, w->greygcv.foreground);
-        row_greyed = true;
-      }
-      Pixmap icon = 0;
-      if (xl_cimmut_iseuchng(w->mt, row) == 1)
-        icon = w->euicon;
-      else if (xl_cimmut_iskzlcd(w->mt, row) == 1)
-        icon = w->gazetteicon;
-      else if (dated)
-        icon = w->datedicon;
-      if (icon && w->iconwidth > 0)
-        XCopyArea(w->display, icon, w->window, w->gc, 0, 0, (unsigned)w->iconwidth,
-                  (unsigned)w->rowheight, x, y);
-      YConv(ConvStr(convbuf));
-      YConv(ConvStr(convbuf0));
-      draw_text(w, w->columngc, x + w->iconwidth + 1, y, convbuf);
-      draw_text(w, w->gc, x + w->separator + 8, y, convbuf0);
-      break;
-    }
-    case HK_ALCIM: {
-      int level = 0;
-      listwin_cut(convbuf, xl_text_alcimstr(w->mt, row, &level, 1));
-      YConv(ConvStr(convbuf));
-      draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
-      break;
-    }
-    case HK_TARGYSZO: {
-      int level = 0;
-      listwin_cut(convbuf, xl_text_tszstr(w->mt, row, &level));
-      ConvStr(convbuf);
-      draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
-      break;
-    }
-    case HK_LBJLST: {
-      // The first 374 characters, as code points for the engine's converter.
-      static int wide[LW_ROWTEXT + 1];
-      bigconvbuf[0] = 0;
-      xl_text_lbjstrW(w->mt, row, bigconvbuf);
-      int n = 0;
-      for (; n < LW_ROWTEXT && bigconvbuf[n]; n++) wide[n] = (int)bigconvbuf[n];
-      wide[n] = 0;
-      xl_convert_unicode2ansi(wide, convbuf, 0);
-      draw_text(w, w->gc, x, y, convbuf);
-      break;
-    }
-    default: break;
+  docwindow_of(w).draw_row(w, row, y, x);
+}
+
+void listwin_draw_title_row(tagListWinData* w, int row, int y, int x) {
+  char* title = nullptr;
+  char* extra = nullptr;
+  int style = 3, dated = 0;
+  if (xl_cimmut_text(w->mt, row, &title, &extra, &style, &dated) != 0 || !extra) return;
+  // The engine's buffers last until its next call: copy before asking more.
+  listwin_cut(convbuf, title);
+  listwin_cut(convbuf0, extra);
+  set_font(w, style == 1 ? 1 : style == 2 ? 2 : 3);
+  if (style == 4 || style == 5) {
+    XSetForeground(w->display, w->gc, w->greygcv.foreground);
+    XSetForeground(w->display, w->columngc, w->greygcv.foreground);
+    row_greyed = true;
   }
+  Pixmap icon = 0;
+  if (xl_cimmut_iseuchng(w->mt, row) == 1)
+    icon = w->euicon;
+  else if (xl_cimmut_iskzlcd(w->mt, row) == 1)
+    icon = w->gazetteicon;
+  else if (dated)
+    icon = w->datedicon;
+  if (icon && w->iconwidth > 0)
+    XCopyArea(w->display, icon, w->window, w->gc, 0, 0, (unsigned)w->iconwidth,
+              (unsigned)w->rowheight, x, y);
+  YConv(ConvStr(convbuf));
+  YConv(ConvStr(convbuf0));
+  draw_text(w, w->columngc, x + w->iconwidth + 1, y, convbuf);
+  draw_text(w, w->gc, x + w->separator + 8, y, convbuf0);
+}
+
+void listwin_draw_subtitle_row(tagListWinData* w, int row, int y, int x) {
+  int level = 0;
+  listwin_cut(convbuf, xl_text_alcimstr(w->mt, row, &level, 1));
+  YConv(ConvStr(convbuf));
+  draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
+}
+
+void listwin_draw_keyword_row(tagListWinData* w, int row, int y, int x) {
+  int level = 0;
+  listwin_cut(convbuf, xl_text_tszstr(w->mt, row, &level));
+  ConvStr(convbuf);
+  draw_text(w, w->gc, x + level * LW_INDENT, y, convbuf);
+}
+
+void listwin_draw_footnote_row(tagListWinData* w, int row, int y, int x) {
+  // The first 374 characters, as code points for the engine's converter.
+  static int wide[LW_ROWTEXT + 1];
+  bigconvbuf[0] = 0;
+  xl_text_lbjstrW(w->mt, row, bigconvbuf);
+  int n = 0;
+  for (; n < LW_ROWTEXT && bigconvbuf[n]; n++) wide[n] = (int)bigconvbuf[n];
+  wide[n] = 0;
+  xl_convert_unicode2ansi(wide, convbuf, 0);
+  draw_text(w, w->gc, x, y, convbuf);
 }
 
 void listwin_SelectRow(tagListWinData* w, int row) {
@@ -705,7 +707,7 @@ void listwin_SelectRow(tagListWinData* w, int row) {
 
 void listwin_DownKey(tagListWinData* w, int shift) {
   int h = w->handle;
-  if (shift && w->kind == HK_CIMMUTATO && w->count > 0) {
+  if (shift && docwindow_of(w).marks_rows() && w->count > 0) {
     toggle_mark(w, w->current);
     redraw_row(w, w->current);
   }
@@ -724,7 +726,7 @@ void listwin_DownKey(tagListWinData* w, int shift) {
 
 void listwin_UpKey(tagListWinData* w, int shift) {
   int h = w->handle;
-  if (shift && w->kind == HK_CIMMUTATO && w->count > 0) {
+  if (shift && docwindow_of(w).marks_rows() && w->count > 0) {
     toggle_mark(w, w->current);
     redraw_row(w, w->current);
   }

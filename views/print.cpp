@@ -248,7 +248,8 @@ int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanR
                IO_FILE* tj, int* tjdarab) {
   const tag_PrinterSettingsStr& ps = settings();
   PsTextState st = text_state();
-  if (w->kind == HK_JOGSZAB && ps.footnotes) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_footnotes() && ps.footnotes) {
     int count = xl_text_paralbjcount(w->mt, para);
     for (int n = 0; n < kFootnotesMax && (count < 0 || n < count); n++) {
       const char* lbj = xl_text_paraxlbj(w->mt, para, n);
@@ -265,7 +266,7 @@ int print_text(Job* job, tagListWinData* w, int para, const char* text, tagScanR
     }
   }
   std::string body;
-  if (ps.changedmark && w->kind == HK_JOGSZAB && xl_text_paraismodify(w->mt, para) == 1)
+  if (ps.changedmark && kind.has_footnotes() && xl_text_paraismodify(w->mt, para) == 1)
     body = "@%m~";
   body += cut(text, kParaMax);
   st.note = sr->note;
@@ -412,54 +413,60 @@ int PrintBmp(OutStream_tag* s, const char* path, int after, int before, int left
 
 int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out) {
   *out = PrintRow();
-  switch (w->kind) {
-    case HK_CIMMUTATO: {
-      char* title = nullptr;
-      char* extra = nullptr;
-      if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0 || !extra)
-        return 1;
-      row_text(&out->title, title);
-      row_text(&out->extra, extra);
-      return 0;
-    }
-    case HK_ALCIM:
-      if (row < 0 || row >= xl_text_alcimcount(w->mt)) return 1;
-      row_text(&out->title, xl_text_alcimstr(w->mt, row, &out->level, 0));
-      return 0;
-    case HK_TARGYSZO:
-      if (row < 0 || row >= xl_text_tszcount(w->mt)) return 1;
-      row_text(&out->title, xl_text_tszstr(w->mt, row, &out->level));
-      return 0;
-    case HK_LBJLST: {
-      if (row < 0 || row >= xl_text_lbjcount(w->mt)) return 1;
-      std::string s = cut(xl_text_lbjstr(w->mt, row), kLbjRowMax);
-      std::vector<char> b(s.begin(), s.end());
-      b.push_back(0);
-      ConvStr(b.data());
-      YConv(b.data());
-      out->title = b.data();
-      return 0;
-    }
-    default: return 1;
-  }
+  return docwindow_of(w).print_row(w, row, out);
+}
+
+int listwin_title_print_row(tagListWinData* w, int row, PrintRow* out) {
+  char* title = nullptr;
+  char* extra = nullptr;
+  if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0 || !extra)
+    return 1;
+  row_text(&out->title, title);
+  row_text(&out->extra, extra);
+  return 0;
+}
+
+int listwin_subtitle_print_row(tagListWinData* w, int row, PrintRow* out) {
+  if (row < 0 || row >= xl_text_alcimcount(w->mt)) return 1;
+  row_text(&out->title, xl_text_alcimstr(w->mt, row, &out->level, 0));
+  return 0;
+}
+
+int listwin_keyword_print_row(tagListWinData* w, int row, PrintRow* out) {
+  if (row < 0 || row >= xl_text_tszcount(w->mt)) return 1;
+  row_text(&out->title, xl_text_tszstr(w->mt, row, &out->level));
+  return 0;
+}
+
+int listwin_footnote_print_row(tagListWinData* w, int row, PrintRow* out) {
+  if (row < 0 || row >= xl_text_lbjcount(w->mt)) return 1;
+  std::string s = cut(xl_text_lbjstr(w->mt, row), kLbjRowMax);
+  std::vector<char> b(s.begin(), s.end());
+  b.push_back(0);
+  ConvStr(b.data());
+  YConv(b.data());
+  out->title = b.data();
+  return 0;
 }
 
 int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
   if (!w || !docwindow_of(w).is_list()) return 1;
+  DocWindow& kind = docwindow_of(w);
   Job job;
   if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
-  if (w->kind == HK_CIMMUTATO) {
+  // The clock marks the title rows that carry validity dates.
+  if (kind.has_columns()) {
     std::string clock = srcfile(FuncReg.dvd == 1 ? "dvdclock1.bmp" : "clock1.bmp");
     if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1);
   }
   job.buf += "\nbeginpg\n";
   for (int row = 0; row < w->count; row++) {
     if (row % 100 == 99) SetStatusBarInc(1);
-    if (w->kind == HK_CIMMUTATO && scope == 2 && xl_cimmut_parasele(w->mt, row) == 0) continue;
+    if (kind.marks_rows() && scope == 2 && kind.row_mark(w, row) == 0) continue;
     PrintRow r;
     if (listwin_GetRowToPrint(w, row, &r) != 0) return job.close(1);
     PsTextState st = text_state();
-    if (w->kind == HK_CIMMUTATO) {
+    if (kind.has_columns()) {
       const char* prefix = r.style == 1 ? "@G4~" : r.style == 2 ? "@G2~" : "@G0~";
       size_t k = r.title.find_first_not_of(" \n\t");
       std::string title = k == std::string::npos ? "" : r.title.substr(k);
@@ -469,7 +476,7 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
       ps_reset_state(&st);
       put_PSarray(&job.buf, (prefix + r.extra).c_str(), PS_ROW_STRMAX, &st);
       job.buf += r.dated ? "\ntrue cimrow\n" : "\nfalse cimrow\n";
-    } else if (w->kind == HK_LBJLST) {
+    } else if (!kind.levelled_rows()) {
       ps_reset_state(&st);
       put_PSarray(&job.buf, r.title.c_str(), PS_ROW_STRMAX, &st);
       job.buf += "\nllrow\n";
@@ -488,11 +495,12 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
 
 int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum) {
   if (!w || !docwindow_of(w).is_text()) return 1;
+  DocWindow& kind = docwindow_of(w);
   Job job;
   if (begin_document(&job, w, parity, from, to, startnum) != 0) return job.close(1);
   // An installation whose registry names no changed-paragraph picture
   // prints without the mark (the prolog draws it only when defined).
-  if (w->kind == HK_JOGSZAB && !registry_icon(3).empty()) {
+  if (kind.has_footnotes() && !registry_icon(3).empty()) {
     std::string mark = srcfile(registry_icon(3).c_str());
     if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
   }
@@ -503,7 +511,7 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
   int result = 0;
   for (int para = 0; para < w->count && result == 0; para++) {
     if (para % 50 == 49) SetStatusBarInc(1);
-    if (w->kind == HK_JOGSZAB && scope == 2 && xl_text_parasele(w->mt, para) <= 0) continue;
+    if (kind.has_caret() && scope == 2 && kind.para_selected(w, para) <= 0) continue;
     char* text = nullptr;
     char* attrs = nullptr;
     if (jogwin_GetParaToPrint(w, para, &text, &attrs) != 0 || !text) {

@@ -34,6 +34,11 @@ struct PrintRow {
   int style = 0, dated = 0, level = 0;
 };
 int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out);
+// The same for each list kind (its object chooses one).
+int listwin_title_print_row(tagListWinData* w, int row, PrintRow* out);
+int listwin_subtitle_print_row(tagListWinData* w, int row, PrintRow* out);
+int listwin_keyword_print_row(tagListWinData* w, int row, PrintRow* out);
+int listwin_footnote_print_row(tagListWinData* w, int row, PrintRow* out);
 
 // The values of the document header that do not come from the settings.
 struct PrintHeaderInfo {

@@ -280,7 +280,7 @@ void JogHost::line(int x1, int y1, int x2, int y2) {
 
 bool hiton = false;  // search-hit colours in force
 
-bool shows_hits(tagListWinData* w) { return w->kind == HK_JOGSZAB || w->kind == HK_CENTER; }
+bool shows_hits(tagListWinData* w) { return docwindow_of(w).shows_hits(); }
 
 // Loads the values for the hit state and the state's link and colour.
 void load_text_values(tagListWinData* w) {
@@ -603,7 +603,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
   if (!w || !w->active) return;
   if (w->firstexpose) {
     w->firstexpose = 0;
-    jogwin_notify(w, w->kind == HK_CENTER ? WM_LST_SHOW : WM_TXT_SHOW, 0);
+    jogwin_notify(w, docwindow_of(w).show_message(), 0);
     jogwin_notify(w, WM_LST_ACTIVATE, 0);
     if (!w->active) return;
   }
@@ -700,7 +700,7 @@ void jogwin_ReDraw(tagListWinData* w, int x1, int y1, int x2, int y2, char whole
   host.cleared = false;
   RCT.width = 0;
   if (draws) clip_to(w, nullptr);
-  if (w->kind == HK_JOGSZAB && placecaret && w->count > 0) {
+  if (docwindow_of(w).has_caret() && placecaret && w->count > 0) {
     int t = TopRow(w, nullptr);
     if (t >= 0) jogwin_SetCaretRow(w, t);
     w->current = w->toppara;
@@ -880,7 +880,8 @@ void jogwin_SetCaretRow(tagListWinData* w, int row) {
 
 void jogwin_CaretChanger(void* window) {
   tagListWinData* w = static_cast<tagListWinData*>(window);
-  if (!w || w->winindex < 0 || !w->active || w->kind != HK_JOGSZAB || w->caretrow < 0) return;
+  if (!w || w->winindex < 0 || !w->active || !docwindow_of(w).has_caret() || w->caretrow < 0)
+    return;
   jogwin_CaretDraw(w);
 }
 

@@ -63,50 +63,53 @@ void end_line(char* line, int* n) {
 // (an unmarked title under scope 2), -1 when the row cannot be fetched.
 int row_line(tagListWinData* w, int row, int scope, char* line, int* n) {
   *n = 0;
-  switch (w->kind) {
-    case HK_CIMMUTATO: {
-      if (scope != 1 && xl_cimmut_parasele(w->mt, row) == 0) return 0;
-      char* title = nullptr;
-      char* extra = nullptr;
-      if (xl_cimmut_text(w->mt, row, &title, &extra, nullptr, nullptr) != 0) return -1;
-      put_text(line, n, title, kTitleMax, true);
-      // A line without the extra part is written with its title alone.
-      if (extra) {
-        line[(*n)++] = ' ';
-        line[(*n)++] = ' ';
-        put_text(line, n, extra, kTextMax, true);
-      }
-      break;
-    }
-    case HK_ALCIM: {
-      int level = 0;
-      const char* text = xl_text_alcimstr(w->mt, row, &level, 1);
-      if (!text) return -1;
-      put_blanks(line, n, level);
-      put_text(line, n, text, kTextMax, true);
-      break;
-    }
-    case HK_TARGYSZO: {
-      int level = 0;
-      const char* text = xl_text_tszstr(w->mt, row, &level);
-      if (!text) return -1;
-      put_blanks(line, n, level);
-      put_text(line, n, text, kTextMax, false);
-      break;
-    }
-    case HK_LBJLST: {
-      const char* text = xl_text_lbjstr(w->mt, row);
-      if (!text) return -1;
-      put_text(line, n, text, kTextMax, true);
-      break;
-    }
-    default: return -1;
-  }
+  int r = docwindow_of(w).export_row(w, row, scope, line, n);
+  if (r != 1) return r;
   end_line(line, n);
   return 1;
 }
 
 }  // namespace
+
+int textexport_title_row(tagListWinData* w, int row, int scope, char* line, int* n) {
+  if (scope != 1 && xl_cimmut_parasele(w->mt, row) == 0) return 0;
+  char* title = nullptr;
+  char* extra = nullptr;
+  if (xl_cimmut_text(w->mt, row, &title, &extra, nullptr, nullptr) != 0) return -1;
+  put_text(line, n, title, kTitleMax, true);
+  // A line without the extra part is written with its title alone.
+  if (extra) {
+    line[(*n)++] = ' ';
+    line[(*n)++] = ' ';
+    put_text(line, n, extra, kTextMax, true);
+  }
+  return 1;
+}
+
+int textexport_subtitle_row(tagListWinData* w, int row, char* line, int* n) {
+  int level = 0;
+  const char* text = xl_text_alcimstr(w->mt, row, &level, 1);
+  if (!text) return -1;
+  put_blanks(line, n, level);
+  put_text(line, n, text, kTextMax, true);
+  return 1;
+}
+
+int textexport_keyword_row(tagListWinData* w, int row, char* line, int* n) {
+  int level = 0;
+  const char* text = xl_text_tszstr(w->mt, row, &level);
+  if (!text) return -1;
+  put_blanks(line, n, level);
+  put_text(line, n, text, kTextMax, false);
+  return 1;
+}
+
+int textexport_footnote_row(tagListWinData* w, int row, char* line, int* n) {
+  const char* text = xl_text_lbjstr(w->mt, row);
+  if (!text) return -1;
+  put_text(line, n, text, kTextMax, true);
+  return 1;
+}
 
 void InitClipboard() {
   char path[XL_PATHMAX + 32];

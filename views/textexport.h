@@ -19,6 +19,14 @@ void InitClipboard();
 // written stays. Returns the number of rows written, -1 when not opened.
 int textexport_list(tagListWinData* w, int scope, int append);
 
+// One row of each list kind (its object chooses one) into line at *n,
+// without its line end: 1 written, 0 left out (an unmarked title under
+// scope 2), -1 when the row cannot be fetched. line holds the longest row.
+int textexport_title_row(tagListWinData* w, int row, int scope, char* line, int* n);
+int textexport_subtitle_row(tagListWinData* w, int row, char* line, int* n);
+int textexport_keyword_row(tagListWinData* w, int row, char* line, int* n);
+int textexport_footnote_row(tagListWinData* w, int row, char* line, int* n);
+
 // Tells the user in the status line which file an export wrote (ok) or
 // failed to write.
 void textexport_announce(const char* path, bool ok);

@@ -153,9 +153,7 @@ bool take_contexts(Display* d, KeptContexts* out) {
 
 // Count of paragraphs by kind; -1 when the engine cannot tell.
 long count_paras(tagListWinData* w) {
-  if (w->kind == HK_JOGSZAB) return xl_text_paracount(w->mt);
-  if (w->kind == HK_CENTER) return xl_center_paracount(w->mt);
-  return 1;
+  return docwindow_of(w).paragraphs(w);
 }
 
 int clampi(long v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : (int)v; }
@@ -183,7 +181,7 @@ int para_at(tagListWinData* w, int y) {
 // A drag reached paragraph para: toggles from the last one toggled
 // (exclusive while moving on, inclusive when the direction reverses).
 void drag_to(tagListWinData* w, int para) {
-  if (para < 0 || w->kind != HK_JOGSZAB) return;
+  if (para < 0 || !docwindow_of(w).has_caret()) return;
   if (drag_last < 0) {
     SelectPara(w, para);
     drag_last = para;
@@ -454,7 +452,8 @@ void jogwin_Init(tagListWinData* w) {
       char dashes[2] = {2, 5};
       XSetDashes(w->display, jd->dashgc, 0, dashes, 2);
     }
-    if (w->kind == HK_JOGSZAB && !w->mdichild->caret) w->mdichild->caret = jogwin_CaretChanger;
+    if (docwindow_of(w).has_caret() && !w->mdichild->caret)
+      w->mdichild->caret = jogwin_CaretChanger;
   }
   if (!jd->view.rows) jd->view.rows = new tagSorKezdet[JOG_RING]();
   jd->view.ringstate = 0;
@@ -506,7 +505,7 @@ void jogwin_UjraTolt(tagListWinData* w) {
   w->count = n < 0 ? 0 : (int)n;
   jogwin_forget_para();
   w->current = 0;
-  jogwin_notify(w, w->kind == HK_CENTER ? WM_LST_CURCHANGE : WM_TXT_CARETPARA, 0);
+  jogwin_notify(w, docwindow_of(w).current_message(), 0);
   w->first = 0;
   w->hoffset = 0;
   if (Widget b = vbar_of(w)) XtVaSetValues(b, XmNvalue, 0, NULL);
@@ -520,8 +519,9 @@ void jogwin_UjraTolt(tagListWinData* w) {
 
 void jogwin_Frissit(tagListWinData* w) {
   listwin_GetGlobalSettings(w);
-  if (w->kind == HK_CENTER) {
-    long n = xl_center_paracount(w->mt);
+  // The centre lines opened or closed since.
+  if (docwindow_of(w).has_current_line()) {
+    long n = docwindow_of(w).paragraphs(w);
     if (n == -1) warn("jogwin_Frissit/failed call: xl_center_paracount");
     w->count = n < 0 ? 0 : (int)n;
   }
@@ -553,7 +553,8 @@ int jogwin_GotoLine(tagListWinData* w, long para) {
   } else {
     w->hoffset = 0;
   }
-  if (w->kind == HK_JOGSZAB || w->kind == HK_CENTER) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_caret() || kind.has_current_line()) {
     if (w->rowhead != -1) {
       show_para(w, (int)para);
       if (!iconised(w)) jogwin_redraw_all(w);
@@ -563,7 +564,7 @@ int jogwin_GotoLine(tagListWinData* w, long para) {
       jogwin_data(w)->topoffset = 0;
     }
     jogwin_set_vbar(w);
-    if (w->kind == HK_CENTER) {
+    if (kind.has_current_line()) {
       paracursor(w, (int)para);
       jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)para);
     }
@@ -585,9 +586,10 @@ int jogwin_Clipboard(tagListWinData* w, int which, int append) {
   }
   static char copy[JOG_PARATEXT];
   static char out[JOG_PARATEXT + 1];
+  DocWindow& kind = docwindow_of(w);
   for (int p = 0; p < w->count; p++) {
     if (get_para(w, p) != 0) break;
-    if (w->kind == HK_JOGSZAB && which == 2 && xl_text_parasele(w->mt, p) <= 0) continue;
+    if (which == 2 && kind.has_caret() && kind.para_selected(w, p) <= 0) continue;
     strcpy(copy, paratext);
     YConv(copy);
     int o = 0;
@@ -648,13 +650,13 @@ void jogwin_VvalueCB(tagListWinData* w, int reason, int value) {
   if (!w || w->count <= 0 || !w->active) return;
   switch (reason) {
     case XmCR_INCREMENT:
-      if (w->kind == HK_JOGSZAB)
+      if (docwindow_of(w).has_caret())
         sor_Fel(w);
       else
         para_Fel(w);
       break;
     case XmCR_DECREMENT:
-      if (w->kind == HK_JOGSZAB)
+      if (docwindow_of(w).has_caret())
         sor_Le(w);
       else
         para_Le(w);
@@ -687,13 +689,14 @@ void jogwin_HvalueCB(tagListWinData* w, int value) {
   } else {
     int caret = w->caretrow;
     jogwin_redraw_all(w);
-    if (w->kind == HK_JOGSZAB && caret >= 0 && ring_holds(w, caret)) jogwin_SetCaretRow(w, caret);
+    if (docwindow_of(w).has_caret() && caret >= 0 && ring_holds(w, caret))
+      jogwin_SetCaretRow(w, caret);
   }
 }
 
 void jogwin_Key(tagListWinData* w, unsigned long sym, int shift) {
   if (!w || w->count <= 0) return;
-  bool centre = w->kind == HK_CENTER;
+  bool centre = docwindow_of(w).has_current_line();
   // Keypad keys act as their cursor twins; Motif's line-start and line-end
   // keys as Home and End.
   int key = listwin_key_of(sym);
@@ -785,7 +788,7 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t) {
     int r = rowindex(w, y, &on, &yin);
     if (r >= 0 && on) {
       int para = jogwin_data(w)->view.rows[r].para;
-      if (w->kind == HK_CENTER) {
+      if (docwindow_of(w).has_current_line()) {
         paracursor(w, para);
         w->clicktime = t;
         jogwin_notify(w, WM_LST_OPENROW, (unsigned long)w->current);
@@ -812,17 +815,18 @@ void jogwin_Press(tagListWinData* w, int x, int y, unsigned long t) {
   w->clicky = y;
   drag_last = -1;
   drag_dir = 0;
-  if (w->kind == HK_LBJ) return;
+  DocWindow& kind = docwindow_of(w);
+  if (!kind.has_caret() && !kind.has_current_line()) return;
   char on;
   int yin;
   int r = rowindex(w, y, &on, &yin);
   if (r < 0) return;
   int para = jogwin_data(w)->view.rows[r].para;
-  if (w->kind == HK_JOGSZAB) {
+  if (kind.has_caret()) {
     jogwin_SetCaretRow(w, r);
     w->current = para;
     jogwin_notify(w, WM_TXT_CARETPARA, (unsigned long)para);
-  } else if (w->kind == HK_CENTER) {
+  } else if (kind.has_current_line()) {
     paracursor(w, para);
     jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)para);
   }

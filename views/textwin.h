@@ -68,6 +68,13 @@ extern XGCValues* GCVAL_NORMAL;
 // paragraph and engine slot; kind 5 is fetched every time). 0, or -1 when
 // the engine gives nothing or the display text would not fit.
 int get_para(tagListWinData* w, int para);
+// The text of paragraph `para` of each text kind from the engine and its
+// colour codes (the engine's buffers, good until its next call; null when
+// it has none): the law text (its empty first paragraph as a blank line),
+// the centre lines, the one footnote. The kind's object chooses one.
+void jogwin_law_para(int slot, int para, const char** text, const char** attrs);
+void jogwin_centre_para(int slot, int para, const char** text, const char** attrs);
+void jogwin_footnote_para(int slot, const char** text, const char** attrs);
 // Forgets the cached paragraph (after the engine's text changed), and the
 // paragraphs kept for exposures.
 void jogwin_forget_para();

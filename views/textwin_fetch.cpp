@@ -110,7 +110,7 @@ void jogwin_paint_begin(tagListWinData* w, bool exposed) {
   keep.owner = w;
   keep.slot = w->mt;
   keep.kind = w->kind;
-  keep.painting = w->kind != HK_LBJ;
+  keep.painting = docwindow_of(w).keeps_paragraphs();
   keep.exposed = exposed;
 }
 
@@ -146,12 +146,37 @@ int jogwin_build_display(const char* text, const char* attrs, char* out, char* o
   return 0;
 }
 
+void jogwin_law_para(int slot, int para, const char** text, const char** attrs) {
+  if (para == 0 && first_is_empty(slot)) {
+    *text = kEmptyFirst;
+    *attrs = urescolor;
+    return;
+  }
+  paraszinstru layout;
+  char* clr = nullptr;
+  *text = xl_text_color(slot, 0, para, &clr, &layout);
+  *attrs = clr;
+}
+
+void jogwin_centre_para(int slot, int para, const char** text, const char** attrs) {
+  paraszinstru layout;
+  char* clr = nullptr;
+  *text = xl_center_color(slot, para, &clr, &layout);
+  *attrs = clr;
+}
+
+void jogwin_footnote_para(int slot, const char** text, const char** attrs) {
+  *text = xl_text_1lbj(slot);
+  *attrs = urescolor;
+}
+
 int get_para(tagListWinData* w, int para) {
   // The engine answers an empty text, not a failure, for a paragraph it
   // does not have; the window knows its count.
   if (!w || para < 0 || para >= w->count) return -1;
   int slot = w->mt;
-  if (w->kind != HK_LBJ && fetched && cached_para == para && cached_slot == slot) return 0;
+  DocWindow& kind = docwindow_of(w);
+  if (kind.keeps_paragraphs() && fetched && cached_para == para && cached_slot == slot) return 0;
   fetched = false;
   bool keeps = keeps_for(w);
   if (keeps && keep.exposed) {
@@ -169,30 +194,14 @@ int get_para(tagListWinData* w, int para) {
   }
   const char* text = nullptr;
   const char* attrs = nullptr;
-  paraszinstru layout;
-  char* clr = nullptr;
-  if (w->kind == HK_JOGSZAB) {
-    if (para == 0 && first_is_empty(slot)) {
-      text = kEmptyFirst;
-      attrs = urescolor;
-    } else {
-      text = xl_text_color(slot, 0, para, &clr, &layout);
-      attrs = clr;
-    }
-  } else if (w->kind == HK_CENTER) {
-    text = xl_center_color(slot, para, &clr, &layout);
-    attrs = clr;
-  } else if (w->kind == HK_LBJ) {
-    text = xl_text_1lbj(slot);
-    attrs = urescolor;
-  }
+  kind.para_text(slot, para, &text, &attrs);
   if (!text || !attrs) return -1;
   if (jogwin_build_display(text, attrs, paratext, paraclr, JOG_PARATEXT) != 0) {
     paratext[0] = 0;
     return -1;
   }
   paracolor = paraclr;
-  if (w->kind != HK_LBJ) {
+  if (kind.keeps_paragraphs()) {
     fetched = true;
     cached_para = para;
     cached_slot = slot;
@@ -203,12 +212,13 @@ int get_para(tagListWinData* w, int para) {
 
 void jogwin_choose_values(tagListWinData* w, int para) {
   GCVAL_NORMAL = &w->normalgcv;
-  if (w->kind == HK_JOGSZAB) {
-    if (xl_text_parasele(w->mt, para) > 0) GCVAL_NORMAL = &w->markedgcv;
-  } else if (w->kind == HK_CENTER) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_caret()) {
+    if (kind.para_selected(w, para) > 0) GCVAL_NORMAL = &w->markedgcv;
+  } else if (kind.has_current_line()) {
     if (para == w->current)
       GCVAL_NORMAL = &w->currentgcv;
-    else if (xl_center_type(w->mt, para, nullptr) == 5)
+    else if (kind.para_greyed(w, para))
       GCVAL_NORMAL = &w->greygcv;
   }
 }

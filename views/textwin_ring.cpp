@@ -62,7 +62,7 @@ int para_height(tagListWinData* w, int first) {
 // down), the caret line moves with it; a caret pushed out of the window goes
 // to the top row (moving up) or the last whole row (moving down).
 void caret_follow(tagListWinData* w, int d) {
-  if (w->kind != HK_JOGSZAB || w->caretrow < 0) return;
+  if (!docwindow_of(w).has_caret() || w->caretrow < 0) return;
   tagJogWinData* jd = jogwin_data(w);
   if (w->caretshown) jogwin_CaretHide(w);
   jd->carety -= d;
@@ -111,7 +111,7 @@ void move_content(tagListWinData* w, int d) {
 
 // Kind 6: the cursor goes to toppara when the current line left the window.
 void cursor_follow(tagListWinData* w) {
-  if (w->kind != HK_CENTER) return;
+  if (!docwindow_of(w).has_current_line()) return;
   if (isparadisp(w, w->current, nullptr)) return;
   paracursor(w, w->toppara);
   jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)w->current);
@@ -133,12 +133,13 @@ void make_top(tagListWinData* w, int r) {
 // toppara (kind 6), with their notifications.
 void page_done(tagListWinData* w) {
   jogwin_set_vbar(w);
-  if (w->kind == HK_JOGSZAB) {
+  DocWindow& kind = docwindow_of(w);
+  if (kind.has_caret()) {
     int t = TopRow(w, nullptr);
     if (t >= 0) jogwin_SetCaretRow(w, t);
     w->current = w->toppara;
     jogwin_notify(w, WM_TXT_CARETPARA, (unsigned long)w->current);
-  } else if (w->kind == HK_CENTER) {
+  } else if (kind.has_current_line()) {
     paracursor(w, w->toppara);
     jogwin_notify(w, WM_LST_CURCHANGE, (unsigned long)w->current);
   }
@@ -604,7 +605,7 @@ int lap_Le(tagListWinData* w, int shift) {
 
 int caret_Le(tagListWinData* w, int shift) {
   if (w->count <= 0) return -1;
-  if (w->kind != HK_JOGSZAB) return sor_Fel(w);
+  if (!docwindow_of(w).has_caret()) return sor_Fel(w);
   tagTextView* v = V(w);
   if (w->caretrow < 0 || !ring_holds(w, w->caretrow)) {
     int t = TopRow(w, nullptr);
@@ -645,7 +646,7 @@ int caret_Le(tagListWinData* w, int shift) {
 
 int caret_Fel(tagListWinData* w, int shift) {
   if (w->count <= 0) return -1;
-  if (w->kind != HK_JOGSZAB) return sor_Le(w);
+  if (!docwindow_of(w).has_caret()) return sor_Le(w);
   tagTextView* v = V(w);
   if (w->caretrow < 0 || !ring_holds(w, w->caretrow)) {
     int t = TopRow(w, nullptr);
@@ -693,10 +694,11 @@ int jogwin_para_of_vvalue(int value, int count, int height) {
 
 void SelectPara(tagListWinData* w, int para) {
   if (para < 0 || para >= w->count) return;
-  if (w->kind != HK_JOGSZAB) return;
-  int s = xl_text_parasele(w->mt, para);
+  DocWindow& kind = docwindow_of(w);
+  if (!kind.has_caret()) return;
+  int s = kind.para_selected(w, para);
   if (s < 0) return;
-  xl_text_paraseleset(w->mt, para, s ? 0 : 1);
+  kind.set_para_selected(w, para, s ? 0 : 1);
   if (ring_find_para(w, para) >= 0) para_Redraw(w, para);
 }
 

@@ -38,7 +38,7 @@ class Windows : public CmdWindows {
   std::function<long(int, const char*, int, int)> find_fn;  // when set, its answer
   std::vector<std::pair<int, long>> gotos;
   std::vector<int> refreshes, reloads;
-  std::vector<std::pair<int, int>> text_reloads, repaints, reloads_all, clips;
+  std::vector<std::pair<int, int>> text_reloads, repaints, reloads_all, clips, clips2;
   std::vector<std::vector<int>> slot_changes;
   std::vector<Print> prints;
   std::vector<std::string> finds;
@@ -67,6 +67,10 @@ class Windows : public CmdWindows {
   }
   int clipboard(int h, int mode) override {
     clips.push_back({h, mode});
+    return 0;
+  }
+  int clipboard2(int h, int mode) override {
+    clips2.push_back({h, mode});
     return 0;
   }
   void change_slot(int h, int slot, int newh) override { slot_changes.push_back({h, slot, newh}); }

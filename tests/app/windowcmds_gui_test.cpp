@@ -1,6 +1,7 @@
 // The dispatcher's window commands, in process on the test display with real
 // windows: related titles marked (10595), the quick view opened and closed
 // (1029), counts (1201), the text name (12011), the referred texts (10593),
+// the text's copy to the export file (1012),
 // the index of all hits (1017), the portal list (1013) and the opening of
 // every centre line (1007); each also with a window it has nothing to do
 // for. Message boxes print their title and text (self-test mode).
@@ -21,8 +22,10 @@
 #include "common/appdirs.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
@@ -509,6 +512,31 @@ TEST_F(DispatchMore, EveryCentreLineOpens) {
   EXPECT_EQ(shown.front().find('A') != std::string::npos, true);
   EXPECT_EQ(active_becoming(h), h);
   EXPECT_TRUE(IsCreated(other)) << "only windows the opening made are closed";
+}
+
+TEST_F(DispatchMore, CopyExportsTheMarkedParagraphsOfTheActiveLawText) {
+  const std::string file = std::string(gettmpdir()) + "tavorin.exp";
+  std::remove(file.c_str());
+  // A title index active: nothing is copied.
+  ASSERT_GT(open_index(), 0);
+  EXPECT_EQ(run(1012), 1);
+  std::string out;
+  EXPECT_FALSE(xttest::read_file(file, &out)) << "no export for a title index";
+
+  int t = open_text(2);
+  ASSERT_GT(t, 0);
+  ASSERT_EQ(active_becoming(t), t);
+  int slot = handle_to_mt(t);
+  long marked = -1;
+  for (long p = 0; p < xl_text_paracount(slot); p++)
+    if (std::string(xl_text_str(slot, p)).find("Harmadik") != std::string::npos) marked = p;
+  ASSERT_GE(marked, 0);
+  xl_text_paraseleset(slot, marked, 1);
+  EXPECT_EQ(run(1012), 1);
+  ASSERT_TRUE(xttest::read_file(file, &out)) << "the law text's copy writes the export file";
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  EXPECT_NE(out.find("Harmadik"), std::string::npos) << out;
+  std::remove(file.c_str());
 }
 
 }  // namespace

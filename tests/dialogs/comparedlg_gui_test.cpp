@@ -21,6 +21,7 @@
 
 #include "app/searchcmd.h"
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "app/cmdhandlers.h"
 #include "app/dispatch.h"
 #include "common/dlgbox.h"
@@ -101,7 +102,7 @@ std::vector<int> set_radios(int dlg) {
   std::vector<int> out;
   DialogData_tag* d = dlg_find(dlg);
   for (int i = 0; d && i < d->nradios; i++)
-    if (RB_GetCheck(dlg, COMPARE_GROUP, d->radios[i].id)) out.push_back(d->radios[i].id);
+    if (RB_GetCheck(dlg, IDC_COMPARE_GROUP, d->radios[i].id)) out.push_back(d->radios[i].id);
   return out;
 }
 
@@ -137,10 +138,10 @@ class Walker {
     return *this;
   }
   Walker& next(int page) {
-    return on(page, [page] { click(button(page, COMPARE_BTN_NEXT)); });
+    return on(page, [page] { click(button(page, IDC_COMPARE_BTN_NEXT)); });
   }
   Walker& back(int page) {
-    return on(page, [page] { click(button(page, COMPARE_BTN_BACK)); });
+    return on(page, [page] { click(button(page, IDC_COMPARE_BTN_BACK)); });
   }
   Walker& cancel(int page) {
     return on(page, [page] { click(button(page, 2)); });
@@ -297,24 +298,24 @@ TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {
   w.on(DLG_COMPARE01,
        [&] {
          char buf[400] = "";
-         ST_GetText(DLG_COMPARE01, COMPARE_INTRO, buf, sizeof buf);
+         ST_GetText(DLG_COMPARE01, IDC_COMPARE_INTRO, buf, sizeof buf);
          intro = buf;
-         back1 = sensitive(button(DLG_COMPARE01, COMPARE_BTN_BACK));
-         click(button(DLG_COMPARE01, COMPARE_BTN_NEXT));
+         back1 = sensitive(button(DLG_COMPARE01, IDC_COMPARE_BTN_BACK));
+         click(button(DLG_COMPARE01, IDC_COMPARE_BTN_NEXT));
        })
       .on(DLG_COMPARE02,
           [&] {
             p2 = set_radios(DLG_COMPARE02);
-            click(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            click(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
           })
       .on(DLG_COMPARE03,
           [&] {
             p3 = set_radios(DLG_COMPARE03);
-            next3 = sensitive(button(DLG_COMPARE03, COMPARE_BTN_NEXT));
-            index3 = sensitive(radio(DLG_COMPARE03, COMPARE_RB_INDEX));
+            next3 = sensitive(button(DLG_COMPARE03, IDC_COMPARE_BTN_NEXT));
+            index3 = sensitive(radio(DLG_COMPARE03, IDC_COMPARE_RB_INDEX));
           },
           false)
-      .pick(DLG_COMPARE03, COMPARE_RB_SAVED)
+      .pick(DLG_COMPARE03, IDC_COMPARE_RB_SAVED)
       // The saved topics of the database, over page 3.
       .on(DLG_COMPARE_TOPICSELECT,
           [&] {
@@ -323,8 +324,8 @@ TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {
           })
       .on(DLG_COMPARE03,
           [&] {
-            picked_next3 = sensitive(button(DLG_COMPARE03, COMPARE_BTN_NEXT));
-            click(button(DLG_COMPARE03, COMPARE_BTN_NEXT));
+            picked_next3 = sensitive(button(DLG_COMPARE03, IDC_COMPARE_BTN_NEXT));
+            click(button(DLG_COMPARE03, IDC_COMPARE_BTN_NEXT));
           })
       .on(DLG_COMPARE04,
           [&] {
@@ -336,19 +337,19 @@ TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {
       .on(DLG_COMPARE05,
           [&] {
             p5 = set_radios(DLG_COMPARE05);
-            click(button(DLG_COMPARE05, COMPARE_BTN_BACK));
+            click(button(DLG_COMPARE05, IDC_COMPARE_BTN_BACK));
           })
       .on(DLG_COMPARE04,
           [&] {
             p4again = set_radios(DLG_COMPARE04);
-            click(button(DLG_COMPARE04, COMPARE_BTN_BACK));
+            click(button(DLG_COMPARE04, IDC_COMPARE_BTN_BACK));
           })
       .back(DLG_COMPARE03)
       .on(DLG_COMPARE02,
           [&] {
             p2again = set_radios(DLG_COMPARE02);
             before_back = rec();
-            click(button(DLG_COMPARE02, COMPARE_BTN_BACK));
+            click(button(DLG_COMPARE02, IDC_COMPARE_BTN_BACK));
           })
       .on(DLG_COMPARE01,
           [&] {
@@ -362,7 +363,7 @@ TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {
   apptext_cwi("A varázsló segítségével", head, sizeof head);
   EXPECT_EQ(0u, intro.find(head)) << intro;
   EXPECT_FALSE(back1);
-  EXPECT_EQ(std::vector<int>{COMPARE_RB_INDEX}, p2);
+  EXPECT_EQ(std::vector<int>{IDC_COMPARE_RB_INDEX}, p2);
   EXPECT_EQ(std::vector<int>{}, p3);
   EXPECT_FALSE(next3) << "page 3 without a second operand offers Next";
   EXPECT_FALSE(index3) << "the current title index is offered twice";
@@ -370,7 +371,7 @@ TEST_F(CompareWizard, ForwardAndBackKeepEveryChoice) {
   EXPECT_EQ(std::vector<int>{1114}, p4);  // operation 2 preset
   EXPECT_EQ(std::vector<int>{1114}, p5);  // target 2 preset
   EXPECT_EQ(std::vector<int>{1112}, p4again);
-  EXPECT_EQ(std::vector<int>{COMPARE_RB_INDEX}, p2again);
+  EXPECT_EQ(std::vector<int>{IDC_COMPARE_RB_INDEX}, p2again);
 
   EXPECT_EQ(3, rec().kind1);
   EXPECT_EQ(t_.list, rec().mt1);
@@ -423,17 +424,17 @@ TEST_F(CompareWizard, FinishCombinesTheSavedTopicWithTheTitleIndex) {
       .on(DLG_COMPARE02,
           [&] {
             // No operand chosen yet: Next waits for one.
-            next2 = sensitive(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            next2 = sensitive(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
           },
           false)
-      .pick(DLG_COMPARE02, COMPARE_RB_SAVED)
+      .pick(DLG_COMPARE02, IDC_COMPARE_RB_SAVED)
       .on(DLG_COMPARE_TOPICSELECT, [] { click(button(DLG_COMPARE_TOPICSELECT, 1)); })
       .on(DLG_COMPARE02,
           [&] {
-            next2_after = sensitive(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
-            click(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            next2_after = sensitive(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
+            click(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
           })
-      .pick(DLG_COMPARE03, COMPARE_RB_INDEX)
+      .pick(DLG_COMPARE03, IDC_COMPARE_RB_INDEX)
       .next(DLG_COMPARE03)
       .next(DLG_COMPARE04)
       .on(DLG_COMPARE05,
@@ -553,10 +554,10 @@ TEST_F(CompareWizard, NoSavedTopicsAndACancelledPickerKeepThePath) {
   bool next_after_empty = false;
   Walker w;
   w.next(DLG_COMPARE01)
-      .pick(DLG_COMPARE02, COMPARE_RB_SAVED)
+      .pick(DLG_COMPARE02, IDC_COMPARE_RB_SAVED)
       .on(DLG_COMPARE02,
           [&] {
-            next_after_empty = sensitive(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            next_after_empty = sensitive(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
             click(button(DLG_COMPARE02, 2));
           });
   ASSERT_TRUE(w.run());
@@ -575,11 +576,11 @@ TEST_F(CompareWizard, NoSavedTopicsAndACancelledPickerKeepThePath) {
   Walker c;
   c.next(DLG_COMPARE01)
       .next(DLG_COMPARE02)
-      .pick(DLG_COMPARE03, COMPARE_RB_SAVED)
+      .pick(DLG_COMPARE03, IDC_COMPARE_RB_SAVED)
       .on(DLG_COMPARE_TOPICSELECT, [] { click(button(DLG_COMPARE_TOPICSELECT, 2)); })
       .on(DLG_COMPARE03,
           [&] {
-            next3 = sensitive(button(DLG_COMPARE03, COMPARE_BTN_NEXT));
+            next3 = sensitive(button(DLG_COMPARE03, IDC_COMPARE_BTN_NEXT));
             click(button(DLG_COMPARE03, 2));
           });
   ASSERT_TRUE(c.run());
@@ -600,19 +601,19 @@ TEST_F(CompareWizard, TreeTopicAsFirstOperand) {
   bool next2 = false;
   Walker w;
   w.next(DLG_COMPARE01)
-      .pick(DLG_COMPARE02, COMPARE_RB_TREE)
+      .pick(DLG_COMPARE02, IDC_COMPARE_RB_TREE)
       .on(DLG_COMPARE_TREESELECT,
           [] {
             // The user chooses row 1, topic B under folder A.
-            LB_SetSelIndex(DLG_COMPARE_TREESELECT, TOPICTREE_CONTROL, 1);
-            fgv_cimmutato_topicloadex(DLG_MSG_COMMAND, TOPICTREE_CONTROL,
+            LB_SetSelIndex(DLG_COMPARE_TREESELECT, IDC_TOPICTREE_LIST, 1);
+            fgv_cimmutato_topicloadex(DLG_MSG_COMMAND, IDC_TOPICTREE_LIST,
                                       (unsigned long)DLG_N_SELCHANGE << 16);
             click(button(DLG_COMPARE_TREESELECT, 1));
           })
       .on(DLG_COMPARE02,
           [&] {
-            next2 = sensitive(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
-            click(button(DLG_COMPARE02, COMPARE_BTN_NEXT));
+            next2 = sensitive(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
+            click(button(DLG_COMPARE02, IDC_COMPARE_BTN_NEXT));
           })
       .cancel(DLG_COMPARE03);
   ASSERT_TRUE(w.run());

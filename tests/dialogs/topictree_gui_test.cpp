@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "tests/support/box_function.h"
 #include "tests/support/gui_wait.h"
@@ -76,7 +77,7 @@ Widget button(int dlg, int id) {
 Widget tree_list(int dlg) {
   DialogData_tag* d = dlg_find(dlg);
   for (int i = 0; d && i < d->nlists; i++)
-    if (d->lists[i].id == TOPICTREE_CONTROL) return d->lists[i].w;
+    if (d->lists[i].id == IDC_TOPICTREE_LIST) return d->lists[i].w;
   return nullptr;
 }
 bool enabled(int dlg, int id) {
@@ -108,7 +109,7 @@ void choose_row(int dlg, int row) {
 std::vector<std::string> rows(int dlg) {
   std::vector<std::string> out;
   char buf[300];
-  for (int i = 0; LB_GetItemData(dlg, TOPICTREE_CONTROL, i, buf, sizeof buf) >= 0; i++)
+  for (int i = 0; LB_GetItemData(dlg, IDC_TOPICTREE_LIST, i, buf, sizeof buf) >= 0; i++)
     out.push_back(buf);
   return out;
 }
@@ -390,7 +391,7 @@ TEST_F(TopicTreeDialogs, SaveWithoutSelectionKeepsNewFoldersAndExportsNothing) {
   Script s(kStep);
   s.then([] { click(button(DLG_TOPICSAVEEX, 221)); })  // at the top
       .then([] {
-        LB_SetSelIndex(DLG_TOPICSAVEEX, TOPICTREE_CONTROL, -1);
+        LB_SetSelIndex(DLG_TOPICSAVEEX, IDC_TOPICTREE_LIST, -1);
         fgv_cimmutato_topicsaveex(DLG_MSG_COMMAND, 1, 0);
       })
       .start();
