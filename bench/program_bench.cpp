@@ -195,7 +195,7 @@ Sample& reference_sample(bool big) { return big ? big_reference_sample() : refer
 
 // Instruction counts (callgrind), when XT_BENCH_INSTRUCTIONS names the
 // callgrind output file this benchmark runs under:
-//   XT_BENCH_INSTRUCTIONS=/tmp/b.cg valgrind --tool=callgrind \
+//   XT_BENCH_INSTRUCTIONS=/tmp/b.cg valgrind --tool=callgrind
 //     --collect-atstart=no --callgrind-out-file=/tmp/b.cg program_bench ...
 // The program then runs under callgrind as well; its counts are zeroed
 // before a timed step and dumped at its end (callgrind_control), and the
