@@ -1138,6 +1138,14 @@ void CloseMDIChild(MDIChild_tag* c) {
   mdiframeRecalcBox(f);
 }
 
+void MDIFrameDropKeptChildren(WindowData_tag* f) {
+  if (!f) return;
+  // A child still waiting for the end of the event being handled (parked 1)
+  // is parked then; only those parked already go.
+  for (int i = 0; i < f->childcount; i++)
+    if (f->children[i].parked == 2) destroy_widgets(&f->children[i]);
+}
+
 void SetActiveMDIChild(MDIChild_tag* c) {
   if (!is_open(c)) return;
   if (c->state == 1) deiconise(c);

@@ -23,6 +23,10 @@ int CreateMDIChildByPos(WindowData_tag* frame, const char* title, long style, in
 // The record of an open slot, null for a free or invalid one.
 MDIChild_tag* MDIChildOfSlot(WindowData_tag* frame, int slot);
 void CloseMDIChild(MDIChild_tag* child);
+// Lets go of the closed children the frame keeps for their kinds: their
+// widgets are destroyed and their slots freed, so that the next child of
+// each kind is made afresh. Open children stay as they are.
+void MDIFrameDropKeptChildren(WindowData_tag* frame);
 void SetActiveMDIChild(MDIChild_tag* child);
 // The focused child, else the only open one, else null.
 MDIChild_tag* GetActiveMDIChild(WindowData_tag* frame);

@@ -3,7 +3,8 @@
 // frame exists, and only once; a question cannot wait and is not kept. In
 // process under X (a private Xvfb unless DISPLAY is set): the frame built
 // with create_window, the box's text read from its label and its button
-// pressed from within the box's own event loop.
+// pressed from within the box's own event loop; a frame an earlier test of
+// the process made is set aside meanwhile.
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 
@@ -41,6 +42,8 @@ void answer_box(XtPointer, XtIntervalId*) {
 
 TEST(DeferredBoxes, NoticeBeforeTheFrameIsShownOnceTheFrameExists) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  // A frame an earlier test made is set aside: this one starts before any.
+  xttest::FrameSetAside aside;
   ASSERT_EQ(FirstWin, nullptr);
   // Before the frame: answered at once, as the box's "Rendben" would be.
   EXPECT_EQ(app_messagebox("Figyelem", "Serult fajl: def.mnu (hibas)", 1), 10);

@@ -1,10 +1,12 @@
-// GUI test of the watch commands' menu items under Xvfb: a frame built in
-// this process with items 10131, 10132 and 10133; the title-index and
+// GUI test of the watch commands' menu items under Xvfb: a frame of the
+// test's own built in this process with items 10131, 10132 and 10133 (a
+// frame an earlier test made is set aside meanwhile); the title-index and
 // whole-database commands check their own item and clear the other, the
 // text command toggles its check, and the menu texts of the marks rename
 // the item of the command that made each mark.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,6 @@ namespace {
 long frame_proc(unsigned, unsigned, unsigned long) { return 0; }
 
 void build_frame() {
-  if (FirstWin) return;
   xttest::frame_xt_init("xt_qiro_menu_gui_test");
   constexpr auto M = xttest::menu_item;
   static std::vector<tag_MenuStr> menu = {
@@ -64,6 +65,7 @@ class QiroMenu : public ::testing::Test {
   }
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     build_frame();
     ASSERT_TRUE(inst_.ok()) << inst_.error();
     ASSERT_EQ(0, inst_.start());
@@ -77,8 +79,10 @@ class QiroMenu : public ::testing::Test {
     if (text_ >= 0) xl_list_close(text_);
     if (cim_ >= 0) xl_list_close(cim_);
     g_active = -1;
+    aside_.reset();
   }
 
+  std::optional<xttest::FrameSetAside> aside_;
   xtopen::Installed inst_{make()};
   xttest::TempDir dir_{"xtqiromenu_"};
   int cim_ = -1, text_ = -1;

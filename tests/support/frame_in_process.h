@@ -1,7 +1,9 @@
 // Test support for GUI tests that build the toolkit's frame inside the test
 // process (create_window, no main loop): Xt opened with the program's
-// fallback resources, the display globals set, and a widget's label and
-// pixels read back. Header-only; relies on Xt, Motif and toolkit/frame.h.
+// fallback resources, the display globals set, a frame set up earlier in
+// the process set aside while a test makes its own, and a widget's label
+// and pixels read back. Header-only; relies on Xt, Motif, toolkit/frame.h
+// and the dialog stack's globals.
 #ifndef XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 #define XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 
@@ -10,7 +12,9 @@
 
 #include <string>
 
+#include "toolkit/dialog.h"
 #include "toolkit/frame.h"
+#include "toolkit/tkwin.h"
 #include "toolkit/xmtext.h"
 
 namespace xttest {
@@ -31,6 +35,82 @@ inline void frame_xt_init(const char* name) {
   GlobalScreen = DefaultScreen(GlobalDisplay);
   GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
 }
+
+// The toolkit's globals of a frame set up earlier in the process, kept
+// aside while a test sets up a frame of its own and put back after it, so
+// that the tests after it find their frame as they left it.
+struct FrameGlobals {
+  WindowData_tag* first_win = nullptr;
+  Display* display = nullptr;
+  int screen = 0;
+  Screen* screen_rec = nullptr;
+  XtAppContext app = nullptr;
+  Colormap colormap = 0;
+  Widget xm_display = nullptr, parent = nullptr;
+  int argc = 0;
+  char** argv = nullptr;
+  int put_up = 0;
+  DialogData_tag* first_dialog = nullptr;
+  int on_list[DLG_STACK_SLOTS] = {};
+  void save() {
+    first_win = FirstWin;
+    display = GlobalDisplay;
+    screen = GlobalScreen;
+    screen_rec = GlobalSCREEN;
+    app = GlobalAppContext;
+    colormap = GlobalColormap;
+    xm_display = GlobalXmDisplay;
+    parent = mainparent;
+    argc = glob_argc;
+    argv = glob_argv;
+    put_up = tk_frame_put_up;
+    first_dialog = FirstDialog;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) on_list[i] = DialogOnList[i];
+  }
+  void restore() const {
+    FirstWin = first_win;
+    GlobalDisplay = display;
+    GlobalScreen = screen;
+    GlobalSCREEN = screen_rec;
+    GlobalAppContext = app;
+    GlobalColormap = colormap;
+    GlobalXmDisplay = xm_display;
+    mainparent = parent;
+    glob_argc = argc;
+    glob_argv = argv;
+    tk_frame_put_up = put_up;
+    FirstDialog = first_dialog;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = on_list[i];
+  }
+};
+
+// For a test that makes its frame its own way (its own menu, or none until
+// the test makes it): for the object's life the process is as before any
+// frame (no frame, no connection, an empty dialog stack); when it goes, the
+// frame the test made is taken off the screen and what the process had
+// comes back. Its frame's connection stays open, unused, as that of a
+// frame set aside does meanwhile.
+class FrameSetAside {
+ public:
+  FrameSetAside() {
+    before_.save();
+    FrameGlobals none;
+    for (int& slot : none.on_list) slot = -1;
+    none.restore();
+  }
+  ~FrameSetAside() {
+    if (FirstWin && FirstWin != before_.first_win && XtIsRealized(FirstWin->w[FW_SHELL])) {
+      XtUnmapWidget(FirstWin->w[FW_SHELL]);
+      XSync(GlobalDisplay, False);
+    }
+    before_.restore();
+  }
+  FrameSetAside(const FrameSetAside&) = delete;
+  FrameSetAside& operator=(const FrameSetAside&) = delete;
+
+ private:
+  FrameGlobals before_;
+};
 
 // The ISO-8859-2 text of a label or button (its XmString holds UTF-8 on the
 // widgets' Xft road).

@@ -84,7 +84,9 @@ class Xvfb {
     }
   }
   ~Xvfb() {
-    if (pid_ > 0) {
+    // A forked copy of the process (a death test's child) leaves the server
+    // to the process that started it.
+    if (pid_ > 0 && getpid() == owner_) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
@@ -97,6 +99,7 @@ class Xvfb {
 
  private:
   pid_t pid_ = -1;
+  pid_t owner_ = getpid();
   std::string name_;
 };
 

@@ -270,52 +270,7 @@ inline void type_text_seen(Widget w, const std::string& text) {
              "the text '" + text + "' typed into " + XtName(w));
 }
 
-// The toolkit's globals of a frame set up before a dialog test, put back
-// after it, so that the tests after it find their frame as they left it.
-struct FrameGlobals {
-  WindowData_tag* first_win = nullptr;
-  Display* display = nullptr;
-  int screen = 0;
-  Screen* screen_rec = nullptr;
-  XtAppContext app = nullptr;
-  Colormap colormap = 0;
-  Widget xm_display = nullptr, parent = nullptr;
-  int argc = 0;
-  char** argv = nullptr;
-  int put_up = 0;
-  DialogData_tag* first_dialog = nullptr;
-  int on_list[DLG_STACK_SLOTS] = {};
-  void save() {
-    first_win = FirstWin;
-    display = GlobalDisplay;
-    screen = GlobalScreen;
-    screen_rec = GlobalSCREEN;
-    app = GlobalAppContext;
-    colormap = GlobalColormap;
-    xm_display = GlobalXmDisplay;
-    parent = mainparent;
-    argc = glob_argc;
-    argv = glob_argv;
-    put_up = tk_frame_put_up;
-    first_dialog = FirstDialog;
-    for (int i = 0; i < DLG_STACK_SLOTS; i++) on_list[i] = DialogOnList[i];
-  }
-  void restore() const {
-    FirstWin = first_win;
-    GlobalDisplay = display;
-    GlobalScreen = screen;
-    GlobalSCREEN = screen_rec;
-    GlobalAppContext = app;
-    GlobalColormap = colormap;
-    GlobalXmDisplay = xm_display;
-    mainparent = parent;
-    glob_argc = argc;
-    glob_argv = argv;
-    tk_frame_put_up = put_up;
-    FirstDialog = first_dialog;
-    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = on_list[i];
-  }
-};
+using xttest::FrameGlobals;
 
 // The frame every dialog test runs over: a frame of its own on a connection
 // of its own. A frame the process had before (the list-window tests set one

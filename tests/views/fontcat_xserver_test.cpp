@@ -135,6 +135,9 @@ TEST_F(FontServerTest, CorruptCacheFallsBackToListing) {
 }
 
 TEST_F(FontServerTest, FontTheServerLacksIsFatal) {
+  // The dying child starts afresh: a forked copy of a process whose earlier
+  // tests made frames, servers and directories would end them as it exits.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   char bogus[] = "-xt-nosuch-medium-r-normal--13-120-75-75-p-70-iso8859-2";
   tagFontEntry e = {bogus, 13, nullptr};
   EXPECT_EXIT(

@@ -19,6 +19,7 @@ class XftMetricsTest : public ::testing::Test {
  protected:
   // One display for the program: the provider is made once per display.
   static void SetUpTestSuite() {
+    if (display_) return;  // a repeated run keeps it
     display_ = new TestDisplay();
     if (!display_->name().empty()) dpy_ = display_->open_display();
   }

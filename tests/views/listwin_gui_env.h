@@ -147,11 +147,15 @@ inline Window draw_window(int id) {
 // The catalogue index of database number 1.
 inline int first_dbase() { return xl_dbase_no2dt(1); }
 
-// Closes every list window and pumps until they are gone.
+// Closes every list window and pumps until they are gone; the frame then
+// lets go of the children it kept for the next windows, which are made
+// afresh as in a process of their own.
 inline void close_all() {
   for (int i = 0; i < mdiindex; i++)
     if (ListWinArr[i].winindex != -1) M_DestroyWindow(ListWinArr[i].handle);
   pump_until([] { return listwin_count() == 0; });
+  MDIFrameDropKeptChildren(FirstWin);
+  settle();
 }
 
 // Opens a list window of kind 0 over title-index slot `slot` and waits until

@@ -3,7 +3,8 @@
 // child, cascade, tile, next and previous), the next law-text window takes
 // its widgets whole, shows its own text with one whole paint, and nothing
 // of the closed window (its record's hooks, events still queued for it)
-// reaches the new one; a few children are kept at most. Relies on a toolkit
+// reaches the new one; a few children are kept at most, and the frame lets
+// go of them on request. Relies on a toolkit
 // frame on the test display, an engine started on a fixture installation,
 // the list-window helpers and the text windows' record.
 #include <gtest/gtest.h>
@@ -306,6 +307,43 @@ TEST_F(TextWinPark, AtMostTwoChildrenAreKept) {
   EXPECT_EQ(taken, 2) << "children taken again";
   EXPECT_EQ(kept(), 0);
   EXPECT_EQ(MDIChildNum(FirstWin), 3);
+}
+
+// The frame lets go of its kept children on request: their widgets go, the
+// open window stays as it was, and the next window of the kind gets a child
+// made afresh.
+TEST_F(TextWinPark, DroppedKeptChildrenGoAndTheNextWindowIsMadeAfresh) {
+  std::vector<Window> closed;
+  for (int k = 0; k < 2; k++) {
+    tagListWinData* w = open(6360 + k, k);
+    ASSERT_NE(w, nullptr);
+    closed.push_back(XtWindow(w->mdichild->column));
+  }
+  tagListWinData* stays = open(6362, 2);
+  ASSERT_NE(stays, nullptr);
+  MDIChild_tag* open_child = stays->mdichild;
+  close(6360);
+  close(6361);
+  ASSERT_EQ(kept(), 2);
+
+  MDIFrameDropKeptChildren(FirstWin);
+  lwenv::settle();
+  EXPECT_EQ(kept(), 0);
+  for (Window w : closed)
+    EXPECT_EQ(XtWindowToWidget(GlobalDisplay, w), nullptr) << "a kept child's widgets are left";
+  EXPECT_EQ(MDIChildNum(FirstWin), 1);
+  EXPECT_EQ(stays->mdichild, open_child);
+  EXPECT_EQ(open_child->parked, 0);
+  EXPECT_TRUE(mapped(open_child->column));
+  EXPECT_EQ(GetActiveMDIChild(FirstWin), open_child);
+
+  tagListWinData* next = open(6363, 0);
+  ASSERT_NE(next, nullptr);
+  Window made = XtWindow(next->mdichild->column);
+  EXPECT_EQ(std::count(closed.begin(), closed.end(), made), 0) << "a dropped child taken again";
+  EXPECT_TRUE(mapped(next->mdichild->column));
+  EXPECT_EQ(next->count, xl_text_paracount(env_.texts[0]));
+  EXPECT_EQ(MDIChildNum(FirstWin), 2);
 }
 
 }  // namespace
