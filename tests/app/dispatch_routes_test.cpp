@@ -167,7 +167,7 @@ TEST_F(DispatchRoutes, OtherMessages) {
 }
 
 // Every command a menu item, a toolbar button or an accelerator can send is
-// routed: it answers (1, or the Part's own answer without a window) and
+// routed: it answers (1, or the command's own answer without a window) and
 // nothing crashes although the dialogs and most handlers are not built yet.
 TEST_F(DispatchRoutes, EveryMenuToolbarAndAcceleratorCommandIsRouted) {
   std::set<int> ids;
@@ -188,7 +188,7 @@ TEST_F(DispatchRoutes, EveryMenuToolbarAndAcceleratorCommandIsRouted) {
   for (int i = 0; i < FUNCREG_ACCELS && FuncReg.acctable[i].key != -1; i++)
     ids.insert(FuncReg.acctable[i].command);
   ASSERT_GT(ids.size(), 90u);
-  // Answers the Part gives without an active window, and the placeholder of
+  // The commands' own answers without an active window, and the placeholder of
   // the database items, which the database menu replaces at start.
   const std::set<int> zero = {1500, 10593};
   for (int id : ids) {
