@@ -727,14 +727,52 @@ void destroy_widgets(MDIChild_tag* c) {
 
 // --- frame upkeep ------------------------------------------------------------
 
+// Motif's scrolled window gives its view a slightly different height (or
+// width) with both scroll bars than with one: a client area fitted to the
+// view can so bring the second bar, whose smaller view the area is fitted to
+// next, which lets the bar go again, for ever. Each resize fitting makes is
+// remembered with the sizes it was made at, until the children or the frame
+// change; a growth coming round again is not made, so the round ends with
+// the area at its smaller size and without the bar it does not need.
+struct FitStep {
+  WindowData_tag* f;
+  Dimension cw, ch, w0, h0, nw, nh;
+};
+std::vector<FitStep> fit_steps;
+const size_t kFitStepsKept = 8;
+
+void forget_fit_steps(WindowData_tag* f) {
+  fit_steps.erase(std::remove_if(fit_steps.begin(), fit_steps.end(),
+                                 [f](const FitStep& s) { return s.f == f; }),
+                  fit_steps.end());
+}
+
+// Sets the client area to nw x nh, unless that grows it by a step already
+// taken from the same sizes (see FitStep).
+void fit_client(WindowData_tag* f, Dimension nw, Dimension nh) {
+  Dimension cw = 0, ch = 0, w0 = 0, h0 = 0;
+  XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
+  XtVaGetValues(f->w[FW_CLIENT], XmNwidth, &w0, XmNheight, &h0, NULL);
+  if (nw == w0 && nh == h0) return;
+  bool again = false;
+  for (const FitStep& s : fit_steps)
+    again = again || (s.f == f && s.cw == cw && s.ch == ch && s.w0 == w0 && s.h0 == h0 &&
+                      s.nw == nw && s.nh == nh);
+  if (again && (nw > w0 || nh > h0)) return;
+  if (!again) {
+    if (fit_steps.size() >= kFitStepsKept) fit_steps.erase(fit_steps.begin());
+    fit_steps.push_back(FitStep{f, cw, ch, w0, h0, nw, nh});
+  }
+  XtVaSetValues(f->w[FW_CLIENT], XmNwidth, nw, XmNheight, nh, NULL);
+}
+
 void client_resize_cb(Widget w, XtPointer client, XtPointer) {
   WindowData_tag* f = (WindowData_tag*)client;
   if (!f->w[FW_CLIP]) return;
   Dimension cw = 0, ch = 0, w0 = 0, h0 = 0;
   XtVaGetValues(f->w[FW_CLIP], XmNwidth, &cw, XmNheight, &ch, NULL);
   XtVaGetValues(w, XmNwidth, &w0, XmNheight, &h0, NULL);
-  if (w0 < cw || h0 < ch)
-    XtVaSetValues(w, XmNwidth, std::max(w0, cw), XmNheight, std::max(h0, ch), NULL);
+  if (w0 < cw || h0 < ch) fit_client(f, std::max(w0, cw), std::max(h0, ch));
 }
 
 void obscured_cb(Widget sw, XtPointer, XtPointer call) {
@@ -742,9 +780,10 @@ void obscured_cb(Widget sw, XtPointer, XtPointer call) {
   if (cs && cs->traversal_destination) XmScrollVisible(sw, cs->traversal_destination, 25, 25);
 }
 
-void scrolled_structure(Widget, XtPointer client, XEvent* ev, Boolean*) {
+void scrolled_structure(Widget w, XtPointer client, XEvent* ev, Boolean*) {
   if (ev->type != ConfigureNotify) return;
   WindowData_tag* f = (WindowData_tag*)client;
+  if (w == f->w[FW_SCROLLED]) forget_fit_steps(f);
   if (f->maxchild >= 0 && is_open(&f->children[f->maxchild])) {
     MDIChild_tag* c = &f->children[f->maxchild];
     fill_available(c);
@@ -757,7 +796,7 @@ void scrolled_structure(Widget, XtPointer client, XEvent* ev, Boolean*) {
   XtVaGetValues(f->w[FW_CLIENT], XmNwidth, &w0, XmNheight, &h0, NULL);
   Dimension nw = (w0 < cw || f->extentwidth < cw) ? cw : (Dimension)f->extentwidth;
   Dimension nh = (h0 < ch || f->extentheight < ch) ? ch : (Dimension)f->extentheight;
-  if (nw != w0 || nh != h0) XtVaSetValues(f->w[FW_CLIENT], XmNwidth, nw, XmNheight, nh, NULL);
+  fit_client(f, nw, nh);
 }
 
 void blink_timer(XtPointer client, XtIntervalId*) {
@@ -874,6 +913,7 @@ int mdiChildSetSize(MDIChild_tag* c, int x, int y, int w, int h) {
 }
 
 void mdiframeRecalcBox(WindowData_tag* f) {
+  forget_fit_steps(f);
   int mw = 0, mh = 0;
   for (int i = 0; i < f->childcount; i++) {
     MDIChild_tag* c = &f->children[i];

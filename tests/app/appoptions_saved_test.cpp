@@ -15,6 +15,7 @@
 #include "common/inifile.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/option_values_kept.h"
 #include "toolkit/options.h"
 
 namespace {
@@ -83,7 +84,7 @@ class SavedOptions : public ::testing::Test {
     INIPATH[0] = 0;
     opciofontpercent_cimmutato = 0;
     opciorendszer_language = 0;
-    InitFuncReg();
+    FuncReg = saved_funcreg_;
   }
   void load(const std::string& content) {
     write_file(path_, content);
@@ -100,6 +101,10 @@ class SavedOptions : public ::testing::Test {
             {opciofont_nyomtatas, sizeof opciofont_nyomtatas, "Times"},
             {opcionyomtatas_username, sizeof opcionyomtatas_username, "Kiss Anna"}};
   }
+  // The option variables and the registry record the settings set are put
+  // back for the next test of the process.
+  xttest::OptionValuesKept options_kept_;
+  FuncRegStruct saved_funcreg_ = FuncReg;
   TempDir tmp_;
   std::string path_;
   QuietFrame frame_;

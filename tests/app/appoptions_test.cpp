@@ -17,6 +17,7 @@
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/option_values_kept.h"
 #include "toolkit/options.h"
 
 namespace {
@@ -57,6 +58,7 @@ constexpr long rgb(int r, int g, int b) { return r + g * 256L + b * 65536L; }
 class Options : public ::testing::Test {
  protected:
   void SetUp() override {
+    memcpy(saved_switch_, xl_switch, sizeof xl_switch);
     ASSERT_FALSE(tmp_.path().empty());
     snprintf(INIPATH, XL_PATHMAX, "%s/", tmp_.path().c_str());
     path_ = tmp_.file("wintrel2.ini");
@@ -75,13 +77,20 @@ class Options : public ::testing::Test {
     INIPATH[0] = 0;
     opciofontpercent_cimmutato = 0;
     opciorendszer_language = 0;
-    InitFuncReg();
+    FuncReg = saved_funcreg_;
+    memcpy(xl_switch, saved_switch_, sizeof xl_switch);
   }
   void load(const std::string& content) {
     write_file(path_, content);
     ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
     ASSERT_EQ(loadoptions(), 0);
   }
+  // The option variables, engine switches and registry record the settings
+  // and the option commands set are put back for the next test of the
+  // process.
+  xttest::OptionValuesKept options_kept_;
+  decltype(xl_switch) saved_switch_ = {};
+  FuncRegStruct saved_funcreg_ = FuncReg;
   TempDir tmp_;
   std::string path_;
   OptFrame frame_;

@@ -20,6 +20,7 @@
 #include "online/online_client.h"
 #include "online/update.h"
 #include "app/dispatch.h"
+#include "common/appdirs.h"
 #include "common/funcreg.h"
 #include "common/msgbox.h"
 #include "common/resource.h"
@@ -28,6 +29,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "tests/support/app_install.h"
+#include "tests/support/option_values_kept.h"
 #include "toolkit/statusline.h"
 
 namespace {
@@ -81,7 +83,19 @@ class DispatchRoutes : public ::testing::Test {
     ASSERT_GE(count_, 2);
     calls.clear();
   }
-  void TearDown() override { xl_end(); }
+  // Every command has run: what they started or set (the online client,
+  // the registry record read at the start, the boxes' test mode) goes back
+  // to what the next test of the process expects.
+  void TearDown() override {
+    xl_end();
+    if (Online_IsInit() && !online_was_up_) Online_Close();
+    FuncReg = saved_funcreg_;
+    argv_test = saved_argv_test_;
+  }
+  xttest::OptionValuesKept options_kept_;
+  FuncRegStruct saved_funcreg_ = FuncReg;
+  int saved_argv_test_ = argv_test;
+  bool online_was_up_ = Online_IsInit() != 0;
   xtinst::Install inst_;
   RouteRequests requests_;
   RouteOpeners openers_;
@@ -153,7 +167,7 @@ TEST_F(DispatchRoutes, OtherMessages) {
 }
 
 // Every command a menu item, a toolbar button or an accelerator can send is
-// routed: it answers (1, or the Part's own answer without a window) and
+// routed: it answers (1, or the command's own answer without a window) and
 // nothing crashes although the dialogs and most handlers are not built yet.
 TEST_F(DispatchRoutes, EveryMenuToolbarAndAcceleratorCommandIsRouted) {
   std::set<int> ids;
@@ -174,7 +188,7 @@ TEST_F(DispatchRoutes, EveryMenuToolbarAndAcceleratorCommandIsRouted) {
   for (int i = 0; i < FUNCREG_ACCELS && FuncReg.acctable[i].key != -1; i++)
     ids.insert(FuncReg.acctable[i].command);
   ASSERT_GT(ids.size(), 90u);
-  // Answers the Part gives without an active window, and the placeholder of
+  // The commands' own answers without an active window, and the placeholder of
   // the database items, which the database menu replaces at start.
   const std::set<int> zero = {1500, 10593};
   for (int id : ids) {
