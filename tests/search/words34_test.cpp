@@ -420,6 +420,18 @@ struct BoundGuard {
 // to temporary objects part way, or in temporary objects from the start
 // (bound 0) give the same documents and codes, in every generation, also
 // where the hit lists are long enough for the file sort to merge runs.
+// Dates an index's four files an hour back, a second later at each call,
+// so the reader takes them as settled and keeps them, and a rewrite is
+// still seen as new.
+void age_index(const std::string& slashed_dir, const char* name) {
+  static long stamp = 0;
+  timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
+    ASSERT_EQ(utimensat(AT_FDCWD, (slashed_dir + name + ext).c_str(), times, 0), 0);
+}
+
 TEST(Words34Roads, MemoryAndFilesGiveTheSameResults) {
   const long docs = 4000;
   struct Gen {
@@ -591,7 +603,6 @@ TEST(Words34Roads, BoundDecidesWhetherTemporaryFilesAreNeeded) {
 // different times have.
 TEST(Words34Roads, RewrittenIndexIsReadAnew) {
   xttest::TempDir dir;
-  long version = 0;
   struct Version {
     std::vector<IndexWord> words;
     const char* query;
@@ -607,11 +618,7 @@ TEST(Words34Roads, RewrittenIndexIsReadAnew) {
     ix.generation = 4;
     ix.words = v.words;
     ASSERT_TRUE(xtfix::write_words34(ix, dir.slashed(), "09teljes", nullptr));
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + version++;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
-      ASSERT_EQ(utimensat(AT_FDCWD, (dir.slashed() + "09teljes" + ext).c_str(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(age_index(dir.slashed(), "09teljes"));
     std::vector<unsigned char> result(4, 0xEE);
     EXPECT_EQ(lumindex3_Best_Search(dir.slashed().c_str(), "09teljes", 0, v.query, 1, 0, 0, 0, 0xFFF2,
                                     result.data(), 4, nullptr, dir.slashed().c_str(), 0),
@@ -637,12 +644,7 @@ TEST(Words34Roads, FilesKeptBetweenSearchesWhileTheyAreTheSame) {
       ix.words = {{word, {at(doc, 1, 0)}}, {"zab", {at(3, 1, 0)}}};
       ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
       if (!aged) return;
-      static long stamp = 0;
-      timespec times[2];
-      times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
-      times[0].tv_nsec = times[1].tv_nsec = 0;
-      for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
-        ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
+      ASSERT_NO_FATAL_FAILURE(age_index(d, "09teljes"));
     };
     auto search = [&](const char* word) {
       std::vector<unsigned char> result(4, 0xEE);
@@ -750,12 +752,7 @@ TEST(Words34Roads, KeptBlocksTurnOverOldestFirst) {
     }
     ASSERT_TRUE(xtfix::write_words34(ix, d, "09teljes", nullptr));
     // Aged, so that the files and their blocks are kept.
-    static long stamp = 0;
-    timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = time(nullptr) - 3600 + stamp++;
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    for (const char* ext : {".beg", ".dix", ".bex", ".idx"})
-      ASSERT_EQ(utimensat(AT_FDCWD, (d + "09teljes" + ext).c_str(), times, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(age_index(d, "09teljes"));
   };
   auto check = [&](const xttest::TempDir& d, int i, int gen) {
     std::vector<unsigned char> result(kMany, 0xEE), want(kMany, 0);
