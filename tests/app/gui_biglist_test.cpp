@@ -43,7 +43,11 @@ class GuiBigList : public xttest::ProgramTest {
           raise(frame);
           click(frame, menu_x, menu_y);
         },
-        [&] { output_of("xdotool key --delay 150 Up Up Right Down Down Return"); },
+        [&] {
+          xttest::keys_through_cascade(
+              dpy_, [&] { output_of("xdotool key --delay 150 Up Up Right"); },
+              [&] { output_of("xdotool key --delay 150 Down Down Return"); }, [&] { return quiet(); });
+        },
         [&] { output_of("xdotool key Escape Escape Escape"); },
         [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
         [&] { return quiet(); });

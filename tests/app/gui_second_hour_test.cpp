@@ -155,7 +155,11 @@ class GuiSecondHour : public xttest::ProgramTest {
           raise(frame);
           send_key(frame, XK_c, Mod1Mask);
         },
-        [&] { output_of("xdotool key --delay 150 Up Up Right Down Down Return"); },
+        [&] {
+          xttest::keys_through_cascade(
+              dpy_, [&] { output_of("xdotool key --delay 150 Up Up Right"); },
+              [&] { output_of("xdotool key --delay 150 Down Down Return"); }, [&] { return quiet(); });
+        },
         [&] { output_of("xdotool key Escape Escape Escape"); },
         [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
         [&] { return quiet(); });

@@ -18,6 +18,7 @@
 
 #include "common/cmdids.h"
 #include "tests/support/many_databases.h"
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -72,7 +73,11 @@ class GuiManyDatabases : public xttest::ProgramTest {
           raise(frame);
           click(frame, x + w / 2, y + h / 2);
         },
-        [&] { output_of("xdotool key --delay 150 Up Up Right Up Return"); },
+        [&] {
+          xttest::keys_through_cascade(
+              dpy_, [&] { output_of("xdotool key --delay 150 Up Up Right"); },
+              [&] { output_of("xdotool key --delay 150 Up Return"); }, [&] { return quiet(); });
+        },
         [&] { output_of("xdotool key Escape Escape Escape"); },
         [&] { return reopened(before) != 0; }, "a reopen item's command",
         [&] { return quiet(); });

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/popups.h"
 #include "tests/support/program.h"
 
 namespace {
@@ -91,7 +92,11 @@ TEST_F(GuiWheel, TurnsALongTitleIndex) {
         raise(frame);
         click(frame, x + w / 2, y + h / 2);
       },
-      [&] { output_of("xdotool key --delay 150 Up Up Right Down Down Return"); },
+      [&] {
+        xttest::keys_through_cascade(
+            dpy_, [&] { output_of("xdotool key --delay 150 Up Up Right"); },
+            [&] { output_of("xdotool key --delay 150 Down Down Return"); }, [&] { return quiet(); });
+      },
       [&] { output_of("xdotool key Escape Escape Escape"); },
       [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
       [&] { return quiet(); });

@@ -67,6 +67,20 @@ inline Window popup_or_quiet(::Display* d, const std::set<Window>& before,
   return w;
 }
 
+// Sends to_cascade() (keys that move to a cascade item of a posted menu and
+// open it) and, once the cascade shows, in_cascade(). A key that comes
+// before the cascade holds the keyboard acts on the menu under it and
+// chooses another item. When the program is quiet without the cascade, a
+// key was lost: nothing more is sent, and the retry loop (menu_until) takes
+// the menu down and tries again.
+inline void keys_through_cascade(::Display* d, const std::function<void()>& to_cascade,
+                                 const std::function<void()>& in_cascade,
+                                 const std::function<bool()>& quiet) {
+  const std::set<Window> up = popups(d);
+  to_cascade();
+  if (popup_or_quiet(d, up, quiet) && new_popup(d, up)) in_cascade();
+}
+
 // Waits until no pop-up outside `before` is left on the screen (a menu
 // taken down lets go of its grab); false, with a failure, when one stays.
 inline bool wait_popups_gone(::Display* d, const std::set<Window>& before) {
