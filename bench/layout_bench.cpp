@@ -71,7 +71,7 @@ struct TextWindow {
   std::vector<tagSorKezdet> ring;
   explicit TextWindow(bool real) : ring(TEXT_RINGSIZE) {
     std::memset(&v, 0, sizeof v);
-    v.kind = HK_JOGSZAB;
+    v.paraicons = 1;
     v.width = 600;
     v.height = 800;
     v.zoom = 100;

@@ -131,7 +131,8 @@ class DocWindow {
   virtual bool has_caret() const { return false; }
   virtual int para_selected(const tagListWinData*, int /*para*/) const { return 0; }
   virtual void set_para_selected(tagListWinData*, int /*para*/, int /*on*/) {}
-  // Paragraphs with footnotes and changed-paragraph marks (the law text).
+  // Paragraphs with footnotes, margin icons and changed-paragraph marks (the
+  // law text).
   virtual bool has_footnotes() const { return false; }
   // A current line as the lists have one: drawn in the current pair (a
   // greyed line in the grey one), moved by keys, clicks and pages, reported

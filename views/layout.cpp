@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/messages.h"
 #include "views/metrics.h"
 
 const int margin_icon_code[TEXT_ICONS] = {
@@ -145,7 +144,7 @@ int query_para(long para, bool docicons, char icons[TEXT_ICONS], int* modified) 
   std::memset(icons, 0, TEXT_ICONS);
   *modified = 0;
   tagTextView* w = LWIN;
-  if (w->kind != HK_JOGSZAB) return 0;
+  if (!w->paraicons) return 0;
   for (int i = 0; i < TEXT_ICONS; i++) {
     bool doc = (i >= 2 && i <= 8) || i == 11;
     if (docicons && !doc) continue;

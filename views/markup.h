@@ -101,7 +101,7 @@ class TextHost {
 // drawn (the text window fills one from its window record). Rows go to the
 // window's ring `rows` (TEXT_RINGSIZE rows) between rowhead and rowtail.
 struct tagTextView {
-  int kind;            // the window's kind: HK_JOGSZAB, HK_LBJ or HK_CENTER
+  int paraicons;       // paragraphs carry margin icons and changed marks (its kind says)
   int handle;          // window id (bookmark icons)
   int slot;            // engine list slot
   int width, height;   // window size, pixels

@@ -30,6 +30,7 @@
 #include "engine/xl_state.h"
 #include "toolkit/closewatch.h"
 #include "toolkit/tkerr.h"
+#include "views/docwindow.h"
 #include "views/fontcat.h"
 #include "views/layout.h"
 #include "views/listwin_rules.h"
@@ -251,7 +252,7 @@ void expose_union(tagListWinData* w, const XExposeEvent& e) {
 tagTextView* jogwin_bind(tagListWinData* w) {
   tagJogWinData* jd = jogwin_data(w);
   tagTextView* v = &jd->view;
-  v->kind = w->kind;
+  v->paraicons = docwindow_of(w).has_footnotes();
   v->handle = w->handle;
   v->slot = w->mt;
   v->width = w->width;

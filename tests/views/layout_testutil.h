@@ -94,7 +94,7 @@ struct View {
 
   explicit View(int width = 300, int kind = HK_JOGSZAB) : ring(TEXT_RINGSIZE) {
     std::memset(&v, 0, sizeof v);
-    v.kind = kind;
+    v.paraicons = kind == HK_JOGSZAB;  // a law text's view, as its kind sets it
     v.width = width;
     v.height = 400;
     v.zoom = 100;
