@@ -34,6 +34,8 @@ namespace {
 
 struct SideWindow {
   int kind;
+  // Opens the window (the kind's engine creation call).
+  int (*create)(int slot, int handle, const char* tag);
   long (*count)(int slot);
   const char* empty;  // message for a text without any
   const char* tag;    // caller tag of a new window
@@ -41,18 +43,9 @@ struct SideWindow {
   long (*row_of)(int slot, long para);
 };
 
-int create_side(int kind, int slot, int handle, const char* tag) {
-  switch (kind) {
-    case HK_ALCIM: return EngineCreateAlcimWindow(slot, handle, tag);
-    case HK_LBJLST: return EngineCreateLbjLstWindow(slot, handle, tag);
-    case HK_TARGYSZO: return EngineCreateTargyszoWindow(slot, handle, tag);
-    default: return -1;
-  }
-}
-
 int side_window(const SideWindow& w) {
   int h = active();
-  if (kind_of(h) != HK_JOGSZAB) return 0;
+  if (!cmd_windows->has_side_windows(h)) return 0;
   int slot = slot_of(h);
   long n;
   {
@@ -69,7 +62,7 @@ int side_window(const SideWindow& w) {
     return 0;
   }
   long line = cmd_windows->curline(h);
-  if (create_side(w.kind, slot, side, w.tag) < 0 || !cmdh::exists(side)) return 0;
+  if (w.create(slot, side, w.tag) < 0 || !cmdh::exists(side)) return 0;
   if (!w.row_of) return 0;
   long row;
   {
@@ -85,20 +78,20 @@ int side_window(const SideWindow& w) {
 // ---- Side windows ----
 
 int fgv_idm_szoveg_alcimek() {
-  static const SideWindow w = {HK_ALCIM, xl_text_alcimcount, "A szöveg nem tartalmaz alcímeket.",
-                               "", xl_text_paraalcim};
+  static const SideWindow w = {HK_ALCIM, EngineCreateAlcimWindow, xl_text_alcimcount,
+                               "A szöveg nem tartalmaz alcímeket.", "", xl_text_paraalcim};
   return side_window(w);
 }
 
 int fgv_idm_szoveg_labjegyzetek() {
-  static const SideWindow w = {HK_LBJLST, xl_text_lbjcount,
+  static const SideWindow w = {HK_LBJLST, EngineCreateLbjLstWindow, xl_text_lbjcount,
                                "A szöveg nem tartalmaz lábjegyzeteket.",
                                "fgv_idm_szoveg_labjegyzetek", xl_text_paralbj};
   return side_window(w);
 }
 
 int fgv_idm_szoveg_targyszavak() {
-  static const SideWindow w = {HK_TARGYSZO, xl_text_tszcount,
+  static const SideWindow w = {HK_TARGYSZO, EngineCreateTargyszoWindow, xl_text_tszcount,
                                "A szöveg nem tartalmaz tárgyszavakat.", "", nullptr};
   return side_window(w);
 }
@@ -210,8 +203,7 @@ int fgv_idm_szoveg_lastbookmark() {
 
 int fgv_idm_tavorin_nyomtat() {
   int h = active();
-  int kind = kind_of(h);
-  if (kind == 0) return 0;
+  if (kind_of(h) == 0) return 0;
   int range = 1, from = -1, to = -1;
   if (opcionyomtatas_oldalak == 1) {
     range = 2;
@@ -222,19 +214,10 @@ int fgv_idm_tavorin_nyomtat() {
   int parity = opcionyomtatas_parosparatlan + 1;
   int check = opcionyomtatas_checkoldalszam;
   int preview = opcionyomtatas_preview;
-  switch (kind) {
-    case HK_CIMMUTATO:
-    case HK_JOGSZAB:
-    case HK_COMPARAL:
-      cmd_windows->print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
-      break;
-    case HK_CENTER: cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview); break;
-    case HK_ALCIM:
-    case HK_LBJ:
-    case HK_LBJLST:
-    case HK_TARGYSZO: cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview); break;
-    default: break;
-  }
+  if (cmd_windows->prints_pages(h))
+    cmd_windows->print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
+  else
+    cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview);
   return 0;
 }
 

@@ -12,6 +12,9 @@ AppDialogServices app_dialog_services;
 int AppDialogServices::active_window() { return app_frame->active(); }
 int AppDialogServices::activate_window(int handle) { return app_frame->activate(handle); }
 int AppDialogServices::find_law_window(char* name, int dno) { return searchjogszab(name, dno); }
+bool AppDialogServices::window_text_name(int handle, char* name, int size) {
+  return cmd_windows->text_name(handle, name, size);
+}
 int AppDialogServices::open_law_window(int slot, int handle, const char* tag) {
   return EngineCreateJogszabWindow(slot, handle, -1, tag, 0, 0, 0);
 }

@@ -11,6 +11,7 @@ class AppDialogServices : public DialogAppServices {
   int active_window() override;
   int activate_window(int handle) override;
   int find_law_window(char* name, int dno) override;
+  bool window_text_name(int handle, char* name, int size) override;
   int open_law_window(int slot, int handle, const char* tag) override;
   void pass_begin() override;
   void pass_end() override;

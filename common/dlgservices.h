@@ -1,7 +1,7 @@
-// What the dialogs ask of the application core: the active document window,
-// finding and opening law-text windows, the engine-pass guard, the search
-// print-option and toolbar commands the dialogs run on OK, and the topic-save
-// switch. The application core installs its object at start-up; until then
+// What the dialogs ask of the application core: the active document window
+// and the name of the text it stands on, finding and opening law-text
+// windows, the engine-pass guard, the search, print-option and toolbar
+// commands the dialogs run on OK, and the topic-save switch. The application core installs its object at start-up; until then
 // a headless one answers: no window, nothing opened, commands do nothing.
 // Tests install the application's object or a double. Relies on the
 // platform layer's service slot.
@@ -20,6 +20,9 @@ class DialogAppServices {
   // First law-text window of database number `dno` with the text `name`
   // (upper-cased in place); -1 none.
   virtual int find_law_window(char* name, int dno) { return -1; }
+  // The name of the text file the window of `handle` stands on into name;
+  // false when the window shows no text of its own.
+  virtual bool window_text_name(int handle, char* name, int size) { return false; }
   // Law text of `slot` in a new window of `handle`, with the caller tag
   // `tag`; the slot shown, or -1 (no window).
   virtual int open_law_window(int slot, int handle, const char* tag) { return -1; }

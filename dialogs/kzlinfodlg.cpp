@@ -1,8 +1,6 @@
 // Dialogs: the gazette information of a text; see kzlinfodlg.h.
 #include "dialogs/kzlinfodlg.h"
 
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "common/ctlids.h"
@@ -10,33 +8,20 @@
 #include "common/engresult.h"
 #include "common/dlgservices.h"
 #include "common/messages.h"
-#include "engine/xl_lookup.h"
-#include "engine/xl_timestate.h"
 #include "search/xl_kzlinfo.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
-#include "views/forward.h"
 #include "toolkit/statusline.h"
 
 bool kzlinfo_textname(int handle, char* name, int size, int* slot) {
   if (size <= 0) return false;
   name[0] = 0;
   *slot = -1;
-  int kind = handle > 0 ? handle_to_tipus(handle) : -1;
-  if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB) return false;
-  *slot = handle_to_mt(handle);
-  if (kind == HK_CIMMUTATO) {
-    int current = 0;
-    st_cimmut_kerdezaktiv(handle, &current);
-    // The engine writes a whole file name; give it room of its own.
-    char buf[1024] = "";
-    xl_cimmut_textname(*slot, current < 0 ? 0 : current, buf);
-    buf[sizeof buf - 1] = 0;
-    snprintf(name, (size_t)size, "%s", buf);
-  } else {
-    const char* t = xl_text_textname(*slot);
-    snprintf(name, (size_t)size, "%s", t ? t : "");
+  if (handle <= 0 || !dialog_app_services->window_text_name(handle, name, size)) {
+    name[0] = 0;
+    return false;
   }
+  *slot = handle_to_mt(handle);
   return true;
 }
 

@@ -11,7 +11,8 @@ long fgv_idogep_kozlony(unsigned msg, unsigned wParam, unsigned long lParam);
 
 // The text name the gazette information is asked for: the current line's
 // file name of a title-index window, the text's own of a law-text window;
-// false (name emptied) for any other window or none. *slot gets the list.
+// false (name emptied) for any other window or none (the window says,
+// through the dialogs' services). *slot gets the list.
 bool kzlinfo_textname(int handle, char* name, int size, int* slot);
 
 // The gazette-information command: without a title index or law text

@@ -8,10 +8,14 @@
 
 #include <Xm/Xm.h>
 
+#include <cstdio>
+
 #include "common/options.h"
 #include "engine/xl_access.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_timestate.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "toolkit/tkerr.h"
@@ -154,6 +158,17 @@ class TitleIndexWindow : public ListKindWindow {
     return st_cimmut_nyomtat(id, range, parity, check, from, to, startnum, preview);
   }
   int clipboard(int id, int mode) override { return st_cimmut_clipboard(id, mode); }
+  bool text_name(int id, char* name, int size) override {
+    int current = 0;
+    st_cimmut_kerdezaktiv(id, &current);
+    // The engine writes a whole file name; give it room of its own.
+    char buf[1024] = "";
+    xl_cimmut_textname(handle_to_mt(id), current < 0 ? 0 : current, buf);
+    buf[sizeof buf - 1] = 0;
+    snprintf(name, (size_t)size, "%s", buf);
+    return true;
+  }
+  bool prints_pages() const override { return true; }
 
   const char* icon_file() const override { return "cimmut.xpm"; }
   bool styled_rows() const override { return true; }
@@ -367,7 +382,7 @@ class TextKindWindow : public DocWindow {
   virtual long dash_colour() const { return SetRGB(0, 0, 255); }
 };
 
-// The law text; the comparison of two time states is one too.
+// The law text (the comparison of two time states is one too, below).
 class LawTextWindow : public TextKindWindow {
  public:
   int kind() const override { return HK_JOGSZAB; }
@@ -385,6 +400,13 @@ class LawTextWindow : public TextKindWindow {
   }
   int clipboard(int id, int mode) override { return st_jogszab_clipboard(id, mode); }
   int clipboard2(int id, int mode) override { return st_jogszab_clipboard2(id, mode); }
+  bool text_name(int id, char* name, int size) override {
+    const char* t = xl_text_textname(handle_to_mt(id));
+    snprintf(name, (size_t)size, "%s", t ? t : "");
+    return true;
+  }
+  bool prints_pages() const override { return true; }
+  bool has_side_windows() const override { return true; }
 
   const char* icon_file() const override { return "nyitott.xpm"; }
   // Law-text windows come and go most: their closed children are kept for
@@ -409,6 +431,15 @@ class LawTextWindow : public TextKindWindow {
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Jogszab_Color; }
+};
+
+// The comparison of two time states: a law-text window (its record carries
+// the law text's kind, as it is made as one) whose text has no side windows
+// and no file name of its own.
+class ComparisonWindow : public LawTextWindow {
+ public:
+  bool text_name(int, char*, int) override { return false; }
+  bool has_side_windows() const override { return false; }
 };
 
 class FootnoteWindow : public TextKindWindow {
@@ -550,6 +581,7 @@ SubtitleWindow subtitles;
 KeywordWindow keywords;
 FootnoteListWindow footnote_list;
 LawTextWindow law_text;
+ComparisonWindow comparison;
 FootnoteWindow footnote;
 CentreWindow centre;
 PictureWindow picture;
@@ -566,7 +598,7 @@ DocWindow* docwindow_of_kind(int kind) {
     case HK_LBJ: return &footnote;
     case HK_LBJLST: return &footnote_list;
     case HK_TARGYSZO: return &keywords;
-    case HK_COMPARAL: return &law_text;
+    case HK_COMPARAL: return &comparison;
     case HK_WMF: return &picture;
     default: return nullptr;
   }

@@ -52,6 +52,19 @@ class DocWindow {
   // The text menu's copy: a law text's (and a comparison's) second export
   // entry.
   virtual int clipboard2(int, int /*mode*/) { return 0; }
+  // The name of the text file the window stands on (the title index: its
+  // current row's; the law text: its own) into name; false for a kind that
+  // shows no text of its own.
+  virtual bool text_name(int, char* /*name*/, int /*size*/) { return false; }
+
+  // ---- What the application's commands ask of a kind.
+  // The print command passes the options' page range and start page (the
+  // title index, the law text, the comparison); the others print every page
+  // from 1.
+  virtual bool prints_pages() const { return false; }
+  // The text's subtitles, footnote list and keywords open beside it (the
+  // law text; not the comparison).
+  virtual bool has_side_windows() const { return false; }
 
   // ---- By record: the window's own behaviour.
   // Rows drawn and moved by the list windows' own code (listwin_draw.cpp).

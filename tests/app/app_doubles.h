@@ -2,7 +2,8 @@
 // the command, search and link tests: the document windows, the boxes and
 // dialogs, the outside programs and the online requests. Each notes what it
 // was asked and answers from its fields (or from a hook the test sets);
-// Doubles puts the windows and boxes in place for its lifetime. The frame's double is
+// what a window's kind is (its print pages, side windows, text name) the
+// windows' double answers as the program does. Doubles puts the windows and boxes in place for its lifetime. The frame's double is
 // the engine-window recorder (tests/app/engwin_test_util.h). Header-only;
 // relies on app/appservices.h and common/engresult.h.
 #ifndef XT_TESTS_APP_APP_DOUBLES_H
@@ -72,6 +73,12 @@ class Windows : public CmdWindows {
   int clipboard2(int h, int mode) override {
     clips2.push_back({h, mode});
     return 0;
+  }
+  // What a kind is answers as in the program: the kind's own object says it.
+  bool prints_pages(int h) override { return ToolkitCmdWindows().prints_pages(h); }
+  bool has_side_windows(int h) override { return ToolkitCmdWindows().has_side_windows(h); }
+  bool text_name(int h, char* name, int size) override {
+    return ToolkitCmdWindows().text_name(h, name, size);
   }
   void change_slot(int h, int slot, int newh) override { slot_changes.push_back({h, slot, newh}); }
   long find_paragraf(int slot, const char* text, int wait, int abort) override {

@@ -1,9 +1,9 @@
 // A scripted application for the dialogs' tests: installs itself as the
 // dialogs' application services for its lifetime (putting back what it
-// replaced), answers the active window
-// it is given (or asks `active_fn`), finds and opens law-text windows as
-// told, and records what the dialogs ask of the application (engine passes,
-// the commands run on OK) in `calls`.
+// replaced), answers the active window it is given (or asks `active_fn`)
+// and the text name of a window as its kind says, finds and opens law-text
+// windows as told, and records what the dialogs ask of the application
+// (engine passes, the commands run on OK) in `calls`.
 #ifndef XT_TESTS_SUPPORT_DIALOG_APP_DOUBLE_H
 #define XT_TESTS_SUPPORT_DIALOG_APP_DOUBLE_H
 
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "common/dlgservices.h"
+#include "common/messages.h"
+#include "views/docwindow.h"
 
 struct ScriptedDialogApp : DialogAppServices {
   int active = -1;
@@ -33,6 +35,11 @@ struct ScriptedDialogApp : DialogAppServices {
   int find_law_window(char* name, int dno) override {
     calls.push_back("find " + std::string(name) + " " + std::to_string(dno));
     return law_window;
+  }
+  // The window's kind says it, as in the program.
+  bool window_text_name(int handle, char* name, int size) override {
+    DocWindow* kind = docwindow_of_kind(handle_to_tipus(handle));
+    return kind && kind->text_name(handle, name, size);
   }
   int open_law_window(int slot, int handle, const char* tag) override {
     calls.push_back("open " + std::to_string(slot) + " " + std::to_string(handle) + " " + tag);
