@@ -14,6 +14,8 @@
 //   title index and greyed on database 2's, which has none.
 // - The start message of the sample's registry shows at a plain start, and
 //   its document notice when the first law opens.
+// - The print options' pages and first page go to a law text's print, not
+//   to its keyword window's.
 // - The menus follow the active window: a posted menu greys what the
 //   window cannot do, shows the title index's states again once a law text
 //   opened over it has closed, and a greyed item's accelerator does
@@ -181,14 +183,25 @@ class SampleFeatures : public xttest::ProgramTest {
     return xttest::parse_area(wait_line_from("listarea ", from), "listarea");
   }
   // Prints the active window with the print dialog's "Rendben" to the
-  // write directory's tavorin.ps; its text once it is whole.
-  std::string print_active() {
+  // write directory's tavorin.ps (with `pages`, "Oldalakat" chosen first);
+  // its text once it is whole.
+  std::string print_active(bool pages = false) {
     // The PostScript prolog, which the installation copies do not carry.
     xttest::write_file(inst_.root() + "source/prolog.ps",
                        xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps"));
     if (!key_until(frame_, XK_p, ControlMask, "273 1000")) return "";
     Window dlg = dialog("Nyomtat[^ ]*s");
     if (!dlg) return "";
+    if (pages) {
+      // "Oldalakat" (radio 253 at 10,43, 130 x 12).
+      size_t from = log().size();
+      resend_until(
+          [&] {
+            raise(dlg);
+            click_units(dlg, 30, 49, 300, 225);
+          },
+          [&] { return !logged("253", from).empty() || quiet(); }, "the pages chosen");
+    }
     // "Rendben" (button 1 at 5,200, 90 x 18 of 300 x 225).
     resend_until_gone(dlg, [&] {
       raise(dlg);
@@ -632,6 +645,28 @@ TEST_F(SampleFeatures, TranslationIconOpensTheTranslation) {
                               before)
                    .empty())
       << log_text();
+}
+
+// The print options' pages and first page go to a law text's print; a side
+// list beside it prints every page from page 1 whatever the options say.
+TEST_F(SampleFeatures, PrintOptionsPagesGoToTextsNotToSideLists) {
+  const std::string ini = inst_.root() + "wintrel2.ini";
+  ASSERT_TRUE(xttest::write_file(ini, xttest::file_text(ini) + "[Nyomtatas]\nTol=2\nIg=3\nStart=7\n"));
+  ASSERT_NO_FATAL_FAILURE(start_index());
+  ASSERT_GE(open_row(list_, 0), 0) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the law text settled"));
+  std::string ps = print_active(true);
+  EXPECT_NE(ps.find("/PN 6 def\n/SPN 2 def\n/EPN 3 def\n"), std::string::npos) << ps.substr(0, 3000);
+
+  std::remove(kuka("tavorin.ps").c_str());
+  size_t from = log().size();
+  ASSERT_TRUE(menu_command(1032)) << log_text();
+  ASSERT_FALSE(wait_line_from("window ", from).empty()) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the keyword window settled"));
+  ps = print_active();
+  EXPECT_NE(ps.find("KERTEK"), std::string::npos) << ps.substr(0, 6000);
+  EXPECT_NE(ps.find("/PN 0 def\n/SPN 1 def\n/EPN 32000 def\n"), std::string::npos)
+      << ps.substr(0, 3000);
 }
 
 }  // namespace
