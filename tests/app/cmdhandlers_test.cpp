@@ -4,7 +4,8 @@
 // side windows of a law text (a text without them gives a message only, an
 // open one is activated and not moved), the time machine, bookmarks, the
 // comparison of two time states (the question, the time-state dialog and its
-// cancel, the older-against-newer question), printing and export by window
+// cancel, the older-against-newer question; a comparison has no side windows
+// and no text name), printing and export by window
 // kind, the title-index comparison wizard's result, opening a text by name
 // and the calendar command.
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "common/engresult.h"
 #include "common/bookmark.h"
 #include "dialogs/dlgresults.h"
+#include "dialogs/kzlinfodlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
@@ -483,6 +485,41 @@ TEST_F(CmdHandlers, ComparingWithAChosenStateOpensAComparisonWindow) {
   EXPECT_GT(xl_text_paracount(handle_to_mt(cmp)), 0);
   EXPECT_EQ(std::vector<int>({0, 1}), ewtest::rec().modes) << "progress mode and back";
   EXPECT_TRUE(checks().empty());
+}
+
+// The comparison is shown as a law text, but its text opens no side
+// windows and has no file name the gazette information could ask for.
+TEST_F(CmdHandlers, AComparisonOpensNoSideWindowsAndNamesNoText) {
+  Env env;
+  ASSERT_TRUE(env.ok());
+  int ti = open_db(1);
+  int law = open_text(ti, kLaw3);
+  ASSERT_NE(law, -1);
+  int slot = handle_to_mt(law);
+  rec().active = law;
+  box().answers = {11};
+  box().dialog_answer = 1;
+  retstru_dlg_idogep_szovegvaltozas = state(slot, 0);
+  ASSERT_EQ(0, fgv_idm_szoveg_comparal());
+  int cmp = rec().active;
+  ASSERT_EQ(HK_COMPARAL, handle_to_tipus(cmp));
+  for (const SideCase& c : kSides) {
+    SCOPED_TRACE(c.name);
+    box().boxes.clear();
+    size_t made = rec().created.size();
+    rec().active = cmp;
+    EXPECT_EQ(0, c.handler());
+    EXPECT_EQ(made, rec().created.size()) << "no window";
+    EXPECT_TRUE(box().boxes.empty());
+    EXPECT_EQ(cmp, rec().active);
+  }
+  char name[256] = "x";
+  int named = -1;
+  EXPECT_FALSE(kzlinfo_textname(cmp, name, sizeof name, &named));
+  EXPECT_STREQ("", name);
+  ASSERT_TRUE(kzlinfo_textname(law, name, sizeof name, &named));
+  EXPECT_STREQ(xl_text_textname(slot), name);
+  EXPECT_EQ(slot, named);
 }
 
 TEST_F(CmdHandlers, ComparingAnOlderStateWithANewerAsksFirst) {
