@@ -2,7 +2,8 @@
 // by rows, paragraphs and pages across paragraph boundaries, Home and End,
 // the scroll value, reload and go-to keeping the place, and the ring's
 // limits (a full ring drops whole paragraphs, a paragraph longer than the
-// spare rows added at the head). A fixture document is opened in the engine
+// spare rows added at the head), and the margin icons of the law text's
+// view only. A fixture document is opened in the engine
 // and laid out with the fixed-width stand-in font.
 #include <gtest/gtest.h>
 
@@ -317,4 +318,19 @@ TEST(TextWinRing, LongParagraphAddedAtTheHeadIsWhole) {
   ASSERT_EQ(para_Fel(t.w), 0);
   ASSERT_EQ(sor_Le(t.w), 0);
   EXPECT_EQ(t.top(), std::make_pair(1, t.rows()[last].rowno));
+}
+
+// The view a text window lays out asks for margin icons and changed marks
+// only when the window's kind has them (the law text).
+TEST(TextWinRing, OnlyALawTextsViewCarriesMarginIcons) {
+  const struct {
+    int kind;
+    int icons;
+  } cases[] = {{HK_JOGSZAB, 1}, {HK_LBJ, 0}, {HK_CENTER, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TextWin t(twtest::plain_paras(3), 200, 100, c.kind);
+    ASSERT_TRUE(t.ok);
+    EXPECT_EQ(c.icons, jogwin_bind(t.w)->paraicons);
+  }
 }
