@@ -709,7 +709,7 @@ long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
 // sets the mode itself, so unlike the per-kind dialogs it is never locked; a stored mode it does
 // not offer (nothing) stays when no button is chosen.
 long fgv_opcio_include(unsigned msg, unsigned w, unsigned long) {
-  return page_dialog(1019, OPTPAGE_INCLUDE, msg, w);
+  return page_dialog(DLG_OPT_INCLUDE, OPTPAGE_INCLUDE, msg, w);
 }
 
 namespace {
