@@ -481,18 +481,9 @@ XT_SINGLE_INCLUDE(fgv_idm_opcio_indokol, opcioinclude_indokolradio, retstru_dlg_
 #undef XT_SINGLE_INCLUDE
 
 int fgv_idm_opcio_ujinclude() {
-  const tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
-  opcioinclude_radio = r.radio;
-  opcioinclude_dontvenyradio = r.dontveny;
-  opcioinclude_dontvenyevtol = r.evtol;
-  opcioinclude_dontvenyevig = r.evig;
-  opcioinclude_apehradio = r.apeh;
-  opcioinclude_versenyradio = r.verseny;
-  opcioinclude_bhradio = r.bh;
-  opcioinclude_ebhradio = r.ebh;
-  opcioinclude_szkradio = r.szk;
-  opcioinclude_kommradio = r.komm;
-  opcioinclude_indokolradio = r.indokol;
+  take_page(OPTPAGE_UJALLINCLUDE);
+  // The court decisions' box and radio pair are the dialog's own.
+  opcioinclude_dontvenyradio = retstru_dlg_opcio_ujinclude.dontveny;
   setopcioinclude();
   setopciodontveny();
   setopcioapeh();

@@ -65,7 +65,6 @@
 #include "engine/xl_state.h"
 #include "online/online_requests.h"
 #include "toolkit/extprog.h"
-#include "views/forward.h"
 #include "toolkit/frame.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"

@@ -12,6 +12,7 @@
 #include "common/apptext.h"
 #include "common/progtype.h"
 #include "common/cmdids.h"
+#include "common/ctlids.h"
 #include "app/engwin.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
@@ -294,7 +295,6 @@ int kWindowMenu[2] = {6, -1};  // the main menu's window menu
 // The first windows have their own items; with more, one item opens the
 // window dialog, so the menu keeps its height whatever is open.
 const int kWindowItems = 9;
-const int kListControl = 200;
 
 struct WindowEntry {
   int handle;
@@ -347,7 +347,7 @@ char** window_row(long row) {
 }
 
 long window_chosen() {
-  int row = ODLB_GetSelIndex(MENULST_MOREWINDOWS, kListControl);
+  int row = ODLB_GetSelIndex(MENULST_MOREWINDOWS, IDC_WINDOWS_LIST);
   const std::vector<WindowEntry>& w = windows();
   int handle = row >= 0 && row < (int)w.size() ? w[row].handle : -1;
   DestroyDialog(MENULST_MOREWINDOWS, 1);
@@ -415,17 +415,18 @@ int MenuLstRefillWindowMenu() {
 long fgv_ablakok(unsigned msg, unsigned wParam, unsigned long lParam) {
   switch (msg) {
     case DLG_MSG_INIT:
-      ODLB_Init(MENULST_MOREWINDOWS, kListControl, one_column, (long)windows().size(), window_row);
-      SetCtrlFocus(MENULST_MOREWINDOWS, kListControl);
-      ODLB_SetSelIndex(MENULST_MOREWINDOWS, kListControl, 0);
+      ODLB_Init(MENULST_MOREWINDOWS, IDC_WINDOWS_LIST, one_column, (long)windows().size(),
+                window_row);
+      SetCtrlFocus(MENULST_MOREWINDOWS, IDC_WINDOWS_LIST);
+      ODLB_SetSelIndex(MENULST_MOREWINDOWS, IDC_WINDOWS_LIST, 0);
       return 0;
     case DLG_MSG_COMMAND: {
       unsigned note = (unsigned)((lParam >> 16) & 0xFFFF);
-      if (wParam == 1) return window_chosen();
-      if (wParam == (unsigned)kListControl &&
+      if (wParam == IDC_OK) return window_chosen();
+      if (wParam == (unsigned)IDC_WINDOWS_LIST &&
           (note == 2 || (note == 7 && (lParam & 0xFFFF) == 13)))
         return window_chosen();
-      if (wParam == 2) DestroyDialog(MENULST_MOREWINDOWS, 0);
+      if (wParam == IDC_CANCEL) DestroyDialog(MENULST_MOREWINDOWS, 0);
       return 0;
     }
     default: return 0;

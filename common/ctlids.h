@@ -374,12 +374,35 @@
   X(IDC_NOTICE_OPEN, "SZUKITESMESSAGEDLG", 600)                    \
   X(IDC_NOTICE_CLOSE, "SZUKITESMESSAGEDLG", 601)                   \
   X(IDC_EUSOURCE_TEXT, "EUFORRASMESSAGE", 220)                     \
-  X(IDC_EUSOURCE_CLOSE, "EUFORRASMESSAGE", 702)
+  X(IDC_EUSOURCE_CLOSE, "EUFORRASMESSAGE", 702)                    \
+  /* The window dialog of the window menu. */                      \
+  X(IDC_WINDOWS_LIST, "ABLAKOKDLG", 200)                           \
+  /* The login to the online service. */                           \
+  X(IDC_LOGIN_BACK, "ONLINELOGIN", 100)                            \
+  X(IDC_LOGIN_OK, "ONLINELOGIN", 101)                              \
+  X(IDC_LOGIN_USER, "ONLINELOGIN", 102)                            \
+  X(IDC_LOGIN_PASSWORD, "ONLINELOGIN", 103)                        \
+  X(IDC_LOGIN_PROXY, "ONLINELOGIN", 104)                           \
+  X(IDC_LOGIN_PORT, "ONLINELOGIN", 105)
 
 enum ControlId {
 #define XT_CONTROL_ID_ENUM(name, templates, id) name = id,
   XT_CONTROL_IDS(XT_CONTROL_ID_ENUM)
 #undef XT_CONTROL_ID_ENUM
+};
+
+// The controls of the notices the code builds itself (the start message,
+// the notice boxes, the questionnaires, the list of the UHU notice): they
+// have no template, so tools/xtrc has nothing to check them against; they
+// share these ids, and the buttons every dialog has (IDC_OK, IDC_CANCEL).
+enum NoticeBoxControl {
+  IDC_NOTICEBOX_LIST = 200,           // the list of a list notice
+  IDC_NOTICEBOX_QUESTIONNAIRE = 501,  // open the questionnaire document
+  IDC_NOTICEBOX_OPEN = 600,           // open the order form or fill in the questionnaire
+  IDC_NOTICEBOX_CLOSE = 601,          // next, or close
+  IDC_NOTICEBOX_AGAIN = 602,          // show the notice again
+  IDC_NOTICEBOX_TEXT = 603,           // the notice's text
+  IDC_NOTICEBOX_WEBORDER = 607,       // order on the internet
 };
 
 #endif

@@ -60,11 +60,14 @@ const int kAllBh[] = {IDC_ALLINCL_BH_0, IDC_ALLINCL_BH_1};
 const int kAllSzk[] = {IDC_ALLINCL_SZK_0, IDC_ALLINCL_SZK_1, IDC_ALLINCL_SZK_2};
 const int kAllKomm[] = {IDC_ALLINCL_KOMM_0, IDC_ALLINCL_KOMM_1};
 const int kAllIndokol[] = {IDC_ALLINCL_INDOKOL_0, IDC_ALLINCL_INDOKOL_1};
+const int kUjMode[] = {IDC_UJALL_BY_KIND, IDC_UJALL_EVERYTHING, IDC_UJALL_NOTHING};
+const int kUjApeh[] = {IDC_UJALL_APEH_ALL, IDC_UJALL_APEH_SOME, IDC_UJALL_APEH_NONE};
+const int kUjSzk[] = {IDC_UJALL_SZK_ALL, IDC_UJALL_SZK_SOME, IDC_UJALL_SZK_NONE};
 constexpr OptionChoices texts(const char* const* t, int n, int dvd_n) {
   return {OPTROWS_TEXTS, n, dvd_n, t, nullptr, nullptr, 0, nullptr};
 }
-constexpr OptionChoices buttons(const int* ids, int n) {
-  return {OPTROWS_BUTTONS, n, n, nullptr, nullptr, nullptr, 0, ids};
+constexpr OptionChoices buttons(const int* ids, int n, int fallback = -1) {
+  return {OPTROWS_BUTTONS, n, n, nullptr, nullptr, nullptr, fallback, ids};
 }
 }  // namespace
 #define XT_COUNT(a) (int)(sizeof a / sizeof a[0])
@@ -89,6 +92,10 @@ const OptionChoices kChoicesAllBh = buttons(kAllBh, 2);
 const OptionChoices kChoicesAllSzk = buttons(kAllSzk, 3);
 const OptionChoices kChoicesAllKomm = buttons(kAllKomm, 2);
 const OptionChoices kChoicesAllIndokol = buttons(kAllIndokol, 2);
+// A value the newer include dialog does not offer shows, and stores, its first button.
+const OptionChoices kChoicesUjMode = buttons(kUjMode, 3, 0);
+const OptionChoices kChoicesUjApeh = buttons(kUjApeh, 3, 0);
+const OptionChoices kChoicesUjSzk = buttons(kUjSzk, 3, 0);
 #undef XT_COUNT
 
 #define XT_OPTION_ROW(var, section, key, def, read, place, result) \

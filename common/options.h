@@ -62,15 +62,17 @@ enum OptionPage {
   OPTPAGE_KOMM,              // KOMMINCLUDEDLG
   OPTPAGE_INDOKOL,           // INDOKOLASINCLUDEDLG
   OPTPAGE_ALLINCLUDE,        // ALLINCLUDEDLG
+  OPTPAGE_UJALLINCLUDE,      // UJALLINCLUDEDLG
 };
 enum OptionControl {
   OPTCTL_BOX,    // check box, set when the option is 1
+  OPTCTL_BOX_INVERTED,  // check box, set when the option is 0 (stores 0 set, 1 clear)
   OPTCTL_FIELD,  // number field: "%d", at most 15 characters, 0 when no number
   OPTCTL_FIELD_BLANK,  // number field left blank for the `empty` value
   OPTCTL_TEXT,   // text field of a text option, at most `chars` characters
   OPTCTL_COMBO,  // drop-down list: the row of the option's value among its choices
   OPTCTL_RADIO,  // radio group: the button of the option's value among its choices;
-                 // with no button set the option keeps its value
+                 // with no button set the choices' fallback, or the option keeps its value
 };
 enum OptionShown {
   OPTSHOWN_ALWAYS,
@@ -99,8 +101,9 @@ struct OptionChoices {
   const char* const* texts;
   const int* values;
   const char* format;
-  int fallback;           // of a combo: the row shown for a value no row
-                          // stands for, and taken when no row is chosen
+  int fallback;           // the row (button) shown for a value no row stands
+                          // for, and taken when no row is chosen; of a radio
+                          // group -1: none shown, the option kept
   const int* buttons;
 };
 extern const OptionChoices kChoicesLanguage, kChoicesKeyboard, kChoicesZoom, kChoicesZoomPrint,
@@ -108,7 +111,7 @@ extern const OptionChoices kChoicesLanguage, kChoicesKeyboard, kChoicesZoom, kCh
 // The include dialogs' radio groups.
 extern const OptionChoices kChoicesIncludeTwo, kChoicesIncludeThree, kChoicesAllMode,
     kChoicesAllDontveny, kChoicesAllApeh, kChoicesAllVerseny, kChoicesAllBh, kChoicesAllSzk,
-    kChoicesAllKomm, kChoicesAllIndokol;
+    kChoicesAllKomm, kChoicesAllIndokol, kChoicesUjMode, kChoicesUjApeh, kChoicesUjSzk;
 
 struct OptionPlace {
   int page;     // OptionPage
@@ -123,6 +126,8 @@ struct OptionPlace {
 };
 #define OPT_NOWHERE {OPTPAGE_NONE, 0, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
 #define OPT_BOX(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
+#define OPT_BOX_INVERTED(page, control) \
+  {page, control, OPTCTL_BOX_INVERTED, OPTSHOWN_ALWAYS, 0, nullptr, 0, 0}
 #define OPT_BOX_GREYED(page, control) {page, control, OPTCTL_BOX, OPTSHOWN_GREYED, 0, nullptr, 0, 0}
 #define OPT_BOX_ONLY(shown, page, control, hidden) \
   {page, control, OPTCTL_BOX, shown, hidden, nullptr, 0, 0}
@@ -365,7 +370,33 @@ struct OptionPlace {
            &retstru_dlg_opcio_komm)                                                          \
   OPT_ALSO(opcioinclude_indokolradio,                                                        \
            OPT_RADIO(OPTPAGE_ALLINCLUDE, IDC_ALLINCL_INDOKOL, kChoicesAllIndokol),           \
-           &retstru_dlg_opcio_indokol)
+           &retstru_dlg_opcio_indokol)                                                       \
+  /* The newer all-in-one include dialog, into its own record; a set box includes (0). */   \
+  /* The court decisions' box and radio pair are the dialog's own. */                       \
+  OPT_ALSO(opcioinclude_radio, OPT_RADIO(OPTPAGE_UJALLINCLUDE, IDC_UJALL_MODE, kChoicesUjMode),\
+           &retstru_dlg_opcio_ujinclude.radio)                                               \
+  OPT_ALSO(opcioinclude_dontvenyevtol,                                                       \
+           OPT_FIELD_OR(OPTPAGE_UJALLINCLUDE, IDC_UJALL_YEAR_FROM, 1977),                    \
+           &retstru_dlg_opcio_ujinclude.evtol)                                               \
+  OPT_ALSO(opcioinclude_dontvenyevig, OPT_FIELD_OR(OPTPAGE_UJALLINCLUDE, IDC_UJALL_YEAR_TO, 2006),\
+           &retstru_dlg_opcio_ujinclude.evig)                                                \
+  OPT_ALSO(opcioinclude_apehradio,                                                           \
+           OPT_RADIO(OPTPAGE_UJALLINCLUDE, IDC_UJALL_APEH_GROUP, kChoicesUjApeh),            \
+           &retstru_dlg_opcio_ujinclude.apeh)                                                \
+  OPT_ALSO(opcioinclude_versenyradio, OPT_BOX_INVERTED(OPTPAGE_UJALLINCLUDE, IDC_UJALL_VERSENY),\
+           &retstru_dlg_opcio_ujinclude.verseny)                                             \
+  OPT_ALSO(opcioinclude_bhradio, OPT_BOX_INVERTED(OPTPAGE_UJALLINCLUDE, IDC_UJALL_BH),        \
+           &retstru_dlg_opcio_ujinclude.bh)                                                  \
+  OPT_ALSO(opcioinclude_ebhradio, OPT_BOX_INVERTED(OPTPAGE_UJALLINCLUDE, IDC_UJALL_EBH),      \
+           &retstru_dlg_opcio_ujinclude.ebh)                                                 \
+  OPT_ALSO(opcioinclude_szkradio,                                                            \
+           OPT_RADIO(OPTPAGE_UJALLINCLUDE, IDC_UJALL_SZK_GROUP, kChoicesUjSzk),              \
+           &retstru_dlg_opcio_ujinclude.szk)                                                 \
+  OPT_ALSO(opcioinclude_kommradio, OPT_BOX_INVERTED(OPTPAGE_UJALLINCLUDE, IDC_UJALL_KOMM),    \
+           &retstru_dlg_opcio_ujinclude.komm)                                                \
+  OPT_ALSO(opcioinclude_indokolradio,                                                        \
+           OPT_BOX_INVERTED(OPTPAGE_UJALLINCLUDE, IDC_UJALL_INDOKOL),                        \
+           &retstru_dlg_opcio_ujinclude.indokol)
 
 // ---- Option variables ----
 #define XT_OPTION_DECLARE(var, ...) extern int var;

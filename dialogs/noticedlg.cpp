@@ -185,27 +185,27 @@ long fgv_sugo_eutippek(unsigned msg, unsigned wParam, unsigned long) {
 long fgv_dynamicstartmessage(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_NOTICE;
   if (msg == DLG_MSG_INIT) {
-    CB_SetCheck(id, 602, 1);
+    CB_SetCheck(id, IDC_NOTICEBOX_AGAIN, 1);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
   switch (wParam) {
-    case 600: {
+    case IDC_NOTICEBOX_OPEN: {
       std::string doc = std::string(getprogdir()) + field(FuncReg.orderdoc);
       StartWW(doc.c_str(), 0);
       return 1;
     }
-    case 607:
+    case IDC_NOTICEBOX_WEBORDER:
       StartBrowser(field(FuncReg.orderurl).c_str(), "", "", 0);
       return 1;
-    case 601:
-      if (!CB_GetCheck(id, 602)) {
+    case IDC_NOTICEBOX_CLOSE:
+      if (!CB_GetCheck(id, IDC_NOTICEBOX_AGAIN)) {
         FuncReg.startmsgflags = 0;
         SaveFuncreg();
       }
       DestroyDialog(id, 1);
       return 1;
-    case 2:
+    case IDC_CANCEL:
       // Closed by the window manager: the message comes again next time.
       DestroyDialog(id, 0);
       return 1;
@@ -223,14 +223,17 @@ int dynamicstartmessage() {
   xl_convert_ansi2cwi(text);
   CreateDialogInd(6, 17, 320, 180, fgv_dynamicstartmessage, cwi("Figyelem").c_str(), 0x80,
                   "BorDlg", 14, "Arial", 0, id);
-  AddStaticText(id, 603, text, 5, 5, 310, 120, (int)strlen(text), 1);
-  AddCheckBox(id, 602, cwi("Az üzenet a következő indításkor is megjelenjen").c_str(), 5, 125, 170,
-              15, 0, 0);
-  if (flags & FR_STARTMSG_NEXT) AddButton(id, 601, cwi("Tovább").c_str(), 5, 145, 80, 20, 1);
+  AddStaticText(id, IDC_NOTICEBOX_TEXT, text, 5, 5, 310, 120, (int)strlen(text), 1);
+  AddCheckBox(id, IDC_NOTICEBOX_AGAIN,
+              cwi("Az üzenet a következő indításkor is megjelenjen").c_str(), 5, 125, 170, 15, 0,
+              0);
+  if (flags & FR_STARTMSG_NEXT)
+    AddButton(id, IDC_NOTICEBOX_CLOSE, cwi("Tovább").c_str(), 5, 145, 80, 20, 1);
   if (flags & FR_STARTMSG_ORDER)
-    AddButton(id, 600, cwi("Megrendelőlap").c_str(), 120, 145, 80, 20, 0);
+    AddButton(id, IDC_NOTICEBOX_OPEN, cwi("Megrendelőlap").c_str(), 120, 145, 80, 20, 0);
   if (flags & FR_STARTMSG_WEBORDER)
-    AddButton(id, 607, cwi("Megrendelés interneten").c_str(), 235, 145, 80, 20, 0);
+    AddButton(id, IDC_NOTICEBOX_WEBORDER, cwi("Megrendelés interneten").c_str(), 235, 145, 80, 20,
+              0);
   return ExecDialog(id);
 }
 
@@ -275,14 +278,14 @@ long fgv_jogerosmasodfokMessagebox(unsigned msg, unsigned wParam, unsigned long)
         "adatbázisban!");
     std::string text = std::string("\r\n\r\n") + szotar_fgv(&heading[0]) + "\r\n\r\n" +
                        szotar_fgv(&sentence[0]);
-    ST_SetText(id, 603, text.c_str());
-    CB_SetCheck(id, 602, 1);
-    SetCtrlCaption(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str());
-    SetCtrlCaption(id, 2, "Vissza");
+    ST_SetText(id, IDC_NOTICEBOX_TEXT, text.c_str());
+    CB_SetCheck(id, IDC_NOTICEBOX_AGAIN, 1);
+    SetCtrlCaption(id, IDC_NOTICEBOX_AGAIN, cwi("Az üzenet legközelebb is megjelenjen").c_str());
+    SetCtrlCaption(id, IDC_CANCEL, "Vissza");
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
-    opciorendszer_MorlamessageBox = CB_GetCheck(id, 602) ? 1 : 0;
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
+    opciorendszer_MorlamessageBox = CB_GetCheck(id, IDC_NOTICEBOX_AGAIN) ? 1 : 0;
     DestroyDialog(id, 1);
     return 1;
   }
@@ -301,10 +304,10 @@ int jogerosmasodfok_show() {
   if (IsDlgCreated(id)) return 0;
   CreateDialogInd(60, 40, 260, 140, fgv_jogerosmasodfokMessagebox, cwi("Figyelem").c_str(), 0x80,
                   "BorDlg", 14, "Arial", 0, id);
-  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
-  AddCheckBox(id, 602, "", 5, 90, 250, 12, 0, 0);
-  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
-  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  AddStaticText(id, IDC_NOTICEBOX_TEXT, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, IDC_NOTICEBOX_AGAIN, "", 5, 90, 250, 12, 0, 0);
+  AddButton(id, IDC_OK, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, IDC_CANCEL, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 
@@ -387,13 +390,13 @@ const NoticeForm kForms[] = {
 long notice_form(const NoticeForm& f, unsigned msg, unsigned wParam) {
   const int id = DLG_NOTICE;
   if (msg == DLG_MSG_INIT) {
-    ST_SetText(id, 603, cwi(f.text).c_str());
-    CB_SetCheck(id, 602, 1);
-    if (f.hide1) CT_Show(id, 1, 0);
+    ST_SetText(id, IDC_NOTICEBOX_TEXT, cwi(f.text).c_str());
+    CB_SetCheck(id, IDC_NOTICEBOX_AGAIN, 1);
+    if (f.hide1) CT_Show(id, IDC_OK, 0);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 2 || (wParam == 1 && f.end1))) {
-    if (f.option) *f.option = CB_GetCheck(id, 602) ? 1 : 0;
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_CANCEL || (wParam == IDC_OK && f.end1))) {
+    if (f.option) *f.option = CB_GetCheck(id, IDC_NOTICEBOX_AGAIN) ? 1 : 0;
     DestroyDialog(id, 1);
     return 1;
   }
@@ -408,10 +411,11 @@ int notice_show(long (*proc)(unsigned, unsigned, unsigned long)) {
   if (IsDlgCreated(id)) return 0;
   CreateDialogInd(60, 40, 260, 140, proc, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14, "Arial", 0,
                   id);
-  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
-  AddCheckBox(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90, 250, 12, 0, 0);
-  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
-  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  AddStaticText(id, IDC_NOTICEBOX_TEXT, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, IDC_NOTICEBOX_AGAIN, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90,
+              250, 12, 0, 0);
+  AddButton(id, IDC_OK, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, IDC_CANCEL, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 
@@ -444,15 +448,16 @@ long fgv_qormessagebox(unsigned msg, unsigned wParam, unsigned long) {
     xl_dbase_date(xl_dbase_no2dt(66), date);
     // The date is database text (CWI-2): it joins the converted format.
     std::string text = cwi("Az idegen nyelvű adatbázis lezárásának dátuma: ") + date;
-    ST_SetText(id, 603, text.c_str());
-    SetCtrlCaption(id, 602, cwi("Többet ne jelenjen meg ez az üzenet.").c_str());
-    CB_SetCheck(id, 602, opciorendszer_qorszovegmessage == 0 ? 1 : 0);
+    ST_SetText(id, IDC_NOTICEBOX_TEXT, text.c_str());
+    SetCtrlCaption(id, IDC_NOTICEBOX_AGAIN, cwi("Többet ne jelenjen meg ez az üzenet.").c_str());
+    CB_SetCheck(id, IDC_NOTICEBOX_AGAIN, opciorendszer_qorszovegmessage == 0 ? 1 : 0);
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 0 || wParam == 601 || wParam == 1 || wParam == 2)) {
+  if (msg == DLG_MSG_COMMAND &&
+      (wParam == 0 || wParam == IDC_NOTICEBOX_CLOSE || wParam == IDC_OK || wParam == IDC_CANCEL)) {
     // Its form has no close button 601 of its own: OK and the window's
     // close (1, 2) end it as 0 and 601 do.
-    opciorendszer_qorszovegmessage = CB_GetCheck(id, 602) ? 0 : 1;
+    opciorendszer_qorszovegmessage = CB_GetCheck(id, IDC_NOTICEBOX_AGAIN) ? 0 : 1;
     DestroyDialog(id, 0);
     return 1;
   }
@@ -476,11 +481,11 @@ long fgv_uhudialog(unsigned msg, unsigned wParam, unsigned long) {
   if (msg == DLG_MSG_INIT) {
     for (const char* line : kUhuNews) {
       std::string text = cwi(line);
-      LB_AddItem(id, 200, szotar_fgv(&text[0]));
+      LB_AddItem(id, IDC_NOTICEBOX_LIST, szotar_fgv(&text[0]));
     }
     return 1;
   }
-  if (msg == DLG_MSG_COMMAND && (wParam == 1 || wParam == 2)) {
+  if (msg == DLG_MSG_COMMAND && (wParam == IDC_OK || wParam == IDC_CANCEL)) {
     DestroyDialog(id, 1);
     return 1;
   }
@@ -493,9 +498,9 @@ int uhudialog_show() {
   if (IsDlgCreated(id)) return 0;
   CreateDialogInd(60, 40, 260, 140, fgv_uhudialog, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14,
                   "Arial", 0, id);
-  AddListBox(id, 200, 5, 5, 250, 100, 0);
-  AddButton(id, 1, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
-  AddButton(id, 2, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
+  AddListBox(id, IDC_NOTICEBOX_LIST, 5, 5, 250, 100, 0);
+  AddButton(id, IDC_OK, cwi("Rendben").c_str(), 45, 115, 70, 18, 1);
+  AddButton(id, IDC_CANCEL, cwi("Mégsem").c_str(), 145, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 
@@ -553,15 +558,17 @@ void open_questionnaire(const Questionnaire& q) {
 long questionnaire(const Questionnaire& q, unsigned msg, unsigned wParam) {
   const int id = DLG_NOTICE;
   if (msg == DLG_MSG_INIT) {
-    ST_SetText(id, 603, cwi(q.text).c_str());
-    CB_SetCheck(id, 602, 1);
+    ST_SetText(id, IDC_NOTICEBOX_TEXT, cwi(q.text).c_str());
+    CB_SetCheck(id, IDC_NOTICEBOX_AGAIN, 1);
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam != 1 && wParam != 2 && wParam != 600 && wParam != 601) return 0;
+  if (wParam != IDC_OK && wParam != IDC_CANCEL && wParam != IDC_NOTICEBOX_OPEN &&
+      wParam != IDC_NOTICEBOX_CLOSE)
+    return 0;
   // The window's close (2) acts as the close button.
-  *q.option = CB_GetCheck(id, 602) ? 1 : 0;
-  if (wParam == 600) open_questionnaire(q);
+  *q.option = CB_GetCheck(id, IDC_NOTICEBOX_AGAIN) ? 1 : 0;
+  if (wParam == IDC_NOTICEBOX_OPEN) open_questionnaire(q);
   DestroyDialog(id, 1);
   return 1;
 }
@@ -587,29 +594,30 @@ int questionnaire_show(long (*proc)(unsigned, unsigned, unsigned long)) {
   if (IsDlgCreated(id)) return 0;
   CreateDialogInd(60, 40, 260, 140, proc, cwi("Figyelem").c_str(), 0x80, "BorDlg", 14, "Arial", 0,
                   id);
-  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
-  AddCheckBox(id, 602, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90, 250, 12, 0, 0);
-  AddButton(id, 600, cwi("Kitöltés").c_str(), 10, 115, 70, 18, 1);
-  AddButton(id, 1, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
-  AddButton(id, 601, cwi("Bezárás").c_str(), 180, 115, 70, 18, 0);
+  AddStaticText(id, IDC_NOTICEBOX_TEXT, "", 5, 5, 250, 80, 699, 1);
+  AddCheckBox(id, IDC_NOTICEBOX_AGAIN, cwi("Az üzenet legközelebb is megjelenjen").c_str(), 5, 90,
+              250, 12, 0, 0);
+  AddButton(id, IDC_NOTICEBOX_OPEN, cwi("Kitöltés").c_str(), 10, 115, 70, 18, 1);
+  AddButton(id, IDC_OK, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
+  AddButton(id, IDC_NOTICEBOX_CLOSE, cwi("Bezárás").c_str(), 180, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 
 long fgv_quibtblogo(unsigned msg, unsigned wParam, unsigned long) {
   const int id = DLG_QUIBTBLOGO;
   if (msg == DLG_MSG_INIT) {
-    ST_SetText(id, 603, cwi("Kérjük, olvassa el és töltse ki kérdőívünket!").c_str());
+    ST_SetText(id, IDC_NOTICEBOX_TEXT, cwi("Kérjük, olvassa el és töltse ki kérdőívünket!").c_str());
     return 1;
   }
   if (msg != DLG_MSG_COMMAND) return 0;
-  if (wParam == 501) {
+  if (wParam == IDC_NOTICEBOX_QUESTIONNAIRE) {
     // As the program's other PDF documents: a viewer that does not start
     // is not told.
     std::string path;
     if (progfile(kQuestionnairePdf, &path)) ShellExec(path.c_str(), 0);
     return 1;
   }
-  if (wParam == 1 || wParam == 2) {
+  if (wParam == IDC_OK || wParam == IDC_CANCEL) {
     DestroyDialog(id, 1);
     return 1;
   }
@@ -622,10 +630,10 @@ int quibtblogo_show() {
   if (IsDlgCreated(id)) return 0;
   CreateDialogInd(60, 40, 260, 140, fgv_quibtblogo, cwi("Kérdőív").c_str(), 0x80, "BorDlg", 14,
                   "Arial", 0, id);
-  AddStaticText(id, 603, "", 5, 5, 250, 80, 699, 1);
-  AddButton(id, 501, cwi("Kérdőív").c_str(), 10, 115, 70, 18, 1);
-  AddButton(id, 1, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
-  AddButton(id, 2, cwi("Mégsem").c_str(), 180, 115, 70, 18, 0);
+  AddStaticText(id, IDC_NOTICEBOX_TEXT, "", 5, 5, 250, 80, 699, 1);
+  AddButton(id, IDC_NOTICEBOX_QUESTIONNAIRE, cwi("Kérdőív").c_str(), 10, 115, 70, 18, 1);
+  AddButton(id, IDC_OK, cwi("Rendben").c_str(), 95, 115, 70, 18, 0);
+  AddButton(id, IDC_CANCEL, cwi("Mégsem").c_str(), 180, 115, 70, 18, 0);
   return ExecDialog(id);
 }
 

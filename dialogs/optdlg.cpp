@@ -348,7 +348,9 @@ void page_show(int dlg, int page) {
     if (o.place.kind == OPTCTL_COMBO) {
       combo_fill(dlg, o);
     } else if (o.place.kind == OPTCTL_RADIO) {
-      radio_show(dlg, id, o.place.choices->buttons, o.place.choices->count, *o.number);
+      const OptionChoices& c = *o.place.choices;
+      bool offered = *o.number >= 0 && *o.number < c.count;
+      radio_show(dlg, id, c.buttons, c.count, offered ? *o.number : c.fallback);
     } else if (o.place.kind == OPTCTL_TEXT) {
       ET_LimitText(dlg, id, o.place.chars);
       ET_SetText(dlg, id, o.text, nullptr);
@@ -358,6 +360,8 @@ void page_show(int dlg, int page) {
     } else if (o.place.kind == OPTCTL_FIELD || o.place.kind == OPTCTL_FIELD_BLANK) {
       ET_LimitText(dlg, id, 15);
       field_set_int(dlg, id, *o.number);
+    } else if (o.place.kind == OPTCTL_BOX_INVERTED) {
+      CB_SetCheck(dlg, id, *o.number == 0);
     } else {
       CB_SetCheck(dlg, id, *o.number == 1);
     }
@@ -384,9 +388,12 @@ void page_store(int dlg, int page) {
     if (!option_shown(o, dvd()))
       *out = o.place.hidden == OPT_KEEP ? *o.number : o.place.hidden;
     else if (o.place.kind == OPTCTL_RADIO)
-      *out = radio_read(dlg, id, o.place.choices->buttons, o.place.choices->count, *o.number);
+      *out = radio_read(dlg, id, o.place.choices->buttons, o.place.choices->count,
+                        o.place.choices->fallback >= 0 ? o.place.choices->fallback : *o.number);
     else if (o.place.kind == OPTCTL_FIELD || o.place.kind == OPTCTL_FIELD_BLANK)
       *out = field_int(dlg, id, 15, o.place.empty);
+    else if (o.place.kind == OPTCTL_BOX_INVERTED)
+      *out = CB_GetCheck(dlg, id) ? 0 : 1;
     else
       *out = CB_GetCheck(dlg, id);
   }
@@ -458,11 +465,9 @@ const int kUjPerKind[] = {IDC_UJALL_COURT,     IDC_UJALL_APEH_ALL, IDC_UJALL_APE
                           IDC_UJALL_EBH,       IDC_UJALL_KOMM,     IDC_UJALL_INDOKOL};
 const int kUjYears[] = {IDC_UJALL_YEAR_FROM, IDC_UJALL_YEAR_TO, IDC_UJALL_YEARS_LABEL,
                         IDC_UJALL_YEARS_DASH, IDC_UJALL_YEARS_NOTE};
-const int kUjMode[] = {IDC_UJALL_BY_KIND, IDC_UJALL_EVERYTHING, IDC_UJALL_NOTHING};  // mode 0, 1, 2
-const int kUjTax[] = {IDC_UJALL_APEH_ALL, IDC_UJALL_APEH_SOME, IDC_UJALL_APEH_NONE};
-const int kUjMore[] = {IDC_UJALL_SZK_ALL, IDC_UJALL_SZK_SOME, IDC_UJALL_SZK_NONE};
+const OptionChoices& kUjMode = kChoicesUjMode;  // mode 0, 1, 2
 
-int uj_mode() { return radio_read(kUjAll, IDC_UJALL_MODE, kUjMode, 3, 0); }
+int uj_mode() { return radio_read(kUjAll, IDC_UJALL_MODE, kUjMode.buttons, kUjMode.count, 0); }
 
 void uj_years(int on) { enable(kUjAll, kUjYears, 5, on); }
 
@@ -473,6 +478,34 @@ void uj_mode_changed() {
   CT_Enable(kUjAll, IDC_UJALL_COURT_YEARS, mode == 0 && court);
   CT_Enable(kUjAll, IDC_UJALL_COURT_ALL, mode == 0 && court);
   uj_years(mode == 0 && court && RB_GetCheck(kUjAll, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS));
+}
+
+// The newer include dialog's own controls: the court decisions' box with
+// its radio pair, one value (0 not included, 1 all, 2 by years), and which
+// controls the mode and the court choice enable; the second journal's box
+// also goes to its kind's record.
+void ujall_own(int d, int, bool ok) {
+  if (ok) {
+    tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
+    if (CB_GetCheck(d, IDC_UJALL_COURT))
+      r.dontveny = RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL)     ? 1
+                   : RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS) ? 2
+                                                                                  : 0;
+    else
+      r.dontveny = 0;
+    retstru_dlg_opcio_ebh = r.ebh;
+    return;
+  }
+  int mode = uj_mode();
+  int court = opcioinclude_dontvenyradio;
+  CB_SetCheck(d, IDC_UJALL_COURT, court == 1 || court == 2);
+  RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, court == 1);
+  RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, court == 2);
+  enable(d, kUjPerKind, 12, mode == 0);
+  CT_Enable(d, IDC_UJALL_COURT_YEARS, mode == 0 && (court == 1 || court == 2));
+  CT_Enable(d, IDC_UJALL_COURT_ALL, mode == 0 && (court == 1 || court == 2));
+  uj_years(mode == 0 && court == 2);
+  SetCtrlFocus(d, kUjMode.buttons[mode]);
 }
 
 }  // namespace
@@ -635,81 +668,40 @@ long fgv_opcio_indokol(unsigned msg, unsigned w, unsigned long) {
 
 long fgv_opcio_ujallinclude(unsigned msg, unsigned w, unsigned long) {
   const int d = kUjAll;
-  if (msg == WM_INITDIALOG) {
-    int mode = opcioinclude_radio >= 0 && opcioinclude_radio <= 2 ? opcioinclude_radio : 0;
-    radio_show(d, IDC_UJALL_MODE, kUjMode, 3, mode);
-    int court = opcioinclude_dontvenyradio;
-    CB_SetCheck(d, IDC_UJALL_COURT, court == 1 || court == 2);
-    RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, court == 1);
-    RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, court == 2);
-    field_set_int(d, IDC_UJALL_YEAR_FROM, opcioinclude_dontvenyevtol);
-    field_set_int(d, IDC_UJALL_YEAR_TO, opcioinclude_dontvenyevig);
-    radio_show(d, 0, kUjTax, 3, opcioinclude_apehradio);
-    radio_show(d, 0, kUjMore, 3, opcioinclude_szkradio);
-    CB_SetCheck(d, IDC_UJALL_VERSENY, opcioinclude_versenyradio == 0);
-    CB_SetCheck(d, IDC_UJALL_BH, opcioinclude_bhradio == 0);
-    CB_SetCheck(d, IDC_UJALL_EBH, opcioinclude_ebhradio == 0);
-    CB_SetCheck(d, IDC_UJALL_KOMM, opcioinclude_kommradio == 0);
-    CB_SetCheck(d, IDC_UJALL_INDOKOL, opcioinclude_indokolradio == 0);
-    enable(d, kUjPerKind, 12, mode == 0);
-    CT_Enable(d, IDC_UJALL_COURT_YEARS, mode == 0 && (court == 1 || court == 2));
-    CT_Enable(d, IDC_UJALL_COURT_ALL, mode == 0 && (court == 1 || court == 2));
-    uj_years(mode == 0 && court == 2);
-    SetCtrlFocus(d, kUjMode[mode]);
-    return 1;
+  if (msg == WM_COMMAND) {
+    switch (w) {
+      case IDC_UJALL_BY_KIND:
+      case IDC_UJALL_NOTHING:
+      case IDC_UJALL_EVERYTHING:
+        uj_mode_changed();
+        return 1;
+      case IDC_UJALL_COURT:
+        if (CB_GetCheck(d, IDC_UJALL_COURT)) {
+          CT_Enable(d, IDC_UJALL_COURT_YEARS, 1);
+          CT_Enable(d, IDC_UJALL_COURT_ALL, 1);
+          RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 1);
+          RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
+          uj_years(uj_mode() != 2);
+        } else {
+          CT_Enable(d, IDC_UJALL_COURT_YEARS, 0);
+          CT_Enable(d, IDC_UJALL_COURT_ALL, 0);
+          RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 0);
+          RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
+          uj_years(0);
+        }
+        return 1;
+      case IDC_UJALL_COURT_YEARS: uj_years(uj_mode() != 2); return 1;
+      case IDC_UJALL_COURT_ALL: uj_years(0); return 1;
+    }
   }
-  if (msg != WM_COMMAND) return 0;
-  switch (w) {
-    case IDC_UJALL_BY_KIND:
-    case IDC_UJALL_NOTHING:
-    case IDC_UJALL_EVERYTHING:
-      uj_mode_changed();
-      return 1;
-    case IDC_UJALL_COURT:
-      if (CB_GetCheck(d, IDC_UJALL_COURT)) {
-        CT_Enable(d, IDC_UJALL_COURT_YEARS, 1);
-        CT_Enable(d, IDC_UJALL_COURT_ALL, 1);
-        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 1);
-        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
-        uj_years(uj_mode() != 2);
-      } else {
-        CT_Enable(d, IDC_UJALL_COURT_YEARS, 0);
-        CT_Enable(d, IDC_UJALL_COURT_ALL, 0);
-        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS, 0);
-        RB_SetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL, 0);
-        uj_years(0);
-      }
-      return 1;
-    case IDC_UJALL_COURT_YEARS: uj_years(uj_mode() != 2); return 1;
-    case IDC_UJALL_COURT_ALL: uj_years(0); return 1;
-  }
-  return option_buttons(d, w, [d] {
-    tagOpcioUjIncludeRet& r = retstru_dlg_opcio_ujinclude;
-    r.radio = uj_mode();
-    if (CB_GetCheck(d, IDC_UJALL_COURT))
-      r.dontveny = RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_ALL)     ? 1
-                   : RB_GetCheck(d, IDC_UJALL_COURT_GROUP, IDC_UJALL_COURT_YEARS) ? 2
-                                                                                  : 0;
-    else
-      r.dontveny = 0;
-    r.evtol = field_int(d, IDC_UJALL_YEAR_FROM, 15, 1977);
-    r.evig = field_int(d, IDC_UJALL_YEAR_TO, 15, 2006);
-    r.apeh = radio_read(d, 0, kUjTax, 3, 0);
-    r.szk = radio_read(d, 0, kUjMore, 3, 0);
-    r.verseny = CB_GetCheck(d, IDC_UJALL_VERSENY) ? 0 : 1;
-    r.bh = CB_GetCheck(d, IDC_UJALL_BH) ? 0 : 1;
-    r.ebh = CB_GetCheck(d, IDC_UJALL_EBH) ? 0 : 1;
-    retstru_dlg_opcio_ebh = r.ebh;
-    r.komm = CB_GetCheck(d, IDC_UJALL_KOMM) ? 0 : 1;
-    r.indokol = CB_GetCheck(d, IDC_UJALL_INDOKOL) ? 0 : 1;
-  }) ? 1 : 0;
+  return page_dialog(d, OPTPAGE_UJALLINCLUDE, msg, w, ujall_own);
 }
 
 // The overall include mode on its own: by kind (IDC_UJALL_BY_KIND) or all (IDC_UJALL_NOTHING). It
 // sets the mode itself, so unlike the per-kind dialogs it is never locked; a stored mode it does
 // not offer (nothing) stays when no button is chosen.
 long fgv_opcio_include(unsigned msg, unsigned w, unsigned long) {
-  return page_dialog(1019, OPTPAGE_INCLUDE, msg, w);
+  return page_dialog(DLG_OPT_INCLUDE, OPTPAGE_INCLUDE, msg, w);
 }
 
 namespace {

@@ -27,6 +27,7 @@
 
 #include "common/appdirs.h"
 #include "common/apptext.h"
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/messages.h"
 #include "common/szotar.h"
@@ -457,25 +458,25 @@ long fgv_online_login(unsigned msg, unsigned wParam, unsigned long) {
   int id = login_dialog_id;
   if (msg == WM_INITDIALOG) {
     // The fields as last saved; the password field always starts empty.
-    ET_LimitText(id, 102, 200);
-    ET_SetText(id, 102, temp_username, nullptr);
-    ET_LimitText(id, 103, 80);
-    ET_LimitText(id, 104, 160);
-    ET_SetText(id, 104, temp_proxyaddr, nullptr);
-    ET_LimitText(id, 105, 160);
-    ET_SetText(id, 105, temp_proxyport, nullptr);
+    ET_LimitText(id, IDC_LOGIN_USER, 200);
+    ET_SetText(id, IDC_LOGIN_USER, temp_username, nullptr);
+    ET_LimitText(id, IDC_LOGIN_PASSWORD, 80);
+    ET_LimitText(id, IDC_LOGIN_PROXY, 160);
+    ET_SetText(id, IDC_LOGIN_PROXY, temp_proxyaddr, nullptr);
+    ET_LimitText(id, IDC_LOGIN_PORT, 160);
+    ET_SetText(id, IDC_LOGIN_PORT, temp_proxyport, nullptr);
     return 1;
   }
   if (msg != WM_COMMAND) return 0;
-  if (wParam == 101) {
-    ET_GetText(id, 102, szUsername, nullptr, sizeof szUsername);
-    ET_GetText(id, 103, passwd, nullptr, sizeof passwd);
-    ET_GetText(id, 104, proxyaddr, nullptr, sizeof proxyaddr);
-    ET_GetText(id, 105, proxyport, nullptr, sizeof proxyport);
+  if (wParam == IDC_LOGIN_OK) {
+    ET_GetText(id, IDC_LOGIN_USER, szUsername, nullptr, sizeof szUsername);
+    ET_GetText(id, IDC_LOGIN_PASSWORD, passwd, nullptr, sizeof passwd);
+    ET_GetText(id, IDC_LOGIN_PROXY, proxyaddr, nullptr, sizeof proxyaddr);
+    ET_GetText(id, IDC_LOGIN_PORT, proxyport, nullptr, sizeof proxyport);
     DestroyDialog(id, 0);
     return 1;
   }
-  if (wParam == 100) {
+  if (wParam == IDC_LOGIN_BACK) {
     DestroyDialog(id, 1);
     return 1;
   }

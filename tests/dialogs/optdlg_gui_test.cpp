@@ -6,9 +6,10 @@
 // list, the include dialogs locked by the overall mode, the parity boxes of
 // the print dialog, the custom colours edited in place and the custom
 // toolbar's remove, the two older include dialogs (the include mode alone,
-// and every kind as radio buttons, each kind into its own record), and every
-// box, field, combo and radio group the option table places on a dialog.
-// OK and Cancel are clicked as the user clicks them.
+// and every kind as radio buttons, each kind into its own record), the
+// newer all-in-one include dialog and the parity boxes clicked as the user
+// clicks them, and every box, field, combo and radio group the option table
+// places on a dialog. OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,16 @@ Widget button(int dlg, int id) {
   if (!d) return nullptr;
   for (int i = 0; i < d->nbuttons; i++)
     if (d->buttons[i].id == id) return d->buttons[i].w;
+  return nullptr;
+}
+// The widget of check box or radio button `id` of dialog dlg.
+Widget toggle(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  if (!d) return nullptr;
+  for (int i = 0; i < d->nchecks; i++)
+    if (d->checks[i].id == id) return d->checks[i].w;
+  for (int i = 0; i < d->nradios; i++)
+    if (d->radios[i].id == id) return d->radios[i].w;
   return nullptr;
 }
 
@@ -535,6 +546,8 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
       {"KOMMINCLUDEDLG", 1025, fgv_opcio_komm, fgv_idm_opcio_komm, OPTPAGE_KOMM},
       {"INDOKOLASINCLUDEDLG", 1049, fgv_opcio_indokol, fgv_idm_opcio_indokol, OPTPAGE_INDOKOL},
       {"ALLINCLUDEDLG", 1050, fgv_opcio_allinclude, apply_all_include, OPTPAGE_ALLINCLUDE},
+      {"UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, fgv_idm_opcio_ujinclude,
+       OPTPAGE_UJALLINCLUDE},
   };
   // A box starts set on every other row; a number field starts at 100 +
   // row and is typed over with 200 + row, a text field likewise with "t" and
@@ -545,6 +558,10 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
   };
   auto start = [&](int i, const OptionRow& o) { return field(o) ? 100 + i : i % 2; };
   auto changed = [&](int i, const OptionRow& o) { return field(o) ? 200 + i : 1 - i % 2; };
+  // Whether a box shows value v set.
+  auto box_set = [](const OptionRow& o, int v) {
+    return o.place.kind == OPTCTL_BOX_INVERTED ? v == 0 : v == 1;
+  };
   auto value = [](const OptionRow& o) {
     return o.text ? std::string(o.text) : std::to_string(*o.number);
   };
@@ -608,8 +625,8 @@ TEST_F(OptionDialogs, EveryControlOfTheOptionTableReachesItsOption) {
             EXPECT_EQ(std::to_string(start(i, o)), text) << "control " << id;
             ET_SetText(p.id, id, std::to_string(changed(i, o)).c_str(), nullptr);
           } else {
-            EXPECT_EQ(start(i, o), CB_GetCheck(p.id, id)) << "control " << id;
-            CB_SetCheck(p.id, id, changed(i, o));
+            EXPECT_EQ(box_set(o, start(i, o)), CB_GetCheck(p.id, id) == 1) << "control " << id;
+            CB_SetCheck(p.id, id, box_set(o, changed(i, o)));
           }
         }
       };
@@ -672,6 +689,104 @@ TEST_F(OptionDialogs, AllIncludeDialogStoresEveryKind) {
   EXPECT_EQ(1995, r.evtol);
   EXPECT_EQ(1, r.verseny);
   EXPECT_EQ(0, r.bh);
+}
+
+// The newer all-in-one include dialog as the user clicks it: the court
+// decisions' box and radio pair make one value (the box chooses the year
+// range), the boxes include a kind when set, a mode other than by kind
+// locks the kinds; OK, the option command and the settings file.
+TEST_F(OptionDialogs, NewerIncludeDialogFromClicks) {
+  using Values = std::vector<std::pair<int*, int>>;
+  struct C {
+    const char* what;
+    Values start;
+    std::vector<int> clicks;
+    Values want;
+    std::vector<const char*> lines;
+  } cases[] = {
+      {"the court box chooses the year range", {}, {228}, {{&opcioinclude_dontvenyradio, 2}},
+       {"Dontveny=2"}},
+      {"then all the court decisions", {}, {228, 255}, {{&opcioinclude_dontvenyradio, 1}},
+       {"Dontveny=1"}},
+      {"the court box cleared", {{&opcioinclude_dontvenyradio, 1}}, {228},
+       {{&opcioinclude_dontvenyradio, 0}}, {"Dontveny=0"}},
+      {"the boxes stored inverted",
+       {{&opcioinclude_bhradio, 1}},
+       {240, 241, 227, 233, 238},
+       {{&opcioinclude_versenyradio, 1},
+        {&opcioinclude_bhradio, 0},
+        {&opcioinclude_ebhradio, 1},
+        {&retstru_dlg_opcio_ebh, 1},
+        {&opcioinclude_kommradio, 1},
+        {&opcioinclude_indokolradio, 1}},
+       {"Verseny=1", "Bh=0", "EBh=1", "Komm=1", "Indokol=1"}},
+      {"tax guidance and further material", {}, {256, 236},
+       {{&opcioinclude_apehradio, 2}, {&opcioinclude_szkradio, 1}}, {"Apeh=2", "Szk=1"}},
+      {"everything locks the kinds", {}, {253, 240, 228},
+       {{&opcioinclude_radio, 1}, {&opcioinclude_versenyradio, 0},
+        {&opcioinclude_dontvenyradio, 0}},
+       {"IncludeAll=1", "Verseny=0", "Dontveny=0"}},
+      {"nothing", {{&opcioinclude_radio, 1}}, {252}, {{&opcioinclude_radio, 2}},
+       {"IncludeAll=2"}},
+      {"by kind unlocks them", {{&opcioinclude_radio, 2}}, {251, 240},
+       {{&opcioinclude_radio, 0}, {&opcioinclude_versenyradio, 1}}, {"IncludeAll=0", "Verseny=1"}},
+      {"a stored mode out of range shows by kind", {{&opcioinclude_radio, 7}}, {240},
+       {{&opcioinclude_radio, 0}, {&opcioinclude_versenyradio, 1}}, {"IncludeAll=0"}},
+      {"the stored years kept", {{&opcioinclude_dontvenyradio, 2}}, {},
+       {{&opcioinclude_dontvenyradio, 2},
+        {&opcioinclude_dontvenyevtol, 1980},
+        {&opcioinclude_dontvenyevig, 1999}},
+       {"Dontveny=2", "Dontveny_Tol=1980", "Dontveny_Ig=1999"}},
+  };
+  for (const C& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int* v : {&opcioinclude_radio, &opcioinclude_dontvenyradio, &opcioinclude_apehradio,
+                   &opcioinclude_szkradio, &opcioinclude_versenyradio, &opcioinclude_bhradio,
+                   &opcioinclude_ebhradio, &opcioinclude_kommradio, &opcioinclude_indokolradio,
+                   &retstru_dlg_opcio_ebh})
+      *v = 0;
+    opcioinclude_dontvenyevtol = 1980;
+    opcioinclude_dontvenyevig = 1999;
+    for (const auto& v : c.start) *v.first = v.second;
+    ASSERT_EQ(1, run("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, [&] {
+      for (int id : c.clicks) {
+        Widget w = toggle(1050, id);
+        ASSERT_NE(nullptr, w) << "control " << id;
+        click(w);
+      }
+    }, 1));
+    fgv_idm_opcio_ujinclude();
+    for (const auto& v : c.want) EXPECT_EQ(v.second, *v.first);
+    std::string file = saved();
+    for (const char* line : c.lines)
+      EXPECT_NE(std::string::npos, file.find(std::string(line) + "\r\n")) << line;
+  }
+}
+
+// The print dialog's parity boxes as the user clicks them: the even pages'
+// box adds 2, the odd pages' 1, both or neither give every page (0).
+TEST_F(OptionDialogs, PrintParityFromClickedBoxes) {
+  struct P {
+    int start;
+    std::vector<int> clicks;  // 270 even pages, 271 odd pages
+    int want;
+  } cases[] = {{0, {}, 0},    {1, {}, 1},    {2, {}, 2},         {0, {270}, 1},
+               {0, {271}, 2}, {1, {270}, 0}, {2, {270}, 0},      {1, {271, 270}, 2}};
+  for (const P& p : cases) {
+    SCOPED_TRACE(std::to_string(p.start) + " and " + std::to_string(p.clicks.size()) + " clicks");
+    opcionyomtatas_parosparatlan = p.start;
+    ASSERT_EQ(1, run("PRINTDLG", 1033, fgv_opcio_nyomtatas, [&] {
+      for (int id : p.clicks) {
+        Widget w = toggle(1033, id);
+        ASSERT_NE(nullptr, w) << "control " << id;
+        click(w);
+      }
+    }, 1));
+    fgv_idm_opcio_nyomtatas();
+    EXPECT_EQ(p.want, opcionyomtatas_parosparatlan);
+    EXPECT_NE(std::string::npos,
+              saved().find("ParosParatlan=" + std::to_string(p.want) + "\r\n"));
+  }
 }
 
 // The older all-in-one include dialog shows every kind from its option and
