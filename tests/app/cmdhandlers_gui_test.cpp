@@ -1,6 +1,6 @@
-// GUI test of the command handlers on a real title-index window (a toolkit
-// frame built in this process on $DISPLAY, else a private Xvfb; the engine on
-// the sample installation): the zoomed-title command moves the window's
+// GUI test of the command handlers on a real title-index window (the toolkit
+// frame the application's in-process tests share, built on $DISPLAY, else a
+// private Xvfb; the engine on the sample installation): the zoomed-title command moves the window's
 // current row, toggling the selection acts on the row the window reports as
 // current and twice leaves it unselected, and select-all then clear leaves
 // nothing selected. The handlers reach the window through their default
@@ -17,6 +17,7 @@
 #include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "tests/app/engwin_test_util.h"
+#include "tests/app/menurefresh_test_util.h"
 #include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/views/listwin_gui_env.h"
@@ -35,8 +36,9 @@ class CmdHandlersGui : public testing::Test {
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     lock_ = std::make_unique<gui::PointerLock>();
-    std::string why;
-    if (!lwenv::start_gui(&why)) GTEST_SKIP() << why;
+    // The frame the other in-process cases of this program use: a frame of
+    // its own would replace theirs for every case after it.
+    mrtest::build_frame("app_cmdhandlers_gui_test");
     lwenv::focus_frame(true);
     env_ = std::make_unique<ewtest::Env>();
     ASSERT_TRUE(env_->ok());
