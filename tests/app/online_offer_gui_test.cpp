@@ -130,6 +130,11 @@ class OnlineOffer : public testing::Test {
         if (h > 0 && IsCreated(h)) MyDestroyWindow(h);
       }
     xttest::settle();
+    // A download the case started ends once its server has gone: the next
+    // case of this process must not meet its helper, its poll or its status
+    // box (a second "Letöltés állapota" on the display).
+    xttest::pump_until([] { return online_running_transfers() == 0; },
+                       "the case's downloads to end");
     Online_Close();
     unsetenv("WIREFETCH_SERVER");
     snprintf(progdir, sizeof progdir, "%s", saved_progdir_);

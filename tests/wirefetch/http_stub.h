@@ -35,7 +35,10 @@ class HttpStub {
   using Handler = std::function<void(int, int, const std::string&)>;
 
   explicit HttpStub(Handler h) : handler_(std::move(h)) {
-    listen_fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    // Close-on-exec, as the accepted connections: a program or helper the
+    // test starts meanwhile must not keep the port listening (its own
+    // connection would wait unaccepted) or a connection open after the stub.
+    listen_fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int one = 1;
     setsockopt(listen_fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in a{};
@@ -77,7 +80,7 @@ class HttpStub {
     while (!stop_) {
       pollfd p{listen_fd_, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
-      int c = accept(listen_fd_, nullptr, nullptr);
+      int c = accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) continue;
       std::string req;
       char buf[1024];
