@@ -109,6 +109,18 @@ int windows_of_kind(int kind) {
 
 const char kLaw3[] = "A10T0043.TV";  // three time states, subtitles and footnotes
 
+// The third law of database 1, opened, active, and the answers that compare
+// it with its first time state: the law's handle (-1 if it did not open).
+int law_to_compare() {
+  int law = open_text(open_db(1), kLaw3);
+  if (law == -1) return -1;
+  rec().active = law;
+  box().answers = {11};
+  box().dialog_answer = 1;
+  retstru_dlg_idogep_szovegvaltozas = state(handle_to_mt(law), 0);
+  return law;
+}
+
 // ---- Selections ----
 
 TEST_F(CmdHandlers, TogglingALineTwiceLeavesItUnselected) {
@@ -466,15 +478,9 @@ TEST_F(CmdHandlers, ComparingWithoutAnotherStateOffersTheDialogAndCancelLeavesNo
 TEST_F(CmdHandlers, ComparingWithAChosenStateOpensAComparisonWindow) {
   Env env;
   ASSERT_TRUE(env.ok());
-  int ti = open_db(1);
-  int law = open_text(ti, kLaw3);
+  int law = law_to_compare();
   ASSERT_NE(law, -1);
-  int slot = handle_to_mt(law);
-  rec().active = law;
   int lists = Env::lists();
-  box().answers = {11};
-  box().dialog_answer = 1;
-  retstru_dlg_idogep_szovegvaltozas = state(slot, 0);
   EXPECT_EQ(0, fgv_idm_szoveg_comparal());
   EXPECT_EQ(1u, box().boxes.size()) << "only the first question";
   ASSERT_EQ(1, windows_of_kind(HK_COMPARAL));
@@ -492,14 +498,9 @@ TEST_F(CmdHandlers, ComparingWithAChosenStateOpensAComparisonWindow) {
 TEST_F(CmdHandlers, AComparisonOpensNoSideWindowsAndNamesNoText) {
   Env env;
   ASSERT_TRUE(env.ok());
-  int ti = open_db(1);
-  int law = open_text(ti, kLaw3);
+  int law = law_to_compare();
   ASSERT_NE(law, -1);
   int slot = handle_to_mt(law);
-  rec().active = law;
-  box().answers = {11};
-  box().dialog_answer = 1;
-  retstru_dlg_idogep_szovegvaltozas = state(slot, 0);
   ASSERT_EQ(0, fgv_idm_szoveg_comparal());
   int cmp = rec().active;
   ASSERT_EQ(HK_COMPARAL, handle_to_tipus(cmp));

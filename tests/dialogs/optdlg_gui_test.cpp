@@ -129,6 +129,17 @@ class OptionDialogs : public DialogGui {
                                       },
                                       [=] { press(id, end); }});
   }
+  // Runs the dialog, clicks its check boxes or radio buttons `clicks` in
+  // turn, then OK.
+  int run_clicking(const char* name, int id, WndProcFn proc, const std::vector<int>& clicks) {
+    return run(name, id, proc, [=] {
+      for (int c : clicks) {
+        Widget w = toggle(id, c);
+        ASSERT_NE(nullptr, w) << "control " << c;
+        click(w);
+      }
+    }, 1);
+  }
   static void press(int id, int end) {
     Widget w = button(id, end);
     ASSERT_NE(nullptr, w) << "dialog " << id << " has no button " << end;
@@ -748,13 +759,7 @@ TEST_F(OptionDialogs, NewerIncludeDialogFromClicks) {
     opcioinclude_dontvenyevtol = 1980;
     opcioinclude_dontvenyevig = 1999;
     for (const auto& v : c.start) *v.first = v.second;
-    ASSERT_EQ(1, run("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, [&] {
-      for (int id : c.clicks) {
-        Widget w = toggle(1050, id);
-        ASSERT_NE(nullptr, w) << "control " << id;
-        click(w);
-      }
-    }, 1));
+    ASSERT_EQ(1, run_clicking("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, c.clicks));
     fgv_idm_opcio_ujinclude();
     for (const auto& v : c.want) EXPECT_EQ(v.second, *v.first);
     std::string file = saved();
@@ -775,13 +780,7 @@ TEST_F(OptionDialogs, PrintParityFromClickedBoxes) {
   for (const P& p : cases) {
     SCOPED_TRACE(std::to_string(p.start) + " and " + std::to_string(p.clicks.size()) + " clicks");
     opcionyomtatas_parosparatlan = p.start;
-    ASSERT_EQ(1, run("PRINTDLG", 1033, fgv_opcio_nyomtatas, [&] {
-      for (int id : p.clicks) {
-        Widget w = toggle(1033, id);
-        ASSERT_NE(nullptr, w) << "control " << id;
-        click(w);
-      }
-    }, 1));
+    ASSERT_EQ(1, run_clicking("PRINTDLG", 1033, fgv_opcio_nyomtatas, p.clicks));
     fgv_idm_opcio_nyomtatas();
     EXPECT_EQ(p.want, opcionyomtatas_parosparatlan);
     EXPECT_NE(std::string::npos,
