@@ -752,8 +752,9 @@ void print_start() {
               opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 2);
   CB_SetCheck(d, IDC_PRINT_ODD,
               opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 1);
-  if (print_kind == 1 || print_kind == 2 || print_kind == 3 || print_kind == 8) {
-    bool marked = print_kind == 1 ? cimmut_has_marked(slot) : xl_text_selecount(slot) > 0;
+  if (print_kind == HK_CIMMUTATO || print_kind == HK_CENTER || print_kind == HK_JOGSZAB ||
+      print_kind == HK_COMPARAL) {
+    bool marked = print_kind == HK_CIMMUTATO ? cimmut_has_marked(slot) : xl_text_selecount(slot) > 0;
     opcionyomtatas_oldalak = marked ? 1 : 0;
     CT_Enable(d, IDC_PRINT_SELECTION, marked);
     CT_Enable(d, IDC_PRINT_PAGES, 1);
@@ -764,7 +765,8 @@ void print_start() {
   }
   if (dvd()) {
     int k = print_kind;
-    if (k == 1 || k == 2 || k == 4 || k == 6 || k == 7 || k == 8) {
+    if (k == HK_CIMMUTATO || k == HK_CENTER || k == HK_ALCIM || k == HK_LBJLST || k == HK_TARGYSZO ||
+        k == HK_COMPARAL) {
       CT_Enable(d, IDC_PRINT_SIDELIST, 0);
       enable(d, kSideList, 7, 0);
     } else {
@@ -792,7 +794,7 @@ void print_ok() {
   r.parosparatlan = even && odd ? 0 : (even ? 2 : 0) + (odd ? 1 : 0);
   r.oldalak = radio_read(d, IDC_PRINT_SCOPE, kScope, 3, 0);
   if (dvd()) {
-    if (print_kind == 1 || print_kind == 2)
+    if (print_kind == HK_CIMMUTATO || print_kind == HK_CENTER)
       r.sidelist = -1;
     else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_JEGYZET))
       r.sidelist = 14;
