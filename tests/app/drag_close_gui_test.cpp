@@ -27,19 +27,7 @@ using xttest::LogArea;
 using xttest::output_of;
 using xttest::poll_until;
 
-class DragClose : public xttest::ProgramTest {
- protected:
-  // The keys went to the frame by an explicit focus, which fell back to the
-  // root window when the program ended: later cases of this process rely on
-  // the keyboard following the pointer.
-  void TearDown() override {
-    ProgramTest::TearDown();
-    if (Display* d = XOpenDisplay(xttest::program_display().name().c_str())) {
-      XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
-      XCloseDisplay(d);
-    }
-  }
-};
+class DragClose : public xttest::ProgramTest {};
 
 TEST_F(DragClose, DragEndedWhileItsWindowClosesLeavesTheServerAndMenusFree) {
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
