@@ -245,6 +245,11 @@ class ProgramTest : public ::testing::Test {
   }
   void TearDown() override {
     stop();
+    // A case that gave the frame the keyboard focus (xdotool windowfocus)
+    // leaves it fallen back to the root window once the program has ended;
+    // the next case of the process finds the keyboard following the pointer
+    // again.
+    if (dpy_) XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
     if (dpy_) XCloseDisplay(dpy_);
     dpy_ = nullptr;
   }
