@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -176,20 +177,29 @@ TEST_F(GuiTitleIndex, MenusAndTextsFollowTheLanguageSetting) {
         at.push_back({x + w / 2, y + hh / 2});
     }
     ASSERT_GE(at.size(), 3u);
-    // Posted, the menu is a mapped override-redirect window of its own.
-    auto posted = [&] {
+    // Posted, the menu is a mapped override-redirect window of its own;
+    // such windows already on the screen before the click (another
+    // client's, e.g. a frame an earlier case of this process left up) are
+    // not it.
+    auto popups = [&] {
+      std::set<Window> up;
       Window root = DefaultRootWindow(dpy_), parent = 0, *kids = nullptr;
       unsigned n = 0;
-      bool found = false;
-      if (!XQueryTree(dpy_, root, &root, &parent, &kids, &n)) return false;
+      if (!XQueryTree(dpy_, root, &root, &parent, &kids, &n)) return up;
       for (unsigned i = 0; i < n; i++) {
         XWindowAttributes wa = {};
         if (XGetWindowAttributes(dpy_, kids[i], &wa) && wa.map_state == IsViewable &&
             wa.override_redirect && wa.width > 50 && wa.height > 50)
-          found = true;
+          up.insert(kids[i]);
       }
       if (kids) XFree(kids);
-      return found;
+      return up;
+    };
+    const std::set<Window> before = popups();
+    auto posted = [&] {
+      for (Window w : popups())
+        if (!before.count(w)) return true;
+      return false;
     };
     auto quiet = [&] { return this->quiet(); };
     EXPECT_TRUE(xttest::resend_until(
