@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QuietHost host;
   tagTextView v;
   std::memset(&v, 0, sizeof v);
-  v.kind = HK_JOGSZAB;
+  v.paraicons = 1;  // a law text's view: its paragraphs carry margin icons
   v.width = 300;
   v.height = 400;
   v.zoom = 100;
