@@ -97,16 +97,6 @@ int ToolkitCmdWindows::clipboard2(int h, int mode) {
   return k ? k->clipboard2(h, mode) : 0;
 }
 
-bool ToolkitCmdWindows::prints_pages(int h) {
-  DocWindow* k = kind_of(h);
-  return k && k->prints_pages();
-}
-
-bool ToolkitCmdWindows::has_side_windows(int h) {
-  DocWindow* k = kind_of(h);
-  return k && k->has_side_windows();
-}
-
 bool ToolkitCmdWindows::text_name(int h, char* name, int size) {
   DocWindow* k = kind_of(h);
   return k && k->text_name(h, name, size);

@@ -48,12 +48,6 @@ class CmdWindows {
   // The text menu's copy of a law text or comparison (other kinds do
   // nothing).
   virtual int clipboard2(int handle, int mode) = 0;
-  // Whether the print command gives the window the options' page range and
-  // start page (else it prints every page from 1).
-  virtual bool prints_pages(int handle) = 0;
-  // Whether the window's text opens its subtitles, footnote list and
-  // keywords beside it.
-  virtual bool has_side_windows(int handle) = 0;
   // The name of the text file the window stands on into name; false when
   // the window shows no text of its own.
   virtual bool text_name(int handle, char* name, int size) = 0;
@@ -78,8 +72,6 @@ class ToolkitCmdWindows : public CmdWindows {
             int preview) override;
   int clipboard(int handle, int mode) override;
   int clipboard2(int handle, int mode) override;
-  bool prints_pages(int handle) override;
-  bool has_side_windows(int handle) override;
   bool text_name(int handle, char* name, int size) override;
   void change_slot(int handle, int slot, int newhandle) override;
   long find_paragraf(int slot, const char* text, int wait, int abort) override;

@@ -15,7 +15,6 @@
 #include "common/engresult.h"
 #include "common/funcreg.h"
 #include "common/bookmark.h"
-#include "common/marks.h"
 #include "dialogs/dlgresults.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -23,6 +22,7 @@
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
+#include "views/docwindow.h"
 
 extern const int cmdhandlers_text_unit = 1;
 
@@ -45,7 +45,7 @@ struct SideWindow {
 
 int side_window(const SideWindow& w) {
   int h = active();
-  if (!cmd_windows->has_side_windows(h)) return 0;
+  if (!docwindow_kind(kind_of(h)).has_side_windows()) return 0;
   int slot = slot_of(h);
   long n;
   {
@@ -214,7 +214,7 @@ int fgv_idm_tavorin_nyomtat() {
   int parity = opcionyomtatas_parosparatlan + 1;
   int check = opcionyomtatas_checkoldalszam;
   int preview = opcionyomtatas_preview;
-  if (cmd_windows->prints_pages(h))
+  if (docwindow_kind(kind_of(h)).prints_pages())
     cmd_windows->print(h, range, parity, check, from, to, opcionyomtatas_start, preview);
   else
     cmd_windows->print(h, 1, parity, check, -1, -1, -1, preview);
@@ -239,33 +239,28 @@ int export_mode(bool marked, const char* question) {
 
 int fgv_idm_tavorin_export() {
   int h = active();
-  int kind = kind_of(h);
-  int slot = slot_of(h);
-  char dno[16];
-  if (kind == HK_CIMMUTATO || kind == HK_JOGSZAB || kind == HK_COMPARAL) {
-    bool title = kind == HK_CIMMUTATO;
-    bool marked;
-    {
-      EngwinPass p;
-      marked = title ? cimmut_has_marked(slot) : text_has_marked(slot);
-      snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
-    }
-    int mode = export_mode(marked, title ? "Csak a kijelölt sorokat akarja exportálni?"
-                                           : "Csak a kijelölt bekezdéseket akarja exportálni?");
-    if (mode == 0) return -1;
-    if (FuncReg.logswitch) {
-      EngwinPass p;
-      if (title)
-        writelogfile("wnd", "", mode == 1 ? "CIMMUT_EXPORT_ALL" : "CIMMUT_EXPORT_SELECTED", dno,
-                     "", "", "", "", "", "");
-      else
-        writelogfile("wnd", "", mode == 1 ? "JOGSZAB_EXPORT_ALL" : "JOGSZAB_EXPORT_SELECTED", dno,
-                     xl_text_textname(slot), "", "", "", "", "");
-    }
-    cmd_windows->clipboard(h, mode);
+  const DocWindow& k = docwindow_kind(kind_of(h));
+  const char* question = k.export_question();
+  if (!question) {
+    cmd_windows->clipboard(h, 1);
     return 0;
   }
-  if (kind == HK_ALCIM || kind == HK_LBJ || kind == HK_LBJLST || kind == HK_TARGYSZO)
-    cmd_windows->clipboard(h, 1);
+  int slot = slot_of(h);
+  char dno[16];
+  bool marked;
+  {
+    EngwinPass p;
+    marked = k.has_marked(slot);
+    snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
+  }
+  int mode = export_mode(marked, question);
+  if (mode == 0) return -1;
+  if (FuncReg.logswitch) {
+    EngwinPass p;
+    const char *what, *text;
+    k.export_log(slot, mode == 2, &what, &text);
+    writelogfile("wnd", "", what, dno, text, "", "", "", "", "");
+  }
+  cmd_windows->clipboard(h, mode);
   return 0;
 }

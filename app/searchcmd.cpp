@@ -32,6 +32,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_topic.h"
 #include "toolkit/menu.h"
+#include "views/docwindow.h"
 
 using cmdh::active;
 using cmdh::kind_of;
@@ -48,90 +49,37 @@ int list_dbase(int slot) {
   return l ? l->dbase : -1;
 }
 
-// The window's engine list count for a search by kind; -1 for kinds that
-// have no search.
-long unit_count(int kind, int slot) {
-  switch (kind) {
-    case HK_CIMMUTATO: return xl_cimmut_paracount(slot);
-    case HK_CENTER: return xl_center_paracount(slot);
-    case HK_JOGSZAB:
-    case HK_COMPARAL: return xl_text_paracount(slot);
-    case HK_ALCIM: return xl_text_alcimcount(slot);
-    case HK_LBJLST: return xl_text_lbjcount(slot);
-    case HK_TARGYSZO: return xl_text_tszcount(slot);
-    default: return -1;
-  }
-}
-
 // One scan of the active window's list from `start` towards `stop` (forward:
 // start .. stop-1; backward: start down to stop) and its check. The unit
 // found, or -1 (nothing found, check failed, or a kind without a search).
-long scan(int kind, int slot, long start, long stop, bool forward, int selonly, bool words_only = false) {
-  long r = -1;
-  int ok = -1;
+long scan(const DocWindow& k, int slot, long start, long stop, bool forward, int selonly,
+          bool words_only = false) {
+  long r;
+  DocWindow::ScanCheck check = nullptr;
   {
     EngwinPass p;
-    switch (kind) {
-      case HK_CIMMUTATO:
-        r = forward ? xl_find_nextcimmut(slot, start, stop, selonly, 1, -1)
-                    : xl_find_prevcimmut(slot, start, stop, selonly, 1, -1);
-        break;
-      case HK_CENTER:
-        r = forward ? xl_find_nextcenter(slot, start, stop, 1, -1)
-                    : xl_find_prevcenter(slot, start, stop, 1, -1);
-        break;
-      case HK_JOGSZAB:
-      case HK_COMPARAL:
-        // A text opened from a narrowed title index without a search word of
-        // its own looks for the topic's hits.
-        if (kind == HK_JOGSZAB && !words_only && xl_find_issearchword(slot) <= 0) {
-          if (xl_find_istopic(slot) <= 0) return -1;
-          r = forward ? xl_find_nextindex(slot, start, stop, selonly, 1, -1)
-                      : xl_find_previndex(slot, start, stop, selonly, 1, -1);
-          kind = -HK_JOGSZAB;  // index check below
-          break;
-        }
-        r = forward ? xl_find_nexttext(slot, start, stop, selonly, 1, -1)
-                    : xl_find_prevtext(slot, start, stop, selonly, 1, -1);
-        break;
-      case HK_ALCIM:
-        r = forward ? xl_find_nextalci(slot, start, stop, 1, -1) : xl_find_prevalci(slot, start, stop, 1, -1);
-        break;
-      case HK_LBJLST:
-        r = forward ? xl_find_nextxlbj(slot, start, stop, 1, -1) : xl_find_prevxlbj(slot, start, stop, 1, -1);
-        break;
-      case HK_TARGYSZO:
-        r = forward ? xl_find_nextxtsz(slot, start, stop, 1, -1) : xl_find_prevxtsz(slot, start, stop, 1, -1);
-        break;
-      default: return -1;
-    }
+    r = k.scan(slot, start, stop, forward, selonly, words_only, &check);
   }
-  switch (kind) {
-    case -HK_JOGSZAB: ok = forward ? ret_xl_find_nextindex(r) : ret_xl_find_previndex(r); break;
-    case HK_ALCIM: ok = forward ? ret_xl_find_nextalci(r) : ret_xl_find_prevalci(r); break;
-    case HK_LBJLST: ok = forward ? ret_xl_find_nextxlbj(r) : ret_xl_find_prevxlbj(r); break;
-    case HK_TARGYSZO: ok = forward ? ret_xl_find_nextxtsz(r) : ret_xl_find_prevxtsz(r); break;
-    default: ok = forward ? ret_xl_find_nextword(r) : ret_xl_find_prevword(r); break;
-  }
-  return ok == 0 && r >= 0 ? r : -1;
+  if (!check) return -1;
+  return check(r) == 0 && r >= 0 ? r : -1;
 }
 
 // Find next / previous in the active window (the list scans poll the abort
 // button themselves; the status line shows their progress).
 int step(bool forward) {
   int h = active();
-  int kind = kind_of(h);
+  const DocWindow& k = docwindow_kind(kind_of(h));
   int slot = slot_of(h);
-  long n = unit_count(kind, slot);
+  long n = k.search_units(slot);
   if (n < 0) return 0;
   long cur = cmd_windows->curline(h);
   if (forward ? cur + 1 >= n : cur - 1 < 0) {
     // Nothing is left to scan beyond the last (before the first) line: the
     // user hears so, as after a scan that found nothing, unless the window
     // has nothing to look for.
-    if (kind == HK_JOGSZAB) {
+    {
       EngwinPass p;
-      if (xl_find_issearchword(slot) <= 0 && xl_find_istopic(slot) <= 0) return 0;
+      if (k.looks_for_nothing(slot)) return 0;
     }
     if (forward)
       ret_xl_find_nextword(-1);
@@ -143,9 +91,9 @@ int step(bool forward) {
   {
     cmdh::LongOp op(nullptr);
     if (forward)
-      r = scan(kind, slot, cur + 1, n, true, 0);
+      r = scan(k, slot, cur + 1, n, true, 0);
     else
-      r = scan(kind, slot, cur - 1, 0, false, 0);
+      r = scan(k, slot, cur - 1, 0, false, 0);
   }
   if (r >= 0 && r != cur) cmd_windows->gotoline(h, r);
   return 0;
@@ -157,8 +105,9 @@ int fgv_idm_keres_szoveg() {
   const tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
   int h = active();
   int kind = kind_of(h);
+  const DocWindow& k = docwindow_kind(kind);
   int slot = slot_of(h);
-  long n = unit_count(kind, slot);
+  long n = k.search_units(slot);
   if (n < 0) return 0;
   wchar_t words[3][XL_HITWORDLEN];
   memset(words, 0, sizeof words);
@@ -178,11 +127,10 @@ int fgv_idm_keres_szoveg() {
   long start = d.fromstart ? 0 : cmd_windows->curline(h);
   if (start < 0) start = 0;
   if (start >= n) return 0;
-  bool sel = kind == HK_CIMMUTATO || kind == HK_CENTER || kind == HK_JOGSZAB || kind == HK_COMPARAL;
   long r;
   {
     cmdh::LongOp op(nullptr);
-    r = scan(kind, slot, start, n, true, sel && d.scope == 1 ? 1 : 0, true);
+    r = scan(k, slot, start, n, true, k.searches_marked() && d.scope == 1 ? 1 : 0, true);
   }
   if (r < 0) return 0;
   cmd_windows->gotoline(h, r);

@@ -11,19 +11,18 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_log.h"
 #include "engine/xl_timestate.h"
+#include "views/docwindow.h"
 
 void usagelog_window_closed(int kind, int slot, int handle) {
   if (!FuncReg.logswitch) return;
-  const char* what = kind == HK_CENTER     ? "ST_CENTER"
-                     : kind == HK_JOGSZAB  ? "ST_JOGSZAB"
-                     : kind == HK_COMPARAL ? "ST_COMPARAL"
-                                           : nullptr;
+  const DocWindow& k = docwindow_kind(kind);
+  const char* what = k.usage_name();
   if (!what) return;
   char seconds[32], dno[32], includes[128] = "";
   snprintf(seconds, sizeof seconds, "%ld", engwin_opened_seconds(handle));
   snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
   const char* text = "";
-  if (kind == HK_JOGSZAB) {
+  if (k.logs_text()) {
     text = xl_text_textname(slot);
     if (opcioinclude_radio)
       snprintf(includes, sizeof includes, "kapcs nincs");

@@ -9,9 +9,10 @@
 #include "common/usagelog.h"
 #include "dialogs/fulltext_results.h"
 
-// The window of `kind` (HK_CENTER, HK_JOGSZAB or HK_COMPARAL) on list `slot`
-// is being closed: "wnd;<seconds open>;ST_...;<database number>;..." (other
-// kinds write nothing).
+// The window of `kind` (HK_*) on list `slot` is being closed:
+// "wnd;<seconds open>;ST_...;<database number>;..." under the kind's log
+// name (the centre lines, law text and comparison; a kind without one
+// writes nothing).
 void usagelog_window_closed(int kind, int slot, int handle);
 
 #endif

@@ -50,6 +50,7 @@
 #include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/stubs.h"
+#include "views/docwindow.h"
 #include "views/listwin.h"
 // The wait cursor comes with the toolkit's status line.
 #include "toolkit/statusline.h"
@@ -234,23 +235,7 @@ void log_message(const char* proc, unsigned message, unsigned handle, unsigned l
 // The paragraph of a side window's row; -1 none.
 long side_para(int kind, int slot, long row) {
   EngwinPass p;
-  if (kind == HK_ALCIM) return xl_text_alcimpara(slot, row);
-  if (kind == HK_LBJLST) return xl_text_lbjpara(slot, row);
-  if (kind == HK_TARGYSZO) {
-    // A keyword row names the keyword and which of its occurrences it is.
-    long word = -1;
-    int ordinal = 0;
-    if (xl_text_tszopara(slot, row, &word, &ordinal) != 0) return -1;
-    long para = xl_find_targyszo(slot, word, ordinal, 0, 0);
-    if (para > 0) return para;
-    // The text's keyword records hold one line per occurrence, with the
-    // occurrence's own paragraph: a keyword met once has no further line
-    // to count to, and its row goes to that paragraph.
-    long own = -1;
-    if (xl_text_tszdata(slot, row, nullptr, &own, nullptr) != 0) return -1;
-    return own >= 0 ? own : -1;
-  }
-  return -1;
+  return docwindow_kind(kind).row_para(slot, row);
 }
 
 void goto_text_para(int slot, long para) {
@@ -259,35 +244,43 @@ void goto_text_para(int slot, long para) {
   if (app_frame->is_created(h)) cmd_windows->gotoline(h, para);
 }
 
-long side_proc(int kind, const char* name, WndProcType self, unsigned message, unsigned wParam,
-               unsigned long lParam) {
-  log_message(name, message, wParam, lParam);
-  if (busy(self, message, wParam)) return 0;
+// What a side list's window procedure does of its own.
+struct SideList {
+  int kind;
+  const char* name;  // in the test log
+  WndProcType self;
+  int (*close)(int slot, int handle);  // the kind's closing call
+  // The footnote list brings its text forward before the text moves to a
+  // row's paragraph (the others after), and marks the moves it makes.
+  bool brings_text_first;
+};
+
+long side_proc(const SideList& side, unsigned message, unsigned wParam, unsigned long lParam) {
+  log_message(side.name, message, wParam, lParam);
+  if (busy(side.self, message, wParam)) return 0;
   ProcCursor wait;
   int slot = slot_of(wParam);
   int text = mt_to_handle(slot, HK_JOGSZAB);
   switch (message) {
     case WM_LST_OPENROW: {
-      long para = side_para(kind, slot, (long)lParam);
-      if (kind == HK_LBJLST) app_frame->activate(text);
+      long para = side_para(side.kind, slot, (long)lParam);
+      if (side.brings_text_first) app_frame->activate(text);
       goto_text_para(slot, para);
-      if (kind != HK_LBJLST) app_frame->activate(text);
+      if (!side.brings_text_first) app_frame->activate(text);
       return 1;
     }
     case WM_LST_ACTIVATE:
-      select_list(kind, slot);
+      select_list(side.kind, slot);
       show_dates(slot);
       return 1;
     case WM_LST_CURCHANGE:
       if (opcioszoveg_egyuttmozgas == 1 && !followingText) {
-        if (kind == HK_LBJLST) jumpFromLbjLst = 1;
-        goto_text_para(slot, side_para(kind, slot, (long)lParam));
+        if (side.brings_text_first) jumpFromLbjLst = 1;
+        goto_text_para(slot, side_para(side.kind, slot, (long)lParam));
       }
       return 1;
     case WM_LST_CLOSE:
-      if (kind == HK_ALCIM) EngineCloseAlcimWindow(slot, (int)wParam);
-      if (kind == HK_TARGYSZO) EngineCloseTargyszoWindow(slot, (int)wParam);
-      if (kind == HK_LBJLST) EngineCloseLbjLstWindow(slot, (int)wParam);
+      side.close(slot, (int)wParam);
       return 1;
     case WM_LST_CREATE: AddHandle((int)wParam); return 1;
     case WM_LST_RELOAD:
@@ -696,15 +689,19 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
 }
 
 long fgv_alcim(unsigned message, unsigned wParam, unsigned long lParam) {
-  return side_proc(HK_ALCIM, "alcim", fgv_alcim, message, wParam, lParam);
+  static const SideList side = {HK_ALCIM, "alcim", fgv_alcim, EngineCloseAlcimWindow, false};
+  return side_proc(side, message, wParam, lParam);
 }
 
 long fgv_targyszo(unsigned message, unsigned wParam, unsigned long lParam) {
-  return side_proc(HK_TARGYSZO, "targyszo", fgv_targyszo, message, wParam, lParam);
+  static const SideList side = {HK_TARGYSZO, "targyszo", fgv_targyszo, EngineCloseTargyszoWindow,
+                                false};
+  return side_proc(side, message, wParam, lParam);
 }
 
 long fgv_lbjlst(unsigned message, unsigned wParam, unsigned long lParam) {
-  return side_proc(HK_LBJLST, "lbjlst", fgv_lbjlst, message, wParam, lParam);
+  static const SideList side = {HK_LBJLST, "lbjlst", fgv_lbjlst, EngineCloseLbjLstWindow, true};
+  return side_proc(side, message, wParam, lParam);
 }
 
 long fgv_lbj(unsigned message, unsigned wParam, unsigned long lParam) {

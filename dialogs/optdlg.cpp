@@ -13,10 +13,9 @@
 #include "common/apptext.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
-#include "common/marks.h"
 #include "common/messages.h"
 #include "engine/xl_access.h"
-#include "engine/xl_switch.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "views/printdlg.h"
 #include "toolkit/conv.h"
@@ -752,10 +751,10 @@ void print_start() {
               opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 2);
   CB_SetCheck(d, IDC_PRINT_ODD,
               opcionyomtatas_parosparatlan == 0 || opcionyomtatas_parosparatlan == 1);
-  if (print_kind == HK_CIMMUTATO || print_kind == HK_CENTER || print_kind == HK_JOGSZAB ||
-      print_kind == HK_COMPARAL) {
-    bool marked = print_kind == HK_CIMMUTATO ? cimmut_has_marked(slot) : xl_text_selecount(slot) > 0;
-    opcionyomtatas_oldalak = marked ? 1 : 0;
+  const DocWindow& k = docwindow_kind(print_kind);
+  int marked = k.print_marks(slot);
+  if (marked >= 0) {
+    opcionyomtatas_oldalak = marked;
     CT_Enable(d, IDC_PRINT_SELECTION, marked);
     CT_Enable(d, IDC_PRINT_PAGES, 1);
   } else {
@@ -764,9 +763,8 @@ void print_start() {
     CT_Enable(d, IDC_PRINT_PAGES, 0);
   }
   if (dvd()) {
-    int k = print_kind;
-    if (k == HK_CIMMUTATO || k == HK_CENTER || k == HK_ALCIM || k == HK_LBJLST || k == HK_TARGYSZO ||
-        k == HK_COMPARAL) {
+    // With no window (the options menu's print settings) as for a law text.
+    if (print_kind > 0 && !k.prints_side_lists()) {
       CT_Enable(d, IDC_PRINT_SIDELIST, 0);
       enable(d, kSideList, 7, 0);
     } else {
@@ -794,7 +792,7 @@ void print_ok() {
   r.parosparatlan = even && odd ? 0 : (even ? 2 : 0) + (odd ? 1 : 0);
   r.oldalak = radio_read(d, IDC_PRINT_SCOPE, kScope, 3, 0);
   if (dvd()) {
-    if (print_kind == HK_CIMMUTATO || print_kind == HK_CENTER)
+    if (docwindow_kind(print_kind).lists_texts())
       r.sidelist = -1;
     else if (RB_GetCheck(d, IDC_PRINT_SIDELIST, IDC_PRINT_SIDE_JEGYZET))
       r.sidelist = 14;

@@ -10,12 +10,18 @@
 
 #include <cstdio>
 
+#include "common/engresult.h"
+#include "common/marks.h"
 #include "common/options.h"
 #include "engine/xl_access.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_records.h"
+#include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
+#include "search/xl_findnext.h"
+#include "search/xl_hitmatch.h"
 #include "toolkit/mdi.h"
 #include "toolkit/options.h"
 #include "toolkit/tkerr.h"
@@ -55,6 +61,7 @@ class ListKindWindow : public DocWindow {
     if (n == -1 && fatal) FatalErr(count_failure());
     return clamp_count(n);
   }
+  long search_units(int slot) const override { return engine_count(slot); }
   void set_up(tagListWinData* w) override {
     if (w->mdichild->vbar) XtVaSetValues(w->mdichild->vbar, XmNvalue, 0, NULL);
   }
@@ -169,6 +176,23 @@ class TitleIndexWindow : public ListKindWindow {
     return true;
   }
   bool prints_pages() const override { return true; }
+  long scan(int slot, long start, long stop, bool forward, int selonly, bool,
+            ScanCheck* check) const override {
+    *check = forward ? ret_xl_find_nextword : ret_xl_find_prevword;
+    return forward ? xl_find_nextcimmut(slot, start, stop, selonly, 1, -1)
+                   : xl_find_prevcimmut(slot, start, stop, selonly, 1, -1);
+  }
+  bool searches_marked() const override { return true; }
+  const char* export_question() const override {
+    return "Csak a kijelölt sorokat akarja exportálni?";
+  }
+  bool has_marked(int slot) const override { return cimmut_has_marked(slot); }
+  void export_log(int, bool selected, const char** what, const char** text) const override {
+    *what = selected ? "CIMMUT_EXPORT_SELECTED" : "CIMMUT_EXPORT_ALL";
+    *text = "";
+  }
+  int print_marks(int slot) const override { return cimmut_has_marked(slot) ? 1 : 0; }
+  bool lists_texts() const override { return true; }
 
   const char* icon_file() const override { return "cimmut.xpm"; }
   bool styled_rows() const override { return true; }
@@ -225,6 +249,13 @@ class SubtitleWindow : public ListKindWindow {
   int print_row(tagListWinData* w, int row, PrintRow* out) override {
     return listwin_subtitle_print_row(w, row, out);
   }
+  long scan(int slot, long start, long stop, bool forward, int, bool,
+            ScanCheck* check) const override {
+    *check = forward ? ret_xl_find_nextalci : ret_xl_find_prevalci;
+    return forward ? xl_find_nextalci(slot, start, stop, 1, -1)
+                   : xl_find_prevalci(slot, start, stop, 1, -1);
+  }
+  long row_para(int slot, long row) const override { return xl_text_alcimpara(slot, row); }
   int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
     return textexport_subtitle_row(w, row, line, n);
   }
@@ -259,6 +290,26 @@ class KeywordWindow : public ListKindWindow {
   bool levelled_rows() const override { return true; }
   int print_row(tagListWinData* w, int row, PrintRow* out) override {
     return listwin_keyword_print_row(w, row, out);
+  }
+  long scan(int slot, long start, long stop, bool forward, int, bool,
+            ScanCheck* check) const override {
+    *check = forward ? ret_xl_find_nextxtsz : ret_xl_find_prevxtsz;
+    return forward ? xl_find_nextxtsz(slot, start, stop, 1, -1)
+                   : xl_find_prevxtsz(slot, start, stop, 1, -1);
+  }
+  // A keyword row names the keyword and which of its occurrences it is.
+  long row_para(int slot, long row) const override {
+    long word = -1;
+    int ordinal = 0;
+    if (xl_text_tszopara(slot, row, &word, &ordinal) != 0) return -1;
+    long para = xl_find_targyszo(slot, word, ordinal, 0, 0);
+    if (para > 0) return para;
+    // The text's keyword records hold one line per occurrence, with the
+    // occurrence's own paragraph: a keyword met once has no further line
+    // to count to, and its row goes to that paragraph.
+    long own = -1;
+    if (xl_text_tszdata(slot, row, nullptr, &own, nullptr) != 0) return -1;
+    return own >= 0 ? own : -1;
   }
   int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
     return textexport_keyword_row(w, row, line, n);
@@ -296,6 +347,13 @@ class FootnoteListWindow : public ListKindWindow {
   int print_row(tagListWinData* w, int row, PrintRow* out) override {
     return listwin_footnote_print_row(w, row, out);
   }
+  long scan(int slot, long start, long stop, bool forward, int, bool,
+            ScanCheck* check) const override {
+    *check = forward ? ret_xl_find_nextxlbj : ret_xl_find_prevxlbj;
+    return forward ? xl_find_nextxlbj(slot, start, stop, 1, -1)
+                   : xl_find_prevxlbj(slot, start, stop, 1, -1);
+  }
+  long row_para(int slot, long row) const override { return xl_text_lbjpara(slot, row); }
   int export_row(tagListWinData* w, int row, int, char* line, int* n) override {
     return textexport_footnote_row(w, row, line, n);
   }
@@ -407,6 +465,35 @@ class LawTextWindow : public TextKindWindow {
   }
   bool prints_pages() const override { return true; }
   bool has_side_windows() const override { return true; }
+  long search_units(int slot) const override { return xl_text_paracount(slot); }
+  // A text opened from a narrowed title index without a search word of its
+  // own looks for the topic's hits.
+  long scan(int slot, long start, long stop, bool forward, int selonly, bool words_only,
+            ScanCheck* check) const override {
+    if (words_only || xl_find_issearchword(slot) > 0)
+      return scan_words(slot, start, stop, forward, selonly, check);
+    if (xl_find_istopic(slot) <= 0) return -1;
+    *check = forward ? ret_xl_find_nextindex : ret_xl_find_previndex;
+    return forward ? xl_find_nextindex(slot, start, stop, selonly, 1, -1)
+                   : xl_find_previndex(slot, start, stop, selonly, 1, -1);
+  }
+  bool searches_marked() const override { return true; }
+  bool looks_for_nothing(int slot) const override {
+    return xl_find_issearchword(slot) <= 0 && xl_find_istopic(slot) <= 0;
+  }
+  const char* export_question() const override {
+    return "Csak a kijelölt bekezdéseket akarja exportálni?";
+  }
+  bool has_marked(int slot) const override { return text_has_marked(slot); }
+  void export_log(int slot, bool selected, const char** what, const char** text) const override {
+    *what = selected ? "JOGSZAB_EXPORT_SELECTED" : "JOGSZAB_EXPORT_ALL";
+    const char* t = xl_text_textname(slot);
+    *text = t ? t : "";
+  }
+  const char* usage_name() const override { return "ST_JOGSZAB"; }
+  bool logs_text() const override { return true; }
+  int print_marks(int slot) const override { return xl_text_selecount(slot) > 0 ? 1 : 0; }
+  bool prints_side_lists() const override { return true; }
 
   const char* icon_file() const override { return "nyitott.xpm"; }
   // Law-text windows come and go most: their closed children are kept for
@@ -431,15 +518,30 @@ class LawTextWindow : public TextKindWindow {
 
  protected:
   tag_TextColorStr* colour_record() const override { return Global_Jogszab_Color; }
+  long scan_words(int slot, long start, long stop, bool forward, int selonly,
+                  ScanCheck* check) const {
+    *check = forward ? ret_xl_find_nextword : ret_xl_find_prevword;
+    return forward ? xl_find_nexttext(slot, start, stop, selonly, 1, -1)
+                   : xl_find_prevtext(slot, start, stop, selonly, 1, -1);
+  }
 };
 
 // The comparison of two time states: a law-text window (its record carries
 // the law text's kind, as it is made as one) whose text has no side windows
-// and no file name of its own.
+// and no file name of its own, and no topic to follow: find next looks for
+// its search word.
 class ComparisonWindow : public LawTextWindow {
  public:
   bool text_name(int, char*, int) override { return false; }
   bool has_side_windows() const override { return false; }
+  long scan(int slot, long start, long stop, bool forward, int selonly, bool,
+            ScanCheck* check) const override {
+    return scan_words(slot, start, stop, forward, selonly, check);
+  }
+  bool looks_for_nothing(int) const override { return false; }
+  const char* usage_name() const override { return "ST_COMPARAL"; }
+  bool logs_text() const override { return false; }
+  bool prints_side_lists() const override { return false; }
 };
 
 class FootnoteWindow : public TextKindWindow {
@@ -465,6 +567,7 @@ class FootnoteWindow : public TextKindWindow {
     w->caretrow = 0;
   }
   int row_count(tagListWinData*, bool) override { return 1; }
+  bool prints_side_lists() const override { return true; }
   bool shows_hits() const override { return false; }
   bool keeps_paragraphs() const override { return false; }
   void para_text(int slot, int, const char** text, const char** attrs) const override {
@@ -490,6 +593,18 @@ class CentreWindow : public TextKindWindow {
               int preview) override {
     return st_center_nyomtat(id, range, parity, check, from, to, startnum, preview);
   }
+
+  long search_units(int slot) const override { return xl_center_paracount(slot); }
+  long scan(int slot, long start, long stop, bool forward, int, bool,
+            ScanCheck* check) const override {
+    *check = forward ? ret_xl_find_nextword : ret_xl_find_prevword;
+    return forward ? xl_find_nextcenter(slot, start, stop, 1, -1)
+                   : xl_find_prevcenter(slot, start, stop, 1, -1);
+  }
+  bool searches_marked() const override { return true; }
+  const char* usage_name() const override { return "ST_CENTER"; }
+  int print_marks(int slot) const override { return xl_text_selecount(slot) > 0 ? 1 : 0; }
+  bool lists_texts() const override { return true; }
 
   unsigned create_message() const override { return WM_LST_CREATE; }
   unsigned reload_message() const override { return WM_LST_RELOAD; }
@@ -531,6 +646,7 @@ class PictureWindow : public DocWindow {
   unsigned close_message() const override { return WM_PIC_CLOSE; }
   const char* icon_file() const override { return "cimmut.xpm"; }
   int toolrow() const override { return 1; }
+  bool prints_side_lists() const override { return true; }
   void set_up(tagListWinData* w) override {
     if (w->mdichild->vbar) XtVaSetValues(w->mdichild->vbar, XmNvalue, 0, NULL);
   }
@@ -610,6 +726,11 @@ DocWindow* docwindow_of_view_kind(int view) {
     if (d && d->kind() == k && d->view_kind() == view) return d;
   }
   return nullptr;
+}
+
+const DocWindow& docwindow_kind(int kind) {
+  DocWindow* k = docwindow_of_kind(kind);
+  return k ? *k : no_window;
 }
 
 DocWindow& docwindow_of(const tagListWinData* w) {

@@ -65,6 +65,50 @@ class DocWindow {
   // The text's subtitles, footnote list and keywords open beside it (the
   // law text; not the comparison).
   virtual bool has_side_windows() const { return false; }
+  // Find next and previous and the text search, over the kind's engine list
+  // in `slot`: its units (rows or paragraphs; -1 for a kind without a
+  // search), one scan from `start` towards `stop` (forward: start .. stop-1;
+  // backward: start down to stop) answering the engine's answer and setting
+  // *check to the engine's check of that answer (0 found; left null when
+  // nothing was scanned), whether the text search may keep to the marked
+  // rows, and whether find next has nothing to look for (the user then
+  // hears nothing at the end of the list). `words_only`: the search word,
+  // never a topic.
+  using ScanCheck = int (*)(long);
+  virtual long search_units(int /*slot*/) const { return -1; }
+  virtual long scan(int /*slot*/, long /*start*/, long /*stop*/, bool /*forward*/,
+                    int /*selonly*/, bool /*words_only*/, ScanCheck* /*check*/) const {
+    return -1;
+  }
+  virtual bool searches_marked() const { return false; }
+  virtual bool looks_for_nothing(int /*slot*/) const { return false; }
+  // The plain-text export: the question asked when the user marked rows
+  // (null: every row goes without asking), whether rows of the list in
+  // `slot` are marked, and the usage log's line of an export (what, and the
+  // text's file name or "").
+  virtual const char* export_question() const { return nullptr; }
+  virtual bool has_marked(int /*slot*/) const { return false; }
+  virtual void export_log(int /*slot*/, bool /*selected*/, const char** what,
+                          const char** text) const {
+    *what = nullptr;
+    *text = "";
+  }
+  // The usage log's name of the kind at a window's closing (null: not
+  // logged), and whether that line names the text and the include switches.
+  virtual const char* usage_name() const { return nullptr; }
+  virtual bool logs_text() const { return false; }
+  // A side list's row: the paragraph of the law text in `slot` it stands
+  // for; -1 none.
+  virtual long row_para(int /*slot*/, long /*row*/) const { return -1; }
+  // The print dialog: whether rows of the list in `slot` are marked (-1: the
+  // kind offers no choice of marked rows or pages), and whether the text's
+  // side lists may be printed with it (the law text, its one footnote, its
+  // picture).
+  virtual int print_marks(int /*slot*/) const { return -1; }
+  virtual bool prints_side_lists() const { return false; }
+  // The window lists texts (the title index, the centre lines) rather than
+  // showing one text or a list of it: its print has no side list.
+  virtual bool lists_texts() const { return false; }
 
   // ---- By record: the window's own behaviour.
   // Rows drawn and moved by the list windows' own code (listwin_draw.cpp).
@@ -175,6 +219,9 @@ class DocWindow {
 
 // The object of a handle kind (HK_*); null for a kind without windows.
 DocWindow* docwindow_of_kind(int kind);
+// What a kind does, as the application's commands and the dialogs ask it: a
+// kind without windows answers a kind that does nothing.
+const DocWindow& docwindow_kind(int kind);
 // The object whose creation call passes `view` to CreateListWindow; null for
 // a number no kind passes.
 DocWindow* docwindow_of_view_kind(int view);

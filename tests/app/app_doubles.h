@@ -75,8 +75,6 @@ class Windows : public CmdWindows {
     return 0;
   }
   // What a kind is answers as in the program: the kind's own object says it.
-  bool prints_pages(int h) override { return ToolkitCmdWindows().prints_pages(h); }
-  bool has_side_windows(int h) override { return ToolkitCmdWindows().has_side_windows(h); }
   bool text_name(int h, char* name, int size) override {
     return ToolkitCmdWindows().text_name(h, name, size);
   }
