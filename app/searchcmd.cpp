@@ -3,7 +3,9 @@
 // list over several databases; find next and previous move the active
 // window to the next or previous hit of its search word or topic; the text
 // search finds the first hit from the current line. Window calls go through
-// the core's services (app/appservices.h) so that the tests can record them.
+// the core's services (app/appservices.h) so that the tests can record them;
+// what a kind's list scans and how its answer is checked, the kind's object
+// tells (views/docwindow.h).
 #include "app/searchcmd.h"
 #include "common/cmdids.h"
 
