@@ -35,6 +35,7 @@
 #include "engine/xl_state.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_topiclist.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "toolkit/statusline.h"
 
@@ -140,13 +141,10 @@ int fgv_idm_szoveg_fullsele() {
 
 int fgv_idm_tavorin_killsele() {
   int h = active();
-  int kind = kind_of(h);
-  if (kind != HK_CIMMUTATO && kind != HK_JOGSZAB && kind != HK_COMPARAL) return 0;
   int slot = slot_of(h);
   {
     EngwinPass p;
-    if (kind == HK_CIMMUTATO) xl_cimmut_paraseleall(slot, 0);
-    else xl_text_paraseleall(slot, 0);
+    if (!docwindow_kind(kind_of(h)).unmark_all(slot)) return 0;
     xl_find_clearword(slot);
   }
   cmd_windows->refresh(h);

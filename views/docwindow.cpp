@@ -18,6 +18,7 @@
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_records.h"
+#include "engine/xl_select.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
@@ -187,6 +188,10 @@ class TitleIndexWindow : public ListKindWindow {
     return "Csak a kijelölt sorokat akarja exportálni?";
   }
   bool has_marked(int slot) const override { return cimmut_has_marked(slot); }
+  bool unmark_all(int slot) const override {
+    xl_cimmut_paraseleall(slot, 0);
+    return true;
+  }
   void export_log(int, bool selected, const char** what, const char** text) const override {
     *what = selected ? "CIMMUT_EXPORT_SELECTED" : "CIMMUT_EXPORT_ALL";
     *text = "";
@@ -485,6 +490,10 @@ class LawTextWindow : public TextKindWindow {
     return "Csak a kijelölt bekezdéseket akarja exportálni?";
   }
   bool has_marked(int slot) const override { return text_has_marked(slot); }
+  bool unmark_all(int slot) const override {
+    xl_text_paraseleall(slot, 0);
+    return true;
+  }
   void export_log(int slot, bool selected, const char** what, const char** text) const override {
     *what = selected ? "JOGSZAB_EXPORT_SELECTED" : "JOGSZAB_EXPORT_ALL";
     const char* t = xl_text_textname(slot);

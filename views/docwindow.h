@@ -88,6 +88,9 @@ class DocWindow {
   // text's file name or "").
   virtual const char* export_question() const { return nullptr; }
   virtual bool has_marked(int /*slot*/) const { return false; }
+  // Clears every mark of the list in `slot`; false for a kind whose rows
+  // the user does not mark.
+  virtual bool unmark_all(int /*slot*/) const { return false; }
   virtual void export_log(int /*slot*/, bool /*selected*/, const char** what,
                           const char** text) const {
     *what = nullptr;
