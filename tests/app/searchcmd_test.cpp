@@ -543,6 +543,39 @@ TEST_F(SearchCmd, TextSearchAndFindNextWalkTheHitList) {
   }
 }
 
+// A law text with neither a search word nor a topic has nothing to look
+// for: find next and previous move nothing and say nothing, at the ends of
+// the text too.
+TEST_F(SearchCmd, FindNextInATextWithNothingToLookForSaysNothing) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  rec().active = law;
+  int slot = handle_to_mt(law);
+  ASSERT_LE(xl_find_issearchword(slot), 0);
+  ASSERT_LE(xl_find_istopic(slot), 0);
+  long n = xl_text_paracount(slot);
+  struct Case {
+    const char* what;
+    bool forward;
+    long from;
+  } cases[] = {
+      {"next from the first paragraph", true, 0},
+      {"next from the last paragraph", true, n - 1},
+      {"previous from the first paragraph", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.from;
+    EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    EXPECT_TRUE(win().gotos.empty());
+    EXPECT_TRUE(checks().empty());
+  }
+}
+
 // A comparison window looks for its own search word only, never a topic:
 // without one find next tells the user there is nothing more, even at the
 // end of the text; with one it walks the word's lines.
