@@ -20,10 +20,14 @@
 #include "app/cmdhandlers.h"
 #include "common/engresult.h"
 #include "common/bookmark.h"
+#include "common/funcreg.h"
 #include "dialogs/dlgresults.h"
 #include "dialogs/kzlinfodlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_click.h"
+#include "engine/platform/xl_appservices.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_log.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
@@ -36,6 +40,7 @@
 #include "tests/app/app_doubles.h"
 #include "tests/app/engwin_test_util.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -666,6 +671,9 @@ TEST_F(CmdHandlers, PrintingPassesThePagesByWindowKind) {
 
 // ---- Export ----
 
+// The export asks about the marked lines only where some are marked, and
+// with the log switch on notes what went: the title index's lines, or the
+// law text's or comparison's paragraphs with the text's file name.
 TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
   Env env;
   ASSERT_TRUE(env.ok());
@@ -675,6 +683,15 @@ TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
   rec().active = law;
   ASSERT_EQ(0, fgv_idm_szoveg_alcimek());
   int side = rec().active;
+  rec().active = law;
+  box().answers = {11};
+  box().dialog_answer = 1;
+  retstru_dlg_idogep_szovegvaltozas = state(handle_to_mt(law), 0);
+  ASSERT_EQ(0, fgv_idm_szoveg_comparal());
+  int cmp = rec().active;
+  ASSERT_EQ(HK_COMPARAL, handle_to_tipus(cmp));
+  const char* named = xl_text_textname(handle_to_mt(cmp));
+  std::string cmp_name = named ? named : "";
   struct Case {
     const char* name;
     int handle;
@@ -683,33 +700,54 @@ TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
     int result;
     int mode;  // 0: no export
     const char* question;
+    const char* logged;  // the usage log's line, without the database number; null: none
+    std::string text;    // the file name it names
   };
   const char* lines = "Csak a kijelölt sorokat akarja exportálni?";
   const char* paras = "Csak a kijelölt bekezdéseket akarja exportálni?";
   const Case cases[] = {
-      {"title index without selection", ti, false, 0, 0, 1, nullptr},
-      {"title index, selection: yes", ti, true, 11, 0, 2, lines},
-      {"title index, selection: no", ti, true, 12, 0, 1, lines},
-      {"title index, selection: back", ti, true, 14, -1, 0, lines},
-      {"law text without selection", law, false, 0, 0, 1, nullptr},
-      {"law text, selection: default button", law, true, 10, 0, 2, paras},
-      {"subtitles", side, false, 0, 0, 1, nullptr},
+      {"title index without selection", ti, false, 0, 0, 1, nullptr, "CIMMUT_EXPORT_ALL", ""},
+      {"title index, selection: yes", ti, true, 11, 0, 2, lines, "CIMMUT_EXPORT_SELECTED", ""},
+      {"title index, selection: no", ti, true, 12, 0, 1, lines, "CIMMUT_EXPORT_ALL", ""},
+      {"title index, selection: back", ti, true, 14, -1, 0, lines, nullptr, ""},
+      {"law text without selection", law, false, 0, 0, 1, nullptr, "JOGSZAB_EXPORT_ALL", kLaw3},
+      {"law text, selection: default button", law, true, 10, 0, 2, paras,
+       "JOGSZAB_EXPORT_SELECTED", kLaw3},
+      {"comparison without selection", cmp, false, 0, 0, 1, nullptr, "JOGSZAB_EXPORT_ALL",
+       cmp_name},
+      {"comparison, selection: yes", cmp, true, 11, 0, 2, paras, "JOGSZAB_EXPORT_SELECTED",
+       cmp_name},
+      {"comparison, selection: no", cmp, true, 12, 0, 1, paras, "JOGSZAB_EXPORT_ALL", cmp_name},
+      {"subtitles", side, false, 0, 0, 1, nullptr, nullptr, ""},
   };
+  // The engine's services with the edition's usage log switch, as the
+  // program's own.
+  struct Logging : XlHeadlessServices {
+    short funcreg_usagelog() override { return FuncReg.logswitch; }
+  } logging;
+  ScopedService<XlAppServices> use_logging(xl_app_services, logging);
+  FuncReg.logswitch = 1;
+  std::string log = std::string(gettmpdir()) + "wintrel.log";
+  char dno[16];
+  snprintf(dno, sizeof dno, "%d", xl_dbase_no(handle_to_mt(ti)));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     box().boxes.clear();
     win().clips.clear();
+    remove(log.c_str());
+    openlogfile();
     int slot = handle_to_mt(c.handle);
     if (handle_to_tipus(c.handle) == HK_CIMMUTATO) {
       xl_cimmut_paraseleall(slot, 0);
       if (c.select) xl_cimmut_paraseleset(slot, 1, 1);
-    } else if (handle_to_tipus(c.handle) == HK_JOGSZAB) {
+    } else if (handle_to_tipus(c.handle) == HK_JOGSZAB || handle_to_tipus(c.handle) == HK_COMPARAL) {
       xl_text_paraseleall(slot, 0);
       if (c.select) xl_text_paraseleset(slot, 1, 1);
     }
     rec().active = c.handle;
     box().answers = {c.answer};
     EXPECT_EQ(c.result, fgv_idm_tavorin_export());
+    closelogfile();
     if (c.question) {
       ASSERT_EQ(1u, box().boxes.size());
       EXPECT_EQ(c.question, box().boxes[0].text);
@@ -722,7 +760,12 @@ TEST_F(CmdHandlers, ExportAsksOnlyWhenLinesAreSelected) {
     } else {
       EXPECT_TRUE(win().clips.empty());
     }
+    std::string want = c.logged ? "wnd;;" + std::string(c.logged) + ";" + dno + ";" + c.text +
+                                      ";;;;;\r\n"
+                                : "";
+    EXPECT_EQ(want, xttest::file_text(log));
   }
+  FuncReg.logswitch = 0;
 }
 
 // ---- Title-index commands ----

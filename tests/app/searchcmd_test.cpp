@@ -22,7 +22,11 @@
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_records.h"
+#include "engine/xl_select.h"
 #include "search/xl_findnext.h"
 #include "search/xl_hitmatch.h"
 #include "search/xl_index.h"
@@ -31,6 +35,7 @@
 #include "tests/app/engwin_test_util.h"
 #include "tests/app/index_words.h"
 #include "tests/fixture/fixture_words.h"
+#include "tests/support/files.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -432,6 +437,196 @@ TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
     EXPECT_EQ(win().gotos[0].second, expect);
   } else {
     EXPECT_TRUE(win().gotos.empty());
+  }
+}
+
+// The text search keeps to the marked lines or paragraphs when asked, in
+// the title index and in a law text.
+TEST_F(SearchCmd, TextSearchKeepsToTheMarkedLinesWhenAsked) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  int tslot = handle_to_mt(ti), lslot = handle_to_mt(law);
+  long paras = xl_text_paracount(lslot);
+  tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
+  struct Case {
+    const char* what;
+    int handle;
+    const wchar_t* text;
+    long marked;  // the one marked line, -1 none
+    int scope;
+    long to;
+  } cases[] = {
+      // "piac" stands in titles 1 and 3.
+      {"title index, every line", ti, L"piac", 3, 0, 1},
+      {"title index, the marked line", ti, L"piac", 3, 1, 3},
+      // "bekezdés" stands in paragraphs 1 and 2.
+      {"law text, every paragraph", law, L"bekezdés", 2, 0, 1},
+      {"law text, the marked paragraph", law, L"bekezdés", 2, 1, 2},
+  };
+  ASSERT_GE(paras, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    xl_cimmut_paraseleall(tslot, 0);
+    xl_text_paraseleall(lslot, 0);
+    if (c.handle == ti)
+      xl_cimmut_paraseleset(tslot, c.marked, 1);
+    else
+      xl_text_paraseleset(lslot, c.marked, 1);
+    memset(&d, 0, sizeof d);
+    wcscpy(d.text, c.text);
+    d.fromstart = 1;
+    d.scope = c.scope;
+    rec().active = c.handle;
+    win().current = 0;
+    EXPECT_EQ(fgv_idm_keres_szoveg(), 0);
+    ASSERT_EQ(win().gotos.size(), 1u);
+    EXPECT_EQ(win().gotos[0], std::make_pair(c.handle, c.to));
+  }
+}
+
+// The hit list over several databases: the text search and find next walk
+// its lines.
+TEST_F(SearchCmd, TextSearchAndFindNextWalkTheHitList) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  FuncReg.dvd = 1;
+  tag_retstru_dlg_keres_fulltext& f = retstru_dlg_keres_fulltext;
+  f.dbcount = 2;
+  f.dbases[0] = xl_dbase_no2dt(1);
+  f.dbases[1] = xl_dbase_no2dt(2);
+  words(2, L"adó");
+  ASSERT_EQ(fgv_idm_keres_fulltext_mind(), 0);
+  int hits = rec().created.back();
+  ASSERT_EQ(handle_to_tipus(hits), HK_CENTER);
+  int slot = handle_to_mt(hits);
+  ASSERT_EQ(xl_center_paracount(slot), 3);
+  // The second database's line, after the heading.
+  long line = -1;
+  for (long p = 0; p < 3; p++) {
+    const char* s = xl_center_str(slot, p);
+    if (s && strstr(s, "Jog2")) line = p;
+  }
+  ASSERT_GT(line, 0);
+  tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
+  memset(&d, 0, sizeof d);
+  wcscpy(d.text, L"Jog2");
+  d.fromstart = 0;
+  rec().active = hits;
+  struct Case {
+    const char* what;
+    int command;  // 0 the text search, 1 next, -1 previous
+    long from, to;  // to -1: no move
+  } cases[] = {
+      {"the text search from the current line", 0, 1, line},
+      {"find next", 1, 0, line},
+      // The heading names the databases searched.
+      {"find previous from the line", -1, line, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.from;
+    EXPECT_EQ(c.command == 0 ? fgv_idm_keres_szoveg()
+                             : c.command > 0 ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(),
+              0);
+    if (c.to < 0) {
+      EXPECT_TRUE(win().gotos.empty());
+    } else {
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0], std::make_pair(hits, c.to));
+    }
+  }
+}
+
+// A law text with neither a search word nor a topic has nothing to look
+// for: find next and previous move nothing and say nothing, at the ends of
+// the text too.
+TEST_F(SearchCmd, FindNextInATextWithNothingToLookForSaysNothing) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  rec().active = law;
+  int slot = handle_to_mt(law);
+  ASSERT_LE(xl_find_issearchword(slot), 0);
+  ASSERT_LE(xl_find_istopic(slot), 0);
+  long n = xl_text_paracount(slot);
+  struct Case {
+    const char* what;
+    bool forward;
+    long from;
+  } cases[] = {
+      {"next from the first paragraph", true, 0},
+      {"next from the last paragraph", true, n - 1},
+      {"previous from the first paragraph", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.from;
+    EXPECT_EQ(c.forward ? fgv_idm_keres_kovetkezo() : fgv_idm_keres_elozo(), 0);
+    EXPECT_TRUE(win().gotos.empty());
+    EXPECT_TRUE(checks().empty());
+  }
+}
+
+// A comparison window looks for its own search word only, never a topic:
+// without one find next tells the user there is nothing more, even at the
+// end of the text; with one it walks the word's lines.
+TEST_F(SearchCmd, FindNextInAComparisonLooksForItsWordOnly) {
+  int ti = open_index(1);
+  ASSERT_GT(ti, 0);
+  words(1, L"adó");
+  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
+  int law = winproc_open_row(ti, 0);
+  ASSERT_GT(law, 0);
+  ASSERT_GT(xl_find_istopic(handle_to_mt(law)), 0);
+  std::string path = in_->db(0).dir + "compared.txt";
+  xttest::write_file(path, "Egy piac sor\r\nMasodik sor\r\nHarmadik piac\r\nVege\r\n");
+  int slot = xl_text_openfile(handle_to_mt(law), path.c_str(), 1, "2005 / 2008");
+  ASSERT_GE(slot, 0);
+  int cmp = mt_to_handle(slot, HK_COMPARAL);
+  ASSERT_GE(EngineCreateComparalWindow(slot, cmp, "test"), 0);
+  rec().active = cmp;
+  long n = xl_text_paracount(slot);
+  ASSERT_EQ(n, 4);
+  ASSERT_LE(xl_find_issearchword(slot), 0);
+  struct Case {
+    const char* what;
+    const wchar_t* word;  // set by the text search first; null none
+    long from;
+    long to;  // -1: no move, and the user hears so
+  } cases[] = {
+      {"no word", nullptr, 0, -1},
+      {"no word, at the end", nullptr, n - 1, -1},
+      {"the word's next line", L"piac", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.word) {
+      tag_retstru_dlg_keres_szoveg& d = retstru_dlg_keres_szoveg;
+      memset(&d, 0, sizeof d);
+      wcscpy(d.text, c.word);
+      d.fromstart = 1;
+      ASSERT_EQ(fgv_idm_keres_szoveg(), 0);
+    }
+    apptest::Doubles::current()->clear();
+    ewtest::clear_notes();
+    win().current = c.from;
+    EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
+    if (c.to < 0) {
+      EXPECT_TRUE(win().gotos.empty());
+      EXPECT_EQ(checks(), std::vector<std::string>{"Nincs több találat!"});
+    } else {
+      ASSERT_EQ(win().gotos.size(), 1u);
+      EXPECT_EQ(win().gotos[0], std::make_pair(cmp, c.to));
+    }
   }
 }
 

@@ -197,4 +197,35 @@ TEST_F(SessionUsageLog, SwitchOffWritesNothing) {
   EXPECT_EQ(xttest::file_text(log_), "");
 }
 
+// A comparison's line names the kind and its database only: neither the
+// text nor the include switches, which belong to a law text.
+TEST_F(SessionUsageLog, ComparisonLineNamesNoTextNorIncludes) {
+  FuncReg.logswitch = 1;
+  openlogfile();
+  opcioinclude_radio = 0;
+  opcioinclude_dontvenyradio = 1;
+  int text = open_text(0, "titlerow");
+  ASSERT_GT(text, 0);
+  std::string path = portal_.slashed() + "compared.txt";
+  xttest::write_file(path, "Egy sor\r\nMasik sor\r\n");
+  int slot = xl_text_openfile(handle_to_mt(text), path.c_str(), 1, "2005 / 2008");
+  ASSERT_GE(slot, 0);
+  int cmp = mt_to_handle(slot, HK_COMPARAL);
+  ASSERT_GE(EngineCreateComparalWindow(slot, cmp, "cmptag"), 0);
+  keep(cmp);
+  char dno[16];
+  snprintf(dno, sizeof dno, "%d", xl_dbase_no(slot));
+  MyDestroyWindow(cmp);
+  xttest::settle();
+  closelogfile();
+  opcioinclude_dontvenyradio = 0;
+
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 1u) << testing::PrintToString(got);
+  size_t first = got[0].find(';'), second = got[0].find(';', first + 1);
+  ASSERT_NE(second, std::string::npos) << got[0];
+  EXPECT_EQ(got[0].substr(0, first), "wnd");
+  EXPECT_EQ(got[0].substr(second), ";ST_COMPARAL;" + std::string(dno) + ";;cmptag;;;;");
+}
+
 }  // namespace

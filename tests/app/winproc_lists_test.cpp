@@ -89,6 +89,26 @@ TEST_F(SideLists, KeywordRowsGoToTheirOccurrence) {
   EXPECT_EQ(open_row(HK_TARGYSZO, fgv_targyszo, xl_text_tszcount(slot_) + 5), -1);
 }
 
+// Find next in the keyword window walks the keyword rows that hold the
+// search word (the engine's keyword scan).
+TEST_F(SideLists, FindNextInTheKeywordWindowGoesToTheKeywordsRow) {
+  long n = xl_text_tszcount(slot_);
+  ASSERT_GT(n, 0) << "the sample law carries a keyword";
+  int tszo = mt_to_handle(slot_, HK_TARGYSZO);
+  ASSERT_GE(EngineCreateTargyszoWindow(slot_, tszo, ""), 0);
+  wchar_t w[3][XL_HITWORDLEN] = {{0}};
+  wcscpy(w[0], L"kertek");
+  ASSERT_EQ(xl_find_setword(slot_, w), 0);
+  long first = xl_find_nextxtsz(slot_, 0, n, 0, 0);
+  ASSERT_GE(first, 0) << "a keyword row holds the word";
+  rec().active = tszo;
+  win().current = -1;
+  win().gotos.clear();
+  EXPECT_EQ(fgv_idm_keres_kovetkezo(), 0);
+  ASSERT_EQ(win().gotos.size(), 1u);
+  EXPECT_EQ(win().gotos[0], std::make_pair(tszo, first));
+}
+
 TEST_F(SideLists, SubtitleAndFootnoteRowsGoToTheirParagraphs) {
   ASSERT_GE(EngineCreateLbjLstWindow(slot_, mt_to_handle(slot_, HK_LBJLST), ""), 0);
   if (rec().windows.count(mt_to_handle(slot_, HK_ALCIM)) == 0) {
