@@ -32,6 +32,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
+#include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
@@ -73,7 +74,7 @@ struct Offer {
   int selection = -1, pages = -1, side = -1;
 };
 
-class PrintScope : public testing::Test {
+class PrintScope : public testing::Test, protected apptest::KeptWindows {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
@@ -99,36 +100,13 @@ class PrintScope : public testing::Test {
     oldalak_ = opcionyomtatas_oldalak;
   }
   void TearDown() override {
-    for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
-      if (IsCreated(*it)) MyDestroyWindow(*it);
-    xttest::settle();
+    close_kept();
     FuncReg.dvd = dvd_;
     opcionyomtatas_oldalak = oldalak_;
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
     in_.reset();
   }
 
-  int dbase() const { return xl_dbase_no2dt(1); }
-  int keep(int h) {
-    if (h > 0) windows_.push_back(h);
-    xttest::settle();
-    return h;
-  }
-  int open_index() {
-    int slot = xl_cimmut_open(dbase(), 0);
-    if (slot < 0) return -1;
-    return keep(EngineCreateCimmutWindow(dbase(), slot, mt_to_handle(slot, HK_CIMMUTATO), "test"));
-  }
-  int open_text() {
-    int index = xl_cimmut_open(dbase(), 0);
-    if (index < 0) return -1;
-    int slot = xl_text_opencimmut(index, 0, 0, 0);
-    xl_cimmut_close(index);
-    if (slot < 0) return -1;
-    int h = mt_to_handle(slot, HK_JOGSZAB);
-    if (EngineCreateJogszabWindow(slot, h, -1, "test", 0, 0, 0) < 0) return -1;
-    return keep(h);
-  }
   int open_centre() {
     std::string file = dir_.slashed() + "01center.mn1", err;
     if (!xtfix::write_centre_file(file,
@@ -185,7 +163,6 @@ class PrintScope : public testing::Test {
 
   std::unique_ptr<xtopen::Installed> in_;
   xttest::TempDir dir_;
-  std::vector<int> windows_;
   char saved_rfn_[RESNAME_LEN] = "";
   int dvd_ = 0, oldalak_ = 0;
 };
@@ -195,7 +172,7 @@ TEST_F(PrintScope, EachKindOffersItsOwnScopeAndSideLists) {
   ASSERT_GT(index, 0);
   int centre = open_centre();
   ASSERT_GT(centre, 0);
-  int law = open_text();
+  int law = open_text(0);
   ASSERT_GT(law, 0);
   int slot = handle_to_mt(law);
   int alcim = mt_to_handle(slot, HK_ALCIM);

@@ -31,6 +31,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/files.h"
@@ -51,7 +52,7 @@ Widget dialog_button(int dlg, int id) {
   return nullptr;
 }
 
-class SessionUsageLog : public testing::Test {
+class SessionUsageLog : public testing::Test, protected apptest::KeptWindows {
  protected:
   std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
@@ -74,9 +75,7 @@ class SessionUsageLog : public testing::Test {
     remove(log_.c_str());
   }
   void TearDown() override {
-    for (int h : windows_)
-      if (IsCreated(h)) MyDestroyWindow(h);
-    xttest::settle();
+    close_kept();
     closelogfile();
     FuncReg.logswitch = 0;
     FuncReg.portalstem[0] = 0;
@@ -86,22 +85,6 @@ class SessionUsageLog : public testing::Test {
     in_.reset();
   }
 
-  int dbase() const { return xl_dbase_no2dt(1); }
-  int keep(int h) {
-    if (h > 0) windows_.push_back(h);
-    xttest::settle();
-    return h;
-  }
-  int open_text(int row, const char* tag) {
-    int index = xl_cimmut_open(dbase(), 0);
-    if (index < 0) return -1;
-    int slot = xl_text_opencimmut(index, row, 0, 0);
-    xl_cimmut_close(index);
-    if (slot < 0) return -1;
-    int h = mt_to_handle(slot, HK_JOGSZAB);
-    if (EngineCreateJogszabWindow(slot, h, -1, tag, 0, 0, 0) < 0) return -1;
-    return keep(h);
-  }
   // The portal list of the program directory, opened by command 1013.
   int open_portal() {
     std::string err;
@@ -135,7 +118,6 @@ class SessionUsageLog : public testing::Test {
 
   std::unique_ptr<xtopen::Installed> in_;
   xttest::TempDir portal_;
-  std::vector<int> windows_;
   std::string log_;
   char saved_rfn_[RESNAME_LEN] = "";
   char saved_progdir_[APPDIR_LEN] = "";

@@ -36,6 +36,7 @@
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
 #include "tests/app/index_words.h"
+#include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_words.h"
@@ -55,7 +56,7 @@ using apptest::link_word;
 
 std::string cwi(const std::string& utf8) { return xtfix::to_cwi2(utf8); }
 
-class DispatchMore : public testing::Test {
+class DispatchMore : public testing::Test, protected apptest::KeptWindows {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
@@ -83,9 +84,7 @@ class DispatchMore : public testing::Test {
   }
   void TearDown() override {
     if (quickview_handle != -1) MyDestroyWindow(quickview_handle);
-    for (int h : windows_)
-      if (IsCreated(h)) MyDestroyWindow(h);
-    xttest::settle();
+    close_kept();
     quickview_handle = -1;
     argv_test = 0;
     extraflag = 0;
@@ -95,29 +94,6 @@ class DispatchMore : public testing::Test {
     in_.reset();
   }
 
-  int dbase() const { return xl_dbase_no2dt(1); }
-  int keep(int h) {
-    if (h > 0) windows_.push_back(h);
-    xttest::settle();
-    return h;
-  }
-  // A title-index window of the database, active.
-  int open_index() {
-    int slot = xl_cimmut_open(dbase(), 0);
-    if (slot < 0) return -1;
-    return keep(EngineCreateCimmutWindow(dbase(), slot, mt_to_handle(slot, HK_CIMMUTATO), "test"));
-  }
-  // A law-text window of title row `row`, active.
-  int open_text(int row) {
-    int index = xl_cimmut_open(dbase(), 0);
-    if (index < 0) return -1;
-    int slot = xl_text_opencimmut(index, row, 0, 0);
-    xl_cimmut_close(index);
-    if (slot < 0) return -1;
-    int h = mt_to_handle(slot, HK_JOGSZAB);
-    if (EngineCreateJogszabWindow(slot, h, -1, "test", 0, 0, 0) < 0) return -1;
-    return keep(h);
-  }
   // Runs a command; its answer, and what the boxes printed into *printed.
   long run(unsigned id, std::string* printed = nullptr) {
     testing::internal::CaptureStdout();
@@ -158,7 +134,6 @@ class DispatchMore : public testing::Test {
 
   std::unique_ptr<xtopen::Installed> in_;
   xttest::TempDir portal_dir_;
-  std::vector<int> windows_;
   char saved_progdir_[APPDIR_LEN] = "";
 };
 
