@@ -114,6 +114,26 @@ class SearchCmd : public ::testing::Test {
 
   // A title-index window of database n, active.
   static int open_index(int n) { return ewtest::open_db(n); }
+  // The law text of the first title of database 1's index narrowed by
+  // `word` (in word group `group`); its handle, or <= 0.
+  static int text_of_narrowed_index(int group, const wchar_t* word) {
+    int ti = open_index(1);
+    if (ti <= 0) return ti;
+    words(group, word);
+    if (fgv_idm_keres_fulltext() != 0) return -1;
+    return winproc_open_row(ti, 0);
+  }
+  // The DVD edition's full-text search of both databases for `word` (a hit
+  // list); what the command answered.
+  static int search_both(const wchar_t* word) {
+    FuncReg.dvd = 1;
+    tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;
+    d.dbcount = 2;
+    d.dbases[0] = xl_dbase_no2dt(1);
+    d.dbases[1] = xl_dbase_no2dt(2);
+    words(2, word);
+    return fgv_idm_keres_fulltext_mind();
+  }
   static void words(int group, const wchar_t* text) {
     beallitstru& t = retstru_dlg_keres_fulltext.topic;
     wchar_t w[XL_TOPIC_WIDE] = {0};
@@ -259,13 +279,8 @@ TEST_F(SearchCmd, AbortedSearchLeavesTheIndexAsItWas) {
 TEST_F(SearchCmd, HitListOverSeveralDatabases) {
   int ti = open_index(1);
   ASSERT_GT(ti, 0);
-  FuncReg.dvd = 1;
+  ASSERT_EQ(search_both(L"adó"), 0);
   tag_retstru_dlg_keres_fulltext& d = retstru_dlg_keres_fulltext;
-  d.dbcount = 2;
-  d.dbases[0] = xl_dbase_no2dt(1);
-  d.dbases[1] = xl_dbase_no2dt(2);
-  words(2, L"adó");
-  ASSERT_EQ(fgv_idm_keres_fulltext_mind(), 0);
   int made = rec().created.back();
   ASSERT_EQ(handle_to_tipus(made), HK_CENTER);
   EXPECT_EQ(rec().windows[made].caption, ewtest::cwi("Keresési eredmény"));
@@ -420,11 +435,7 @@ TEST_F(SearchCmd, ParagraphSearchThatFindsNothingLeavesTheText) {
 }
 
 TEST_F(SearchCmd, FindNextInATextOfANarrowedIndexFollowsTheTopic) {
-  int ti = open_index(1);
-  ASSERT_GT(ti, 0);
-  words(0, L"kert");
-  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
-  int law = winproc_open_row(ti, 0);
+  int law = text_of_narrowed_index(0, L"kert");
   ASSERT_GT(law, 0);
   rec().active = law;
   int slot = handle_to_mt(law);
@@ -493,13 +504,7 @@ TEST_F(SearchCmd, TextSearchKeepsToTheMarkedLinesWhenAsked) {
 TEST_F(SearchCmd, TextSearchAndFindNextWalkTheHitList) {
   int ti = open_index(1);
   ASSERT_GT(ti, 0);
-  FuncReg.dvd = 1;
-  tag_retstru_dlg_keres_fulltext& f = retstru_dlg_keres_fulltext;
-  f.dbcount = 2;
-  f.dbases[0] = xl_dbase_no2dt(1);
-  f.dbases[1] = xl_dbase_no2dt(2);
-  words(2, L"adó");
-  ASSERT_EQ(fgv_idm_keres_fulltext_mind(), 0);
+  ASSERT_EQ(search_both(L"adó"), 0);
   int hits = rec().created.back();
   ASSERT_EQ(handle_to_tipus(hits), HK_CENTER);
   int slot = handle_to_mt(hits);
@@ -580,11 +585,7 @@ TEST_F(SearchCmd, FindNextInATextWithNothingToLookForSaysNothing) {
 // without one find next tells the user there is nothing more, even at the
 // end of the text; with one it walks the word's lines.
 TEST_F(SearchCmd, FindNextInAComparisonLooksForItsWordOnly) {
-  int ti = open_index(1);
-  ASSERT_GT(ti, 0);
-  words(1, L"adó");
-  ASSERT_EQ(fgv_idm_keres_fulltext(), 0);
-  int law = winproc_open_row(ti, 0);
+  int law = text_of_narrowed_index(1, L"adó");
   ASSERT_GT(law, 0);
   ASSERT_GT(xl_find_istopic(handle_to_mt(law)), 0);
   std::string path = in_->db(0).dir + "compared.txt";
