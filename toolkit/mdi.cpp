@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "toolkit/bitmap.h"
+#include "toolkit/closewatch.h"
 #include "toolkit/menu.h"
 #include "toolkit/mdilayout.h"
 #include "toolkit/tkerr.h"
@@ -58,6 +59,15 @@ bool first_child_made = false;
 bool colours_read = false;
 Pixel focused_colour, unfocused_colour;
 Pixmap close_pm, min_pm, max_pm, icon_pm;
+// The connection the colours and pixmaps above come from: they go with it.
+Display* made_on = nullptr;
+
+void made_on_closing(Display* d) {
+  if (d != made_on) return;
+  made_on = nullptr;
+  colours_read = false;
+  close_pm = min_pm = max_pm = icon_pm = 0;
+}
 
 char close_bits[] = {0x00, 0x00, 0x00, 0x7E, 0x7E, 0x00, 0x00, 0x00};
 char min_bits[] = {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00};
@@ -985,6 +995,11 @@ void build_child(WindowData_tag* f, MDIChild_tag* c, long style, int toolrow) {
   static XtTranslations no_arm = XtParseTranslationTable("<Btn1Down>:DrawingAreaInput()");
   XtOverrideTranslations(c->draw, no_arm);
   XmScrolledWindowSetAreas(sw, c->hbar, c->vbar, c->draw);
+  if (made_on != XtDisplay(client)) {
+    made_on_closing(made_on);
+    made_on = XtDisplay(client);
+    tk_on_display_close(made_on, made_on_closing);
+  }
   if (!colours_read) {
     XtVaGetValues(c->column, XmNbackground, &focused_colour, NULL);
     XtVaGetValues(c->row, XmNbackground, &unfocused_colour, NULL);
