@@ -995,11 +995,6 @@ void build_child(WindowData_tag* f, MDIChild_tag* c, long style, int toolrow) {
   static XtTranslations no_arm = XtParseTranslationTable("<Btn1Down>:DrawingAreaInput()");
   XtOverrideTranslations(c->draw, no_arm);
   XmScrolledWindowSetAreas(sw, c->hbar, c->vbar, c->draw);
-  if (made_on != XtDisplay(client)) {
-    made_on_closing(made_on);
-    made_on = XtDisplay(client);
-    tk_on_display_close(made_on, made_on_closing);
-  }
   if (!colours_read) {
     XtVaGetValues(c->column, XmNbackground, &focused_colour, NULL);
     XtVaGetValues(c->row, XmNbackground, &unfocused_colour, NULL);
@@ -1010,6 +1005,8 @@ void build_child(WindowData_tag* f, MDIChild_tag* c, long style, int toolrow) {
     min_pm = CreatePixmapFromBitmapData(c->row, min_bits, 8, 8);
     max_pm = CreatePixmapFromBitmapData(c->row, max_bits, 8, 8);
     icon_pm = make_icon_pixmap(client);
+    made_on = XtDisplay(client);
+    tk_on_display_close(made_on, made_on_closing);
   }
   c->closebut = XtVaCreateManagedWidget("closebutton", xmPushButtonWidgetClass, c->row,
                                         XmNlabelType, XmPIXMAP, XmNlabelPixmap, close_pm, XmNx, 0,

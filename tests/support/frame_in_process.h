@@ -9,6 +9,7 @@
 #define XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 
 #include <Xm/Xm.h>
+#include <Xm/Screen.h>
 #include <X11/Xutil.h>
 
 #include <string>
@@ -94,6 +95,13 @@ struct FrameGlobals {
 // globals are left to the caller.
 inline void close_frame_connection() {
   if (!GlobalAppContext) return;
+  // Motif hands every widget the screen's grey stipple from its pixmap cache
+  // and gives back fewer references than it takes, so the entry would outlive
+  // the connection, keyed by the screen record's address: a later connection
+  // whose record lands there would be handed this connection's pixmap.
+  Screen* screen = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+  Pixmap stipple = XmUNSPECIFIED_PIXMAP;
+  XtVaGetValues(XmGetXmScreen(screen), XmNinsensitiveStippleBitmap, &stipple, NULL);
   // Further top-level frames are shells of their own; the main frame's is
   // the application shell, which goes last.
   std::vector<Widget> shells;
@@ -107,6 +115,8 @@ inline void close_frame_connection() {
     XtFree((char*)f->menuindex);
     XtFree((char*)f);
     f = next;
+  }
+  while (stipple != XmUNSPECIFIED_PIXMAP && XmDestroyPixmap(screen, stipple)) {
   }
   XtDestroyApplicationContext(GlobalAppContext);
   GlobalAppContext = nullptr;
