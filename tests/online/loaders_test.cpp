@@ -199,7 +199,7 @@ TEST_F(Loaders, StoreWithOneRecordPerTitleLineCarriesTheLastTextOver) {
   // the pointer and version files without their unused first entry.
   std::string mn1 = text_of(dir + "16cimmut.mn1"), renumbered;
   for (size_t at = 0, line = 0; at < mn1.size(); line++) {
-    size_t end = mn1.find('\n', at) + 1;
+    size_t end = std::min(mn1.find('\n', at), mn1.size() - 1) + 1;
     std::string l = mn1.substr(at, end - at);
     if (line > 0) {
       size_t blank = l.find(' ');
