@@ -787,14 +787,17 @@ bool has_title_lines(IO_FILE* t) {
 
 // The title records of a database with one record per title line (types 43
 // to 73) locate their lines in the title file: a whole number of records,
-// as many as the record file's header counts, each naming one whole line
-// after the header line. A writer skips comment lines (";" or "#"), so the
-// records need not cover every line; the first and the last record are held
-// to whole lines. A record or title file cut short is reported and the
-// titles still whole are shown; records that do not locate lines (zeroed,
-// garbled) are reported and the title index is not opened, rather than
-// shown with blank or wrong titles. The record file is named as the
-// installation's, not as a work copy.
+// counted by the file's size as the readers count them, each naming one
+// whole line after the header line. A writer skips comment lines (";" or
+// "#"), so the records need not cover every line; the first and the last
+// record are held to whole lines. A record or title file cut short is
+// reported and the titles still whole are shown; records that do not locate
+// lines (zeroed, garbled) are reported and the title index is not opened,
+// rather than shown with blank or wrong titles. A head counting more
+// records than the file holds tells of records lost; one counting fewer is
+// no fault, as no reader takes the count from it (0 is what the writer
+// leaves that stopped before its last step, the head). The record file is
+// named as the installation's, not as a work copy.
 bool records_fit(int dbase, const char* recs, const char* text, const char* shown) {
   int type = xl_dbase_type(dbase);
   long head = xl_xlst_headsize(type), rec = xl_xlst_recsize(type);
@@ -829,10 +832,6 @@ bool records_fit(int dbase, const char* recs, const char* text, const char* show
     io_fclose(t);
     xl_damaged(shown, "a rekordfájl csonka");
     return true;
-  }
-  if ((unsigned long)count > counted) {
-    io_fclose(t);
-    return xl_damaged(shown, "a rekordok száma nem egyezik a fejlécben megadottal") == 0;
   }
   if (count == 0) {
     if (has_title_lines(t)) xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok");

@@ -8,12 +8,14 @@
 // puts its date into the status line and, compared, into the comparison
 // window's title; Next and Prior page through the long
 // law; a double click reports the paragraph and character under the
-// pointer. The program is run by tests/support/program.h.
+// pointer. A text in force from the closing day brings no "not yet in
+// force" box. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -257,6 +259,51 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
       last = at;
     }
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// The closing date against the day from which a text is in force (the
+// second day of its "9" field): a text in force from the closing day itself
+// was in force when the disc was closed, and only one in force from a later
+// day brings the "A lemez zárásakor még nem hatályos." box. The first law is
+// in force from 1 July 2010 and, closed on either day, opens in its first
+// time state: the time-state dialog comes after the box would, so it shown
+// with no box before it is the answer.
+TEST_F(GuiLawText, NotYetInForceBoxOnlyWhenInForceAfterTheClosingDay) {
+  const unsigned in_force = day_number(2010, 7, 1);
+  const struct {
+    unsigned close;
+    bool box;
+  } cases[] = {{in_force, false}, {in_force - 1, true}};
+  const std::string ini = inst_.root() + "database.ini", plain = xttest::file_text(ini);
+  const std::string section = "DATABASENO = 1\r\n";
+  ASSERT_NE(plain.find(section), std::string::npos);
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box ? "closed the day before" : "closed on the day");
+    char closedat[32];
+    snprintf(closedat, sizeof closedat, "CLOSEDAT = %x\r\n", c.close);
+    std::string text = plain;
+    text.insert(plain.find(section) + section.size(), closedat);
+    ASSERT_TRUE(xttest::write_file(ini, text));
+    // A run of its own: its own caption and log.
+    title_ += " " + std::to_string(++run);
+    ASSERT_TRUE(inst_.set_title(title_));
+    unlink(logpath_.c_str());
+    Area a = open_row(0);
+    ASSERT_NE(a.window, 0u) << log_text();
+    Window box = 0, states = 0;
+    ASSERT_TRUE(xttest::poll_until(
+        [&] {
+          box = transient_named("Figyelem", frame_);
+          states = transient_named("Id.*g.*p", frame_);
+          return box != 0 || states != 0;
+        },
+        "a box or the time-state dialog"))
+        << log_text();
+    EXPECT_EQ(box != 0, c.box) << log_text();
+    EXPECT_EQ(states != 0, !c.box);
+    stop();
+  }
 }
 
 // A state chosen with "Szöveg" > "Időállapot választása...": the status

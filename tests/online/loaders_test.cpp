@@ -190,6 +190,58 @@ TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
   xl_text_close(t);
 }
 
+// A store numbered from 0 whose pointer file holds exactly one record per
+// title line (indices 0 to n - 1, no record to spare): a new title index
+// that lists the same texts carries every record over, the last title's
+// too, and each text still opens.
+TEST_F(Loaders, StoreWithOneRecordPerTitleLineCarriesTheLastTextOver) {
+  // The old set renumbered from 0: each title line's store index one lower,
+  // the pointer and version files without their unused first entry.
+  std::string mn1 = text_of(dir + "16cimmut.mn1"), renumbered;
+  for (size_t at = 0, line = 0; at < mn1.size(); line++) {
+    size_t end = std::min(mn1.find('\n', at), mn1.size() - 1) + 1;
+    std::string l = mn1.substr(at, end - at);
+    if (line > 0) {
+      size_t blank = l.find(' ');
+      unsigned long index = strtoul(l.substr(0, blank).c_str(), nullptr, 16);
+      ASSERT_EQ(index, line) << l;
+      char hex[16];
+      snprintf(hex, sizeof hex, "%lx", index - 1);
+      l = hex + l.substr(blank);
+    }
+    renumbered += l;
+    at = end;
+  }
+  const std::string ptr = text_of(dir + "16data.ptr").substr(32), ver = text_of(dir + "16versio.dat").substr(4);
+  ASSERT_EQ(ptr.size(), 3u * 32) << "one record per title line";
+  for (size_t i = 0; i < 3; i++) ASSERT_NE(ptr.substr(i * 32, 32), std::string(32, '\0')) << i;
+  ASSERT_TRUE(xttest::write_file(dir + "16cimmut.mn1", renumbered));
+  ASSERT_TRUE(xttest::write_file(dir + "16data.ptr", ptr));
+  ASSERT_TRUE(xttest::write_file(dir + "16versio.dat", ver));
+
+  std::string r = data_reply(renumbered);
+  ASSERT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), 0) << msg;
+  std::string p = text_of(dir + "16data.ptr"), v = text_of(dir + "16versio.dat");
+  ASSERT_GE(p.size(), 3u * 32);
+  ASSERT_GE(v.size(), 3u * 4);
+  for (size_t i = 0; i < 3; i++) {
+    EXPECT_EQ(p.substr(i * 32, 32), ptr.substr(i * 32, 32)) << "record " << i;
+    EXPECT_EQ(u32(v, i * 4), u32(ver, i * 4)) << "version " << i;
+  }
+  ASSERT_EQ(xl_cimmut_refresh(list), 0);
+  ASSERT_EQ(xl_cimmut_paracount(list), 3);
+  const struct {
+    const char* name;
+    long paras;
+  } texts[] = {{"A10T0001.TV", 3}, {"A10T0002.TV", 1}, {"A10T0003.TV", 2}};
+  for (const auto& t : texts) {
+    int slot = xl_text_opendbase(16, const_cast<char*>(t.name));
+    ASSERT_GE(slot, 0) << t.name;
+    EXPECT_EQ(xl_list_rec(slot)->paracount, t.paras) << t.name;
+    xl_text_close(slot);
+  }
+}
+
 TEST_F(Loaders, FailedTitleIndexLoadsLeaveEveryFileAsItWas) {
   std::vector<std::string> before = contents(title_set());
   char olddate[64];
