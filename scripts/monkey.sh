@@ -142,10 +142,16 @@ unblock_display() {
   exit 1
 }
 stop_after=${XT_MONKEY_STOP_AFTER:-}
+asked=0
 while [ $SECONDS -lt $end ]; do
   check_alive
   unblock_display
-  check_answers
+  # Asked every few seconds: a hang shows within the bound all the same,
+  # and the input goes on at a user's pace.
+  if [ $((SECONDS - asked)) -ge 5 ]; then
+    check_answers
+    asked=$SECONDS
+  fi
   if [ -n "$stop_after" ] && [ "$actions" -eq "$stop_after" ]; then
     say "planted hang: the program is stopped (SIGSTOP)"
     kill -STOP "$prog_pid"
