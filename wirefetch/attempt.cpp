@@ -9,7 +9,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -143,26 +142,6 @@ struct Attempt {
     return 0;
   }
 
-  // The reply file holds the reply alone: interim replies before it and
-  // bytes after its declared body go. 0, or the code of a failed file call.
-  int keep_reply(const WfScan& scan, long long written) {
-    long long end = scan.body_end >= 0 && scan.body_end < written ? scan.body_end : written;
-    long long from = scan.reply_start;
-    int fd = fileno(reply);
-    if (from > 0) {
-      std::vector<char> buf(WF_CHUNK);
-      for (long long at = from; at < end;) {
-        size_t want = (size_t)std::min<long long>((long long)buf.size(), end - at);
-        ssize_t n = pread(fd, buf.data(), want, (off_t)at);
-        if (n <= 0) return WF_E_FREAD;
-        if (pwrite(fd, buf.data(), (size_t)n, (off_t)(at - from)) != n) return WF_E_FWRITE;
-        at += n;
-      }
-    }
-    if (end - from < written && ftruncate(fd, (off_t)(end - from)) != 0) return WF_E_FWRITE;
-    return 0;
-  }
-
   int receive() {
     WfScan scan;
     scan.cap = s->max_reply;
@@ -182,7 +161,7 @@ struct Attempt {
       }
       ssize_t m = recv(sock, buf.data(), buf.size(), 0);
       // The page of an authorisation failure is whole when the server closes.
-      if (m == 0) return auth_failure(scan.status) ? keep_reply(scan, written) : WF_E_CLOSED;
+      if (m == 0) return auth_failure(scan.status) ? 0 : WF_E_CLOSED;
       if (m < 0) {
         if (errno == EPIPE || errno == ECONNRESET) return WF_E_CLOSED;
         fprintf(stderr, "Socket olvasasi hiba, jellege: %s\n", strerror(errno));
@@ -205,7 +184,13 @@ struct Attempt {
       if (sc == WF_SCAN_TOOLONG) return WF_E_REPLYLONG;
       last_report = now();
       if (wf_report(s, WF_ST_PROGRESS, &progress, 4)) return WF_E_PARENT;
-      if (sc == WF_SCAN_COMPLETE) return keep_reply(scan, written);
+      if (sc == WF_SCAN_COMPLETE) {
+        // Bytes after the declared body are no part of the reply.
+        if (scan.body_end >= 0 && scan.body_end < written &&
+            ftruncate(fileno(reply), (off_t)scan.body_end) != 0)
+          return WF_E_FWRITE;
+        return 0;
+      }
       // A server that drips keeps the socket readable: the rate ends it.
       if (too_slow()) return WF_E_TOOSLOW;
     }

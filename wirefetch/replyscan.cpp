@@ -3,9 +3,8 @@
 // whether the reply is complete: its body reached the declared length, or a
 // line carried the HTML end tag. The status line, the header's size and the
 // declared length are checked on the way: a reply without a well-formed
-// status line never completes, an interim reply (1xx) is passed over to the
-// final one after it, and a length that is no length (or two lengths that
-// differ) ends the attempt.
+// status line never completes, and a length that is no length (or two
+// lengths that differ) ends the attempt.
 #include "wirefetch/wirefetch.h"
 
 #include <strings.h>
@@ -84,7 +83,6 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     s->status = 0;
     s->body_end = -1;
     s->declared = -1;
-    s->reply_start = 0;
     start = 0;
   } else {
     start = s->resume;
@@ -125,23 +123,20 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
     s->total += (long long)n;
     if (!s->in_header) s->remaining -= (long long)n;
     if (s->in_header) {
-      if (line_start == s->reply_start) {
+      if (line_start == 0) {
         int st = status_of(line.data(), n);
-        // A reply begins with a status line. Without one it is never
-        // complete: the attempt fails as a reply without end does. An
-        // interim reply (1xx, "100 Continue") may come first, though none
-        // was asked for: the final reply follows its header.
-        s->status = st >= 100 && st <= 599 ? st : -1;
+        // A reply begins with the status line of a final answer (an interim
+        // 1xx is none to an HTTP/1.0 request). Without one the reply is
+        // never complete: the attempt fails as a reply without end does.
+        s->status = st >= 200 && st <= 599 ? st : -1;
         // 401 and 403 go on: their page is the reply (an authorisation failure).
         if (s->status > 299 && s->status != 401 && s->status != 403) {
           verdict = WF_SCAN_STATUS;
           break;
         }
       }
-      bool interim = s->status >= 100 && s->status <= 199;
       long long len;
-      // An interim reply has no body: a length in its header counts for nothing.
-      int cl = !interim && n >= 15 && strncasecmp(line.data(), "content-length:", 15) == 0
+      int cl = n >= 15 && strncasecmp(line.data(), "content-length:", 15) == 0
                    ? content_length(line.data(), n, &len)
                    : 1;
       if (cl == -1) {
@@ -162,16 +157,8 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
         s->declared = len;
       }
       if ((n == 2 && line[0] == '\r' && line[1] == '\n') || (n == 1 && line[0] == '\n')) {
-        if (interim) {
-          // The final reply begins after this line (the header cap still
-          // counts from the first byte, so no stream of interim replies
-          // goes on for ever).
-          s->reply_start = off;
-          s->status = 0;
-        } else {
-          s->in_header = false;
-          if (s->declared >= 0) s->body_end = off + s->declared;
-        }
+        s->in_header = false;
+        if (s->declared >= 0) s->body_end = off + s->declared;
       }
     }
     bool tag = has_end_tag(line.data(), n);
@@ -182,7 +169,7 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
       tag = has_end_tag(seam.data(), seam.size());
     }
     s->carry_len = 0;
-    if (tag && s->status >= 200) {
+    if (tag && s->status > 0) {
       s->remaining = 0;
       s->body_end = -1;
       end_tag = true;
@@ -216,7 +203,7 @@ int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress) {
   *progress = value;
   // A declared length counts only once the header has ended; before that a
   // "Content-Length: 0" would end the reply in the middle of its header.
-  bool complete = s->status >= 200 &&
+  bool complete = s->status > 0 &&
                   (end_tag || (!s->in_header && s->declared >= 0 && s->remaining <= 0));
   if (complete) {
     s->resume = -1;

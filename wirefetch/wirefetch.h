@@ -43,8 +43,8 @@ enum {
   WF_E_BADHEADER = 15,   // header past its cap, or a length that is no length
                          // (or two lengths that differ)
   WF_E_TOOSLOW = 16,     // fewer bytes than the minimum within one rate window
-  // A final status other than 2xx (a redirect, an error) is reported as its
-  // number, 300-599; such a failure and 14-16 are not attempted again. 401 and 403
+  // A status other than 2xx (a redirect, an error) is reported as its number,
+  // 100-599; such a failure and 14-16 are not attempted again. 401 and 403
   // are no failure: their page is the reply, which the reply readers take
   // for an authorisation failure.
   WF_E_PARENT = -1  // writing to the parent failed: the run ends with exit 1
@@ -98,13 +98,9 @@ struct WfScan {
   int carry_len = 0;
   long long cap = -1;        // largest body length accepted, -1 any
   // The status line's number; 0 none read yet, -1 the first line is no
-  // status line (such a reply never completes). 100-199 while the header of
-  // an interim reply is read: the final reply follows it.
+  // status line of a final reply (such a reply never completes).
   int status = 0;
   long long body_end = -1;   // where a declared body ends, once complete
-  // Where the final reply begins: after the interim replies (1xx) before it,
-  // which are no part of the reply.
-  long long reply_start = 0;
 };
 enum {
   WF_SCAN_MORE = 0, WF_SCAN_COMPLETE = 1, WF_SCAN_READERR = -1, WF_SCAN_SEEKERR = -2,
@@ -117,7 +113,7 @@ enum {
 // of status 2. Answers one of the WF_SCAN_ values. Header lines are read
 // once each: an unfinished one is read again only when it has ended. A
 // complete reply with a declared length sets body_end: bytes after it are
-// no part of the reply; nor are those before reply_start.
+// no part of the reply.
 int wf_scan_reply(FILE* f, WfScan* s, int32_t* progress);
 
 // --- One run.
