@@ -193,7 +193,7 @@ TEST_F(GuiCompareWizard, MenuStartsTheWizardAndItsPagesFollowEachOther) {
   start({"/S"});
   frame_ = find_frame();
   ASSERT_NE(frame_, 0u) << output();
-  ASSERT_FALSE(wait_line("cimmut_open ", 15000).empty()) << log_text();
+  ASSERT_FALSE(wait_line("cimmut_open ").empty()) << log_text();
 
   // Címmutató (Alt+C) > Címmutatók ö&sszehasonlítása.
   size_t before = log().size();
