@@ -183,6 +183,9 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
 class ZoomedTitleBrowse : public testing::Test, protected apptest::KeptWindows {
  protected:
   void SetUp() override {
+    progtype_ = FuncReg.progtype;
+    opendno_ = FuncReg.opendno;
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
     mrtest::build_frame("app_lists_nav_gui_test");
     FirstDialog = nullptr;
@@ -194,12 +197,13 @@ class ZoomedTitleBrowse : public testing::Test, protected apptest::KeptWindows {
     ASSERT_EQ(in_->start(), 0);
     FuncReg.progtype = 100;
     FuncReg.opendno = -1;
-    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
     snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
   }
   void TearDown() override {
     close_kept();
     snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+    FuncReg.progtype = progtype_;
+    FuncReg.opendno = opendno_;
     in_.reset();
   }
   static Widget dialog_button(int dlg, int id) {
@@ -211,6 +215,8 @@ class ZoomedTitleBrowse : public testing::Test, protected apptest::KeptWindows {
 
   std::unique_ptr<xtopen::Installed> in_;
   char saved_rfn_[RESNAME_LEN] = "";
+  decltype(FuncReg.progtype) progtype_ = 0;
+  decltype(FuncReg.opendno) opendno_ = 0;
 };
 
 // The zoomed title's next and previous buttons make the neighbouring title
