@@ -70,6 +70,11 @@ int AppEngineServices::xl_waitfv(int, int, int) {
 
 int AppEngineServices::xl_breakfv() { return GetAbortButtonState(); }
 
+void AppEngineServices::lock_wait_status(const char* text) {
+  SetStatusBarText(text ? text : "");
+  statusline_modal_wait(0);
+}
+
 int AppEngineServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;
   if (result == -3) return -1;

@@ -560,9 +560,11 @@ TEST_F(TopicTreeDialogs, KillAtEveryStepOfASaveLeavesTheOldOrTheNewTreeAndTopic)
     SCOPED_TRACE(step);
     ASSERT_EQ(0, t.in.start());  // the next start
     EXPECT_TRUE(leftovers().empty()) << testing::PrintToString(leftovers());
-    io_fileset_settle(tree.c_str(), 0);  // as the dialog does before it reads
     TopicTree read;
-    ASSERT_GE(topictree_read(tree.c_str(), read), 0);
+    {
+      IoFileSetRead reading(tree.c_str(), 0);  // as the dialog does before it reads
+      ASSERT_GE(topictree_read(tree.c_str(), read), 0);
+    }
     std::string shown = topictree_format(read);
     std::string b = xttest::file_text(topic);
     if (shown == kTree && b == kOldB) {
