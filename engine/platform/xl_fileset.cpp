@@ -172,6 +172,12 @@ bool write_journal(const std::string& journal, const std::string& text, struct s
       return false;
     }
     if (io_atomic_close(&a) != 0) return false;
+    // Its identity now: another copy's recovery may take it away at once.
+    if (lstat(a.tmpname, made) != 0) {
+      unlink(a.tmpname);
+      io_atomic_release(&a);
+      return false;
+    }
     int r = link(a.tmpname, journal.c_str());
     int err = errno;
     // A file system without hard links: the name is taken by a rename,
@@ -187,7 +193,7 @@ bool write_journal(const std::string& journal, const std::string& text, struct s
     io_atomic_release(&a);
     if (r == 0) {
       io_sync_dir(journal.c_str());
-      return lstat(journal.c_str(), made) == 0;
+      return true;
     }
     if (err != EEXIST || io_fileset_recover(journal.c_str()) == -1) return false;
   }
