@@ -350,17 +350,17 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
     long ms = end - monotonic_ms();
     return ms > 0 ? (int)ms : 0;
   };
-  bool settled = false;
+  bool stuck = false;  // a journal whose renames failed: read as it is
   for (;;) {
     if (!io_flock_polled(fd, left(), true)) break;
     struct stat st;
     // No journal: no commit under way or cut short, and none begins now.
-    if (lstat(journal.c_str(), &st) != 0 || settled) return fd;
+    if (lstat(journal.c_str(), &st) != 0 || stuck) return fd;
     // A journal with the lock free: its commit was cut short. It is
     // finished under the exclusive lock before anything is read.
     flock(fd, LOCK_UN);
     if (!io_flock_polled(fd, left())) break;
-    settled = io_fileset_recover(journal.c_str()) == -1;
+    stuck = io_fileset_recover(journal.c_str()) == -1;
     flock(fd, LOCK_UN);
   }
   close(fd);

@@ -103,6 +103,31 @@ TEST(FileSet, AJournalLeftByAKillIsRolledForward) {
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A reading of a set finishes a journal a kill left (written here from the
+// format's description) before it reads, and no commit can begin while it
+// holds its lock; within this copy's own commit it does not wait.
+TEST(FileSet, AReadingFinishesAJournalFirstAndHoldsOffCommits) {
+  Dir d;
+  ASSERT_TRUE(xttest::write_file(d("a"), "old a"));
+  ASSERT_TRUE(xttest::write_file(d("b"), "new b"));
+  ASSERT_TRUE(xttest::write_file(d("a.12345678~"), "new a"));
+  ASSERT_TRUE(xttest::write_file(d.journal(), std::string(kHead) + "R b.87654321~\tb\nR a.12345678~\ta\nE\n"));
+  AppDouble app;
+  int reading = io_fileset_read_lock(d("a").c_str(), 0);
+  ASSERT_GE(reading, 0);
+  EXPECT_EQ(d.text("a"), "new a");
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(io_fileset_lock(d.journal().c_str(), 0), -1) << "a commit waits for the reading";
+  io_unlock_beside(reading);
+  int commit = io_fileset_lock(d.journal().c_str(), 0);
+  ASSERT_GE(commit, 0);
+  int inside = io_fileset_read_lock(d("a").c_str(), 0);
+  EXPECT_GE(inside, 0) << "a reading inside this copy's own commit";
+  io_unlock_beside(inside);
+  io_fileset_unlock(commit);
+  EXPECT_TRUE(app.calls.empty());
+}
+
 // Journals no commit writes, made here from the format's description:
 // nothing they name is followed (the user's file at the target stays the
 // regular file it was, a link's or a directory's content is not touched);
