@@ -23,7 +23,7 @@ class AppEngineServices : public AppServices {
  public:
   int xl_waitfv(int a, int b, int c) override;
   int xl_breakfv() override;
-  // The text in the status line's first field, drawn at once.
+  // The text, translated, in the status line's first field, drawn at once.
   void lock_wait_status(const char* text) override;
   int ret_xl_cimmut_open(int result) override;
   int ret_xl_text_opencimmut(int result) override;
