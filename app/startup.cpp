@@ -521,7 +521,14 @@ long fgv_wm_appl_close() {
 
 long fgv_wm_appl_closerequest() {
   qiro_flush();
-  if (!appl_started) return 1;
+  // Closed while the start still shows its first boxes (the start
+  // message's question, the tip of the day, the database to open): nothing
+  // the user changed is saved, but the engine ends as at every close, or
+  // its run marker and work files stay behind.
+  if (!appl_started) {
+    xl_end();
+    return 1;
+  }
   exitprg = 1;
   if (opcio_ablak_restore) saveopenedwindows();
   // Ended by a signal nobody is there to answer: the settings are saved.

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
 #include "common/funcreg.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/extprog.h"
@@ -69,6 +72,14 @@ int AppEngineServices::xl_waitfv(int, int, int) {
 }
 
 int AppEngineServices::xl_breakfv() { return GetAbortButtonState(); }
+
+void AppEngineServices::lock_wait_status(const char* text) {
+  // The status line shows its text as given: the translation is made here.
+  std::vector<char> cwi(strlen(text ? text : "") * 2 + 1);
+  apptext_cwi(text ? text : "", cwi.data(), (int)cwi.size());
+  SetStatusBarText(szotar_fgv(cwi.data()));
+  statusline_modal_wait(0);
+}
 
 int AppEngineServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;

@@ -10,7 +10,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "engine/platform/xl_bytes.h"
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -288,6 +291,10 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
   if (mem) *mem = nullptr;
   store_reader rd = reader_of(kind);
   if (!rd) return -1;
+  // An online database's store takes new texts and pictures from another
+  // copy's update: read when no change of it is under way.
+  std::unique_ptr<IoFileSetRead> reading(
+      dbaset[dbase]->online ? new IoFileSetRead(xl_dbase_cimdir(dbase)) : nullptr);
   char ptr[XL_PATHMAX + 1], dat[XL_PATHMAX + 1], item[XL_PATHMAX + 1];
   if (is_bzip_kind(kind) && generation > 142 && dockind == 10) {
     // A picture: taken from the picture archive by the document's file name.
@@ -912,6 +919,9 @@ int xl_cimmut_open(int dbase, int) {
   hl_strncpy(shown, l->src[XL_SRC_ATTACH], XL_PATHMAX);
   dbasestru* d = dbaset[dbase];
   if (d->online || d->own) {
+    // An online database's title files are one set another copy's update
+    // replaces: copied whole, never while that update is under way.
+    std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
     l->src[XL_SRC_CONT][0] = d->online ? 0 : l->src[XL_SRC_CONT][0];
     if (!copy_in(l->src[XL_SRC_TEXT]) || !copy_in(l->src[XL_SRC_ATTACH])) return cimmut_fail(slot);
     if (d->online && io_stat(l->src[XL_SRC_KZL]) == 0 && !copy_in(l->src[XL_SRC_KZL]))
@@ -945,9 +955,11 @@ int xl_cimmut_refresh(int list) {
   xl_cache_del(list);
   dbasestru* d = dbaset[l->dbase];
   if (d->online || d->own) {
-    // The working copies are replaced by the database's current files.
+    // The working copies are replaced by the database's current files, as
+    // one set (see xl_cimmut_open).
     char dir[XL_PATHMAX + 1], name[64], ext[32], src[XL_PATHMAX + 1];
     hl_strncpy(dir, xl_dbase_cimdir(l->dbase), XL_PATHMAX);
+    std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
     if (!join3(src, dir, xl_dbase_cimmutname(l->dbase, 1, name), ".mn1") ||
         io_filecopy(src, l->src[XL_SRC_TEXT]) != 0)
       return -1;
