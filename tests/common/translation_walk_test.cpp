@@ -245,16 +245,19 @@ bool hungarian_text(const std::string& s) {
 //  - a literal with a Hungarian letter is a user text wherever it stands
 //    (a box's text or caption, a reason or piece put into one, a status or
 //    abort-box text, a dialog's text);
-//  - a literal with a letter inside the arguments of a call that shows a
-//    box (a caption such as "Figyelem" has no accented letter) is one too.
-//    The box functions are found in the code: the two that put a box on
-//    the screen (the message box and the abort box) and, in turn, every
-//    function that hands one of its own parameters to a box function.
+//  - a literal with a letter in the caption or text argument of a call that
+//    shows a box is one too (a caption such as "Figyelem" has no accented
+//    letter). The box functions are found in the code: the two that put a
+//    box on the screen (the message box and the abort box) and, in turn,
+//    every function that hands one of its text parameters to such an
+//    argument of a box function (a function static or in an anonymous
+//    namespace counts in its own file only). XT_WALK_BOXES=1 prints them.
 // A format ("A %s állomány ...") is its own row: the message box translates
 // the filled text by it. Texts that are not the user's (HTML the export
 // writes, patterns the engine reads, names handed to outside programs) are
-// listed below with the reason; a listed text no literal holds any more
-// fails the walk too, so the list cannot outlive its texts.
+// listed below with the reason, a file whose every literal is such a text
+// as a whole (and it must show no box); a listed text no literal holds any
+// more fails the walk too, so the list cannot outlive its texts.
 
 const char* const kSourceFolders[] = {"app",    "common", "dialogs", "engine",
                                       "online", "search", "toolkit", "views"};
@@ -661,9 +664,11 @@ std::vector<UserText> user_texts(const std::vector<Source>& sources, const BoxFu
         if (s.path != n.file) continue;
         // A file listed whole shows no box.
         if (!n.texts[0]) {
-          if (in_box) out.push_back({s.path + ":" + std::to_string(t.line) +
-                                         " (a file listed as showing no box)", t.text});
-          listed = listed || !in_box;
+          if (in_box)
+            out.push_back({s.path + ":" + std::to_string(t.line) +
+                               " (a file listed as showing no box)",
+                           t.text});
+          listed = true;
           (*used)[k] = true;
         }
         for (size_t j = 0; j < std::size(n.texts) && n.texts[j]; j++)
