@@ -252,6 +252,8 @@ bool hungarian_text(const std::string& s) {
 //    every function that hands one of its text parameters to such an
 //    argument of a box function (a function static or in an anonymous
 //    namespace counts in its own file only). XT_WALK_BOXES=1 prints them.
+//    The format of an snprintf whose target goes to such an argument is a
+//    box's text too, and so is a parameter used as that format.
 // A format ("A %s állomány ...") is its own row: the message box translates
 // the filled text by it. Texts that are not the user's (HTML the export
 // writes, patterns the engine reads, names handed to outside programs) are
@@ -459,6 +461,7 @@ struct Source {
   std::vector<Token> tokens;
   struct Call {
     std::string callee;
+    size_t open;                                  // token index of the parenthesis
     std::vector<std::pair<size_t, size_t>> args;  // token ranges [first, end)
   };
   std::vector<Call> calls;
@@ -470,8 +473,13 @@ struct Source {
   };
   std::vector<Function> functions;
   // For each string literal: the calls it stands inside, each with the
-  // place of the argument that holds it.
-  std::vector<std::vector<std::pair<std::string, int>>> enclosing;
+  // place of the argument that holds it and the index of its parenthesis.
+  struct Enclosing {
+    std::string callee;
+    int place;
+    size_t open;
+  };
+  std::vector<std::vector<Enclosing>> enclosing;
 };
 
 Source read_source(const std::string& path, const std::string& code) {
@@ -495,7 +503,7 @@ Source read_source(const std::string& path, const std::string& code) {
     const Token& k = t[i];
     if (k.kind == Token::kString) {
       for (const Paren& p : parens)
-        if (!p.callee.empty()) s.enclosing[i].push_back({p.callee, (int)p.args.size()});
+        if (!p.callee.empty()) s.enclosing[i].push_back({p.callee, (int)p.args.size(), p.open});
       continue;
     }
     if (k.kind != Token::kPunct) continue;
@@ -516,7 +524,7 @@ Source read_source(const std::string& path, const std::string& code) {
       parens.pop_back();
       open_of[i] = p.open;
       if (i > p.arg_start || !p.args.empty()) p.args.push_back({p.arg_start, i});
-      if (!p.callee.empty()) s.calls.push_back({p.callee, p.args});
+      if (!p.callee.empty()) s.calls.push_back({p.callee, p.open, p.args});
     } else if (k.text == "{") {
       braces.push_back(i);
       anonymous_brace.push_back(i > 0 && t[i - 1].text == "namespace");
@@ -609,8 +617,23 @@ std::string key_of(const Source& s, const std::string& callee, const BoxFunction
   return name;
 }
 
-BoxFunctions box_functions(const std::vector<Source>& sources) {
-  BoxFunctions box = kBoxRoots;
+// The box functions, and the calls that write a box's text from a format
+// ("path|index of the parenthesis" of an snprintf whose target goes to a
+// box): their format argument is a box text too.
+struct Boxes {
+  BoxFunctions functions;
+  std::set<std::string> format_calls;
+};
+
+// The formats snprintf and sprintf take, by the place of the argument.
+int format_place(const std::string& callee) {
+  return callee == "snprintf" ? 2 : callee == "sprintf" ? 1 : -1;
+}
+
+Boxes box_functions(const std::vector<Source>& sources) {
+  Boxes boxes;
+  BoxFunctions& box = boxes.functions;
+  box = kBoxRoots;
   for (bool grew = true; grew;) {
     grew = false;
     for (const Source& s : sources)
@@ -619,25 +642,62 @@ BoxFunctions box_functions(const std::vector<Source>& sources) {
         for (const char* r : kFaultReports) fault = fault || f.name == r;
         if (fault) continue;
         const std::string key = f.local ? s.path + "|" + f.name : f.name;
+        auto inside = [&](const Source::Call& c) {
+          return !c.args.empty() && c.args[0].first > f.body && c.args.back().second < f.end;
+        };
+        // The identifiers a box of the function shows: its parameters and
+        // the texts it makes for a box.
+        std::set<std::string> shown;
         for (const Source::Call& c : s.calls) {
-          if (c.args.empty() || c.args[0].first <= f.body || c.args.back().second >= f.end)
-            continue;
+          if (!inside(c)) continue;
           auto callee = box.find(key_of(s, c.callee, box));
           if (callee == box.end()) continue;
-          for (int place : std::set<int>(callee->second)) {
-            if (place >= (int)c.args.size()) continue;
-            for (size_t m = c.args[place].first; m < c.args[place].second; m++) {
-              if (s.tokens[m].kind != Token::kIdent) continue;
-              for (size_t p = 0; p < f.text_params.size(); p++)
-                if (!f.text_params[p].empty() && f.text_params[p] == s.tokens[m].text &&
-                    box[key].insert((int)p).second)
-                  grew = true;
-            }
-          }
+          for (int place : callee->second)
+            if (place < (int)c.args.size())
+              for (size_t m = c.args[place].first; m < c.args[place].second; m++)
+                if (s.tokens[m].kind == Token::kIdent) shown.insert(s.tokens[m].text);
         }
+        // A text written from a format into one of them shows that format.
+        std::vector<std::pair<size_t, size_t>> shown_ranges;
+        for (const Source::Call& c : s.calls) {
+          if (!inside(c)) continue;
+          int place = format_place(c.callee);
+          if (place >= 0 && place < (int)c.args.size() && s.tokens[c.args[0].first].kind == Token::kIdent &&
+              shown.count(s.tokens[c.args[0].first].text)) {
+            shown_ranges.push_back(c.args[place]);
+            boxes.format_calls.insert(s.path + "|" + std::to_string(c.open));
+          }
+          auto callee = box.find(key_of(s, c.callee, box));
+          if (callee == box.end()) continue;
+          for (int p : callee->second)
+            if (p < (int)c.args.size()) shown_ranges.push_back(c.args[p]);
+        }
+        for (const auto& [first, end] : shown_ranges)
+          for (size_t m = first; m < end; m++) {
+            if (s.tokens[m].kind != Token::kIdent) continue;
+            for (size_t p = 0; p < f.text_params.size(); p++)
+              if (!f.text_params[p].empty() && f.text_params[p] == s.tokens[m].text &&
+                  box[key].insert((int)p).second)
+                grew = true;
+          }
       }
   }
-  return box;
+  return boxes;
+}
+
+// A format without its conversions ("%s", "%.*s" read the same everywhere).
+std::string without_conversions(const std::string& f) {
+  std::string out;
+  for (size_t i = 0; i < f.size(); i++) {
+    if (f[i] != '%') {
+      out += f[i];
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < f.size() && strchr("-+ #0123456789.*hlzj", f[j])) j++;
+    i = j;  // the conversion's letter
+  }
+  return out;
 }
 
 struct UserText {
@@ -645,17 +705,20 @@ struct UserText {
   std::string text;   // CWI-2
 };
 
-std::vector<UserText> user_texts(const std::vector<Source>& sources, const BoxFunctions& box,
+std::vector<UserText> user_texts(const std::vector<Source>& sources, const Boxes& boxes,
                                  std::vector<bool>* used) {
+  const BoxFunctions& box = boxes.functions;
   std::vector<UserText> out;
   for (const Source& s : sources)
     for (size_t i = 0; i < s.tokens.size(); i++) {
       const Token& t = s.tokens[i];
-      if (t.kind != Token::kString || !has_letter(t.text)) continue;
+      if (t.kind != Token::kString || !has_letter(without_conversions(t.text))) continue;
       bool in_box = false;
-      for (const auto& [callee, place] : s.enclosing[i]) {
-        auto f = box.find(key_of(s, callee, box));
-        in_box = in_box || (f != box.end() && f->second.count(place));
+      for (const Source::Enclosing& e : s.enclosing[i]) {
+        auto f = box.find(key_of(s, e.callee, box));
+        in_box = in_box || (f != box.end() && f->second.count(e.place)) ||
+                 (e.place == format_place(e.callee) &&
+                  boxes.format_calls.count(s.path + "|" + std::to_string(e.open)));
       }
       if (!hungarian_text(t.text) && !in_box) continue;
       bool listed = false;
@@ -685,7 +748,8 @@ std::vector<UserText> user_texts(const std::vector<Source>& sources, const BoxFu
 TEST_F(TranslationWalk, EveryTextTheProgramsCodeShowsIsTranslated) {
   std::vector<Source> sources = program_sources();
   ASSERT_GT(sources.size(), 100u) << "the sources were read";
-  BoxFunctions box = box_functions(sources);
+  Boxes boxes = box_functions(sources);
+  const BoxFunctions& box = boxes.functions;
   // The walk found the program's boxes: the message box's own entry
   // points and a wrapper of each layer.
   for (const char* f : {"app_messagebox", "HMessageBox", "box", "online_message", "PLATIO_HIBA",
@@ -695,7 +759,7 @@ TEST_F(TranslationWalk, EveryTextTheProgramsCodeShowsIsTranslated) {
     for (const auto& [name, places] : box)
       printf("box function %s: %s\n", name.c_str(), testing::PrintToString(places).c_str());
   std::vector<bool> used(std::size(kNotUserTexts), false);
-  std::vector<UserText> texts = user_texts(sources, box, &used);
+  std::vector<UserText> texts = user_texts(sources, boxes, &used);
   for (int k = 0; k < OLDSZUKIT_CHOICES; k++)
     texts.push_back({"oldszukit choice " + std::to_string(k), oldszukit_choice_text(k)});
   ASSERT_GT(texts.size(), 300u) << "the sources' texts were found";
