@@ -48,7 +48,7 @@ bool format_parts(const char* f, std::vector<Part>* parts) {
       continue;
     }
     const char* c = p + 1;
-    while (*c && strchr("-+ #0123456789.hlzj", *c)) c++;
+    while (*c && strchr("-+ #0123456789.*hlzj", *c)) c++;
     if (!*c) return false;
     if (!lit.empty()) parts->push_back({0, lit});
     lit.clear();
@@ -147,7 +147,7 @@ std::string filled(const char* text, int depth) {
         continue;
       }
       const char* c = p + 1;
-      while (*c && strchr("-+ #0123456789.hlzj", *c)) c++;
+      while (*c && strchr("-+ #0123456789.*hlzj", *c)) c++;
       if (!*c) break;
       if (next < pieces.size()) out += piece_shown(pieces[next++], depth);
       p = c;

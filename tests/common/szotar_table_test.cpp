@@ -308,6 +308,8 @@ const FilledCase kFilled[] = {
      "/db/x.tv állomány megnyitásakor nem található. (errno:2) Megkisérli újra?",
      "File /db/x.tv was not found when opening. (errno:2) Do you want to try again?",
      "Datei /db/x.tv wurde beim Öffnen nicht gefunden. (errno:2) Möchten Sie es erneut versuchen?"},
+    {"a precision", "Címmutató: 2010. december 1.", "Title index: 2010. december 1.",
+     "Titelverzeichnis: 2010. december 1."},
     {"two numbers", "A szövegek 1200 karaktert és 3 bekezdést tartalmaznak.",
      "The texts hold 1200 characters and 3 paragraphs.",
      "Die Texte enthalten 1200 Zeichen und 3 Absätze."},
