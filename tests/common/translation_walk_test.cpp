@@ -276,7 +276,8 @@ const std::map<std::string, std::set<int>> kBoxRoots = {
 const char* const kFaultReports[] = {"FatalErr"};
 
 // Literals with Hungarian letters that are no text of a box, each with the
-// reason; texts is a list ended by a null.
+// reason; texts is a list ended by a null, and a null alone stands for
+// every literal of the file.
 struct NotUserText {
   const char* file;  // path below the source tree
   const char* texts[12];  // as the source writes them (UTF-8, or CWI-2 escapes)
@@ -290,7 +291,8 @@ const NotUserText kNotUserTexts[] = {
      "titles StartBrowser takes and shows nowhere"},
     {"app/extdocs.cpp", {"Online jelszó", "Adó", "Szerzők"},
      "titles StartBrowser takes and shows nowhere"},
-    {"app/htmlexport.cpp", {"A szöveg időállapota:", "Időállapot váltás:", "Tavorin Kodrix - Címmutató"},
+    {"app/htmlexport.cpp",
+     {"A szöveg időállapota:", "Időállapot váltás:", "Tavorin Kodrix - Címmutató"},
      "the exported HTML page's own text"},
     {"app/searchcmd.cpp", {"Keresési eredmény"}, "a hit list window's caption, no box"},
     {"app/searchopen.cpp", {"Keresési eredmény"}, "a hit list window's caption, no box"},
