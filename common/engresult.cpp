@@ -105,22 +105,26 @@ int AppEngineServices::ret_xl_cimmut_topic(int code) {
 const char* engresult_topic_text(int code) { return xl_topic_result_text(code); }
 
 const char* engresult_reference_text(int code, int progtype) {
-  static std::string eu;
+  // Filled from a format, so that the message box translates it by the
+  // format's row.
+  static char eu[512];
   switch (code) {
     case -6: return engresult_many_windows;
     case -5: return "Ez az anyag nem elérhető.";
     case -4: return "A Tavorin CD EU Kodrix adatbazisaiból ez az anyag nem elérhető.";
     case -3:
-      eu = std::string("Az Ön által keresett norma nem szerepel adatbázisainkban. Kérjük, "
-                       "nézze meg a ") +
-           engresult_eu_site + " címen.";
-      return eu.c_str();
+      snprintf(eu, sizeof eu,
+               "Az Ön által keresett norma nem szerepel adatbázisainkban. Kérjük, nézze meg a "
+               "%s címen.",
+               engresult_eu_site);
+      return eu;
     case -2:
       if (program_type_has(progtype, PT_MISSING_EU_EDITION)) {
-        eu = std::string("Ebben a kiadásban az Ön által keresett norma nem szerepel. Kérjük, "
-                         "nézze meg a Tavorin Kodrix Plusz terméken vagy a ") +
-             engresult_eu_site + " címen!";
-        return eu.c_str();
+        snprintf(eu, sizeof eu,
+                 "Ebben a kiadásban az Ön által keresett norma nem szerepel. Kérjük, nézze meg a "
+                 "Tavorin Kodrix Plusz terméken vagy a %s címen!",
+                 engresult_eu_site);
+        return eu;
       }
       return "A Tavorin Kodrix adatbázisai az ön által keresett normát nem tartalmazzák. "
              "Kérjük nézze meg a Tavorin Kodrix Plusz terméken!";

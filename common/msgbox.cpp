@@ -80,11 +80,17 @@ void close_cb(Widget, XtPointer client, XtPointer) {
   run->done = true;
 }
 
-// A user text as the widgets take it: translated, then ISO-8859-2.
+// A user text as the widgets take it: translated (a message filled in from
+// a format by that format's row), then ISO-8859-2.
 std::string shown(const char* text) {
   std::vector<char> cwi(strlen(text ? text : "") * 2 + 1);
   apptext_cwi(text ? text : "", cwi.data(), (int)cwi.size());
   const char* t = szotar_fgv(cwi.data());
+  std::vector<char> filled(cwi.size() * 2 + 1024);
+  if (t == cwi.data()) {
+    const char* f = szotar_filled(cwi.data(), filled.data(), (int)filled.size());
+    if (f) t = f;
+  }
   std::vector<char> out(strlen(t) + 1);
   apptext_display(t, out.data(), (int)out.size());
   return out.data();
