@@ -53,6 +53,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -546,6 +547,13 @@ struct FirstScreen {
   }
 };
 
+// Minor page faults of this process so far.
+double minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double)u.ru_minflt;
+}
+
 double cpu_now_ms() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -560,8 +568,8 @@ double cpu_now_ms() {
 // the first screen drawn, every glyph new to the server. The request holds
 // the store's pointer and data files, the text's index, the recording's
 // file, where its first paint starts, the area's size and what it drew;
-// the answer, on standard output, the wall and CPU milliseconds and those
-// of the faces' opening, or "fail". Run under callgrind (collection off,
+// the answer, on standard output, the wall and CPU milliseconds, those of
+// the faces' opening and the minor page faults, or "fail". Run under callgrind (collection off,
 // XT_BENCH_INSTRUCTIONS naming the benchmark's own output), it dumps the
 // instructions of its three timed parts in turn: the text read, the faces
 // opened, the screen drawn.
@@ -586,14 +594,15 @@ void fresh_floor_run(const char* request) {
     paintfloor::Faces faces(d);
     CountedParts counted;
     counted.on();
-    double c0 = cpu_now_ms();
+    double p0 = minor_faults(), c0 = cpu_now_ms();
     auto t0 = Clock::now();
     long lines = openfloor::open_text(pointer_file, data_file, index);
     double text_ms = ms_since(t0), text_cpu = cpu_now_ms() - c0;
+    double faults = minor_faults() - p0;
     counted.part_done();
     // The faces the recording names, opened as the first paint opens them.
     counted.on();
-    double c1 = cpu_now_ms();
+    double p1 = minor_faults(), c1 = cpu_now_ms();
     auto t1 = Clock::now();
     bool opened = true;
     for (size_t at = 0, nl; at < record.size(); at = nl + 1) {
@@ -605,20 +614,22 @@ void fresh_floor_run(const char* request) {
         opened = false;
     }
     double open_ms = ms_since(t1), open_cpu = cpu_now_ms() - c1;
+    faults += minor_faults() - p1;
     counted.part_done();
     std::vector<paintfloor::Op> all;
     if (opened && lines > 0 && paintfloor::parse(&faces, record, from, &all)) {
       std::vector<paintfloor::Op> ops = paintfloor::text_area(all);
       paintfloor::PlainWindow plain(d, 0, 0, (int)width, (int)height);
       counted.on();
-      double c2 = cpu_now_ms();
+      double p2 = minor_faults(), c2 = cpu_now_ms();
       auto t2 = Clock::now();
       paintfloor::Count drew = plain.paint(ops);
       double paint_ms = ms_since(t2), paint_cpu = cpu_now_ms() - c2;
+      faults += minor_faults() - p2;
       counted.part_done();
       if (drew.glyphs == glyphs && drew.cells == cells) {
-        printf("%.6f %.6f %.6f\n", text_ms + open_ms + paint_ms, text_cpu + open_cpu + paint_cpu,
-               open_ms);
+        printf("%.6f %.6f %.6f %.0f\n", text_ms + open_ms + paint_ms,
+               text_cpu + open_cpu + paint_cpu, open_ms, faults);
         done = true;
       }
     }
@@ -645,7 +656,7 @@ struct FreshInstructions {
 // callgrind run the process runs under callgrind too and *instr receives
 // its parts' instructions.
 bool fresh_floor(const FirstScreen& screen, const xtfix::ExpectedDatabase& db, double* ms,
-                 double* cpu, double* faces_ms, FreshInstructions* instr) {
+                 double* cpu, double* faces_ms, double* faults, FreshInstructions* instr) {
   std::string request = sample().dir + "/fresh.req";
   {
     std::ofstream out(request);
@@ -672,7 +683,8 @@ bool fresh_floor(const FirstScreen& screen, const xtfix::ExpectedDatabase& db, d
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char line[256] = "";
-  bool ok = fgets(line, sizeof line, p) && sscanf(line, "%lf %lf %lf", ms, cpu, faces_ms) == 3;
+  bool ok = fgets(line, sizeof line, p) &&
+            sscanf(line, "%lf %lf %lf %lf", ms, cpu, faces_ms, faults) == 4;
   pclose(p);
   if (ok && !cg.empty()) {
     instr->text = dump_instructions(cg, 1);
@@ -716,7 +728,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
   const xtfix::ExpectedDatabase& db = law.inst->db(0);
   Window frame = top_of(d, (Window)list);
   std::vector<double> opens, cpu, faults, text_floors, paint_floors, floors, floor_cpu;
-  std::vector<double> fresh, fresh_cpu, fresh_faces;
+  std::vector<double> fresh, fresh_cpu, fresh_faces, fresh_faults;
   // Instructions (callgrind runs only): the program's opens, the warm floor
   // and the fresh floor's parts.
   std::vector<double> instr, floor_instr, fresh_text_instr, fresh_faces_instr,
@@ -794,9 +806,9 @@ void BM_OpenLongLaw(benchmark::State& state) {
     }
     double warm_instr = counted.dump(instructions_file() ? instructions_file() : "");
     if (warm_instr >= 0) floor_instr.push_back(warm_instr);
-    double fresh_ms = 0, fresh_c = 0, faces_ms = 0;
+    double fresh_ms = 0, fresh_c = 0, faces_ms = 0, fresh_f = 0;
     FreshInstructions fi;
-    if (!fresh_floor(screen, db, &fresh_ms, &fresh_c, &faces_ms, &fi)) {
+    if (!fresh_floor(screen, db, &fresh_ms, &fresh_c, &faces_ms, &fresh_f, &fi)) {
       state.ResumeTiming();
       state.SkipWithError("the fresh floor did not read the text or draw its first screen");
       break;
@@ -804,6 +816,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
     fresh.push_back(fresh_ms);
     fresh_cpu.push_back(fresh_c);
     fresh_faces.push_back(faces_ms);
+    fresh_faults.push_back(fresh_f);
     if (fi.total() >= 0) {
       fresh_text_instr.push_back(fi.text);
       fresh_faces_instr.push_back(fi.faces);
@@ -841,6 +854,7 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["fresh_floor_ms"] = median(fresh);
   state.counters["fresh_floor_cpu_ms"] = median(fresh_cpu);
   state.counters["fresh_faces_ms"] = median(fresh_faces);
+  state.counters["fresh_floor_faults"] = median(fresh_faults);
   if (median(fresh) > 0) state.counters["first_per_fresh_floor"] = first / median(fresh);
   if (median(fresh_cpu) > 0)
     state.counters["first_cpu_per_fresh_floor_cpu"] = first_cpu / median(fresh_cpu);
