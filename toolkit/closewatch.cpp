@@ -1,7 +1,9 @@
 // Windowing toolkit: calls made when a display connection closes, through
 // Xlib's own close hook of an extension record added for each call.
-// Relies on Xlib only.
+// Relies on Xlib and the RENDER extension's library.
 #include "toolkit/closewatch.h"
+
+#include <X11/extensions/Xrender.h>
 
 #include <vector>
 
@@ -37,4 +39,9 @@ void tk_on_display_close(Display* display, void (*fn)(Display*)) {
   if (!codes) return;
   XESetCloseDisplay(display, codes->extension, closing);
   watches.push_back({display, codes->extension, fn});
+}
+
+void tk_render_before_xft(Display* display) {
+  int event_base = 0, error_base = 0;
+  if (display) XRenderQueryExtension(display, &event_base, &error_base);
 }

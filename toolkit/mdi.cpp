@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "toolkit/bitmap.h"
+#include "toolkit/closewatch.h"
 #include "toolkit/menu.h"
 #include "toolkit/mdilayout.h"
 #include "toolkit/tkerr.h"
@@ -58,6 +59,15 @@ bool first_child_made = false;
 bool colours_read = false;
 Pixel focused_colour, unfocused_colour;
 Pixmap close_pm, min_pm, max_pm, icon_pm;
+// The connection the colours and pixmaps above come from: they go with it.
+Display* made_on = nullptr;
+
+void made_on_closing(Display* d) {
+  if (d != made_on) return;
+  made_on = nullptr;
+  colours_read = false;
+  close_pm = min_pm = max_pm = icon_pm = 0;
+}
 
 char close_bits[] = {0x00, 0x00, 0x00, 0x7E, 0x7E, 0x00, 0x00, 0x00};
 char min_bits[] = {0x00, 0x00, 0x00, 0x18, 0x18, 0x00, 0x00, 0x00};
@@ -995,6 +1005,8 @@ void build_child(WindowData_tag* f, MDIChild_tag* c, long style, int toolrow) {
     min_pm = CreatePixmapFromBitmapData(c->row, min_bits, 8, 8);
     max_pm = CreatePixmapFromBitmapData(c->row, max_bits, 8, 8);
     icon_pm = make_icon_pixmap(client);
+    made_on = XtDisplay(client);
+    tk_on_display_close(made_on, made_on_closing);
   }
   c->closebut = XtVaCreateManagedWidget("closebutton", xmPushButtonWidgetClass, c->row,
                                         XmNlabelType, XmPIXMAP, XmNlabelPixmap, close_pm, XmNx, 0,

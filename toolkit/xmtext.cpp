@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit/closewatch.h"
 #include "toolkit/conv.h"
 #include "toolkit/fontroad.h"
 #include "toolkit/frame.h"
@@ -72,6 +73,7 @@ int tk_widget_fonts(Display* dpy) {
   const char* v = XGetDefault(dpy, "Xft", "dpi");
   int dpi = v ? atoi(v) : 96;
   if (dpi < 30 || dpi > 600) dpi = 96;
+  tk_render_before_xft(dpy);
   if (!XftDefaultHasRender(dpy) || !face_usable(dpy, TK_WIDGET_POINTS * dpi / 72.0)) return 0;
   char size[16];
   snprintf(size, sizeof size, "%d", TK_WIDGET_POINTS);

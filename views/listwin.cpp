@@ -129,6 +129,16 @@ void icons_display_closing(Display* d) {
   footerPixmap = modifyPixmap = modify2Pixmap = 0;
 }
 
+// The scroll tile lives on the connection of the window that made it and
+// goes with it.
+Display* scroll_display = nullptr;
+
+void scroll_display_closing(Display* d) {
+  if (d != scroll_display) return;
+  scroll_display = nullptr;
+  ScrollPixmap = 0;
+}
+
 // The pixmaps read before are left to their connection: windows may still
 // show them.
 void load_icons(Widget draw) {
@@ -476,6 +486,8 @@ int CreateListWindow(int id, int slot, char* caption, WndProcType proc, tag_Menu
     ScrollPixmap = XCreatePixmap(d, RootWindowOfScreen(XtScreen(c->draw)), LISTWIN_SCROLLTILE_W,
                                  LISTWIN_SCROLLTILE_H, depth);
     if (!ScrollPixmap) FatalErr("CreateListWindow: cannot create pixmap");
+    scroll_display = d;
+    tk_on_display_close(d, scroll_display_closing);
   }
 
   window_hooks(w, true);

@@ -212,6 +212,7 @@ XftMetrics* XftMetrics::of(Display* display) {
   XftMetrics* made = nullptr;
   // Xft's own state of the display comes first, so its close hook runs
   // after ours, which closes the faces.
+  tk_render_before_xft(display);
   if (XftDefaultHasRender(display)) {
     made = new XftMetrics(display);
     if (!made->face(made->select("Times New Roman", 10, 100, 0, 0))) {

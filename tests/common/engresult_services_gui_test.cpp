@@ -55,6 +55,7 @@ class EngineServicesGui : public testing::Test {
   std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     xttest::frame_xt_init("common_engresult_services_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
@@ -71,7 +72,11 @@ class EngineServicesGui : public testing::Test {
   void TearDown() override {
     DestroyAbortDialog();
     use_services_.reset();
+    aside_.reset();
   }
+  // The frame and its status line (with the abort box it keeps) go with
+  // the case.
+  std::optional<xttest::FrameSetAside> aside_;
 
   std::vector<tag_MenuStr> menu;
   std::vector<tag_AccTableStr> acc;

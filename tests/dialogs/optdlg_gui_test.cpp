@@ -36,6 +36,7 @@
 #include "dialogs/optdlg.h"
 #include "engine/xl_state.h"
 #include "tests/app/app_test_util.h"
+#include "tests/support/option_values_kept.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/fontroad.h"
@@ -155,6 +156,9 @@ class OptionDialogs : public DialogGui {
     return read_file(tmp_.file("wintrel2.ini"));
   }
 
+  // The option variables the case loads and changes (the user texts'
+  // language among them) are put back as they were.
+  xttest::OptionValuesKept options_kept_;
   TempDir tmp_;
   char saved_rfn_[RESNAME_LEN] = "";
   StillFrame frame_;

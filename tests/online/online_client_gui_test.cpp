@@ -2,9 +2,9 @@
 // stand-in HTTP server on 127.0.0.1: request lines of the builders for a
 // fixture database, asynchronous transfers ending with message 1055,
 // synchronous ones without it, failure texts, progress texts in the status
-// box, the silence limit, start failures, and the plain commands. The frame
-// is built in this process on the test display (a private Xvfb unless
-// $DISPLAY is set); the toolkit's main loop is run by hand.
+// box, the silence limit, start failures, and the plain commands. Each case
+// builds its frame in this process on the test display (a private Xvfb
+// unless $DISPLAY is set); the toolkit's main loop is run by hand.
 #include <gtest/gtest.h>
 
 #include <Xm/Xm.h>
@@ -35,9 +35,11 @@
 #include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
+#include "tests/support/option_values_kept.h"
 #include "tests/support/poll_wait.h"
-#include "tests/support/xserver.h"
+#include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
@@ -83,28 +85,15 @@ OnlineStruct plain(int command) {
   return r;
 }
 
-bool start_frame(std::string* why) {
-  static int state = 0;
-  if (state == 0) {
-    state = -1;
-    static xttest::TestDisplay display("1024x768x24");
-    if (display.name().empty()) {
-      *why = "no X display";
-      return false;
-    }
-    setenv("DISPLAY", display.name().c_str(), 1);
-    xttest::frame_xt_init("xtonline_test");
-    GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
-    // The dialog stack as the program's start leaves it.
-    FirstDialog = nullptr;
-    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
-    create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
-                  "online test");
-    Show(FirstWin, 1);
-    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
-    state = 1;
-  }
-  return state == 1;
+// The case's frame on the test display, under a FrameSetAside of the case
+// (which leaves the dialog stack as the program's start leaves it).
+void build_frame() {
+  xttest::frame_xt_init("xtonline_test");
+  GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
+  create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
+                "online test");
+  Show(FirstWin, 1);
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
 }
 
 bool pump_until(const std::function<bool()>& cond) {
@@ -127,8 +116,9 @@ class OnlineClientGui : public ::testing::Test {
  protected:
   std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
-    std::string why;
-    if (!start_frame(&why)) GTEST_SKIP() << why;
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
+    build_frame();
     finished.clear();
     use_services_.emplace(xl_app_services, boxes_);
     snprintf(progdir, sizeof progdir, "%s/program/", XT_BINARY_DIR);
@@ -146,11 +136,15 @@ class OnlineClientGui : public ::testing::Test {
     use_services_.reset();
     unsetenv("WIREFETCH_SERVER");
     FuncReg.dvd = 0;
-    opciorendszer_language = 0;
+    aside_.reset();
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
   std::string reply_file(const char* tag) { return dir_.slashed() + tag + ".$$$"; }
 
+  // The frame goes with the case; the option variables (the language of
+  // the user texts) are put back as they were.
+  std::optional<xttest::FrameSetAside> aside_;
+  xttest::OptionValuesKept options_kept_;
   xttest::TempDir dir_;
   Boxes boxes_;
 };

@@ -5,8 +5,9 @@
 // type as the dispatcher does. Checked: the requests in order, the files the
 // engine reads afterwards (new title index, the new text through the text
 // readers), the boxes shown, and that failed or aborted downloads leave the
-// database as it was. The frame is built in this process on the test display
-// (a private Xvfb unless $DISPLAY is set); the main loop is run by hand.
+// database as it was. Each case builds its frame in this process on the
+// test display (a private Xvfb unless $DISPLAY is set); the main loop is run
+// by hand.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -38,8 +39,10 @@
 #include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
-#include "tests/support/xserver.h"
+#include "tests/support/option_values_kept.h"
+#include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
 #include "toolkit/tkwin.h"
@@ -86,27 +89,14 @@ class Boxes : public XlHeadlessServices {
   std::vector<std::string> texts;
 };
 
-bool start_frame(std::string* why) {
-  static int state = 0;
-  if (state == 0) {
-    state = -1;
-    static xttest::TestDisplay display("1024x768x24");
-    if (display.name().empty()) {
-      *why = "no X display";
-      return false;
-    }
-    setenv("DISPLAY", display.name().c_str(), 1);
-    xttest::frame_xt_init("xtupdate_test");
-    GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
-    FirstDialog = nullptr;
-    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
-    create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
-                  "update test");
-    Show(FirstWin, 1);
-    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
-    state = 1;
-  }
-  return state == 1;
+// The case's frame on the test display, under a FrameSetAside of the case.
+void build_frame() {
+  xttest::frame_xt_init("xtupdate_test");
+  GlobalColormap = DefaultColormap(GlobalDisplay, GlobalScreen);
+  create_window(nullptr, frame_proc, nullptr, nullptr, 0, nullptr, 0, 0, 800, 600, 0, 0,
+                "update test");
+  Show(FirstWin, 1);
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); }, "the frame mapped");
 }
 
 bool pump_until(const std::function<bool()>& cond) {
@@ -209,8 +199,9 @@ class Update : public ::testing::Test {
  protected:
   std::optional<ScopedService<XlAppServices>> use_services_;
   void SetUp() override {
-    std::string why;
-    if (!start_frame(&why)) GTEST_SKIP() << why;
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
+    build_frame();
     ASSERT_TRUE(inst.ok()) << inst.error();
     ASSERT_EQ(inst.start(), 0);
     use_services_.emplace(xl_app_services, boxes);
@@ -236,6 +227,7 @@ class Update : public ::testing::Test {
     Online_Close();
     use_services_.reset();
     unsetenv("WIREFETCH_SERVER");
+    aside_.reset();
   }
   void serve(HttpStub& s) { setenv("WIREFETCH_SERVER", ("127.0.0.1:" + s.port_text()).c_str(), 1); }
 
@@ -277,6 +269,10 @@ class Update : public ::testing::Test {
     return n;
   }
 
+  // The frame goes with the case; the option variables (the language of
+  // the user texts) are put back as they were.
+  std::optional<xttest::FrameSetAside> aside_;
+  xttest::OptionValuesKept options_kept_;
   xtopen::Installed inst{installation()};
   xttest::TempDir other;
   Boxes boxes;
@@ -297,7 +293,7 @@ TEST_F(Update, DatabaseUpdateBringsTitleIndexAndOutdatedTextUpToDate) {
   serve(server);
   ASSERT_EQ(paragraphs("A10T0003.TV"), 2);
 
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   EXPECT_EQ(service.requests(),
             (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
                                       "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
@@ -316,7 +312,7 @@ TEST_F(Update, CurrentDatabaseAsksOnceAndSaysSo) {
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
   std::vector<std::string> before = files();
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   EXPECT_EQ(service.requests(), std::vector<std::string>{"VERCIM 16cimmut.mn1"});
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"Figyelem: Nincs frissebb adat a központi gépen!"});
   EXPECT_EQ(files(), before);
@@ -328,7 +324,7 @@ TEST_F(Update, SelectedLinesAfterANewTitleIndexAskForANewSelection) {
   service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
-  run_chain(3);
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
   EXPECT_EQ(answers.back(), 2);
   EXPECT_EQ(service.requests(),
             (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
@@ -372,7 +368,7 @@ TEST_F(Update, ReplacedFilesKeepTheirMode) {
     serve(server);
     answers.clear();
     ended = false;
-    run_chain(2);
+    ASSERT_NO_FATAL_FAILURE(run_chain(2));
     EXPECT_EQ(xl_kodrixonline_cimmutversion(list), c.fails ? 42 : 43);
     EXPECT_EQ(modes(), std::vector<int>(paths.size(), 0644));
   }
@@ -385,7 +381,7 @@ TEST_F(Update, ProgressTextIsTranslated) {
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
   opciorendszer_language = 1;
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   opciorendszer_language = 0;
   EXPECT_EQ(windows.shown, (std::vector<std::string>{"Update: 1/3", "Update: 2/3", "Update: 3/3"}));
 }
@@ -419,7 +415,7 @@ TEST_F(Update, RefusedLoginEndsTheUpdateAndAsksAgain) {
   });
   serve(server);
   std::vector<std::string> before = files();
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   EXPECT_EQ(server.connections(), 1);
   EXPECT_EQ(boxes.texts,
             std::vector<std::string>{"Kritikus Online hiba [300]: WWW jogosultság ellenőrzési hiba "
@@ -458,7 +454,7 @@ TEST_F(Update, FailedTitleIndexDownloadLeavesTheDatabaseAsItWas) {
     boxes.texts.clear();
     answers.clear();
     ended = false;
-    run_chain(2);
+    ASSERT_NO_FATAL_FAILURE(run_chain(2));
     std::vector<std::string> asked = s.requests();
     ASSERT_GE(asked.size(), 2u);
     EXPECT_EQ(asked[0], "VERCIM 16cimmut.mn1");
@@ -484,7 +480,7 @@ TEST_F(Update, FailingTextIsRetriedFiveTimesAndLeftAsItWas) {
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
   std::string store = xttest::file_text(inst.db(1).data_file);
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   std::vector<std::string> want = {"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1", "GETDAT 16naptar.dat"};
   for (int k = 0; k < 6; k++) want.push_back("GETDAT A10T0003.TV");
   EXPECT_EQ(service.requests(), want);
@@ -504,7 +500,7 @@ TEST_F(Update, BrokenTextTransferEndsTheChainKeepingTheTitleIndex) {
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
   std::string store = xttest::file_text(inst.db(1).data_file);
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   EXPECT_EQ(service.requests().back(), "GETDAT A10T0003.TV");
   EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
   EXPECT_EQ(xttest::file_text(inst.db(1).data_file), store);
@@ -533,7 +529,7 @@ TEST_F(Update, TitleIndexRefreshOfACurrentIndexSaysSo) {
   service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
-  run_chain(1);
+  ASSERT_NO_FATAL_FAILURE(run_chain(1));
   EXPECT_EQ(boxes.texts, std::vector<std::string>{"Figyelem: Nincs frissebb címmutató a központi gépen!"});
 }
 
@@ -546,7 +542,7 @@ TEST_F(Update, TitleIndexRefreshLoadsTheIndexAndOutdatedLeadingTexts) {
   service.replies["GETDAT A10T0003.TV"] = {data(xtfix::to_cwi2("1#@x8~Harmadik\r\n1#a\r\n1#b\r\n"))};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
-  run_chain(1);
+  ASSERT_NO_FATAL_FAILURE(run_chain(1));
   EXPECT_EQ(service.requests(),
             (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
                                       "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
@@ -571,7 +567,7 @@ TEST_F(Update, PicturesOfANewTextAreFetchedOneAfterTheOther) {
   service.replies["GETDAT kep2.bmp"] = {data(xtfix::make_bmp(4, 4, 1))};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
   serve(server);
-  run_chain(2);
+  ASSERT_NO_FATAL_FAILURE(run_chain(2));
   EXPECT_EQ(service.requests(),
             (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
                                       "GETDAT 16naptar.dat", "GETDAT A10T0003.TV",

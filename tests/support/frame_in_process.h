@@ -1,16 +1,19 @@
 // Test support for GUI tests that build the toolkit's frame inside the test
 // process (create_window, no main loop): Xt opened with the program's
 // fallback resources, the display globals set, a frame set up earlier in
-// the process set aside while a test makes its own, and a widget's label
-// and pixels read back. Header-only; relies on Xt, Motif, toolkit/frame.h
+// the process set aside while a test makes its own (which goes with its
+// connection when the test ends), and a widget's label and pixels read
+// back. Header-only; relies on Xt, Motif, toolkit/frame.h
 // and the dialog stack's globals.
 #ifndef XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 #define XT_TESTS_SUPPORT_FRAME_IN_PROCESS_H
 
 #include <Xm/Xm.h>
+#include <Xm/Screen.h>
 #include <X11/Xutil.h>
 
 #include <string>
+#include <vector>
 
 #include "toolkit/dialog.h"
 #include "toolkit/frame.h"
@@ -84,12 +87,49 @@ struct FrameGlobals {
   }
 };
 
+// Ends what a test made on the connection it opened (frame_xt_init): every
+// frame of the chain with its dialogs and pop-ups is destroyed, then the
+// application context with its connection, so that the server's clients
+// do not grow from case to case. The caches the toolkit and the views keep
+// for a connection go as it closes (toolkit/closewatch.h). The display
+// globals are left to the caller.
+inline void close_frame_connection() {
+  if (!GlobalAppContext) return;
+  // Motif hands every widget the screen's grey stipple from its pixmap cache
+  // and gives back fewer references than it takes, so the entry would outlive
+  // the connection, keyed by the screen record's address: a later connection
+  // whose record lands there would be handed this connection's pixmap.
+  Screen* screen = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
+  Pixmap stipple = XmUNSPECIFIED_PIXMAP;
+  XtVaGetValues(XmGetXmScreen(screen), XmNinsensitiveStippleBitmap, &stipple, NULL);
+  // Further top-level frames are shells of their own; the main frame's is
+  // the application shell, which goes last.
+  std::vector<Widget> shells;
+  for (WindowData_tag* f = FirstWin; f; f = f->next)
+    if (f->w[FW_SHELL] && f->w[FW_SHELL] != mainparent) shells.push_back(f->w[FW_SHELL]);
+  for (Widget s : shells) XtDestroyWidget(s);
+  if (mainparent) XtDestroyWidget(mainparent);
+  // The records go as the window manager's close takes a frame.
+  for (WindowData_tag* f = FirstWin; f;) {
+    WindowData_tag* next = f->next;
+    XtFree((char*)f->menuindex);
+    XtFree((char*)f);
+    f = next;
+  }
+  while (stipple != XmUNSPECIFIED_PIXMAP && XmDestroyPixmap(screen, stipple)) {
+  }
+  XtDestroyApplicationContext(GlobalAppContext);
+  GlobalAppContext = nullptr;
+  GlobalDisplay = nullptr;
+  mainparent = nullptr;
+  FirstWin = nullptr;
+}
+
 // For a test that makes its frame its own way (its own menu, or none until
 // the test makes it): for the object's life the process is as before any
 // frame (no frame, no connection, an empty dialog stack); when it goes, the
-// frame the test made is taken off the screen and what the process had
-// comes back. Its frame's connection stays open, unused, as that of a
-// frame set aside does meanwhile.
+// frame the test made is destroyed and its connection closed
+// (close_frame_connection), and what the process had comes back.
 class FrameSetAside {
  public:
   FrameSetAside() {
@@ -99,10 +139,7 @@ class FrameSetAside {
     none.restore();
   }
   ~FrameSetAside() {
-    if (FirstWin && FirstWin != before_.first_win && XtIsRealized(FirstWin->w[FW_SHELL])) {
-      XtUnmapWidget(FirstWin->w[FW_SHELL]);
-      XSync(GlobalDisplay, False);
-    }
+    close_frame_connection();
     before_.restore();
   }
   FrameSetAside(const FrameSetAside&) = delete;

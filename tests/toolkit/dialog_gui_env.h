@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -270,21 +271,16 @@ inline void type_text_seen(Widget w, const std::string& text) {
              "the text '" + text + "' typed into " + XtName(w));
 }
 
-using xttest::FrameGlobals;
-
 // The frame every dialog test runs over: a frame of its own on a connection
-// of its own. A frame the process had before (the list-window tests set one
-// up once) is made current again when the test ends, and the test's own is
-// taken off the screen.
+// of its own (xttest::FrameSetAside). When the test ends, its frame and
+// connection go, and a frame the process had before (the list-window tests
+// set one up once) is current again.
 class DialogGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-    had_frame_ = FirstWin != nullptr;
-    if (had_frame_) before_.save();
+    aside_.emplace();
     xttest::frame_xt_init("xttk_dialog_gui_test");
-    FirstDialog = nullptr;
-    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
     create_window(nullptr, frameproc, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
                   "dialog test");
     XtMapWidget(FirstWin->w[FW_SHELL]);
@@ -297,19 +293,14 @@ class DialogGui : public testing::Test {
 
   // Dialogs created but never run are abandoned, which frees them.
   void TearDown() override {
+    if (!aside_) return;
     while (FirstDialog) {
       FirstDialog->procedure = abandon;
       ExecDialog(FirstDialog->id);
     }
-    if (had_frame_ && FirstWin) {
-      XtUnmapWidget(FirstWin->w[FW_SHELL]);
-      XSync(GlobalDisplay, False);
-      before_.restore();
-      XSync(GlobalDisplay, False);
-    }
+    aside_.reset();
   }
-  bool had_frame_ = false;
-  FrameGlobals before_;
+  std::optional<xttest::FrameSetAside> aside_;
   static long abandon(unsigned msg, unsigned, unsigned long) { return msg == 272 ? -2 : 0; }
 
   static std::vector<Msg>& framelog() {

@@ -350,7 +350,7 @@ TEST_F(DialogEngineDeath, AFiftiethDialogIsFatal) {
 
 TEST(DialogEngineNoFrame, CreatingBeforeTheFrameIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  FirstWin = nullptr;
+  xttest::FrameSetAside aside;
   EXPECT_EXIT(CreateDialogInd(0, 0, 10, 10, nullptr, "", 0, "", 0, "", 0, 1),
               testing::ExitedWithCode(1), "Error:CreateDialogInd: mainwindow does not exist");
 }

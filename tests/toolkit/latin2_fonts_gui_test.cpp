@@ -16,6 +16,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <functional>
@@ -38,6 +42,33 @@
 namespace {
 
 long proc(unsigned, unsigned, unsigned long) { return 0; }
+
+// Runs a case here or, when its widgets take the Xft road, in a child
+// process of its own, whose failures are reported as they happen. Motif
+// keeps every Xft font it loads for the rest of the process and gives it to
+// a rendition of the same face on any later connection (its rendition
+// cache): once this case's connection had closed, a later case's widgets
+// would draw with a font the server has freed.
+void run_case(bool xft_widgets, const std::function<void()>& body) {
+  if (!xft_widgets) {
+    body();
+    return;
+  }
+  fflush(stdout);
+  fflush(stderr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    body();
+    fflush(stdout);
+    fflush(stderr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the case failed in its own process (its failures are above); wait status " << status;
+}
 
 // "CHARSET_REGISTRY-CHARSET_ENCODING" of the first font of a widget's font
 // list resource; "" when it has none.
@@ -251,10 +282,9 @@ class Latin2Fonts : public testing::TestWithParam<FontsCase> {
   }
 };
 
-TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
-  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-  const ResourceCase& c = GetParam().resources;
-  const Road road = GetParam().road;
+void menu_label_and_typed_field(const FontsCase& param) {
+  const ResourceCase& c = param.resources;
+  const Road road = param.road;
   const bool xft = road == kXft;
   const std::string name = std::string(c.name) + " (" + kRoadNames[road] + ")";
   if (road == kWidgetsOff)
@@ -265,6 +295,7 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
     setenv(TK_XFT_ENV, "0", 1);
   else
     unsetenv(TK_XFT_ENV);
+  xttest::FrameSetAside aside;
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   XrmDatabase db = XtDatabase(GlobalDisplay);
   if (c.user_value)
@@ -335,10 +366,12 @@ TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
       EXPECT_FALSE(shows(cascade, l1, w1, h1)) << name << ": no Latin-1 glyphs";
     }
   }
-  WindowData_tag* f = FirstWin;
-  XtDestroyWidget(f->w[FW_SHELL]);
-  FirstWin = nullptr;
-  XtFree((char*)f);
+}
+
+TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  const FontsCase& param = GetParam();
+  run_case(param.road == kXft, [&] { menu_label_and_typed_field(param); });
 }
 
 const ResourceCase kResourceCases[] = {
@@ -377,6 +410,7 @@ TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
       {nullptr, nullptr, 1}, {nullptr, "1", 1},    {nullptr, "0", 0}, {nullptr, "Off", 0},
       {nullptr, "no", 0},    {"0", nullptr, 0},    {"0", "1", 0},     {"1", nullptr, 1},
   };
+  xttest::FrameSetAside aside;
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("XTAVORIN_XFT=") + (c.xft ? c.xft : "(unset)") +
@@ -400,10 +434,10 @@ TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
 
 // A dialog's push button on the Xft road: anti-aliased, the right letters,
 // and its text read back in the program's code page.
-TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
-  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+void dialog_button_draws_anti_aliased_letters() {
   unsetenv(TK_XFT_ENV);
   unsetenv(TK_XFT_WIDGETS_ENV);
+  xttest::FrameSetAside aside;
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   tk_force_latin2_fonts(GlobalDisplay);
   ASSERT_EQ(1, tk_widget_fonts(GlobalDisplay));
@@ -449,10 +483,11 @@ TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
   EXPECT_FALSE(latin1) << "no \xc3\xbb in place of \xc5\xb1";
   EXPECT_EQ("Sz\xfbk\xedt\xe9s", text);
   tk_widget_fonts_reset();
-  WindowData_tag* f = FirstWin;
-  XtDestroyWidget(f->w[FW_SHELL]);
-  FirstWin = nullptr;
-  XtFree((char*)f);
+}
+
+TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  run_case(true, dialog_button_draws_anti_aliased_letters);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ class MdiViewGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     xttest::frame_xt_init("xttk_mdi_view_gui_test");
     menu_ = {M("&File", -1, 0, 1), M("&Open", 101, 0, 0), M("", -1, -1, 0)};
     acc_ = {{-1, -1}};
@@ -43,8 +45,10 @@ class MdiViewGui : public testing::Test {
   void TearDown() override {
     for (int i = 0; frame_ && i < frame_->childcount; i++)
       if (MDIChild_tag* c = MDIChildOfSlot(frame_, i)) CloseMDIChild(c);
-    xttest::settle();
+    if (aside_) xttest::settle();
+    aside_.reset();
   }
+  std::optional<xttest::FrameSetAside> aside_;
 
   // Whether the frame's scroll bar is in sight: one not needed is moved
   // out of the scrolled window rather than unmapped.

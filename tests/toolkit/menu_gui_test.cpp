@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,7 @@ class MenuGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     xttest::frame_xt_init("xttk_menu_gui_test");
     menu = {
         M("&File", -1, 0, 4),      M("&Open\tCtrl+O", 101, 0, 0), M("", -1, 0x800, 0),
@@ -124,7 +126,9 @@ class MenuGui : public testing::Test {
                   0xCF0000, 0, "menu test");
     commands.clear();
   }
+  void TearDown() override { aside_.reset(); }
 
+  std::optional<xttest::FrameSetAside> aside_;
   std::vector<tag_MenuStr> menu;
   std::vector<tag_AccTableStr> acc;
   std::vector<tag_ToolBarStr> toolbar;

@@ -172,16 +172,27 @@ TEST(OptionsColorTest, BeforeTheDisplayIsOpen) {
   GlobalDisplay = saved;
 }
 
+// The display globals on d for the object's life; those of a frame an
+// earlier test set up come back when it goes.
 struct DisplayScope {
-  explicit DisplayScope(Display* d) {
+  explicit DisplayScope(Display* d)
+      : display_(GlobalDisplay), screen_(GlobalScreen), colormap_(GlobalColormap) {
     GlobalDisplay = d;
     GlobalScreen = DefaultScreen(d);
     GlobalColormap = DefaultColormap(d, GlobalScreen);
   }
   ~DisplayScope() {
-    GlobalDisplay = nullptr;
-    GlobalColormap = 0;
+    GlobalDisplay = display_;
+    GlobalScreen = screen_;
+    GlobalColormap = colormap_;
   }
+  DisplayScope(const DisplayScope&) = delete;
+  DisplayScope& operator=(const DisplayScope&) = delete;
+
+ private:
+  Display* display_;
+  int screen_;
+  Colormap colormap_;
 };
 
 TEST(OptionsColorTest, TrueColourDisplayGivesTheColour) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,7 @@ class StatusGui : public testing::Test {
   // The frame built, not yet on the screen.
   void build() {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     xttest::frame_xt_init("xttk_statusline_gui_test");
     menu = {M("&File", -1, 0, 1), M("&Open\tCtrl+O", 101, 0, 0), M("", -1, -1, 0)};
     acc = {{0x000F, 101}, {-1, -1}};
@@ -92,7 +94,11 @@ class StatusGui : public testing::Test {
     create_window(nullptr, proc, menu.data(), nullptr, 1, acc.data(), 0, 0, 600, 400, 0xCF0000,
                   0, "status test");
   }
-  void TearDown() override { DestroyAbortDialog(); }
+  void TearDown() override {
+    DestroyAbortDialog();
+    aside_.reset();
+  }
+  std::optional<xttest::FrameSetAside> aside_;
 
   // The accelerator Ctrl+O as the user types it into the frame.
   void type_accelerator() {

@@ -6,6 +6,7 @@
 #include <Xm/Xm.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "tests/support/frame_in_process.h"
@@ -50,11 +51,14 @@ class ToolTips : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    aside_.emplace();
     xttest::frame_xt_init("xttk_tooltip_gui_test");
     toolbar = {{empty, tip_a, 101, 0}, {empty, tip_b, 202, 0}, {empty, empty, 0, -1}};
     create_window(nullptr, proc, nullptr, toolbar.data(), 0, nullptr, 0, 0, 500, 400, 0xCF0000, 0,
                   "tip test");
   }
+  void TearDown() override { aside_.reset(); }
+  std::optional<xttest::FrameSetAside> aside_;
   std::vector<tag_ToolBarStr> toolbar;
   char empty[1] = "", tip_a[16] = "Alpha", tip_b[16] = "Beta";
 };

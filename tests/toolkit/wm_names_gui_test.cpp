@@ -47,6 +47,7 @@ TEST(Latin2ToUtf8, HungarianLettersAndAscii) {
 
 TEST(WmNames, FrameAndDialogTitlesInUtf8) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  xttest::FrameSetAside aside;
   xttest::frame_xt_init("xttk_wm_names_gui_test");
   // CWI-2 caption: "Szűkítés – Őr".
   create_window(nullptr, proc, nullptr, nullptr, 0, nullptr, 0, 0, 300, 200, 0xCF0000, 0,
@@ -94,10 +95,6 @@ TEST(WmNames, FrameAndDialogTitlesInUtf8) {
       "the dialog's _NET_WM_NAME");
   EXPECT_EQ(name, "Időadatok");
   EXPECT_EQ(xttest::text_property(GlobalDisplay, XtWindow(dlg), XA_WM_NAME), "Időadatok");
-  WindowData_tag* f = FirstWin;
-  XtDestroyWidget(f->w[FW_SHELL]);
-  FirstWin = nullptr;
-  XtFree((char*)f);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -43,9 +44,8 @@ class XpmLoadGui : public testing::Test {
  protected:
   void SetUp() override {
     if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-    static bool opened = false;
-    if (!opened) xttest::frame_xt_init("xttk_xpmload_gui_test");
-    opened = true;
+    aside_.emplace();
+    xttest::frame_xt_init("xttk_xpmload_gui_test");
     ASSERT_TRUE(dir.ok());
   }
   std::string put(const std::string& name, const std::string& text) {
@@ -53,7 +53,9 @@ class XpmLoadGui : public testing::Test {
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
+  void TearDown() override { aside_.reset(); }
   xttest::TempDir dir{"xt_xpmload_"};
+  std::optional<xttest::FrameSetAside> aside_;
 };
 
 TEST_F(XpmLoadGui, FittingPictureLoads) {
