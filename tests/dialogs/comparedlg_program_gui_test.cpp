@@ -156,6 +156,31 @@ class GuiCompareWizard : public xttest::ProgramTest {
     std::string line = logged(prefix, from);
     return line.empty() ? "" : line.substr(prefix.size());
   }
+  // The wizard from the title menu's command to page 3 (the current title
+  // index the preset first operand) and the saved topics' picker opened
+  // over it; `from` is where the log is read from.
+  void open_topic_picker(size_t from, Window* page3, Window* picker) {
+    ASSERT_TRUE(title_menu("s", "273 10202", from)) << log_text();
+    Window page1 = find_page(1);
+    ASSERT_NE(page1, 0u) << log_text();
+    ASSERT_TRUE(key_to_dialog(page1, "Return", "273 10205", from)) << log_text();
+    Window page2 = find_page(2);
+    ASSERT_NE(page2, 0u) << log_text();
+    // "Tovább >" (101 at 74,127, 62 x 18 units).
+    ASSERT_TRUE(click_until(page2, 105, 136, "273 10206", from)) << log_text();
+    *page3 = find_page(3);
+    ASSERT_NE(*page3, 0u) << log_text();
+    // "Az adatbázis mentett szűkítése" (1114 at 15,44, 250 x 14).
+    *picker = 0;
+    ASSERT_TRUE(xttest::resend_until(
+        [&] {
+          raise(*page3);
+          click_units(*page3, 40, 51, 280, 150);
+        },
+        [&] { return (*picker = window_named("Sz.*k.*t.*s bet.*lt.*se")) != 0 && shown(*picker); },
+        "the saved topics over page 3", [&] { return quiet(); }));
+    ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the saved topics settled"));
+  }
   // A radio button of page w (at x, y of its template) and the page's
   // Next or Finish, until the page is gone.
   void choose_and_go_on(Window w, int x, int y) {
@@ -276,27 +301,9 @@ TEST_F(GuiCompareWizard, ResultGoesToANewWindow) {
   // The wizard: page 1 and page 2 go on with Return (the current title
   // index is the preset first operand).
   from = log().size();
-  ASSERT_TRUE(title_menu("s", "273 10202", from)) << log_text();
-  Window page1 = find_page(1);
-  ASSERT_NE(page1, 0u) << log_text();
-  ASSERT_TRUE(key_to_dialog(page1, "Return", "273 10205", from)) << log_text();
-  Window page2 = find_page(2);
-  ASSERT_NE(page2, 0u) << log_text();
-  // "Tovább >" (101 at 74,127, 62 x 18 units).
-  ASSERT_TRUE(click_until(page2, 105, 136, "273 10206", from)) << log_text();
-  Window page3 = find_page(3);
-  ASSERT_NE(page3, 0u) << log_text();
-  // "Az adatbázis mentett szűkítése" (1114 at 15,44, 250 x 14): the saved
-  // topics over page 3; Return on the list takes the first, "Kedvenc".
-  Window picker = 0;
-  ASSERT_TRUE(xttest::resend_until(
-      [&] {
-        raise(page3);
-        click_units(page3, 40, 51, 280, 150);
-      },
-      [&] { return (picker = window_named("Sz.*k.*t.*s bet.*lt.*se")) != 0 && shown(picker); },
-      "the saved topics over page 3", [&] { return quiet(); }));
-  ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the saved topics settled"));
+  Window page3 = 0, picker = 0;
+  ASSERT_NO_FATAL_FAILURE(open_topic_picker(from, &page3, &picker));
+  // Return on the saved topics' list takes the first, "Kedvenc".
   ASSERT_TRUE(key_to_dialog(picker, "Return", "", from));
   ASSERT_TRUE(click_until(page3, 105, 136, "273 10207", from)) << log_text();
   Window page4 = find_page(4);
@@ -385,28 +392,12 @@ TEST_F(GuiCompareWizard, EveryTargetGetsTheComputedResultInAnyOrder) {
       raise(frame_);
       click(list.window, 100, 5);
       ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the title index active"));
-      ASSERT_TRUE(title_menu("s", "273 10202", from)) << log_text();
-      Window page1 = find_page(1);
-      ASSERT_NE(page1, 0u) << log_text();
-      ASSERT_TRUE(key_to_dialog(page1, "Return", "273 10205", from)) << log_text();
-      Window page2 = find_page(2);
-      ASSERT_NE(page2, 0u) << log_text();
-      ASSERT_TRUE(click_until(page2, 105, 136, "273 10206", from)) << log_text();
-      Window page3 = find_page(3);
-      ASSERT_NE(page3, 0u) << log_text();
-      // The saved topics over page 3, newest first and a day's topics by
-      // name from the last: "kertek" is the last row below the results
-      // ("osszes..."), whatever day they were saved on. Down as often as
-      // there are topics (more stay on the last row), then Return.
-      Window picker = 0;
-      ASSERT_TRUE(xttest::resend_until(
-          [&] {
-            raise(page3);
-            click_units(page3, 40, 51, 280, 150);
-          },
-          [&] { return (picker = window_named("Sz.*k.*t.*s bet.*lt.*se")) != 0 && shown(picker); },
-          "the saved topics over page 3", [&] { return quiet(); }));
-      ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the saved topics settled"));
+      Window page3 = 0, picker = 0;
+      ASSERT_NO_FATAL_FAILURE(open_topic_picker(from, &page3, &picker));
+      // The saved topics, newest first and a day's topics by name from the
+      // last: "kertek" is the last row below the results ("osszes..."),
+      // whatever day they were saved on. Down as often as there are topics
+      // (more stay on the last row), then Return.
       std::string keys;
       for (size_t k = 0; k <= topics.size(); k++) keys += "Down ";
       ASSERT_TRUE(key_to_dialog(picker, keys + "Return", "", from));

@@ -127,6 +127,31 @@ class Loaders : public ::testing::Test {
     for (const std::string& f : files) out.push_back(exists(f) ? text_of(f) : "<missing>");
     return out;
   }
+  // Files put back as contents() read them ("<missing>": removed).
+  static void put_back(const std::vector<std::string>& files, const std::vector<std::string>& was) {
+    for (size_t k = 0; k < files.size(); k++) {
+      if (was[k] == "<missing>")
+        io_remove(files[k].c_str());
+      else
+        xttest::write_file(files[k], was[k]);
+    }
+  }
+  // A new title index of database 16 (version 43, its documents reordered)
+  // as the body of an online reply, and the files a load of it replaces
+  // (the title set and the selection) with their contents now.
+  void new_title_index_load(std::string* body, std::vector<std::string>* files,
+                            std::vector<std::string>* before) {
+    xtfix::Database next = installation().databases[1];
+    next.title_version = 43;
+    next.documents = {next.documents[2], next.documents[0]};
+    xttest::TempDir other;
+    std::string error;
+    ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+    *body = xtfix::online_data_reply(xtfix::online_package(text_of(other / "16cimmut.mn1"), "x"));
+    *files = title_set();
+    files->push_back(dir + "00000001.s16");
+    *before = contents(*files);
+  }
 
   xtopen::Installed inst{installation()};
   xtfix::ExpectedDatabase on;
@@ -358,16 +383,9 @@ TEST(LoadersCopy, DISABLED_TitleIndexLoadInAnotherCopy) {
 // database's directory or the write directory.
 TEST_F(Loaders, KillAtEveryStepOfATitleIndexLoadLeavesTheOldOrTheNewDatabase) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
-  xtfix::Database next = installation().databases[1];
-  next.title_version = 43;
-  next.documents = {next.documents[2], next.documents[0]};
-  xttest::TempDir other;
-  std::string error;
-  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
-  const std::string body = xtfix::online_data_reply(xtfix::online_package(text_of(other / "16cimmut.mn1"), "x"));
-  std::vector<std::string> files = title_set();
-  files.push_back(dir + "00000001.s16");
-  const std::vector<std::string> before = contents(files);
+  std::string body, error;
+  std::vector<std::string> files, before;
+  ASSERT_NO_FATAL_FAILURE(new_title_index_load(&body, &files, &before));
   char olddate[64], newdate[64];
   xl_dbase_date(xl_dbase_no2dt(16), olddate);
   // The new state, as one load in this copy leaves it.
@@ -388,12 +406,7 @@ TEST_F(Loaders, KillAtEveryStepOfATitleIndexLoadLeavesTheOldOrTheNewDatabase) {
   kill.scratch = scratch.slashed();
   int old_state = 0, new_state = 0, mixed = 0;
   auto prepare = [&] {
-    for (size_t k = 0; k < files.size(); k++) {
-      if (before[k] == "<missing>")
-        io_remove(files[k].c_str());
-      else
-        xttest::write_file(files[k], before[k]);
-    }
+    put_back(files, before);
     xttest::write_file(r, body);
   };
   auto check = [&](const std::string& step) {
@@ -481,16 +494,9 @@ TEST(LoadersCopy, DISABLED_ReadTitleIndexInAnotherCopy) {
 // completes.
 TEST_F(Loaders, ReaderAtEveryStepOfATitleIndexLoadSeesOneWholeState) {
   if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
-  xtfix::Database next = installation().databases[1];
-  next.title_version = 43;
-  next.documents = {next.documents[2], next.documents[0]};
-  xttest::TempDir other;
-  std::string error;
-  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
-  const std::string body = xtfix::online_data_reply(xtfix::online_package(text_of(other / "16cimmut.mn1"), "x"));
-  std::vector<std::string> files = title_set();
-  files.push_back(dir + "00000001.s16");
-  const std::vector<std::string> before = contents(files);
+  std::string body, error;
+  std::vector<std::string> files, before;
+  ASSERT_NO_FATAL_FAILURE(new_title_index_load(&body, &files, &before));
   char olddate[64], newdate[64];
   xl_dbase_date(xl_dbase_no2dt(16), olddate);
   const std::string oldtitles = "A10T0001.TV\nA10T0002.TV\nA10T0003.TV\n";
@@ -546,12 +552,7 @@ TEST_F(Loaders, ReaderAtEveryStepOfATitleIndexLoadSeesOneWholeState) {
     };
     auto prepare = [&] {
       stop_reader();  // one never let go on (the traced run's)
-      for (size_t k = 0; k < files.size(); k++) {
-        if (before[k] == "<missing>")
-          io_remove(files[k].c_str());
-        else
-          xttest::write_file(files[k], before[k]);
-      }
+      put_back(files, before);
       xttest::write_file(r, body);
       // Started before the load takes the lock: its start reads the old set.
       if (m.started_before) {
