@@ -242,9 +242,11 @@ class ProgramTest : public ::testing::Test {
     outpath_ = tmp_.file("out");
     dpy_ = XOpenDisplay(program_display().name().c_str());
     ASSERT_NE(dpy_, nullptr);
+    pointer_.save(dpy_);
   }
   void TearDown() override {
     stop();
+    if (dpy_) pointer_.restore(dpy_);
     // A case that gave the frame the keyboard focus (xdotool windowfocus)
     // leaves it fallen back to the root window once the program has ended;
     // the next case of the process finds the keyboard following the pointer
@@ -612,6 +614,7 @@ class ProgramTest : public ::testing::Test {
   TempDir tmp_;
   std::string test_name_, title_, logpath_, outpath_;
   Display* dpy_ = nullptr;
+  PointerPlace pointer_;
   pid_t pid_ = -1;
   Idle idle_;  // what quiet() saw last
 };
