@@ -291,12 +291,16 @@ void list_files(const std::string& dir, std::map<std::string, std::string>* out)
   closedir(d);
 }
 
+// Whether the caller named a display, read before any case ran: the
+// in-process cases of this program set $DISPLAY to the Xvfb they start.
+const bool kCallersDisplay = getenv("DISPLAY") && *getenv("DISPLAY");
+
 // mwm on the display the tests started themselves (on a display of the
 // caller's, whatever window manager it has stays).
 class WindowManager {
  public:
   WindowManager() {
-    if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+    if (kCallersDisplay) return;
     // The display is started here, in the test process: a child that
     // started it would start a server of its own, which the program never
     // sees.
