@@ -124,15 +124,15 @@ int fgv_idm_szoveg_comparal() {
           "Figyelem", "Régebbi időállapotot az újabbhoz hasonlítjuk. Folytatjuk?", 2)))
     return give_up(0);
   // Deleted words are the older state's, inserted ones the newer's,
-  // whichever of the two the user started from. The engine walks the newer
-  // text's paragraphs (and its selection).
+  // whichever of the two the user started from. The question and the
+  // paragraphs compared follow the selection of the text the user started
+  // from: the engine walks that text's selected paragraphs, or the newer
+  // text's paragraphs when all are compared.
   const int older = ia < ib ? a : b, newer = ia < ib ? b : a;
   int selected;
-  long count;
   {
     EngwinPass p;
-    selected = xl_text_selecount(newer);
-    count = xl_text_paracount(newer);
+    selected = xl_text_selecount(a);
   }
   int all = 1;
   if (selected > 0) {
@@ -148,7 +148,10 @@ int fgv_idm_szoveg_comparal() {
     cmdh::LongOp op(nullptr);
     {
       EngwinPass p;
-      r = xl_text_compare(older, newer, file, 0, count, all, 1);
+      if (all == 0 && a == older)
+        r = xl_text_compare_older(older, newer, file, 0, xl_text_paracount(older), 0, 1);
+      else
+        r = xl_text_compare(older, newer, file, 0, xl_text_paracount(newer), all, 1);
     }
     op.end();
     if (r != 0) {

@@ -30,6 +30,7 @@
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/tkwin.h"
@@ -267,10 +268,11 @@ int menulst_frissit(int state, int slot) {
     for (const tagMenuLst* r = menulst; r->command != -1; r++)
       set(r->command, (r->states & bit(state)) != 0);
   for (int c = IDM_OPCIO_DONTVENY; c <= IDM_OPCIO_INDOKOL; c++) set(c, opcioinclude_radio == 0);
-  // Not in the table, yet they act only on these windows: copying on a law
-  // text or a comparison, counting on a law text or a title index.
-  set(IDM_SZOVEG_CLIPBOARD, state == HK_JOGSZAB || state == HK_COMPARAL);
-  set(IDM_COUNTS, state == HK_CIMMUTATO || state == HK_JOGSZAB);
+  // Not in the table: the kind's object says whether it has the text's
+  // copy and the counts.
+  const DocWindow& kind = docwindow_kind(state);
+  set(IDM_SZOVEG_CLIPBOARD, kind.has_text_copy());
+  set(IDM_COUNTS, kind.counts_text() != nullptr);
   if (state != 0 && slot >= 0) by_list(state, slot);
   if (FuncReg.dvd) en(IDM_KERES_FULLTEXT);
   if (state != 0 && slot >= 0 && xl_dbase_type(xl_list_get_dbaseno(slot)) == 117)

@@ -107,25 +107,6 @@ void set_resource(char* target, const char* name, const char* fallback) {
   appdir_find_nocase(getsrcdir(), n, target, RESNAME_LEN);
 }
 
-// The status line's and abort box's texts: UTF-8 literals or CWI-2 texts,
-// translated by the language option, shown in ISO-8859-2.
-const char* status_translate(const char* text) {
-  static std::string cwi;
-  cwi.assign(strlen(text) * 2 + 1, '\0');
-  apptext_cwi(text, &cwi[0], (int)cwi.size());
-  return szotar_fgv(&cwi[0]);
-}
-
-// The status line's texts; the dialogs' are translated alike.
-struct AppStatusTexts : StatusLineTexts {
-  const char* translate(const char* text) override { return status_translate(text); }
-  void display(const char* text, char* out, int size) override { apptext_display(text, out, size); }
-} app_status_texts;
-
-struct AppDialogTexts : DialogTexts {
-  const char* translate(const char* text) override { return status_translate(text); }
-} app_dialog_texts;
-
 tag_MenuStr** all_menus[] = {&MenuHun, &MenuEn, &MenuDe, &MenuCimmutHun, &MenuCimmutEn,
                              &MenuCimmutDe, &MenuJogszabHun, &MenuJogszabEn, &MenuJogszabDe,
                              &MenuJogszabIHun, &MenuJogszabIEn, &MenuJogszabIDe};
@@ -521,7 +502,14 @@ long fgv_wm_appl_close() {
 
 long fgv_wm_appl_closerequest() {
   qiro_flush();
-  if (!appl_started) return 1;
+  // Closed while the start still shows its first boxes (the start
+  // message's question, the tip of the day, the database to open): nothing
+  // the user changed is saved, but the engine ends as at every close, or
+  // its run marker and work files stay behind.
+  if (!appl_started) {
+    xl_end();
+    return 1;
+  }
   exitprg = 1;
   if (opcio_ablak_restore) saveopenedwindows();
   // Ended by a signal nobody is there to answer: the settings are saved.

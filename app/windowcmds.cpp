@@ -34,6 +34,7 @@
 #include "search/xl_indexall.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "toolkit/menu.h"
 #include "toolkit/statusline.h"
@@ -66,14 +67,6 @@ bool format_holds(const std::string& fmt, const char* conv, int n) {
     seen++;
   }
   return seen == n;
-}
-
-// Characters (plain paragraph texts) and paragraphs of an open text. The
-// first two paragraphs (the text's head) are not counted as paragraphs.
-void count_text(int slot, long* chars, long* paras) {
-  long n = xl_text_paracount(slot);
-  for (long p = 0; p < n; p++) *chars += (long)strlen(xl_text_str(slot, p));
-  if (n > 2) *paras += n - 2;
 }
 
 // The centre window showing a list made from `file`, or -1.
@@ -197,26 +190,13 @@ int dispatch_quickview_open() {
 
 int dispatch_counts() {
   int h = active_handle();
-  int kind = kind_of(h);
-  if (kind != HK_JOGSZAB && kind != HK_CIMMUTATO) return 1;
-  int slot = handle_to_mt(h);
+  const DocWindow& kind = docwindow_kind(kind_of(h));
+  const char* text = kind.counts_text();
+  if (!text) return 1;
   long chars = 0, paras = 0;
-  const char* text;
-  if (kind == HK_JOGSZAB) {
+  {
     EngwinPass p;
-    count_text(slot, &chars, &paras);
-    text = "A szöveg %ld karaktert és %ld bekezdést tartalmaz.";
-  } else {
-    EngwinPass p;
-    long rows = xl_cimmut_paracount(slot);
-    for (long r = 0; r < rows; r++) {
-      int t = xl_text_opencimmut(slot, r, 0, 0);
-      if (t < 0) break;
-      count_text(t, &chars, &paras);
-      xl_text_close(t);
-    }
-    xl_list_select(slot);
-    text = "A szövegek %ld karaktert és %ld bekezdést tartalmaznak.";
+    kind.count(handle_to_mt(h), &chars, &paras);
   }
   std::string fmt = translated(text);
   if (!format_holds(fmt, "ld", 2)) {

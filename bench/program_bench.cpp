@@ -53,6 +53,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -199,8 +200,10 @@ Sample& reference_sample(bool big) { return big ? big_reference_sample() : refer
 //     --collect-atstart=no --callgrind-out-file=/tmp/b.cg program_bench ...
 // The program then runs under callgrind as well; its counts are zeroed
 // before a timed step and dumped at its end (callgrind_control), and the
-// engine's reference is collected alone and dumped in this process. The
-// times of such a run mean nothing.
+// engine's reference and the open's warm floor are collected alone and
+// dumped in this process; the fresh floor's process runs under callgrind
+// of its own, collecting its timed parts alone. The times of such a run
+// mean nothing.
 const char* instructions_file() {
   const char* f = getenv("XT_BENCH_INSTRUCTIONS");
   return f && *f ? f : nullptr;
@@ -220,6 +223,45 @@ double newest_dump_instructions(const std::string& base) {
   }
   return -1;
 }
+
+// The instructions of dump n of callgrind output `base`; -1 when it is not
+// there.
+double dump_instructions(const std::string& base, int n) {
+  std::string text = read_file(base + "." + std::to_string(n));
+  for (const char* key : {"\nsummary: ", "\ntotals: "}) {
+    size_t at = text.find(key);
+    if (at != std::string::npos) return atof(text.c_str() + at + strlen(key));
+  }
+  return -1;
+}
+
+// Counts this process's instructions in the parts of a piece of work
+// between on() and off() (callgrind runs only, collection being off
+// outside them); dump() writes them out and answers them (-1 when not
+// counted).
+struct CountedParts {
+  bool counted = false;
+  CountedParts() {
+    counted = instructions_file() && RUNNING_ON_VALGRIND;
+    if (counted) CALLGRIND_ZERO_STATS;
+  }
+  void on() {
+    if (counted) CALLGRIND_TOGGLE_COLLECT;
+  }
+  void off() {
+    if (counted) CALLGRIND_TOGGLE_COLLECT;
+  }
+  // Ends a part and dumps its instructions alone.
+  void part_done() {
+    off();
+    if (counted) CALLGRIND_DUMP_STATS;
+  }
+  double dump(const std::string& base) {
+    if (!counted) return -1;
+    CALLGRIND_DUMP_STATS;
+    return newest_dump_instructions(base);
+  }
+};
 
 // callgrind_control's command `what` (-z zero, -d dump) for process pid.
 void callgrind_control(const char* what, pid_t pid) {
@@ -505,6 +547,13 @@ struct FirstScreen {
   }
 };
 
+// Minor page faults of this process so far.
+double minor_faults() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return (double)u.ru_minflt;
+}
+
 double cpu_now_ms() {
   timespec t;
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -519,8 +568,11 @@ double cpu_now_ms() {
 // the first screen drawn, every glyph new to the server. The request holds
 // the store's pointer and data files, the text's index, the recording's
 // file, where its first paint starts, the area's size and what it drew;
-// the answer, on standard output, the wall and CPU milliseconds and those
-// of the faces' opening, or "fail".
+// the answer, on standard output, the wall and CPU milliseconds, those of
+// the faces' opening and the minor page faults, or "fail". Run under callgrind (collection off,
+// XT_BENCH_INSTRUCTIONS naming the benchmark's own output), it dumps the
+// instructions of its three timed parts in turn: the text read, the faces
+// opened, the screen drawn.
 void fresh_floor_run(const char* request) {
   std::istringstream in(read_file(request));
   std::string pointer_file, data_file, record_file;
@@ -540,12 +592,17 @@ void fresh_floor_run(const char* request) {
   bool done = false;
   {
     paintfloor::Faces faces(d);
-    double c0 = cpu_now_ms();
+    CountedParts counted;
+    counted.on();
+    double p0 = minor_faults(), c0 = cpu_now_ms();
     auto t0 = Clock::now();
     long lines = openfloor::open_text(pointer_file, data_file, index);
     double text_ms = ms_since(t0), text_cpu = cpu_now_ms() - c0;
+    double faults = minor_faults() - p0;
+    counted.part_done();
     // The faces the recording names, opened as the first paint opens them.
-    double c1 = cpu_now_ms();
+    counted.on();
+    double p1 = minor_faults(), c1 = cpu_now_ms();
     auto t1 = Clock::now();
     bool opened = true;
     for (size_t at = 0, nl; at < record.size(); at = nl + 1) {
@@ -557,17 +614,22 @@ void fresh_floor_run(const char* request) {
         opened = false;
     }
     double open_ms = ms_since(t1), open_cpu = cpu_now_ms() - c1;
+    faults += minor_faults() - p1;
+    counted.part_done();
     std::vector<paintfloor::Op> all;
     if (opened && lines > 0 && paintfloor::parse(&faces, record, from, &all)) {
       std::vector<paintfloor::Op> ops = paintfloor::text_area(all);
       paintfloor::PlainWindow plain(d, 0, 0, (int)width, (int)height);
-      double c2 = cpu_now_ms();
+      counted.on();
+      double p2 = minor_faults(), c2 = cpu_now_ms();
       auto t2 = Clock::now();
       paintfloor::Count drew = plain.paint(ops);
       double paint_ms = ms_since(t2), paint_cpu = cpu_now_ms() - c2;
+      faults += minor_faults() - p2;
+      counted.part_done();
       if (drew.glyphs == glyphs && drew.cells == cells) {
-        printf("%.6f %.6f %.6f\n", text_ms + open_ms + paint_ms, text_cpu + open_cpu + paint_cpu,
-               open_ms);
+        printf("%.6f %.6f %.6f %.0f\n", text_ms + open_ms + paint_ms,
+               text_cpu + open_cpu + paint_cpu, open_ms, faults);
         done = true;
       }
     }
@@ -584,9 +646,17 @@ __attribute__((constructor)) void fresh_floor_process() {
   _exit(0);
 }
 
-// Runs the fresh floor in a process of its own; false when it failed.
+// Instructions of the fresh floor's parts (callgrind runs only).
+struct FreshInstructions {
+  double text = -1, faces = -1, paint = -1;
+  double total() const { return text < 0 || faces < 0 || paint < 0 ? -1 : text + faces + paint; }
+};
+
+// Runs the fresh floor in a process of its own; false when it failed. In a
+// callgrind run the process runs under callgrind too and *instr receives
+// its parts' instructions.
 bool fresh_floor(const FirstScreen& screen, const xtfix::ExpectedDatabase& db, double* ms,
-                 double* cpu, double* faces_ms) {
+                 double* cpu, double* faces_ms, double* faults, FreshInstructions* instr) {
   std::string request = sample().dir + "/fresh.req";
   {
     std::ofstream out(request);
@@ -600,12 +670,27 @@ bool fresh_floor(const FirstScreen& screen, const xtfix::ExpectedDatabase& db, d
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return false;
   self[n] = 0;
-  std::string cmd = "XT_BENCH_FRESH_FLOOR='" + request + "' '" + self + "'";
+  std::string counted, cg;
+  if (instructions_file()) {
+    static int runs = 0;
+    cg = std::string(instructions_file()) + ".fresh" + std::to_string(++runs);
+    std::string old = "rm -f " + cg + "*";
+    if (system(old.c_str()) != 0) {
+    }
+    counted = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + cg + " ";
+  }
+  std::string cmd = "XT_BENCH_FRESH_FLOOR='" + request + "' " + counted + "'" + self + "'";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return false;
   char line[256] = "";
-  bool ok = fgets(line, sizeof line, p) && sscanf(line, "%lf %lf %lf", ms, cpu, faces_ms) == 3;
+  bool ok = fgets(line, sizeof line, p) &&
+            sscanf(line, "%lf %lf %lf %lf", ms, cpu, faces_ms, faults) == 4;
   pclose(p);
+  if (ok && !cg.empty()) {
+    instr->text = dump_instructions(cg, 1);
+    instr->faces = dump_instructions(cg, 2);
+    instr->paint = dump_instructions(cg, 3);
+  }
   return ok;
 }
 
@@ -643,11 +728,16 @@ void BM_OpenLongLaw(benchmark::State& state) {
   const xtfix::ExpectedDatabase& db = law.inst->db(0);
   Window frame = top_of(d, (Window)list);
   std::vector<double> opens, cpu, faults, text_floors, paint_floors, floors, floor_cpu;
-  std::vector<double> fresh, fresh_cpu, fresh_faces;
-  double first = -1, first_cpu = 0, first_faults = 0;
+  std::vector<double> fresh, fresh_cpu, fresh_faces, fresh_faults;
+  // Instructions (callgrind runs only): the program's opens, the warm floor
+  // and the fresh floor's parts.
+  std::vector<double> instr, floor_instr, fresh_text_instr, fresh_faces_instr,
+      fresh_paint_instr, fresh_instr;
+  double first = -1, first_cpu = 0, first_faults = 0, first_instr = -1;
   long paras = 0;
   for (auto _ : state) {
     double cpu0, faults0, cpu1, faults1;
+    if (!p.cg.empty()) callgrind_control("-z", p.pid);
     proc_usage(p.pid, &cpu0, &faults0);
     auto t0 = Clock::now();
     int slot = open_selected(p, d, handle, list, &paras, &why);
@@ -657,14 +747,21 @@ void BM_OpenLongLaw(benchmark::State& state) {
     }
     double ms = ms_since(t0);
     proc_usage(p.pid, &cpu1, &faults1);
+    double in = -1;
+    if (!p.cg.empty()) {
+      callgrind_control("-d", p.pid);
+      in = newest_dump_instructions(p.cg);
+    }
     if (first < 0) {
       first = ms;
       first_cpu = cpu1 - cpu0;
       first_faults = faults1 - faults0;
+      first_instr = in;
     } else {
       opens.push_back(ms);
       cpu.push_back(cpu1 - cpu0);
       faults.push_back(faults1 - faults0);
+      if (in >= 0) instr.push_back(in);
     }
     state.PauseTiming();
     // Ctrl+F4 closes the active child, the text window just opened.
@@ -684,11 +781,14 @@ void BM_OpenLongLaw(benchmark::State& state) {
       break;
     }
     XSync(d, False);
+    CountedParts counted;
+    counted.on();
     double c0 = cpu_now_ms();
     auto f0 = Clock::now();
     long lines = openfloor::open_text(db.pointer_file, db.data_file, db.documents[0].store_index);
     double text_ms = ms_since(f0), paint_ms = 0;
     double text_cpu = cpu_now_ms() - c0;
+    counted.off();
     // The paint floor's window is mapped for its paint alone: a window
     // left over the program's frame keeps its new child from becoming the
     // active one. Its mapping is not timed; the exposures its end gives the
@@ -696,14 +796,19 @@ void BM_OpenLongLaw(benchmark::State& state) {
     paintfloor::Count drew;
     {
       paintfloor::PlainWindow plain(d, 0, 0, (int)screen.width, (int)screen.height);
+      counted.on();
       double c1 = cpu_now_ms();
       auto f1 = Clock::now();
       drew = plain.paint(screen.ops);
       paint_ms = ms_since(f1);
       floor_cpu.push_back(text_cpu + cpu_now_ms() - c1);
+      counted.off();
     }
-    double fresh_ms = 0, fresh_c = 0, faces_ms = 0;
-    if (!fresh_floor(screen, db, &fresh_ms, &fresh_c, &faces_ms)) {
+    double warm_instr = counted.dump(instructions_file() ? instructions_file() : "");
+    if (warm_instr >= 0) floor_instr.push_back(warm_instr);
+    double fresh_ms = 0, fresh_c = 0, faces_ms = 0, fresh_f = 0;
+    FreshInstructions fi;
+    if (!fresh_floor(screen, db, &fresh_ms, &fresh_c, &faces_ms, &fresh_f, &fi)) {
       state.ResumeTiming();
       state.SkipWithError("the fresh floor did not read the text or draw its first screen");
       break;
@@ -711,6 +816,13 @@ void BM_OpenLongLaw(benchmark::State& state) {
     fresh.push_back(fresh_ms);
     fresh_cpu.push_back(fresh_c);
     fresh_faces.push_back(faces_ms);
+    fresh_faults.push_back(fresh_f);
+    if (fi.total() >= 0) {
+      fresh_text_instr.push_back(fi.text);
+      fresh_faces_instr.push_back(fi.faces);
+      fresh_paint_instr.push_back(fi.paint);
+      fresh_instr.push_back(fi.total());
+    }
     if (!xttest::poll_until([&] { return p.quiet(); }, "the program quiet after the paint floor")) {
       state.ResumeTiming();
       state.SkipWithError("the program did not settle after the paint floor");
@@ -742,9 +854,23 @@ void BM_OpenLongLaw(benchmark::State& state) {
   state.counters["fresh_floor_ms"] = median(fresh);
   state.counters["fresh_floor_cpu_ms"] = median(fresh_cpu);
   state.counters["fresh_faces_ms"] = median(fresh_faces);
+  state.counters["fresh_floor_faults"] = median(fresh_faults);
   if (median(fresh) > 0) state.counters["first_per_fresh_floor"] = first / median(fresh);
   if (median(fresh_cpu) > 0)
     state.counters["first_cpu_per_fresh_floor_cpu"] = first_cpu / median(fresh_cpu);
+  if (first_instr >= 0 && !fresh_instr.empty()) {
+    state.counters["first_instr_M"] = first_instr / 1e6;
+    state.counters["fresh_floor_instr_M"] = median(fresh_instr) / 1e6;
+    state.counters["fresh_text_instr_M"] = median(fresh_text_instr) / 1e6;
+    state.counters["fresh_faces_instr_M"] = median(fresh_faces_instr) / 1e6;
+    state.counters["fresh_paint_instr_M"] = median(fresh_paint_instr) / 1e6;
+    state.counters["first_instr_per_fresh_floor"] = first_instr / median(fresh_instr);
+  }
+  if (!instr.empty() && !floor_instr.empty()) {
+    state.counters["later_instr_M"] = median(instr) / 1e6;
+    state.counters["floor_instr_M"] = median(floor_instr) / 1e6;
+    state.counters["later_instr_per_floor"] = median(instr) / median(floor_instr);
+  }
   state.counters["screen_glyphs"] = (double)screen.drawn.glyphs;
   state.counters["screen_lines"] = (double)screen.drawn.lines;
 }

@@ -1,11 +1,14 @@
 // Common module: UTF-8 and CWI-2 texts to the display code page and
-// UTF-8 literals to CWI-2 (see apptext.h). Relies on toolkit/conv for the
-// CWI-2 <-> ISO-8859-2 byte maps and the class library's Latin-2 table.
+// UTF-8 literals to CWI-2, and the program's status-line and dialog texts
+// (see apptext.h). Relies on toolkit/conv for the CWI-2 <-> ISO-8859-2 byte
+// maps, the class library's Latin-2 table and the translation table.
 #include "common/apptext.h"
 
 #include <cstring>
+#include <string>
 
 #include "TavorinClassLib/CommonFiles/Latin2Table.h"
+#include "common/szotar.h"
 #include "toolkit/conv.h"
 
 namespace {
@@ -92,4 +95,23 @@ char* apptext_display(const char* text, char* out, int size) {
 
 char* apptext_cwi(const char* text, char* out, int size) {
   return convert(text, out, size, tk_reconv_byte, same);
+}
+
+AppStatusTexts app_status_texts;
+AppDialogTexts app_dialog_texts;
+
+const char* AppStatusTexts::translate(const char* text) {
+  static std::string cwi;
+  cwi.assign(strlen(text) * 2 + 1, '\0');
+  apptext_cwi(text, &cwi[0], (int)cwi.size());
+  return szotar_fgv(&cwi[0]);
+}
+
+void AppStatusTexts::display(const char* text, char* out, int size) {
+  apptext_display(text, out, size);
+}
+
+// The dialogs' texts are translated as the status line's.
+const char* AppDialogTexts::translate(const char* text) {
+  return app_status_texts.translate(text);
 }

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
 #include "common/funcreg.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
 #include "toolkit/extprog.h"
@@ -70,6 +73,14 @@ int AppEngineServices::xl_waitfv(int, int, int) {
 
 int AppEngineServices::xl_breakfv() { return GetAbortButtonState(); }
 
+void AppEngineServices::lock_wait_status(const char* text) {
+  // The status line shows its text as given: the translation is made here.
+  std::vector<char> cwi(strlen(text ? text : "") * 2 + 1);
+  apptext_cwi(text ? text : "", cwi.data(), (int)cwi.size());
+  SetStatusBarText(szotar_fgv(cwi.data()));
+  statusline_modal_wait(0);
+}
+
 int AppEngineServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;
   if (result == -3) return -1;
@@ -94,22 +105,26 @@ int AppEngineServices::ret_xl_cimmut_topic(int code) {
 const char* engresult_topic_text(int code) { return xl_topic_result_text(code); }
 
 const char* engresult_reference_text(int code, int progtype) {
-  static std::string eu;
+  // Filled from a format, so that the message box translates it by the
+  // format's row.
+  static char eu[512];
   switch (code) {
     case -6: return engresult_many_windows;
     case -5: return "Ez az anyag nem elérhető.";
     case -4: return "A Tavorin CD EU Kodrix adatbazisaiból ez az anyag nem elérhető.";
     case -3:
-      eu = std::string("Az Ön által keresett norma nem szerepel adatbázisainkban. Kérjük, "
-                       "nézze meg a ") +
-           engresult_eu_site + " címen.";
-      return eu.c_str();
+      snprintf(eu, sizeof eu,
+               "Az Ön által keresett norma nem szerepel adatbázisainkban. Kérjük, nézze meg a "
+               "%s címen.",
+               engresult_eu_site);
+      return eu;
     case -2:
       if (program_type_has(progtype, PT_MISSING_EU_EDITION)) {
-        eu = std::string("Ebben a kiadásban az Ön által keresett norma nem szerepel. Kérjük, "
-                         "nézze meg a Tavorin Kodrix Plusz terméken vagy a ") +
-             engresult_eu_site + " címen!";
-        return eu.c_str();
+        snprintf(eu, sizeof eu,
+                 "Ebben a kiadásban az Ön által keresett norma nem szerepel. Kérjük, nézze meg a "
+                 "Tavorin Kodrix Plusz terméken vagy a %s címen!",
+                 engresult_eu_site);
+        return eu;
       }
       return "A Tavorin Kodrix adatbázisai az ön által keresett normát nem tartalmazzák. "
              "Kérjük nézze meg a Tavorin Kodrix Plusz terméken!";

@@ -23,6 +23,8 @@ class AppEngineServices : public AppServices {
  public:
   int xl_waitfv(int a, int b, int c) override;
   int xl_breakfv() override;
+  // The text, translated, in the status line's first field, drawn at once.
+  void lock_wait_status(const char* text) override;
   int ret_xl_cimmut_open(int result) override;
   int ret_xl_text_opencimmut(int result) override;
   int ret_xl_cimmut_topic(int code) override;

@@ -80,11 +80,17 @@ void close_cb(Widget, XtPointer client, XtPointer) {
   run->done = true;
 }
 
-// A user text as the widgets take it: translated, then ISO-8859-2.
+// A user text as the widgets take it: translated (a message filled in from
+// a format by that format's row), then ISO-8859-2.
 std::string shown(const char* text) {
   std::vector<char> cwi(strlen(text ? text : "") * 2 + 1);
   apptext_cwi(text ? text : "", cwi.data(), (int)cwi.size());
   const char* t = szotar_fgv(cwi.data());
+  std::vector<char> filled(cwi.size() * 2 + 1024);
+  if (t == cwi.data()) {
+    const char* f = szotar_filled(cwi.data(), filled.data(), (int)filled.size());
+    if (f) t = f;
+  }
   std::vector<char> out(strlen(t) + 1);
   apptext_display(t, out.data(), (int)out.size());
   return out.data();
@@ -291,6 +297,21 @@ const char* AppServices::gettmpdir() {
 }
 
 short AppServices::funcreg_usagelog() { return FuncReg.logswitch; }
+
+std::string AppServices::user_text(const char* format, const char* a, const char* b) {
+  auto cwi = [](const char* text) {
+    std::vector<char> out(strlen(text ? text : "") * 2 + 1);
+    apptext_cwi(text ? text : "", out.data(), (int)out.size());
+    return std::string(out.data());
+  };
+  std::string f = cwi(format), ca = cwi(a), cb = cwi(b);
+  // The texts go into the format's code: the box shows one code page.
+  const char* t = szotar_fgv(&f[0]);
+  std::string out(strlen(t) + ca.size() + cb.size() + 1, '\0');
+  snprintf(&out[0], out.size(), t, ca.c_str(), cb.c_str());
+  out.resize(strlen(out.c_str()));
+  return out;
+}
 int AppServices::start_browser(const char* target, const char* title) {
   return StartBrowser(target, nullptr, title, 0);
 }

@@ -69,6 +69,9 @@ class AppServices : public XlAppServices {
   const char* gettmpdir() override;
   short funcreg_usagelog() override;
   int start_browser(const char* target, const char* title) override;
+  // The format translated (CWI-2 when the table has it) and filled with the
+  // texts in the same code.
+  std::string user_text(const char* format, const char* a, const char* b) override;
 };
 extern AppServices app_services;
 

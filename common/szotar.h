@@ -28,4 +28,16 @@ extern int opciorendszer_language;
 // change or free. A null argument gives null.
 char* szotar_fgv(char* text);
 
+// The text to show for a message filled in from a format of the table (a
+// file name, a number or a reason put into "A %s állomány írása
+// sikertelen!"), which no row matches as a whole: the first row whose format
+// the text fits gives its translation filled with the same pieces, each
+// piece translated in turn when it is a text of the table (a reason, the
+// word for an operation; two levels deep). Only formats with a letter
+// outside their conversions are tried; "%s" takes the shortest piece that
+// lets the rest fit, "%d" and its kin a whole number. Written to out (size
+// bytes, cut to fit); null when the language is 0, no format fits or the
+// fitting row has no text in the language. All texts CWI-2.
+const char* szotar_filled(const char* text, char* out, int size);
+
 #endif

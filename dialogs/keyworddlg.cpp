@@ -26,6 +26,7 @@
 #include "search/xl_tszo.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
+#include "views/docwindow.h"
 #include "views/forward.h"
 #include "toolkit/statusline.h"
 #include "toolkit/stubs.h"
@@ -71,9 +72,10 @@ int active_slot() {
   int h = active_handle();
   return h < 0 ? -1 : handle_to_mt(h);
 }
-bool active_is_text() {
+// The active window's kind (a do-nothing kind for none).
+const DocWindow& active_kind() {
   int h = active_handle();
-  return h > 0 && handle_to_tipus(h) == HK_JOGSZAB;
+  return docwindow_kind(h > 0 ? handle_to_tipus(h) : HK_NONE);
 }
 
 int children_of = -1;  // the keyword row whose children IDC_KEYWORD_CHILDREN shows
@@ -108,7 +110,7 @@ void refresh_children() { fill_children(ODLB_GetSelIndex(dlg, IDC_KEYWORD_LIST))
 void start() {
   WaitCursor busy;
   xl_tszo_lock();
-  CT_Enable(dlg, IDC_KEYWORD_OF_TEXT, active_is_text() ? 1 : 0);
+  CT_Enable(dlg, IDC_KEYWORD_OF_TEXT, active_kind().offers_text_keywords() ? 1 : 0);
   SetCtrlFocus(dlg, IDC_KEYWORD_LIST);
   ODLB_SetSelIndex(dlg, IDC_KEYWORD_LIST, tszopos);
   char count[16];
@@ -361,16 +363,13 @@ int targyszo_command() {
   }
   // The flags hold at most TSZO_FLAGS keywords; the rest are never shown.
   tszocountall = all > TSZO_FLAGS ? TSZO_FLAGS : (int)all;
-  int kind = handle_to_tipus(h);
   if (tszoflag == 0) {
     tszopos = 0;
     int para = 0;
     st_jogszab_kerdezaktiv(h, &para);
     xl_tszo_paratszo(slot, para, tszopufi, tszocountall);
-  } else if (kind == HK_CIMMUTATO) {
-    memset(tszopufi, 1, sizeof tszopufi);
-  } else if (kind == HK_JOGSZAB) {
-    xl_tszo_texttszo(slot, tszopufi, tszocountall);
+  } else {
+    active_kind().start_keywords(slot, tszopufi, tszocountall);
   }
   xl_tszo_inite(tszopufi, tszocountall);
   // The dialog sets up its keyword list itself when it starts.

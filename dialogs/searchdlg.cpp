@@ -18,6 +18,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "online/online_requests.h"
 #include "toolkit/dlgctrl.h"
 #include "views/forward.h"
 #include "toolkit/statusline.h"
@@ -241,13 +242,15 @@ long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long) {
       DestroyDialog(dlg, 0);
       return 0;
     }
-    searchdlg_update_history(dlg, IDC_FIND_TEXT, "Keres", words);
-    // Words that would not fit once encoded are refused rather than sent cut.
+    // Words that would not fit once encoded are refused rather than sent
+    // cut: the user is told, and the dialog stays for shorter words (nor
+    // are they kept in the history).
     if (searchdlg_online_query(words, r.query, sizeof r.query) != 0) {
       r.query[0] = 0;
-      DestroyDialog(dlg, 0);
+      online_search_too_long();
       return 0;
     }
+    searchdlg_update_history(dlg, IDC_FIND_TEXT, "Keres", words);
     DestroyDialog(dlg, 1);
   } else if (wParam == IDC_CANCEL) {
     DestroyDialog(dlg, 0);

@@ -80,8 +80,11 @@ void show(int dlg, int select) {
 void start(int dlg) {
   TreeDialog& t = dialogs()[dlg];
   t = TreeDialog();
-  io_fileset_settle(topictree_path().c_str(), 10000);  // a save a kill cut short
-  t.read = topictree_read(topictree_path().c_str(), t.tree);
+  {
+    // Not while a save is under way; one a kill cut short is finished first.
+    IoFileSetRead reading(topictree_path().c_str());
+    t.read = topictree_read(topictree_path().c_str(), t.tree);
+  }
   show(dlg, -1);
 }
 
@@ -104,19 +107,17 @@ void save_tree(int dlg, const TopicFile& topic = TopicFile()) {
   TreeDialog& t = dialogs()[dlg];
   std::string tree = topictree_path();
   if (t.read < 0 && topic.path.empty()) return;
-  std::string journal = io_fileset_journal_for(tree.c_str());
-  int lock = io_fileset_lock(journal.c_str(), 10000);
+  IoFileSetSave save(tree.c_str());
   int rc;
   {
-    IoFileSet set(journal.c_str());
+    IoFileSet set(save.journal());
     std::string text = topictree_format(t.tree);
     bool ok = topic.path.empty() ||
               set.add(topic.path.c_str(), topic.text.data(), (unsigned long)topic.text.size());
     if (ok && t.read >= 0) ok = set.add(tree.c_str(), text.data(), (unsigned long)text.size());
     rc = ok ? set.commit() : -1;
   }
-  io_unlock_beside(lock);
-  if (rc != 0) io_save_failed(t.read >= 0 ? tree.c_str() : topic.path.c_str());
+  save.report(rc, t.read >= 0 ? tree.c_str() : topic.path.c_str());
 }
 
 // Forgets the dialog's tree; without OK the files made for its new topics

@@ -12,6 +12,7 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/platform/xl_fileset.h"
@@ -716,9 +717,15 @@ int xl_dbase_setname(int, int keep66, int headersfromdisc) {
         for (char** p : dirs) xl_dbase_setdir(p, d->cddir);
       }
     }
-    // 4. title file header, after an online update a kill cut short is
-    // finished, so the catalogue reads the whole set
-    if (d->online) xl_dbase_update_leftovers(xl_dbase_cimdir(i), 0);
+    // 4. title file header. An online database's files are read as one
+    // set (header, dates, second title file): another copy's update under
+    // way is waited for and one a kill cut short finished first, so the
+    // catalogue reads the whole old set or the whole new one.
+    std::unique_ptr<IoFileSetRead> reading;
+    if (d->online) {
+      xl_dbase_update_leftovers(xl_dbase_cimdir(i), 0);
+      reading.reset(new IoFileSetRead(xl_dbase_cimdir(i)));
+    }
     d->type = -1;
     d->exthead = 0;
     xl_dbase_cimmutfile(i, 1, name);

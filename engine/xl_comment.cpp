@@ -7,6 +7,7 @@
 
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -73,12 +74,12 @@ struct PairLock {
       fd = -1;
     }
   }
-  // A save made under this lock went without it: the user is told.
-  void saved(int rc) const {
-    if (rc != 0 || fd >= 0) return;
+  // The user is told what became of a save made under this lock (the rule
+  // of every set: also when it went without the lock). 0 saved, else -1.
+  int saved(int rc) const {
     char idx[XL_PATHMAX + 1];
     xl_comment_paths(idx, nullptr);
-    io_lock_missed(idx);
+    return io_fileset_report(rc, fd >= 0, idx);
   }
   PairLock(const PairLock&) = delete;
   PairLock& operator=(const PairLock&) = delete;
@@ -96,13 +97,15 @@ std::string journal_path(const char* idx) {
 
 // Finishes a replacement the journal names, or drops the new files of one
 // that never reached it. 0, or -1 when a rename failed (the journal stays
-// for the next reading). Also an empty journal of an older version, whose
-// new files stood beside the old ones as ".new".
+// for the next reading); a journal that cannot be followed is set aside
+// (xl_fileset.h). Also an empty journal of an older version, whose new
+// files stood beside the old ones as ".new".
 int comment_replay(const char* idx, const char* dat) {
   std::string journal = journal_path(idx);
-  int rc = io_fileset_recover(journal.c_str());
-  if (rc >= 0) return 0;
-  if (rc == -1 || io_filesize(journal.c_str()) != 0) return -1;
+  struct stat st;
+  char u[IO_NAMELEN + 1];
+  if (lstat(dosptounix(journal.c_str(), u), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+    return io_fileset_recover(journal.c_str()) == -1 ? -1 : 0;
   std::string inew = std::string(idx) + ".new", dnew = std::string(dat) + ".new";
   // The texts first: while only they are new, the journal still holds.
   if (io_stat(dnew.c_str()) == 0 && io_rename(dnew.c_str(), dat) != 0) return -1;
@@ -169,17 +172,14 @@ struct Files {
   }
   // Replaces both files as one (xl_fileset.h): never the new index with
   // the old texts. The pair's lock is held.
+  // The commit's result (IoFileSet::commit; -1 when the set could not be
+  // made): the caller tells the user (PairLock::saved).
   int save() {
     g_generation++;
     IoFileSet set(journal_path(idx).c_str());
-    bool ok = set.add(dat, data.data(), data.size()) && set.add(idx, index.data(), index.size()) &&
-              set.commit() == 0;
-    if (!ok) {
-      io_save_failed(dat);
-      io_save_failed(idx);
-      return -1;
-    }
-    return 0;
+    return set.add(dat, data.data(), data.size()) && set.add(idx, index.data(), index.size())
+               ? set.commit()
+               : -1;
   }
 };
 
@@ -303,8 +303,7 @@ int xl_comment_write(int list, long para, const char* text) {
   // The record keeps its terminator: at most 1,023 bytes of text.
   memcpy(&rec[0], text, strnlen(text, XL_COMMDATSIZE - 1));
   f.data.replace((size_t)at * XL_COMMDATSIZE, XL_COMMDATSIZE, rec);
-  int rc = f.save();
-  lock.saved(rc);
+  int rc = lock.saved(f.save());
   xl_comment_create(list, nullptr);
   return rc;
 }
@@ -332,8 +331,7 @@ int xl_comment_delete(int list, long para) {
   if (found) {
     f.index.swap(index);
     f.data.swap(data);
-    rc = f.save();
-    lock.saved(rc);
+    rc = lock.saved(f.save());
   }
   xl_comment_create(list, nullptr);
   return rc;

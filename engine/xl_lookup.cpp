@@ -11,7 +11,9 @@
 #include <string.h>
 
 #include <initializer_list>
+#include <memory>
 
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_catalog.h"
@@ -683,6 +685,8 @@ int xl_text_graf(int list, const char* name, char* path) {
   stored_name(name, want, sizeof want);
   xl_dbase_pictscrname(d, own);
   const char* cim = xl_dbase_cimdir(d);
+  // An online database's pictures come from another copy's update.
+  std::unique_ptr<IoFileSetRead> reading(dbaset[d]->online ? new IoFileSetRead(cim) : nullptr);
   char p0[XL_PATHMAX + 1], p1[XL_PATHMAX + 1], p3[XL_PATHMAX + 1], p4[XL_PATHMAX + 1];
   hl_strncpy(p0, xl_dbase_pict0dir(), XL_PATHMAX);
   hl_strncpy(p1, xl_dbase_pict1dir(), XL_PATHMAX);
@@ -710,6 +714,7 @@ int xl_dbase_graf(int dbase, const char* name, char* path) {
   stored_name(name, want, sizeof want);
   xl_dbase_pictscrname(dbase, own);
   const char* cim = xl_dbase_cimdir(dbase);
+  std::unique_ptr<IoFileSetRead> reading(dbaset[dbase]->online ? new IoFileSetRead(cim) : nullptr);
   if (own[0] && try_archive(cim, xl_dbase_pictdir(dbase), own, "", want, path) == 0)
     return 0;
   if (try_archive(cim, cim, "pictbml1", "", want, path) == 0) return 0;

@@ -10,7 +10,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <memory>
+
 #include "engine/platform/xl_bytes.h"
+#include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
@@ -288,6 +291,10 @@ int unpack(int dbase, int kind, int fileno, int generation, int dockind, unsigne
   if (mem) *mem = nullptr;
   store_reader rd = reader_of(kind);
   if (!rd) return -1;
+  // An online database's store takes new texts and pictures from another
+  // copy's update: read when no change of it is under way.
+  std::unique_ptr<IoFileSetRead> reading(
+      dbaset[dbase]->online ? new IoFileSetRead(xl_dbase_cimdir(dbase)) : nullptr);
   char ptr[XL_PATHMAX + 1], dat[XL_PATHMAX + 1], item[XL_PATHMAX + 1];
   if (is_bzip_kind(kind) && generation > 142 && dockind == 10) {
     // A picture: taken from the picture archive by the document's file name.
@@ -787,14 +794,17 @@ bool has_title_lines(IO_FILE* t) {
 
 // The title records of a database with one record per title line (types 43
 // to 73) locate their lines in the title file: a whole number of records,
-// as many as the record file's header counts, each naming one whole line
-// after the header line. A writer skips comment lines (";" or "#"), so the
-// records need not cover every line; the first and the last record are held
-// to whole lines. A record or title file cut short is reported and the
-// titles still whole are shown; records that do not locate lines (zeroed,
-// garbled) are reported and the title index is not opened, rather than
-// shown with blank or wrong titles. The record file is named as the
-// installation's, not as a work copy.
+// counted by the file's size as the readers count them, each naming one
+// whole line after the header line. A writer skips comment lines (";" or
+// "#"), so the records need not cover every line; the first and the last
+// record are held to whole lines. A record or title file cut short is
+// reported and the titles still whole are shown; records that do not locate
+// lines (zeroed, garbled) are reported and the title index is not opened,
+// rather than shown with blank or wrong titles. A head counting more
+// records than the file holds tells of records lost; one counting fewer is
+// no fault, as no reader takes the count from it (0 is what the writer
+// leaves that stopped before its last step, the head). The record file is
+// named as the installation's, not as a work copy.
 bool records_fit(int dbase, const char* recs, const char* text, const char* shown) {
   int type = xl_dbase_type(dbase);
   long head = xl_xlst_headsize(type), rec = xl_xlst_recsize(type);
@@ -829,10 +839,6 @@ bool records_fit(int dbase, const char* recs, const char* text, const char* show
     io_fclose(t);
     xl_damaged(shown, "a rekordfájl csonka");
     return true;
-  }
-  if ((unsigned long)count > counted) {
-    io_fclose(t);
-    return xl_damaged(shown, "a rekordok száma nem egyezik a fejlécben megadottal") == 0;
   }
   if (count == 0) {
     if (has_title_lines(t)) xl_damaged(shown, "nincs benne rekord, a címfájlban vannak sorok");
@@ -913,6 +919,9 @@ int xl_cimmut_open(int dbase, int) {
   hl_strncpy(shown, l->src[XL_SRC_ATTACH], XL_PATHMAX);
   dbasestru* d = dbaset[dbase];
   if (d->online || d->own) {
+    // An online database's title files are one set another copy's update
+    // replaces: copied whole, never while that update is under way.
+    std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
     l->src[XL_SRC_CONT][0] = d->online ? 0 : l->src[XL_SRC_CONT][0];
     if (!copy_in(l->src[XL_SRC_TEXT]) || !copy_in(l->src[XL_SRC_ATTACH])) return cimmut_fail(slot);
     if (d->online && io_stat(l->src[XL_SRC_KZL]) == 0 && !copy_in(l->src[XL_SRC_KZL]))
@@ -946,9 +955,11 @@ int xl_cimmut_refresh(int list) {
   xl_cache_del(list);
   dbasestru* d = dbaset[l->dbase];
   if (d->online || d->own) {
-    // The working copies are replaced by the database's current files.
+    // The working copies are replaced by the database's current files, as
+    // one set (see xl_cimmut_open).
     char dir[XL_PATHMAX + 1], name[64], ext[32], src[XL_PATHMAX + 1];
     hl_strncpy(dir, xl_dbase_cimdir(l->dbase), XL_PATHMAX);
+    std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
     if (!join3(src, dir, xl_dbase_cimmutname(l->dbase, 1, name), ".mn1") ||
         io_filecopy(src, l->src[XL_SRC_TEXT]) != 0)
       return -1;

@@ -292,10 +292,13 @@ int xl_cimmut_save(int list, char* title, int only_selected, char* file, int fre
   }
   long n = l->cimmutcount;
   if (n < 0) return -1;
+  // The names and the selection are one topic: read, extended and written
+  // back under the directory's lock, so that a kill at any step leaves the
+  // old pair or the new one and a copy saving meanwhile is not lost.
+  IoFileSetSave save(spath);
   std::string bytes((size_t)n, '\0');
   std::string oldnames;
   if (fresh != 1) {
-    io_fileset_settle(spath, 10000);  // the pair read whole
     // Extending: the stored bytes and names are kept.
     std::string old, oldz;
     if (!read_whole(spath, &old, XL_SZKHEAD + n + 1024L * 1024 * 64) ||
@@ -328,24 +331,15 @@ int xl_cimmut_save(int list, char* title, int only_selected, char* file, int fre
   std::string sdata((const char*)head, XL_SZKHEAD), zdata((const char*)head, XL_SZKHEAD);
   sdata += bytes;
   zdata += names;
-  // The names and the selection are one topic: they take their names
-  // together, so a kill at any step leaves the old pair or the new one.
-  std::string journal = io_fileset_journal_for(spath);
-  int lock = io_fileset_lock(journal.c_str(), 10000);
   int rc;
   {
-    IoFileSet set(journal.c_str());
+    IoFileSet set(save.journal());
     rc = set.add(zpath, zdata.data(), (unsigned long)zdata.size()) &&
                  set.add(spath, sdata.data(), (unsigned long)sdata.size())
              ? set.commit()
              : -1;
   }
-  io_unlock_beside(lock);
-  if (rc != 0) {
-    io_save_failed(spath);
-    return -1;
-  }
-  return 0;
+  return save.report(rc, spath);
 }
 
 // ---------------------------------------------------------------------------
@@ -408,7 +402,9 @@ int xl_cimmut_convert2(int list, const char* names, const char* out) {
 int xl_cimmut_load(int list, char* file, int mode) {
   liststru* l = title_list(list);
   if (!l || !file || !file[0] || NUM_BYTE <= 0) return -1;
-  io_fileset_settle(file, 10000);  // a save of this topic a kill cut short
+  // Not while a save of the topic is under way; one a kill cut short is
+  // finished first.
+  IoFileSetRead reading(file);
   if (!strstr(file, "$$$") && xl_cimmut_convert(list, file) != 0) return -1;
   if (xl_list_select2(-1) != 0) return -1;
   io_free(l->topic);

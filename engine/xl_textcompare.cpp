@@ -20,17 +20,19 @@
 
 namespace {
 
-// The older state read once, in one pass: its paragraphs' markup, which of
-// them are includes, and its paragraphs by chain number in text order. Every
-// switch between the two open states closes and reopens their files, so the
-// comparison reads the older state here and only the newer one in its loop;
+// The state the comparison does not walk (the older one, unless the walk
+// goes over the older state's selection) read once, in one pass: its
+// paragraphs' markup, which of them are includes, and its paragraphs by
+// chain number in text order. Every switch between the two open states
+// closes and reopens their files, so the comparison reads this state here
+// and only the walked one in its loop;
 // and finding the first paragraph of a chain after the last match costs a
 // look-up instead of a scan of the rest of the text. Flat arrays, so that a
 // text of a few hundred thousand paragraphs costs a few allocations rather
 // than some for each paragraph, and the markup is handed out in place.
-class OlderState {
+class KeptState {
  public:
-  explicit OlderState(int slot) {
+  explicit KeptState(int slot) {
     long count = xl_text_paracount(slot);
     if (count < 0) count = 0;
     markup_.assign((size_t)count, "");
@@ -96,9 +98,13 @@ class OlderState {
 
 const size_t kWriteBlock = 64 << 10;
 
-}  // namespace
-
-int xl_text_compare(int older, int newer, char* out, long first, long end, int all, int wait) {
+// Walks the paragraphs of `walked` from `first` to `end` (all, or its
+// selected ones when `all` is 0) and pairs each with the paragraph of
+// `kept` of the same chain after the last pair. The marks go by meaning:
+// the older state's words and paragraphs are the deleted ones, the newer's
+// the inserted ones, whichever of the two is walked.
+int compare_walk(int walked, int kept, bool walked_is_older, char* out, long first, long end,
+                 int all, int wait) {
   if (!out) return -1;
   out[0] = 0;
   const char* dir = xl_dbase_tmpdir();
@@ -124,36 +130,45 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
     pending += "\r\n";
     if (pending.size() >= kWriteBlock) flush();
   };
-  const OlderState then_state(older);
+  // A paragraph of one state only, marked as gone or as new.
+  auto alone = [&](const char* markup, bool older) {
+    if (older)
+      xl_paracomparal_delete(markup, result.data(), (int)result.size());
+    else
+      xl_paracomparal_insert(markup, result.data(), (int)result.size());
+    line(result.data());
+  };
+  const KeptState other(kept);
   long step = end / 18 + 2;
-  long last = -1;  // last matched paragraph of the older version
-  std::string now;  // the newer paragraph's markup, its room kept
+  long last = -1;  // last paired paragraph of the kept state
+  std::string now;  // the walked paragraph's markup, its room kept
   bool run = false;
   for (long j = first; j < end && ok; j++) {
     if (wait == 1 && (j - first) % step == 0) xl_waitfv((int)end, (int)j, 0);
-    if (xl_text_paraisinclude(newer, j) > 0) continue;
-    if (all != 1 && xl_text_parasele(newer, j) <= 0) {
+    if (xl_text_paraisinclude(walked, j) > 0) continue;
+    if (all != 1 && xl_text_parasele(walked, j) <= 0) {
       if (run) {
         line("@N~");
         run = false;
       }
       continue;
     }
-    const char* m = xl_text_para(newer, j);
+    const char* m = xl_text_para(walked, j);
     now.assign(m ? m : "");
     long chain = xl_markup_lancolasiname(now.c_str());
-    long found = chain >= 0 ? then_state.find(chain, last + 1) : -1;
+    long found = chain >= 0 ? other.find(chain, last + 1) : -1;
     if (found < 0) {
-      xl_paracomparal_insert(now.c_str(), result.data(), (int)result.size());
-      line(result.data());
+      alone(now.c_str(), walked_is_older);
     } else {
       if (run && last >= 0)
         for (long k = last + 1; k < found && ok; k++) {
-          if (then_state.include(k)) continue;
-          xl_paracomparal_delete(then_state.markup(k), result.data(), (int)result.size());
-          line(result.data());
+          if (other.include(k)) continue;
+          alone(other.markup(k), !walked_is_older);
         }
-      xl_paracomparal(then_state.markup(found), now.c_str(), result.data(), (int)result.size());
+      if (walked_is_older)
+        xl_paracomparal(now.c_str(), other.markup(found), result.data(), (int)result.size());
+      else
+        xl_paracomparal(other.markup(found), now.c_str(), result.data(), (int)result.size());
       line(result.data());
       last = found;
     }
@@ -163,4 +178,15 @@ int xl_text_compare(int older, int newer, char* out, long first, long end, int a
   flush();
   if (io_fclose(f) != 0) ok = false;
   return ok ? 0 : -1;
+}
+
+}  // namespace
+
+int xl_text_compare(int older, int newer, char* out, long first, long end, int all, int wait) {
+  return compare_walk(newer, older, false, out, first, end, all, wait);
+}
+
+int xl_text_compare_older(int older, int newer, char* out, long first, long end, int all,
+                          int wait) {
+  return compare_walk(older, newer, true, out, first, end, all, wait);
 }

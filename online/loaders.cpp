@@ -78,13 +78,13 @@ class StagedSet {
  public:
   explicit StagedSet(const char* dir)
       : journal_(io_fileset_journal_for(dir)), set_(new IoFileSet(journal_.c_str())) {
-    lock_ = io_fileset_lock(journal_.c_str(), 10000);
+    lock_ = io_fileset_lock(journal_.c_str(), IO_LOCK_WAIT_MS);
     if (lock_ >= 0) xl_dbase_update_leftovers(dir, 1);
   }
   ~StagedSet() {
     for (Staged& s : files_) drop(s.temp);
     set_.reset();  // what was not committed goes while the lock is held
-    io_unlock_beside(lock_);
+    io_fileset_unlock(lock_);
   }
   StagedSet(const StagedSet&) = delete;
   StagedSet& operator=(const StagedSet&) = delete;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -65,7 +66,10 @@ int answer_line(FILE* f, char* msg, int msgsize, std::string* answer) {
   Marker m = find_marker(f, &lines, &last);
   if (lines == 0) return -22;
   if (m == M_NONE) {
-    set_msg(msg, msgsize, "WWW jogosultság ellenőrzési hiba <" + chomp(last) + ">.");
+    // A format, which the message box translates whole.
+    std::vector<char> text(last.size() + 128);
+    snprintf(text.data(), text.size(), "WWW jogosultság ellenőrzési hiba <%s>.", chomp(last).c_str());
+    set_msg(msg, msgsize, text.data());
     return -20;
   }
   std::string line;

@@ -86,9 +86,7 @@ std::string query_value(const char* text) {
 // shorten.
 void too_long(int kind, const char* param) {
   if (kind == ONLINE_KIND_SEARCH) {
-    online_message("Figyelem!",
-                   "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy "
-                   "keressen kevesebb szóra!");
+    online_search_too_long();
     return;
   }
   char text[512];
@@ -193,6 +191,12 @@ int xl_get_online_jogszab(int list, char* textname, int handle) {
 
 int xl_get_online_bmp(int list, int handle, char* picture) {
   return dbase_request(list, handle, ONLINE_KIND_BMP, false, kOstrel, "GETDAT", picture, nullptr);
+}
+
+void online_search_too_long() {
+  online_message("Figyelem!",
+                 "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy "
+                 "keressen kevesebb szóra!");
 }
 
 int xl_check_online_search(int list, const char* words) {

@@ -35,6 +35,9 @@ int xl_get_online_search(int list, int handle, char* words);
 // 0 when the search request for `words` fits its line; else -1 after a box
 // that asks for shorter words (checked before a search chain starts).
 int xl_check_online_search(int list, const char* words);
+// That box: the search words do not fit the request, shorter or fewer are
+// asked for. The search dialog shows it too, for words too long to encode.
+void online_search_too_long();
 // Synchronous: fetches a file; its reply file path is copied to outpath (128).
 int xl_get_online_tvalkotas(int list, char* filename, int handle, char* outpath);
 // Account requests (synchronous); the reply file path goes to replyfile (128).

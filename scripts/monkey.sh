@@ -7,9 +7,11 @@
 # for SECONDS (default 600). The seed (default random) and every action go to
 # the log, so a failure is reproduced with the same seed. At the end the
 # program is closed as a user closes it. The run fails on a crash, a
-# sanitizer report, a program that stops answering, a program that ended
-# without being asked or did not end when asked, or settings not written.
-# scripts/test.sh runs it with fixed seeds after the tests.
+# sanitizer report, a program that stops answering through the X server, a
+# program that ended without being asked or did not end when asked, or
+# settings not written. scripts/test.sh runs it with fixed seeds after the
+# tests. XT_MONKEY_STOP_AFTER=N stops the program (SIGSTOP) after N actions:
+# a planted hang, which the run must fail on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-600}
@@ -42,7 +44,8 @@ stop_wm() {
   wm_pid=
 }
 cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  # A stopped program ends only once it runs again.
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && kill -CONT "$prog_pid" 2>/dev/null
   stop_wm
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
@@ -78,10 +81,6 @@ start_program() {
   exit 1
 }
 
-# Whether the program still answers, kept simple: it must not spin at full
-# load for a minute.
-busy_since=
-last_ticks=0
 check_alive() {
   if ! kill -0 "$prog_pid" 2>/dev/null; then
     wait "$prog_pid" && rc=0 || rc=$?
@@ -93,18 +92,30 @@ check_alive() {
     say "FAIL: sanitizer report"
     exit 1
   fi
-  local ticks
-  ticks=$(awk '{print $14 + $15}' "/proc/$prog_pid/stat" 2>/dev/null || echo 0)
-  if [ $((ticks - last_ticks)) -ge 95 ]; then   # a whole second of CPU in about one
-    [ -z "$busy_since" ] && busy_since=$SECONDS
-    if [ $((SECONDS - busy_since)) -ge 60 ]; then
-      say "FAIL: the program has been busy for a minute (hang?)"
-      exit 1
-    fi
-  else
-    busy_since=
-  fi
-  last_ticks=$ticks
+}
+
+# Whether the program still answers: a question through the X server that
+# only its own event loop answers (tests/support/xtping.cpp), within a
+# minute. A program busy but answering is not hung, however loaded the
+# machine (what the processor gives it is no measure); one that answers
+# nothing for a minute (a loop, a wait for ever) is.
+answer_bound=60
+ping=$build/tests/xtping
+[ -x "$ping" ] || { say "FAIL: $ping is not built"; exit 1; }
+asks_program() {
+  ASAN_OPTIONS=detect_leaks=0 timeout $((answer_bound + 30)) "$ping" "$frame" "$answer_bound" \
+    >/dev/null 2>>"$log"
+}
+check_answers() {
+  asks_program && return 0
+  check_alive
+  # A display held by the window manager's grab answers no one: freed, the
+  # program is asked once more.
+  unblock_display
+  asks_program && return 0
+  check_alive
+  say "FAIL: the program did not answer through the X server within ${answer_bound} s (hang?)"
+  exit 1
 }
 
 keys=(Up Down Left Right Prior Next Home End Return Escape Tab shift+Tab space BackSpace Delete
@@ -118,21 +129,33 @@ actions=0
 # A window manager in an outline move or resize grabs the server and waits
 # for pointer input, which xdotool, itself a client, cannot send then: the
 # display no longer answers anyone. It is started again once; a display that
-# still does not answer fails the run (the program holds it).
-display_answers() { timeout 10 xdotool getmouselocation >/dev/null 2>&1; }
+# still does not answer within a minute fails the run (the program holds it).
+display_answers() { timeout "$1" xdotool getmouselocation >/dev/null 2>&1; }
 unblock_display() {
-  display_answers && return 0
+  display_answers 10 && return 0
   say "the display does not answer (the window manager's grab?): mwm started again"
   stop_wm
   mwm >/dev/null 2>&1 &
   wm_pid=$!
-  display_answers && return 0
+  display_answers 60 && return 0
   say "FAIL: the display does not answer"
   exit 1
 }
+stop_after=${XT_MONKEY_STOP_AFTER:-}
+asked=0
 while [ $SECONDS -lt $end ]; do
   check_alive
   unblock_display
+  # Asked every few seconds: a hang shows within the bound all the same,
+  # and the input goes on at a user's pace.
+  if [ $((SECONDS - asked)) -ge 5 ]; then
+    check_answers
+    asked=$SECONDS
+  fi
+  if [ -n "$stop_after" ] && [ "$actions" -eq "$stop_after" ]; then
+    say "planted hang: the program is stopped (SIGSTOP)"
+    kill -STOP "$prog_pid"
+  fi
   # The title of the window with the keyboard focus (mwm has no active-window
   # property), so the log tells which dialog got the input; xdotool's search
   # for it can loop when the focus is on no window of a client.
@@ -157,6 +180,7 @@ while [ $SECONDS -lt $end ]; do
   sleep 0.$((RANDOM % 3 + 1))
 done
 check_alive
+check_answers
 say "$actions actions; closing the program"
 # Open dialogs are closed first, then the frame as the window manager closes it.
 # Every call to the display is bounded, so a display that stops answering

@@ -61,8 +61,8 @@ echo "tests done at ${SECONDS}s"
 [ -n "${XT_GUI_ONLY:-}" ] && { echo "finished in ${SECONDS}s"; exit 0; }
 
 # The monkey (scripts/monkey.sh) on the sanitizer build, a minute for each
-# of a few fixed seeds: a crash, a sanitizer report, a program that hangs or
-# stops answering in any window fails the run. Each run is bounded, so a
+# of a few fixed seeds: a crash, a sanitizer report, a program that stops
+# answering through the X server fails the run. Each run is bounded, so a
 # monkey that itself stalls fails too. Its log is shown when it fails.
 monkey() {
   local secs=$1 seed=$2 out rc=0
@@ -91,6 +91,18 @@ if ! grep -q "FAIL: the program ended by itself\|FAIL: sanitizer report" "$monke
   exit 1
 fi
 echo "the monkey caught the planted crash: $(grep 'FAIL:' "$monkey_log" | head -n 1)"
+# So must a hang (the program stopped after a few actions: it answers
+# nothing through the X server, nor uses the processor).
+if XT_MONKEY_STOP_AFTER=10 monkey 60 4711 >/dev/null; then
+  echo "FAILED: the monkey passed a run in which the program hung"
+  exit 1
+fi
+if ! grep -q "FAIL: the program did not answer through the X server" "$monkey_log"; then
+  echo "FAILED: the monkey's run with the planted hang failed for another reason:"
+  cat "$monkey_log"
+  exit 1
+fi
+echo "the monkey caught the planted hang: $(grep 'FAIL:' "$monkey_log" | head -n 1)"
 echo "monkey done at ${SECONDS}s"
 
 if command -v clang++ >/dev/null; then

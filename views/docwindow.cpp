@@ -9,6 +9,7 @@
 #include <Xm/Xm.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/engresult.h"
 #include "common/marks.h"
@@ -19,6 +20,7 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_records.h"
 #include "engine/xl_select.h"
+#include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
 #include "search/xl_findnext.h"
@@ -46,6 +48,15 @@ long notify(tagListWinData* w, unsigned msg, unsigned long lparam) {
 int clamp_count(long n) {
   if (n < 0) n = 0;
   return n > 0x7FFFFFFF ? 0x7FFFFFFF : (int)n;
+}
+
+// Characters (plain paragraph texts) and paragraphs of an open text, added
+// to the counts. The first two paragraphs (the text's head) are not counted
+// as paragraphs.
+void count_text(int slot, long* chars, long* paras) {
+  long n = xl_text_paracount(slot);
+  for (long p = 0; p < n; p++) *chars += (long)strlen(xl_text_str(slot, p));
+  if (n > 2) *paras += n - 2;
 }
 
 // ---- The list kinds: rows drawn, scrolled and chosen by listwin_draw.cpp.
@@ -195,6 +206,25 @@ class TitleIndexWindow : public ListKindWindow {
   void export_log(int, bool selected, const char** what, const char** text) const override {
     *what = selected ? "CIMMUT_EXPORT_SELECTED" : "CIMMUT_EXPORT_ALL";
     *text = "";
+  }
+  const char* counts_text() const override {
+    return "A szövegek %ld karaktert és %ld bekezdést tartalmaznak.";
+  }
+  // Every listed text opened, counted and closed; the index is the engine's
+  // current list again afterwards.
+  void count(int slot, long* chars, long* paras) const override {
+    long rows = xl_cimmut_paracount(slot);
+    for (long r = 0; r < rows; r++) {
+      int t = xl_text_opencimmut(slot, r, 0, 0);
+      if (t < 0) break;
+      count_text(t, chars, paras);
+      xl_text_close(t);
+    }
+    xl_list_select(slot);
+  }
+  bool start_keywords(int, char* flags, int count) const override {
+    memset(flags, 1, (size_t)count);
+    return true;
   }
   int print_marks(int slot) const override { return cimmut_has_marked(slot) ? 1 : 0; }
   bool lists_texts() const override { return true; }
@@ -499,6 +529,18 @@ class LawTextWindow : public TextKindWindow {
     const char* t = xl_text_textname(slot);
     *text = t ? t : "";
   }
+  bool has_text_copy() const override { return true; }
+  const char* counts_text() const override {
+    return "A szöveg %ld karaktert és %ld bekezdést tartalmaz.";
+  }
+  void count(int slot, long* chars, long* paras) const override {
+    count_text(slot, chars, paras);
+  }
+  bool start_keywords(int slot, char* flags, int count) const override {
+    xl_tszo_texttszo(slot, flags, count);
+    return true;
+  }
+  bool offers_text_keywords() const override { return true; }
   const char* usage_name() const override { return "ST_JOGSZAB"; }
   bool logs_text() const override { return true; }
   int print_marks(int slot) const override { return xl_text_selecount(slot) > 0 ? 1 : 0; }
@@ -548,6 +590,11 @@ class ComparisonWindow : public LawTextWindow {
     return scan_words(slot, start, stop, forward, selonly, check);
   }
   bool looks_for_nothing(int) const override { return false; }
+  // No counts and no keywords of its own; its copy is the law text's.
+  const char* counts_text() const override { return nullptr; }
+  void count(int, long*, long*) const override {}
+  bool start_keywords(int, char*, int) const override { return false; }
+  bool offers_text_keywords() const override { return false; }
   const char* usage_name() const override { return "ST_COMPARAL"; }
   bool logs_text() const override { return false; }
   bool prints_side_lists() const override { return false; }

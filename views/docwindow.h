@@ -96,6 +96,24 @@ class DocWindow {
     *what = nullptr;
     *text = "";
   }
+  // The text menu's copy (clipboard2 above) is the kind's: its menu item
+  // is enabled.
+  virtual bool has_text_copy() const { return false; }
+  // The counts command: the box's text, a format of the characters and the
+  // paragraphs (null: the kind has no counts, and its menu item is
+  // greyed), and the count over the list in `slot`, added to *chars and
+  // *paras (the law text: its own paragraphs; the title index: those of
+  // every text it lists).
+  virtual const char* counts_text() const { return nullptr; }
+  virtual void count(int /*slot*/, long* /*chars*/, long* /*paras*/) const {}
+  // The keyword search: the keywords it starts from, as flags over the
+  // database's first `count` keywords (the title index: every one; the law
+  // text: its text's own), false leaving the flags as the last search left
+  // them; and whether the dialog offers the text's own keywords again.
+  virtual bool start_keywords(int /*slot*/, char* /*flags*/, int /*count*/) const {
+    return false;
+  }
+  virtual bool offers_text_keywords() const { return false; }
   // The usage log's name of the kind at a window's closing (null: not
   // logged), and whether that line names the text and the include switches.
   virtual const char* usage_name() const { return nullptr; }

@@ -101,7 +101,13 @@ class Job {
     } else {
       std::snprintf(target, 4097, "%s", PrintFileName ? PrintFileName : "");
     }
-    if (ps_open(&out_, PrintMode, target) != 0) return 1;
+    if (ps_open(&out_, PrintMode, target) != 0) {
+      // A file that cannot be made (a folder of its path missing) is told
+      // where a printed file is named, or the failure reads as success.
+      if (PrintMode == 0)
+        SetStatusBarTextHeld(translated("A nyomtatási állomány nem írható: %s", target).c_str());
+      return 1;
+    }
     target_ = target;
     opened_ = true;
     MySetCursor(2);

@@ -19,8 +19,9 @@ struct tag_PrinterSettingsStr;
 // List kinds 0-3 and text kinds 4-6. scope 2 prints only marked titles
 // (kind 0) or selected paragraphs (kind 4); parity is the odd/even choice as
 // the prolog reads it (OD); from and to the page range (-1 none), startnum
-// the number of the first page. 0 printed, 1 failed (nothing is shown to
-// the user; a partly written file stays).
+// the number of the first page. 0 printed, 1 failed. Printing to a file
+// names the file on the status line, or says that it could not be written
+// or that the printing failed (the old file then stays).
 int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum);
 int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, int startnum);
 

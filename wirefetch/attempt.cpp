@@ -58,15 +58,17 @@ struct Attempt {
   long long window_start = 0;
   long long window_bytes = 0;
 
+  long long now() const { return s->clock_ms ? s->clock_ms() : now_ms(); }
+
   void count_bytes(long long n) {
     window_bytes += n;
     if (window_bytes >= s->min_bytes) {
-      window_start = now_ms();
+      window_start = now();
       window_bytes = 0;
     }
   }
   bool too_slow() const {
-    return now_ms() - window_start >= s->rate_ms && window_bytes < s->min_bytes;
+    return now() - window_start >= s->rate_ms && window_bytes < s->min_bytes;
   }
 
   ~Attempt() {
@@ -75,7 +77,7 @@ struct Attempt {
   }
   // Status without data; false when the parent cannot be reached.
   bool status(int st) {
-    last_report = now_ms();
+    last_report = now();
     return wf_report(s, st, nullptr, 0) == 0;
   }
 
@@ -135,7 +137,7 @@ struct Attempt {
       do m = send(sock, text + i, 1, MSG_NOSIGNAL); while (m < 0 && errno == EINTR);
       if (m == 0) return WF_E_CLOSED;
       if (m < 0) return errno == EPIPE ? WF_E_CLOSED : WF_E_SEND;
-      if (now_ms() - last_report > s->report_every_ms && !status(WF_ST_ALIVE)) return WF_E_PARENT;
+      if (now() - last_report > s->report_every_ms && !status(WF_ST_ALIVE)) return WF_E_PARENT;
     }
     return 0;
   }
@@ -145,7 +147,7 @@ struct Attempt {
     scan.cap = s->max_reply;
     std::vector<char> buf(WF_CHUNK);
     long long written = 0;
-    window_start = now_ms();
+    window_start = now();
     window_bytes = 0;
     for (;;) {
       int waits = 0;
@@ -180,7 +182,7 @@ struct Attempt {
       }
       if (sc == WF_SCAN_HEADERLONG || sc == WF_SCAN_BADLENGTH) return WF_E_BADHEADER;
       if (sc == WF_SCAN_TOOLONG) return WF_E_REPLYLONG;
-      last_report = now_ms();
+      last_report = now();
       if (wf_report(s, WF_ST_PROGRESS, &progress, 4)) return WF_E_PARENT;
       if (sc == WF_SCAN_COMPLETE) {
         // Bytes after the declared body are no part of the reply.

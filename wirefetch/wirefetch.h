@@ -135,6 +135,10 @@ struct WfSession {
   long long max_reply = WF_DEFAULT_MAXREPLY;  // bytes written to the reply file
   long long min_bytes = WF_DEFAULT_MIN_BYTES;  // the minimum rate: bytes ...
   long long rate_ms = WF_DEFAULT_RATE_S * 1000LL;  // ... within this long
+  // The clock (ms) of the minimum rate and of the keep-alive reports; null:
+  // the steady clock. A test gives its own to hold the rate's windows to
+  // what its server has sent, not to how fast a loaded machine runs it.
+  long long (*clock_ms)() = nullptr;
 };
 
 // Reads the limits from $WIREFETCH_MAX_REPLY (bytes), $WIREFETCH_MIN_BYTES and

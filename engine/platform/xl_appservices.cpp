@@ -6,6 +6,7 @@
 #include "engine/platform/xl_io.h"
 
 #include <stdio.h>
+#include <string.h>
 
 namespace {
 
@@ -74,6 +75,13 @@ int XlHeadlessServices::HMessageBox(void*, const char* caption, const char* text
   return HMB_IDOK;
 }
 
+std::string XlAppServices::user_text(const char* format, const char* a, const char* b) {
+  std::string out(strlen(format) + strlen(a ? a : "") + strlen(b ? b : "") + 1, '\0');
+  snprintf(&out[0], out.size(), format, a ? a : "", b ? b : "");
+  out.resize(strlen(out.c_str()));
+  return out;
+}
+
 int XlHeadlessServices::xl_waitfv(int, int, int) { return 0; }
 int XlHeadlessServices::xl_breakfv() { return 0; }
 
@@ -93,6 +101,10 @@ const char* gettmpdir() { return xl_app_services->gettmpdir(); }
 short xl_funcreg_usagelog() { return xl_app_services->funcreg_usagelog(); }
 int xl_start_browser(const char* target, const char* title) {
   return xl_app_services->start_browser(target, title);
+}
+void xl_lock_wait_status(const char* text) { xl_app_services->lock_wait_status(text); }
+std::string xl_user_text(const char* format, const char* a, const char* b) {
+  return xl_app_services->user_text(format, a, b);
 }
 int ret_xl_cimmut_open(int result) { return xl_app_services->ret_xl_cimmut_open(result); }
 int ret_xl_text_opencimmut(int result) { return xl_app_services->ret_xl_text_opencimmut(result); }

@@ -12,6 +12,8 @@
 #ifndef XT_ENGINE_PLATFORM_XL_APPSERVICES_H
 #define XT_ENGINE_PLATFORM_XL_APPSERVICES_H
 
+#include <string>
+
 #include "engine/platform/service_slot.h"
 
 // Button sets of HMessageBox.
@@ -47,6 +49,14 @@ class XlAppServices {
   // Shows a page (a file or a web address) in the web browser under a window
   // title; 1 when the browser was started. Headless: 0, nothing started.
   virtual int start_browser(const char* target, const char* title) { return 0; }
+  // The status line's text while the engine waits for a lock another
+  // running copy holds; null when the wait is over. Only the status line is
+  // drawn (the contract above holds). Headless: nothing shown.
+  virtual void lock_wait_status(const char* text) {}
+  // A user text of the platform layer in the user's language: the
+  // Hungarian format (UTF-8, with one "%s" per text given) filled with a and
+  // b (UTF-8 paths). Headless: the Hungarian text filled.
+  virtual std::string user_text(const char* format, const char* a, const char* b = nullptr);
 
   // Result-code checks: 0 for a result of 0 or more; otherwise one "Figyelem"
   // box (none for ret_xl_cimmut_open(-3)) and -1. Built on HMessageBox; the
@@ -81,6 +91,8 @@ int xl_breakfv();
 const char* gettmpdir();
 short xl_funcreg_usagelog();
 int xl_start_browser(const char* target, const char* title);
+void xl_lock_wait_status(const char* text);
+std::string xl_user_text(const char* format, const char* a, const char* b = nullptr);
 int ret_xl_cimmut_open(int result);
 int ret_xl_text_opencimmut(int result);
 int ret_xl_cimmut_topic(int code);

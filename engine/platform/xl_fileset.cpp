@@ -1,12 +1,17 @@
 // Platform layer: files replaced as one through a journal (see
 // xl_fileset.h). Relies on the atomic replacement of xl_io for the
-// temporary files and for the journal itself, so a journal is never torn.
+// temporary files and for the journal itself, so a journal is never torn,
+// on the polled flock of xl_lock.h and on the message services for what
+// the user is told.
 #include "engine/platform/xl_fileset.h"
+
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_lock.h"
 
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <time.h>
 #include <sys/file.h>
@@ -83,6 +88,124 @@ bool sync_file(const std::string& path) {
   return close(fd) == 0 && ok;
 }
 
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The directories whose exclusive lock this process holds (io_fileset_lock):
+// a reading inside its own commit must not wait for itself.
+struct HeldDir {
+  int fd;
+  struct stat st;
+};
+std::vector<HeldDir>& held_dirs() {
+  static std::vector<HeldDir> held;
+  return held;
+}
+
+bool held_here(const struct stat& dir) {
+  for (const HeldDir& h : held_dirs())
+    if (same_file(h.st, dir)) return true;
+  return false;
+}
+
+int open_dir(const std::string& journal) {
+  std::string dir = dir_of(journal);
+  return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+long monotonic_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+// Whether the journal j can be followed: a regular file holding a whole
+// journal of this form, whose temporary files still there are regular files
+// and whose targets are no directories. Its renames into *renames.
+bool followable(const std::string& j, const struct stat& st,
+                std::vector<std::pair<std::string, std::string>>* renames) {
+  std::string text;
+  if (!S_ISREG(st.st_mode) || !read_file(j, &text) || !parse(text, renames)) return false;
+  std::string dir = dir_of(j);
+  for (const auto& r : *renames) {
+    struct stat t, g;
+    if (lstat((dir + r.first).c_str(), &t) != 0) continue;  // renamed before the kill
+    if (!S_ISREG(t.st_mode)) return false;
+    if (lstat((dir + r.second).c_str(), &g) == 0 && S_ISDIR(g.st_mode)) return false;
+  }
+  return true;
+}
+
+// Moves a journal that cannot be followed out of the way (never over
+// another file) and tells the user which it was. false when it could not
+// be moved.
+bool set_aside(const std::string& j) {
+  for (int n = 1; n < 1000; n++) {
+    std::string aside = io_fileset_aside_name(j.c_str(), n);
+    struct stat st;
+    if (lstat(aside.c_str(), &st) == 0) continue;
+    if (errno != ENOENT || rename(j.c_str(), aside.c_str()) != 0) return false;
+    io_sync_dir(j.c_str());
+    PLATIO_HIBA(xl_user_text("A %s naplóállomány nem követhető (könyvtárat, hivatkozást vagy a "
+                             "mappáján kívüli állományt nevez meg, vagy hibás), ezért a program "
+                             "nem hajtotta végre, hanem %s néven félretette. A mentések a "
+                             "mappában folytatódnak.",
+                             io_utf8_piece(j.c_str()).c_str(), io_utf8_piece(aside.c_str()).c_str())
+                    .c_str());
+    return true;
+  }
+  return false;
+}
+
+// Writes the journal without ever replacing another: a journal already
+// there (one of a copy saving without the lock, or one left by a kill) is
+// finished first. Its identity into *made; false when it could not be
+// written.
+bool write_journal(const std::string& journal, const std::string& text, struct stat* made) {
+  for (int tries = 0; tries < 3; tries++) {
+    IO_ATOMIC a;
+    if (io_atomic_begin(&a, journal.c_str()) != 0) return false;
+    a.quiet = 1;
+    if (io_fwrite(text.data(), 1, (unsigned)text.size(), a.f) != text.size()) {
+      io_atomic_cancel(&a);
+      return false;
+    }
+    if (io_atomic_close(&a) != 0) return false;
+    // Its identity now: another copy's recovery may take it away at once.
+    if (lstat(a.tmpname, made) != 0) {
+      unlink(a.tmpname);
+      io_atomic_release(&a);
+      return false;
+    }
+    int r = link(a.tmpname, journal.c_str());
+    int err = errno;
+    // A file system without hard links: the name is taken by a rename,
+    // after a look that nothing stands there.
+    if (r != 0 && (err == EPERM || err == ENOTSUP || err == EOPNOTSUPP || err == EMLINK)) {
+      struct stat st;
+      if (lstat(journal.c_str(), &st) == 0)
+        err = EEXIST;
+      else
+        r = rename(a.tmpname, journal.c_str());
+    }
+    unlink(a.tmpname);
+    io_atomic_release(&a);
+    if (r == 0) {
+      io_sync_dir(journal.c_str());
+      return true;
+    }
+    if (err != EEXIST || io_fileset_recover(journal.c_str()) == -1) return false;
+  }
+  return false;
+}
+
+// Whether the journal is still the one this commit wrote.
+bool own_journal(const std::string& journal, const struct stat& made) {
+  struct stat st;
+  return lstat(journal.c_str(), &st) == 0 && same_file(st, made);
+}
+
 }  // namespace
 
 IoFileSet::IoFileSet(const char* journal) : journal_(unix_path(journal)) {}
@@ -144,16 +267,24 @@ int IoFileSet::commit() {
   for (const Entry& e : entries_)
     text += "R " + base_of(e.temp) + "\t" + base_of(e.target) + "\n";
   text += "E\n";
-  if (ok) ok = io_atomic_write_quiet(journal_.c_str(), text.data(), (unsigned long)text.size()) == 0;
+  struct stat made;
+  if (ok) ok = write_journal(journal_, text, &made);
   if (!ok) return -1;  // the destructor removes the temporaries
   done_ = true;
   int rc = 0;
-  for (Entry& e : entries_)
-    if (rc == 0 && io_rename(e.temp.c_str(), e.target.c_str()) != 0) rc = -2;
+  for (Entry& e : entries_) {
+    if (rc != 0 || io_rename(e.temp.c_str(), e.target.c_str()) == 0) continue;
+    // Gone: only a recovery of this journal (another copy's, when this one
+    // saves without the lock) renames a temporary file it names.
+    struct stat st;
+    if (lstat(e.temp.c_str(), &st) != 0 && errno == ENOENT) continue;
+    rc = -2;
+  }
   io_sync_dir(journal_.c_str());
-  if (rc == 0 && unlink(journal_.c_str()) == 0) io_sync_dir(journal_.c_str());
+  if (rc == 0 && own_journal(journal_, made) && unlink(journal_.c_str()) == 0)
+    io_sync_dir(journal_.c_str());
   // A rename that failed once is tried again from the journal.
-  if (rc == -2 && io_fileset_recover(journal_.c_str()) == 1) rc = 0;
+  if (rc == -2 && own_journal(journal_, made) && io_fileset_recover(journal_.c_str()) == 1) rc = 0;
   for (Entry& e : entries_) io_atomic_release(&e.atomic);
   return rc;
 }
@@ -162,9 +293,9 @@ int io_fileset_recover(const char* journal) {
   std::string j = unix_path(journal);
   struct stat st;
   if (lstat(j.c_str(), &st) != 0) return 0;
-  std::string text;
   std::vector<std::pair<std::string, std::string>> renames;
-  if (!read_file(j, &text) || !parse(text, &renames)) return -2;
+  // Never followed, and never left to block every later save and sweep.
+  if (!followable(j, st, &renames)) return set_aside(j) ? -2 : -1;
   std::string dir = dir_of(j);
   for (const auto& r : renames) {
     std::string temp = dir + r.first;
@@ -178,13 +309,66 @@ int io_fileset_recover(const char* journal) {
   return 1;
 }
 
+std::string io_fileset_aside_name(const char* journal, int n) {
+  std::string name = unix_path(journal) + ".felretett";
+  return n <= 1 ? name : name + std::to_string(n);
+}
+
 int io_fileset_lock(const char* journal, int wait_ms) {
   // The directory itself is locked: no lock file is left beside the user's.
-  std::string dir = dir_of(unix_path(journal));
-  int fd = open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open_dir(unix_path(journal));
   if (fd < 0) return -1;
-  if (io_flock_polled(fd, wait_ms)) return fd;
+  HeldDir h;
+  if (io_flock_polled(fd, wait_ms) && fstat(fd, &h.st) == 0) {
+    h.fd = fd;
+    held_dirs().push_back(h);
+    return fd;
+  }
   close(fd);
+  return -1;
+}
+
+void io_fileset_unlock(int fd) {
+  if (fd < 0) return;
+  std::vector<HeldDir>& held = held_dirs();
+  for (size_t k = 0; k < held.size(); k++)
+    if (held[k].fd == fd) {
+      held.erase(held.begin() + (long)k);
+      break;
+    }
+  close(fd);  // the close drops the lock
+}
+
+int io_fileset_read_lock(const char* path, int wait_ms) {
+  std::string journal = io_fileset_journal_for(path);
+  int fd = open_dir(journal);
+  struct stat dir;
+  if (fd < 0) return -1;
+  if (fstat(fd, &dir) != 0 || held_here(dir)) return fd;  // inside this copy's own commit
+  long end = monotonic_ms() + (wait_ms > 0 ? wait_ms : 0);
+  auto left = [&] {
+    long ms = end - monotonic_ms();
+    return ms > 0 ? (int)ms : 0;
+  };
+  bool stuck = false;  // a journal whose renames failed: read as it is
+  for (;;) {
+    if (!io_flock_polled(fd, left(), true)) break;
+    struct stat st;
+    // No journal: no commit under way or cut short, and none begins now.
+    if (lstat(journal.c_str(), &st) != 0 || stuck) return fd;
+    // A journal with the lock free: its commit was cut short. It is
+    // finished under the exclusive lock before anything is read.
+    flock(fd, LOCK_UN);
+    if (!io_flock_polled(fd, left())) break;
+    stuck = io_fileset_recover(journal.c_str()) == -1;
+    flock(fd, LOCK_UN);
+  }
+  close(fd);
+  PLATIO_HIBA(xl_user_text("A %s mappában a program egy másik futó példánya ment, és nem végzett "
+                           "időben: az onnan most beolvasott adatok egy része régi, más része új "
+                           "lehet.",
+                           io_utf8_piece(dir_of(journal).empty() ? "." : dir_of(journal).c_str()).c_str())
+                  .c_str());
   return -1;
 }
 
@@ -223,10 +407,10 @@ static std::vector<std::string> sweep_candidates(const std::string& dir, bool st
 }
 
 int io_fileset_sweep_locked(const char* journal, bool staging) {
-  int rc = io_fileset_recover(journal);
-  // A journal that could not be finished (or is no journal of ours) may
-  // name temporary files: they stay with it.
-  if (rc < 0) return -1;
+  // A journal that could not be finished may name temporary files: they
+  // stay with it. One that cannot be followed is set aside: it names none
+  // that are of use.
+  if (io_fileset_recover(journal) == -1) return -1;
   int removed = 0;
   std::string dir = dir_of(unix_path(journal));
   for (const std::string& n : sweep_candidates(dir, staging)) {
@@ -250,16 +434,28 @@ int io_fileset_sweep(const char* journal, bool staging) {
   int lock = io_fileset_lock(journal, 0);
   if (lock < 0) return -1;
   int rc = io_fileset_sweep_locked(journal, staging);
-  io_unlock_beside(lock);
+  io_fileset_unlock(lock);
   return rc;
 }
 
-void io_fileset_settle(const char* path, int wait_ms) {
-  std::string journal = io_fileset_journal_for(path);
-  struct stat st;
-  if (lstat(journal.c_str(), &st) != 0) return;  // the usual case: nothing to take
-  int lock = io_fileset_lock(journal.c_str(), wait_ms);
-  if (lock < 0) return;
-  io_fileset_recover(journal.c_str());
-  io_unlock_beside(lock);
+int io_fileset_report(int rc, bool locked, const char* path) {
+  if (rc == -2) {
+    PLATIO_HIBA(xl_user_text("A %s állomány mentése nem fejeződött be: az új tartalmát a program a "
+                             "következő mentéskor vagy induláskor teszi a helyére.",
+                             io_utf8_piece(path).c_str())
+                    .c_str());
+    return -1;
+  }
+  if (rc != 0) {
+    io_save_failed(path);
+    return -1;
+  }
+  if (!locked) io_lock_missed(path);
+  return 0;
+}
+
+IoFileSetSave::IoFileSetSave(const char* path, int wait_ms)
+    : journal_(io_fileset_journal_for(path)), lock_(io_fileset_lock(journal_.c_str(), wait_ms)) {
+  // What a kill cut short is finished before the set is read.
+  if (lock_ >= 0) io_fileset_recover(journal_.c_str());
 }

@@ -1526,26 +1526,50 @@ int io_lock_beside(const char* path, int wait_ms) {
   return -1;
 }
 
-bool io_flock_polled(int fd, int wait_ms) {
-  for (int waited = 0;; waited += 10) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-    if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= wait_ms) return false;
+namespace {
+
+long monotonic_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return (long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
+}
+
+}  // namespace
+
+bool io_flock_polled(int fd, int wait_ms, bool shared) {
+  const int op = (shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  if (flock(fd, op) == 0) return true;
+  if ((errno != EWOULDBLOCK && errno != EINTR) || wait_ms <= 0) return false;
+  // Another running copy holds it: the user learns why nothing happens.
+  const char* text = "Várakozás a program egy másik futó példányára...";
+  xl_lock_wait_status(text);
+  bool taken = false;
+  long end = monotonic_ms() + wait_ms;
+  for (int step = 1;; step++) {
     struct timespec pause = {0, 10 * 1000 * 1000};
     nanosleep(&pause, nullptr);
+    if (flock(fd, op) == 0) {
+      taken = true;
+      break;
+    }
+    if ((errno != EWOULDBLOCK && errno != EINTR) || monotonic_ms() >= end) break;
+    if (step % 10 == 0) xl_lock_wait_status(text);  // drawn again now and then
   }
+  xl_lock_wait_status(nullptr);
+  return taken;
 }
 
 void io_unlock_beside(int fd) {
   if (fd >= 0) close(fd);  // the close drops the lock
 }
 
+std::string io_utf8_piece(const char* text) { return utf8_piece(text); }
+
 void io_lock_missed(const char* path) {
-  char text[IO_NAMELEN * 3 + 512];
-  snprintf(text, sizeof text,
-           "A %s állomány nem volt zárolható: a változtatásai mentve, de a program egy másik, "
-           "közben futó példányának változtatásai elveszhettek.",
-           utf8_piece(path).c_str());
-  PLATIO_HIBA(text);
+  PLATIO_HIBA(xl_user_text("A %s állomány nem volt zárolható: a változtatásai mentve, de a program "
+                           "egy másik, közben futó példányának változtatásai elveszhettek.",
+                           utf8_piece(path).c_str())
+                  .c_str());
 }
 
 // --------------------------------------------------------------- print job

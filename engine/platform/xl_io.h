@@ -13,6 +13,8 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include <string>
+
 enum { IO_NAMELEN = 4096, IO_BUFSIZE = 2048, IO_FINDNAMELEN = 256 };
 
 // One open file; made by io_fopen/io_tmpfile, freed by io_fclose only.
@@ -240,6 +242,9 @@ int PLATIO_RAKERDEZ(const char* text);  // Yes/No "Figyelem!"; 0 Yes, -1 otherwi
 void PLATIO_HIBA(const char* text);     // OK box "Figyelem!"
 void PLATIO_KRITHIBA(const char* text); // OK box "Kritikus hiba!"
 void PLATIO_ON();                       // after a child process ended
+// A piece of a message (a path, a system text) in UTF-8: one that is not
+// UTF-8 is taken as ISO-8859-2.
+std::string io_utf8_piece(const char* text);
 
 // ---- fgv interface of the word indexes ----
 IO_FILE* fgvopen(const char* path, int letter);  // 'c' create, 'r' read, 'w' update/create

@@ -5,13 +5,18 @@
 #ifndef XT_ENGINE_PLATFORM_XL_LOCK_H
 #define XT_ENGINE_PLATFORM_XL_LOCK_H
 
+// How long every lock of files shared with other running copies is waited
+// for before a save goes on without it or a reading goes on regardless.
+enum { IO_LOCK_WAIT_MS = 10000 };
+
 // Tells the user that the file at path was saved without its lock: this
 // copy's changes are in it, another running copy's may have been lost.
 void io_lock_missed(const char* path);
 
-// An exclusive flock on fd, waited for at most wait_ms. Polled rather than
-// blocking: a copy that hangs while holding it must not hang this one too.
+// An exclusive (or, with shared, a shared) flock on fd, waited for at most
+// wait_ms. Polled rather than blocking: a copy that hangs while holding it
+// must not hang this one too. While it waits the status line says so.
 // true when taken; fd stays open either way.
-bool io_flock_polled(int fd, int wait_ms);
+bool io_flock_polled(int fd, int wait_ms, bool shared = false);
 
 #endif

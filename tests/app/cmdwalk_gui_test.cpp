@@ -7,7 +7,8 @@
 // program shows greyed is left alone; for an enabled one the dialog or box
 // it opens is closed with Escape (first pass) or confirmed with Return
 // (second pass). The walk fails when the program ends, a sanitizer reports,
-// the program stays busy over 10 s after a command, or a command of the
+// the program stays busy over 10 s of its processor time after a command
+// (the clock is no measure on a loaded machine), or a command of the
 // table of expected effects shows none. Besides the menu file's items the
 // walk chooses the items the program adds at run time: the databases', the
 // favourites' (the settings name one) and the windows' entries. Each window
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -461,7 +463,7 @@ class CommandWalk : public xttest::ProgramTest {
           Window list = xttest::dialog_list_window(dpy_, dlg);
           for (int i = 0; i < 16; i++) {
             send_key(list ? list : dlg, XK_Down);
-            xttest::detail::poll([&] { return quiet(); }, 10000);
+            work_until([&] { return quiet(); });
           }
           send_key(list ? list : dlg, XK_Return);
         },
@@ -633,11 +635,36 @@ class CommandWalk : public xttest::ProgramTest {
     return program && wm;
   }
 
-  // The program has nothing left to do within 10 s: a command that keeps
-  // it busy longer hangs it for the user.
+  // The processor time the program has used so far, in ms.
+  long cpu_ms() {
+    std::string stat = xttest::file_text("/proc/" + std::to_string(pid_) + "/stat");
+    size_t paren = stat.rfind(')');
+    unsigned long utime = 0, stime = 0;
+    if (paren == std::string::npos ||
+        sscanf(stat.c_str() + paren + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+               &utime, &stime) != 2)
+      return 0;
+    return (long)((utime + stime) * 1000 / (unsigned long)sysconf(_SC_CLK_TCK));
+  }
+
+  // Waits until cond holds; false when it does not because the program has
+  // spent 10 s of processor time meanwhile (a command that keeps it busy so
+  // long hangs it for the user), or within a bound of the clock far beyond
+  // that. The program's own time is the measure: on a loaded machine the
+  // clock runs on while the program waits for a processor.
+  bool work_until(const std::function<bool()>& cond) {
+    long from = cpu_ms();
+    bool held = false;
+    xttest::detail::poll([&] { return (held = cond()) || cpu_ms() - from >= 10000; },
+                         5 * xttest::kGuiWaitMs);
+    return held;
+  }
+
+  // The program has nothing left to do within 10 s of its processor time: a
+  // command that keeps it busy longer hangs it for the user.
   bool settle(const std::string& after) {
-    if (xttest::detail::poll([&] { return calm(); }, 10000)) return true;
-    ADD_FAILURE() << "the program stayed busy over 10 s after " << after;
+    if (work_until([&] { return calm(); })) return true;
+    ADD_FAILURE() << "the program stayed busy over 10 s of processor time after " << after;
     return false;
   }
 
@@ -693,7 +720,7 @@ class CommandWalk : public xttest::ProgramTest {
           items = posted_after(before, 3000);
         },
         [&] { return !items.empty(); }, "the menu " + std::to_string(bar) + " posted",
-        [&] { return quiet(); }, 2000, 20000);
+        [&] { return quiet(); }, 2000);
     if (items.empty()) {
       // What was on the screen instead, for the failure.
       screenshot(0, "menu" + std::to_string(bar));
@@ -713,7 +740,7 @@ class CommandWalk : public xttest::ProgramTest {
     if (!c) return {};
     size_t before = log().size();
     click(0, c->x + c->w / 2, c->y + c->h / 2);
-    return posted_after(before, 10000);
+    return posted_after(before, xttest::kGuiWaitMs);
   }
 
   void take_menus_down() {
@@ -782,7 +809,7 @@ class CommandWalk : public xttest::ProgramTest {
     for (int i = 0; i < 2; i++) {
       click(frame_, t->x + t->w / 2, t->y + t->h / 2);
       if (xttest::detail::poll([&] { return !logged(line, before, true).empty(); }, 2000) ||
-          (xttest::detail::poll([&] { return quiet() || ended_now(); }, 10000) &&
+          (work_until([&] { return quiet() || ended_now(); }) &&
            !logged(line, before, true).empty()))
         return 1;
       if (ended_now()) break;
@@ -856,7 +883,7 @@ class CommandWalk : public xttest::ProgramTest {
     if (choose_state(1012) != 1) return text;
     // "Hozzáfűzi az előző exporthoz?": Escape, not appended.
     close_boxes(XK_Escape);
-    if (xttest::detail::poll([&] { return calm() || ended_now(); }, 10000))
+    if (work_until([&] { return calm() || ended_now(); }))
       text = xttest::file_text(exp);
     return text;
   }
@@ -932,7 +959,7 @@ class CommandWalk : public xttest::ProgramTest {
     std::vector<std::string> seen;
     std::map<Window, int> tries;
     for (int round = 0; round < 40; round++) {
-      xttest::detail::poll([&] { return calm() || ended_now(); }, 10000);
+      work_until([&] { return calm() || ended_now(); });
       if (ended_now()) break;
       Window w = newest_dialog();
       if (!w) break;
@@ -945,7 +972,7 @@ class CommandWalk : public xttest::ProgramTest {
       const char* k = key == XK_Return && n < 2 ? "Return" : "Escape";
       n++;
       output_of("xdotool windowfocus --sync " + std::to_string(w) + " key " + k);
-      xttest::detail::poll([&] { return !shown(w) || calm(); }, 10000);
+      work_until([&] { return !shown(w) || calm(); });
     }
     return seen;
   }
@@ -1026,12 +1053,13 @@ class CommandWalk : public xttest::ProgramTest {
         absent.insert(command);
         continue;
       }
-      // The program answers: quiet within 10 s (a modal dialog waits for
-      // input, so it is quiet too), alive, no sanitizer report.
+      // The program answers: quiet within 10 s of its processor time (a
+      // modal dialog waits for input, so it is quiet too), alive, no
+      // sanitizer report.
       bool ended = false;
-      if (!xttest::detail::poll([&] { return calm() || (ended = ended_now()); }, 10000))
+      if (!work_until([&] { return calm() || (ended = ended_now()); }))
         ADD_FAILURE() << "[" << kind_name(kind) << "] " << command
-                      << ": the program stayed busy over 10 s";
+                      << ": the program stayed busy over 10 s of processor time";
       std::string stuck;
       // A save that asks for a name or a text gets one before Return.
       auto typed = kTyped.find(command);
@@ -1039,7 +1067,7 @@ class CommandWalk : public xttest::ProgramTest {
         if (Window w = newest_dialog()) {
           output_of("xdotool windowfocus --sync " + std::to_string(w) + " type --delay 30 " +
                     typed->second);
-          xttest::detail::poll([&] { return calm(); }, 10000);
+          work_until([&] { return calm(); });
         }
       }
       // A dialog whose field keeps Return is confirmed with its button.
@@ -1108,7 +1136,7 @@ class CommandWalk : public xttest::ProgramTest {
       if (is_added) wanted.push_back(kShows | kOpens | kActivates | kMoves);
       auto started = [&] { return xttest::file_text(started_).size() != starts; };
       for (unsigned want : wanted)
-        if ((want & kStarts) && !(did & want)) xttest::detail::poll(started, 10000);
+        if ((want & kStarts) && !(did & want)) xttest::detail::poll(started, xttest::kGuiWaitMs);
       if (started()) did |= kStarts;
       // A selection is seen through "Másolás", which copies the selected
       // paragraphs into the write directory's tavorin.exp.

@@ -119,8 +119,10 @@ const Case kCases[] = {
     // Cut short: the sound records are still shown.
     {"db/01/01cimmut.lq1", Damage::kCut, "--titles 1",
      {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordfájl csonka)"}, {": 11 titles"}, {}},
+    // Zeroed: a head of 0 is no fault, records that point at the header
+    // line are.
     {"db/01/01cimmut.lq1", Damage::kZero, "--titles 1",
-     {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordok száma nem egyezik a fejlécben megadottal)"},
+     {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordok nem illeszkednek a címfájl soraihoz)"},
      {}, {" titles"}},
     {"db/01/01cimmut.lq1", Damage::kEmpty, "/TEST",
      {"Sérült fájl: @db/01/01cimmut.lq1 (a rekordfájl csonka)"}, {"FontSelector setup"},

@@ -12,7 +12,8 @@
 // journal and removes the temporary files of killed saves, but not a live
 // copy's. The program is run
 // by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
-// the X server test starts one of its own).
+// the X server test starts one of its own). A close while the start still
+// shows its first box removes the marker too.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -118,6 +119,26 @@ TEST_F(GuiEnd, TermHangUpAndTheTerminalsKeysEndAsTheWindowManagersClose) {
     EXPECT_EQ("1054 0", l.back());
     expect_ended_as_closed();
   }
+}
+
+// Closed (SIGTERM, as the window manager's close) while the start still
+// shows its first box (the question after the start message): the program
+// ends with its run marker and scratch files removed, as at every close.
+// (Two copies started together each show it; one closed then left its
+// marker behind.)
+TEST_F(GuiEnd, CloseWhileTheStartShowsItsFirstBoxRemovesTheRunMarker) {
+  xttest::write_file(logpath_, "");
+  start({});
+  Window w = find(title_);
+  ASSERT_NE(0u, w) << output();
+  Window box = message_box(w);
+  ASSERT_NE(0u, box) << output();
+  ASSERT_TRUE(poll_until([&] { return shown(box); }, "the start's box shown")) << output();
+  EXPECT_EQ(1u, files_ending(".run").size()) << "the run marker while it runs";
+  kill(pid_, SIGTERM);
+  EXPECT_EQ(0, wait_end()) << output();
+  EXPECT_EQ(std::vector<std::string>{}, files_ending(".run")) << "the run marker removed";
+  EXPECT_EQ(std::vector<std::string>{}, files_ending(".$$$")) << "the scratch files removed";
 }
 
 // The X server goes away under the running program: the settings are

@@ -6,14 +6,17 @@
 // (screenshots kept in the build directory). The text with three time
 // states opens in its newest state, and a state chosen from the menu
 // puts its date into the status line and, compared, into the comparison
-// window's title; Next and Prior page through the long
+// window's title; with one paragraph selected, from either state, only
+// that paragraph is compared; Next and Prior page through the long
 // law; a double click reports the paragraph and character under the
-// pointer. The program is run by tests/support/program.h.
+// pointer. A text in force from the closing day brings no "not yet in
+// force" box. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +123,38 @@ class GuiLawText : public xttest::ProgramTest {
                             std::to_string(y + 20) + " key Return");
         },
         what));
+  }
+
+  // Paragraph `para` of the open law text selected as a user does it: the
+  // caret taken down to it with Down, then Shift+Down, which selects the
+  // caret's paragraph and goes on to the next. Each key is sent once the
+  // program is quiet, and again only when it is quiet without having
+  // answered (the key was lost); the caret is where its last report says.
+  void select_paragraph(const Area& a, int para) {
+    const std::string caret = "jogszab 1036 " + std::to_string(4000 + slot_) + " ";
+    auto caret_now = [&] {
+      EXPECT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet"));
+      std::vector<std::string> l = log();
+      for (size_t i = l.size(); i-- > 0;)
+        if (l[i].rfind(caret, 0) == 0) return atoi(l[i].c_str() + caret.size());
+      return 0;
+    };
+    auto key = [&](unsigned state) {
+      size_t before = log().size();
+      EXPECT_TRUE(xttest::resend_until([&] { send_key(a.window, XK_Down, state); },
+                                       [&] { return !logged(caret, before).empty(); },
+                                       "the caret's report of a Down", [&] { return quiet(); }))
+          << log_text();
+    };
+    // A paragraph may take several rows; the text is far shorter than this.
+    int at = caret_now();
+    for (int keys = 0; at < para && keys < 100; keys++) {
+      key(0);
+      at = caret_now();
+    }
+    ASSERT_EQ(at, para) << log_text();
+    key(ShiftMask);
+    ASSERT_EQ(caret_now(), para + 1) << log_text();
   }
 
   // The comparison texts in the installation's write directory.
@@ -259,6 +294,51 @@ TEST_F(GuiLawText, TextWithThreeTimeStatesOpensInItsNewestState) {
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
 }
 
+// The closing date against the day from which a text is in force (the
+// second day of its "9" field): a text in force from the closing day itself
+// was in force when the disc was closed, and only one in force from a later
+// day brings the "A lemez zárásakor még nem hatályos." box. The first law is
+// in force from 1 July 2010 and, closed on either day, opens in its first
+// time state: the time-state dialog comes after the box would, so it shown
+// with no box before it is the answer.
+TEST_F(GuiLawText, NotYetInForceBoxOnlyWhenInForceAfterTheClosingDay) {
+  const unsigned in_force = day_number(2010, 7, 1);
+  const struct {
+    unsigned close;
+    bool box;
+  } cases[] = {{in_force, false}, {in_force - 1, true}};
+  const std::string ini = inst_.root() + "database.ini", plain = xttest::file_text(ini);
+  const std::string section = "DATABASENO = 1\r\n";
+  ASSERT_NE(plain.find(section), std::string::npos);
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box ? "closed the day before" : "closed on the day");
+    char closedat[32];
+    snprintf(closedat, sizeof closedat, "CLOSEDAT = %x\r\n", c.close);
+    std::string text = plain;
+    text.insert(plain.find(section) + section.size(), closedat);
+    ASSERT_TRUE(xttest::write_file(ini, text));
+    // A run of its own: its own caption and log.
+    title_ += " " + std::to_string(++run);
+    ASSERT_TRUE(inst_.set_title(title_));
+    unlink(logpath_.c_str());
+    Area a = open_row(0);
+    ASSERT_NE(a.window, 0u) << log_text();
+    Window box = 0, states = 0;
+    ASSERT_TRUE(xttest::poll_until(
+        [&] {
+          box = transient_named("Figyelem", frame_);
+          states = transient_named("Id.*g.*p", frame_);
+          return box != 0 || states != 0;
+        },
+        "a box or the time-state dialog"))
+        << log_text();
+    EXPECT_EQ(box != 0, c.box) << log_text();
+    EXPECT_EQ(states != 0, !c.box);
+    stop();
+  }
+}
+
 // A state chosen with "Szöveg" > "Időállapot választása...": the status
 // line shows that state's date, no longer the database's closing date.
 TEST_F(GuiLawText, ChosenTimeStateShowsItsDateInTheStatusLine) {
@@ -358,6 +438,79 @@ TEST_F(GuiLawText, ComparisonFromTheOlderStateMarksTheOlderWordsDeleted) {
     EXPECT_FALSE(in_a_run(inserted, "tszer")) << texts[0];
     EXPECT_TRUE(in_a_run(inserted, "besz")) << texts[0];
     EXPECT_FALSE(in_a_run(deleted, "besz")) << texts[0];
+    stop();
+    unlink(logpath_.c_str());
+    // The next start finds only its own comparison.
+    std::string dir = inst_.root() + "kuka";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string f = dir + "/" + e->d_name;
+        if (xttest::file_text(f).find("@V~@G") != std::string::npos) unlink(f.c_str());
+      }
+      closedir(d);
+    }
+  }
+}
+
+// The comparison's paragraphs: the lines of its text between the empty
+// first line and the closing "@N~" of each run.
+std::vector<std::string> compared_paragraphs(const std::string& text) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line != "@N~") out.push_back(line);
+    at = end + 2;
+  }
+  return out;
+}
+
+// One paragraph selected in the text the comparison starts from, in
+// either order of the two states: "Csak a kijelölt sorokat akarja
+// hasonlítani?" is asked (after "Régebbi időállapotot az újabbhoz
+// hasonlítjuk" when the older state is the active one) and Igen compares
+// that paragraph alone ("2. §", the one that changed), marked by meaning:
+// the older words deleted, the newer ones inserted.
+TEST_F(GuiLawText, OnlyTheSelectedParagraphIsComparedFromEitherState) {
+  struct Start {
+    const char* name;
+    bool from_older;
+  } const starts[] = {{"from the newer state", false}, {"from the older state", true}};
+  // "2. § A fenntartó a kertet ..." in every state of the law.
+  const int kChanged = 10;
+  for (const Start& st : starts) {
+    SCOPED_TRACE(st.name);
+    Area a = open_row(0);
+    ASSERT_NE(a.window, 0u) << log_text();
+    size_t before = log().size();
+    if (st.from_older) {
+      ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
+      ASSERT_NO_FATAL_FAILURE(take_first_state());
+      ASSERT_FALSE(wait_line_from("statusbar 1 2010.VII.1.", before).empty()) << log_text();
+      ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the first state shown"));
+    }
+    ASSERT_NO_FATAL_FAILURE(select_paragraph(a, kChanged));
+    before = log().size();
+    ASSERT_NO_FATAL_FAILURE(ask_for_comparison());
+    if (st.from_older) {
+      // The picker comes with the copy's own state, the newest, chosen.
+      ASSERT_NO_FATAL_FAILURE(answer_default("Id.*g.*p", "the newest state taken"));
+      ASSERT_NO_FATAL_FAILURE(answer_default("Figyelem", "the older-with-newer question"));
+    } else {
+      ASSERT_NO_FATAL_FAILURE(take_first_state());
+    }
+    ASSERT_NO_FATAL_FAILURE(answer_default("Figyelem", "the selected-paragraphs question"));
+    ASSERT_FALSE(wait_line_from("done 1033", before).empty()) << log_text();
+    std::vector<std::string> texts = comparison_texts();
+    ASSERT_EQ(texts.size(), 1u) << log_text();
+    std::vector<std::string> paras = compared_paragraphs(texts[0]);
+    ASSERT_EQ(paras.size(), 1u) << texts[0];
+    // "kétszer" and "beszámol" in the texts' own code page.
+    EXPECT_TRUE(in_a_run(marked_runs(paras[0], 128), "tszer")) << paras[0];
+    EXPECT_TRUE(in_a_run(marked_runs(paras[0], 64), "besz")) << paras[0];
+    EXPECT_FALSE(in_a_run(marked_runs(paras[0], 64), "tszer")) << paras[0];
     stop();
     unlink(logpath_.c_str());
     // The next start finds only its own comparison.

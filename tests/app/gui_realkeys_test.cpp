@@ -3,7 +3,8 @@
 // keyboard (the pointer is put over it: the test display has no window
 // manager, so the keyboard follows the pointer). Letters typed into the
 // title index neither open its popup menu nor run any of its items; the
-// third mouse button and the menu key open it, Escape closes it. The paging
+// third mouse button, the menu key and Shift+F10 open it (not Shift+F10
+// with Ctrl or Alt), Escape closes it. The paging
 // keys of the editing block page the law text. Escape
 // closes the "Figyelem" question box of the exit command ("Igen", "Nem") as
 // the window manager's close does: the program goes on.
@@ -119,11 +120,37 @@ TEST_F(GuiRealKeys, LettersInTheTitleIndexOpenNoMenuAndRunNothing) {
   screenshot(0, "popup");
   real_key("Escape");
   EXPECT_TRUE(popups_become(base));
-  point_at(a.x + a.w / 2, a.y + a.h / 2);
-  real_key("Menu");
-  EXPECT_TRUE(popups_become(base + 1)) << "the menu key";
-  real_key("Escape");
-  EXPECT_TRUE(popups_become(base));
+  // The menu key and Shift+F10 open it; F10 with Shift and Ctrl or Alt
+  // held as well does not. After a key that should open nothing, a Down
+  // moves the row once the key has been seen, unless a menu opened and
+  // took it.
+  struct MenuKey {
+    const char* keys;
+    bool opens;
+  } menu_keys[] = {
+      {"Menu", true},
+      {"shift+F10", true},
+      {"ctrl+shift+F10", false},
+      {"alt+shift+F10", false},
+  };
+  int row = 2;
+  for (const MenuKey& k : menu_keys) {
+    SCOPED_TRACE(k.keys);
+    point_at(a.x + a.w / 2, a.y + a.h / 2);
+    real_key(k.keys);
+    std::string moved =
+        "cimmutato 1027 " + std::to_string(a.handle) + " " + std::to_string(row + 1);
+    if (!k.opens) real_key("Down");
+    ASSERT_TRUE(poll_until([&] { return popups() > base || (!k.opens && log_has(moved, 0)); },
+                           k.opens ? "a popup menu" : "a popup menu, or the row moved"))
+        << log_text();
+    EXPECT_EQ(k.opens, popups() > base) << "a popup menu";
+    if (popups() > base) {
+      real_key("Escape");
+      EXPECT_TRUE(popups_become(base));
+    }
+    if (log_has(moved, 0)) row++;
+  }
   EXPECT_TRUE(lines_from(before, "273 ").empty()) << "nothing ran\n" << log_text();
 }
 

@@ -5,12 +5,14 @@
 // Down, Up, the keypad's Down and a click move the current row and notify
 // the owner; Return opens the law text of the current row in a window of
 // its own. The settings file's language gives English and German menus and
-// status texts.
+// status texts. A record head counting fewer records than the file holds
+// keeps every row.
 // Windows are found by a caption unique to each test.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <set>
@@ -118,6 +120,37 @@ TEST_F(GuiTitleIndex, KeysAndClicksMoveTheRowAndReturnOpensTheLawText) {
   // Activated, it shows its dates.
   EXPECT_TRUE(log_has("jogszab 1026 " + std::to_string(text) + " 0"));
   EXPECT_TRUE(log_has("statusbar 1 " + iso("2010. december 1.")));
+}
+
+// A record file whose head counts fewer records than it holds: 0, as the
+// writer leaves it that stopped before writing its head, or one short. The
+// records are counted by the file's size, so the title index opens with all
+// 23 rows, the last one opens its law, and no box comes. The head's u32 is
+// written here.
+TEST_F(GuiTitleIndex, RecordHeadCountingFewerStillShowsEveryRow) {
+  const std::string lq1 = inst_.root() + "db/01/01cimmut.lq1", whole = xttest::file_text(lq1);
+  ASSERT_EQ(whole.size(), 6u + 23u * 13u);
+  int run = 0;
+  for (unsigned head : {0u, 22u}) {
+    SCOPED_TRACE("head " + std::to_string(head));
+    std::string bytes = whole;
+    for (int i = 0; i < 4; i++) bytes[(size_t)i] = static_cast<char>((head >> (8 * i)) & 0xFF);
+    ASSERT_TRUE(xttest::write_file(lq1, bytes));
+    // A run of its own: its own caption and log.
+    title_ += " " + std::to_string(++run);
+    ASSERT_TRUE(inst_.set_title(title_));
+    unlink(logpath_.c_str());
+    // The last row is there: Down to it and Return open its law.
+    Window frame = 0;
+    int slot = -1, paras = 0;
+    xttest::LogArea text = open_title_row(22, &frame, &slot, &paras);
+    ASSERT_NE(text.window, 0u) << log_text() << output();
+    EXPECT_GT(paras, 0);
+    EXPECT_TRUE(log_has("statusbar 1 " + iso("Sorok száma: 23"))) << log_text();
+    ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the program quiet"));
+    EXPECT_EQ(transient_named("Figyelem", frame), 0u) << output();
+    stop();
+  }
 }
 
 // The menu bar and the user texts in the language of the settings file.

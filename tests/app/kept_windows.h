@@ -12,6 +12,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_open.h"
+#include "engine/xl_select.h"
 #include "tests/support/gui_wait.h"
 #include "views/forward.h"
 

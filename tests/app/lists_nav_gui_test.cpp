@@ -2,30 +2,46 @@
 // document windows: keys sent to a centre window open its title-index line
 // in a title-index window and its text line in a law-text window; keys
 // sent to the subtitle, footnote-list and keyword windows of that law move the law
-// text's caret to the row's paragraph. Each step waits for its window or
-// caret, bounded, and says what it waited for.
+// text's caret to the row's paragraph. Browsing the zoomed title (its
+// dialog chosen by its menu id, its buttons clicked) past the rows the
+// title index shows scrolls that row into the window. Each step waits for
+// its window or caret, bounded, and says what it waited for.
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <Xm/ScrollBar.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appservices.h"
 #include "app/appoptions.h"
+#include "app/dispatch.h"
 #include "app/engwin.h"
 #include "app/startup.h"
+#include "common/cmdids.h"
+#include "common/ctlids.h"
+#include "common/dlgbox.h"
+#include "common/funcreg.h"
 #include "common/messages.h"
+#include "common/resource.h"
+#include "dialogs/infodlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_centre.h"
 #include "engine/xl_state.h"
 #include "engine/xl_timestate.h"
+#include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
+#include "tests/fixture/fixture_big.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/need_display.h"
+#include "tests/support/open_env.h"
 #include "tests/support/textenv.h"
+#include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/tkwin.h"
 #include "views/forward.h"
@@ -161,6 +177,103 @@ TEST_F(ListsNav, CentreLinesAndSideListsReachTheirTargets) {
   keys(tszo, {XK_Home, XK_Return});
   EXPECT_TRUE(until([&] { return caret(law) == 4; }))
       << "the law's caret on the keyword's paragraph, at " << caret(law);
+}
+
+// A title index longer than its window, browsed in the zoomed title.
+class ZoomedTitleBrowse : public testing::Test, protected apptest::KeptWindows {
+ protected:
+  void SetUp() override {
+    progtype_ = FuncReg.progtype;
+    opendno_ = FuncReg.opendno;
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+    mrtest::build_frame("app_lists_nav_gui_test");
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
+    xtfix::Installation inst;
+    inst.databases.push_back(xtfix::big_title_database(1, 400));
+    in_.reset(new xtopen::Installed(inst));
+    ASSERT_TRUE(in_->ok()) << in_->error();
+    ASSERT_EQ(in_->start(), 0);
+    FuncReg.progtype = 100;
+    FuncReg.opendno = -1;
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+  }
+  void TearDown() override {
+    close_kept();
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+    FuncReg.progtype = progtype_;
+    FuncReg.opendno = opendno_;
+    in_.reset();
+  }
+  static Widget dialog_button(int dlg, int id) {
+    DialogData_tag* d = dlg_find(dlg);
+    for (int i = 0; d && i < d->nbuttons; i++)
+      if (d->buttons[i].id == id) return d->buttons[i].w;
+    return nullptr;
+  }
+
+  std::unique_ptr<xtopen::Installed> in_;
+  char saved_rfn_[RESNAME_LEN] = "";
+  decltype(FuncReg.progtype) progtype_ = 0;
+  decltype(FuncReg.opendno) opendno_ = 0;
+};
+
+// The zoomed title's next and previous buttons make the neighbouring title
+// current in the title index; one just below the last row shown, or just
+// above the first, comes to the top of the window (the scroll bar with it).
+TEST_F(ZoomedTitleBrowse, TheNeighbourOutsideTheWindowScrollsIntoView) {
+  int h = open_index();
+  ASSERT_GT(h, 0);
+  SetActiveChild(h);
+  ASSERT_TRUE(xttest::pump_until([&] { return GetActiveChild() == h; }, "the title index active"));
+  tagListWinData* w = get_child(h);
+  ASSERT_TRUE(w && w->mdichild);
+  ASSERT_TRUE(xttest::pump_until([&] { return w->active != 0; }, "the title index shown"));
+  const int v = w->visible;
+  ASSERT_GT(v, 2);
+  ASSERT_GT(w->count, 3 * v) << "the list is longer than three windows";
+  struct Case {
+    const char* what;
+    int top, current;  // the window's first row and its current row before
+    int button;
+    int want;  // the row current, and the window's first row, after
+  } cases[] = {
+      {"next from the last row shown", 0, v - 1, IDC_ZOOMTITLE_NEXT, v},
+      {"next from the last row shown, further down", v, 2 * v - 1, IDC_ZOOMTITLE_NEXT, 2 * v},
+      {"previous from the first row shown", 2 * v, 2 * v, IDC_ZOOMTITLE_PREV, 2 * v - 1},
+      {"next within the window", 0, v - 2, IDC_ZOOMTITLE_NEXT, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The window brought to c.top (the row out of view goes to the top),
+    // then the current row moved within it.
+    st_cimmut_gotoline(h, w->count - 1);
+    st_cimmut_gotoline(h, c.top);
+    st_cimmut_gotoline(h, c.current);
+    xttest::settle();
+    ASSERT_EQ(c.top, w->first);
+    ASSERT_EQ(c.current, w->current);
+    int current = -1, first = -1, last = -1, bar = -1;
+    dlgtest::Script s;
+    s.then([&] { dlgtest::click(dialog_button(DLG_ZOOMTITLE, c.button)); })
+        .then([&] {
+          st_cimmut_kerdezaktiv(h, &current);
+          M_kerdezlathato(h, &first, &last);
+          XtVaGetValues(w->mdichild->vbar, XmNvalue, &bar, NULL);
+          dlgtest::click(dialog_button(DLG_ZOOMTITLE, IDC_CANCEL));
+        })
+        .start();
+    fgv_wintrel(273, IDM_CIMMUTATO_SZOVEGCIM, 0);
+    xttest::settle();
+    int row = c.current + (c.button == IDC_ZOOMTITLE_NEXT ? 1 : -1);
+    EXPECT_EQ(row, current) << "the title browsed to is the index's current row";
+    EXPECT_LE(first, row) << "shown from row " << first << " to " << last;
+    EXPECT_GE(last, row) << "shown from row " << first << " to " << last;
+    int top = c.want >= 0 ? c.want : c.top;
+    EXPECT_EQ(top, first) << "the window's first row";
+    EXPECT_EQ(top, bar) << "the scroll bar";
+  }
 }
 
 }  // namespace

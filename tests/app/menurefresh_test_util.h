@@ -28,8 +28,8 @@ namespace mrtest {
 
 // Commands the refresh sets outside its table.
 inline const std::vector<int>& extra_commands() {
-  static const std::vector<int> v = {1003, 1004, 10031, 10637, 1102, 1092, 1104,
-                                     1105, 1093, 1108, 1107, 1106, 1096};
+  static const std::vector<int> v = {1003, 1004, 10031, 10637, 1102, 1092, 1104, 1105,
+                                     1093, 1108, 1107, 1106, 1096, 1012, 1201};
   return v;
 }
 

@@ -7,6 +7,11 @@
 // request of the text update. A law of database 1 that database 16 has too
 // is offered from there: declined, the stored text; accepted, the download
 // or else the copy of database 16.
+// The online search chosen by its menu id in the same title index: words
+// typed into its dialog through the X server that no longer fit the request
+// once their blanks are encoded are refused with the request builder's box
+// (in the option's language), the dialog stays for shorter words and
+// nothing reaches the service; words that fit go out to it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,27 +26,41 @@
 
 #include "app/appservices.h"
 #include "app/cmdhandlers.h"
+#include "app/dispatch.h"
 #include "app/engwin.h"
 #include "app/linkfollow.h"
 #include "app/winproc.h"
 #include "common/appdirs.h"
+#include "common/apptext.h"
+#include "common/cmdids.h"
+#include "common/ctlids.h"
+#include "common/engresult.h"
 #include "common/funcreg.h"
+#include "common/inifile.h"
 #include "common/messages.h"
+#include "common/resource.h"
+#include "common/szotar.h"
+#include "dialogs/searchdlg.h"
+#include "engine/platform/xl_mem.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_state.h"
 #include "online/online_client.h"
+#include "online/update.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/message_box.h"
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
+#include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
+#include "toolkit/dlgctrl.h"
 #include "views/forward.h"
 
 namespace {
@@ -289,6 +308,160 @@ TEST_F(OnlineOffer, ChangedLawOffersTheOnlineVersion) {
   }
   std::string request = server.requests().at(0);
   EXPECT_NE(request.find("COMMAND=VERCIM"), std::string::npos) << request;
+}
+
+// The boxes the engine and the online update show: the program's own box,
+// or, for a chain that goes out to the service and fails there later,
+// noted and answered.
+class SearchBoxes : public AppEngineServices {
+ public:
+  int HMessageBox(void* owner, const char* caption, const char* text, int buttons) override {
+    if (real) return AppEngineServices::HMessageBox(owner, caption, text, buttons);
+    noted.push_back(text);
+    return HMB_IDOK;
+  }
+  bool real = true;
+  std::vector<std::string> noted;
+};
+
+// The settings store's lines as they were, put back when the object goes
+// (the dialog writes its word history there).
+class IniLinesKept {
+ public:
+  IniLinesKept() {
+    for (int i = 0; i < inicount; i++) lines_.push_back(ini[i]);
+  }
+  ~IniLinesKept() {
+    for (int i = 0; i < inicount; i++) io_free(ini[i]), ini[i] = nullptr;
+    inicount = 0;
+    for (const std::string& l : lines_) {
+      ini[inicount] = (char*)io_malloc((unsigned)l.size() + 1);
+      memcpy(ini[inicount++], l.c_str(), l.size() + 1);
+    }
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class OnlineSearchWords : public OnlineOffer {
+ protected:
+  void SetUp() override {
+    OnlineOffer::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    FirstDialog = nullptr;
+    for (int i = 0; i < DLG_STACK_SLOTS; i++) DialogOnList[i] = -1;
+    snprintf(saved_rfn_, sizeof saved_rfn_, "%s", rfn);
+    snprintf(rfn, sizeof rfn, "%s/program/source/def.rs", XT_BINARY_DIR);
+    memset(&retstru_dlg_keres_online, 0, sizeof retstru_dlg_keres_online);
+  }
+  void TearDown() override {
+    OnlineOffer::TearDown();
+    opciorendszer_language = 0;
+    snprintf(rfn, sizeof rfn, "%s", saved_rfn_);
+  }
+  static Widget dialog_widget(int id, bool combo) {
+    DialogData_tag* d = dlg_find(DLG_ONLINESEARCH);
+    for (int i = 0; d && combo && i < d->ncombos; i++)
+      if (d->combos[i].id == id) return d->combos[i].text;
+    for (int i = 0; d && !combo && i < d->nbuttons; i++)
+      if (d->buttons[i].id == id) return d->buttons[i].w;
+    return nullptr;
+  }
+  static bool dialog_up() {
+    Widget ok = dialog_widget(1, false);
+    return ok && xttest::viewable(ok);
+  }
+  // A click on the dialog's button as the user makes it, handled by the
+  // dialog's loop once the script's step has returned (OK opens a box
+  // that runs a loop of its own).
+  static void click_later(Widget w) {
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, NULL);
+    XSync(XtDisplay(w), False);
+    gui::PointerLock lock;
+    gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(w)) + " " +
+            std::to_string(width / 2) + " " + std::to_string(height / 2) + " click 1");
+  }
+
+  char saved_rfn_[RESNAME_LEN] = "";
+  IniLinesKept ini_kept_;
+  SearchBoxes search_boxes_;
+  ScopedService<XlAppServices> use_search_boxes_{xl_app_services, search_boxes_};
+};
+
+// Eleven words of ten letters: 120 characters typed, 140 once each blank is
+// "%20", more than the 127 bytes of the query.
+std::string eleven_words() {
+  std::string w;
+  for (int i = 0; i < 11; i++) w += std::string(i ? " " : "") + "szerzodesi";
+  return w;
+}
+
+TEST_F(OnlineSearchWords, WordsTooLongForTheRequestAreRefusedWithAMessageAndNothingIsSent) {
+  HttpStub server([](int, int, const std::string&) {});
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  const std::string words = eleven_words();
+  struct Language {
+    int value;
+    const char* text;
+  };
+  const Language languages[] = {
+      {0, "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy keressen "
+          "kevesebb szóra!"},
+      {1, "The online search request is too long. Shorten the words, or search for fewer words!"},
+      {2, "Die Anfrage der Online-Suche ist zu lang. Kürzen Sie die Suchwörter oder suchen Sie "
+          "nach weniger Wörtern!"},
+  };
+  for (const Language& l : languages) {
+    SCOPED_TRACE("language " + std::to_string(l.value));
+    opciorendszer_language = l.value;
+    xttest::ShownBox seen;
+    bool stayed = false;
+    std::string kept;
+    dlgtest::Script s;
+    s.when(dialog_up, "the online search dialog on the screen", [&] {
+       Widget field = dialog_widget(IDC_FIND_TEXT, true);
+       CBB_SetText(DLG_ONLINESEARCH, IDC_FIND_TEXT, "", nullptr);
+       dlgtest::type_text_seen(field, words);
+       click_later(dialog_widget(1, false));
+     })
+        .when([] { return xttest::shown_box().up; }, "a box after OK", [&] {
+          seen = xttest::shown_box();
+          xttest::press_box_button(10);
+        })
+        .when([] { return !xttest::shown_box().up; }, "the box gone", [&] {
+          // The dialog is still there, with the words to shorten.
+          stayed = dialog_up();
+          kept = dlgtest::text_of(dialog_widget(IDC_FIND_TEXT, true));
+          dlgtest::click(dialog_widget(2, false));
+        })
+        .start();
+    fgv_wintrel(273, IDM_KERES_ONLINE, 0);
+    xttest::settle();
+    char text[512];
+    EXPECT_EQ(seen.text, apptext_display(l.text, text, sizeof text));
+    EXPECT_TRUE(stayed) << "OK with words too long is no Cancel: the dialog stays";
+    EXPECT_EQ(kept, words);
+    EXPECT_FALSE(dialog_up());
+    EXPECT_STREQ(retstru_dlg_keres_online.query, "");
+    EXPECT_EQ(online_running_transfers(), 0);
+    EXPECT_EQ(server.connections(), 0) << "nothing reaches the service";
+  }
+
+  // Words that fit go out to the service on the same road.
+  opciorendszer_language = 0;
+  search_boxes_.real = false;
+  dlgtest::Script s;
+  s.when(dialog_up, "the online search dialog on the screen", [&] {
+     Widget field = dialog_widget(IDC_FIND_TEXT, true);
+     CBB_SetText(DLG_ONLINESEARCH, IDC_FIND_TEXT, "", nullptr);
+     dlgtest::type_text_seen(field, "szerzodesi jog");
+     dlgtest::click(dialog_widget(1, false));
+   }).start();
+  fgv_wintrel(273, IDM_KERES_ONLINE, 0);
+  EXPECT_STREQ(retstru_dlg_keres_online.query, "szerzodesi%20jog");
+  ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
 }
 
 }  // namespace

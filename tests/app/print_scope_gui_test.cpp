@@ -2,11 +2,14 @@
 // on the test display with the real document windows and the program's own
 // dialog template, the print command chosen by its menu id: the marked
 // rows only where the window has marks to keep to (the title index, the
-// centre lines, the law text and the comparison), the page range only for
-// those, and on the DVD edition the side lists to print with the text only
-// for the law text, its one footnote and its picture. OK in a window that
-// lists texts (the title index, the centre lines) asks for no side list.
+// centre lines, the law text and the comparison), chosen only when it has
+// some, the page range only for those, and on the DVD edition the side
+// lists to print with the text only for the law text, its one footnote and
+// its picture. OK in a window that lists texts (the title index, the
+// centre lines) asks for no side list; OK with no click prints the whole
+// window unless it has marks.
 #include <gtest/gtest.h>
+#include <Xm/ToggleB.h>
 
 #include <cstdio>
 #include <memory>
@@ -69,9 +72,22 @@ Widget dialog_button(int dlg, int id) {
   return nullptr;
 }
 
+// The scope button (0 all, 1 the selection, 2 a page range) the dialog
+// shows chosen, as the toggle widgets hold it; -1 none, -2 two or more.
+int scope_chosen(int dlg) {
+  DialogData_tag* d = dlg_find(dlg);
+  const int ids[] = {IDC_PRINT_ALL, IDC_PRINT_SELECTION, IDC_PRINT_PAGES};
+  int chosen = -1;
+  for (int k = 0; k < 3; k++)
+    for (int i = 0; d && i < d->nradios; i++)
+      if (d->radios[i].id == ids[k] && XmToggleButtonGetState(d->radios[i].w))
+        chosen = chosen == -1 ? k : -2;
+  return chosen;
+}
+
 // What the print dialog offered.
 struct Offer {
-  int selection = -1, pages = -1, side = -1;
+  int selection = -1, pages = -1, side = -1, scope = -1;
 };
 
 class PrintScope : public testing::Test, protected apptest::KeptWindows {
@@ -143,6 +159,7 @@ class PrintScope : public testing::Test, protected apptest::KeptWindows {
        o.selection = sensitive(kPrint, IDC_PRINT_SELECTION);
        o.pages = sensitive(kPrint, IDC_PRINT_PAGES);
        o.side = sensitive(kPrint, IDC_PRINT_SIDE_NONE);
+       o.scope = scope_chosen(kPrint);
        dlgtest::click(dialog_button(kPrint, 2));
      })
         .start();
@@ -150,15 +167,17 @@ class PrintScope : public testing::Test, protected apptest::KeptWindows {
     xttest::settle();
     return o;
   }
-  // The print dialog confirmed in window h: the side list it asks for.
-  int side_list_chosen(int h) {
+  // The print dialog confirmed with no other click in window h: the
+  // result record (the scope and the side list it asks for).
+  tagOpcioNyomtatasRet confirmed(int h) {
     activate(h);
     retstru_dlg_opcio_nyomtatas.sidelist = -7;
+    retstru_dlg_opcio_nyomtatas.oldalak = -7;
     dlgtest::Script s;
     s.then([&] { dlgtest::click(dialog_button(kPrint, 1)); }).start();
     EXPECT_EQ(1, app_run_dialog("PRINTDLG", fgv_opcio_nyomtatas, kPrint));
     xttest::settle();
-    return retstru_dlg_opcio_nyomtatas.sidelist;
+    return retstru_dlg_opcio_nyomtatas;
   }
 
   std::unique_ptr<xtopen::Installed> in_;
@@ -213,21 +232,22 @@ TEST_F(PrintScope, EachKindOffersItsOwnScopeAndSideLists) {
     const char* what;
     int handle;
     bool marked;  // a row marked first
-    Offer want;   // selection, pages, side lists
+    Offer want;   // selection, pages, side lists, the scope chosen
   } cases[] = {
-      {"title index", index, false, {0, 1, 0}},
-      {"title index, a row marked", index, true, {1, 1, 0}},
-      {"centre lines", centre, false, {0, 1, 0}},
-      {"centre lines, a row marked", centre, true, {1, 1, 0}},
-      {"law text", law, false, {0, 1, 1}},
-      {"law text, a paragraph marked", law, true, {1, 1, 1}},
-      {"comparison", comparison, false, {0, 1, 0}},
-      {"comparison, a paragraph marked", comparison, true, {1, 1, 0}},
-      {"subtitles", alcim, false, {0, 0, 0}},
-      {"footnote list", lbjlst, false, {0, 0, 0}},
-      {"keywords", keywords, false, {0, 0, 0}},
-      {"one footnote", footnote, false, {0, 0, 1}},
-      {"picture", picture, false, {0, 0, 1}},
+      {"title index", index, false, {0, 1, 0, 0}},
+      {"title index, a row marked", index, true, {1, 1, 0, 1}},
+      {"centre lines", centre, false, {0, 1, 0, 0}},
+      {"centre lines, a row marked", centre, true, {1, 1, 0, 1}},
+      {"law text", law, false, {0, 1, 1, 0}},
+      {"law text, a paragraph marked", law, true, {1, 1, 1, 1}},
+      {"law text, the mark gone again", law, false, {0, 1, 1, 0}},
+      {"comparison", comparison, false, {0, 1, 0, 0}},
+      {"comparison, a paragraph marked", comparison, true, {1, 1, 0, 1}},
+      {"subtitles", alcim, false, {0, 0, 0, 0}},
+      {"footnote list", lbjlst, false, {0, 0, 0, 0}},
+      {"keywords", keywords, false, {0, 0, 0, 0}},
+      {"one footnote", footnote, false, {0, 0, 1, 0}},
+      {"picture", picture, false, {0, 0, 1, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -236,23 +256,33 @@ TEST_F(PrintScope, EachKindOffersItsOwnScopeAndSideLists) {
     EXPECT_EQ(c.want.selection, o.selection) << "the marked rows";
     EXPECT_EQ(c.want.pages, o.pages) << "the page range";
     EXPECT_EQ(c.want.side, o.side) << "the side lists";
+    EXPECT_EQ(c.want.scope, o.scope) << "the scope chosen (0 all, 1 the selection)";
     if (c.marked) mark(c.handle, false);
   }
 
-  // OK: a window listing texts prints no side list; a law text with none
-  // chosen prints the text alone.
+  // OK with no other click: a window listing texts prints no side list; a
+  // law text with none chosen prints the text alone; with nothing marked
+  // the whole window is printed, with a mark only the marked part.
   struct Ok {
     const char* what;
     int handle;
-    int sidelist;
+    bool marked;
+    int sidelist, scope;
   } oks[] = {
-      {"title index", index, -1},
-      {"centre lines", centre, -1},
-      {"law text", law, 3},
+      {"title index", index, false, -1, 0},
+      {"centre lines", centre, false, -1, 0},
+      {"law text", law, false, 3, 0},
+      {"law text, a paragraph marked", law, true, 3, 1},
+      {"comparison", comparison, false, 3, 0},
+      {"comparison, a paragraph marked", comparison, true, 3, 1},
   };
   for (const Ok& c : oks) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.sidelist, side_list_chosen(c.handle));
+    mark(c.handle, c.marked);
+    tagOpcioNyomtatasRet r = confirmed(c.handle);
+    EXPECT_EQ(c.sidelist, r.sidelist) << "the side list";
+    EXPECT_EQ(c.scope, r.oldalak) << "the scope (0 all, 1 the selection)";
+    if (c.marked) mark(c.handle, false);
   }
 }
 

@@ -2,10 +2,15 @@
 // step (xl_waitfv) moves the status line's indicator two steps a call, its
 // abort poll (xl_breakfv) answers 1 once the abort box's button was clicked
 // with the pointer, and while the steps run neither a menu accelerator nor a
-// key meant for another window is handled; outside a pass both are.
+// key meant for another window is handled; outside a pass both are. A wait
+// for a lock another process holds shows on the status line.
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -14,11 +19,15 @@
 #include <vector>
 
 #include "common/engresult.h"
+#include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
+#include "engine/platform/xl_io.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/menu_items.h"
 #include "tests/support/need_display.h"
+#include "tests/support/poll_wait.h"
+#include "tests/support/tempdir.h"
 #include "tests/support/toolkit_double.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/frame.h"
@@ -119,6 +128,63 @@ TEST_F(EngineServicesGui, AbortClickStopsThePassAndCommandsStayOut) {
   xttest::settle();
   EXPECT_TRUE(commands.empty()) << "input of the pass is dropped, not replayed";
   EXPECT_EQ(0, client_keys);
+}
+
+// The program's services recording the status line's first field each
+// time a lock wait shows or ends; the first showing lets the lock go (the
+// other process that holds it is told through a pipe).
+class StatusWatch : public AppEngineServices {
+ public:
+  void lock_wait_status(const char* text) override {
+    AppEngineServices::lock_wait_status(text);
+    shown.push_back(label_of(FirstWin->w[FW_STATUS0]));
+    if (release >= 0) {
+      close(release);
+      release = -1;
+    }
+  }
+  std::vector<std::string> shown;
+  int release = -1;
+};
+
+// A save's lock another process holds: while the wait lasts the status line
+// says so, in the user's language, and it is given back when the wait ends.
+TEST_F(EngineServicesGui, LockWaitShowsOnTheStatusLineInTheUsersLanguage) {
+  xttest::TempDir dir;
+  const std::string file = dir / "wintrel2.ini", lock = file + ".lck";
+  int go[2], release[2];
+  ASSERT_EQ(0, pipe(go));
+  ASSERT_EQ(0, pipe(release));
+  pid_t holder = fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    close(release[1]);
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT, 0644);
+    char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+    if (write(go[1], &c, 1) != 1) _exit(1);
+    if (read(release[0], &c, 1) < 0) _exit(1);
+    _exit(0);
+  }
+  close(release[0]);
+  close(go[1]);
+  char c = 0;
+  ASSERT_EQ(1, read(go[0], &c, 1));
+  close(go[0]);
+  ASSERT_EQ(1, c);
+  StatusWatch watch;
+  watch.release = release[1];
+  ScopedService<XlAppServices> use(xl_app_services, watch);
+  opciorendszer_language = 1;
+  int fd = io_lock_beside(file.c_str(), xttest::kGuiWaitMs);
+  opciorendszer_language = 0;
+  if (watch.release >= 0) close(watch.release);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_GE(fd, 0) << "taken once the other process let it go";
+  io_unlock_beside(fd);
+  ASSERT_GE(watch.shown.size(), 2u);
+  EXPECT_EQ(" Waiting for another running copy of the program...", watch.shown.front());
+  EXPECT_EQ(" ", watch.shown.back());
 }
 
 }  // namespace

@@ -272,4 +272,78 @@ TEST_F(SzotarTest, KeysAreCwi2Bytes) {
   EXPECT_EQ(tr(cwi("Megjelenés éve"), 1), "Date of publication");
 }
 
+// A message filled in from a format of the table (the engine's file
+// messages, the damage report, the download failure) is shown by the
+// format's row, its pieces kept or, where a piece is a text of the table
+// itself, translated too.
+struct FilledCase {
+  const char* what;
+  const char* hu;  // the filled text, UTF-8
+  const char* en;  // null: no format fits
+  const char* de;
+};
+
+const FilledCase kFilled[] = {
+    {"a file name", "A /tmp/kertek.ps állomány írása sikertelen!",
+     "Writing the file /tmp/kertek.ps failed!",
+     "Das Schreiben der Datei /tmp/kertek.ps ist fehlgeschlagen!"},
+    {"a reason that is a row", "Sérült fájl: /db/01cimmut.lq1 (a rekordfájl csonka)",
+     "Damaged file: /db/01cimmut.lq1 (the record file is cut short)",
+     "Beschädigte Datei: /db/01cimmut.lq1 (die Satzdatei ist abgeschnitten)"},
+    {"a reason in brackets of its own",
+     "Sérült fájl: /db/database.ini (az első sora (a fejléc) hibás, az adatbázis kimarad)",
+     "Damaged file: /db/database.ini (its first line (the header) is damaged, the database is "
+     "left out)",
+     "Beschädigte Datei: /db/database.ini (seine erste Zeile (der Kopf) ist fehlerhaft, die "
+     "Datenbank wird ausgelassen)"},
+    {"a reason filled in itself", "Sérült fájl: def.mnu (a(z) GBMENU menü hiányzik belőle vagy hibás)",
+     "Damaged file: def.mnu (its GBMENU menu is missing or damaged)",
+     "Beschädigte Datei: def.mnu (das Menü GBMENU fehlt darin oder ist fehlerhaft)"},
+    {"two levels of pieces",
+     "A letöltés közben hiba történt. (Hiba jellege: nem tud összekapcsolódni a kiszolgálóval)",
+     "An error occurred during the download. (Kind of error: cannot connect to the server)",
+     "Beim Herunterladen ist ein Fehler aufgetreten. (Art des Fehlers: keine Verbindung zum "
+     "Server möglich)"},
+    {"a number and pieces",
+     "/db/x.tv állomány megnyitásakor nem található. (errno:2) Megkisérli újra?",
+     "File /db/x.tv was not found when opening. (errno:2) Do you want to try again?",
+     "Datei /db/x.tv wurde beim Öffnen nicht gefunden. (errno:2) Möchten Sie es erneut versuchen?"},
+    {"a precision", "Címmutató: 2010. december 1.", "Title index: 2010. december 1.",
+     "Titelverzeichnis: 2010. december 1."},
+    {"two numbers", "A szövegek 1200 karaktert és 3 bekezdést tartalmaznak.",
+     "The texts hold 1200 characters and 3 paragraphs.",
+     "Die Texte enthalten 1200 Zeichen und 3 Absätze."},
+    {"a format's number is no word", "Az adatbázisok megnyitása sikertelen (sok), a program nem indítható.",
+     nullptr, nullptr},
+    {"the literal part must be whole", "A /tmp/kertek.ps állomány írása sikertelen", nullptr, nullptr},
+    {"no format", "Nincs ilyen szöveg a táblában", nullptr, nullptr},
+};
+
+TEST_F(SzotarTest, FilledTextsAreShownByTheirFormatsRow) {
+  for (const FilledCase& c : kFilled) {
+    SCOPED_TRACE(c.what);
+    std::string hu = cwi(c.hu);
+    char out[1024];
+    opciorendszer_language = 0;
+    EXPECT_EQ(szotar_filled(hu.c_str(), out, sizeof out), nullptr) << "Hungarian stays";
+    const char* expected[] = {c.en, c.de};
+    for (int lang : {1, 2}) {
+      opciorendszer_language = lang;
+      const char* shown = szotar_filled(hu.c_str(), out, sizeof out);
+      if (!expected[lang - 1]) {
+        EXPECT_EQ(shown, nullptr) << lang;
+        continue;
+      }
+      ASSERT_NE(shown, nullptr) << lang;
+      EXPECT_EQ(std::string(shown), cwi(expected[lang - 1])) << lang;
+    }
+  }
+  // The result is cut to its buffer.
+  opciorendszer_language = 1;
+  char small[8];
+  std::string hu = cwi(kFilled[0].hu);
+  ASSERT_NE(szotar_filled(hu.c_str(), small, sizeof small), nullptr);
+  EXPECT_EQ(std::string(small), "Writing");
+}
+
 }  // namespace

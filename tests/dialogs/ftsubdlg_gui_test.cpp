@@ -270,9 +270,11 @@ TEST_F(FtSubDialogs, DoubleClickOnAKindActsAsAdd) {
      ASSERT_TRUE(XmListPosToBounds(list, FT_KIADO + 1, &x, &y, &w, &h));
      XSync(XtDisplay(list), False);
      gui::PointerLock lock;
+     // The second press at once: a pause of ours on a loaded machine could
+     // part the double click into two single ones.
      gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(list)) + " " +
              std::to_string(x + 5) + " " + std::to_string(y + h / 2) +
-             " click --repeat 2 --delay 80 1");
+             " click --repeat 2 --delay 0 1");
    })
       .when([&] { return dlg_find(DLG_FT_KIADO) != nullptr; },
             "the kind's dialog opened by the double click",

@@ -178,10 +178,12 @@ TEST_F(LinkDialog, TheUsersChoiceLandsInTheRecord) {
     for (const std::string& k : c.keys) {
       s.then([k] {
         if (k.empty()) {
+          // A double click, its second press sent at once (a pause of ours
+          // on a loaded machine could part it into two single clicks).
           XSync(XtDisplay(list()), False);
           gui::PointerLock lock;
           gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(list())) +
-                  " 10 6 click --repeat 2 --delay 80 1");
+                  " 10 6 click --repeat 2 --delay 0 1");
         } else {
           type_key(list(), k);
         }

@@ -11,6 +11,7 @@
 // clicks them, and every box, field, combo and radio group the option table
 // places on a dialog. OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
+#include <Xm/ToggleB.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -704,17 +705,49 @@ TEST_F(OptionDialogs, AllIncludeDialogStoresEveryKind) {
 
 // The newer all-in-one include dialog as the user clicks it: the court
 // decisions' box and radio pair make one value (the box chooses the year
-// range), the boxes include a kind when set, a mode other than by kind
+// range), the boxes include a kind when set (each shows set for a stored
+// 0, and OK with no click keeps what was stored), a mode other than by kind
 // locks the kinds; OK, the option command and the settings file.
 TEST_F(OptionDialogs, NewerIncludeDialogFromClicks) {
   using Values = std::vector<std::pair<int*, int>>;
+  // The boxes of competition, the two journals, commentaries and
+  // justifications.
+  const std::vector<int> boxes = {240, 241, 227, 233, 238};
   struct C {
     const char* what;
     Values start;
     std::vector<int> clicks;
     Values want;
     std::vector<const char*> lines;
+    std::vector<int> shown = {};  // the boxes' states before any click, in the order of boxes
   } cases[] = {
+      {"every kind included: every box set, kept",
+       {},
+       {},
+       {{&opcioinclude_versenyradio, 0},
+        {&opcioinclude_bhradio, 0},
+        {&opcioinclude_ebhradio, 0},
+        {&opcioinclude_kommradio, 0},
+        {&opcioinclude_indokolradio, 0}},
+       {"Verseny=0", "Bh=0", "EBh=0", "Komm=0", "Indokol=0"},
+       {1, 1, 1, 1, 1}},
+      {"every kind left out: every box clear, kept",
+       {{&opcioinclude_versenyradio, 1},
+        {&opcioinclude_bhradio, 1},
+        {&opcioinclude_ebhradio, 1},
+        {&opcioinclude_kommradio, 1},
+        {&opcioinclude_indokolradio, 1}},
+       {},
+       {{&opcioinclude_versenyradio, 1},
+        {&opcioinclude_bhradio, 1},
+        {&opcioinclude_ebhradio, 1},
+        {&opcioinclude_kommradio, 1},
+        {&opcioinclude_indokolradio, 1}},
+       {"Verseny=1", "Bh=1", "EBh=1", "Komm=1", "Indokol=1"},
+       {0, 0, 0, 0, 0}},
+      {"only the commentaries left out", {{&opcioinclude_kommradio, 1}}, {},
+       {{&opcioinclude_kommradio, 1}, {&opcioinclude_bhradio, 0}}, {"Komm=1", "Bh=0"},
+       {1, 1, 1, 0, 1}},
       {"the court box chooses the year range", {}, {228}, {{&opcioinclude_dontvenyradio, 2}},
        {"Dontveny=2"}},
       {"then all the court decisions", {}, {228, 255}, {{&opcioinclude_dontvenyradio, 1}},
@@ -759,7 +792,23 @@ TEST_F(OptionDialogs, NewerIncludeDialogFromClicks) {
     opcioinclude_dontvenyevtol = 1980;
     opcioinclude_dontvenyevig = 1999;
     for (const auto& v : c.start) *v.first = v.second;
-    ASSERT_EQ(1, run_clicking("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, c.clicks));
+    std::vector<int> shown;
+    ASSERT_EQ(1, run("UJALLINCLUDEDLG", 1050, fgv_opcio_ujallinclude, [&] {
+      // As the user sees them: the toggle widgets' own state.
+      for (int b : boxes) {
+        Widget w = toggle(1050, b);
+        ASSERT_NE(nullptr, w) << "box " << b;
+        shown.push_back(XmToggleButtonGetState(w) ? 1 : 0);
+      }
+      for (int k : c.clicks) {
+        Widget w = toggle(1050, k);
+        ASSERT_NE(nullptr, w) << "control " << k;
+        click(w);
+      }
+    }, 1));
+    if (!c.shown.empty()) {
+      EXPECT_EQ(c.shown, shown) << "boxes 240, 241, 227, 233, 238";
+    }
     fgv_idm_opcio_ujinclude();
     for (const auto& v : c.want) EXPECT_EQ(v.second, *v.first);
     std::string file = saved();

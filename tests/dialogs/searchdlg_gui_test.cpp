@@ -17,6 +17,7 @@
 #include "common/inifile.h"
 #include "common/resource.h"
 #include "dialogs/searchdlg.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_mem.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dlgctrl.h"
@@ -221,29 +222,56 @@ struct OnlineCase {
   int result;
   const char* query;
   const char* last;
+  bool refused;  // told that the words are too long; the dialog stays, then Cancel
+};
+
+// The boxes the dialog shows, noted and answered OK.
+class NotedBoxes : public XlHeadlessServices {
+ public:
+  int HMessageBox(void*, const char*, const char* text, int) override {
+    texts.push_back(text);
+    return HMB_IDOK;
+  }
+  std::vector<std::string> texts;
 };
 
 TEST_F(SearchDialogs, OnlineQueryEncodesBlanks) {
   std::string long_words;
   for (int i = 0; i < 40; i++) long_words += "a ";  // 80 typed, 160 encoded
   const OnlineCase cases[] = {
-      {"two words", "ado torveny", 1, "ado%20torveny", "ado torveny"},
-      {"three words", "a b c", 1, "a%20b%20c", "a b c"},
-      {"one blank", " ", 0, " ", " "},
-      {"empty", "", 0, "", ""},
-      {"too long once encoded", long_words.c_str(), 0, "", long_words.c_str()},
+      {"two words", "ado torveny", 1, "ado%20torveny", "ado torveny", false},
+      {"three words", "a b c", 1, "a%20b%20c", "a b c", false},
+      {"one blank", " ", 0, " ", " ", false},
+      {"empty", "", 0, "", "", false},
+      {"too long once encoded", long_words.c_str(), 0, "", long_words.c_str(), true},
   };
   for (const OnlineCase& c : cases) {
     SCOPED_TRACE(c.what);
     memset(&retstru_dlg_keres_online, 0, sizeof retstru_dlg_keres_online);
+    clear_settings();
+    NotedBoxes boxes;
+    ScopedService<XlAppServices> use_boxes(xl_app_services, boxes);
+    bool stayed = false;
     Script s;
     s.then([&] {
        CBB_SetText(1007, 230, c.typed, nullptr);
        click(button(1007, 1));
-     }).start();
+     });
+    if (c.refused) s.then([&] {
+      stayed = dialog(1007) != nullptr;
+      click(button(1007, 2));
+    });
+    s.start();
     EXPECT_EQ(c.result, app_run_dialog("ONLINESEARCH", fgv_keres_online, 1007));
     EXPECT_STREQ(c.query, retstru_dlg_keres_online.query);
     EXPECT_STREQ(c.last, retstru_dlg_keres_online.last);
+    EXPECT_EQ(stayed, c.refused);
+    EXPECT_EQ(boxes.texts.size(), c.refused ? 1u : 0u) << testing::PrintToString(boxes.texts);
+    if (c.refused && !boxes.texts.empty()) {
+      EXPECT_EQ(0u, boxes.texts[0].find("Az online keresés kérése túl hosszú."));
+    }
+    // Only words that go out are kept in the history.
+    EXPECT_EQ(setting("Keres", "szo01"), c.result == 1 ? c.typed : "");
   }
 }
 

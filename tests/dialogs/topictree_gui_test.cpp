@@ -38,6 +38,7 @@
 #include "engine/xl_state.h"
 #include "tests/support/files.h"
 #include "tests/support/kill_steps.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/open_env.h"
 #include "tests/support/tempdir.h"
 #include "tests/toolkit/dialog_gui_env.h"
@@ -65,7 +66,12 @@ int record_box(const char*, const char* text, int) {
 class TmpServices : public XlHeadlessServices {
  public:
   std::string dir;
+  std::vector<std::string> texts;  // of the engine's boxes
   const char* gettmpdir() override { return dir.c_str(); }
+  int HMessageBox(void* owner, const char* caption, const char* text, int buttons) override {
+    texts.push_back(text ? text : "");
+    return XlHeadlessServices::HMessageBox(owner, caption, text, buttons);
+  }
 };
 
 Widget button(int dlg, int id) {
@@ -518,6 +524,40 @@ TEST_F(TopicTreeDialogs, DISABLED_SaveInAnotherCopy) {
   _exit(save_into_b() == 1 ? 0 : 3);
 }
 
+// Another copy holds the write directory's lock for longer than a save
+// waits: the tree and the topic's export are saved all the same, and the
+// user is told that another copy's changes may be lost.
+TEST_F(TopicTreeDialogs, SaveWhileAnotherCopyHoldsTheLockIsMadeAndTheUserIsTold) {
+  Titles t;
+  ASSERT_TRUE(t.open()) << t.in.error();
+  ASSERT_EQ(0, select_two(t.list));
+  write_tree(kTree);
+  ASSERT_TRUE(xttest::write_file(tmp("b.tvk"), kOldB));
+  // As save_into_b, the lock taken by the other copy once the dialog has
+  // read the tree.
+  std::optional<xttest::DirectoryLockHolder> other;
+  Script s(kStep);
+  s.then([] { choose_row(DLG_TOPICSAVEEX, 2); })
+      .then([] { click(button(DLG_TOPICSAVEEX, 222)); })
+      .then([] { choose_row(DLG_TOPICSAVEEX, 1); })
+      .then([&] {
+        other.emplace(dir_.path());
+        click(button(DLG_TOPICSAVEEX, 1));
+      })
+      .start();
+  EXPECT_EQ(1, app_run_dialog("SAVESZUKITDLGEX", fgv_cimmutato_topicsaveex, DLG_TOPICSAVEEX));
+  settle();
+  ASSERT_TRUE(other && other->held());
+  other.reset();
+  EXPECT_EQ("0 FEJLEC # A\r\n0.0 TVK b.tvk # @l150~B\r\n", tree_file());
+  EXPECT_NE(kOldB, xttest::file_text(tmp("b.tvk")));
+  ASSERT_EQ(1u, services_.texts.size());
+  EXPECT_EQ("A " + tmp("szukites.mn1") +
+                " állomány nem volt zárolható: a változtatásai mentve, de a program egy másik, "
+                "közben futó példányának változtatásai elveszhettek.",
+            services_.texts[0]);
+}
+
 // A copy killed at every file step of a save that changes the tree file and
 // a topic's export: the next start, and the dialog's own reading of the
 // tree after it, find the old tree with the old topic or the new tree with
@@ -560,9 +600,11 @@ TEST_F(TopicTreeDialogs, KillAtEveryStepOfASaveLeavesTheOldOrTheNewTreeAndTopic)
     SCOPED_TRACE(step);
     ASSERT_EQ(0, t.in.start());  // the next start
     EXPECT_TRUE(leftovers().empty()) << testing::PrintToString(leftovers());
-    io_fileset_settle(tree.c_str(), 0);  // as the dialog does before it reads
     TopicTree read;
-    ASSERT_GE(topictree_read(tree.c_str(), read), 0);
+    {
+      IoFileSetRead reading(tree.c_str(), 0);  // as the dialog does before it reads
+      ASSERT_GE(topictree_read(tree.c_str(), read), 0);
+    }
     std::string shown = topictree_format(read);
     std::string b = xttest::file_text(topic);
     if (shown == kTree && b == kOldB) {

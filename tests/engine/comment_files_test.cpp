@@ -2,10 +2,16 @@
 // appending, deleting with every other record kept (database 0 and free
 // records included), the comment list of a text and its limit, and the
 // refusals: no index file, a database number or file name that does not fit
-// the record. Comment files are written by the fixture writer.
+// the record; the pair's lock, also taken by an unprivileged copy from
+// another user's lock file. Comment files are written by the fixture writer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <unistd.h>
 
@@ -22,7 +28,9 @@
 #include "engine/xl_state.h"
 #include "tests/fixture/fixture_links.h"
 #include "tests/support/app_double.h"
+#include "tests/support/files.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/process.h"
 #include "tests/support/textenv.h"
 
@@ -163,6 +171,62 @@ TEST(Comments, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
   EXPECT_EQ(app.count_text(told), 2);
   struct stat st;
   EXPECT_NE(stat((e.dir + "elsewhere").c_str(), &st), 0) << "the link was followed";
+}
+
+// A copy of the program that does not run as root, beside the lock file
+// another user made (mode 0644): it cannot open the lock for writing, so it
+// takes it through a descriptor for reading. While a further copy holds the
+// lock it waits (saying so on the status line); once the lock is free it
+// saves the note under the lock, and the user is told nothing.
+TEST(Comments, ACopyOfAnotherUserTakesTheLockFileItMayOnlyRead) {
+  if (getuid() != 0) GTEST_SKIP() << "the user of the lock file is root; the copy runs as nobody";
+  struct passwd* nobody = getpwnam("nobody");
+  if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "no unprivileged user nobody";
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  e.put(kStart);
+  const std::string lock = e.dir + "comment.idx.lck";
+  ASSERT_TRUE(xttest::write_file(lock, ""));
+  ASSERT_EQ(chown(lock.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(lock.c_str(), 0644), 0);
+  // Everything else of the installation is the unprivileged copy's to use.
+  for (const auto& f : std::filesystem::recursive_directory_iterator(e.env.tmp.path()))
+    if (f.path() != lock) chmod(f.path().c_str(), f.is_directory() ? 0777 : 0666);
+  ASSERT_EQ(chmod(e.env.tmp.path().c_str(), 0777), 0);
+  const std::string status = e.env.tmp.slashed() + "status", result = e.env.tmp.slashed() + "result";
+
+  int held = open(lock.c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  pid_t copy = fork();
+  ASSERT_GE(copy, 0);
+  if (copy == 0) {
+    close(held);
+    if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+      _exit(2);
+    AppDouble app;
+    app.status_file = status;
+    int rc = xl_comment_write(e.text, 5, "masik felhasznalo");
+    std::string out = std::to_string(rc) + "\n";
+    for (const AppDouble::Call& c : app.calls) out += c.text + "\n";
+    _exit(xttest::write_file(result, out) ? 0 : 3);
+  }
+  // The copy waits for the lock this process holds.
+  bool waiting = xttest::poll_until(
+      [&] { return !xttest::file_text(status).empty() || xttest::file_text(result) != ""; },
+      "the unprivileged copy to wait for the lock");
+  close(held);
+  int st = 0;
+  ASSERT_EQ(waitpid(copy, &st, 0), copy);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << WEXITSTATUS(st);
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(xttest::file_text(status), "Várakozás a program egy másik futó példányára...\n");
+  EXPECT_EQ(xttest::file_text(result), "0\n") << "saved under the lock, nothing told";
+  EXPECT_EQ(e.read(5), "masik felhasznalo");
+  struct stat s;
+  ASSERT_EQ(stat(lock.c_str(), &s), 0);
+  EXPECT_EQ(s.st_uid, 0u);
+  EXPECT_EQ(s.st_mode & 07777, 0644u) << "the other user's lock file is left as it was";
 }
 
 TEST(Comments, TwoWindowsOfOneTextSeeEachOthersComments) {

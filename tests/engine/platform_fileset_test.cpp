@@ -1,10 +1,11 @@
 // Files replaced as one set: a commit replaces every file and leaves no
 // journal or temporary file; a write that fails (a real file-size limit)
 // keeps every old file; a journal left by a kill, written here from its
-// description, is rolled forward, and one that names files outside its
-// directory or is cut short is not followed; the start's sweep removes only
-// temporary files whose writer is gone, and nothing while another copy
-// holds the directory's lock.
+// description, is rolled forward, and one that cannot be followed (cut
+// short, names outside its directory, a link or a directory) is set aside
+// and saves go on; the start's sweep removes only temporary files whose
+// writer is gone, and nothing while another copy holds the directory's
+// lock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/fs_limits.h"
 #include "tests/support/tempdir.h"
@@ -101,36 +103,139 @@ TEST(FileSet, AJournalLeftByAKillIsRolledForward) {
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-TEST(FileSet, AJournalThatIsNotWholeOrLeavesItsDirectoryIsNotFollowed) {
+// A reading of a set finishes a journal a kill left (written here from the
+// format's description) before it reads, and no commit can begin while it
+// holds its lock; within this copy's own commit it does not wait.
+TEST(FileSet, AReadingFinishesAJournalFirstAndHoldsOffCommits) {
+  Dir d;
+  ASSERT_TRUE(xttest::write_file(d("a"), "old a"));
+  ASSERT_TRUE(xttest::write_file(d("b"), "new b"));
+  ASSERT_TRUE(xttest::write_file(d("a.12345678~"), "new a"));
+  ASSERT_TRUE(xttest::write_file(d.journal(), std::string(kHead) + "R b.87654321~\tb\nR a.12345678~\ta\nE\n"));
+  AppDouble app;
+  int reading = io_fileset_read_lock(d("a").c_str(), 0);
+  ASSERT_GE(reading, 0);
+  EXPECT_EQ(d.text("a"), "new a");
+  EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(io_fileset_lock(d.journal().c_str(), 0), -1) << "a commit waits for the reading";
+  io_unlock_beside(reading);
+  int commit = io_fileset_lock(d.journal().c_str(), 0);
+  ASSERT_GE(commit, 0);
+  int inside = io_fileset_read_lock(d("a").c_str(), 0);
+  EXPECT_GE(inside, 0) << "a reading inside this copy's own commit";
+  io_unlock_beside(inside);
+  io_fileset_unlock(commit);
+  EXPECT_TRUE(app.calls.empty());
+}
+
+// Journals no commit writes, made here from the format's description:
+// nothing they name is followed (the user's file at the target stays the
+// regular file it was, a link's or a directory's content is not touched);
+// each is set aside under its new name once, the user is told once with
+// both names, and a later commit and the start's sweep go on in the
+// directory.
+TEST(FileSet, AJournalThatCannotBeFollowedIsSetAsideAndSavesGoOn) {
+  const std::string r = std::string(kHead) + "R t.12345678~\tvictim\nE\n";
+  // What stands where: the journal's text with plain files, or one of them
+  // a directory or a link.
+  enum Form { kText, kJournalDir, kJournalLink, kTempLink, kTempDir, kTargetDir };
   struct Case {
     const char* what;
     std::string journal;
+    Form form;
   } cases[] = {
-      {"no closing line", std::string(kHead) + "R t.12345678~\tvictim\n"},
-      {"cut inside a line", std::string(kHead) + "R t.12345678~\tvic"},
-      {"another head", "xtavorin fileset 9\nR t.12345678~\tvictim\nE\n"},
-      {"target in the parent directory", std::string(kHead) + "R t.12345678~\t../victim\nE\n"},
-      {"temporary file by a path", std::string(kHead) + "R /etc/hostname\tvictim\nE\n"},
-      {"dot name", std::string(kHead) + "R t.12345678~\t..\nE\n"},
-      {"bytes after the closing line", std::string(kHead) + "R t.12345678~\tvictim\nE\nR x\ty\n"},
-      {"empty", ""},
+      {"no closing line", std::string(kHead) + "R t.12345678~\tvictim\n", kText},
+      {"cut inside a line", std::string(kHead) + "R t.12345678~\tvic", kText},
+      {"another head", "xtavorin fileset 9\nR t.12345678~\tvictim\nE\n", kText},
+      {"target in the parent directory", std::string(kHead) + "R t.12345678~\t../victim\nE\n", kText},
+      {"temporary file by a path", std::string(kHead) + "R /etc/hostname\tvictim\nE\n", kText},
+      {"dot name", std::string(kHead) + "R t.12345678~\t..\nE\n", kText},
+      {"bytes after the closing line", r + "R x\ty\n", kText},
+      {"empty", "", kText},
+      {"the temporary file is a symbolic link", r, kTempLink},
+      {"the temporary file is a directory", r, kTempDir},
+      {"the target is a directory", r, kTargetDir},
+      {"the journal is a directory", "", kJournalDir},
+      {"the journal is a symbolic link", "", kJournalLink},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     xttest::TempDir top;
     ASSERT_EQ(mkdir((top.slashed() + "d").c_str(), 0700), 0);
-    std::string dir = top.slashed() + "d/";
-    ASSERT_TRUE(xttest::write_file(dir + "victim", "kept"));
-    ASSERT_TRUE(xttest::write_file(top.slashed() + "victim", "kept"));
-    ASSERT_TRUE(xttest::write_file(dir + "t.12345678~", "planted"));
-    ASSERT_TRUE(xttest::write_file(dir + "xtsave.jnl", c.journal));
-    EXPECT_EQ(io_fileset_recover((dir + "xtsave.jnl").c_str()), -2);
-    EXPECT_EQ(xttest::file_text(dir + "victim"), "kept");
-    EXPECT_EQ(xttest::file_text(top.slashed() + "victim"), "kept");
-    EXPECT_EQ(xttest::file_text(dir + "t.12345678~"), "planted");
-    // The start's sweep leaves the temporary files such a journal might name.
-    EXPECT_EQ(io_fileset_sweep((dir + "xtsave.jnl").c_str(), true), -1);
-    EXPECT_EQ(xttest::file_text(dir + "t.12345678~"), "planted");
+    const std::string dir = top.slashed() + "d/", journal = dir + "xtsave.jnl";
+    const std::string outside = top.slashed() + "victim";
+    ASSERT_TRUE(xttest::write_file(outside, "kept"));
+    if (c.form == kTargetDir) {
+      ASSERT_EQ(mkdir((dir + "victim").c_str(), 0700), 0);
+    } else {
+      ASSERT_TRUE(xttest::write_file(dir + "victim", "the user's"));
+    }
+    if (c.form == kTempLink) {
+      ASSERT_EQ(symlink(outside.c_str(), (dir + "t.12345678~").c_str()), 0);
+    } else if (c.form == kTempDir) {
+      ASSERT_EQ(mkdir((dir + "t.12345678~").c_str(), 0700), 0);
+      ASSERT_TRUE(xttest::write_file(dir + "t.12345678~/inside", "inside"));
+    } else {
+      ASSERT_TRUE(xttest::write_file(dir + "t.12345678~", "planted"));
+    }
+    if (c.form == kJournalDir) {
+      ASSERT_EQ(mkdir(journal.c_str(), 0700), 0);
+    } else if (c.form == kJournalLink) {
+      ASSERT_TRUE(xttest::write_file(top.slashed() + "jnl", r));
+      ASSERT_EQ(symlink((top.slashed() + "jnl").c_str(), journal.c_str()), 0);
+    } else {
+      ASSERT_TRUE(xttest::write_file(journal, c.journal));
+    }
+    struct stat before;
+    ASSERT_EQ(lstat(journal.c_str(), &before), 0);
+    AppDouble app;
+
+    EXPECT_EQ(io_fileset_recover(journal.c_str()), -2);
+    struct stat st;
+    if (c.form == kTargetDir) {
+      EXPECT_EQ(lstat((dir + "victim").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    } else {
+      ASSERT_EQ(lstat((dir + "victim").c_str(), &st), 0);
+      EXPECT_TRUE(S_ISREG(st.st_mode)) << "the user's file is still a regular file";
+      EXPECT_EQ(xttest::file_text(dir + "victim"), "the user's");
+    }
+    EXPECT_EQ(xttest::file_text(outside), "kept");
+    if (c.form == kTempDir) {
+      EXPECT_EQ(xttest::file_text(dir + "t.12345678~/inside"), "inside");
+    }
+    if (c.form == kJournalLink) {
+      EXPECT_EQ(xttest::file_text(top.slashed() + "jnl"), r);
+    }
+    // Set aside as it was (a directory, a link or a file) under its new name.
+    const std::string aside = io_fileset_aside_name(journal.c_str(), 1);
+    EXPECT_EQ(aside, journal + ".felretett");
+    EXPECT_NE(lstat(journal.c_str(), &st), 0);
+    ASSERT_EQ(lstat(aside.c_str(), &st), 0);
+    EXPECT_EQ(st.st_ino, before.st_ino);
+    ASSERT_EQ(app.calls.size(), 1u);
+    EXPECT_NE(app.calls[0].text.find(journal), std::string::npos) << app.calls[0].text;
+    EXPECT_NE(app.calls[0].text.find(aside), std::string::npos) << app.calls[0].text;
+
+    // Told once: nothing is left to follow. Saves go on.
+    EXPECT_EQ(io_fileset_recover(journal.c_str()), 0);
+    IoFileSet set(journal.c_str());
+    ASSERT_TRUE(set.add((dir + "other").c_str(), "new", 3));
+    EXPECT_EQ(set.commit(), 0);
+    EXPECT_EQ(xttest::file_text(dir + "other"), "new");
+    // The start's sweep goes on too: a temporary file no writer holds goes.
+    ASSERT_TRUE(xttest::write_file(dir + "other.87654321~", "left by a kill"));
+    EXPECT_GE(io_fileset_sweep(journal.c_str(), true), 1);
+    EXPECT_NE(lstat((dir + "other.87654321~").c_str(), &st), 0);
+    EXPECT_EQ(app.calls.size(), 1u);
+
+    // A second such journal does not take the first one's name.
+    if (c.form != kJournalDir && c.form != kJournalLink) {
+      ASSERT_TRUE(xttest::write_file(journal, "xtavorin fileset 9\n"));
+      EXPECT_EQ(io_fileset_recover(journal.c_str()), -2);
+      EXPECT_EQ(xttest::file_text(io_fileset_aside_name(journal.c_str(), 2)), "xtavorin fileset 9\n");
+      EXPECT_EQ(app.calls.size(), 2u);
+    }
   }
 }
 
@@ -148,7 +253,7 @@ TEST(FileSet, SweepRemovesOnlyWhatNoLiveWriterHolds) {
   int busy = io_fileset_lock(d.journal().c_str(), 0);
   ASSERT_GE(busy, 0);
   EXPECT_EQ(io_fileset_sweep(d.journal().c_str(), true), -1);
-  io_unlock_beside(busy);
+  io_fileset_unlock(busy);
   EXPECT_EQ(d.names().size(), 10u);
 
   EXPECT_EQ(io_fileset_sweep(d.journal().c_str(), false), 2);

@@ -5,7 +5,10 @@
 // document openers. Database files come from the fixture writer.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,9 +28,13 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "engine/platform/xl_fileset.h"
 #include "tests/fixture/fixture_centre.h"
+#include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/held_steps.h"
 #include "tests/support/kill_steps.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -296,6 +303,172 @@ TEST(SelectSave, KillAtEveryStepOfASaveLeavesTheOldOrTheNewPair) {
   }
   unsetenv("XT_TOPIC_FILE");
   unsetenv("XT_TOPIC_FRESH");
+}
+
+// Another copy holds the write directory's lock for longer than a save
+// waits: the save waits (the status line says so), is then made all the
+// same, and the user is told that another copy's changes may be lost.
+TEST(SelectSave, SaveWhileAnotherCopyHoldsTheLockIsMadeAndTheUserIsTold) {
+  Env e;
+  ASSERT_TRUE(e.open()) << e.in.error();
+  const std::string stem = e.wdir() + "tema";
+  char file[XL_PATHMAX + 1];
+  snprintf(file, sizeof file, "%s", stem.c_str());
+  select_lines(e.list, {3});
+  AppDouble app;
+  {
+    xttest::DirectoryLockHolder other(e.wdir());
+    ASSERT_TRUE(other.held());
+    char title[XL_SZKTITLE] = "Zar nelkul";
+    ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+  }
+  EXPECT_EQ(xttest::file_text(stem + ".z01").substr(68), name_of(3) + "\n");
+  ASSERT_EQ(app.calls.size(), 1u);
+  EXPECT_EQ(app.calls[0].text, "A " + stem + ".s01 állomány nem volt zárolható: a változtatásai mentve, "
+                               "de a program egy másik, közben futó példányának változtatásai elveszhettek.");
+  ASSERT_FALSE(app.statuses.empty());
+  EXPECT_EQ(app.statuses.front(), "Várakozás a program egy másik futó példányára...");
+  EXPECT_EQ(app.statuses.back(), "") << "the status line is given back when the wait ends";
+  // With the lock free again a save says nothing.
+  char title[XL_SZKTITLE] = "Zarral";
+  ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+  EXPECT_EQ(app.calls.size(), 1u);
+}
+
+// A save made without the lock (another copy held it too long) whose pair
+// that other copy's recovery put in place while the save was between its
+// journal and its renames: the save says it was made without its lock,
+// not that it failed and the old files stayed, and the pair is the new one.
+TEST(SelectSave, SaveWithoutItsLockFinishedByAnotherCopysRecoverySaysWhatHappened) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  Env e;
+  ASSERT_TRUE(e.open()) << e.in.error();
+  const std::string dir = e.wdir(), stem = dir + "tema", journal = dir + "xtsave.jnl";
+  char file[XL_PATHMAX + 1];
+  snprintf(file, sizeof file, "%s", stem.c_str());
+  select_lines(e.list, {1, 2});
+  char title[XL_SZKTITLE] = "Regi";
+  ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+  const std::string oldS = xttest::file_text(stem + ".s01"), oldZ = xttest::file_text(stem + ".z01");
+  // This copy holds the lock from before the other one's save to its end.
+  int lock = io_fileset_lock(journal.c_str(), 0);
+  ASSERT_GE(lock, 0);
+  xttest::TempDir scratch;
+  setenv("XT_TOPIC_FILE", stem.c_str(), 1);
+  setenv("XT_TOPIC_FRESH", "1", 1);
+  auto prepare = [&] {
+    xttest::write_file(stem + ".s01", oldS);
+    xttest::write_file(stem + ".z01", oldZ);
+    unlink((scratch / "child.out").c_str());
+  };
+  int recovered = 0;
+  auto held = [&](const std::string& step, const std::function<void()>&) {
+    SCOPED_TRACE(step);
+    // Held after the journal took its name: this copy's recovery, under
+    // its lock, finishes the other's set.
+    if (io_stat(journal.c_str()) == 0 && io_fileset_recover(journal.c_str()) == 1) recovered++;
+  };
+  xttest::HeldSteps hold;
+  hold.child_filter = "SelectSave.DISABLED_SaveInAnotherCopy";
+  hold.marker = "xt-topic-save-begins";
+  hold.scratch = scratch.slashed();
+  hold.kinds = {"link", "linkat"};
+  int finished = 0;
+  std::string error;
+  int runs = hold.run(prepare, held, &finished, &error);
+  io_fileset_unlock(lock);
+  unsetenv("XT_TOPIC_FILE");
+  unsetenv("XT_TOPIC_FRESH");
+  std::string root = xttest::file_text(stem + ".root");
+  if (root.rfind("/tmp/", 0) == 0) std::filesystem::remove_all(root);
+  ASSERT_GE(runs, 1) << error;
+  EXPECT_EQ(recovered, runs) << "runs not held between the journal and the renames";
+  EXPECT_EQ(finished, runs) << "saves that reported failure";
+  std::string told = xttest::file_text(scratch / "child.out");
+  EXPECT_NE(told.find(stem + ".s01 állomány nem volt zárolható"), std::string::npos) << told;
+  EXPECT_EQ(told.find("sikertelen"), std::string::npos) << told;
+  EXPECT_EQ(xttest::file_text(stem + ".z01").substr(68), name_of(0) + "\n" + name_of(5) + "\n");
+  EXPECT_NE(xttest::file_text(stem + ".s01"), oldS);
+  for (const std::string& n : xttest::list_dir(dir))
+    EXPECT_TRUE(n.back() != '~' && n != "xtsave.jnl") << n << " left";
+}
+
+// The next start finds a journal that cannot be followed beside the user's
+// topics (made here: a link or a directory as its temporary file, a
+// directory as its target, a directory as the journal): nothing it names is
+// followed, the user's topic stays the regular file it was, the journal is
+// set aside and the user told once which file it was; the start's clean-up
+// goes on, and so do the saves after it, with nothing more said.
+TEST(SelectSave, AJournalThatCannotBeFollowedIsSetAsideAtStartAndSavesGoOn) {
+  enum Form { kTempLink, kTempDir, kTargetDir, kJournalDir };
+  const struct {
+    const char* what;
+    Form form;
+  } cases[] = {{"a symbolic link as the temporary file", kTempLink},
+               {"a directory as the temporary file", kTempDir},
+               {"a directory as the target", kTargetDir},
+               {"the journal a directory", kJournalDir}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Env e;
+    ASSERT_TRUE(e.open()) << e.in.error();
+    const std::string dir = e.wdir(), stem = dir + "tema", journal = dir + "xtsave.jnl";
+    char file[XL_PATHMAX + 1];
+    snprintf(file, sizeof file, "%s", stem.c_str());
+    select_lines(e.list, {1, 2});
+    char title[XL_SZKTITLE] = "Sajat";
+    ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+    const std::string users = xttest::file_text(stem + ".s01");
+    xttest::TempDir elsewhere;
+    const std::string outside = elsewhere / "outside";
+    ASSERT_TRUE(xttest::write_file(outside, "not the program's"));
+    const std::string temp = stem + ".s01.12345678~";
+    const std::string head = "xtavorin fileset 1\n";
+    switch (c.form) {
+      case kTempLink:
+        ASSERT_EQ(symlink(outside.c_str(), temp.c_str()), 0);
+        ASSERT_TRUE(xttest::write_file(journal, head + "R tema.s01.12345678~\ttema.s01\nE\n"));
+        break;
+      case kTempDir:
+        ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+        ASSERT_TRUE(xttest::write_file(journal, head + "R tema.s01.12345678~\ttema.s01\nE\n"));
+        break;
+      case kTargetDir:
+        ASSERT_EQ(mkdir((dir + "mappa").c_str(), 0700), 0);
+        ASSERT_TRUE(xttest::write_file(temp, "planted"));
+        ASSERT_TRUE(xttest::write_file(journal, head + "R tema.s01.12345678~\tmappa\nE\n"));
+        break;
+      case kJournalDir:
+        ASSERT_EQ(mkdir(journal.c_str(), 0700), 0);
+        break;
+    }
+    // What a killed save of the names left: the start's clean-up removes it.
+    ASSERT_TRUE(xttest::write_file(stem + ".z01.87654321~", "half"));
+    AppDouble app;
+
+    ASSERT_EQ(e.in.start(), 0);
+    struct stat st;
+    ASSERT_EQ(lstat((stem + ".s01").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << "the user's topic is still a regular file";
+    EXPECT_EQ(xttest::file_text(stem + ".s01"), users);
+    EXPECT_EQ(xttest::file_text(outside), "not the program's");
+    EXPECT_NE(lstat(journal.c_str(), &st), 0);
+    const std::string aside = io_fileset_aside_name(journal.c_str(), 1);
+    ASSERT_EQ(lstat(aside.c_str(), &st), 0);
+    EXPECT_EQ(S_ISDIR(st.st_mode), c.form == kJournalDir);
+    EXPECT_NE(lstat((stem + ".z01.87654321~").c_str(), &st), 0) << "the clean-up went on";
+    ASSERT_EQ(app.calls.size(), 1u);
+    EXPECT_NE(app.calls[0].text.find(journal + " "), std::string::npos) << app.calls[0].text;
+    EXPECT_NE(app.calls[0].text.find(aside + " "), std::string::npos) << app.calls[0].text;
+
+    e.list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    ASSERT_GE(e.list, 0);
+    select_lines(e.list, {4});
+    ASSERT_EQ(xl_cimmut_save(e.list, title, 1, file, 1), 0);
+    EXPECT_EQ(xttest::file_text(stem + ".z01").substr(68), name_of(4) + "\n");
+    ASSERT_EQ(e.in.start(), 0);
+    EXPECT_EQ(app.calls.size(), 1u) << "told once";
+  }
 }
 
 TEST(SelectLoad, ModesCombineWithTheVisibleSet) {

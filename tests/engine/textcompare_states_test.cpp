@@ -1,12 +1,12 @@
 // Tests of the comparison text of two time states: on laws whose paragraphs
 // are new, changed, removed, moved, without chain number or sharing one, the
-// file xl_text_compare writes equals, byte for byte, the one the plain
-// algorithm writes (each paragraph's chain looked for by scanning the older
-// state from after the last match, reading both states paragraph by
-// paragraph), for every paragraph and for a selection, with the states'
-// work files in memory and on disk (a bound of 0, the road of large
-// texts), and on a long law made at random; and the paragraphs of both
-// states read in any order are their own.
+// file xl_text_compare (or xl_text_compare_older) writes equals, byte for
+// byte, the one the plain algorithm writes (each paragraph's chain looked
+// for by scanning the other state from after the last match, reading both
+// states paragraph by paragraph), for every paragraph and for a selection
+// in either state, with the states' work files in memory and on disk (a
+// bound of 0, the road of large texts), and on a long law made at random;
+// and the paragraphs of both states read in any order are their own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,39 +35,50 @@ namespace {
 
 const std::uint16_t d0 = xtfix::day(2005, 1, 1), d1 = xtfix::day(2008, 1, 1);
 
-// The comparison text as the plain algorithm writes it.
-std::string plain_compare(int older, int newer, long first, long end, int all) {
+// The comparison text as the plain algorithm writes it, walking the newer
+// state (or the older one, for a selection made there): each walked
+// paragraph's chain looked for in the other state from after the last
+// match; the older state's paragraphs and words are the deleted ones.
+std::string plain_compare(int older, int newer, long first, long end, int all,
+                          bool walk_older = false) {
   std::string out = "\r\n";
   std::vector<char> result(XL_PARACOMPARAL_RESULTSIZE);
   auto markup = [](int slot, long p) {
     const char* m = xl_text_para(slot, p);
     return std::string(m ? m : "");
   };
+  const int walked = walk_older ? older : newer, other = walk_older ? newer : older;
+  auto alone = [&](const std::string& m, bool is_older) {
+    if (is_older)
+      xl_paracomparal_delete(m.c_str(), result.data(), (int)result.size());
+    else
+      xl_paracomparal_insert(m.c_str(), result.data(), (int)result.size());
+    out += std::string(result.data()) + "\r\n";
+  };
   long last = -1;
   bool run = false;
   for (long j = first; j < end; j++) {
-    if (xl_text_paraisinclude(newer, j) > 0) continue;
-    if (all != 1 && xl_text_parasele(newer, j) <= 0) {
+    if (xl_text_paraisinclude(walked, j) > 0) continue;
+    if (all != 1 && xl_text_parasele(walked, j) <= 0) {
       if (run) out += "@N~\r\n";
       run = false;
       continue;
     }
-    std::string now = markup(newer, j);
-    long chain = xl_text_lancolasiname(newer, j);
-    long found = chain >= 0 ? xl_find_lancnocomparal(older, chain, last + 1, 0, 0) : -1;
+    std::string now = markup(walked, j);
+    long chain = xl_text_lancolasiname(walked, j);
+    long found = chain >= 0 ? xl_find_lancnocomparal(other, chain, last + 1, 0, 0) : -1;
     if (found < 0) {
-      xl_paracomparal_insert(now.c_str(), result.data(), (int)result.size());
-      out += std::string(result.data()) + "\r\n";
+      alone(now, walk_older);
     } else {
       if (run && last >= 0)
         for (long k = last + 1; k < found; k++) {
-          if (xl_text_paraisinclude(older, k) > 0) continue;
-          std::string gone = markup(older, k);
-          xl_paracomparal_delete(gone.c_str(), result.data(), (int)result.size());
-          out += std::string(result.data()) + "\r\n";
+          if (xl_text_paraisinclude(other, k) > 0) continue;
+          alone(markup(other, k), !walk_older);
         }
-      std::string then = markup(older, found);
-      xl_paracomparal(then.c_str(), now.c_str(), result.data(), (int)result.size());
+      std::string then = markup(other, found);
+      const std::string& o = walk_older ? now : then;
+      const std::string& n = walk_older ? then : now;
+      xl_paracomparal(o.c_str(), n.c_str(), result.data(), (int)result.size());
       out += std::string(result.data()) + "\r\n";
       last = found;
     }
@@ -193,16 +204,28 @@ void check_case(const Case& c) {
   States states(c.paras);
   ASSERT_NO_FATAL_FAILURE(states.open());
   const int newer = states.newer, older = states.older;
-  long count = xl_text_paracount(newer);
-  ASSERT_GT(count, 0);
-  for (int all : {1, 0}) {
-    SCOPED_TRACE(all ? "every paragraph" : "every second paragraph selected");
+  // Every paragraph and every second one selected, in the newer state (the
+  // comparison walks it) and in the older one (it walks the older state).
+  struct Walk {
+    const char* name;
+    bool older;
+    int all;
+  } const walks[] = {{"every paragraph", false, 1},
+                     {"every second paragraph of the newer state selected", false, 0},
+                     {"every second paragraph of the older state selected", true, 0}};
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.name);
+    const int walked = w.older ? older : newer;
+    long count = xl_text_paracount(walked);
+    ASSERT_GT(count, 0);
     xl_text_paraseleall(newer, 0);
-    if (!all)
-      for (long p = 0; p < count; p += 2) xl_text_paraseleset(newer, p, 1);
-    std::string want = plain_compare(older, newer, 0, count, all);
+    xl_text_paraseleall(older, 0);
+    if (!w.all)
+      for (long p = 0; p < count; p += 2) xl_text_paraseleset(walked, p, 1);
+    std::string want = plain_compare(older, newer, 0, count, w.all, w.older);
     char file[4096] = "";
-    ASSERT_EQ(0, xl_text_compare(older, newer, file, 0, count, all, 0));
+    ASSERT_EQ(0, w.older ? xl_text_compare_older(older, newer, file, 0, count, w.all, 0)
+                         : xl_text_compare(older, newer, file, 0, count, w.all, 0));
     std::string got = xttest::file_text(file);
     std::remove(file);
     EXPECT_EQ(want, got);

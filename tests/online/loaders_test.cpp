@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <errno.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "engine/xl_cipher.h"
 #include "engine/dbtext/xl_dates.h"
 #include "engine/xl_access.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_records.h"
 #include "engine/xl_select.h"
@@ -36,7 +39,9 @@
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/fs_limits.h"
+#include "tests/support/held_steps.h"
 #include "tests/support/kill_steps.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/open_env.h"
 
 namespace {
@@ -188,6 +193,58 @@ TEST_F(Loaders, NewTitleIndexReplacesTheSetAndCarriesTextsOver) {
   ASSERT_GE(t, 0);
   EXPECT_EQ(xl_list_rec(t)->paracount, 2);
   xl_text_close(t);
+}
+
+// A store numbered from 0 whose pointer file holds exactly one record per
+// title line (indices 0 to n - 1, no record to spare): a new title index
+// that lists the same texts carries every record over, the last title's
+// too, and each text still opens.
+TEST_F(Loaders, StoreWithOneRecordPerTitleLineCarriesTheLastTextOver) {
+  // The old set renumbered from 0: each title line's store index one lower,
+  // the pointer and version files without their unused first entry.
+  std::string mn1 = text_of(dir + "16cimmut.mn1"), renumbered;
+  for (size_t at = 0, line = 0; at < mn1.size(); line++) {
+    size_t end = std::min(mn1.find('\n', at), mn1.size() - 1) + 1;
+    std::string l = mn1.substr(at, end - at);
+    if (line > 0) {
+      size_t blank = l.find(' ');
+      unsigned long index = strtoul(l.substr(0, blank).c_str(), nullptr, 16);
+      ASSERT_EQ(index, line) << l;
+      char hex[16];
+      snprintf(hex, sizeof hex, "%lx", index - 1);
+      l = hex + l.substr(blank);
+    }
+    renumbered += l;
+    at = end;
+  }
+  const std::string ptr = text_of(dir + "16data.ptr").substr(32), ver = text_of(dir + "16versio.dat").substr(4);
+  ASSERT_EQ(ptr.size(), 3u * 32) << "one record per title line";
+  for (size_t i = 0; i < 3; i++) ASSERT_NE(ptr.substr(i * 32, 32), std::string(32, '\0')) << i;
+  ASSERT_TRUE(xttest::write_file(dir + "16cimmut.mn1", renumbered));
+  ASSERT_TRUE(xttest::write_file(dir + "16data.ptr", ptr));
+  ASSERT_TRUE(xttest::write_file(dir + "16versio.dat", ver));
+
+  std::string r = data_reply(renumbered);
+  ASSERT_EQ(xl_kodrixonline_addcimmut(list, r.c_str(), msg, sizeof msg), 0) << msg;
+  std::string p = text_of(dir + "16data.ptr"), v = text_of(dir + "16versio.dat");
+  ASSERT_GE(p.size(), 3u * 32);
+  ASSERT_GE(v.size(), 3u * 4);
+  for (size_t i = 0; i < 3; i++) {
+    EXPECT_EQ(p.substr(i * 32, 32), ptr.substr(i * 32, 32)) << "record " << i;
+    EXPECT_EQ(u32(v, i * 4), u32(ver, i * 4)) << "version " << i;
+  }
+  ASSERT_EQ(xl_cimmut_refresh(list), 0);
+  ASSERT_EQ(xl_cimmut_paracount(list), 3);
+  const struct {
+    const char* name;
+    long paras;
+  } texts[] = {{"A10T0001.TV", 3}, {"A10T0002.TV", 1}, {"A10T0003.TV", 2}};
+  for (const auto& t : texts) {
+    int slot = xl_text_opendbase(16, const_cast<char*>(t.name));
+    ASSERT_GE(slot, 0) << t.name;
+    EXPECT_EQ(xl_list_rec(slot)->paracount, t.paras) << t.name;
+    xl_text_close(slot);
+  }
 }
 
 TEST_F(Loaders, FailedTitleIndexLoadsLeaveEveryFileAsItWas) {
@@ -376,6 +433,189 @@ TEST_F(Loaders, KillAtEveryStepOfATitleIndexLoadLeavesTheOldOrTheNewDatabase) {
   EXPECT_GT(new_state, 0);
   printf("kill -9 at %d steps of the load: %d old, %d new, %d mixed\n", killed, old_state, new_state,
          mixed);
+}
+
+// A third copy on the installation XT_ONLINE_ROOT (write directory
+// XT_ONLINE_WORK) that reads database 16 while another copy loads its title
+// index: it starts, and (with XT_READER_GO set) says so in the file of that
+// name with ".ready" and waits for the file itself before it goes on; then
+// it opens the title index and writes what it read into XT_READER_OUT: the
+// catalogue's load date (not with XT_READER_GO: read before the load), then
+// the title lines' file names. The status line's texts of its lock waits go
+// to XT_READER_STATUS as they come.
+TEST(LoadersCopy, DISABLED_ReadTitleIndexInAnotherCopy) {
+  const char* root = getenv("XT_ONLINE_ROOT");
+  if (!root) GTEST_SKIP() << "run by ReaderAtEveryStepOfATitleIndexLoadSeesOneWholeState only";
+  AppDouble app;
+  app.status_file = getenv("XT_READER_STATUS");
+  const char* go = getenv("XT_READER_GO");
+  std::string prog = root, work = getenv("XT_ONLINE_WORK");
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  char date[64];
+  std::string out = go ? "" : std::string(xl_dbase_date(xl_dbase_no2dt(16), date)) + "\n";
+  if (go) {
+    xttest::write_file(std::string(go) + ".ready", "");
+    if (!xttest::poll_until([&] { return access(go, F_OK) == 0; }, "the go")) _exit(5);
+  }
+  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  if (list < 0) _exit(3);
+  for (long k = 0; k < xl_cimmut_paracount(list); k++) {
+    char name[64];
+    xl_cimmut_textname(list, k, name);
+    out += std::string(name) + "\n";
+  }
+  // A box (a wait that ran out) would say the reading may be mixed.
+  for (const AppDouble::Call& c : app.calls) out += "box: " + c.text + "\n";
+  _exit(xttest::write_file(getenv("XT_READER_OUT"), out) ? 0 : 4);
+}
+
+// Another copy reads database 16 while this copy's title-index load is
+// held after each rename (and the link of its journal): a copy that starts
+// then, and one started before that opens the title index then. Each waits
+// for the commit, saying so on the status line, and reads one whole state,
+// the new one, at every point: the catalogue's load date and the title
+// lines agree, and so do the title lines and their records. The load itself
+// completes.
+TEST_F(Loaders, ReaderAtEveryStepOfATitleIndexLoadSeesOneWholeState) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  xtfix::Database next = installation().databases[1];
+  next.title_version = 43;
+  next.documents = {next.documents[2], next.documents[0]};
+  xttest::TempDir other;
+  std::string error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+  const std::string body = xtfix::online_data_reply(xtfix::online_package(text_of(other / "16cimmut.mn1"), "x"));
+  std::vector<std::string> files = title_set();
+  files.push_back(dir + "00000001.s16");
+  const std::vector<std::string> before = contents(files);
+  char olddate[64], newdate[64];
+  xl_dbase_date(xl_dbase_no2dt(16), olddate);
+  const std::string oldtitles = "A10T0001.TV\nA10T0002.TV\nA10T0003.TV\n";
+  // The new state, as one load in this copy leaves it.
+  ASSERT_EQ(xl_kodrixonline_addcimmut(list, reply(body).c_str(), msg, sizeof msg), 0);
+  ASSERT_EQ(inst.start(), 0);  // the date as a start reads it
+  xl_dbase_date(xl_dbase_no2dt(16), newdate);
+  ASSERT_STRNE(olddate, newdate) << "the old and the new date must tell the states apart";
+  const std::string newtitles = "A10T0003.TV\nA10T0001.TV\n";
+  // This copy stays started: its marker keeps the other copies' starts
+  // from taking the reply for a leftover.
+
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  xttest::TempDir scratch;
+  const std::string r = work + "r.$$$", out = scratch / "read.txt", status = scratch / "status.txt";
+  const std::string go = scratch / "go";
+  setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+  setenv("XT_ONLINE_WORK", work.c_str(), 1);
+  setenv("XT_ONLINE_REPLY", r.c_str(), 1);
+  setenv("XT_READER_OUT", out.c_str(), 1);
+  setenv("XT_READER_STATUS", status.c_str(), 1);
+  const struct {
+    const char* what;
+    bool started_before;
+  } modes[] = {{"a copy starts", false}, {"a copy started before opens the title index", true}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.what);
+    const std::string oldread = m.started_before ? oldtitles : std::string(olddate) + "\n" + oldtitles;
+    const std::string newread = m.started_before ? newtitles : std::string(newdate) + "\n" + newtitles;
+    if (m.started_before)
+      setenv("XT_READER_GO", go.c_str(), 1);
+    else
+      unsetenv("XT_READER_GO");
+    pid_t reader = -1;
+    auto start_reader = [&] {
+      unlink(out.c_str());
+      unlink(status.c_str());
+      unlink(go.c_str());
+      unlink((go + ".ready").c_str());
+      reader = xttest::spawn({self, "--gtest_also_run_disabled_tests",
+                              "--gtest_filter=LoadersCopy.DISABLED_ReadTitleIndexInAnotherCopy"},
+                             scratch / "reader.out");
+    };
+    auto stop_reader = [&] {
+      if (reader <= 0) return;
+      int st;
+      kill(reader, SIGKILL);
+      waitpid(reader, &st, 0);
+      reader = -1;
+    };
+    auto prepare = [&] {
+      stop_reader();  // one never let go on (the traced run's)
+      for (size_t k = 0; k < files.size(); k++) {
+        if (before[k] == "<missing>")
+          io_remove(files[k].c_str());
+        else
+          xttest::write_file(files[k], before[k]);
+      }
+      xttest::write_file(r, body);
+      // Started before the load takes the lock: its start reads the old set.
+      if (m.started_before) {
+        start_reader();
+        xttest::poll_until([&] { return access((go + ".ready").c_str(), F_OK) == 0; },
+                           "the reader started");
+      }
+    };
+    int whole_new = 0, whole_old = 0, mixed = 0, waited = 0;
+    auto held = [&](const std::string& step, const std::function<void()>& resume) {
+      SCOPED_TRACE(step);
+      if (m.started_before)
+        xttest::write_file(go, "");
+      else
+        start_reader();
+      ASSERT_GT(reader, 0);
+      int st = 0;
+      bool ended = false;
+      // The reader waits for the held commit and says so; then the commit
+      // goes on.
+      xttest::poll_until(
+          [&] {
+            if (waitpid(reader, &st, WNOHANG) == reader) return ended = true;
+            return !xttest::file_text(status).empty();
+          },
+          "the reader to wait for the commit");
+      if (!ended) waited++;
+      resume();
+      if (!ended) {
+        ASSERT_EQ(waitpid(reader, &st, 0), reader);
+      }
+      reader = -1;
+      ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << xttest::file_text(scratch / "reader.out");
+      std::string read = xttest::file_text(out);
+      if (read == newread) {
+        whole_new++;
+      } else if (read == oldread) {
+        whole_old++;
+      } else {
+        mixed++;
+        ADD_FAILURE() << "read a mix:\n" << read;
+      }
+      EXPECT_NE(xttest::file_text(status).find("Várakozás a program egy másik futó példányára"),
+                std::string::npos);
+    };
+    xttest::HeldSteps hold;
+    hold.child_filter = "LoadersCopy.DISABLED_TitleIndexLoadInAnotherCopy";
+    hold.marker = "xt-online-load-begins";
+    hold.scratch = scratch.slashed();
+    int finished = 0;
+    int runs = hold.run(prepare, held, &finished, &error);
+    stop_reader();
+    ASSERT_GE(runs, 0) << error;
+    EXPECT_GE(runs, 7) << "the journal's link and the six renames";
+    EXPECT_EQ(finished, runs) << "held loads that did not complete";
+    EXPECT_EQ(waited, runs) << "readers that did not wait for the commit";
+    EXPECT_EQ(whole_new, runs);
+    EXPECT_EQ(0, mixed);
+    printf("%s at %d held steps of the load: %d new, %d old, %d mixed\n", m.what, runs, whole_new,
+           whole_old, mixed);
+  }
+  for (const char* v : {"XT_ONLINE_ROOT", "XT_ONLINE_WORK", "XT_ONLINE_REPLY", "XT_READER_OUT",
+                        "XT_READER_STATUS", "XT_READER_GO"})
+    unsetenv(v);
 }
 
 // The next update, before anything else, finishes what a killed one left

@@ -263,12 +263,22 @@ TEST_F(OnlineClientGui, ProgressTextsWhileTheReplyArrives) {
 }
 
 TEST_F(OnlineClientGui, SilentHelperEndsAtTheSilenceLimit) {
-  // Silent on purpose, longer than the silence limit.
-  HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(1500); });
+  // Silent on purpose until the client has given up (or the helper hangs
+  // up): the helper has nothing to report meanwhile, however long the
+  // silence limit's polls take on a loaded machine.
+  std::atomic<bool> given_up{false};
+  HttpStub server([&](int, int fd, const std::string&) {
+    pollfd q{fd, POLLIN, 0};
+    char b;
+    while (!given_up && (poll(&q, 1, 50) == 0 || recv(fd, &b, 1, 0) > 0)) {
+    }
+  });
   serve(server);
   online_set_poll(10, 20);  // 200 ms of silence instead of 300 s
   ASSERT_EQ(Online_Command(request_to(reply_file("silent"), 5)), 0);
-  ASSERT_TRUE(pump_until([] { return !finished.empty(); }));
+  bool ended = pump_until([] { return !finished.empty(); });
+  given_up = true;
+  ASSERT_TRUE(ended);
   EXPECT_EQ(finished[0].kind, 0u);
   ASSERT_EQ(boxes_.texts.size(), 1u);
   EXPECT_EQ(boxes_.texts[0],

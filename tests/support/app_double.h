@@ -2,13 +2,16 @@
 // engine calls (message box, progress step, abort poll, write directory,
 // usage-log switch). Answers come from a queue, every box is kept in a
 // transcript, and the abort poll can report the abort button pressed after a
-// given number of polls. Header-only; relies on engine/platform/xl_appservices.h.
+// given number of polls; the status line's texts of lock waits are kept.
+// Header-only; relies on engine/platform/xl_appservices.h.
 //
 // The real services must keep the contract stated there: during an engine
 // pass xl_waitfv only repaints the status bar and polls the abort button; it
 // never lets other windows re-enter the engine.
 #ifndef XT_TESTS_SUPPORT_APP_DOUBLE_H
 #define XT_TESTS_SUPPORT_APP_DOUBLE_H
+
+#include <stdio.h>
 
 #include <deque>
 #include <string>
@@ -65,6 +68,16 @@ class AppDouble : public XlAppServices {
   }
   const char* gettmpdir() override { return tmpdir.c_str(); }
   short funcreg_usagelog() override { return usagelog; }
+  // Kept in statuses; with status_file set also appended there, one line
+  // each, for another process to wait on.
+  void lock_wait_status(const char* text) override {
+    statuses.push_back(text ? text : "");
+    if (status_file.empty() || !text) return;
+    if (FILE* f = fopen(status_file.c_str(), "a")) {
+      fprintf(f, "%s\n", text);
+      fclose(f);
+    }
+  }
 
   std::deque<int> answers;
   int default_answer = HMB_IDOK;  // an empty queue answers like the self-test mode
@@ -73,6 +86,8 @@ class AppDouble : public XlAppServices {
   int polls = 0;
   std::string tmpdir = "/tmp/";
   short usagelog = 0;
+  std::vector<std::string> statuses;  // status-line texts of lock waits ("" ends one)
+  std::string status_file;
 
  private:
   int abort_after_ = -1;

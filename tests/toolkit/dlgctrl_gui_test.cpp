@@ -405,11 +405,12 @@ TEST_F(Controls, ListNotificationsOfTheUser) {
   Script s;
   s.then([&] { click(d->lists[0].w, 20, 5); })
       .then([&] {
-        // Two presses within 499 ms: a double click.
+        // Two presses within 499 ms: a double click, the second sent at once
+        // (a pause of ours on a loaded machine could part them).
         XSync(XtDisplay(d->board), False);
         gui::PointerLock lock;
         gui::sh("xdotool mousemove --window " + std::to_string(XtWindow(d->lists[0].w)) +
-                " 20 5 click --repeat 2 --delay 100 1");
+                " 20 5 click --repeat 2 --delay 0 1");
       })
       .then([&] { type_key(d->lists[0].w, "k Down"); })
       .then([&] { DestroyDialog(608, 0); })

@@ -1,7 +1,8 @@
 // Test program of the windowing toolkit's frame: builds the main frame with
 // a small menu, accelerators and a toolbar; its window procedure appends
 // every message to a log file. Commands open, tile, cascade, iconise and
-// close MDI children and log their geometry. Used by the GUI tests.
+// close MDI children, put two side by side, and log their geometry, their
+// minimum sizes and the active child. Used by the GUI tests.
 //   xttk_frameapp LOG TITLE [--veto] [--children N] [--hidden]
 // --hidden unmaps the frame before the start children are made, so their
 // focus requests can never be met.
@@ -142,14 +143,19 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
         if (c) CloseMDIChild(c);
         break;
       }
-      case 305:  // the geometry, whether each child takes input, then the end
+      case 305: {  // the geometry, whether each child takes input, the
+                   // minimum sizes, the active child (-1 none), then the end
         log_children();
         for (int i = 0; FirstWin && i < FirstWin->childcount; i++) {
           MDIChild_tag* c = MDIChildOfSlot(FirstWin, i);
           if (c) logline("usable %d %d\n", c->slot, XtIsSensitive(c->column) ? 1 : 0);
+          if (c) logline("minimum %d %d %d\n", c->slot, c->minwidth, c->minheight);
         }
+        MDIChild_tag* active = GetActiveMDIChild(FirstWin);
+        logline("active %d\n", active ? active->slot : -1);
         logline("reported\n");
         break;
+      }
       case 306: MyEnableMenuItem(101, 1); break;
       case 307: MyCheckMenuItem(101, 8); logline("state %d\n", MyGetMenuState(101)); break;
       case 308:  // iconise every child as its minimise button does
@@ -178,6 +184,13 @@ static long proc(unsigned msg, unsigned wParam, unsigned long lParam) {
         Append_Menu(file, "&Added", 0, 313);
         break;
       }
+      case 314: {  // the first two children side by side
+        MDIChild_tag* left = MDIChildOfSlot(FirstWin, 0);
+        MDIChild_tag* right = MDIChildOfSlot(FirstWin, 1);
+        if (left && right) Show2MDIChildren(FirstWin, left, right);
+        log_children();
+        break;
+      }
     }
   }
   return 0;
@@ -203,10 +216,11 @@ int main(int argc, char** argv) {
       M("", -1, 0x800, 0),
       M("&Tile", 302, 0, 0),
       M("E&xit", 102, 0, 0),
-      M("&Window", -1, 0, 10),
+      M("&Window", -1, 0, 11),
       M("&Maximise first", 309, 0, 0),
       M("&New child\tCtrl+N", 301, 0, 0),
       M("&Cascade", 303, 0, 0),
+      M("&Side by side", 314, 0, 0),
       M("&Iconise all", 308, 0, 0),
       M("&Post", 310, 0, 0),
       M("Check open", 307, 0, 0),
@@ -219,7 +233,7 @@ int main(int argc, char** argv) {
   };
   static tag_AccTableStr acc[] = {{0x000F, 101}, {0x000E, 301}, {0x0014, 302}, {0x0012, 305},
                                   {0x000B, 303}, {0x0009, 308}, {0x0010, 310}, {0x0017, 304}, {0x000D, 309},
-                                  {-1, -1}};
+                                  {0x0013, 314}, {-1, -1}};
   static char ta[] = "Tool A", tb[] = "Tool B", empty[] = "", missing[] = "nosuch.bmp";
   static tag_ToolBarStr tools[] = {
       {empty, ta, 201, 0}, {empty, empty, 0, -2}, {empty, tb, 202, 0},

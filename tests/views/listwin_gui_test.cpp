@@ -311,7 +311,9 @@ TEST_F(ListWinGui, ClickSelectsTheRowAndDoubleClickOpensIt) {
   EXPECT_EQ(3, w->current);
   EXPECT_EQ(3, w->anchor);
   xttest::run_timeouts_for(600);  // the next press is no double click of this one
-  lwenv::sh("xdotool click --repeat 2 --delay 80 1");
+  // The second press at once: a pause of ours on a loaded machine could
+  // part the double click into two single ones.
+  lwenv::sh("xdotool click --repeat 2 --delay 0 1");
   ASSERT_TRUE(pump_until([&] { return count(1025, 3) == 1; }));
   EXPECT_EQ(1, count(1027, 3));  // the row was current already
   // A press below the last row changes nothing.

@@ -10,9 +10,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
+#include "common/szotar.h"
 #include "common/funcreg.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
@@ -126,6 +130,87 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
   EXPECT_EQ(0, M_nyomtat(6399, 1, 1, -1, -1, 1));
   EXPECT_EQ("", xttest::file_text(out));
 
+  env.down();
+  srcdir[0] = 0;
+}
+
+// Printing to a file says on the status line what became of the file, in
+// the user's language through the program's own status-line texts: the
+// file printed to; that the file could not be written when its name cannot
+// be opened (an absolute name lies under the temporary directory, where its
+// folders do not exist); that the printing failed when a directory stands
+// where the file would go. No file and no temporary file is left by a
+// failure.
+TEST(PrintWindow, StatusLineSaysWhatBecameOfTheFileInTheUsersLanguage) {
+  xttest::TempDir tmp("xtprintstatus_"), src("xtprintstatussrc_");
+  TmpServices services;
+  lwenv::TextGui env;
+  if (!env.up({/*focus=*/false, /*face=*/nullptr}) || !env.install(law_db())) return;
+  services.dir = tmp.slashed();
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
+  ScopedService<StatusLineTexts> use_texts(statusline_texts, app_status_texts);
+  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
+  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
+                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
+  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
+  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
+  InitPrinting();
+  if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
+  ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0]);
+  if (!env.open_index({0})) return;
+  const int textid = 6302;
+  CreateListWindow(textid, env.texts[0], (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
+  tagListWinData* w = get_child(textid);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
+  ASSERT_EQ(0, mkdir((tmp / "mappa.ps").c_str(), 0700));
+
+  struct Case {
+    const char* what;
+    const char* name;  // the print settings' file name
+    int result;
+    const char* status[3];  // Hungarian, English, German; %s the path
+  } cases[] = {
+      {"a file that can be written", "tavorin.ps", 0,
+       {"Nyomtatás állományba: %s", "Printed to the file: %s", "In die Datei gedruckt: %s"}},
+      {"an absolute name whose folders are not there", "/nincs/ilyen/tavorin.ps", 1,
+       {"A nyomtatási állomány nem írható: %s", "The print file cannot be written: %s",
+        "Die Druckdatei kann nicht geschrieben werden: %s"}},
+      {"a directory where the file would go", "mappa.ps", 1,
+       {"A nyomtatás sikertelen: %s", "Printing failed: %s", "Drucken fehlgeschlagen: %s"}},
+  };
+  char saved[sizeof printfilename];
+  std::snprintf(saved, sizeof saved, "%s", printfilename);
+  const int saved_mode = PrintMode;
+  PrintMode = 0;
+  for (const Case& c : cases) {
+    for (int language : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+      opciorendszer_language = language;
+      std::snprintf(printfilename, sizeof printfilename, "%s", c.name);
+      PrintFileName = printfilename;
+      const std::string path = tmp.slashed() + c.name;
+      std::remove((tmp / "tavorin.ps").c_str());
+      EXPECT_EQ(c.result, M_nyomtat(textid, 1, 1, -1, -1, 1));
+      char status[1024], shown[1024];
+      std::snprintf(status, sizeof status, c.status[language], path.c_str());
+      apptext_display(status, shown, sizeof shown);
+      EXPECT_EQ(std::string(" ") + shown, xttest::label_of(FirstWin->w[FW_STATUS0]));
+      EXPECT_EQ(c.result == 0, xttest::file_text(tmp / "tavorin.ps").find("%%EOF") != std::string::npos);
+      // Nothing but the printed file and the directory in the way is left.
+      std::set<std::string> left;
+      for (const auto& e : std::filesystem::directory_iterator(tmp.slashed()))
+        left.insert(e.path().filename().string());
+      std::set<std::string> kept = {"mappa.ps"};
+      if (c.result == 0) kept.insert("tavorin.ps");
+      EXPECT_EQ(left, kept);
+    }
+  }
+  opciorendszer_language = 0;
+  std::snprintf(printfilename, sizeof printfilename, "%s", saved);
+  PrintFileName = printfilename;
+  PrintMode = saved_mode;
   env.down();
   srcdir[0] = 0;
 }

@@ -431,8 +431,10 @@ TEST_F(TextWinGui, DoubleClickReportsParagraphAndCharacter) {
   ASSERT_EQ(0, get_para(w, 1));
   char letter = paratext[want];
   owner_log().clear();
+  // The second press at once: a pause of ours on a loaded machine could
+  // part the double click into two single ones.
   lwenv::sh("xdotool mousemove --window " + std::to_string(lwenv::draw_window(id)) + " " +
-            std::to_string(px) + " " + std::to_string(py) + " click --repeat 2 --delay 80 1");
+            std::to_string(px) + " " + std::to_string(py) + " click --repeat 2 --delay 0 1");
   ASSERT_TRUE(pump_until([&] { return lwenv::count(1034) > 0; }));
   const int* click = nullptr;
   for (const lwenv::Msg& m : owner_log())

@@ -158,8 +158,9 @@ class HelperProcess {
     write_bytes(&n, 4);
     write_bytes(s.c_str(), s.size() + 1);
   }
-  // Reads exactly n bytes within ms milliseconds; false on time-out or end.
-  bool read_bytes(void* p, size_t n, int ms = 20000) {
+  // Reads exactly n bytes within ms milliseconds (a minute unless a test
+  // looks for a byte that must not come); false on time-out or end.
+  bool read_bytes(void* p, size_t n, int ms = 60000) {
     char* c = static_cast<char*>(p);
     size_t got = 0;
     while (got < n) {

@@ -4,15 +4,18 @@
 // attempt ends with its own failure code within its limits, and a failure
 // that a repeat would only repeat is not attempted again.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/poll_wait.h"
 #include "tests/wirefetch/http_stub.h"
 #include "wirefetch/wirefetch.h"
 
@@ -36,6 +39,13 @@ void drip(int fd, const std::string& head, int bytes, int pause_ms) {
     if (send(fd, "x", 1, MSG_NOSIGNAL) <= 0) return;
     HttpStub::pause_ms(pause_ms);
   }
+}
+
+// Whether the helper has hung up its end of the connection.
+bool hung_up(int fd) {
+  pollfd q{fd, POLLIN, 0};
+  char b;
+  return poll(&q, 1, 0) > 0 && recv(fd, &b, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
 }
 
 long file_size(const std::string& path) {
@@ -183,24 +193,62 @@ TEST_F(WirefetchHostile, DeclaredLengthIsHonoured) {
   EXPECT_EQ(std::string(buf, n), "HTTP/1.0 200 OK\r\nContent-Length: 8\r\n\r\n<!OKE>\r\n");
 }
 
+// The clock the helper's minimum rate reads in the cases below: moved on by
+// their server alone, so a rate window holds what the server sent within
+// it, however slowly a loaded machine runs either side.
+std::atomic<long long> server_clock{0};
+long long read_server_clock() { return server_clock.load(); }
+
 // A slow transfer that keeps the minimum rate is never cut, however long it
-// takes: there is no fixed total deadline (here ten rate windows long).
+// takes: there is no fixed total deadline (here ten rate windows long). One
+// that stops is ended by the rate, not by the wait for data. The server
+// sends a piece once the helper has the one before in its file, 50 ms
+// later on the helper's clock.
 TEST_F(WirefetchHostile, SlowButLiveTransferCompletes) {
   const std::string head = "HTTP/1.0 200 OK\r\nContent-Length: 2000\r\n\r\n";
   const std::string body = std::string(2000, 'b');
-  HttpStub server([&](int, int fd, const std::string&) {
-    HttpStub::put(fd, head);
-    for (int i = 0; i < 20; i++) {
-      HttpStub::put(fd, body.substr((size_t)i * 100, 100));
-      HttpStub::pause_ms(50);  // slow on purpose, yet above the minimum rate
-    }
-  });
-  snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+  const struct {
+    const char* what;
+    int pieces;  // of 100 bytes, 50 ms apart; after the last, 100 ms pass with nothing sent
+    int code;
+  } cases[] = {
+      {"100 bytes every 50 ms for ten windows of 100 ms", 20, 0},
+      {"stalled after five pieces", 5, WF_E_TOOSLOW},
+  };
+  s_.clock_ms = read_server_clock;
   s_.min_bytes = 100;
   s_.rate_ms = 100;
-  EXPECT_EQ(wf_attempt(&s_), 0);
-  drain();
-  EXPECT_EQ(file_size(s_.req.outfile), (long)(head.size() + body.size()));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    unlink(s_.req.outfile);
+    server_clock = 0;
+    const std::string out = s_.req.outfile;
+    HttpStub server([&](int, int fd, const std::string&) {
+      // The helper has what was sent so far, or has gone.
+      auto read_all = [&](int pieces) {
+        xttest::poll_until(
+            [&] { return file_size(out) >= (long)(head.size() + 100 * pieces) || hung_up(fd); },
+            "the helper's reply file to hold " + std::to_string(pieces) + " pieces");
+        return !hung_up(fd);
+      };
+      HttpStub::put(fd, head);
+      for (int i = 0; i < c.pieces; i++) {
+        if (!read_all(i)) return;
+        server_clock += 50;
+        HttpStub::put(fd, body.substr((size_t)i * 100, 100));
+      }
+      if (c.pieces * 100 == (int)body.size() || !read_all(c.pieces)) return;
+      server_clock += 100;
+      // Held open until the helper hangs up (bounded, should it never).
+      xttest::poll_until([&] { return hung_up(fd); }, "the helper to hang up");
+    });
+    snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
+    EXPECT_EQ(wf_attempt(&s_), c.code);
+    drain();
+    if (c.code == 0) {
+      EXPECT_EQ(file_size(s_.req.outfile), (long)(head.size() + body.size()));
+    }
+  }
 }
 
 // 401 and 403 are the reply (an authorisation failure page for the reply

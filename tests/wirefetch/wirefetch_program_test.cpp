@@ -251,11 +251,22 @@ const std::vector<FailCase>& fail_cases() {
          HttpStub::put(fd, "HTTP/1.0 4294967496 Sok\r\n\r\n<!OKE>\r\n</html>\r\n");
        },
        "", true, "kovacs", WF_E_CLOSED, 10},
+      // An interim "100 Continue" is no final status: a page after it, with
+      // its end tag, completes nothing (taken as the reply, the end tag
+      // would end it).
       {"InterimContinue",
        [](int, int fd, const std::string&) {
-         HttpStub::put(fd, "HTTP/1.1 100 Continue\r\n\r\n" + kReply);
+         HttpStub::put(fd,
+                       "HTTP/1.0 100 Continue\r\n\r\nHTTP/1.0 200 OK\r\n\r\n<!OKE>\r\nV\r\n</html>\r\n");
        },
        "", true, "kovacs", WF_E_CLOSED, 10},
+      // A status of 300 or above (but for 401 and 403) is the server's own
+      // answer: one attempt, its number the code, whatever page comes with it.
+      {"MultipleChoices",
+       [](int, int fd, const std::string&) {
+         HttpStub::put(fd, "HTTP/1.0 300 Multiple Choices\r\nContent-Length: 10\r\n\r\n<!OKE>\r\nV\n");
+       },
+       "", true, "kovacs", 300, 1},
       {"TwoDifferentLengths",
        [](int, int fd, const std::string&) {
          HttpStub::put(fd, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\nContent-Length: 4\r\n\r\n<!OKE>\r\nV\n");

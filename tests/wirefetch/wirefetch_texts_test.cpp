@@ -203,8 +203,13 @@ class WirefetchAttempt : public ::testing::Test {
 };
 
 TEST_F(WirefetchAttempt, SilentServerGivesCode13AfterItsWaits) {
-  // Silent on purpose: the connection stays open and nothing comes.
-  HttpStub server([](int, int, const std::string&) { HttpStub::pause_ms(2000); });
+  // Silent on purpose: the connection stays open, nothing comes, until the
+  // helper hangs up.
+  HttpStub server([](int, int fd, const std::string&) {
+    char b;
+    while (recv(fd, &b, 1, 0) > 0) {
+    }
+  });
   snprintf(s_.proxyport, sizeof s_.proxyport, "%d", server.port());
   EXPECT_EQ(wf_attempt(&s_), WF_E_RECVTIMEOUT);
   std::string st = statuses();
