@@ -293,12 +293,16 @@ void list_files(const std::string& dir, std::map<std::string, std::string>* out)
   closedir(d);
 }
 
+// Whether the caller named a display, read before any case ran: the
+// in-process cases of this program set $DISPLAY to the Xvfb they start.
+const bool kCallersDisplay = getenv("DISPLAY") && *getenv("DISPLAY");
+
 // mwm on the display the tests started themselves (on a display of the
 // caller's, whatever window manager it has stays).
 class WindowManager {
  public:
   WindowManager() {
-    if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+    if (kCallersDisplay) return;
     // The display is started here, in the test process: a child that
     // started it would start a server of its own, which the program never
     // sees.
@@ -319,6 +323,13 @@ class WindowManager {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
+      // The focus mwm set last stays when it ends: the keyboard follows the
+      // pointer again, as the cases after the walk found it.
+      if (::Display* d = xttest::program_display().open_display()) {
+        XSetInputFocus(d, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSync(d, False);
+        XCloseDisplay(d);
+      }
     }
   }
 
@@ -332,6 +343,12 @@ class CommandWalk : public xttest::ProgramTest {
  protected:
   static void SetUpTestSuite() { wm_.reset(new WindowManager); }
   static void TearDownTestSuite() { wm_.reset(); }
+  // The stand-ins go with the case: the cases after it find the search
+  // path they had.
+  void TearDown() override {
+    ProgramTest::TearDown();
+    if (!saved_path_.empty()) setenv("PATH", saved_path_.c_str(), 1);
+  }
 
   void SetUp() override {
     ProgramTest::SetUp();
@@ -356,7 +373,8 @@ class CommandWalk : public xttest::ProgramTest {
     // has an item of its own to walk.
     ini += "[Kedvencek]\nKedvenc00=1 $ A10T0043.TV $ Kedvenc\n";
     ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", ini));
-    setenv("PATH", (bin_ + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")).c_str(), 1);
+    saved_path_ = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
+    setenv("PATH", (bin_ + ":" + saved_path_).c_str(), 1);
     menu_ = read_menu(inst_.root() + "source/def.mnu", "HUNMENU");
     ASSERT_EQ(menu_.size(), 8u) << "the menu file's main menu";
   }
@@ -1193,7 +1211,7 @@ class CommandWalk : public xttest::ProgramTest {
   xttest::Idle wm_idle_;
   std::vector<FileItem> menu_;
   std::vector<Bar> bars_;
-  std::string bin_, started_;
+  std::string bin_, started_, saved_path_;
   Window frame_ = 0;
   int text_ = -1;
   int exit_status_ = -1;  // the program's, once it ended

@@ -146,7 +146,7 @@ class FieldLetters : public xttest::ProgramTest {
 
 TEST_F(FieldLetters, AccentedLettersStandFullHeightInTheFieldAndTheConditionList) {
   // The keys of a Hungarian keyboard: capitals with Shift.
-  ASSERT_EQ(system(("setxkbmap -display " + xttest::program_display().name() + " hu").c_str()), 0);
+  ASSERT_TRUE(keyboard_layout("hu"));
   start({"/S"});
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();

@@ -97,7 +97,7 @@ TEST_F(GuiLocale, LettersTypedUnderAUtf8LocaleReachTheSearch) {
   // A Hungarian keyboard, so that "ő" has a key of its own: on the default
   // layout the typing tool lends the letter a key for a moment, and a
   // program that reads the key after the loan has ended gets no letter.
-  ASSERT_EQ(system(("setxkbmap -display " + xttest::program_display().name() + " hu").c_str()), 0);
+  ASSERT_TRUE(keyboard_layout("hu"));
   int own = rows_after_search("XT_UNUSED", "", "kertekről");
   ASSERT_GT(own, 0) << log_text() << output();
   ASSERT_LT(own, 23) << "the word narrows the index in the program's own locale\n" << log_text();

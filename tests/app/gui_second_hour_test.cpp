@@ -506,7 +506,7 @@ TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
 // converted once more: á became ß).
 TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   // The keys of a Hungarian keyboard: capitals with Shift.
-  ASSERT_EQ(system(("setxkbmap -display " + xttest::program_display().name() + " hu").c_str()), 0);
+  ASSERT_TRUE(keyboard_layout("hu"));
   start({"/S"});
   Window frame = find_frame();
   ASSERT_NE(frame, 0u) << output();

@@ -52,17 +52,31 @@ bool exists(const std::string& path) {
 }
 
 // What the user does in the next dialog, run once one is up (polled until
-// the test drops it: a refused command opens none).
+// the test drops it: a refused command opens none). One poll at a time, and
+// none outlives its case: a poll left behind would run a finished case's
+// step in the first dialog of a later one.
 std::function<void()> g_user;
+XtIntervalId g_user_poll = 0;
+void drop_user_step() {
+  if (g_user_poll) XtRemoveTimeOut(g_user_poll);
+  g_user_poll = 0;
+  g_user = nullptr;
+}
 void user_step(XtPointer, XtIntervalId*) {
+  g_user_poll = 0;
   if (!g_user) return;
   for (int i = 0; i < DLG_STACK_SLOTS; i++)
-    if (DialogOnList[i] != -1) return g_user();
-  XtAppAddTimeOut(GlobalAppContext, 20, user_step, nullptr);
+    if (DialogOnList[i] != -1) {
+      std::function<void()> step = std::move(g_user);
+      g_user = nullptr;
+      return step();
+    }
+  g_user_poll = XtAppAddTimeOut(GlobalAppContext, 20, user_step, nullptr);
 }
 void when_dialog_shows(std::function<void()> f) {
+  drop_user_step();
   g_user = std::move(f);
-  XtAppAddTimeOut(GlobalAppContext, 300, user_step, nullptr);
+  g_user_poll = XtAppAddTimeOut(GlobalAppContext, 300, user_step, nullptr);
 }
 
 int record_box(const char*, const char*, int) { return 1; }
@@ -130,6 +144,7 @@ class TopicCommands : public testing::Test {
     box_ = std::make_unique<xttest::DialogBoxFunction>(record_box);
   }
   void TearDown() override {
+    drop_user_step();
     for (int h : windows) MyDestroyWindow(h);
     xttest::settle();
     if (saved_[0]) snprintf(rfn, sizeof rfn, "%s", saved_);
@@ -355,7 +370,7 @@ TEST_F(TopicCommands, SelectedRowCommandsNeedAMarkedRow) {
       bool refused = out.find("Figyelem Nincs kijel") != std::string::npos;
       EXPECT_EQ(refused, marked == 0) << out;
       EXPECT_EQ(shown, marked == 1) << "marked " << marked;
-      g_user = nullptr;
+      drop_user_step();
     }
   }
   ASSERT_GE(xl_cimmut_paraseleset(slot, 1, 0), 0);

@@ -111,11 +111,20 @@ class Unattended : public testing::Test {
     std::string cmd = "cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +
                       "wirefetch' '" + root_ + "' && cp -r '" + prog + "source' '" + root_ + "'";
     ASSERT_EQ(system(cmd.c_str()), 0) << cmd;
+    if (::Display* d = display_.open_display()) {
+      pointer_.save(d);
+      XCloseDisplay(d);
+    }
   }
   void TearDown() override {
     if (pid_ > 0) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
+    }
+    // The status box's button was pressed with the pointer.
+    if (::Display* d = display_.open_display()) {
+      pointer_.restore(d);
+      XCloseDisplay(d);
     }
   }
 
@@ -207,6 +216,7 @@ class Unattended : public testing::Test {
   xttest::TempDir other_;
   std::string root_;
   pid_t pid_ = -1;
+  xttest::PointerPlace pointer_;
   Service service_;
 };
 

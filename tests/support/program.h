@@ -242,9 +242,11 @@ class ProgramTest : public ::testing::Test {
     outpath_ = tmp_.file("out");
     dpy_ = XOpenDisplay(program_display().name().c_str());
     ASSERT_NE(dpy_, nullptr);
+    pointer_.save(dpy_);
   }
   void TearDown() override {
     stop();
+    if (dpy_) pointer_.restore(dpy_);
     // A case that gave the frame the keyboard focus (xdotool windowfocus)
     // leaves it fallen back to the root window once the program has ended;
     // the next case of the process finds the keyboard following the pointer
@@ -252,6 +254,23 @@ class ProgramTest : public ::testing::Test {
     if (dpy_) XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
     if (dpy_) XCloseDisplay(dpy_);
     dpy_ = nullptr;
+    if (!saved_layout_.empty() &&
+        system(("setxkbmap -display " + program_display().name() + " " + saved_layout_).c_str()))
+      ADD_FAILURE() << "the keyboard layout " << saved_layout_ << " not given back";
+    saved_layout_.clear();
+  }
+
+  // Gives the display the keyboard layout for this case; the layout it had
+  // comes back when the case ends.
+  bool keyboard_layout(const std::string& layout) {
+    if (saved_layout_.empty()) {
+      std::istringstream query(output_of("setxkbmap -query"));
+      std::string line;
+      while (std::getline(query, line))
+        if (line.compare(0, 7, "layout:") == 0) std::istringstream(line.substr(7)) >> saved_layout_;
+      if (saved_layout_.empty()) return false;
+    }
+    return system(("setxkbmap -display " + program_display().name() + " " + layout).c_str()) == 0;
   }
 
   // Starts ./xtavorin with args in the installation directory, its output
@@ -612,6 +631,8 @@ class ProgramTest : public ::testing::Test {
   TempDir tmp_;
   std::string test_name_, title_, logpath_, outpath_;
   Display* dpy_ = nullptr;
+  PointerPlace pointer_;
+  std::string saved_layout_;  // the display's, while a case has its own
   pid_t pid_ = -1;
   Idle idle_;  // what quiet() saw last
 };

@@ -124,6 +124,25 @@ class TestDisplay {
   std::string name_;
 };
 
+// Where the pointer stands on a display, to put it back there: a case that
+// moves it (xdotool, XTest) leaves it where the cases after it found it (a
+// frame in the test process, with no window manager, has the keyboard only
+// while the pointer is over it).
+struct PointerPlace {
+  int x = -1, y = -1;
+  void save(::Display* d) {
+    ::Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned mask = 0;
+    if (!XQueryPointer(d, DefaultRootWindow(d), &root, &child, &x, &y, &wx, &wy, &mask)) x = y = -1;
+  }
+  void restore(::Display* d) const {
+    if (x < 0 || y < 0) return;
+    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
+    XSync(d, False);
+  }
+};
+
 // Sends a key press and release of sym (with modifier state) to window w
 // of display d as events of the server (XSendEvent), flushed.
 inline void send_key_event(Display* d, Window w, KeySym sym, unsigned state = 0) {
