@@ -102,33 +102,6 @@ class KindCommands : public testing::Test, protected apptest::KeptWindows {
     }
   }
 
-  int open_centre() {
-    std::string file = dir_.slashed() + "01center.mn1", err;
-    if (!xtfix::write_centre_file(file,
-                                  {"1 FEJLEC # Jog", "1.1 CIMMUTATO 1, 01cimmut.mn1 # Jog",
-                                   "1.2 SZOVEG 1, A10T0001.TV # Kertek"},
-                                  &err))
-      return -1;
-    int slot = xl_center_openfile(dbase(), 4, file.c_str(), "Kozpont");
-    if (slot < 0) return -1;
-    return keep(EngineCreateCenterWindow(dbase(), slot, mt_to_handle(slot, HK_CENTER), "test"));
-  }
-  // A comparison window on a text file of two lines, as the comparison
-  // command opens its result.
-  int open_comparison() {
-    std::string path = dir_.slashed() + "compared.txt";
-    xttest::write_file(path, "Első sor\r\nMásodik sor\r\n");
-    int slot = xl_text_openfile(-1, path.c_str(), 1, "2005 / 2008");
-    if (slot < 0) return -1;
-    int h = mt_to_handle(slot, HK_COMPARAL);
-    if (EngineCreateComparalWindow(slot, h, "test") < 0) return -1;
-    return keep(h);
-  }
-  static void activate(int h) {
-    SetActiveChild(h);
-    xttest::pump_until([&] { return GetActiveChild() == h; },
-                       "window " + std::to_string(h) + " to become active");
-  }
   // Runs a command; what the boxes printed.
   static std::string run(unsigned id) {
     testing::internal::CaptureStdout();
@@ -145,32 +118,11 @@ class KindCommands : public testing::Test, protected apptest::KeptWindows {
 };
 
 TEST_F(KindCommands, CountsAndTheTextsCopyFollowTheKind) {
-  int index = open_index();
-  ASSERT_GT(index, 0);
-  int centre = open_centre();
-  ASSERT_GT(centre, 0);
-  int law = open_text(0);
-  ASSERT_GT(law, 0);
-  int slot = handle_to_mt(law);
-  int alcim = mt_to_handle(slot, HK_ALCIM);
-  if (!IsCreated(alcim)) {
-    ASSERT_GE(EngineCreateAlcimWindow(slot, alcim, ""), 0);
-  }
-  keep(alcim);
-  int lbjlst = keep(EngineCreateLbjLstWindow(slot, mt_to_handle(slot, HK_LBJLST), ""));
-  ASSERT_GT(lbjlst, 0);
-  ASSERT_GT(xl_text_tszcount(slot), 0);
-  int keywords = keep(EngineCreateTargyszoWindow(slot, mt_to_handle(slot, HK_TARGYSZO), ""));
-  ASSERT_GT(keywords, 0);
-  liststru* l = xl_list_rec(slot);
-  l->lbjpara = 2;
-  l->lbjno = 1;
-  int footnote = keep(EngineCreateLbjWindow(slot, mt_to_handle(slot, HK_LBJ), ""));
-  ASSERT_GT(footnote, 0);
-  int picture = keep(EngineCreateWMFWindow(slot, mt_to_handle(slot, HK_WMF), 0, "Kép", ""));
-  ASSERT_GT(picture, 0);
-  int comparison = open_comparison();
-  ASSERT_GT(comparison, 0);
+  EveryKind k;
+  ASSERT_NO_FATAL_FAILURE(open_every_kind(dir_.slashed(), &k));
+  const int index = k.index, centre = k.centre, law = k.law, alcim = k.alcim, lbjlst = k.lbjlst,
+            keywords = k.keywords, footnote = k.footnote, picture = k.picture,
+            comparison = k.comparison;
   argv_test = 1;  // boxes print instead of waiting
 
   const std::string one = "Információ " + cwi("A szöveg ");
