@@ -184,6 +184,29 @@ class GuiLawText : public xttest::ProgramTest {
         "the first time state taken with a double click"));
   }
 
+  // The law text set to its first state through the time machine's menu
+  // item; `from` is where the log is read from.
+  void show_first_state(size_t from) {
+    ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", from)) << log_text();
+    ASSERT_NO_FATAL_FAILURE(take_first_state());
+    ASSERT_FALSE(wait_line_from("statusbar 1 2010.VII.1.", from).empty()) << log_text();
+    ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the first state shown"));
+  }
+  // The program stopped and its comparison results removed, so that the
+  // next start finds only its own comparison.
+  void stop_and_forget_comparisons() {
+    stop();
+    unlink(logpath_.c_str());
+    std::string dir = inst_.root() + "kuka";
+    if (DIR* d = opendir(dir.c_str())) {
+      while (dirent* e = readdir(d)) {
+        std::string f = dir + "/" + e->d_name;
+        if (xttest::file_text(f).find("@V~@G") != std::string::npos) unlink(f.c_str());
+      }
+      closedir(d);
+    }
+  }
+
   Window frame_ = 0;
   int slot_ = -1, paras_ = 0;
 };
@@ -398,6 +421,12 @@ bool in_a_run(const std::vector<std::string>& runs, const std::string& word) {
   return false;
 }
 
+// The two orders a comparison of two states can be started in.
+struct Start {
+  const char* name;
+  bool from_older;
+} const starts[] = {{"from the newer state", false}, {"from the older state", true}};
+
 // Started from the older state: the law set to its first state ("évente
 // kétszer ellenőrzi"), then compared with the newest ("negyedévente
 // ellenőrzi, ... és évente beszámol"), which the picker offers as the
@@ -406,20 +435,13 @@ bool in_a_run(const std::vector<std::string>& runs, const std::string& word) {
 // ones (128), the newer's the inserted ones (64), as when the comparison
 // is started from the newer state.
 TEST_F(GuiLawText, ComparisonFromTheOlderStateMarksTheOlderWordsDeleted) {
-  struct Start {
-    const char* name;
-    bool from_older;
-  } const starts[] = {{"from the newer state", false}, {"from the older state", true}};
   for (const Start& st : starts) {
     SCOPED_TRACE(st.name);
     Area a = open_row(0);
     ASSERT_NE(a.window, 0u) << log_text();
     size_t before = log().size();
     if (st.from_older) {
-      ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
-      ASSERT_NO_FATAL_FAILURE(take_first_state());
-      ASSERT_FALSE(wait_line_from("statusbar 1 2010.VII.1.", before).empty()) << log_text();
-      ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the first state shown"));
+      ASSERT_NO_FATAL_FAILURE(show_first_state(before));
       before = log().size();
       ASSERT_NO_FATAL_FAILURE(ask_for_comparison());
       // The picker comes with the copy's own state, the newest, chosen.
@@ -438,17 +460,7 @@ TEST_F(GuiLawText, ComparisonFromTheOlderStateMarksTheOlderWordsDeleted) {
     EXPECT_FALSE(in_a_run(inserted, "tszer")) << texts[0];
     EXPECT_TRUE(in_a_run(inserted, "besz")) << texts[0];
     EXPECT_FALSE(in_a_run(deleted, "besz")) << texts[0];
-    stop();
-    unlink(logpath_.c_str());
-    // The next start finds only its own comparison.
-    std::string dir = inst_.root() + "kuka";
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string f = dir + "/" + e->d_name;
-        if (xttest::file_text(f).find("@V~@G") != std::string::npos) unlink(f.c_str());
-      }
-      closedir(d);
-    }
+    stop_and_forget_comparisons();
   }
 }
 
@@ -474,10 +486,6 @@ std::vector<std::string> compared_paragraphs(const std::string& text) {
 // that paragraph alone ("2. §", the one that changed), marked by meaning:
 // the older words deleted, the newer ones inserted.
 TEST_F(GuiLawText, OnlyTheSelectedParagraphIsComparedFromEitherState) {
-  struct Start {
-    const char* name;
-    bool from_older;
-  } const starts[] = {{"from the newer state", false}, {"from the older state", true}};
   // "2. § A fenntartó a kertet ..." in every state of the law.
   const int kChanged = 10;
   for (const Start& st : starts) {
@@ -486,10 +494,7 @@ TEST_F(GuiLawText, OnlyTheSelectedParagraphIsComparedFromEitherState) {
     ASSERT_NE(a.window, 0u) << log_text();
     size_t before = log().size();
     if (st.from_older) {
-      ASSERT_TRUE(menu_key_until(frame_, XK_z, XK_i, "273 1043", before)) << log_text();
-      ASSERT_NO_FATAL_FAILURE(take_first_state());
-      ASSERT_FALSE(wait_line_from("statusbar 1 2010.VII.1.", before).empty()) << log_text();
-      ASSERT_TRUE(xttest::poll_until([&] { return quiet(); }, "the first state shown"));
+      ASSERT_NO_FATAL_FAILURE(show_first_state(before));
     }
     ASSERT_NO_FATAL_FAILURE(select_paragraph(a, kChanged));
     before = log().size();
@@ -511,17 +516,7 @@ TEST_F(GuiLawText, OnlyTheSelectedParagraphIsComparedFromEitherState) {
     EXPECT_TRUE(in_a_run(marked_runs(paras[0], 128), "tszer")) << paras[0];
     EXPECT_TRUE(in_a_run(marked_runs(paras[0], 64), "besz")) << paras[0];
     EXPECT_FALSE(in_a_run(marked_runs(paras[0], 64), "tszer")) << paras[0];
-    stop();
-    unlink(logpath_.c_str());
-    // The next start finds only its own comparison.
-    std::string dir = inst_.root() + "kuka";
-    if (DIR* d = opendir(dir.c_str())) {
-      while (dirent* e = readdir(d)) {
-        std::string f = dir + "/" + e->d_name;
-        if (xttest::file_text(f).find("@V~@G") != std::string::npos) unlink(f.c_str());
-      }
-      closedir(d);
-    }
+    stop_and_forget_comparisons();
   }
 }
 
