@@ -44,6 +44,19 @@ class TmpServices : public XlHeadlessServices {
   std::string dir;
 };
 
+// The program directory's printing files (the PostScript prolog, the
+// footnote icon) in `src`, and the printer settings every case prints with:
+// footnotes on, the font at 100 per cent.
+void printing_sources(const xttest::TempDir& src) {
+  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
+  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
+                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
+  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
+  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
+  InitPrinting();
+}
+
 xtfix::Database law_db() {
   return lwenv::one_law({"@A1~Első fejezet", "@M3~A győző fűrésze"}, "a nyomtatásról");
 }
@@ -57,14 +70,8 @@ TEST(PrintWindow, LawTextAndTitleIndexThroughTheWindows) {
 
   services.dir = tmp.slashed();
   ScopedService<XlAppServices> use_services(xl_app_services, services);
-  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
-  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
-                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
   ASSERT_TRUE(xttest::write_file(src / "clock1.bmp", xtfix::make_bmp(8, 8, 2)));
-  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
-  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
-  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
-  InitPrinting();
+  ASSERT_NO_FATAL_FAILURE(printing_sources(src));
   const std::string out = tmp / "tavorin.ps";
   // The status line tells where printing to a file went.
   if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
@@ -149,13 +156,7 @@ TEST(PrintWindow, StatusLineSaysWhatBecameOfTheFileInTheUsersLanguage) {
   services.dir = tmp.slashed();
   ScopedService<XlAppServices> use_services(xl_app_services, services);
   ScopedService<StatusLineTexts> use_texts(statusline_texts, app_status_texts);
-  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
-  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
-                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
-  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
-  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
-  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
-  InitPrinting();
+  ASSERT_NO_FATAL_FAILURE(printing_sources(src));
   if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
   ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0]);
   if (!env.open_index({0})) return;
@@ -246,14 +247,7 @@ TEST(PrintWindow, FootnotesUnderAParagraphPrintReadably) {
     return;
   services.dir = tmp.slashed();
   ScopedService<XlAppServices> use_services(xl_app_services, services);
-  std::snprintf(srcdir, sizeof srcdir, "%s", src.slashed().c_str());
-  ASSERT_TRUE(xttest::write_file(src / "prolog.ps",
-                                 xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
-  ASSERT_TRUE(xttest::write_file(src / "modify.bmp", xtfix::make_bmp(4, 4, 3)));
-  std::snprintf(FuncReg.icons[3], sizeof FuncReg.icons[3], "modify.bmp");
-  // Footnotes on, font at 100 per cent.
-  SetGlobalPrinterSettings("tester", 0, 0, 1, 1, 1, 1, 0, 0, 1, 20, 20, 20, 30, 0, 100);
-  InitPrinting();
+  ASSERT_NO_FATAL_FAILURE(printing_sources(src));
   if (!env.open_index({0})) return;
   const int textid = 6301;
   CreateListWindow(textid, env.texts[0], (char*)"L\xe1\x62jegyzetes", lwenv::owner, nullptr, 4);
