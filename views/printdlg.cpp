@@ -16,7 +16,9 @@
 #include "toolkit/resfile.h"
 #include "views/printset.h"
 
-// The dialogs' controls.
+// The dialogs' controls. The file mode's radio button ends where the
+// command mode's begins: overlapping, the first one's label covered the
+// second one's indicator and first letter.
 const PrintDlgControl kPrintSettingsControls[] = {
     {RS_CT_STATIC, 203, "Lapméret:", 15, 5, 80, 12, 0},
     {RS_CT_COMBO, PSD_PAPER, "", 15, 19, 80, 60, PRINT_NAMELEN},
@@ -25,7 +27,7 @@ const PrintDlgControl kPrintSettingsControls[] = {
     {RS_CT_STATIC, 205, "Magasság [mm]:", 185, 5, 80, 12, 0},
     {RS_CT_EDIT, PSD_HEIGHT, "", 185, 19, 80, 14, 0},
     {RS_CT_GROUP, PSD_GROUP, "PostScript nyomtatás módja", 5, 40, 290, 35, 0},
-    {RS_CT_RADIO, PSD_TOFILE, "Állományba irányított kimenet", 15, 52, 130, 15, 0},
+    {RS_CT_RADIO, PSD_TOFILE, "Állományba irányított kimenet", 15, 52, 115, 15, 0},
     {RS_CT_RADIO, PSD_TOCOMMAND, "Nyomtatási parancssornak irányított kimenet", 130, 52, 140, 15, 0},
     {RS_CT_STATIC, PSD_FILELABEL, "Állomány neve:", 15, 78, 80, 12, 0},
     // The settings file keeps 255 characters of the file name.
