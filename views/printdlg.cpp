@@ -13,7 +13,48 @@
 #include "engine/platform/xl_appservices.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
+#include "toolkit/resfile.h"
 #include "views/printset.h"
+
+// The dialogs' controls. The file mode's radio button ends where the
+// command mode's begins: overlapping, the first one's label covered the
+// second one's indicator and first letter.
+const PrintDlgControl kPrintSettingsControls[] = {
+    {RS_CT_STATIC, 203, "Lapméret:", 15, 5, 80, 12, 0},
+    {RS_CT_COMBO, PSD_PAPER, "", 15, 19, 80, 60, PRINT_NAMELEN},
+    {RS_CT_STATIC, 204, "Szélesség [mm]:", 100, 5, 80, 12, 0},
+    {RS_CT_EDIT, PSD_WIDTH, "", 100, 19, 80, 14, 0},
+    {RS_CT_STATIC, 205, "Magasság [mm]:", 185, 5, 80, 12, 0},
+    {RS_CT_EDIT, PSD_HEIGHT, "", 185, 19, 80, 14, 0},
+    {RS_CT_GROUP, PSD_GROUP, "PostScript nyomtatás módja", 5, 40, 290, 35, 0},
+    {RS_CT_RADIO, PSD_TOFILE, "Állományba irányított kimenet", 15, 52, 115, 15, 0},
+    {RS_CT_RADIO, PSD_TOCOMMAND, "Nyomtatási parancssornak irányított kimenet", 130, 52, 140, 15, 0},
+    {RS_CT_STATIC, PSD_FILELABEL, "Állomány neve:", 15, 78, 80, 12, 0},
+    // The settings file keeps 255 characters of the file name.
+    {RS_CT_EDIT, PSD_FILENAME, "", 15, 92, 80, 14, PRINT_FILENAME_STORED - 1},
+    {RS_CT_STATIC, PSD_COMMANDLABEL, "Parancs elnevezés:", 130, 78, 80, 12, 0},
+    {RS_CT_COMBO, PSD_COMMANDS, "", 130, 92, 120, 60, PRINT_NAMELEN},
+    {RS_CT_BUTTON, PSD_ADD, "&Hozzáad", 255, 75, 35, 12, 0},
+    {RS_CT_BUTTON, PSD_MODIFY, "&Módosít", 255, 89, 35, 12, 0},
+    {RS_CT_BUTTON, PSD_DELETE, "&Töröl", 255, 103, 35, 12, 0},
+    {RS_CT_DEFBUTTON, PSD_OK, "&Rendben", 80, 130, 70, 14, 0},
+    {RS_CT_BUTTON, PSD_BACK, "&Vissza", 170, 130, 70, 14, 0},
+};
+const PrintDlgForm kPrintSettingsForm = {
+    "PostScript nyomtatás beállításai", 300, 160, kPrintSettingsControls,
+    (int)(sizeof kPrintSettingsControls / sizeof kPrintSettingsControls[0])};
+
+const PrintDlgControl kPrintCommandControls[] = {
+    {RS_CT_STATIC, -1, "Megnevezés:", 10, 10, 80, 14, 0},
+    {RS_CT_EDIT, PCD_NAME, "", 95, 10, 80, 14, PRINT_NAMELEN - 1},
+    {RS_CT_STATIC, -1, "Parancssor:", 10, 30, 80, 14, 0},
+    {RS_CT_EDIT, PCD_COMMAND, "", 95, 30, 180, 14, PRINT_CMDLEN - 1},
+    {RS_CT_DEFBUTTON, PSD_OK, "&Rendben", 63, 65, 70, 14, 0},
+    {RS_CT_BUTTON, PSD_BACK, "&Vissza", 153, 65, 70, 14, 0},
+};
+const PrintDlgForm kPrintCommandForm = {
+    "Parancssor beállítás", 286, 90, kPrintCommandControls,
+    (int)(sizeof kPrintCommandControls / sizeof kPrintCommandControls[0])};
 
 namespace {
 
@@ -103,18 +144,44 @@ void paper_changed(int dlg) {
   CT_Enable(dlg, PSD_HEIGHT, 0);
 }
 
+// Creates the dialog of a form and adds its controls in the form's order;
+// radio buttons belong to the group box before them.
+void create_form(const PrintDlgForm& f, WndProcType proc, int parent, int id) {
+  CreateDialogInd(-10000, -10000, f.width, f.height, proc, L(f.title).c_str(), 0x80, "BorDlg", 10,
+                  "System", parent, id);
+  int group = 0;
+  for (int i = 0; i < f.count; i++) {
+    const PrintDlgControl& c = f.controls[i];
+    std::string text = L(c.text);
+    switch (c.type) {
+      case RS_CT_STATIC:
+        AddStaticText(id, c.id, text.c_str(), c.x, c.y, c.width, c.height, 0, 0);
+        break;
+      case RS_CT_EDIT:
+        AddEdit(id, c.id, "", c.x, c.y, c.width, c.height, c.limit, 0, 0, 0);
+        break;
+      case RS_CT_COMBO:
+        AddComboBox(id, c.id, c.x, c.y, c.width, c.height, 3, c.limit);
+        break;
+      case RS_CT_GROUP:
+        AddGroupBox(id, c.id, text.c_str(), c.x, c.y, c.width, c.height);
+        group = c.id;
+        break;
+      case RS_CT_RADIO:
+        AddRadioButton(id, c.id, text.c_str(), c.x, c.y, c.width, c.height, group);
+        break;
+      default:
+        AddButton(id, c.id, text.c_str(), c.x, c.y, c.width, c.height, c.type == RS_CT_DEFBUTTON);
+        break;
+    }
+  }
+}
+
 int get_printitem(char* name, char* command) {
   int id = g_dlg >= 1700 ? 1600 : g_dlg + 1;
   std::snprintf(g_itemname, sizeof g_itemname, "%s", name);
   std::snprintf(g_itemcmd, sizeof g_itemcmd, "%s", command);
-  CreateDialogInd(-10000, -10000, 286, 90, evfn_parancssor, L("Parancssor beállítás").c_str(), 0x80,
-                  "BorDlg", 10, "System", g_dlg, id);
-  AddStaticText(id, -1, L("Megnevezés:").c_str(), 10, 10, 80, 14, 0, 0);
-  AddEdit(id, PCD_NAME, "", 95, 10, 80, 14, PRINT_NAMELEN - 1, 0, 0, 0);
-  AddStaticText(id, -1, L("Parancssor:").c_str(), 10, 30, 80, 14, 0, 0);
-  AddEdit(id, PCD_COMMAND, "", 95, 30, 180, 14, PRINT_CMDLEN - 1, 0, 0, 0);
-  AddButton(id, PSD_OK, L("&Rendben").c_str(), 63, 65, 70, 14, 1);
-  AddButton(id, PSD_BACK, L("&Vissza").c_str(), 153, 65, 70, 14, 0);
+  create_form(kPrintCommandForm, evfn_parancssor, g_dlg, id);
   int saved = g_cmddlg;
   g_cmddlg = id;
   int r = ExecDialog(id);
@@ -298,28 +365,7 @@ int printdlg_id() { return g_dlg; }
 int printer_settings_dialog() {
   int id = g_nextid;
   g_nextid = g_nextid >= 1700 ? 1600 : g_nextid + 1;
-  CreateDialogInd(-10000, -10000, 300, 160, evfn_printsettings,
-                  L("PostScript nyomtatás beállításai").c_str(), 0x80, "BorDlg", 10, "System", 0, id);
-  AddStaticText(id, 203, L("Lapméret:").c_str(), 15, 5, 80, 12, 0, 0);
-  AddComboBox(id, PSD_PAPER, 15, 19, 80, 60, 3, PRINT_NAMELEN);
-  AddStaticText(id, 204, L("Szélesség [mm]:").c_str(), 100, 5, 80, 12, 0, 0);
-  AddEdit(id, PSD_WIDTH, "", 100, 19, 80, 14, 0, 0, 0, 0);
-  AddStaticText(id, 205, L("Magasság [mm]:").c_str(), 185, 5, 80, 12, 0, 0);
-  AddEdit(id, PSD_HEIGHT, "", 185, 19, 80, 14, 0, 0, 0, 0);
-  AddGroupBox(id, PSD_GROUP, L("PostScript nyomtatás módja").c_str(), 5, 40, 290, 35);
-  AddRadioButton(id, PSD_TOFILE, L("Állományba irányított kimenet").c_str(), 15, 52, 130, 15, PSD_GROUP);
-  AddRadioButton(id, PSD_TOCOMMAND, L("Nyomtatási parancssornak irányított kimenet").c_str(), 130, 52,
-                 140, 15, PSD_GROUP);
-  AddStaticText(id, PSD_FILELABEL, L("Állomány neve:").c_str(), 15, 78, 80, 12, 0, 0);
-  // The settings file keeps 255 characters of the file name.
-  AddEdit(id, PSD_FILENAME, "", 15, 92, 80, 14, PRINT_FILENAME_STORED - 1, 0, 0, 0);
-  AddStaticText(id, PSD_COMMANDLABEL, L("Parancs elnevezés:").c_str(), 130, 78, 80, 12, 0, 0);
-  AddComboBox(id, PSD_COMMANDS, 130, 92, 120, 60, 3, PRINT_NAMELEN);
-  AddButton(id, PSD_ADD, L("&Hozzáad").c_str(), 255, 75, 35, 12, 0);
-  AddButton(id, PSD_MODIFY, L("&Módosít").c_str(), 255, 89, 35, 12, 0);
-  AddButton(id, PSD_DELETE, L("&Töröl").c_str(), 255, 103, 35, 12, 0);
-  AddButton(id, PSD_OK, L("&Rendben").c_str(), 80, 130, 70, 14, 1);
-  AddButton(id, PSD_BACK, L("&Vissza").c_str(), 170, 130, 70, 14, 0);
+  create_form(kPrintSettingsForm, evfn_printsettings, 0, id);
   CreateRadioButtons(id);
   int saved = g_dlg;
   g_dlg = id;

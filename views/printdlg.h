@@ -1,8 +1,9 @@
 // Document views, printing: the print settings dialog "PostScript nyomtatás
 // beállításai" (paper size, file or named print command, the command table
 // with add, modify and delete) and its command dialog "Parancssor
-// beállítás", both built in code through the toolkit's dialog engine. The
-// table edits themselves are plain functions over views/printset.h, so they
+// beállítás", both built in code through the toolkit's dialog engine from
+// the control tables below (which the tests check for controls hiding one
+// another). The table edits themselves are plain functions over views/printset.h, so they
 // can be checked without a dialog. Relies on the dialog engine and controls
 // of the toolkit and the application's message box.
 #ifndef XT_VIEWS_PRINTDLG_H
@@ -29,6 +30,28 @@ enum {
   PCD_NAME = 105,
   PCD_COMMAND = 106,
 };
+
+// One control of the two dialogs: its kind as a template gives it (RS_CT_*
+// of toolkit/resfile.h: static, edit, combo box, group box, radio button,
+// push button), id, text (UTF-8; translated when shown), place and size in
+// dialog units, and the length an edit field or combo box takes (0: any).
+struct PrintDlgControl {
+  short type;
+  short id;
+  const char* text;
+  short x, y, width, height;
+  int limit;
+};
+// A dialog: title, size in dialog units and its controls in the order they
+// are added; a radio button belongs to the group box before it.
+struct PrintDlgForm {
+  const char* title;
+  short width, height;
+  const PrintDlgControl* controls;
+  int count;
+};
+extern const PrintDlgForm kPrintSettingsForm;  // "PostScript nyomtatás beállításai"
+extern const PrintDlgForm kPrintCommandForm;   // "Parancssor beállítás"
 
 // Table edits (names and commands in CWI-2). Results of the add and modify:
 enum {

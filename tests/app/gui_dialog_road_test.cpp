@@ -6,6 +6,8 @@
 // rest are accelerators, keys and clicks through the X server.
 // - Text export and printing of that index write every title without
 //   asking about a selection.
+// - The print settings show the second output mode's radio button whole,
+//   and a click on its indicator chooses it.
 // - Find text (Ctrl+F) finds two words apart and in any order by default
 //   ("Bárhol"), and a click on the set button of a radio group ("Az
 //   aktuális sortól") leaves it set.
@@ -18,7 +20,9 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -145,6 +149,93 @@ TEST_F(GuiDialogRoad, PrintOfAFreshTitleIndexPrintsEveryTitle) {
   EXPECT_TRUE(poll_until([&] { return occurrences(xttest::file_text(file), "Korm.") == 5; },
                          "the five decrees in " + file))
       << xttest::file_text(file).substr(0, 4000);
+}
+
+// The print settings, reached from the print dialog's "Nyomtató..." button:
+// the second output mode ("Nyomtatási parancssornak irányított kimenet",
+// radio button 112 at 130,52, 140 x 15 of 300 x 160) shows its indicator at
+// the start of its box and its label whole before the box's end, and a
+// click on its indicator chooses it, which OK saves in the settings file.
+TEST_F(GuiDialogRoad, PrintSettingsCommandModeShowsWholeAndIsChosenByItsIndicator) {
+  start_index();
+  ASSERT_TRUE(menu_command(1000)) << log_text();
+  Window print = find("Nyomtat[^ ]*s");
+  ASSERT_NE(print, 0u) << log_text() << output();
+  ASSERT_TRUE(poll_until([&] { return shown(print) && quiet(); }, "the print dialog shown"));
+  // "Nyomtató..." (button 111 at 5,140, 70 x 16 of 300 x 225).
+  Window set = 0;
+  ASSERT_TRUE(resend_until(
+      [&] {
+        raise(print);
+        click_units(print, 40, 148, 300, 225);
+      },
+      [&] { return (set = window_named("PostScript nyomtat.* be.*")) != 0; },
+      "the print settings after a click on Nyomtató...", [&] { return quiet(); }));
+  ASSERT_TRUE(poll_until([&] { return shown(set) && quiet(); }, "the print settings shown"));
+
+  XWindowAttributes a = {};
+  XGetWindowAttributes(dpy_, set, &a);
+  int sx0 = 0, sy0 = 0;
+  screen_pos(set, &sx0, &sy0);
+  const double ux = a.width / 300.0, uy = a.height / 160.0;
+  // The window on top at the place of radio button 112's indicator, on the
+  // screen: it must be that button's, as wide as its box.
+  const int ix = (int)(136 * ux), iy = (int)(60 * uy);
+  Window top = set;
+  for (Window child = set; child != None;) {
+    int cx = 0, cy = 0;
+    top = child;
+    XTranslateCoordinates(dpy_, set, top, ix, iy, &cx, &cy, &child);
+  }
+  XWindowAttributes b = {};
+  XGetWindowAttributes(dpy_, top, &b);
+  int x0 = 0, y0 = 0;
+  screen_pos(top, &x0, &y0);
+  const int x1 = x0 + b.width, y1 = y0 + b.height;
+  EXPECT_LE(std::abs(x0 - (sx0 + (int)(130 * ux))), (int)(2 * ux))
+      << "the window over radio button 112's indicator begins at " << (x0 - sx0) / ux
+      << " units: another control covers it";
+  EXPECT_GE(x1, sx0 + (int)(268 * ux))
+      << "radio button 112 ends at " << (x1 - sx0) / ux << " units";
+  // Its indicator and its label's letters are what differs from its
+  // background: the indicator at its start, the label ending with room
+  // before its end (a label cut off runs to the edge).
+  auto drawn = [&](const xttest::Image& img, int* first, int* last) {
+    std::uint32_t bg = img.background(x0, y0, x1 - x0, y1 - y0);
+    *first = -1, *last = -1;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++)
+        if (img.at(x, y) != bg) {
+          if (*first < 0 || x < *first) *first = x;
+          *last = std::max(*last, x);
+        }
+    return *first >= 0;
+  };
+  int first = -1, last = -1;
+  xttest::Image img = screenshot_until(set, "psmodes", [&](const xttest::Image& i) {
+    return drawn(i, &first, &last);
+  });
+  ASSERT_TRUE(drawn(img, &first, &last)) << "nothing drawn in radio button 112";
+  EXPECT_LT(first - x0, (int)(8 * ux)) << "no indicator at the start of radio button 112";
+  EXPECT_LT(last, x1 - (int)(3 * ux)) << "radio button 112's label runs to its end: cut off";
+
+  // A click on the indicator, then OK ("&Rendben" 101 at 80,130, 70 x 14),
+  // which writes the settings file of the temporary directory: the output
+  // kind first (int32, 1: the print command).
+  const std::string file = inst_.root() + "kuka/.psprint.ini";
+  ASSERT_TRUE(xttest::file_text(file).empty()) << file << " before OK";
+  raise(set);
+  click(set, ix, iy);
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the click on the indicator handled"));
+  ASSERT_TRUE(resend_until_gone(set, [&] {
+    raise(set);
+    click_units(set, 115, 137, 300, 160);
+  }, "the print settings after a click on Rendben"));
+  ASSERT_TRUE(poll_until([&] { return xttest::file_text(file).size() == 220718; },
+                         "the print settings saved in " + file));
+  std::string saved = xttest::file_text(file);
+  EXPECT_EQ(std::string("\x01\x00\x00\x00", 4), saved.substr(0, 4))
+      << "the output kind saved: the click on radio button 112's indicator did not choose it";
 }
 
 // A law printed from its window: the footnote under a paragraph comes out
