@@ -178,6 +178,7 @@ bool write_journal(const std::string& journal, const std::string& text, struct s
       io_atomic_release(&a);
       return false;
     }
+    fileset_steps->journal_naming(journal.c_str());
     int r = link(a.tmpname, journal.c_str());
     int err = errno;
     // A file system without hard links: the name is taken by a rename,
@@ -206,7 +207,11 @@ bool own_journal(const std::string& journal, const struct stat& made) {
   return lstat(journal.c_str(), &st) == 0 && same_file(st, made);
 }
 
+FileSetSteps no_steps;
+
 }  // namespace
+
+ServiceSlot<FileSetSteps> fileset_steps(&no_steps);
 
 IoFileSet::IoFileSet(const char* journal) : journal_(unix_path(journal)) {}
 
@@ -360,6 +365,7 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
     // finished under the exclusive lock before anything is read.
     flock(fd, LOCK_UN);
     if (!io_flock_polled(fd, left())) break;
+    fileset_steps->reading_recovers(journal.c_str());
     stuck = io_fileset_recover(journal.c_str()) == -1;
     flock(fd, LOCK_UN);
   }

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/service_slot.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_lock.h"
 
@@ -58,6 +59,20 @@ class IoFileSet {
   std::vector<Entry> entries_;
   bool done_ = false;
 };
+
+// Two moments of a commit and a reading that a test acts at: another copy's
+// journal made just before this commit's journal takes its name, the
+// recoveries of a reading counted. The product's does nothing.
+class FileSetSteps {
+ public:
+  virtual ~FileSetSteps() = default;
+  // A commit's journal is written under its temporary name and takes the
+  // journal's name next (at each try).
+  virtual void journal_naming(const char* /*journal*/) {}
+  // A reading is about to finish the journal it found (at each attempt).
+  virtual void reading_recovers(const char* /*journal*/) {}
+};
+extern ServiceSlot<FileSetSteps> fileset_steps;
 
 // Rolls the journal forward when one is there: the renames it names that
 // are not done yet are done, then it is removed. 1 finished, 0 no journal,

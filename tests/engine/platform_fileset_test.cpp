@@ -3,9 +3,11 @@
 // keeps every old file; a journal left by a kill, written here from its
 // description, is rolled forward, and one that cannot be followed (cut
 // short, names outside its directory, a link or a directory) is set aside
-// and saves go on; the start's sweep removes only temporary files whose
-// writer is gone, and nothing while another copy holds the directory's
-// lock.
+// and saves go on; a reading of a folder whose journal can be neither
+// finished nor set aside reads the files as they are; a commit whose
+// journal name another copy takes just before it tries again; the start's
+// sweep removes only temporary files whose writer is gone, and nothing
+// while another copy holds the directory's lock.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -236,6 +238,109 @@ TEST(FileSet, AJournalThatCannotBeFollowedIsSetAsideAndSavesGoOn) {
       EXPECT_EQ(xttest::file_text(io_fileset_aside_name(journal.c_str(), 2)), "xtavorin fileset 9\n");
       EXPECT_EQ(app.calls.size(), 2u);
     }
+  }
+}
+
+// A reading of a read-only folder (an installation on a disc, say) where a
+// journal was left: the journal can be neither finished (its renames fail)
+// nor set aside (the folder cannot take the new name). The reading takes
+// the files as they are and returns; it never goes round trying again. Each
+// case runs in a child that sees the folder read-only; a reading still
+// trying after a hundred recoveries is taken for one that never returns.
+TEST(FileSet, AReadingOfAFolderWhoseJournalIsStuckReadsTheFilesAsTheyAre) {
+  enum { kLooped = 99, kNoLock = 1, kOtherText = 2, kNotTried = 3 };
+  struct Recoveries : FileSetSteps {
+    int n = 0;
+    void reading_recovers(const char*) override {
+      if (++n > 100) _exit(kLooped);
+    }
+  };
+  enum Form { kFollowable, kTargetDir, kJournalDir };
+  struct Case {
+    const char* what;
+    Form form;
+  } cases[] = {
+      {"a journal whose renames fail", kFollowable},
+      {"a journal naming a directory", kTargetDir},
+      {"a journal that is a directory", kJournalDir},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Dir d;
+    ASSERT_TRUE(xttest::write_file(d("a"), "old a"));
+    ASSERT_TRUE(xttest::write_file(d("a.12345678~"), "new a"));
+    if (c.form == kJournalDir) {
+      ASSERT_EQ(mkdir(d.journal().c_str(), 0700), 0);
+    } else if (c.form == kTargetDir) {
+      ASSERT_EQ(mkdir(d("b").c_str(), 0700), 0);
+      ASSERT_TRUE(xttest::write_file(d.journal(), std::string(kHead) + "R a.12345678~\tb\nE\n"));
+    } else {
+      ASSERT_TRUE(xttest::write_file(d.journal(), std::string(kHead) + "R a.12345678~\ta\nE\n"));
+    }
+    const std::vector<std::string> before = d.names();
+
+    int got = xttest::with_readonly_dir(d.tmp.path(), [&]() -> int {
+      AppDouble app;
+      Recoveries count;
+      ScopedService<FileSetSteps> use(fileset_steps, count);
+      int reading = io_fileset_read_lock(d("a").c_str(), IO_LOCK_WAIT_MS);
+      std::string a;
+      bool same = xttest::read_file(d("a"), &a) && a == "old a";
+      io_unlock_beside(reading);
+      if (count.n == 0) return kNotTried;
+      return reading < 0 ? kNoLock : same ? 0 : kOtherText;
+    });
+    if (got == xttest::kNoReadOnlyView) GTEST_SKIP() << "no read-only mount could be made here";
+    EXPECT_EQ(got, 0) << (got == kLooped ? "the reading went on trying to finish the journal"
+                                         : "1: no lock for the reading, 2: another text read, "
+                                           "3: the journal not seen");
+    EXPECT_EQ(d.names(), before);
+    EXPECT_EQ(d.text("a"), "old a");
+  }
+}
+
+// Another copy saving in the folder without the lock may take the journal's
+// name between this commit's recovery and its journal: that copy's set is
+// finished and the journal is written again, three times at most. Each try
+// here finds another copy's journal until the case's count runs out.
+TEST(FileSet, ACommitWhoseJournalNameIsTakenTriesAgain) {
+  struct OtherCopy : FileSetSteps {
+    const Dir* d;
+    int times, made = 0;
+    void journal_naming(const char* journal) override {
+      if (made >= times) return;
+      made++;
+      const std::string temp = "c.1111111" + std::to_string(made) + "~";
+      xttest::write_file((*d)(temp), "other " + std::to_string(made));
+      xttest::write_file(journal, std::string(kHead) + "R " + temp + "\tc\nE\n");
+    }
+  };
+  struct Case {
+    int taken;  // the tries that find another copy's journal
+    int rc;
+    const char *a, *b;
+  } cases[] = {
+      {1, 0, "new a", "new b"},
+      {2, 0, "new a", "new b"},
+      {3, -1, "old a", "old b"},  // no try left: the old files stay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("taken " + std::to_string(c.taken) + " times");
+    Dir d;
+    ASSERT_TRUE(xttest::write_file(d("a"), "old a"));
+    ASSERT_TRUE(xttest::write_file(d("b"), "old b"));
+    OtherCopy other;
+    other.d = &d;
+    other.times = c.taken;
+    {
+      ScopedService<FileSetSteps> use(fileset_steps, other);
+      EXPECT_EQ(commit_pair(d, "new a", "new b"), c.rc);
+    }
+    EXPECT_EQ(other.made, c.taken);
+    EXPECT_EQ(d.text("a"), c.a);
+    EXPECT_EQ(d.text("b"), c.b);
+    EXPECT_EQ(d.text("c"), "other " + std::to_string(c.taken)) << "the other copy's sets are finished";
+    EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b", "c"}));
   }
 }
 

@@ -1,7 +1,8 @@
 // Tests of search topics: clearing and copying the record, narrowing a title
 // index by year ranges and issuers (from every title, from another list's
 // visible titles, with the exclude flag), the captions and the topic copy
-// the list keeps, undoing a narrowing, and the saved-topic list: building it
+// the list keeps, narrowing a narrowed list again past a byte of hidden
+// titles, undoing a narrowing, and the saved-topic list: building it
 // from the system selection list or the saved selections of both
 // directories, reading it through its list family, deleting a topic's
 // files and damaged or hostile files. Database files come from the fixture
@@ -57,6 +58,20 @@ xtfix::Database make_db() {
     d.file_name = xtfix::make_file_name(kLaws[k].year, kLaws[k].ext[0], k + 1, kLaws[k].ext);
     d.title = "Jogszabály " + std::to_string(k) + " ";
     d.paragraphs.push_back({"Szöveg " + std::to_string(k)});
+    db.documents.push_back(d);
+  }
+  return db;
+}
+
+// The database with one law of each year given, in that order.
+xtfix::Database laws_of_years(const std::vector<int>& year_of) {
+  xtfix::Database db = make_db();
+  db.documents.clear();
+  for (size_t k = 0; k < year_of.size(); k++) {
+    xtfix::Document d;
+    d.file_name = xtfix::make_file_name(year_of[k], 'T', (int)k + 1, "TV");
+    d.title = "Jogszabály " + std::to_string(k) + " ";
+    d.paragraphs.push_back({"Szöveg"});
     db.documents.push_back(d);
   }
   return db;
@@ -177,18 +192,10 @@ TEST(Topic, NarrowsByYearsAndIssuers) {
 // the exclude flag, must give exactly the titles that exist.
 TEST(Topic, TitleCountsAroundAByteEnd) {
   for (int count : {1, 7, 8, 9, 15, 16, 17, 33}) {
-    xtfix::Database db = make_db();
-    db.documents.clear();
-    for (int k = 0; k < count; k++) {
-      xtfix::Document d;
-      int year = k % 2 ? 2001 : 1995;
-      d.file_name = xtfix::make_file_name(year, 'T', k + 1, "TV");
-      d.title = "Jogszabály " + std::to_string(k) + " ";
-      d.paragraphs.push_back({"Szöveg"});
-      db.documents.push_back(d);
-    }
+    std::vector<int> year;
+    for (int k = 0; k < count; k++) year.push_back(k % 2 ? 2001 : 1995);
     xtfix::Installation inst;
-    inst.databases.push_back(db);
+    inst.databases.push_back(laws_of_years(year));
     xtopen::Installed in(inst);
     ASSERT_TRUE(in.ok() && in.start() == 0) << count << ": " << in.error();
     int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
@@ -215,6 +222,44 @@ TEST(Topic, TitleCountsAroundAByteEnd) {
     delete t;
     xl_cimmut_close(list);
   }
+}
+
+// A narrowed list narrowed again from its own titles: the first byte of its
+// selection is empty (titles 0 to 7 hidden), the title after it is shown.
+// The walk steps over the empty byte and still tests that title: it goes
+// when it does not match, and with the exclude flag it stays.
+TEST(Topic, NarrowingAgainTestsTheTitleAfterAByteOfHiddenTitles) {
+  xtfix::Installation inst;
+  inst.databases.push_back(
+      laws_of_years({1995, 1995, 1995, 1995, 1995, 1995, 1995, 1995, 2001, 2004, 2001, 2004}));
+  xtopen::Installed in(inst);
+  ASSERT_TRUE(in.ok() && in.start() == 0) << in.error();
+  int list = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+  ASSERT_GE(list, 0);
+  struct Case {
+    int from, to, exclude;
+    std::vector<int> expect;
+  } cases[] = {
+      {2004, 2004, 0, {9, 11}},  // title 8 does not match: it goes
+      {2001, 2001, 0, {8, 10}},  // title 8 matches: it stays
+      {2004, 2004, 1, {8, 10}},  // excluded: the title that does not match stays
+  };
+  beallitstru* t = new beallitstru;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("years " + std::to_string(c.from) + "-" + std::to_string(c.to) + " exclude " +
+                 std::to_string(c.exclude));
+    xl_topic_torol(t);
+    years(t, 2001, 2004);
+    ASSERT_EQ(xl_cimmut_topic(list, t, -1, 0, 0, 0, nullptr), 0);
+    ASSERT_EQ(visible(list), (std::vector<int>{8, 9, 10, 11}));
+    xl_topic_torol(t);
+    years(t, c.from, c.to);
+    EXPECT_EQ(xl_cimmut_topic(list, t, list, c.exclude, 0, 0, nullptr), 0);
+    EXPECT_EQ(visible(list), c.expect);
+    EXPECT_EQ(xl_list_rec(list)->visiblecount, (long)c.expect.size());
+  }
+  delete t;
+  xl_cimmut_close(list);
 }
 
 TEST(Topic, IssuerPositionsAreWrittenBack) {

@@ -34,7 +34,9 @@ class HttpStub {
   // handler(connection number from 0, socket, request text)
   using Handler = std::function<void(int, int, const std::string&)>;
 
-  explicit HttpStub(Handler h) : handler_(std::move(h)) {
+  // port: the port to listen on (0: any free one); listening() says
+  // whether it could be had, why() why not.
+  explicit HttpStub(Handler h, int port = 0) : handler_(std::move(h)) {
     // Close-on-exec, as the accepted connections: a program or helper the
     // test starts meanwhile must not keep the port listening (its own
     // connection would wait unaccepted) or a connection open after the stub.
@@ -44,18 +46,22 @@ class HttpStub {
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    a.sin_port = htons((uint16_t)port);
+    listening_ = bind(listen_fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                 listen(listen_fd_, 16) == 0;
+    if (!listening_) why_ = strerror(errno);
     socklen_t len = sizeof a;
     getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    listen(listen_fd_, 16);
-    thread_ = std::thread([this] { serve(); });
+    if (listening_) thread_ = std::thread([this] { serve(); });
   }
   ~HttpStub() {
     stop_ = true;
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
     close(listen_fd_);
   }
+  bool listening() const { return listening_; }
+  const std::string& why() const { return why_; }
   int port() const { return port_; }
   std::string port_text() const { return std::to_string(port_); }
   int connections() const { return count_; }
@@ -105,6 +111,8 @@ class HttpStub {
   Handler handler_;
   int listen_fd_ = -1;
   int port_ = 0;
+  bool listening_ = false;
+  std::string why_;
   std::atomic<bool> stop_{false};
   std::atomic<int> count_{0};
   std::mutex mu_;

@@ -1,8 +1,9 @@
 // The built wirefetch program, driven over its pipes as the main program
 // drives it, against a stand-in HTTP server on 127.0.0.1 in this process:
 // success with the echo of the record, the request it sends (authorisation,
-// proxy form), retries, bad and short replies, unreachable targets, and the
-// handshake, counted strings and request record of the pipe protocol.
+// proxy form), the port a proxy is asked on, retries, bad and short
+// replies, unreachable targets, and the handshake, counted strings and
+// request record of the pipe protocol.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -188,6 +189,29 @@ TEST_F(WirefetchProgram, DefaultServerSettingMayNameItsPort) {
   ASSERT_EQ(o.final_status, 0);
   ASSERT_EQ(proxy.requests().size(), 1u);
   EXPECT_EQ(proxy.requests()[0].rfind("GET http://10.20.30.40:8080/ostrel/nph-ostrel?", 0), 0u);
+  unlink(out.c_str());
+}
+
+// A proxy without a port is asked on port 80, whatever port the default
+// server setting names (that port is the service's, behind the proxy). The
+// stand-in proxy listens on 127.0.0.1:80; the service's stand-in, on a port
+// of its own, must see no connection.
+TEST_F(WirefetchProgram, ProxyWithoutAPortIsAskedOnPort80) {
+  HttpStub proxy([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); }, 80);
+  if (!proxy.listening())
+    GTEST_SKIP() << "127.0.0.1:80 cannot be had here (taken, or no right to it): " << proxy.why();
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  ASSERT_NE(server.port(), 80);
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  std::string out = temp_file("proxy80");
+  Params p;
+  p.proxyaddr = "127.0.0.1";  // no proxy port
+  Outcome o = run_helper(p, make_record(out));
+  EXPECT_EQ(o.final_status, 0);
+  EXPECT_EQ(server.connections(), 0) << "the default server's port was asked instead of the proxy's";
+  ASSERT_EQ(proxy.requests().size(), 1u);
+  EXPECT_EQ(proxy.requests()[0].rfind("GET http://127.0.0.1:" + server.port_text() + "/ostrel/nph-ostrel?", 0),
+            0u);
   unlink(out.c_str());
 }
 
