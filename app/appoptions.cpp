@@ -401,9 +401,9 @@ int fgv_idm_opcio_rendszer() {
     tag_MenuStr* menu = r.language == 1 ? MenuEn : r.language == 2 ? MenuDe : MenuHun;
     if (menu) {
       app_frame->create_menu(menu);
-      AddDbasesToMenu();
-      kedvenc_menu_fill();
-      // The new bar has the window list and the items' states of the old.
+      // The new bar has what the start added to the old and took from it,
+      // its window list and its items' states.
+      apply_start_menu(START_MENU_ALL);
       MenuLstRefillWindowMenu();
       refresh_menu();
     }

@@ -351,6 +351,29 @@ int startup_engine_begin() {
   return r;
 }
 
+void apply_start_menu(int steps) {
+  if (steps & START_MENU_ENTRIES) {
+    AddDbasesToMenu();
+    kedvenc_menu_fill();
+  }
+  if ((steps & START_MENU_EXPORT) && xl_dbase_isSdbase() == 1) {
+    int path[2] = {4, -1};
+    MyInsertMenu(path, IDM_TAVORIN_EXPORT, "HTML export", 0, IDM_EXPORT_HTML);
+    MyInsertMenu(path, IDM_EXPORT_OTHER, "XML export", 0, IDM_EXPORT_XML);
+    MyEnableMenuItem(IDM_EXPORT_HTML, 1);
+    MyEnableMenuItem(IDM_EXPORT_XML, 1);
+  }
+  if ((steps & START_MENU_DVD) && FuncReg.dvd) {
+    int window[2] = {6, -1};
+    int help[2] = {7, -1};
+    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
+    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
+    MyDeleteMenu(window, IDM_WINDOW_PULT);
+    MyDeleteMenu(window, IDM_WINDOW_LIST);
+    MyDeleteMenu(help, IDM_STARTPAGE);
+  }
+}
+
 long fgv_wm_appl_create() {
   // The frame exists now: what was found before it is shown first.
   app_show_deferred_boxes();
@@ -396,8 +419,7 @@ long fgv_wm_appl_create() {
   if (opciorendszer_language == 2 && MenuDe) MyCreateMenu(MenuDe);
   SetCP852(opciorendszer_keyboard == 0 ? 1 : 0);
   setopciotoolbar();
-  AddDbasesToMenu();
-  kedvenc_menu_fill();
+  apply_start_menu(START_MENU_ENTRIES);
   qiro_init();
   if (cursor != 2) MySetCursor(cursor);
   return 0;
@@ -413,13 +435,7 @@ long fgv_wm_appl_started() {
   xl_qiro_figyel(watch, centre);
   if (centre[0]) show_autodl_center(centre);
   if (opcio_ablak_restore) restoresavedwindows();
-  if (xl_dbase_isSdbase() == 1) {
-    int path[2] = {4, -1};
-    MyInsertMenu(path, IDM_TAVORIN_EXPORT, "HTML export", 0, IDM_EXPORT_HTML);
-    MyInsertMenu(path, IDM_EXPORT_OTHER, "XML export", 0, IDM_EXPORT_XML);
-    MyEnableMenuItem(IDM_EXPORT_HTML, 1);
-    MyEnableMenuItem(IDM_EXPORT_XML, 1);
-  }
+  apply_start_menu(START_MENU_EXPORT);
   bool start_actions = false;
   if (argv_r) {
   } else if (argv_s) {
@@ -475,15 +491,7 @@ long fgv_wm_appl_started() {
 long fgv_wm_appl_init() {
   menulst_frissit(0, -1);
   SetStatusBarText("");
-  if (FuncReg.dvd) {
-    int window[2] = {6, -1};
-    int help[2] = {7, -1};
-    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
-    MyDeleteMenu(window, IDM_WINDOW_CLOSEALL);
-    MyDeleteMenu(window, IDM_WINDOW_PULT);
-    MyDeleteMenu(window, IDM_WINDOW_LIST);
-    MyDeleteMenu(help, IDM_STARTPAGE);
-  }
+  apply_start_menu(START_MENU_DVD);
   return 1;
 }
 

@@ -69,6 +69,19 @@ class EngineStart {
                     char* workdir, int disc);
 };
 extern ServiceSlot<EngineStart> engine_start;
+// The changes the start makes to a main menu bar built from the menu file,
+// in the steps of the start that make them: the database entries and the
+// favourites (1052), the HTML and XML export items when the catalogue holds
+// an own database (1056, greyed until the menu refresh), the items the DVD
+// edition goes without (1051). A bar built anew (a language change) takes
+// them all, then the window list and the refresh.
+enum {
+  START_MENU_ENTRIES = 1,
+  START_MENU_EXPORT = 2,
+  START_MENU_DVD = 4,
+  START_MENU_ALL = START_MENU_ENTRIES | START_MENU_EXPORT | START_MENU_DVD
+};
+void apply_start_menu(int steps);
 // The frame messages.
 long fgv_wm_appl_create();       // 1052: 0, or -2 when the start fails
 long fgv_wm_appl_started();      // 1056

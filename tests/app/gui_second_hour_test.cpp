@@ -9,7 +9,9 @@
 // window restored from its icon leaves no icon behind; an export's message
 // stays until the next key; a narrowed index's caption reaches the window
 // list; a press on the title index's column divider leaves the server to
-// other clients; the zoomed title is as large as the list's. The program is run by tests/support/program.h.
+// other clients; the zoomed title is as large as the list's; what the
+// start adds to the menu bar and takes from it holds in every language the
+// user picks. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -21,11 +23,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/apptext.h"
+#include "common/funcreg.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 #include "toolkit/conv.h"
@@ -107,6 +115,53 @@ bool shows(const Image& img, const Glyphs& g) {
 // The 18 accented letters of Hungarian, small and capital.
 const char kAccented[] = "áéíóöőúüűÁÉÍÓÖŐÚÜŰ";
 
+// The languages of the menus in the order a user picks them: the letters
+// (Alt+letter) of the menu-bar entries the tests open, and the keys that
+// move the system options' language list to the language from the one
+// before it.
+struct Language {
+  const char* name;
+  KeySym options, title, text, window, help;
+  const char* choose;
+};
+const Language kLanguages[] = {
+    {"Hungarian", XK_b, XK_c, XK_z, XK_a, XK_s, ""},
+    {"English", XK_o, XK_t, XK_x, XK_w, XK_h, "Down"},
+    {"German", XK_o, XK_t, XK_x, XK_f, XK_h, "Down"},
+    {"Hungarian again", XK_b, XK_c, XK_z, XK_a, XK_s, "Up Up"},
+};
+
+// The cascades that hold what the start adds for the databases and the
+// favourites: their menu-bar entry, the keys that open them once it is
+// posted, and the commands of their items (the menu file's own item and
+// the added ones; the reopen cascade's placeholder 1500 is taken out).
+struct Cascade {
+  KeySym Language::*menu;
+  const char* keys;
+  long first, last;
+};
+const Cascade kStartCascades[] = {
+    {&Language::title, "Up Up Right", 1500, 1599},  // reopen a title index
+    {&Language::title, "Up Right", 1700, 1799},     // jump to a text
+    {&Language::window, "Right", 1600, 1699},       // jump in a database
+    {&Language::window, "Down Right", 1200, 1299},  // favourites
+};
+
+using Item = xttest::PostedItem;
+
+// "<command> on", "greyed" or "absent" for each of `commands` among the
+// items of a posted menu, joined with ", ".
+std::string states_of(const std::vector<Item>& items, std::initializer_list<long> commands) {
+  std::string out;
+  for (long c : commands) {
+    const char* state = "absent";
+    for (const Item& it : items)
+      if (it.command == c) state = it.on ? "on" : "greyed";
+    out += (out.empty() ? "" : ", ") + std::to_string(c) + " " + state;
+  }
+  return out;
+}
+
 class GuiSecondHour : public xttest::ProgramTest {
  protected:
   // Starts the program with /S and waits for its frame and the title
@@ -146,9 +201,14 @@ class GuiSecondHour : public xttest::ProgramTest {
     ADD_FAILURE() << "no activation '" << line << "'";
     return false;
   }
-  // Opens database 3 (100,000 titles) from the title-index menu's reopen
-  // cascade; its list area, window 0 when it did not open.
-  LogArea open_database3(Window frame, int first_list) {
+  // Opens the database of entry k (from 0) of the title-index menu's
+  // reopen cascade: the sample's third, database 3, holds 100,000 titles,
+  // its sixth is the own database 80; its list area, window 0 when it did
+  // not open.
+  LogArea open_database_item(Window frame, int first_list, int k) {
+    std::string down;
+    for (int i = 0; i < k; i++) down += "Down ";
+    size_t from = log().size();
     bool picked = xttest::menu_until(
         dpy_,
         [&] {
@@ -158,12 +218,13 @@ class GuiSecondHour : public xttest::ProgramTest {
         [&] {
           xttest::keys_through_cascade(
               dpy_, [&] { output_of("xdotool key --delay 150 Up Up Right"); },
-              [&] { output_of("xdotool key --delay 150 Down Down Return"); }, [&] { return quiet(); });
+              [&] { output_of("xdotool key --delay 150 " + down + "Return"); },
+              [&] { return quiet(); });
         },
         [&] { output_of("xdotool key Escape Escape Escape"); },
-        [&] { return log_has("273 1503", 0); }, "the command reopening database 3",
-        [&] { return quiet(); });
-    if (!picked || wait_line("cimmut_open 2 ").empty()) return LogArea();
+        [&] { return !logged("273 15", from).empty(); },
+        "the command reopening database " + std::to_string(k), [&] { return quiet(); });
+    if (!picked || wait_line_from("cimmut_open ", from).empty()) return LogArea();
     LogArea a;
     poll_until(
         [&] {
@@ -173,7 +234,7 @@ class GuiSecondHour : public xttest::ProgramTest {
           }
           return a.window != 0;
         },
-        "the list area of database 3's title index");
+        "the list area of the reopened title index");
     return a;
   }
   // Types keys (xdotool's names) with the pointer over dialog dlg until it
@@ -455,6 +516,92 @@ class GuiSecondHour : public xttest::ProgramTest {
     xttest::wait_popups_gone(dpy_, before);
     return px;
   }
+  // The items of a menu as it posts now: Alt+`menu` on the frame, then
+  // `keys` (xdotool's names, none when empty) to open one of its cascades;
+  // the first post after them that `wanted` accepts (a post logs the other
+  // menus of its shell too). The menus are taken down again. Empty, with a
+  // failure, when no such menu posted.
+  std::vector<Item> posted_items(Window frame, KeySym menu, const std::string& keys,
+                                 const std::function<bool(const std::vector<Item>&)>& wanted,
+                                 const std::string& what) {
+    std::vector<Item> items;
+    size_t from = 0;
+    bool ok = xttest::menu_until(
+        dpy_,
+        [&] {
+          from = log().size();
+          raise(frame);
+          send_key(frame, menu, Mod1Mask);
+        },
+        [&] {
+          if (!keys.empty()) output_of("xdotool key --delay 150 " + keys);
+        },
+        [&] { output_of("xdotool key Escape Escape Escape"); },
+        [&] {
+          std::vector<std::string> l = log();
+          for (size_t i = from; i < l.size(); i++) {
+            if (l[i].rfind("menupost ", 0) != 0) continue;
+            std::vector<Item> post = xttest::parse_menupost(l[i]);
+            if (wanted(post)) return items = post, true;
+          }
+          return false;
+        },
+        what, [&] { return quiet(); });
+    output_of("xdotool key Escape Escape Escape");
+    poll_until([&] { return xttest::popups(dpy_).empty() || quiet(); }, "the menus down");
+    if (!ok) items.clear();
+    return items;
+  }
+  // The items of menu-bar entry Alt+`menu` that holds command `anchor`.
+  std::vector<Item> posted_menu(Window frame, KeySym menu, long anchor) {
+    auto holds = [&](const std::vector<Item>& post) {
+      return std::any_of(post.begin(), post.end(),
+                         [&](const Item& it) { return it.command == anchor; });
+    };
+    return posted_items(frame, menu, "", holds,
+                        "the menu of " + std::to_string(anchor) + " posted");
+  }
+  // The commands of the start's cascades (kStartCascades) as they post
+  // with the menus of language l.
+  std::set<long> start_cascade_items(Window frame, const Language& l) {
+    std::set<long> found;
+    for (const Cascade& c : kStartCascades) {
+      // The cascade's post: every item in its range.
+      auto ours = [&](const std::vector<Item>& post) {
+        return !post.empty() && std::all_of(post.begin(), post.end(), [&](const Item& it) {
+          return it.command >= c.first && it.command <= c.last;
+        });
+      };
+      for (const Item& it : posted_items(frame, l.*c.menu, c.keys, ours,
+                                         "the cascade of " + std::to_string(c.first) + " posted"))
+        found.insert(it.command);
+    }
+    return found;
+  }
+  // Makes the installation the DVD edition's: the registry's DVD flag set,
+  // and a menu file whose main menus bear the edition's names (HUNMENUX,
+  // GBMENUX, DEMENUX), compiled by the build's xtrc from the program's menu
+  // texts.
+  bool make_dvd_edition() {
+    static FuncRegStruct reg;
+    if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return false;
+    reg.dvd = 1;
+    if (funcreg_write(inst_.registry().c_str(), &reg) != 0) return false;
+    std::string cmd = "'" + xtinst::binary_dir() + "/tools/xtrc' menus '" + inst_.root() +
+                      "source/def.mnu'";
+    for (const char* lang : {"hu", "en", "de"}) {
+      std::ifstream in(std::string(XT_SOURCE_DIR) + "/resources/menus/" + lang + ".txt");
+      std::ostringstream text;
+      for (std::string line; std::getline(in, line);) {
+        if (line == "menu HUNMENU" || line == "menu GBMENU" || line == "menu DEMENU") line += "X";
+        text << line << "\n";
+      }
+      std::string path = tmp_.file(std::string(lang) + ".txt");
+      if (!xttest::write_file(path, text.str())) return false;
+      cmd += " '" + path + "'";
+    }
+    return xtinst::run(cmd + " >/dev/null") == 0;
+  }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
   bool system_options_ok(Window frame) {
@@ -475,7 +622,7 @@ TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
   LogArea list;
   ASSERT_TRUE(start_at_index(&frame, &list));
   ASSERT_TRUE(open_rows(frame, list, 10)) << log_text();
-  LogArea big = open_database3(frame, list.handle);
+  LogArea big = open_database_item(frame, list.handle, 2);
   ASSERT_NE(big.window, 0u) << log_text();
   // The quick view of database 1's index (database 3 stores no texts).
   ASSERT_TRUE(activate(frame, "cimmutato 1026 " + std::to_string(list.handle))) << log_text();
@@ -902,6 +1049,97 @@ TEST_F(GuiSecondHour, ZoomedTitleIsAsLargeAsTheList) {
   EXPECT_GE(in_field, in_list) << "the year's first digit, zoomed against the list's";
   EXPECT_LT(in_field, 2 * in_list) << "a glyph, not a field's edge";
   answer(dlg, "Escape");
+}
+
+// What the start adds to the menu bar holds in every language the user
+// picks in the system options, and back in Hungarian: the HTML and XML
+// export items of the own database (80) in the Text menu, which the menu
+// refresh enables while its law text is active and greys while database
+// 1's title index is; the database entries of the reopen and jump cascades
+// (the reopen cascade's placeholder gone); the favourite the settings
+// name. The bar built anew for a language used to lack the two export
+// items for the rest of the session.
+TEST_F(GuiSecondHour, StartMenuItemsHoldInEveryLanguage) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                 "[Rendszer]\r\nTipp=0\r\n"
+                                 "[Kedvencek]\r\nKedvenc00=1 $ A10T0043.TV $ Kedvenc\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  // The own database is the sample's sixth; its first text.
+  LogArea own = open_database_item(frame, list.handle, 5);
+  ASSERT_NE(own.window, 0u) << log_text();
+  size_t from = log().size();
+  ASSERT_TRUE(open_rows(frame, own, 1)) << log_text();
+  int handle = 0, row = 0, slot = -1, paras = 0;
+  ASSERT_EQ(sscanf(wait_line_from("opentext " + std::to_string(own.handle) + " 0 ", from).c_str(),
+                   "opentext %d %d %d %d", &handle, &row, &slot, &paras),
+            4)
+      << log_text();
+  const std::string text_active = "jogszab 1026 " + std::to_string(4000 + slot);
+  const std::string index_active = "cimmutato 1026 " + std::to_string(list.handle);
+  // The text active and the program done with it, before windows are
+  // switched by their activations.
+  ASSERT_FALSE(wait_line_from(text_active, from).empty()) << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the text opened"));
+  // The cascades' items at the start: the favourite, the six databases'
+  // entries in each cascade and no placeholder.
+  std::set<long> at_start;
+  auto count = [&](long first, long last) {
+    return std::count_if(at_start.begin(), at_start.end(),
+                         [&](long c) { return c >= first && c <= last; });
+  };
+
+  // Each language is chosen while the text is active: the new bar has its
+  // states from the start.
+  for (size_t i = 0; i < std::size(kLanguages); i++) {
+    const Language& l = kLanguages[i];
+    SCOPED_TRACE(l.name);
+    if (i > 0) {
+      ASSERT_TRUE(change_language(frame, kLanguages[i - 1].options, l.choose)) << log_text();
+    }
+    EXPECT_EQ(states_of(posted_menu(frame, l.text, 1001), {1003, 1004}), "1003 on, 1004 on")
+        << log_text();
+    ASSERT_TRUE(activate(frame, index_active)) << log_text();
+    EXPECT_EQ(states_of(posted_menu(frame, l.text, 1001), {1003, 1004}),
+              "1003 greyed, 1004 greyed")
+        << log_text();
+    std::set<long> items = start_cascade_items(frame, l);
+    if (i == 0) {
+      at_start = items;
+      for (long c : {1200L, 1212L, 1600L, 1700L}) EXPECT_EQ(at_start.count(c), 1u) << c;
+      EXPECT_EQ(at_start.count(1500), 0u);
+      EXPECT_EQ(count(1501, 1599), 6) << log_text();
+      EXPECT_EQ(count(1601, 1699), 6) << log_text();
+      EXPECT_EQ(count(1701, 1799), 6) << log_text();
+    } else {
+      EXPECT_EQ(items, at_start) << log_text();
+    }
+    ASSERT_TRUE(activate(frame, text_active)) << log_text();
+  }
+}
+
+// The DVD edition goes without the window menu's "close all", side bar
+// and window list and the help menu's start page, in every language the
+// user picks: a bar built anew lacks them as the start's does.
+TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
+  ASSERT_TRUE(make_dvd_edition());
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  for (size_t i = 0; i < std::size(kLanguages); i++) {
+    const Language& l = kLanguages[i];
+    SCOPED_TRACE(l.name);
+    if (i > 0) {
+      ASSERT_TRUE(change_language(frame, kLanguages[i - 1].options, l.choose)) << log_text();
+    }
+    EXPECT_EQ(states_of(posted_menu(frame, l.window, 1070), {1070, 1077, 1076, 1047}),
+              "1070 on, 1077 absent, 1076 absent, 1047 absent")
+        << log_text();
+    EXPECT_EQ(states_of(posted_menu(frame, l.help, 1083), {1083, 1111}), "1083 on, 1111 absent")
+        << log_text();
+  }
 }
 
 }  // namespace
