@@ -242,14 +242,21 @@ long fgv_keres_online(unsigned msg, unsigned wParam, unsigned long) {
       DestroyDialog(dlg, 0);
       return 0;
     }
-    // Words that would not fit once encoded are refused rather than sent
-    // cut: the user is told, and the dialog stays for shorter words (nor
-    // are they kept in the history).
-    if (searchdlg_online_query(words, r.query, sizeof r.query) != 0) {
+    // Words whose request would not fit are refused here, before the
+    // dialog has gone: the user is told, and the dialog stays with the words
+    // to shorten (nor are they kept in the history). The request's own
+    // check judges, on the active window's database; without one no request
+    // can follow and only the query's room counts.
+    char query[3 * sizeof words];
+    int h = GetActiveChild();
+    int slot = h > 0 ? handle_to_mt(h) : -1;
+    if (searchdlg_online_query(words, query, sizeof query) != 0 || strlen(query) >= sizeof r.query ||
+        (slot >= 0 && !online_search_fits(slot, query))) {
       r.query[0] = 0;
       online_search_too_long();
       return 0;
     }
+    memcpy(r.query, query, strlen(query) + 1);
     searchdlg_update_history(dlg, IDC_FIND_TEXT, "Keres", words);
     DestroyDialog(dlg, 1);
   } else if (wParam == IDC_CANCEL) {

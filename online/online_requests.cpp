@@ -108,6 +108,17 @@ OnlineStruct blank(int command, int handle) {
   return r;
 }
 
+// The request line on the database of `list` (its number as "NN", its
+// medium version of five characters): online_request_line's result.
+int dbase_line(char* out, int list, const char* path, const char* command, const char* param,
+               char* db, size_t dbsize) {
+  snprintf(db, dbsize, "%02d", xl_dbase_no(list));
+  const char* medium = xl_dbase_onlinedate(list);
+  char version[6];
+  put(version, sizeof version, medium ? medium : "");
+  return online_request_line(out, path, command, version, db, param);
+}
+
 // A request on the database of `list`: echo text "NN,param". A synchronous
 // one is sent with kind 300 unless sync_kind names another.
 int dbase_request(int list, int handle, int kind, bool sync, const char* path,
@@ -115,11 +126,7 @@ int dbase_request(int list, int handle, int kind, bool sync, const char* path,
   OnlineStruct r = blank(sync ? 14 : 5, handle);
   r.kind = sync ? (sync_kind ? sync_kind : ONLINE_KIND_SYNC) : kind;
   char db[16];
-  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
-  const char* medium = xl_dbase_onlinedate(list);
-  char version[6];
-  put(version, sizeof version, medium ? medium : "");
-  if (online_request_line(r.request, path, command, version, db, param) != 0) {
+  if (dbase_line(r.request, list, path, command, param, db, sizeof db) != 0) {
     too_long(kind, param);
     return -1;
   }
@@ -199,12 +206,13 @@ void online_search_too_long() {
                  "keressen kevesebb szóra!");
 }
 
+bool online_search_fits(int list, const char* words) {
+  char db[16], line[128];
+  return dbase_line(line, list, kOstrel, "VALTSEARCH", words, db, sizeof db) == 0;
+}
+
 int xl_check_online_search(int list, const char* words) {
-  char db[16], version[6], line[128];
-  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
-  const char* medium = xl_dbase_onlinedate(list);
-  put(version, sizeof version, medium ? medium : "");
-  if (online_request_line(line, kOstrel, "VALTSEARCH", version, db, words) == 0) return 0;
+  if (online_search_fits(list, words)) return 0;
   too_long(ONLINE_KIND_SEARCH, words);
   return -1;
 }

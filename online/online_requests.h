@@ -32,11 +32,16 @@ int xl_get_online_cimmut(int list, int handle);
 int xl_get_online_jogszab(int list, char* textname, int handle);
 int xl_get_online_bmp(int list, int handle, char* picture);
 int xl_get_online_search(int list, int handle, char* words);
-// 0 when the search request for `words` fits its line; else -1 after a box
-// that asks for shorter words (checked before a search chain starts).
+// Whether the search request for `words` (blanks already "%20") on the
+// database of `list` fits its line: the one judge of the search dialog and
+// of the request itself, so that words the dialog takes are never refused
+// later.
+bool online_search_fits(int list, const char* words);
+// 0 when it fits; else -1 after a box that asks for shorter words (checked
+// before a search chain starts).
 int xl_check_online_search(int list, const char* words);
 // That box: the search words do not fit the request, shorter or fewer are
-// asked for. The search dialog shows it too, for words too long to encode.
+// asked for. The search dialog shows it too.
 void online_search_too_long();
 // Synchronous: fetches a file; its reply file path is copied to outpath (128).
 int xl_get_online_tvalkotas(int list, char* filename, int handle, char* outpath);

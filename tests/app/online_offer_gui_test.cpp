@@ -10,10 +10,12 @@
 // The online search chosen by its menu id in the same title index: words
 // typed into its dialog through the X server that no longer fit the request
 // once their blanks are encoded are refused with the request builder's box
-// (in the option's language), the dialog stays for shorter words and
-// nothing reaches the service; words that fit go out to it.
+// (in the option's language), at every length that does not fit: the dialog
+// stays with the words as typed and nothing reaches the service; words that
+// fit go out to it whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -462,6 +464,151 @@ TEST_F(OnlineSearchWords, WordsTooLongForTheRequestAreRefusedWithAMessageAndNoth
   fgv_wintrel(273, IDM_KERES_ONLINE, 0);
   EXPECT_STREQ(retstru_dlg_keres_online.query, "szerzodesi%20jog");
   ASSERT_TRUE(pump_until([&] { return server.connections() > 0; }));
+}
+
+// The search request line for `query` on the database of `list`, from the
+// line's format; the room for the encoded words is what its other parts
+// leave of its 127 characters.
+std::string search_line(int list, const std::string& query) {
+  std::string medium = std::string(xl_dbase_onlinedate(list)).substr(0, 5);
+  char db[16];
+  snprintf(db, sizeof db, "%02d", xl_dbase_no(list));
+  return "GET /ostrel/nph-ostrel?COMMAND=VALTSEARCH&CD=" + medium + "&DB=" + db + "&PARAMS=" +
+         query + "&PRG=UNIX" + (FuncReg.dvd ? "&DVD=YES" : "") + " HTTP/1.0";
+}
+size_t search_room(int list) { return 127 - search_line(list, "").size(); }
+
+// Words that take `encoded` characters once each of their `blanks` blanks
+// is "%20": blanks + 1 words of letters.
+std::string words_of(size_t encoded, int blanks) {
+  size_t letters = encoded - 3 * (size_t)blanks;
+  std::string w;
+  for (int i = 0; i <= blanks; i++) {
+    size_t n = letters / (blanks + 1) + ((size_t)i < letters % (blanks + 1) ? 1 : 0);
+    w += std::string(i ? " " : "") + std::string(n, (char)('a' + i % 26));
+  }
+  return w;
+}
+
+std::string encoded(const std::string& words) {
+  std::string q;
+  for (char c : words) q += c == ' ' ? std::string("%20") : std::string(1, c);
+  return q;
+}
+
+// While it lives, the frame hands the end of each transfer to the
+// dispatcher, as the program's frame does, so that a search goes on past
+// its first request; the frame's other messages go where they went.
+class TransferEndsToDispatcher {
+ public:
+  TransferEndsToDispatcher() : saved_(FirstWin->procedure) {
+    previous() = saved_;
+    FirstWin->procedure = forward;
+  }
+  ~TransferEndsToDispatcher() { FirstWin->procedure = saved_; }
+
+ private:
+  static WndProcType& previous() {
+    static WndProcType p = nullptr;
+    return p;
+  }
+  static long forward(unsigned msg, unsigned w, unsigned long l) {
+    return msg == WM_APPL_ONLINE ? fgv_wintrel(msg, w, l) : previous()(msg, w, l);
+  }
+  WndProcType saved_;
+};
+
+// Every length judged once: words the dialog takes go out whole in a
+// request that fits, words that would not fit are refused by the dialog
+// itself, which stays with them as typed, and nothing goes out.
+TEST_F(OnlineSearchWords, EveryLengthThatDoesNotFitTheRequestKeepsTheDialogOpenAndSendsNothing) {
+  // The local title index is current, so a search that starts asks for the
+  // version and then sends its words; their request gets no answer.
+  HttpStub server([](int, int fd, const std::string& request) {
+    if (request.find("COMMAND=VERCIM") != std::string::npos)
+      HttpStub::put(fd, xtfix::online_http("<!OKE>\r\nVER=42\r\n"));
+  });
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  TransferEndsToDispatcher ends;
+  const size_t room = search_room(list_);
+  ASSERT_GT(room, 12u);
+  std::string five;
+  for (int i = 0; i < 5; i++) five += std::string(i ? " " : "") + "szerzodesi";
+  struct Case {
+    const char* what;
+    std::string words;
+    bool fits;
+  };
+  const std::vector<Case> cases = {
+      {"the longest word that fits", words_of(room, 0), true},
+      {"one letter more", words_of(room + 1, 0), false},
+      {"the longest words that fit, three blanks", words_of(room, 3), true},
+      {"one letter more, three blanks", words_of(room + 1, 3), false},
+      {"as many characters typed as the room, one of them a blank", words_of(room + 2, 1), false},
+      {"five ten-letter words", five, false},
+      {"eleven ten-letter words", eleven_words(), false},
+      {"an ampersand, which the request encodes", std::string(room - 2, 'a') + "&", false},
+  };
+  const std::string message =
+      "Az online keresés kérése túl hosszú. Rövidítse a keresett szavakat, vagy keressen "
+      "kevesebb szóra!";
+  char shown_text[512];
+  apptext_display(message.c_str(), shown_text, sizeof shown_text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + ": '" + c.words + "'");
+    const int before = server.connections();
+    search_boxes_.real = !c.fits;
+    search_boxes_.noted.clear();
+    xttest::ShownBox seen;
+    bool stayed = false;
+    std::string kept;
+    dlgtest::Script s;
+    s.when(dialog_up, "the online search dialog on the screen", [&] {
+      CBB_SetText(DLG_ONLINESEARCH, IDC_FIND_TEXT, "", nullptr);
+      dlgtest::type_text_seen(dialog_widget(IDC_FIND_TEXT, true), c.words);
+      click_later(dialog_widget(1, false));
+    });
+    if (!c.fits)
+      s.when([] { return xttest::shown_box().up; }, "a box after OK", [&] {
+         seen = xttest::shown_box();
+         xttest::press_box_button(10);
+       }).when([] { return !xttest::shown_box().up; }, "the box gone", [&] {
+        stayed = dialog_up();
+        if (!stayed) return;
+        kept = dlgtest::text_of(dialog_widget(IDC_FIND_TEXT, true));
+        dlgtest::click(dialog_widget(2, false));
+      });
+    s.start();
+    fgv_wintrel(273, IDM_KERES_ONLINE, 0);
+    xttest::settle();
+    EXPECT_FALSE(dialog_up());
+    if (c.fits) {
+      EXPECT_EQ(std::count(search_boxes_.noted.begin(), search_boxes_.noted.end(), message), 0)
+          << testing::PrintToString(search_boxes_.noted);
+      EXPECT_STREQ(retstru_dlg_keres_online.query, encoded(c.words).c_str());
+      // This case's search request, once its chain has ended.
+      std::string request;
+      ASSERT_TRUE(pump_until([&] {
+        std::vector<std::string> seen_requests = server.requests();
+        for (size_t k = (size_t)before; k < seen_requests.size(); k++)
+          if (seen_requests[k].find("COMMAND=VALTSEARCH") != std::string::npos)
+            request = seen_requests[k];
+        return !request.empty();
+      })) << testing::PrintToString(server.requests());
+      ASSERT_TRUE(xttest::pump_until([] { return online_running_transfers() == 0; },
+                                     "the search request to end"));
+      request = request.substr(0, request.find_first_of("\r\n"));
+      EXPECT_EQ(request, search_line(list_, encoded(c.words))) << "the words go out whole";
+      EXPECT_LE(request.size(), 127u);
+    } else {
+      EXPECT_EQ(seen.text, shown_text);
+      EXPECT_TRUE(stayed) << "the dialog stays for shorter words";
+      EXPECT_EQ(kept, c.words) << "the words as typed";
+      EXPECT_STREQ(retstru_dlg_keres_online.query, "");
+      EXPECT_EQ(online_running_transfers(), 0) << "nothing is sent";
+      EXPECT_EQ(server.connections(), before);
+    }
+  }
 }
 
 }  // namespace
