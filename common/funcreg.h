@@ -21,10 +21,12 @@ enum {
   FUNCREG_PATH_LEN = 4096
 };
 
-#pragma pack(push, 1)
+// The records are packed by attribute rather than by pragma: the compiler
+// then refuses a pointer or reference bound to a field that lies off its
+// alignment.
 
 // A document notice shown when a text opens (388 bytes less one: 387).
-struct FuncRegNotice {
+struct __attribute__((packed)) FuncRegNotice {
   int16_t dno;          // database number
   char filename[128];   // text name
   char text[257];
@@ -32,7 +34,7 @@ struct FuncRegNotice {
 
 // A toolbar button as stored: picture file, ANSI tool tip, command, kind
 // (-1 ends the toolbar, -2 spacer).
-struct FuncRegToolBar {
+struct __attribute__((packed)) FuncRegToolBar {
   char picture[128];
   char tip[256];
   int16_t command;
@@ -40,7 +42,7 @@ struct FuncRegToolBar {
 };
 
 // Accelerator as stored: PC key code, command id.
-struct FuncRegAcc {
+struct __attribute__((packed)) FuncRegAcc {
   int16_t key;
   int16_t command;
 };
@@ -58,7 +60,7 @@ enum {
 // the comments are the file's byte offsets. Most numbers lie at odd offsets:
 // read them by value (FuncReg.progtype), never bind a reference or pointer
 // to them (std::min, a const short& parameter), which would be unaligned.
-struct FuncRegStruct {
+struct __attribute__((packed)) FuncRegStruct {
   char reserved0[76];                      //     0
   int16_t startmsgflags;                   //    76 FR_STARTMSG_*
   char startmsg[1024];                     //    78 text, or start page (program dir relative)
@@ -100,8 +102,6 @@ struct FuncRegStruct {
   char helpfile1099[128];                  // 61865
   char tipsfile[128];                      // 61993
 };
-
-#pragma pack(pop)
 
 static_assert(sizeof(FuncRegNotice) == 387, "notice record");
 static_assert(sizeof(FuncRegToolBar) == 388, "toolbar record");

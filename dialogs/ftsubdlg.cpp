@@ -20,6 +20,7 @@
 #include "engine/xl_state.h"
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
+#include "search/xl_topicrec.h"
 #include "toolkit/conv.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
@@ -112,9 +113,7 @@ int ftsub_add_issuer(const char* name, char kind, int row, const wchar_t* shown,
   t.kibtipus[n][1] = 0;
   t.kibpos[n][0] = row;
   t.kibpos[n][1] = -1;
-  wchar_t w[XL_TOPIC_WIDE] = {0};
-  if (shown) wcsncpy(w, shown, XL_TOPIC_WIDE - 1);
-  memcpy(t.kibszoveg[n], w, sizeof w);
+  xl_topic_wide_set(t.kibszoveg[n], shown);
   t.kibdb[n] = dbase;
   t.kibszam = n + 1;
   return 1;
@@ -124,9 +123,7 @@ int ftsub_add_area(const wchar_t* name, int dbase) {
   beallitstru& t = R().topic;
   int n = clamp(t.tszoszam, XL_TOPIC_AREAWORDS);
   if (n >= XL_TOPIC_AREAWORDS) return 0;
-  wchar_t w[XL_TOPIC_WIDE] = {0};
-  if (name) wcsncpy(w, name, XL_TOPIC_WIDE - 1);
-  memcpy(t.tszo[n], w, sizeof w);
+  xl_topic_wide_set(t.tszo[n], name);
   t.tszodb[n] = dbase;
   t.tszoszam = n + 1;
   return 1;

@@ -27,6 +27,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 #include "toolkit/conv.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/dlgodlb.h"
@@ -286,9 +287,7 @@ int fulltext_store_words(int group, int edit, const wchar_t* text, int radio, co
   int e = edit ? R().editindex : n;
   // A full group takes no further entry; an edit index outside it edits nothing.
   if (e < 0 || e >= XL_TOPIC_GROUPS || (edit && e >= n)) return 0;
-  wchar_t w[XL_TOPIC_WIDE] = {0};
-  wcsncpy(w, text, XL_TOPIC_WIDE - 1);
-  memcpy(base() + kWordOffs[group][0] + sizeof w * (size_t)e, w, sizeof w);
+  xl_topic_wide_set(base() + kWordOffs[group][0] + sizeof(wchar_t) * XL_TOPIC_WIDE * (size_t)e, text);
   int mode = radio == IDC_FT_WORDS_ADJACENT ? 1
              : radio == IDC_FT_WORDS_NEAR   ? 2
              : radio == IDC_FT_WORDS_ANYWHERE ? 4
@@ -731,11 +730,17 @@ void usagelog_fulltext(const char* name) {
   char kib[XL_TOPIC_ISSUERNAME + 1], focim[XL_TOPIC_WIDE], tszo[XL_TOPIC_WIDE],
       alcim[XL_TOPIC_WIDE], teljes[XL_TOPIC_WIDE], teljes2[XL_TOPIC_WIDE];
   snprintf(kib, sizeof kib, "%.*s", XL_TOPIC_ISSUERNAME, t.kibszam > 0 ? t.kibnev[0][0] : "");
-  usagelog_narrow(t.focimszam > 0 ? t.focim[0] : L"", focim, sizeof focim);
-  usagelog_narrow(t.tszoszam > 0 ? t.tszo[0] : L"", tszo, sizeof tszo);
-  usagelog_narrow(t.alcimszam > 0 ? t.alcim[0] : L"", alcim, sizeof alcim);
-  usagelog_narrow(t.teljesszam > 0 ? t.teljes[0] : L"", teljes, sizeof teljes);
-  usagelog_narrow(t.teljesszam > 1 ? t.teljes[1] : L"", teljes2, sizeof teljes2);
+  // The packed record's wide fields are narrowed from aligned copies.
+  auto narrow = [](bool used, const void* field, char (&out)[XL_TOPIC_WIDE]) {
+    wchar_t w[XL_TOPIC_WIDE] = {0};
+    if (used) xl_topic_wide_get(field, w);
+    usagelog_narrow(w, out, sizeof out);
+  };
+  narrow(t.focimszam > 0, t.focim[0], focim);
+  narrow(t.tszoszam > 0, t.tszo[0], tszo);
+  narrow(t.alcimszam > 0, t.alcim[0], alcim);
+  narrow(t.teljesszam > 0, t.teljes[0], teljes);
+  narrow(t.teljesszam > 1, t.teljes[1], teljes2);
   usagelog_dialog(name, "%d@%d@%d@ %s@%d@%d@%d@ %s@%s@ %s@%d@%d@%s@ %s", t.evszam,
                   t.evszam > 0 ? t.evtol[0] : 0, t.evszam > 0 ? t.evig[0] : 0, kib, t.kibszam,
                   t.focimszam, t.tszoszam, focim, tszo, alcim, t.alcimszam, t.teljesszam, teljes,

@@ -23,6 +23,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 #include "toolkit/conv.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
@@ -291,12 +292,12 @@ void apply_marks() {
   }
 }
 
-std::string words_text(const wchar_t (*words)[XL_TOPIC_WIDE], int count) {
+// `words`: a run of the packed topic's word groups (focim, alcim, teljes).
+std::string words_text(const void* words, int count) {
   std::string out;
   for (int k = 0; k < count; k++) {
     wchar_t w[XL_TOPIC_WIDE];
-    memcpy(w, words[k], sizeof w);
-    w[XL_TOPIC_WIDE - 1] = 0;
+    xl_topic_wide_get(words, k, w);
     if (k) out += "\r\n";
     out += wide_to_cwi(w);
   }

@@ -25,6 +25,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 
 namespace {
 
@@ -110,14 +111,16 @@ struct Echo {
   }
 };
 
-void groups(Echo* e, const char* head, int count, const wchar_t (*g)[XL_TOPIC_WIDE]) {
+// `fields`: one of the topic's runs of word groups (focim, alcim, teljes),
+// reached as bytes because the record is packed.
+void groups(Echo* e, const char* head, int count, const void* fields) {
   count = clampcount(count, XL_TOPIC_GROUPS);
   if (count <= 0) return;
   e->head(head);
   std::vector<std::string> v;
   for (int k = 0; k < count; k++) {
     wchar_t w[XL_TOPIC_WIDE];
-    memcpy(w, g[k], sizeof w);
+    xl_topic_wide_get(fields, k, w);
     v.push_back("@G4~\"" + cwi(w, XL_TOPIC_WIDE - 1) + "\"@G0~ ");
   }
   e->items(v);

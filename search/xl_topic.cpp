@@ -94,7 +94,7 @@ struct Kind {
 // One dispatcher call on part 1 and, for an online-updated database, part 2.
 // The group is folded by the dispatcher; the folded text goes back into the
 // topic. Returns the dispatcher's result.
-int search_group(int list, liststru* l, const char* name1, const char* name2, wchar_t* group, int mode,
+int search_group(int list, liststru* l, const char* name1, const char* name2, void* group, int mode,
                  int distance, int option, int flag, int keyword, int wait, int brk,
                  TvkProgressControl* progress) {
   wchar_t q[XL_TOPIC_WIDE];

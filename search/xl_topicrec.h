@@ -1,10 +1,12 @@
 // Search and topics: the search topic record (beallitstru) that narrows a
 // title index and whose word groups the hit matching compiles. The narrowing
 // itself lives in the topic module; this header only fixes the record, a
-// packed layout because saved topics keep it as it stands. Relies on nothing.
+// packed layout because saved topics keep it as it stands, and the copies in
+// and out of its wide fields. Relies on nothing.
 #ifndef XT_SEARCH_XL_TOPICREC_H
 #define XT_SEARCH_XL_TOPICREC_H
 
+#include <string.h>
 #include <wchar.h>
 
 enum {
@@ -16,8 +18,10 @@ enum {
   XL_TOPIC_ISSUERNAME = 256,
 };
 
-#pragma pack(push, 1)
-struct beallitstru {
+// Packed by attribute rather than by pragma: the compiler then refuses a
+// wchar_t* or int* bound to a field (its address is 2 mod 4 and glibc's wide
+// string functions fault on it).
+struct __attribute__((packed)) beallitstru {
   int evszam;                                     // year ranges in use
   int evtol[XL_TOPIC_YEARS];                      // -1 = empty slot
   int evig[XL_TOPIC_YEARS];
@@ -40,6 +44,27 @@ struct beallitstru {
   wchar_t teljes[XL_TOPIC_GROUPS][XL_TOPIC_WIDE];
   int teljesmode[XL_TOPIC_GROUPS], teljesdist[XL_TOPIC_GROUPS], teljesopt[XL_TOPIC_GROUPS];
 };
-#pragma pack(pop)
+static_assert(sizeof(beallitstru) == 709502, "topic record");
+
+// The wide fields are read and written only through these copies: `field`
+// is a wide field of the record (kibszoveg[k], focim[g], ...), reached as
+// bytes.
+// Copies the field into an aligned buffer, ended even when the field is
+// full.
+inline void xl_topic_wide_get(const void* field, wchar_t (&out)[XL_TOPIC_WIDE]) {
+  memcpy(out, field, sizeof out);
+  out[XL_TOPIC_WIDE - 1] = 0;
+}
+// The same for entry k of a whole run of fields (focim, tszo, ...).
+inline void xl_topic_wide_get(const void* fields, int k, wchar_t (&out)[XL_TOPIC_WIDE]) {
+  xl_topic_wide_get(static_cast<const char*>(fields) + k * sizeof out, out);
+}
+// Stores `text` (nullptr: empty) in the field, cut to the field's room and
+// padded with zeros.
+inline void xl_topic_wide_set(void* field, const wchar_t* text) {
+  wchar_t w[XL_TOPIC_WIDE] = {0};
+  if (text) wcsncpy(w, text, XL_TOPIC_WIDE - 1);
+  memcpy(field, w, sizeof w);
+}
 
 #endif

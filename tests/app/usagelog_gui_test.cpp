@@ -1,10 +1,10 @@
 // The usage log after a scripted session, in process on the test display:
 // with the edition's log switch on, a search confirmed in the find dialog
-// (run through the dispatcher with the program's own dialog templates, OK
-// clicked as the user clicks it) writes its "dlg" line with the search's
-// parameters, and closing a law text and a centre list writes their "wnd"
-// lines with the database, the text and the caller tag. With the switch
-// off nothing is written.
+// or in the full-text search dialog (run through the dispatcher with the
+// program's own dialog templates, the buttons clicked as the user clicks
+// them) writes its "dlg" line with the search's parameters, and closing a
+// law text and a centre list writes their "wnd" lines with the database,
+// the text and the caller tag. With the switch off nothing is written.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,11 +19,15 @@
 #include "app/engwin.h"
 #include "app/startup.h"
 #include "common/appdirs.h"
+#include "common/cmdids.h"
+#include "common/ctlids.h"
 #include "common/dlgbox.h"
 #include "common/funcreg.h"
 #include "common/messages.h"
 #include "common/msgbox.h"
+#include "common/options.h"
 #include "common/resource.h"
+#include "dialogs/fulltext.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
@@ -34,16 +38,20 @@
 #include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/fixture/fixture_centre.h"
+#include "tests/fixture/fixture_sample_index.h"
 #include "tests/support/files.h"
 #include "tests/support/gui_wait.h"
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
+#include "tests/support/option_values_kept.h"
 #include "tests/toolkit/dialog_gui_env.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dlgctrl.h"
 #include "views/forward.h"
 
 namespace {
+
+const int kWordsDialog = 1091;  // the words dialog the full-text dialog opens
 
 Widget dialog_button(int dlg, int id) {
   DialogData_tag* d = dlg_find(dlg);
@@ -64,6 +72,8 @@ class SessionUsageLog : public testing::Test, protected apptest::KeptWindows {
     inst.databases.push_back(xtopen::laws_db(2));
     in_.reset(new xtopen::Installed(inst));
     ASSERT_TRUE(in_->ok()) << in_->error();
+    std::string err;
+    ASSERT_TRUE(xtfix::write_sample_indexes(in_->written(), &err)) << err;  // for the full-text search
     ASSERT_EQ(in_->start(), 0);
     use_services_.emplace(xl_app_services, app_services);
     FuncReg.progtype = 100;
@@ -208,6 +218,41 @@ TEST_F(SessionUsageLog, ComparisonLineNamesNoTextNorIncludes) {
   ASSERT_NE(second, std::string::npos) << got[0];
   EXPECT_EQ(got[0].substr(0, first), "wnd");
   EXPECT_EQ(got[0].substr(second), ";ST_COMPARAL;" + std::string(dno) + ";;cmptag;;;;");
+}
+
+// A full-text search confirmed in its dialog writes its line with the
+// topic's counts and first words: a full-text word added through the words
+// dialog, the search then run in the title index.
+TEST_F(SessionUsageLog, FullTextSearchLineNamesTheTopicsWords) {
+  // The search dialog stores the option of the new window and its result.
+  xttest::OptionValuesKept options;
+  std::unique_ptr<tag_retstru_dlg_keres_fulltext> result(
+      new tag_retstru_dlg_keres_fulltext(retstru_dlg_keres_fulltext));
+  opciorendszer_szukitesujablakba = 0;  // the index itself narrowed: no window to close
+  FuncReg.logswitch = 1;
+  openlogfile();
+  ASSERT_GT(open_index(), 0);
+  dlgtest::Script s;
+  s.then([&] {
+     // The full-text kind, then "Hozzáad": runs the words dialog inside this step.
+     LB_SetSelIndex(DLG_FULLTEXT, IDC_FT_KINDS, FT_TELJES);
+     dlgtest::click(dialog_button(DLG_FULLTEXT, IDC_OK));
+   })
+      .then([&] {
+        CBB_SetText(kWordsDialog, IDC_FT_WORDS, nullptr, L"bekezdés");
+        dlgtest::click(dialog_button(kWordsDialog, IDC_OK));
+      })
+      .then([&] { dlgtest::click(dialog_button(DLG_FULLTEXT, IDC_FT_IN_INDEX)); })
+      .start();
+  EXPECT_EQ(fgv_wintrel(273, IDM_KERES_FULLTEXT, 0), 1);
+  xttest::settle();
+  closelogfile();
+  retstru_dlg_keres_fulltext = *result;
+
+  std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), 1u) << testing::PrintToString(got);
+  // Years, issuers, main titles, areas, subtitles: none; one full-text group.
+  EXPECT_EQ(got[0], "dlg;;DLG_KERES_FULLTEXT;;;;0@0@0@ @0@0@0@ @@ @0@1@bekezd\xE9s@ ;;;");
 }
 
 }  // namespace

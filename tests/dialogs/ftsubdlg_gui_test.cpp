@@ -27,6 +27,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 #include "tests/fixture/fixture_dispatch.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/support/open_env.h"
@@ -110,9 +111,9 @@ class FtSubDialogs : public DialogGui {
   ScriptedDialogApp app_;
 };
 
-std::wstring wide(const wchar_t* w) {
+std::wstring wide(const void* field) {
   wchar_t copy[XL_TOPIC_WIDE];
-  memcpy(copy, w, sizeof copy);
+  xl_topic_wide_get(field, copy);
   return copy;
 }
 

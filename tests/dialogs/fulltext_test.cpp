@@ -14,21 +14,21 @@
 #include "dialogs/fulltext.h"
 #include "dialogs/rowprov.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 
 namespace {
 
 tag_retstru_dlg_keres_fulltext& R() { return retstru_dlg_keres_fulltext; }
 
 // Packed record fields are read through copies.
-int get(const int* p) {
+int get(const void* p) {
   int v;
   memcpy(&v, p, sizeof v);
   return v;
 }
-std::wstring wide(const wchar_t* p) {
+std::wstring wide(const void* field) {
   wchar_t w[XL_TOPIC_WIDE];
-  memcpy(w, p, sizeof w);
-  w[XL_TOPIC_WIDE - 1] = 0;
+  xl_topic_wide_get(field, w);
   return w;
 }
 

@@ -33,6 +33,7 @@
 #include "search/xl_lists.h"
 #include "search/xl_szotar.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 #include "tests/fixture/fixture_words.h"
 #include "tests/app/app_doubles.h"
 #include "tests/support/open_env.h"
@@ -171,9 +172,9 @@ class OldSzukitDialog : public DialogGui {
   int saved_option_ = 0;
 };
 
-std::wstring wide(const wchar_t* w) {
+std::wstring wide(const void* field) {
   wchar_t copy[XL_TOPIC_WIDE];
-  memcpy(copy, w, sizeof copy);
+  xl_topic_wide_get(field, copy);
   return copy;
 }
 

@@ -12,6 +12,7 @@
 #include "dialogs/fulltext.h"
 #include "dialogs/oldszukit.h"
 #include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 
 namespace {
 
@@ -35,9 +36,9 @@ TEST(OldSzukit, DistanceChoicesMapToMatchTypesAndBack) {
   EXPECT_EQ("", oldszukit_choice_text(8));
 }
 
-std::wstring word(const wchar_t* w) {
+std::wstring word(const void* field) {
   wchar_t copy[XL_TOPIC_WIDE];
-  memcpy(copy, w, sizeof copy);
+  xl_topic_wide_get(field, copy);
   return copy;
 }
 

@@ -151,7 +151,7 @@ TEST(FindParagraf, SubjectWordOfATopic) {
     std::memset(topic, 0, sizeof *topic);
     if (c.word) {
       topic->tszoszam = 1;
-      wcscpy(topic->tszo[0], c.word);
+      xl_topic_wide_set(topic->tszo[0], c.word);
     }
     liststru* l = xl_list_rec(list);
     if (l->topic) io_free(l->topic);

@@ -12,6 +12,7 @@
 #include "engine/xl_attrib.h"
 #include "engine/xl_switch.h"
 #include "search/xl_hitmatch.h"
+#include "search/xl_topicrec.h"
 #include "tests/fixture/fixture.h"
 #include "tests/support/textenv.h"
 
@@ -125,14 +126,16 @@ TEST(HitMatch, PatternTablesFromWordsAndTopic) {
   std::memset(&topic, 0, sizeof topic);
   topic.teljesszam = 7;
   for (int k = 0; k < 7; k++) {
-    std::swprintf(topic.teljes[k], XL_TOPIC_WIDE, L"szó%d", k);
+    wchar_t w[XL_TOPIC_WIDE];
+    std::swprintf(w, XL_TOPIC_WIDE, L"szó%d", k);
+    xl_topic_wide_set(topic.teljes[k], w);
     topic.teljesmode[k] = 2;
     topic.teljesdist[k] = 3;
   }
   topic.alcimszam = 1;
-  std::wcscpy(topic.alcim[0], L"alcím");
+  xl_topic_wide_set(topic.alcim[0], L"alcím");
   topic.focimszam = 1;
-  std::wcscpy(topic.focim[0], L"főcím");
+  xl_topic_wide_set(topic.focim[0], L"főcím");
   int saved = xl_switch[XL_SW_SEARCHTYPE];
   xl_text_searchtype(0);
   EXPECT_EQ(xl_list_word(words, &topic), 8);   // two words, six topic groups
