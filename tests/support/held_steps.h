@@ -1,8 +1,9 @@
 // Test support: a commit held between its steps. A disabled test of the
 // same program does the work in a child; strace counts its renames and
-// links after a marker (an access() of a name no file has), then the child
-// runs once more per such call, stopped (SIGSTOP through strace's fault
-// injection, delivered as the call returns) just after that call. While it
+// links (or the calls of the kinds a test names, those it accepts) after a
+// marker (an access() of a name no file has), then the child runs once
+// more per such call, stopped (SIGSTOP through strace's fault injection,
+// delivered as the call returns) just after that call. While it
 // is held the caller does what it checks (starts a reader in another
 // process, say) and lets it go on; the child then ends. Needs
 // /usr/bin/strace (callers skip without it). Header-only.
