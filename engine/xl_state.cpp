@@ -7,9 +7,13 @@
 // and the keyword lists (search/xl_tszo.h).
 #include "engine/xl_state.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -116,7 +120,8 @@ namespace {
 // Marker of this running copy in the write directory: "<pid>.run", held
 // under an exclusive lock while the engine is started. Another copy that
 // shares the write directory sees the lock and leaves the "$$$" files alone.
-IO_FILE* g_runmark = nullptr;
+// Its descriptor (holding the lock) and its Unix path.
+int g_runmark = -1;
 char g_runmarkpath[XL_PATHMAX + 64];
 
 xl_window* const kWindows[] = {&xl_win_para, &xl_win_basepara, &xl_win_cim,
@@ -300,24 +305,47 @@ void addsep(char* dir) {
   if (strlen(dir) < XL_PATHMAX) io_path(dir);
 }
 
-void runmark_release() {
-  if (g_runmark) {
-    io_fclose(g_runmark);
-    g_runmark = nullptr;
-    io_remove(g_runmarkpath);
-  }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Marks this copy as running in WRITEPATH (idempotent while it lasts).
+void runmark_release() {
+  if (g_runmark < 0) return;
+  // Removed while still locked: another copy finds it held or gone, never
+  // free while this one lives.
+  struct stat held, named;
+  if (fstat(g_runmark, &held) == 0 && lstat(g_runmarkpath, &named) == 0 && same_file(held, named))
+    unlink(g_runmarkpath);
+  close(g_runmark);
+  g_runmark = -1;
+}
+
+// Marks this copy as running in WRITEPATH (idempotent while it lasts). The
+// marker is locked from the moment it has its name: a starting copy that
+// found it free would take this copy for an ended one.
 void runmark_take() {
-  if (g_runmark || WRITEPATH[0] == 0) return;
-  int n = snprintf(g_runmarkpath, sizeof g_runmarkpath, "%s%.8u.run", WRITEPATH,
-                   static_cast<unsigned>(getpid()));
-  if (n < 0 || n >= static_cast<int>(sizeof g_runmarkpath)) return;
-  g_runmark = io_fopen(g_runmarkpath, "w", 0);
-  if (g_runmark && io_flock(g_runmark, 0, 0) != 0) {
-    io_fclose(g_runmark);
-    g_runmark = nullptr;
+  if (g_runmark >= 0 || WRITEPATH[0] == 0) return;
+  char dos[XL_PATHMAX + 64];
+  int n = snprintf(dos, sizeof dos, "%s%.8u.run", WRITEPATH, static_cast<unsigned>(getpid()));
+  if (n < 0 || n >= static_cast<int>(sizeof dos)) return;
+  dosptounix(dos, g_runmarkpath);
+  // A marker of this number already there is an ended copy's (the process
+  // number came round again): it goes once its lock is free.
+  for (int tries = 0; tries < 4; tries++) {
+    bool locked = false;
+    int fd = io_create_locked(g_runmarkpath, O_RDWR, -1, &locked);
+    if (fd >= 0) {
+      if (locked) {
+        g_runmark = fd;
+      } else {
+        unlink(g_runmarkpath);  // no flock here: a marker would protect nothing
+        close(fd);
+      }
+      return;
+    }
+    if (errno != EEXIST) return;
+    int old = io_remove_if_ended(g_runmarkpath);
+    if (old != IO_HOLDER_ENDED && old != IO_HOLDER_GONE) return;
   }
 }
 
@@ -349,35 +377,50 @@ bool is_runmark_name(const char* name) {
 }
 
 // 1 when another running copy holds its marker in WRITEPATH. Markers of
-// copies that have ended are removed.
+// copies that have ended are removed; one that vanished since the listing
+// is a copy that has just ended (nobody is asked about it).
 int other_copy_running() {
   enum { kMax = 256 };
   static char names[kMax][kNameRoom];
   int n = list_names(WRITEPATH, "*.run", names, kMax);
   int running = 0;
   const char* own = strrchr(g_runmarkpath, '/');
-  const char* own2 = strrchr(g_runmarkpath, '\\');
-  if (!own || (own2 && own2 > own)) own = own2;
   own = own ? own + 1 : g_runmarkpath;
   for (int k = 0; k < n; k++) {
-    if (g_runmark && strcmp(names[k], own) == 0) continue;
+    if (g_runmark >= 0 && strcmp(names[k], own) == 0) continue;
     if (!is_runmark_name(names[k])) continue;  // some other file named *.run
     char path[XL_PATHMAX + 1];
     if (!join(path, WRITEPATH, names[k])) continue;
-    IO_FILE* f = io_fopen(path, "r", 0);
-    if (!f) {
-      running = 1;  // cannot tell: assume a live copy, delete nothing
-      continue;
-    }
-    if (io_flock(f, 0, 0) == 0) {
-      io_remove(path);  // its copy has ended; removed while still locked
-      io_fclose(f);
-    } else {
-      io_fclose(f);
-      running = 1;
-    }
+    int state = io_remove_if_ended(path);
+    // Held, or cannot tell: assume a live copy, delete nothing.
+    if (state == IO_HOLDER_LIVES || state == IO_HOLDER_UNKNOWN) running = 1;
   }
   return running;
+}
+
+// The first time of the write directory's file system later than this
+// call: the marker is touched until its time moves on. A file last changed
+// before this call is older than it; one a copy makes after it is not.
+// False when the time does not move (within a few seconds).
+bool time_after_now(struct timespec* after) {
+  struct stat st;
+  if (g_runmark < 0 || futimens(g_runmark, nullptr) != 0 || fstat(g_runmark, &st) != 0) return false;
+  const struct timespec now = st.st_mtim;
+  for (int waited_ms = 0; waited_ms < 3000; waited_ms++) {
+    if (futimens(g_runmark, nullptr) != 0 || fstat(g_runmark, &st) != 0) return false;
+    if (st.st_mtim.tv_sec != now.tv_sec || st.st_mtim.tv_nsec != now.tv_nsec) {
+      *after = st.st_mtim;
+      return true;
+    }
+    // Waits out one tick of the file system's clock (a few milliseconds).
+    struct timespec ms = {0, 1000000};
+    nanosleep(&ms, nullptr);
+  }
+  return false;
+}
+
+bool older(const struct timespec& t, const struct timespec& than) {
+  return t.tv_sec < than.tv_sec || (t.tv_sec == than.tv_sec && t.tv_nsec < than.tv_nsec);
 }
 
 void make_file_if_missing(const char* path) {
@@ -584,20 +627,33 @@ int xl_dbase_path_default(char*) {
 int TmpDelete(int) {
   if (WRITEPATH[0] == 0) return 0;
   runmark_take();
-  // The "$$$" files of a second copy that shares the write directory are its
-  // live work files; leftovers wait until no other copy runs.
-  if (other_copy_running()) return 0;
   enum { kMax = 1024 };
   static char names[kMax][kNameRoom];
   // Also the temporary files of writes into them that a kill cut short.
-  for (const char* pattern : {"*.$$$", "*.$$$.*"}) {
+  const char* const patterns[] = {"*.$$$", "*.$$$.*"};
+  bool any = false;
+  for (const char* pattern : patterns) any = any || list_names(WRITEPATH, pattern, names, 1) > 0;
+  // The "$$$" files are every running copy's live work files and carry no
+  // mark of their copy. A leftover is one that is older than this sweep
+  // while no other copy runs: a copy that starts after the look at the
+  // markers makes only files younger than `since`. Ended copies' markers
+  // go in any case.
+  struct timespec since;
+  bool timed = any && time_after_now(&since);
+  if (other_copy_running() || !timed) return 0;
+  for (const char* pattern : patterns) {
     int n;
     do {
       n = list_names(WRITEPATH, pattern, names, kMax);
       int removed = 0;
       for (int k = 0; k < n; k++) {
-        char path[XL_PATHMAX + 1];
-        if (join(path, WRITEPATH, names[k]) && io_remove(path) == 0) removed++;
+        char path[XL_PATHMAX + 1], u[XL_PATHMAX + 1];
+        struct stat st;
+        // Decided at its removal: a file made or written since is kept.
+        if (!join(path, WRITEPATH, names[k]) || stat(dosptounix(path, u), &st) != 0 ||
+            !older(st.st_mtim, since))
+          continue;
+        if (io_remove(path) == 0) removed++;
       }
       if (removed == 0) break;
     } while (n == kMax);

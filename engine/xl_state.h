@@ -349,8 +349,10 @@ int xl_setlanguage(int language);
 // The argument is not used. Returns 0.
 int xl_dbase_path_default(char* progdir);
 // Removes the leftover "*.$$$" files of the write directory, unless another
-// running copy shares the write directory; marks this copy as running.
-// The argument is not used. Returns 0.
+// running copy shares the write directory: only files last written before
+// the sweep began (a copy that starts meanwhile keeps its own). Removes the
+// markers of ended copies and marks this copy as running. The argument is
+// not used. Returns 0.
 int TmpDelete(int);
 
 // ---------------------------------------------------------------------------

@@ -307,12 +307,22 @@ int fontcat_read_cache(const char* path, char** fontpath, int npath) {
 }
 
 int fontcat_write_cache(const char* path, char** fontpath, int npath) {
-  std::string tmp = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(&tmp[0]);
+  // The cache's name, "." and six letters or digits (made exclusively), and
+  // locked from its creation until it has the cache's name: a start that
+  // finds the lock of a left temporary file free knows its writer is gone
+  // (fontcat_sweep); one that finds a live writer's never finds it free.
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  std::string tmp;
+  int fd = -1;
+  bool locked = false;
+  for (int tries = 0; tries < 100 && fd < 0; tries++) {
+    tmp = std::string(path) + ".";
+    for (int k = 0; k < 6; k++) tmp += kLetters[io_random((int)sizeof kLetters - 1)];
+    fd = io_create_locked(tmp.c_str(), O_RDWR, 0600, &locked);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) return 0;
-  // Locked until the file has its name: a start that finds the lock of a
-  // left temporary file free knows its writer is gone (fontcat_sweep).
-  int lockfd = flock(fd, LOCK_EX | LOCK_NB) == 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  int lockfd = locked ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
   Out out;
   out.fd = fd;
   char header[kHeaderSize] = {};

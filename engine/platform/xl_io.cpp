@@ -1275,14 +1275,15 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   for (int tries = 0; tries < 100; tries++) {
     snprintf(a->tmpname, sizeof a->tmpname, "%.*s.%.4u%.4u~", IO_NAMELEN - 16, a->path,
              (unsigned)io_random(10000), (unsigned)io_random(10000));
-    int fd = open(a->tmpname, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Locked before another copy's start can find it: one that found it
+    // free would take it for a dead writer's and remove it.
+    bool locked = false;
+    int fd = io_create_locked(a->tmpname, O_WRONLY, had_old ? (int)(old.st_mode & 07777) : -1, &locked);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       break;
     }
-    if (had_old) fchmod(fd, old.st_mode & 07777);  // the user's file keeps its mode
-    // Just made with O_EXCL: nobody else holds it yet.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) a->lockfd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (locked) a->lockfd = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     FILE* stream = fdopen(fd, "w");
     if (stream) a->f = new_iofile(stream, a->tmpname, true);
     if (!a->f) {
@@ -1359,21 +1360,97 @@ int io_atomic_commit(IO_ATOMIC* a) {
   return 0;
 }
 
-int io_remove_unlocked(const char* path) {
+int io_remove_if_ended(const char* path) {
+  if (!path) return IO_HOLDER_GONE;
   char u[IO_NAMELEN + 1];
   dosptounix(path, u);
   int fd = open(u, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) {
+    if (errno == ENOENT) return IO_HOLDER_GONE;
+    return errno == ELOOP ? IO_HOLDER_NOFILE : IO_HOLDER_UNKNOWN;
+  }
   struct stat held, named;
-  int removed = 0;
-  // Locked while the name still leads to the same file: a writer that
-  // renamed it into place meanwhile keeps its file.
-  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      lstat(u, &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino &&
-      unlink(u) == 0)
-    removed = 1;
+  int state;
+  if (fstat(fd, &held) != 0) {
+    state = IO_HOLDER_UNKNOWN;
+  } else if (!S_ISREG(held.st_mode)) {
+    state = IO_HOLDER_NOFILE;
+  } else if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    state = errno == EWOULDBLOCK ? IO_HOLDER_LIVES : IO_HOLDER_UNKNOWN;
+  } else if (lstat(u, &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    // Removed or replaced since it was opened: a writer that renamed it
+    // into place meanwhile keeps its file.
+    state = IO_HOLDER_GONE;
+  } else {
+    state = unlink(u) == 0 ? IO_HOLDER_ENDED : errno == ENOENT ? IO_HOLDER_GONE : IO_HOLDER_UNKNOWN;
+  }
   close(fd);
-  return removed;
+  return state;
+}
+
+int io_remove_unlocked(const char* path) { return io_remove_if_ended(path) == IO_HOLDER_ENDED ? 1 : 0; }
+
+namespace {
+bool unnamed_create = true;
+}
+
+bool io_set_unnamed_create(bool on) {
+  bool old = unnamed_create;
+  unnamed_create = on;
+  return old;
+}
+
+int io_create_locked(const char* path, int access, int mode, bool* locked) {
+  *locked = false;
+  if (!path || !*path) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (unnamed_create) {
+    std::string dir = path;
+    size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
+    int fd = open(dir.c_str(), O_TMPFILE | access | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (mode >= 0) fchmod(fd, (mode_t)mode);
+      // Nobody else can reach a file without a name: the lock is certain.
+      bool held = flock(fd, LOCK_EX | LOCK_NB) == 0;
+      char self[64];
+      snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+      if (linkat(AT_FDCWD, self, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0) {
+        *locked = held;
+        return fd;
+      }
+      int err = errno;
+      close(fd);
+      if (err == EEXIST) {
+        errno = EEXIST;
+        return -1;
+      }
+      // No /proc to link through: the named road.
+    }
+  }
+  int fd = open(path, O_CREAT | O_EXCL | access | O_CLOEXEC, 0666);
+  if (fd < 0) return -1;
+  if (mode >= 0) fchmod(fd, (mode_t)mode);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) return fd;  // a file system without flock: unlocked, as it can be
+    // A clean-up found it free before it was locked and removes it.
+    close(fd);
+    errno = EEXIST;
+    return -1;
+  }
+  // Locked; but a clean-up may have removed it before: the name must still
+  // lead to this file.
+  struct stat held, named;
+  if (fstat(fd, &held) != 0 || lstat(path, &named) != 0 || named.st_dev != held.st_dev ||
+      named.st_ino != held.st_ino) {
+    close(fd);
+    errno = EEXIST;
+    return -1;
+  }
+  *locked = true;
+  return fd;
 }
 
 int io_atomic_leftovers(const char* path) {
@@ -1394,9 +1471,9 @@ int io_atomic_leftovers(const char* path) {
     bool digits = true;
     for (size_t i = base.size() + 1; i < len - 1; i++) digits = digits && n[i] >= '0' && n[i] <= '9';
     if (!digits) continue;
-    std::string full = std::string(dir) + n;
-    struct stat st;
-    if (lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(full.c_str()) == 0) removed++;
+    // A save made without the lock (it was not had in time) still holds its
+    // temporary file's own lock: only a free one is a dead writer's.
+    removed += io_remove_unlocked((std::string(dir) + n).c_str());
   }
   closedir(d);
   return removed;

@@ -195,14 +195,37 @@ int io_atomic_write(const char* path, const void* data, unsigned long len);  // 
 // user knows (a part written under another name first).
 int io_atomic_write_quiet(const char* path, const void* data, unsigned long len);  // 0 or -1
 // Removes the temporary files an interrupted replacement of path left
-// beside it (path + "." + eight digits + "~"). Only under the lock that
-// every save of path holds, or another copy's save in progress loses its
-// file. The number removed.
+// beside it (path + "." + eight digits + "~") whose writer is gone (their
+// lock free, io_remove_unlocked). Called under the lock every save of path
+// takes; a save made without it (not had in time) keeps its file by the
+// file's own lock. The number removed.
 int io_atomic_leftovers(const char* path);
 // Removes path when it is a regular file that no process holds an flock on
 // (its writer is gone), checked on the file the name leads to at removal.
 // 1 removed, 0 kept (locked, missing, not a regular file).
 int io_remove_unlocked(const char* path);
+// The same, telling why a file was kept. Opened without the retry question:
+// a name that vanished since it was listed is a holder that has ended.
+enum {
+  IO_HOLDER_UNKNOWN = -1,  // could not be opened or locked for another reason
+  IO_HOLDER_GONE = 0,      // no such file any more (or the name leads elsewhere)
+  IO_HOLDER_ENDED = 1,     // it was free: removed
+  IO_HOLDER_LIVES = 2,     // locked by a holder that lives
+  IO_HOLDER_NOFILE = 3     // not a regular file (a link, a directory): kept
+};
+int io_remove_if_ended(const char* path);
+// Creates the new regular file path (Unix form) holding an exclusive flock
+// on it before any other process can find it under its name: made unnamed
+// in its directory, locked, then linked to its name; where the file system
+// has no unnamed files, created exclusively, locked, and given up when a
+// clean-up took it in between. access is O_WRONLY or O_RDWR; mode, when not
+// -1, is set exactly (else 0666 less the umask). The descriptor (close-on-
+// exec), *locked false only on a file system without flock; -1 with errno
+// EEXIST when the name is taken, else the failure.
+int io_create_locked(const char* path, int access, int mode, bool* locked);
+// For tests: false makes io_create_locked take the road of a file system
+// without unnamed files. The old setting.
+bool io_set_unnamed_create(bool on);
 // Makes the renames in the directory of path durable (fsync of the
 // directory); failures are ignored: nothing written is lost by them.
 void io_sync_dir(const char* path);

@@ -14,6 +14,7 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <functional>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -26,6 +27,7 @@
 #include "tests/app/app_test_util.h"
 #include "tests/support/app_double.h"
 #include "tests/support/fs_limits.h"
+#include "tests/support/held_steps.h"
 
 namespace {
 
@@ -377,6 +379,59 @@ TEST_F(IniStore, SaveWithoutItsLockIsMadeAndTheUserIsTold) {
     EXPECT_NE(stat(tmp_.file("elsewhere").c_str(), &st), 0) << "the link was followed";
     ini_clear();
   }
+}
+
+// A save made without its lock (a link stood at the lock's name), held
+// just after it made its temporary file, while another copy that starts
+// after the link went takes the lock and removes what killed saves left
+// beside the file: the save's own file is not among them, and the save
+// ends with its change in place.
+TEST_F(IniStore, ASaveWithoutItsLockKeepsItsTemporaryFileThroughAnotherCopysStart) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  TempDir scratch;
+  setenv("XT_INI_DIR", tmp_.path().c_str(), 1);
+  auto prepare = [&] {
+    write_file(path_, "[A]\r\nk=1\r\n");
+    unlink((path_ + ".lck").c_str());
+    ASSERT_EQ(symlink("elsewhere", (path_ + ".lck").c_str()), 0);
+  };
+  auto held = [&](const std::string& step, const std::function<void()>&) {
+    SCOPED_TRACE(step);
+    unlink((path_ + ".lck").c_str());
+    EXPECT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+    ini_clear();
+  };
+  xttest::HeldSteps hold;
+  hold.child_filter = "IniStore.DISABLED_SaveInAnotherCopy";
+  hold.marker = "xt-ini-save-begins";
+  hold.scratch = scratch.path() + "/";
+  // Its temporary file made (named, or unnamed and then linked to its name).
+  hold.kinds = {"openat", "linkat"};
+  hold.only = [](const std::string& line) {
+    return line.find("wintrel2.ini") != std::string::npos &&
+           (line.find("O_CREAT") != std::string::npos || line.find("O_TMPFILE") != std::string::npos ||
+            line.rfind("linkat(", 0) == 0);
+  };
+  int finished = 0;
+  std::string error;
+  int runs = hold.run(prepare, held, &finished, &error);
+  unsetenv("XT_INI_DIR");
+  ASSERT_GE(runs, 1) << error;
+  EXPECT_EQ(finished, runs) << read_file(scratch.file("child.out"));
+}
+
+// The other copy of the test above: changes the setting and saves.
+TEST_F(IniStore, DISABLED_SaveInAnotherCopy) {
+  const char* dir = getenv("XT_INI_DIR");
+  if (!dir) GTEST_SKIP() << "only as another copy";
+  snprintf(INIPATH, XL_PATHMAX, "%s/", dir);
+  path_ = std::string(dir) + "/wintrel2.ini";
+  AppDouble app;
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  WriteIniFile("A", "k", "2");
+  access("xt-ini-save-begins", F_OK);
+  EXPECT_EQ(SaveIniFile(), 0);
+  EXPECT_EQ(read_file(path_), "[A]\r\nk=2\r\n");
 }
 
 // Another copy holds the lock past the wait (it hangs while saving): this

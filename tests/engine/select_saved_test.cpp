@@ -373,6 +373,9 @@ TEST(SelectSave, SaveWithoutItsLockFinishedByAnotherCopysRecoverySaysWhatHappene
   hold.marker = "xt-topic-save-begins";
   hold.scratch = scratch.slashed();
   hold.kinds = {"link", "linkat"};
+  // The journal taking its name (the temporary files are linked to theirs
+  // when made, before any journal).
+  hold.only = [](const std::string& line) { return line.find("/xtsave.jnl\")") != std::string::npos; };
   int finished = 0;
   std::string error;
   int runs = hold.run(prepare, held, &finished, &error);

@@ -1,8 +1,9 @@
 // Test support: a commit held between its steps. A disabled test of the
 // same program does the work in a child; strace counts its renames and
-// links after a marker (an access() of a name no file has), then the child
-// runs once more per such call, stopped (SIGSTOP through strace's fault
-// injection, delivered as the call returns) just after that call. While it
+// links (or the calls of the kinds a test names, those it accepts) after a
+// marker (an access() of a name no file has), then the child runs once
+// more per such call, stopped (SIGSTOP through strace's fault injection,
+// delivered as the call returns) just after that call. While it
 // is held the caller does what it checks (starts a reader in another
 // process, say) and lets it go on; the child then ends. Needs
 // /usr/bin/strace (callers skip without it). Header-only.
@@ -36,6 +37,9 @@ struct HeldSteps {
   std::string scratch;
   // The calls the child is held after, each at each of its calls.
   std::vector<std::string> kinds = {"link", "linkat", "rename", "renameat", "renameat2"};
+  // When set, only the calls whose line in the trace it accepts (with the
+  // paths of descriptors shown, strace -y: "getdents64(3</tmp/x/kuka>, ...").
+  std::function<bool(const std::string& line)> only;
 
   // Runs the child once traced and once held after each call; prepare()
   // puts the files back before every run. held(step, resume) is called
@@ -62,7 +66,9 @@ struct HeldSteps {
     for (const std::string& k : kinds) traced += "," + k;
     std::string log = scratch + "trace.log", out = scratch + "child.out";
     prepare();
-    int traced_rc = xttest::run(command({"-o", log, "-e", "trace=" + traced}), out);
+    std::vector<std::string> trace = {"-o", log, "-e", "trace=" + traced};
+    if (only) trace.insert(trace.begin(), "-y");
+    int traced_rc = xttest::run(command(trace), out);
     if (traced_rc != 0)
       return fail(error, "the traced run failed (" + std::to_string(traced_rc) +
                              "): " + xttest::file_text(out));
@@ -70,6 +76,7 @@ struct HeldSteps {
     // of that kind (strace counts each kind on its own).
     std::map<std::string, int> seen;
     std::vector<std::pair<std::string, int>> steps;
+    std::vector<std::string> calls;
     bool begun = false;
     std::istringstream lines(xttest::file_text(log));
     for (std::string line; std::getline(lines, line);) {
@@ -77,7 +84,10 @@ struct HeldSteps {
       for (const std::string& k : kinds)
         if (line.rfind(k + "(", 0) == 0) {
           int number = ++seen[k];
-          if (begun) steps.emplace_back(k, number);
+          if (begun && (!only || only(line))) {
+            steps.emplace_back(k, number);
+            calls.push_back(line);
+          }
         }
     }
     if (!begun) return fail(error, "the child never reached " + marker);
@@ -86,6 +96,7 @@ struct HeldSteps {
       const std::string& kind = steps[s].first;
       std::string step = kind + " (call " + std::to_string(s + 1) + " of " +
                          std::to_string(steps.size()) + ")";
+      if (only) step += ": " + calls[s];
       prepare();
       std::string heldlog = scratch + "held.log";
       unlink(heldlog.c_str());

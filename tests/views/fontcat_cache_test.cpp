@@ -18,10 +18,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/support/files.h"
+#include "tests/support/held_steps.h"
 #include "tests/views/fontcat_test_util.h"
 
 namespace {
@@ -263,6 +265,54 @@ TEST_F(FontCacheTest, NameLengthsUpToTheSlotAndBytesAfterTheLists) {
     if (c.read) EXPECT_EQ(strlen(fontcat_list(0)[0].name), c.name_length);
     else EXPECT_TRUE(all_empty());
   }
+}
+
+// A cache write in another copy, held just after each file it makes (its
+// temporary file: named at once, or unnamed and linked later), while this
+// copy's start sweeps the directory as every start does: the sweep must not
+// take the other's temporary file for a killed write's, and the write ends
+// with the new cache in place.
+TEST_F(FontCacheTest, AWriteHeldAtItsTemporaryFileKeepsItThroughAnotherCopysSweep) {
+  if (access("/usr/bin/strace", X_OK) != 0) GTEST_SKIP() << "strace is missing";
+  xttest::TempDir scratch;
+  setenv("XT_FONTCACHE_PATH", path_.c_str(), 1);
+  auto prepare = [&] {
+    for (const std::string& n : xttest::list_dir(dir_.path())) unlink((dir_.path() + "/" + n).c_str());
+  };
+  int swept = 0;
+  auto held = [&](const std::string& step, const std::function<void()>&) {
+    SCOPED_TRACE(step);
+    swept += fontcat_sweep(path_.c_str());
+  };
+  xttest::HeldSteps hold;
+  hold.child_filter = "FontCacheTest.DISABLED_WriteInAnotherCopy";
+  hold.marker = "xt-fontcache-write-begins";
+  hold.scratch = scratch.slashed();
+  hold.kinds = {"openat"};
+  hold.only = [this](const std::string& line) {
+    return line.find(dir_.path()) != std::string::npos &&
+           (line.find("O_CREAT") != std::string::npos || line.find("O_TMPFILE") != std::string::npos);
+  };
+  int finished = 0;
+  std::string error;
+  int runs = hold.run(prepare, held, &finished, &error);
+  unsetenv("XT_FONTCACHE_PATH");
+  ASSERT_GE(runs, 1) << error;
+  EXPECT_EQ(swept, 0) << "temporary files of a live write removed";
+  EXPECT_EQ(finished, runs) << xttest::file_text(scratch / "child.out");
+}
+
+// The other copy of the test above: writes the cache where it is told.
+TEST_F(FontCacheTest, DISABLED_WriteInAnotherCopy) {
+  const char* path = getenv("XT_FONTCACHE_PATH");
+  if (!path) GTEST_SKIP() << "only as another copy";
+  fill_sample();
+  access("xt-fontcache-write-begins", F_OK);
+  ASSERT_EQ(fontcat_write_cache(path, fontpath_, 3), 1);
+  Snapshot wrote = snapshot();
+  fontcat_clear();
+  ASSERT_EQ(fontcat_read_cache(path, fontpath_, 3), 1);
+  EXPECT_TRUE(snapshot() == wrote);
 }
 
 // A write that fails part-way (file size limit) or a rename that cannot
