@@ -9,9 +9,11 @@
 // Sans from UTF-8 XmStrings (compared pixel for pixel with the widget's own
 // face drawing "Szűkítés", and not "Szûkítés"), their texts read back as
 // ISO-8859-2, and the typed field keeps the core ISO-8859-2 font on both
-// roads.
+// roads. A label whose window has the id of a destroyed label's window
+// draws in its own window too.
 #include <gtest/gtest.h>
 #include <Xm/Xm.h>
+#include <Xm/Label.h>
 #include <Xm/TextF.h>
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -432,23 +434,29 @@ TEST(Latin2FontsXft, WidgetsFollowTheXftRoadUnlessSwitchedOff) {
   tk_widget_fonts_reset();
 }
 
-// A dialog's push button on the Xft road: anti-aliased, the right letters,
-// and its text read back in the program's code page.
-void dialog_button_draws_anti_aliased_letters() {
+// A frame of the case's own on the screen, its widgets on the Xft road (the
+// caller's FrameSetAside ends it).
+void xft_frame_on_screen(const char* caption) {
   unsetenv(TK_XFT_ENV);
   unsetenv(TK_XFT_WIDGETS_ENV);
-  xttest::FrameSetAside aside;
   xttest::frame_xt_init("xttk_latin2_fonts_gui_test");
   tk_force_latin2_fonts(GlobalDisplay);
   ASSERT_EQ(1, tk_widget_fonts(GlobalDisplay));
   std::vector<tag_MenuStr> menu = {xttest::menu_item("", -1, -1, 0)};
   std::vector<tag_AccTableStr> acc = {{-1, -1}};
   create_window(nullptr, proc, menu.data(), nullptr, 0, acc.data(), 0, 0, 400, 300, 0xCF0000, 0,
-                "latin2 dialog");
+                caption);
   ASSERT_NE(nullptr, FirstWin);
   XtMapWidget(FirstWin->w[FW_SHELL]);
   xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
                      "the frame on the screen");
+}
+
+// A dialog's push button on the Xft road: anti-aliased, the right letters,
+// and its text read back in the program's code page.
+void dialog_button_draws_anti_aliased_letters() {
+  xttest::FrameSetAside aside;
+  ASSERT_NO_FATAL_FAILURE(xft_frame_on_screen("latin2 dialog"));
   for (int& slot : DialogOnList) slot = -1;
   CreateDialogInd(10, 10, 160, 60, dlgtest::proc<760>, "Teszt", 0x80, "BorDlg", 14, "Arial", 0, 760);
   AddButton(760, 1, "&Sz\x96k\xa1t\x82s", 10, 20, 80, 14, 1);
@@ -488,6 +496,51 @@ void dialog_button_draws_anti_aliased_letters() {
 TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   run_case(true, dialog_button_draws_anti_aliased_letters);
+}
+
+// The display's own allocator of resource ids, and an id it hands out
+// once in its place (0: none).
+XID (*own_ids)(Display*) = nullptr;
+XID id_once = 0;
+XID hand_out_id(Display* d) {
+  XID id = id_once;
+  id_once = 0;
+  return id ? id : own_ids(d);
+}
+
+// A label whose window is given the id of a destroyed label's window, as
+// a later connection at a closed one's address gives its windows the ids
+// of that connection's: anti-aliased letters, drawn in its own window.
+void label_in_a_destroyed_labels_window_draws() {
+  xttest::FrameSetAside aside;
+  ASSERT_NO_FATAL_FAILURE(xft_frame_on_screen("latin2 labels"));
+  XmString text = tk_xmstring("Sz\xfbk\xedt\xe9s");
+  Widget first = XtVaCreateManagedWidget("first", xmLabelWidgetClass, FirstWin->w[FW_CLIENT],
+                                         XmNlabelString, text, NULL);
+  XftFont* face = xft_face_of(first);
+  ASSERT_NE(nullptr, face);
+  Pixels good = xft_text(first, face, kSzukitesUtf8);
+  ASSERT_GT(blended_pixels(first, good), 0) << "the reference is anti-aliased";
+  ASSERT_TRUE(becomes([&] { return shows_exactly(first, good); })) << "the first label drawn";
+  Window old_window = XtWindow(first);
+  XtDestroyWidget(first);
+  Widget second = XtVaCreateWidget("second", xmLabelWidgetClass, FirstWin->w[FW_CLIENT],
+                                   XmNlabelString, text, NULL);
+  XmStringFree(text);
+  _XPrivDisplay d = (_XPrivDisplay)GlobalDisplay;
+  own_ids = d->resource_alloc;
+  id_once = old_window;
+  d->resource_alloc = hand_out_id;
+  XtManageChild(second);
+  d->resource_alloc = own_ids;
+  ASSERT_EQ(old_window, XtWindow(second)) << "the second label has the first one's window id";
+  EXPECT_TRUE(becomes([&] { return shows_exactly(second, good); }))
+      << "the second label drawn anti-aliased as Sz\xc5\xb1k\xc3\xadt\xc3\xa9s";
+}
+
+TEST(Latin2FontsXft, LabelGivenADestroyedLabelsWindowIdDraws) {
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  run_case(true, label_in_a_destroyed_labels_window_draws);
 }
 
 }  // namespace
