@@ -199,11 +199,29 @@ int close_window(int handle) {
 
 }  // namespace
 
+namespace {
+
+// A title index the engine read again within the operation (a load in
+// another copy replaced its files, and a title was opened from it or it
+// was narrowed) is read again by its window once the operation is over: no
+// row may show a title the list no longer holds at that place.
+void reload_refreshed_titles() {
+  for (int slot = 0; slot < xl_list_get_listmax(); slot++) {
+    if (xl_cimmut_refreshed(slot, 1) != 1) continue;
+    int h = mt_to_handle(slot, HK_CIMMUTATO);
+    if (app_frame->is_created(h)) cmd_windows->reload(h);
+  }
+}
+
+}  // namespace
+
 int engwin_inpass() { return pass_depth > 0; }
 void engwin_pass_begin() { pass_depth++; }
 void engwin_pass_end() {
   if (pass_depth > 0) pass_depth--;
-  if (pass_depth > 0 || deferred().empty()) return;
+  if (pass_depth > 0) return;
+  reload_refreshed_titles();
+  if (deferred().empty()) return;
   std::vector<Deferred> due;
   due.swap(deferred());
   for (const Deferred& d : due) d.proc(d.message, d.handle, 0);

@@ -40,6 +40,7 @@
 #include "engine/xl_lookup.h"
 #include "engine/xl_click.h"
 #include "engine/xl_centre.h"
+#include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_records.h"
 #include "engine/xl_state.h"
@@ -118,6 +119,21 @@ void show_row_count(int slot) {
   engwin_status(2, dbase);
 }
 
+// The test log gets the texts of the first rows of a title index, each
+// line starting with `tag`.
+void log_row_texts(unsigned handle, int slot, const char* tag) {
+  if (!getenv("XT_TESTLOG")) return;
+  EngwinPass p;
+  long count = xl_cimmut_paracount(slot);
+  for (long row = 0; row < count && row < kLoggedRows; row++) {
+    char text[200];
+    snprintf(text, sizeof text, "%s", xl_cimmut_str(slot, row));
+    for (char* c = text; *c; c++)
+      if (*c == '\r' || *c == '\n') *c = ' ';
+    engwin_testlog("%s %u %ld %s", tag, handle, row, text);
+  }
+}
+
 // The test log gets the list area of a shown title index (its X window,
 // place on the screen, size and row height) and the texts of its first rows.
 void log_rows(unsigned handle, int slot) {
@@ -132,15 +148,7 @@ void log_rows(unsigned handle, int slot) {
     engwin_testlog("listarea %u %lu %d %d %d %d %d", handle, (unsigned long)XtWindow(d), x, y,
                    (int)w->width, (int)w->height, w->rowheight);
   }
-  EngwinPass p;
-  long count = xl_cimmut_paracount(slot);
-  for (long row = 0; row < count && row < kLoggedRows; row++) {
-    char text[200];
-    snprintf(text, sizeof text, "%s", xl_cimmut_str(slot, row));
-    for (char* c = text; *c; c++)
-      if (*c == '\r' || *c == '\n') *c = ' ';
-    engwin_testlog("rowtext %u %ld %s", handle, row, text);
-  }
+  log_row_texts(handle, slot, "rowtext");
 }
 
 // The test log gets the text area of a shown text window: its X window,
@@ -474,6 +482,13 @@ int winproc_open_row(int handle, long row) {
       to = xl_list_get_ido2(text);
     }
     engwin_testlog("textstate %d %d %x %x", text, state, from, to);
+    // Which text it is: its first paragraph, as the window shows it.
+    char first[200];
+    {
+      EngwinPass p;
+      snprintf(first, sizeof first, "%s", xl_text_str(text, 0));
+    }
+    engwin_testlog("textpara %d %s", text, first);
   }
   int texth = mt_to_handle(text, HK_JOGSZAB);
   if (wmf == 1) {
@@ -521,13 +536,13 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       winproc_open_row((int)wParam, (long)lParam);
       return 1;
     case WM_LST_ACTIVATE: {
-      int reload;
       {
+        // A title index whose files a load replaced is read again; its
+        // window follows when the pass ends.
         EngwinPass p;
         xl_list_select(slot);
-        reload = xl_dbase_isonline(slot) == 1 ? xl_cimmut_reload(slot) : 0;
+        if (xl_dbase_isonline(slot) == 1) xl_cimmut_reload(slot);
       }
-      if (reload == 1) cmd_windows->reload((int)wParam);
       show_row_count(slot);
       menulst_frissit(HK_CIMMUTATO, slot);
       return 1;
@@ -553,9 +568,14 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       char caption[900];
       {
         EngwinPass p;
+        // The window reads the list now: a refresh of it is shown.
+        xl_cimmut_refreshed(slot, 1);
         engwin_list_caption(xl_list_get_dbaseno(slot), slot, caption, sizeof caption);
       }
       app_frame->set_caption((int)wParam, caption);
+      // The test log: the caption and rows of the reloaded window.
+      engwin_testlog("recaption %u %s", (unsigned)wParam, caption);
+      log_row_texts(wParam, slot, "reloadrow");
       MenuLstAddMenuWindowName((int)wParam, caption);
       follow_quickview((int)wParam, slot, cmd_windows->curline((int)wParam));
       // The menu is the active window's: an index reloaded behind a law

@@ -91,6 +91,9 @@ int AppEngineServices::ret_xl_text_opencimmut(int result) {
   if (result >= 0) return 0;
   if (result == -5) return fail("A szürke sorok nem elérhetők, nyissa meg az aktív sorokat.");
   if (result >= -3) return fail(engresult_many_windows);
+  // A load (in another copy) took the title out of the title index.
+  if (result == -7)
+    return fail("A most letöltött címmutatóban már nem szerepel a kiválasztott jogszabály.");
   // -4 and -6 have no text of their own; the user still learns that the
   // text did not open.
   return fail(kTextFailed);

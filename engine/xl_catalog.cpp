@@ -985,6 +985,18 @@ char* xl_dbase_date(int i, char* buf) {
   return buf;
 }
 
+int xl_dbase_readdate(int i) {
+  dbasestru* d = rec(i);
+  if (!d) return -1;
+  char date[sizeof d->date], online[sizeof d->onlinedate];
+  memcpy(date, d->date, sizeof date);
+  memcpy(online, d->onlinedate, sizeof online);
+  if (read_dates(i)) return 0;
+  memcpy(d->date, date, sizeof date);
+  memcpy(d->onlinedate, online, sizeof online);
+  return -1;
+}
+
 char* xl_dbase_setdate(int i, char* text) {
   dbasestru* d = rec(i);
   if (!d) return g_empty;

@@ -63,6 +63,10 @@ int xl_dbase_creator(int i);           // origin class 1-4; 0 invalid
 int xl_dbase_isSdbase();               // 1 when an own database is installed
 char* xl_dbase_date(int i, char* buf);         // buf (32 bytes); "" invalid
 char* xl_dbase_setdate(int i, char* text);     // the stored text; "" invalid
+// Reads the database's date (and online date) again from its dates file,
+// which another copy's load may have replaced; the old ones stay when the
+// file cannot be read. 0 or -1.
+int xl_dbase_readdate(int i);
 char* xl_dbase_cddate(int i, char* out);       // "YYMM" (5 bytes); "0000" unknown
 int xl_dbase_iscenter(int i);
 char* xl_dbase_dbinfo(int n, char* buf, int size);  // buf holds size+1 bytes

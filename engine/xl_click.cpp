@@ -560,15 +560,8 @@ int xl_text_isinonlinekerhiv(const char* name) {
 }
 
 int xl_cimmut_reload(int list) {
-  liststru* l = xl_list_rec(list);
-  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
-  if (!xl_dbase_isonline(list) && xl_dbase_issdbase(list) == 0) return 0;
-  char name[64], path[XL_PATHMAX + 1];
-  snprintf(path, sizeof path, "%s%s.mn1", xl_dbase_cimdir(l->dbase),
-           xl_dbase_cimmutname(l->dbase, 1, name));
-  long now = io_filesize(path);
-  long copy = io_filesize(l->src[XL_SRC_TEXT]);
-  if (now < 0 || now == copy) return 0;
+  int changed = xl_cimmut_changed(list);
+  if (changed <= 0) return changed;
   return xl_cimmut_refresh(list) == 0 ? 1 : -1;
 }
 

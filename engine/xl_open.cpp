@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -651,14 +652,19 @@ int xl_text_openreference(int list, const char* ref) {
   static char line[XL_TEXTBUF];
   int found = -1, fileno = 1;
   int refs = xl_dbase_referencecount(list);
+  // The line found names its text by its place in the store: no load
+  // commits before the text is read (see xl_text_opencimmut).
+  std::unique_ptr<IoFileSetRead> reading;
   if (refs <= 0) {
     hl_strncpy(name, ref, XL_PATHMAX);
+    reading.reset(xl_title_set_read(l->dbase));
     if (xl_cimmut_locate(l->dbase, name, line, sizeof line, &fileno, 1) >= 0) found = l->dbase;
   } else {
     for (int k = 0; k < refs && found < 0; k++) {
       int d = xl_dbase_reference(list, k);
       if (d < 0 || xl_dbase_checkdbasecount(d) != 0) continue;
       hl_strncpy(name, ref, XL_PATHMAX);
+      reading.reset(xl_title_set_read(d));
       if (xl_cimmut_locate(d, name, line, sizeof line, &fileno, 1) >= 0) found = d;
     }
   }
@@ -888,6 +894,49 @@ int cimmut_fail(int slot) {
   return -1;
 }
 
+// The stored title text and title record file of a database.
+bool stored_title_files(int dbase, char* text, char* recs) {
+  char name[64], ext[32];
+  const char* dir = xl_dbase_cimdir(dbase);
+  return join3(text, dir, xl_dbase_cimmutname(dbase, 1, name), ".mn1") &&
+         join3(recs, dir, name, xl_dbase_cimmutext(dbase, ext));
+}
+
+xl_filestamp stamp_of(const char* path) {
+  xl_filestamp s = {0, 0, 0, 0, 0};
+  char u[IO_NAMELEN + 1];
+  struct stat st;
+  if (stat(dosptounix(path, u), &st) != 0) return s;
+  s.dev = (long long)st.st_dev;
+  s.ino = (long long)st.st_ino;
+  s.size = (long long)st.st_size;
+  s.mtime_ns = (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+  s.ctime_ns = (long long)st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec;
+  return s;
+}
+
+bool same_stamp(const xl_filestamp& a, const xl_filestamp& b) {
+  return a.dev == b.dev && a.ino == b.ino && a.size == b.size && a.mtime_ns == b.mtime_ns &&
+         a.ctime_ns == b.ctime_ns;
+}
+
+// Notes the stored title files as they are now, before the list's copies
+// are made of them.
+void stamp_stored(liststru* l) {
+  char text[XL_PATHMAX + 1], recs[XL_PATHMAX + 1];
+  if (!stored_title_files(l->dbase, text, recs)) return;
+  l->stored[0] = stamp_of(text);
+  l->stored[1] = stamp_of(recs);
+}
+
+// The caption's date is the one the titles were loaded with: another copy's
+// load wrote it beside them, so it is read again with them.
+void caption_date(liststru* l) {
+  char date[32];
+  snprintf(l->title, sizeof l->title, "C\xA1mmutat\xA2: %s", xl_dbase_date(l->dbase, date));
+  hl_strncpy(l->datetext, date, XL_DATETEXTLEN - 1);
+}
+
 }  // namespace
 
 int xl_cimmut_open(int dbase, int) {
@@ -898,11 +947,9 @@ int xl_cimmut_open(int dbase, int) {
   liststru* l = xl_list[slot];
   list_clear(l, dbase);
   for (int& s : l->settings) s = -1;
-  char date[32], name[64], ext[32];
+  char name[64], ext[32];
   hl_strncpy(l->label, xl_dbase_shortname(dbase), XL_CAPTIONLEN - 1);
-  snprintf(l->title, sizeof l->title, "C\xA1mmutat\xA2: %s", xl_dbase_date(dbase, date));
   hl_strncpy(l->tabtitle1, xl_dbase_shortname(dbase), XL_CAPTIONLEN - 1);
-  hl_strncpy(l->datetext, date, XL_DATETEXTLEN - 1);
 
   const char* dir = xl_dbase_cimdir(dbase);
   bool ok = join3(l->src[XL_SRC_TEXT], dir, xl_dbase_cimmutname(dbase, 1, name), ".mn1") &&
@@ -923,10 +970,13 @@ int xl_cimmut_open(int dbase, int) {
     // replaces: copied whole, never while that update is under way.
     std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
     l->src[XL_SRC_CONT][0] = d->online ? 0 : l->src[XL_SRC_CONT][0];
+    stamp_stored(l);
     if (!copy_in(l->src[XL_SRC_TEXT]) || !copy_in(l->src[XL_SRC_ATTACH])) return cimmut_fail(slot);
     if (d->online && io_stat(l->src[XL_SRC_KZL]) == 0 && !copy_in(l->src[XL_SRC_KZL]))
       return cimmut_fail(slot);
+    if (d->online) xl_dbase_readdate(dbase);
   }
+  caption_date(l);
 
   xlYc_init(0, 0);
   if (count_titles(l, shown) != 0) return cimmut_fail(slot);
@@ -953,6 +1003,7 @@ int xl_cimmut_refresh(int list) {
   if (!l || l->kind != XL_LIST_CIMMUT) return -1;
   if (xl_list_select2(-1) != 0) return -1;
   xl_cache_del(list);
+  l->refreshed = 1;
   dbasestru* d = dbaset[l->dbase];
   if (d->online || d->own) {
     // The working copies are replaced by the database's current files, as
@@ -960,6 +1011,7 @@ int xl_cimmut_refresh(int list) {
     char dir[XL_PATHMAX + 1], name[64], ext[32], src[XL_PATHMAX + 1];
     hl_strncpy(dir, xl_dbase_cimdir(l->dbase), XL_PATHMAX);
     std::unique_ptr<IoFileSetRead> reading(d->online ? new IoFileSetRead(dir) : nullptr);
+    stamp_stored(l);
     if (!join3(src, dir, xl_dbase_cimmutname(l->dbase, 1, name), ".mn1") ||
         io_filecopy(src, l->src[XL_SRC_TEXT]) != 0)
       return -1;
@@ -970,7 +1022,9 @@ int xl_cimmut_refresh(int list) {
         join3(src, dir, xl_dbase_versionname(l->dbase, name), "") && io_stat(src) == 0 &&
         io_filecopy(src, l->src[XL_SRC_KZL]) != 0)
       return -1;
+    if (d->online) xl_dbase_readdate(l->dbase);
   }
+  caption_date(l);
   char shown[XL_PATHMAX + 1], name[64], ext[32];
   if (!join3(shown, xl_dbase_cimdir(l->dbase), xl_dbase_cimmutname(l->dbase, 1, name),
              xl_dbase_cimmutext(l->dbase, ext)))
@@ -980,9 +1034,39 @@ int xl_cimmut_refresh(int list) {
   return xl_list_select2(list) == 0 ? 0 : -1;
 }
 
+IoFileSetRead* xl_title_set_read(int dbase) {
+  if (xl_dbase_checkdbasecount(dbase) != 0 || !dbaset[dbase]->online) return nullptr;
+  return new IoFileSetRead(xl_dbase_cimdir(dbase));
+}
+
+int xl_cimmut_changed(int list) {
+  liststru* l = xl_list_rec(list);
+  if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  const dbasestru* d = dbaset[l->dbase];
+  if (!d->online && !d->own) return 0;
+  char text[XL_PATHMAX + 1], recs[XL_PATHMAX + 1];
+  if (!stored_title_files(l->dbase, text, recs)) return 0;
+  long now = io_filesize(text);
+  // A stored file gone gives nothing to read again.
+  if (now < 0) return 0;
+  if (now != io_filesize(l->src[XL_SRC_TEXT])) return 1;
+  return same_stamp(stamp_of(text), l->stored[0]) && same_stamp(stamp_of(recs), l->stored[1]) ? 0
+                                                                                            : 1;
+}
+
+int xl_cimmut_refreshed(int list, int clear) {
+  liststru* l = xl_list_rec(list);
+  if (!l || l->kind != XL_LIST_CIMMUT) return 0;
+  int was = l->refreshed;
+  if (clear) l->refreshed = 0;
+  return was;
+}
+
 int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, const char* label) {
   liststru* l = xl_list_rec(list);
   if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  // Narrowed from the titles stored now (see xl_cimmut_topic).
+  if (xl_cimmut_reload(list) < 0) return -1;
   io_free(l->topic);
   l->topic = nullptr;
   if (xl_list_select2(-1) != 0) return -1;

@@ -50,8 +50,27 @@ long xl_text_setmembound(long bytes);
 int xl_cimmut_open(int dbase, int unused);
 // Removes the topic of a title list and shows every title. 0 or -1.
 int xl_cimmut_notopic(int list);
-// Rereads a title index whose files the online update changed. 0 or -1.
+// Rereads a title index whose files the online update changed, with the
+// database's load date. 0 or -1.
 int xl_cimmut_refresh(int list);
+// 1 when the stored title files of a title list (of a database updated
+// online or user-made) are no longer the ones its copies were made from:
+// another size than its copy of the title text, or another file or change
+// time of the title text or the record file (a load in another copy
+// replaces them, also by files of the same size); 0 when they are; -1 for a
+// slot that holds no title list.
+int xl_cimmut_changed(int list);
+// The reading of the title files and the text store of an online
+// database, for the life of the object (null for other databases): another
+// copy's load of its title index, which moves texts to other places of the
+// store, does not commit meanwhile. A title line read under it names the
+// text it is opened with.
+class IoFileSetRead;
+IoFileSetRead* xl_title_set_read(int dbase);
+// 1 when the list was read again (xl_cimmut_refresh) since the last call
+// with clear 1, which forgets it: the window showing the list reads it
+// again. 0 otherwise, also for a slot without a title list.
+int xl_cimmut_refreshed(int list, int clear);
 // Restricts a title list to the titles of one publication issue (kind,
 // year, issue number text, label). The list, or -1.
 int xl_cimmut_kiadvanytopic(int list, int kind, int year, const char* number, const char* label);

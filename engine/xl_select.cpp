@@ -13,6 +13,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
@@ -402,6 +404,8 @@ int xl_cimmut_convert2(int list, const char* names, const char* out) {
 int xl_cimmut_load(int list, char* file, int mode) {
   liststru* l = title_list(list);
   if (!l || !file || !file[0] || NUM_BYTE <= 0) return -1;
+  // The selection is matched against the titles stored now.
+  if (xl_cimmut_reload(list) < 0) return -1;
   // Not while a save of the topic is under way; one a kill cut short is
   // finished first.
   IoFileSetRead reading(file);
@@ -794,9 +798,35 @@ char* xl_center_str(int list, long row) {
 // ---------------------------------------------------------------------------
 // Opening documents
 // ---------------------------------------------------------------------------
+namespace {
+
+// The row of a title list that names the document `name`; -1 none.
+long title_row(int list, const char* name) {
+  long rows = xl_cimmut_paracount(list);
+  char here[XL_FNAMELEN + 1];
+  for (long r = 0; r < rows; r++)
+    if (strcmp(xl_cimmut_textname(list, r, here), name) == 0) return r;
+  return -1;
+}
+
+}  // namespace
+
 int xl_text_opencimmut(int list, long line, unsigned from, unsigned to) {
   liststru* l = title_list(list);
   if (!l) return -1;
+  // The line names its text by its place in the store, which another copy's
+  // load may give to another text. From the look at the stored title files
+  // to the read of the text no load of this database commits; a list whose
+  // files a load replaced is read again first, and the title is opened from
+  // its line there.
+  std::unique_ptr<IoFileSetRead> reading(xl_title_set_read(l->dbase));
+  if (xl_cimmut_changed(list) == 1) {
+    char name[XL_FNAMELEN + 1];
+    xl_cimmut_textname(list, line, name);
+    if (!name[0] || xl_cimmut_refresh(list) != 0) return -1;
+    line = title_row(list, name);
+    if (line < 0) return XL_OPEN_TITLEGONE;
+  }
   const char* t = xl_cimmut_para(list, line);
   if (!t) return -1;
   static char copy[XL_CIMLINEMAX + 1];
@@ -836,6 +866,7 @@ int xl_text_opendbase(int dno, char* name) {
   int prev = xl_DT;
   static char line[XL_TEXTBUF];
   int fileno = 1;
+  std::unique_ptr<IoFileSetRead> reading(xl_title_set_read(dt));
   if (xl_cimmut_locate(dt, doc, line, sizeof line, &fileno, 0) < 0) {
     if (prev >= 0 && xl_DT != prev) xl_object_init(prev);
     return -1;
@@ -872,6 +903,7 @@ int xl_text_openkerhiv(int list, char* name) {
   int fileno = 1;
   char doc[XL_PATHMAX + 1];
   hl_strncpy(doc, name, XL_PATHMAX);
+  std::unique_ptr<IoFileSetRead> reading(xl_title_set_read(l->dbase));
   if (xl_cimmut_locate(l->dbase, doc, line, sizeof line, &fileno, 0) < 0) return -1;
   int slot = xl_list_freemt();
   if (slot < 0) return -2;

@@ -99,6 +99,11 @@ char* xl_strip_markup(const char* text, char* out, long room, char at_char);
 // ---- Opening documents ----
 // Document of visible line `line` of a title list for the days given. The
 // new slot, -2 no free slot, -1 other failures (-5 missing picture data).
+// A list whose stored title files changed since its copies were made (a
+// load in another copy: xl_cimmut_changed) is read again first and the
+// line's title is opened from its new line; -7 when the new title index no
+// longer holds it.
+enum { XL_OPEN_TITLEGONE = -7 };
 int xl_text_opencimmut(int list, long line, unsigned from, unsigned to);
 // Document `name` of database number dno. Slot; -2 no free slot; -3 a text
 // of generation above 133 and kind 10 failed to open; -1 otherwise.

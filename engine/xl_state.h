@@ -188,6 +188,13 @@ enum {
   XL_ASK_NOTYET = 99,
 };
 
+// What tells one stored file from another of the same name: a file
+// replaced whole (another copy's load renames a new one over it) is another
+// file, one rewritten in place has another change time, whatever its size.
+struct xl_filestamp {
+  long long dev, ino, size, mtime_ns, ctime_ns;  // all 0: no such file
+};
+
 struct liststru {
   // The list table's own fields.
   int dbase;                                   // catalogue index of the list's database
@@ -265,6 +272,12 @@ struct liststru {
 
   // Remembered companion-database answers (XL_ASK_*).
   int ask[XL_ASK_COUNT];
+
+  // Title index read from copies: the stored title text and record file as
+  // they were when copied, and whether the copies were made again since
+  // the window showing the list last read it (xl_cimmut_refreshed).
+  xl_filestamp stored[2];
+  int refreshed;
 };
 
 extern liststru** xl_list;  // XL_ACT_LISTMAX records while started, else null

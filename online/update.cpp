@@ -119,6 +119,12 @@ int cimmut_load(const char* file, int code) {
   remove_reply(file);
   xl_cimmut_refresh(onlineload_mt);
   reload_window();
+  // Every other title index of the database (another window, a narrowed
+  // list) reads the new files too: its copies would give its lines' old
+  // places in the store to other texts.
+  for (int slot = 0; slot < xl_list_get_listmax(); slot++)
+    if (slot != onlineload_mt && xl_cimmut_reload(slot) == 1)
+      online_update_windows->reload(mt_to_handle(slot, HK_CIMMUTATO));
   return 0;
 }
 

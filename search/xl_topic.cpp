@@ -9,12 +9,15 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <initializer_list>
+
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
 #include "engine/platform/xl_string.h"
 #include "engine/xl_access.h"
 #include "engine/xl_cache.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_codepage.h"
 #include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
@@ -342,8 +345,13 @@ int xl_topic_masol(beallitstru* dst, const beallitstru* src) {
 int xl_cimmut_topic(int list, beallitstru* topic, int source, int exclude, int wait, int brk,
                     TvkProgressControl* progress) {
   liststru* l = xl_list_rec(list);
-  if (!l || !topic || xl_list_select(-1) != 0) return -2;
+  if (!l || !topic) return -2;
   if (source != -1 && (source == list ? false : !xl_list_rec(source))) return -2;
+  // Narrowed from the titles stored now: a list or a source list whose
+  // stored title files another copy's load replaced is read again first.
+  for (int s : {list, source})
+    if (s != -1 && xl_list_rec(s)->kind == XL_LIST_CIMMUT && xl_cimmut_reload(s) < 0) return -2;
+  if (xl_list_select(-1) != 0) return -2;
   l->kind = XL_LIST_CIMMUT;
   xl_cimmut_clearsele(list, 0);
   capf(l->title, "C\xA1mmutat\xA2: Sz\x96k\xA1t\x82s");

@@ -57,8 +57,10 @@ int XlAppServices::ret_xl_text_opencimmut(int result) {
     text = "A szürke sorok nem elérhetők, nyissa meg az aktív sorokat.";
   else if (result >= -3)
     text = kManyWindows;
+  else if (result == -7)
+    text = "A most letöltött címmutatóban már nem szerepel a kiválasztott jogszabály.";
   else
-    text = "Szöveg megnyitása sikertelen!";  // -7 and below; -4 and -6 too
+    text = "Szöveg megnyitása sikertelen!";  // -8 and below; -4 and -6 too
   HMessageBox(nullptr, "Figyelem", text, HMB_OK);
   return -1;
 }

@@ -13,6 +13,7 @@
 
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
@@ -34,6 +36,8 @@
 #include "online/loaders.h"
 #include "online/online_client.h"
 #include "online/update.h"
+#include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
@@ -305,6 +309,93 @@ TEST_F(Update, DatabaseUpdateBringsTitleIndexAndOutdatedTextUpToDate) {
   EXPECT_EQ(paragraphs("A10T0001.TV"), 2) << "a current text is left alone";
   EXPECT_EQ(xttest::file_text(dir + "16naptar.dat"), "naptar");
   EXPECT_EQ(windows.calls.back(), "reload " + std::to_string(mt_to_handle(list, HK_CIMMUTATO)));
+}
+
+// Two more title indexes of database 16 open in this copy beside the one
+// the update runs from: one as it opened, one narrowed. A new title index
+// that reverses the laws (the title file keeps its size) or puts a new law
+// first: both others read it too and their windows are reloaded, and each
+// of their rows opens its own text.
+TEST_F(Update, OtherTitleIndexesOfTheDatabaseReadTheLoadedIndexToo) {
+  // What tells the texts apart: the paragraph count and the first
+  // paragraph's words (a last paragraph this short is the end mark).
+  const std::map<std::string, std::string> seen = {{"A10T0001.TV", "2 Első törvény"},
+                                                   {"A10T0002.TV", "1 "},
+                                                   {"A10T0003.TV", "2 Harmadik törvény"}};
+  const struct {
+    const char* what;
+    std::vector<std::string> order;
+  } forms[] = {{"reversed", {"A10T0003.TV", "A10T0002.TV", "A10T0001.TV"}},
+               {"a law put first", {"A10T0004.TV", "A10T0001.TV", "A10T0002.TV", "A10T0003.TV"}}};
+  std::vector<std::string> paths;
+  for (const char* f :
+       {"16cimmut.mn1", "16cimmut.lq1", "16versio.dat", "16data.ptr", "16datum.dat"})
+    paths.push_back(dir + f);
+  const std::vector<std::string> before = files();
+  beallitstru* topic = new beallitstru;
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    for (size_t k = 0; k < paths.size(); k++) ASSERT_TRUE(xttest::write_file(paths[k], before[k]));
+    xl_cimmut_close(list);
+    list = windows.list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    int plain = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    int narrowed = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(narrowed, 0);
+    xl_topic_torol(topic);
+    topic->evtol[0] = 1960;
+    topic->evig[0] = 1970;
+    topic->evszam = 1;
+    ASSERT_EQ(xl_cimmut_topic(narrowed, topic, narrowed, 1, 0, 0, nullptr), 0);
+    const xtfix::Database first_state = installation().databases[1];
+    xtfix::Database next = first_state;
+    next.title_version = 43;
+    next.documents.clear();
+    for (const std::string& n : form.order) {
+      for (const xtfix::Document& d : first_state.documents)
+        if (d.file_name == n) next.documents.push_back(d);
+      if (n == "A10T0004.TV") next.documents.push_back(law(n.c_str(), {{"Negyedik"}}, 1, ""));
+    }
+    std::string error;
+    ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+    service.replies.clear();
+    service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+    service.replies["GETCIM 16cimmut.mn1"] = {data(xttest::file_text(other / "16cimmut.mn1"))};
+    service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+    service.replies["GETDAT A10T0004.TV"] = {data("1#Negyedik\r\n")};
+    windows.calls.clear();
+    answers.clear();
+    ended = false;
+    HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+    serve(server);
+    ASSERT_NO_FATAL_FAILURE(run_chain(2));
+    EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+    for (int other_list : {plain, narrowed}) {
+      SCOPED_TRACE(other_list == plain ? "the other index" : "the narrowed index");
+      EXPECT_NE(std::find(windows.calls.begin(), windows.calls.end(),
+                          "reload " + std::to_string(mt_to_handle(other_list, HK_CIMMUTATO))),
+                windows.calls.end())
+          << testing::PrintToString(windows.calls);
+      std::vector<std::string> rows;
+      char name[XL_FNAMELEN + 1];
+      for (long r = 0; r < xl_cimmut_paracount(other_list); r++)
+        rows.push_back(xl_cimmut_textname(other_list, r, name));
+      EXPECT_EQ(rows, form.order);
+      for (long r = 0; r < (long)rows.size(); r++) {
+        if (!seen.count(rows[(size_t)r])) continue;
+        int t = xl_text_opencimmut(other_list, r, 0, 0);
+        ASSERT_GE(t, 0) << rows[(size_t)r];
+        EXPECT_EQ(std::to_string(xl_list_rec(t)->paracount) + " " + xl_text_str(t, 0),
+                  xtfix::to_cwi2(seen.at(rows[(size_t)r])))
+            << "the text of " << rows[(size_t)r];
+        xl_text_close(t);
+      }
+    }
+    xl_cimmut_close(plain);
+    xl_cimmut_close(narrowed);
+  }
+  delete topic;
 }
 
 TEST_F(Update, CurrentDatabaseAsksOnceAndSaysSo) {

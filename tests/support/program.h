@@ -273,12 +273,14 @@ class ProgramTest : public ::testing::Test {
     return system(("setxkbmap -display " + program_display().name() + " " + layout).c_str()) == 0;
   }
 
-  // Starts ./xtavorin with args in the installation directory, its output
-  // going to outpath_; on another display than the shared one when given.
+  // Starts ./xtavorin with args in the installation directory (root_ when
+  // a case set it, else the sample's copy), its output going to outpath_;
+  // on another display than the shared one when given.
   void start(const std::vector<std::string>& args, const std::string& display = "") {
+    const std::string root = root_.empty() ? inst_.root() : root_;
     pid_ = fork();
     if (pid_ == 0) {
-      if (chdir(inst_.root().c_str()) != 0) _exit(126);
+      if (chdir(root.c_str()) != 0) _exit(126);
       setenv("DISPLAY", display.empty() ? program_display().name().c_str() : display.c_str(), 1);
       setenv("XT_TESTLOG", logpath_.c_str(), 1);
       int fd = open(outpath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -628,6 +630,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   xtinst::Install inst_{true};
+  std::string root_;  // an installation of the case's own, with the program beside it
   TempDir tmp_;
   std::string test_name_, title_, logpath_, outpath_;
   Display* dpy_ = nullptr;

@@ -1,0 +1,365 @@
+// A title index of online database 16 open in this process while another
+// copy of the program (a child process on the same installation and write
+// directory) loads a new title index of it. The load renumbers the text
+// store with a law put first (the title file grows), with the three laws
+// reversed (the title file keeps its size) or with a law dropped, or
+// renumbers nothing and only rewords a title. Checked: a title opened from
+// the open index afterwards is opened with its own text, or, when the new
+// index no longer holds it, not at all; the index then holds the new titles
+// and its caption the load's date; a narrowing afterwards keeps the titles
+// stored now; an index opened after the load carries its date. A disabled
+// case measures many opens beside many loads (run by hand).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/xl_access.h"
+#include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
+#include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
+#include "engine/xl_start.h"
+#include "engine/xl_state.h"
+#include "online/loaders.h"
+#include "search/xl_topic.h"
+#include "search/xl_topicrec.h"
+#include "tests/fixture/fixture.h"
+#include "tests/fixture/fixture_online.h"
+#include "tests/support/app_double.h"
+#include "tests/support/files.h"
+#include "tests/support/open_env.h"
+#include "tests/support/process.h"
+#include "tests/support/tempdir.h"
+#include "tests/support/title_loads.h"
+
+namespace {
+
+using xtloads::Form;
+using xtloads::installation;
+using xtloads::kDropped;
+using xtloads::kPutFirst;
+using xtloads::kReversed;
+using xtloads::kReworded;
+
+// The first paragraph of `name` as the engine reads it.
+std::string first_paragraph(const std::string& name) {
+  return xtfix::to_cwi2(xtloads::first_paragraphs().at(name));
+}
+
+class OtherCopy : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(inst.ok()) << inst.error();
+    // This copy stays started: its marker keeps the other copy's start from
+    // taking this one's files for leftovers.
+    ASSERT_EQ(inst.start(), 0);
+    dir = inst.db(1).dir;
+    work = inst.written().write_dir;
+    files = {dir + "16cimmut.mn1", dir + "16cimmut.lq1", dir + "16versio.dat", dir + "16data.ptr",
+             dir + "16datum.dat",  dir + "00000001.s16"};
+    for (const std::string& f : files)
+      first_state.push_back(access(f.c_str(), F_OK) == 0 ? xttest::file_text(f) : "<missing>");
+    char date[64];
+    olddate = xl_dbase_date(xl_dbase_no2dt(16), date);
+  }
+  void TearDown() override {
+    for (const char* v : {"XT_ONLINE_ROOT", "XT_ONLINE_WORK", "XT_ONLINE_REPLY"}) unsetenv(v);
+  }
+
+  // Database 16 as the installation was written, and its title index
+  // opened anew in this copy (as the user opened it before the load).
+  void open_first_state() {
+    if (list >= 0) xl_cimmut_close(list);
+    for (size_t k = 0; k < files.size(); k++) {
+      if (first_state[k] == "<missing>")
+        unlink(files[k].c_str());
+      else
+        ASSERT_TRUE(xttest::write_file(files[k], first_state[k]));
+    }
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    ASSERT_GE(list, 0);
+  }
+  // The reply that brings the title index of the form (version 43).
+  std::string body(const Form& f) {
+    xttest::TempDir other;
+    std::string error;
+    EXPECT_TRUE(xtfix::write_title_index(xtloads::next_index(f), other.slashed(), nullptr, &error))
+        << error;
+    return xtfix::online_data_reply(
+        xtfix::online_package(xttest::file_text(other / "16cimmut.mn1"), "x"));
+  }
+  // Another copy of the program loads the form's title index and ends
+  // (LoadersCopy.DISABLED_TitleIndexLoadInAnotherCopy of this program).
+  void load_in_another_copy(const Form& f) {
+    const std::string r = work + "r.$$$";
+    ASSERT_TRUE(xttest::write_file(r, body(f)));
+    setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+    setenv("XT_ONLINE_WORK", work.c_str(), 1);
+    setenv("XT_ONLINE_REPLY", r.c_str(), 1);
+    ASSERT_EQ(xttest::run({self(), "--gtest_also_run_disabled_tests",
+                           "--gtest_filter=LoadersCopy.DISABLED_TitleIndexLoadInAnotherCopy"},
+                          scratch / "copy.out"),
+              0)
+        << xttest::file_text(scratch / "copy.out");
+  }
+  static std::string self() {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    path[n > 0 ? n : 0] = 0;
+    return path;
+  }
+  // The file names the list's rows name, in order.
+  std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (long r = 0; r < xl_cimmut_paracount(list); r++) {
+      char name[XL_FNAMELEN + 1];
+      out.push_back(xl_cimmut_textname(list, r, name));
+    }
+    return out;
+  }
+  // Opens row r of the list; "" when it opened the text of the title the
+  // row named, else what went wrong.
+  std::string open_row(long r) {
+    char name[XL_FNAMELEN + 1];
+    std::string want = first_paragraph(xl_cimmut_textname(list, r, name));
+    int t = xl_text_opencimmut(list, r, 0, 0);
+    if (t < 0) return "the open failed: " + std::to_string(t);
+    std::string got = xl_text_str(t, 0);
+    xl_text_close(t);
+    return got == want ? "" : "opened \"" + got + "\" for " + name;
+  }
+  // Every row of the list whose law has a stored text opens that text.
+  void expect_rows_open_their_texts() {
+    std::vector<std::string> names = rows();
+    for (size_t k = 0; k < names.size(); k++) {
+      if (xtloads::stored(names[k])) {
+        EXPECT_EQ(open_row((long)k), "") << "row " << k;
+      }
+    }
+  }
+  std::string title() { return xl_list_rec(list)->title; }
+  // The caption of a title index of the load's date.
+  std::string caption_of_load() {
+    std::string date = xttest::file_text(dir + "16datum.dat");
+    date = date.substr(0, date.find_first_of("#\r\n"));
+    EXPECT_NE(date, olddate) << "the load's date must differ from the installation's";
+    return "C\xA1mmutat\xA2: " + date;
+  }
+
+  xtopen::Installed inst{installation()};
+  std::string dir, work, olddate;
+  std::vector<std::string> files, first_state;
+  xttest::TempDir scratch;
+  AppDouble app;
+  int list = -1;
+};
+
+TEST_F(OtherCopy, EachTitleOpensItsOwnTextAfterAnotherCopysLoad) {
+  for (const Form* f : {&kPutFirst, &kReversed, &kReworded, &kDropped}) {
+    for (long r = 0; r < 3; r++) {
+      SCOPED_TRACE(std::string(f->what) + ", row " + std::to_string(r));
+      ASSERT_NO_FATAL_FAILURE(open_first_state());
+      char name[XL_FNAMELEN + 1];
+      std::string chosen = xl_cimmut_textname(list, r, name);
+      ASSERT_NO_FATAL_FAILURE(load_in_another_copy(*f));
+      bool kept = std::find(f->order.begin(), f->order.end(), chosen) != f->order.end();
+      int t = xl_text_opencimmut(list, r, 0, 0);
+      if (!kept) {
+        EXPECT_EQ(t, XL_OPEN_TITLEGONE) << "a title the new index dropped opens nothing";
+        if (t >= 0) xl_text_close(t);
+      } else if (t < 0) {
+        ADD_FAILURE() << "the open of " << chosen << " failed: " << t;
+      } else {
+        EXPECT_EQ(std::string(xl_text_str(t, 0)), first_paragraph(chosen))
+            << "the text of " << chosen;
+        xl_text_close(t);
+      }
+      // The list holds the new index now, under the load's date, and each
+      // of its rows opens its own text.
+      EXPECT_EQ(rows(), f->order);
+      EXPECT_EQ(title(), caption_of_load());
+      if (!f->reworded.empty()) {
+        EXPECT_EQ(std::string(xl_cimmut_str(list, 1)).rfind(xtfix::to_cwi2("Szabály "), 0), 0u)
+            << "the reworded title";
+      }
+      expect_rows_open_their_texts();
+    }
+  }
+  EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
+}
+
+// The look at the index when its window is activated again reads the
+// index again after another copy's load, also one that kept the title
+// file's size, with the load's date; once: then it finds it unchanged.
+TEST_F(OtherCopy, ActivatedIndexReadsAnotherCopysLoadWhateverItsSize) {
+  for (const Form* f : {&kPutFirst, &kReversed, &kReworded}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    EXPECT_EQ(xl_cimmut_reload(list), 0) << "nothing changed yet";
+    ASSERT_NO_FATAL_FAILURE(load_in_another_copy(*f));
+    EXPECT_EQ(xl_cimmut_reload(list), 1);
+    EXPECT_EQ(rows(), f->order);
+    EXPECT_EQ(title(), caption_of_load());
+    EXPECT_EQ(xl_cimmut_reload(list), 0);
+  }
+}
+
+// A narrowing made after the other copy's load starts from the titles
+// stored now: a year range no title is in, excluded, keeps every title of
+// the new index in its order, and the narrowed rows open their own texts.
+TEST_F(OtherCopy, NarrowingAfterAnotherCopysLoadStartsFromTheTitlesStoredNow) {
+  beallitstru* topic = new beallitstru;
+  for (const Form* f : {&kPutFirst, &kReversed}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(load_in_another_copy(*f));
+    xl_topic_torol(topic);
+    topic->evtol[0] = 1960;
+    topic->evig[0] = 1970;
+    topic->evszam = 1;
+    ASSERT_EQ(xl_cimmut_topic(list, topic, list, 1, 0, 0, nullptr), 0);
+    EXPECT_EQ(rows(), f->order);
+    expect_rows_open_their_texts();
+  }
+  delete topic;
+}
+
+// A copy started before another copy's load opens the title index after
+// it: the caption carries the date of the titles shown, the load's.
+TEST_F(OtherCopy, TitleIndexOpenedAfterAnotherCopysLoadCarriesTheLoadsDate) {
+  ASSERT_NO_FATAL_FAILURE(open_first_state());
+  ASSERT_EQ(title(), "C\xA1mmutat\xA2: " + olddate);
+  xl_cimmut_close(list);
+  list = -1;
+  ASSERT_NO_FATAL_FAILURE(load_in_another_copy(kReversed));
+  list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  ASSERT_GE(list, 0);
+  EXPECT_EQ(rows(), kReversed.order);
+  EXPECT_EQ(title(), caption_of_load());
+  char date[64];
+  EXPECT_EQ("C\xA1mmutat\xA2: " + std::string(xl_dbase_date(xl_dbase_no2dt(16), date)),
+            caption_of_load())
+      << "the date the status line shows";
+}
+
+// ---- Many opens beside many loads (run by hand) ----
+
+// Another copy on XT_ONLINE_ROOT (write directory XT_ONLINE_WORK) loads the
+// replies XT_STRESS_REPLY.0, .1, ... in turn, over and over, from its open
+// title index of database 16, until the file XT_STRESS_STOP exists; it
+// counts its loads into XT_STRESS_COUNT at the end.
+TEST(OtherCopyChild, DISABLED_LoadsOverAndOver) {
+  const char* root = getenv("XT_ONLINE_ROOT");
+  if (!root) GTEST_SKIP() << "run by OtherCopy.DISABLED_ManyOpensBesideManyLoads only";
+  std::string prog = root, work = getenv("XT_ONLINE_WORK"), base = getenv("XT_STRESS_REPLY");
+  AppDouble app;
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  if (list < 0) _exit(3);
+  std::vector<std::string> bodies;
+  for (int k = 0; access((base + "." + std::to_string(k)).c_str(), F_OK) == 0; k++)
+    bodies.push_back(xttest::file_text(base + "." + std::to_string(k)));
+  long loads = 0, failed = 0;
+  const std::string reply = work + "stress.$$$";
+  while (access(getenv("XT_STRESS_STOP"), F_OK) != 0) {
+    xttest::write_file(reply, bodies[(size_t)loads % bodies.size()]);
+    char msg[256];
+    if (xl_kodrixonline_addcimmut(list, reply.c_str(), msg, sizeof msg) != 0) failed++;
+    xl_cimmut_refresh(list);
+    loads++;
+  }
+  xttest::write_file(getenv("XT_STRESS_COUNT"), std::to_string(loads) + " " +
+                                                    std::to_string(failed) + " " +
+                                                    std::to_string(app.calls.size()));
+  _exit(0);
+}
+
+// This copy opens titles of its open index of database 16 while another
+// copy loads new title indexes of it over and over: a law put first, the
+// laws reversed, the first order with a title reworded (nothing
+// renumbered), and back. Every open is of a row's title, from the index or
+// (every other one) by the title's name as a link does; it counts opens
+// that failed, texts that belong to another title and boxes. The number of
+// opens: XT_STRESS_OPENS (3,000).
+TEST_F(OtherCopy, DISABLED_ManyOpensBesideManyLoads) {
+  ASSERT_NO_FATAL_FAILURE(open_first_state());
+  const std::string base = scratch / "reply", stop = scratch / "stop", count = scratch / "count";
+  int k = 0;
+  for (const Form* f : {&kPutFirst, &kReversed, &kReworded})
+    ASSERT_TRUE(xttest::write_file(base + "." + std::to_string(k++), body(*f)));
+  setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+  setenv("XT_ONLINE_WORK", work.c_str(), 1);
+  setenv("XT_STRESS_REPLY", base.c_str(), 1);
+  setenv("XT_STRESS_STOP", stop.c_str(), 1);
+  setenv("XT_STRESS_COUNT", count.c_str(), 1);
+  pid_t loader = xttest::spawn({self(), "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=OtherCopyChild.DISABLED_LoadsOverAndOver"},
+                               scratch / "loader.out");
+  ASSERT_GT(loader, 0);
+  const long opens = getenv("XT_STRESS_OPENS") ? atol(getenv("XT_STRESS_OPENS")) : 3000;
+  long failed = 0, wrong = 0, gone = 0, unstored = 0, met = 0;
+  struct stat last = {};
+  for (long n = 0; n < opens; n++) {
+    // A title file of another load than at the last open.
+    struct stat now = {};
+    stat((dir + "16cimmut.mn1").c_str(), &now);
+    if (n > 0 && (now.st_ino != last.st_ino || now.st_mtim.tv_nsec != last.st_mtim.tv_nsec)) met++;
+    last = now;
+    long rowcount = xl_cimmut_paracount(list);
+    if (rowcount <= 0) {
+      failed++;
+      continue;
+    }
+    long r = n % rowcount;
+    char name[XL_FNAMELEN + 1];
+    std::string chosen = xl_cimmut_textname(list, r, name);
+    // The law only the new index lists has no stored text to open.
+    if (!xtloads::stored(chosen)) {
+      unstored++;
+      continue;
+    }
+    // Every other time by its name, as a link opens it.
+    int t = n % 2 ? xl_text_opendbase(16, name) : xl_text_opencimmut(list, r, 0, 0);
+    if (t == XL_OPEN_TITLEGONE) {
+      gone++;
+      continue;
+    }
+    if (t < 0) {
+      failed++;
+      continue;
+    }
+    if (std::string(xl_text_str(t, 0)) != first_paragraph(chosen)) wrong++;
+    xl_text_close(t);
+  }
+  ASSERT_TRUE(xttest::write_file(stop, ""));
+  int st = 0;
+  ASSERT_EQ(waitpid(loader, &st, 0), loader);
+  for (const char* v : {"XT_STRESS_REPLY", "XT_STRESS_STOP", "XT_STRESS_COUNT"}) unsetenv(v);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << xttest::file_text(scratch / "loader.out");
+  long loads = 0, loadfails = 0, loadboxes = 0;
+  sscanf(xttest::file_text(count).c_str(), "%ld %ld %ld", &loads, &loadfails, &loadboxes);
+  printf("%ld opens beside %ld loads (%ld failed, %ld boxes in the loading copy), %ld opens "
+         "after a new load: %ld failed opens, %ld wrong texts, %ld boxes, %ld titles gone, %ld "
+         "not stored\n",
+         opens, loads, loadfails, loadboxes, met, failed, wrong, (long)app.calls.size(), gone,
+         unstored);
+  EXPECT_GT(loads, 1);
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(wrong, 0);
+  EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
+}
+
+}  // namespace
