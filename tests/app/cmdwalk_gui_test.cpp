@@ -535,22 +535,9 @@ class CommandWalk : public xttest::ProgramTest {
   // every law of database 1 holds, narrows the title index.
   bool narrow() {
     size_t before = log().size();
-    if (!key_until(frame_, XK_t, ControlMask, "273 1052")) return fail("Ctrl+T");
-    Window dlg = find("Keres[^ ]*s");
+    Window dlg = open_search_on_text_words(frame_);
     if (!dlg) return fail("the search dialog");
-    // The condition list has the focus: two rows down, then "Hozzáad"
-    // (button 1 at 5,110, 58 x 18 of 330 x 220).
-    output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-    send_key(dlg, XK_Down);
-    send_key(dlg, XK_Down);
-    Window words = 0;
-    xttest::resend_until(
-        [&] {
-          raise(dlg);
-          click_units(dlg, 34, 119, 330, 220);
-        },
-        [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-        "the words dialog after a click on Hozzáad", [&] { return quiet(); });
+    Window words = open_words_dialog(dlg);
     if (!words) return fail("the words dialog");
     output_of("xdotool windowfocus --sync " + std::to_string(words) +
               " type --delay 30 gondoskodik");

@@ -366,16 +366,8 @@ TEST_F(GuiDialogRoad, ReturnOnAConditionEditsItAndAddsNothing) {
   const std::string words_name = "Keres[^ ]*s szavakra", years_name = "[^ ]*vsz[^ ]*m";
   // A main-title condition: "Hozzáad" (button 1 at 5,110, 58 x 18 of
   // 330 x 220), the word, Return.
-  Window words = 0;
-  ASSERT_TRUE(resend_until(
-      [&] {
-        raise(dlg);
-        click_units(dlg, 34, 119, 330, 220);
-      },
-      [&] { return (words = window_named(words_name)) != 0; },
-      "the words dialog after a click on Hozzáad", [&] { return quiet(); }))
-      << log_text() << output();
-  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
+  Window words = open_words_dialog(dlg);
+  ASSERT_NE(words, 0u) << log_text() << output();
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 rendelet");
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog closed by Return"));

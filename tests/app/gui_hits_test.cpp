@@ -112,26 +112,10 @@ TEST_F(GuiHits, SearchOpensTheTextAtItsFirstHitAndFindNextWalksTheHits) {
 
   // Ctrl+T; in the condition list the third kind (words of the text), then
   // its words dialog.
-  ASSERT_TRUE(key_until(frame_, XK_t, ControlMask, "273 1052")) << log_text();
-  Window dlg = find("Keres[^ ]*s");
+  Window dlg = open_search_on_text_words(frame_);
   ASSERT_NE(dlg, 0u) << log_text() << output();
-  // The condition list has the focus: two rows down, then "Hozzáad"
-  // (button 1 at 5,110, 58 x 18 of 330 x 220).
-  ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown"));
-  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-  send_key(dlg, XK_Down);
-  send_key(dlg, XK_Down);
-  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the program quiet after the rows"));
-  Window words = 0;
-  resend_until(
-      [&] {
-        raise(dlg);
-        click_units(dlg, 34, 119, 330, 220);
-      },
-      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-      "the words dialog after a click on Hozzáad", [&] { return quiet(); });
+  Window words = open_words_dialog(dlg);
   ASSERT_NE(words, 0u) << log_text() << output();
-  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
   send_key(words, XK_Return);
   ASSERT_TRUE(gone(words, "the words dialog"));

@@ -46,29 +46,12 @@ class GuiLocale : public xttest::ProgramTest {
     Window frame = find_frame();
     if (!frame) return -1;
     if (!log_has("statusbar 1 " + iso("Sorok száma: 23"))) return -1;
-    if (!key_until(frame, XK_t, ControlMask, "273 1052")) return -1;
-    Window dlg = find("Keres[^ ]*s");
+    // The words go to the words dialog's field once it has the keyboard:
+    // every letter must arrive, or another word is searched.
+    Window dlg = open_search_on_text_words(frame);
     if (!dlg) return -1;
-    // The condition list takes keys once the dialog is up and the program
-    // has nothing left to do; the third kind (words of the texts) is two
-    // rows down, and the click on Hozzáad waits until the rows are taken.
-    if (!poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown")) return -1;
-    output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-    send_key(dlg, XK_Down);
-    send_key(dlg, XK_Down);
-    if (!poll_until([&] { return quiet(); }, "the program quiet after the rows")) return -1;
-    Window words = 0;
-    resend_until(
-        [&] {
-          raise(dlg);
-          click_units(dlg, 34, 119, 330, 220);
-        },
-        [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-        "the words dialog after a click on Hozzáad", [&] { return quiet(); });
+    Window words = open_words_dialog(dlg);
     if (!words) return -1;
-    // The word goes to the dialog's field once it has the keyboard: every
-    // letter of it must arrive, or another word is searched.
-    if (!poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown")) return -1;
     output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 '" + word + "'");
     send_key(words, XK_Return);
     if (!gone(words, "the words dialog")) return -1;

@@ -950,20 +950,10 @@ TEST_F(GuiSecondHour, WindowListFollowsANarrowedIndexsCaption) {
   std::vector<std::uint32_t> before = window_menu_last_row(frame, "menu-before");
   ASSERT_FALSE(before.empty());
   // Ctrl+T, the words of the text, "gondoskodik", search in the index.
-  ASSERT_TRUE(key_until(frame, XK_t, ControlMask, "273 1052")) << log_text();
-  Window dlg = find("Keres[^ ]*s");
+  Window dlg = open_search_on_text_words(frame);
   ASSERT_NE(dlg, 0u) << log_text();
-  output_of("xdotool windowfocus --sync " + std::to_string(dlg));
-  send_key(dlg, XK_Down);
-  send_key(dlg, XK_Down);
-  Window words = 0;
-  ASSERT_TRUE(xttest::resend_until(
-      [&] {
-        raise(dlg);
-        click_units(dlg, 34, 119, 330, 220);
-      },
-      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-      "the words dialog after a click on Hozzáad", [&] { return quiet(); }));
+  Window words = open_words_dialog(dlg);
+  ASSERT_NE(words, 0u) << log_text();
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 gondoskodik");
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the word typed"));
   send_key(words, XK_Return);

@@ -36,19 +36,11 @@ TEST_F(GuiFullText, TitleWordNarrowsTheTitleIndex) {
   ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the search dialog shown"));
   // "Hozzáad" (button 1 at 5,110, 58 x 18): a main-title condition, the
   // first kind.
-  Window words = 0;
-  ASSERT_TRUE(resend_until(
-      [&] {
-        raise(dlg);
-        click_units(dlg, 34, 119, 330, 220);
-      },
-      [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
-      "the words dialog after a click on Hozzáad", [&] { return quiet(); }))
-      << log_text() << output();
+  Window words = open_words_dialog(dlg);
+  ASSERT_NE(words, 0u) << log_text() << output();
   // The word goes to the dialog's field once it has the keyboard. xdotool
   // has had its keys turned into events when it ends (its connection
   // closes with a round trip), so Return sent then comes after the word.
-  ASSERT_TRUE(poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown"));
   output_of("xdotool windowfocus --sync " + std::to_string(words) + " type --delay 30 rendelet");
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog closed by Return"));

@@ -361,6 +361,15 @@ class ProgramTest : public ::testing::Test {
     poll_until([&] { return (w = window_named(name)) != 0; }, "a window named '" + name + "'");
     return w;
   }
+  // Waits for a window named `name` that is mapped: a dialog has its name
+  // before it shows, and the focus cannot go to it until then. 0, with a
+  // failure, when none shows.
+  Window find_shown(const std::string& name) {
+    Window w = 0;
+    poll_until([&] { return (w = window_named(name)) != 0 && shown(w); },
+               "a window named '" + name + "' shown");
+    return w;
+  }
   // Looks for such a window for up to ms, as a step of a retry loop: no
   // failure when none shows.
   Window find(const std::string& name, int ms) {
@@ -549,15 +558,18 @@ class ProgramTest : public ::testing::Test {
   // words of the text, chosen; 0 when it did not come.
   Window open_search_on_text_words(Window frame) {
     if (!key_until(frame, XK_t, ControlMask, "273 1052")) return 0;
-    Window dlg = find("Keres[^ ]*s");
-    if (!dlg) return 0;
+    Window dlg = find_shown("Keres[^ ]*s");
+    if (!dlg || !poll_until([&] { return quiet(); }, "the search dialog ready")) return 0;
+    // The condition kinds' list has the focus: two rows down.
     output_of("xdotool windowfocus --sync " + std::to_string(dlg));
     send_key(dlg, XK_Down);
     send_key(dlg, XK_Down);
-    return dlg;
+    return poll_until([&] { return quiet(); }, "the kind chosen") ? dlg : 0;
   }
   // The words dialog of that search dialog, opened by a click on "Hozzáad"
-  // (button 1 at 5,110, 58 x 18 of 330 x 220); 0 when it did not come.
+  // (button 1 at 5,110, 58 x 18 of 330 x 220); 0 when it did not come. It
+  // has its name before it is mapped: the keyboard focus cannot go to it
+  // until it shows, and keys typed then would be lost.
   Window open_words_dialog(Window dlg) {
     Window words = 0;
     bool came = xttest::resend_until(
@@ -567,7 +579,8 @@ class ProgramTest : public ::testing::Test {
         },
         [&] { return (words = window_named("Keres[^ ]*s szavakra")) != 0; },
         "the words dialog after a click on Hozzáad", [&] { return quiet(); });
-    return came ? words : 0;
+    if (!came) return 0;
+    return poll_until([&] { return shown(words) && quiet(); }, "the words dialog shown") ? words : 0;
   }
   // True while window w exists and is mapped.
   bool shown(Window w) {
