@@ -1,8 +1,8 @@
 // Test support: real write failures. A child process whose file-size limit
 // makes the kernel refuse writes past a size (SIGXFSZ ignored, so the write
-// fails with EFBIG), a small tmpfs that can be filled to the last byte, and
-// a child that sees a directory read-only (EROFS) through a bind mount of
-// its own, a small tmpfs whose inodes run out, and a file system that keeps
+// fails with EFBIG), a small tmpfs that can be filled to the last byte or
+// whose inodes run out, a directory read-only (EROFS) through a bind mount
+// (of a child's own, or for every process), and a file system that keeps
 // whole seconds (all need the right to mount; callers skip when it is
 // refused). Header-only; relies on POSIX fork/setrlimit, Linux
 // unshare/mount/umount2, and mkfs.ext4 and mount for the loop device.
@@ -148,6 +148,35 @@ class SmallTmpfs {
  private:
   std::string dir_;
   bool mounted_ = false;
+  std::string why_;
+};
+
+// `dir` read-only for every process, for the object's life: a read-only
+// bind mount of itself. ok() false (with why()) when mounting was refused.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const std::string& dir) : dir_(dir) {
+    if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("a bind mount was refused: ") + strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      why_ = std::string("making the bind mount read-only was refused: ") + strerror(errno);
+      readonly_ = false;
+    }
+  }
+  ~ReadOnlyBind() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+  bool ok() const { return mounted_ && readonly_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false, readonly_ = true;
   std::string why_;
 };
 
