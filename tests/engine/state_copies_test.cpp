@@ -589,7 +589,8 @@ TEST(CopiesShareAnInstallation, AStartWaitsForTheClockOnlyWhereItRemovesSomethin
 }
 
 // Where files are made by name (no unnamed files), a running copy still
-// holds its marker: another copy's start leaves its work files alone.
+// holds its marker: another copy's start leaves its work files alone, one
+// that makes its files by name as well and one that makes them unnamed.
 TEST(CopiesShareAnInstallation, WhereFilesAreMadeByNameARunningCopyKeepsItsWorkFiles) {
   Shared shared;
   ASSERT_TRUE(shared.ok()) << shared.error();
@@ -601,8 +602,11 @@ TEST(CopiesShareAnInstallation, WhereFilesAreMadeByNameARunningCopyKeepsItsWorkF
   char marker[32];
   snprintf(marker, sizeof marker, "%.8u.run", static_cast<unsigned>(opener));
   EXPECT_EQ(access((shared.write_dir() + marker).c_str(), F_OK), 0) << "no marker of the running copy";
-  EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0) << xttest::file_text(shared.out("start"));
-  unsetenv(kNamedVar);
+  for (bool named : {true, false}) {
+    if (!named) unsetenv(kNamedVar);
+    EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0)
+        << (named ? "named: " : "unnamed: ") << xttest::file_text(shared.out("start"));
+  }
   say("open", "go");
   EXPECT_EQ(wait_copy(opener), 0) << xttest::file_text(shared.out("open"));
 }
