@@ -25,6 +25,7 @@
 
 #include "SearchEngine/IndexReader/IndexFilePool.h"
 #include "engine/cipher_keys.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
 #include "engine/platform/xl_mem.h"
@@ -322,12 +323,14 @@ void runmark_release() {
 
 // Marks this copy as running in WRITEPATH (idempotent while it lasts). The
 // marker is locked from the moment it has its name: a starting copy that
-// found it free would take this copy for an ended one.
-void runmark_take() {
-  if (g_runmark >= 0 || WRITEPATH[0] == 0) return;
+// found it free would take this copy for an ended one. 0 when it is held,
+// else why not (an errno value).
+int runmark_take() {
+  if (g_runmark >= 0) return 0;
+  if (WRITEPATH[0] == 0) return ENOENT;
   char dos[XL_PATHMAX + 64];
   int n = snprintf(dos, sizeof dos, "%s%.8u.run", WRITEPATH, static_cast<unsigned>(getpid()));
-  if (n < 0 || n >= static_cast<int>(sizeof dos)) return;
+  if (n < 0 || n >= static_cast<int>(sizeof dos)) return ENAMETOOLONG;
   dosptounix(dos, g_runmarkpath);
   // A marker of this number already there is an ended copy's (the process
   // number came round again): it goes once its lock is free.
@@ -337,16 +340,58 @@ void runmark_take() {
     if (fd >= 0) {
       if (locked) {
         g_runmark = fd;
-      } else {
-        unlink(g_runmarkpath);  // no flock here: a marker would protect nothing
-        close(fd);
+        return 0;
       }
-      return;
+      unlink(g_runmarkpath);  // no flock here: a marker would protect nothing
+      close(fd);
+      return ENOLCK;
     }
-    if (errno != EEXIST) return;
+    if (errno != EEXIST) return errno;
     int old = io_remove_if_ended(g_runmarkpath);
-    if (old != IO_HOLDER_ENDED && old != IO_HOLDER_GONE) return;
+    if (old != IO_HOLDER_ENDED && old != IO_HOLDER_GONE) return EEXIST;
   }
+  return EEXIST;
+}
+
+// Told once per start: the write directory refuses writing, or this copy's
+// work files there are not protected from another copy's start.
+bool g_told_unwritable = false;
+bool g_told_unprotected = false;
+
+bool unwritable(int err) {
+  return err == EROFS || err == EACCES || err == EPERM || err == ENOENT || err == ENOTDIR;
+}
+
+// Takes the marker; a write directory that refuses writing is named to the
+// user once (nothing this copy makes there can then be made).
+int runmark_take_or_tell() {
+  int err = runmark_take();
+  if (err != 0 && unwritable(err) && !g_told_unwritable) {
+    g_told_unwritable = true;
+    PLATIO_HIBA(xl_user_text("A program munkakönyvtára, %s, nem írható: a címjegyzékek és a szövegek "
+                             "megnyitásához szükséges munkaállományok nem hozhatók létre.",
+                             io_utf8_piece(WRITEPATH).c_str())
+                    .c_str());
+  }
+  return err;
+}
+
+// Before a work file is made in the write directory: this copy must be
+// seen running by then, or another copy's start removes the file as an
+// ended copy's leftover. A marker that could not be made at the start (no
+// room then, say) is made now; a copy that still has none says once what
+// it risks.
+void runmark_guard() {
+  if (g_runmark >= 0) return;
+  int err = runmark_take_or_tell();
+  if (err == 0 || unwritable(err) || g_told_unprotected) return;
+  g_told_unprotected = true;
+  PLATIO_HIBA(xl_user_text("A program futási jele nem hozható létre a munkakönyvtárban (%s): a program "
+                           "egy közben induló másik példánya e példány munkaállományait (*.$$$) régi "
+                           "maradéknak veheti és törölheti, és akkor a megnyitott címjegyzékek és "
+                           "szövegek hibásak lesznek.",
+                           io_utf8_piece(WRITEPATH).c_str())
+                  .c_str());
 }
 
 // Names in `dir` matching `pattern`, collected before anything is removed
@@ -398,24 +443,37 @@ int other_copy_running() {
   return running;
 }
 
-// The first time of the write directory's file system later than this
-// call: the marker is touched until its time moves on. A file last changed
-// before this call is older than it; one a copy makes after it is not.
-// False when the time does not move (within a few seconds).
-bool time_after_now(struct timespec* after) {
+// Waits for the write directory's file system's clock (counted).
+long g_clock_waits = 0;
+
+// The write directory's file-system time now: the marker's time once
+// touched. False when it cannot be touched.
+bool marker_now(struct timespec* now) {
   struct stat st;
   if (g_runmark < 0 || futimens(g_runmark, nullptr) != 0 || fstat(g_runmark, &st) != 0) return false;
-  const struct timespec now = st.st_mtim;
-  for (int waited_ms = 0; waited_ms < 3000; waited_ms++) {
-    if (futimens(g_runmark, nullptr) != 0 || fstat(g_runmark, &st) != 0) return false;
-    if (st.st_mtim.tv_sec != now.tv_sec || st.st_mtim.tv_nsec != now.tv_nsec) {
-      *after = st.st_mtim;
-      return true;
-    }
-    // Waits out one tick of the file system's clock (a few milliseconds).
+  *now = st.st_mtim;
+  return true;
+}
+
+long monotonic_ms() {
+  struct timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Waits until the file system's clock has moved past `now` (the marker
+// touched until its time changes), its new time into *after: one tick of
+// that clock at most. Given up after two seconds, the coarsest tick a file
+// system keeps: setting the marker's time then does nothing.
+bool clock_past(const struct timespec& now, struct timespec* after) {
+  g_clock_waits++;
+  const long end = monotonic_ms() + 2100;
+  do {
     struct timespec ms = {0, 1000000};
     nanosleep(&ms, nullptr);
-  }
+    if (!marker_now(after)) return false;
+    if (after->tv_sec != now.tv_sec || after->tv_nsec != now.tv_nsec) return true;
+  } while (monotonic_ms() < end);
   return false;
 }
 
@@ -548,7 +606,9 @@ int xl_end() {
   TvkIndexFilePool::Clear();
   lumindex3_ForgetKept(nullptr);
   io_unpark_all();
+  io_set_workfile_guard(nullptr);
   runmark_release();
+  g_told_unwritable = g_told_unprotected = false;
   return 0;
 }
 
@@ -600,6 +660,7 @@ int xl_dbase_path_default(char*) {
   if (INIPATH[0] && io_stat(INIPATH) != 0) io_mkdir(INIPATH);
   char unixdir[XL_PATHMAX + 2];
   io_set_writedir(dosptounix(WRITEPATH, unixdir));
+  io_set_workfile_guard(runmark_guard);
 
   if (join(path, WRITEPATH, "comment")) {
     if (io_stat(path) != 0) io_mkdir(path);
@@ -620,39 +681,66 @@ int xl_dbase_path_default(char*) {
   io_fileset_sweep(io_fileset_journal_for(WRITEPATH).c_str(), false);
   if (INIPATH[0] == 0) hl_strncpy(INIPATH, WRITEPATH, XL_PATHMAX);
   addsep(INIPATH);
-  runmark_take();
+  runmark_take_or_tell();
   return 0;
+}
+
+long xl_sweep_clock_waits() { return g_clock_waits; }
+
+// The write directory's files a sweep takes for leftovers: every running
+// copy's live work files, which carry no mark of their copy, and the
+// temporary files of writes into them that a kill cut short.
+static const char* const kSwept[] = {"*.$$$", "*.$$$.*"};
+
+// The time of WRITEPATH's file `name`; false when it cannot be read.
+static bool swept_time(const char* name, struct timespec* t) {
+  char path[XL_PATHMAX + 1], u[XL_PATHMAX + 1];
+  struct stat st;
+  if (!join(path, WRITEPATH, name) || stat(dosptounix(path, u), &st) != 0) return false;
+  *t = st.st_mtim;
+  return true;
 }
 
 int TmpDelete(int) {
   if (WRITEPATH[0] == 0) return 0;
-  runmark_take();
+  runmark_take_or_tell();
   enum { kMax = 1024 };
   static char names[kMax][kNameRoom];
-  // Also the temporary files of writes into them that a kill cut short.
-  const char* const patterns[] = {"*.$$$", "*.$$$.*"};
+  // Beside a running copy nothing is removed: looked at first, so such a
+  // start neither touches its marker nor waits. Ended copies' markers go in
+  // any case.
+  if (other_copy_running()) return 0;
   bool any = false;
-  for (const char* pattern : patterns) any = any || list_names(WRITEPATH, pattern, names, 1) > 0;
-  // The "$$$" files are every running copy's live work files and carry no
-  // mark of their copy. A leftover is one that is older than this sweep
-  // while no other copy runs: a copy that starts after the look at the
-  // markers makes only files younger than `since`. Ended copies' markers
-  // go in any case.
+  for (const char* pattern : kSwept) any = any || list_names(WRITEPATH, pattern, names, 1) > 0;
+  // A leftover is a file older than `since` while no other copy runs at
+  // the second look below: `since` is a file-system time taken before that
+  // look, so a file older than it was written before it, by a copy that
+  // was running then (a copy holds its marker before it makes any such
+  // file) and has ended if its marker is free; a copy that starts after the
+  // look makes only files as young as `since` or younger.
   struct timespec since;
-  bool timed = any && time_after_now(&since);
-  if (other_copy_running() || !timed) return 0;
-  for (const char* pattern : patterns) {
+  if (!any || !marker_now(&since)) return 0;
+  // A file of the marker's own tick cannot be told older: the clock is
+  // waited for (one tick) only when there is such a file.
+  bool same_tick = false;
+  for (const char* pattern : kSwept) {
+    int n = list_names(WRITEPATH, pattern, names, kMax);
+    struct timespec t;
+    for (int k = 0; k < n && !same_tick; k++) same_tick = swept_time(names[k], &t) && !older(t, since);
+  }
+  struct timespec after;
+  if (same_tick && clock_past(since, &after)) since = after;
+  if (other_copy_running()) return 0;
+  for (const char* pattern : kSwept) {
     int n;
     do {
       n = list_names(WRITEPATH, pattern, names, kMax);
       int removed = 0;
       for (int k = 0; k < n; k++) {
-        char path[XL_PATHMAX + 1], u[XL_PATHMAX + 1];
-        struct stat st;
+        char path[XL_PATHMAX + 1];
+        struct timespec t;
         // Decided at its removal: a file made or written since is kept.
-        if (!join(path, WRITEPATH, names[k]) || stat(dosptounix(path, u), &st) != 0 ||
-            !older(st.st_mtim, since))
-          continue;
+        if (!swept_time(names[k], &t) || !older(t, since) || !join(path, WRITEPATH, names[k])) continue;
         if (io_remove(path) == 0) removed++;
       }
       if (removed == 0) break;

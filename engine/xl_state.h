@@ -364,9 +364,14 @@ int xl_dbase_path_default(char* progdir);
 // Removes the leftover "*.$$$" files of the write directory, unless another
 // running copy shares the write directory: only files last written before
 // the sweep began (a copy that starts meanwhile keeps its own). Removes the
-// markers of ended copies and marks this copy as running. The argument is
-// not used. Returns 0.
+// markers of ended copies and marks this copy as running. Waits for the
+// file system's clock (one tick at most) only when no other copy runs and
+// a file to remove was written in the same tick as the sweep began. The
+// argument is not used. Returns 0.
 int TmpDelete(int);
+// How many times the sweeps of this process waited for the file system's
+// clock.
+long xl_sweep_clock_waits();
 
 // ---------------------------------------------------------------------------
 // Current database

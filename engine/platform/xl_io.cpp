@@ -39,6 +39,18 @@ const char kTmpName[] = "segédállomány";
 char convbuf[IO_NAMELEN + 1];
 char findpattern[256];
 char writedir[IO_NAMELEN] = "/tmp/";
+void (*workfile_guard)() = nullptr;
+
+// The guard of the write directory's "$$$" files (io_set_workfile_guard)
+// before u (Unix form) is made: the names a start's sweep takes there.
+void guard_workfile(const char* u) {
+  if (!workfile_guard) return;
+  const char* slash = strrchr(u, '/');
+  size_t dirlen = slash ? (size_t)(slash - u) + 1 : 0;
+  if (dirlen != strlen(writedir) || strncmp(u, writedir, dirlen) != 0) return;
+  const char* mark = strstr(u + dirlen, ".$$$");
+  if (mark && (mark[4] == 0 || mark[4] == '.')) workfile_guard();
+}
 
 // ---- fault injection ----
 struct Fault {
@@ -381,6 +393,7 @@ bool write_all(int fd, const char* p, size_t n, off64_t at) {
 bool mem_spill(MemFile* m) {
   if (m->fd >= 0) return true;
   if (m->gone) return false;
+  guard_workfile(m->name);
   int fd = open(m->name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   if (!write_all(fd, m->data, m->len, 0)) {
@@ -764,9 +777,10 @@ namespace {
 // create(Unix path), false when the name is taken; its bare name to name
 // when given and its Unix path to u. False after 10,000 taken candidates.
 // A name a memory work file has is taken as well: a file made under it
-// would be hidden behind the memory file.
+// would be hidden behind the memory file. A file made on disk (ondisk) is
+// guarded first (guard_workfile); a memory one when it spills.
 template <class Create>
-bool unique_create(const char* dir, char* name, const char* ext, char* u, Create create) {
+bool unique_create(const char* dir, char* name, const char* ext, char* u, bool ondisk, Create create) {
   if (!ext) ext = "";
   for (int tries = 0; tries < 10000; tries++) {
     char bare[300];
@@ -775,6 +789,7 @@ bool unique_create(const char* dir, char* name, const char* ext, char* u, Create
     join_dir(full, sizeof full, dir, bare);
     dosptounix(full, u);
     if (!memfiles.empty() && mem_find(u)) continue;
+    if (ondisk && tries == 0) guard_workfile(u);
     if (create(u)) {
       if (name) strcpy(name, bare);
       return true;
@@ -792,7 +807,7 @@ bool unique_create(const char* dir, char* name, const char* ext, char* u, Create
 IO_FILE* io_tmpfopen(const char* dir, char* name) {
   char u[IO_NAMELEN + 301];
   FILE* stream = nullptr;
-  if (!unique_create(dir, name, "$$$", u,
+  if (!unique_create(dir, name, "$$$", u, true,
                      [&](const char* path) { return (stream = fopen(path, "w+bxe")) != nullptr; }))
     return nullptr;
   IO_FILE* f = new_iofile(stream, u, true);
@@ -813,7 +828,7 @@ IO_FILE* io_memtmpfopen(const char* dir, char* name) {
   if (membound <= 0) return io_tmpfopen(dir, name);
   char u[IO_NAMELEN + 301];
   MemFile* m = nullptr;
-  if (!unique_create(dir, name, "$$$", u, [&](const char* path) {
+  if (!unique_create(dir, name, "$$$", u, false, [&](const char* path) {
         struct stat st;
         if (lstat(path, &st) == 0 || errno != ENOENT) return false;
         char* copy = strdup(path);
@@ -845,7 +860,7 @@ int io_memfile_count() { return (int)memfiles.size(); }
 int io_uniquenam(const char* dir, char* name, const char* ext) {
   char u[IO_NAMELEN + 301];
   int fd = -1;
-  if (!unique_create(dir, name, ext, u, [&](const char* path) {
+  if (!unique_create(dir, name, ext, u, true, [&](const char* path) {
         return (fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666)) >= 0;
       }))
     return -1;
@@ -1275,6 +1290,7 @@ int io_atomic_begin(IO_ATOMIC* a, const char* path) {
   for (int tries = 0; tries < 100; tries++) {
     snprintf(a->tmpname, sizeof a->tmpname, "%.*s.%.4u%.4u~", IO_NAMELEN - 16, a->path,
              (unsigned)io_random(10000), (unsigned)io_random(10000));
+    if (tries == 0) guard_workfile(a->tmpname);
     // Locked before another copy's start can find it: one that found it
     // free would take it for a dead writer's and remove it.
     bool locked = false;
@@ -1693,6 +1709,8 @@ void io_set_writedir(const char* dir) {
 }
 
 const char* io_get_writedir() { return writedir; }
+
+void io_set_workfile_guard(void (*guard)()) { workfile_guard = guard; }
 
 int io_prnopen(const char* command) {
   prn_drop_spool();

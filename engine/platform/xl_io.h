@@ -251,6 +251,12 @@ int io_scratch_write(const char* path, const void* data, unsigned long len);  //
 // default "/tmp/".
 void io_set_writedir(const char* dir);
 const char* io_get_writedir();
+// Called before a "$$$" file (or a replacement of one) is made in the
+// write directory, by its maker or as a memory work file spills: such
+// files are what another copy's start removes as an ended copy's unless
+// this copy is seen running, so the engine makes sure here that it is.
+// Null: nothing is called.
+void io_set_workfile_guard(void (*guard)());
 int io_prnopen(const char* command);  // 0, or -1 (no argument, no spool file)
 int io_prnchar(int byte);             // 0, or -1 (user gave up)
 int io_prnstr(const char* s);         // 0, or -1 at the first failure

@@ -31,6 +31,7 @@
 
 #include "common/apptext.h"
 #include "views/fontcat.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 
@@ -121,6 +122,36 @@ TEST_F(GuiStart, DamagedMenuFileIsShownInABoxWhenTheFrameExists) {
       resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return"));
   ASSERT_TRUE(wait_started()) << output();
   EXPECT_NE(output().find("source/def.mnu"), std::string::npos) << output();
+}
+
+// A write directory that cannot be written is told in a box at the start,
+// before the frame is shown (the engine's tests read its words); once
+// answered, the start goes on, and the title index it cannot open says so.
+TEST_F(GuiStart, AWriteDirectoryThatCannotBeWrittenIsToldInABox) {
+  std::string kuka = inst_.root() + "kuka";
+  mkdir(kuka.c_str(), 0755);
+  // What the start makes there when it can: the read-only directory keeps it.
+  mkdir((kuka + "/comment").c_str(), 0755);
+  for (const char* f : {"/comment/comment.idx", "/comment/comment.dat"}) ASSERT_TRUE(xttest::write_file(kuka + f, ""));
+  xttest::ReadOnlyBind readonly(kuka);
+  if (!readonly.ok()) GTEST_SKIP() << readonly.why();
+  start({"/S"});
+  Window w = find(title_);
+  ASSERT_NE(w, 0u) << output();
+  // The engine's boxes are captioned "Figyelem!".
+  Window box = 0;
+  poll_until([&] { return (box = transient_named("Figyelem!", w)) != 0; }, "the box of the write directory");
+  ASSERT_NE(box, 0u) << output();
+  ASSERT_TRUE(poll_until([&] { return shown(box) && quiet(); }, "the box shown")) << output();
+  EXPECT_FALSE(shown(w)) << "the frame is shown only after the box";
+  ASSERT_TRUE(resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return"));
+  // /S then opens the title index, which has no room for its work files:
+  // that is said as well ("Figyelem", the title index's failure).
+  Window failed = message_box(w);
+  ASSERT_NE(failed, 0u) << "the title index's failure\n" << output();
+  ASSERT_TRUE(poll_until([&] { return shown(failed) && quiet(); }, "the second box shown")) << output();
+  ASSERT_TRUE(resend_until_gone(failed, [&] { send_key(failed, XK_Return); }, "the second box closed by Return"));
+  ASSERT_TRUE(wait_started()) << output();
 }
 
 TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {

@@ -8,13 +8,17 @@
 // and again beside another that starts the engine as often.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "engine/xl_state.h"
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
+#include "tests/support/fs_limits.h"
 #include "tests/support/held_steps.h"
 #include "tests/support/open_env.h"
 #include "tests/support/poll_wait.h"
@@ -43,6 +48,9 @@ const char kStressVar[] = "XT_COPIES_STRESS";
 // Set: the copy makes its locked files as on a file system without unnamed
 // files.
 const char kNamedVar[] = "XT_COPIES_NAMED";
+// Set: the copy that opens the title index says "open.started" after its
+// start and waits for "open.room" before it opens it.
+const char kRoomVar[] = "XT_COPIES_ROOM";
 // Where a held copy's work begins (HeldSteps' marker).
 const char kBegins[] = "xt-copy-begins";
 
@@ -165,12 +173,32 @@ int wait_copy(pid_t pid) {
 
 // The shared installation and signal directory, named to the copies through
 // the environment for the object's life.
+// The write directory's file system: the one of the installation, a small
+// tmpfs whose inodes can be used up, or one that keeps whole seconds.
+enum WriteFs { kSameFs, kFewInodes, kWholeSeconds };
+
 class Shared {
  public:
-  Shared() {
+  explicit Shared(WriteFs fs = kSameFs) {
     xtfix::Installation inst = installation();
     inst.root = dir_.slashed();
     ok_ = xtfix::write_installation(inst, &written_, &error_);
+    if (ok_ && fs != kSameFs) {
+      mkdir(written_.write_dir.c_str(), 0700);
+      std::string why;
+      if (fs == kFewInodes) {
+        tmpfs_ = std::make_unique<xttest::SmallTmpfs>(written_.write_dir, 1 << 20, 64);
+        why = tmpfs_->ok() ? "" : tmpfs_->why();
+      } else {
+        seconds_ = std::make_unique<xttest::WholeSecondFs>(written_.write_dir, scratch_.path());
+        why = seconds_->ok() ? "" : seconds_->why();
+      }
+      if (!why.empty()) {
+        ok_ = false;
+        refused_ = why;
+        return;
+      }
+    }
     setenv(kRootVar, written_.root.c_str(), 1);
     setenv(kSignalsVar, signals_.slashed().c_str(), 1);
     // What the first start makes (the comment files) is part of the
@@ -186,6 +214,11 @@ class Shared {
   }
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
+  // Why the write directory's own file system could not be made (the test
+  // is then skipped); empty when it was.
+  const std::string& refused() const { return refused_; }
+  const xttest::SmallTmpfs* tmpfs() const { return tmpfs_.get(); }
+  std::string write_dir() const { return written_.write_dir; }
   std::string signals() const { return signals_.slashed(); }
   std::string scratch() const { return scratch_.slashed(); }
   std::string out(const std::string& name) const { return scratch_ / (name + ".out"); }
@@ -206,8 +239,11 @@ class Shared {
  private:
   std::vector<std::string> kept_;
   xttest::TempDir dir_, signals_, scratch_;
+  // Unmounted before the directories go.
+  std::unique_ptr<xttest::SmallTmpfs> tmpfs_;
+  std::unique_ptr<xttest::WholeSecondFs> seconds_;
   xtfix::Written written_;
-  std::string error_;
+  std::string error_, refused_;
   bool ok_ = false;
 };
 
@@ -221,9 +257,11 @@ TEST(CopyRoles, DISABLED_StartAndEnd) {
   AppDouble app;
   access(kBegins, F_OK);
   EXPECT_EQ(start_engine(), 0);
+  long waits = xl_sweep_clock_waits();
   xl_end();
   EXPECT_TRUE(app.calls.empty()) << boxes(app);
-  say("start", "done");
+  // How often its sweep waited for the file system's clock.
+  say("start", "done", std::to_string(waits));
 }
 
 // A copy that opens the online title index, says so ("open.ready"), waits
@@ -235,6 +273,10 @@ TEST(CopyRoles, DISABLED_OpenTitleIndexAndReadItLater) {
   AppDouble app;
   access(kBegins, F_OK);
   ASSERT_EQ(start_engine(), 0);
+  if (!env(kRoomVar).empty()) {
+    say("open", "started");
+    xttest::poll_until([] { return told("open", "room"); }, "being told there is room");
+  }
   int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
   std::vector<std::string> first = list >= 0 ? titles(list) : std::vector<std::string>{};
   say("open", "ready", list >= 0 ? "opened" : "failed");
@@ -411,6 +453,190 @@ TEST(CopiesShareAnInstallation, ACopyHeldAtEachCreationOfItsLockedFilesKeepsThem
     EXPECT_EQ(finished, runs) << "held copies whose title index failed: "
                               << xttest::file_text(shared.scratch() + "child.out");
   }
+}
+
+// A copy whose run marker could not be made at its start (no inode left
+// in the write directory's file system) makes it once there is room, before
+// its first work file: a start of another copy then leaves the work files
+// of its title index alone, and it is asked nothing.
+TEST(CopiesShareAnInstallation, ACopyThatStartedWithoutRoomForItsMarkerKeepsItsWorkFiles) {
+  Shared shared(kFewInodes);
+  if (!shared.refused().empty()) GTEST_SKIP() << shared.refused();
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  shared.begin_run();
+  int fillers = shared.tmpfs()->fill_inodes("filler");
+  ASSERT_GT(fillers, 0) << "the inodes never ran out";
+  setenv(kRoomVar, "1", 1);
+  pid_t opener = spawn_copy("OpenTitleIndexAndReadItLater", shared.out("open"));
+  unsetenv(kRoomVar);
+  xttest::poll_until([] { return told("open", "started"); }, "the copy started without room");
+  for (const std::string& n : xttest::list_dir(shared.write_dir()))
+    EXPECT_EQ(n.find(".run"), std::string::npos) << n << ": a marker made with no inode left";
+  shared.tmpfs()->unfill_inodes("filler", fillers);
+  say("open", "room");
+  xttest::poll_until([] { return told("open", "ready"); }, "the copy's title index opened");
+  EXPECT_EQ(xttest::file_text(signal_file("open", "ready")), "opened");
+  EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0) << xttest::file_text(shared.out("start"));
+  say("open", "go");
+  EXPECT_EQ(wait_copy(opener), 0) << xttest::file_text(shared.out("open"));
+}
+
+namespace {
+
+// The engine started in this process on the shared installation, the boxes
+// it shows noted; ended with the object.
+struct StartedHere {
+  AppDouble app;
+  int started = start_engine();
+  ~StartedHere() { xl_end(); }
+};
+
+// The marker's name of this process.
+std::string own_marker_name() {
+  char name[32];
+  snprintf(name, sizeof name, "%.8u.run", static_cast<unsigned>(getpid()));
+  return name;
+}
+
+}  // namespace
+
+// A copy that cannot have a marker at all (a directory sits at its name)
+// still opens its title indexes, and tells the user once, naming the write
+// directory, that another copy's start may remove its work files.
+TEST(CopiesShareAnInstallation, ACopyThatCannotMarkItselfRunningSaysOnceWhatOtherCopiesMayRemove) {
+  Shared shared;
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  std::string blocker = shared.write_dir() + own_marker_name();
+  ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0);
+  {
+    StartedHere copy;
+    ASSERT_EQ(copy.started, 0);
+    EXPECT_TRUE(copy.app.calls.empty()) << "at the start: " << boxes(copy.app);
+    int online = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    int cd = xl_cimmut_open(xl_dbase_no2dt(1), 0);
+    EXPECT_GE(online, 0);
+    EXPECT_GE(cd, 0);
+    ASSERT_EQ(copy.app.calls.size(), 1u) << boxes(copy.app);
+    const std::string& text = copy.app.calls[0].text;
+    EXPECT_NE(text.find("futási jele nem hozható létre"), std::string::npos) << text;
+    EXPECT_NE(text.find(shared.write_dir()), std::string::npos) << text;
+    EXPECT_NE(text.find("*.$$$"), std::string::npos) << text;
+  }
+  rmdir(blocker.c_str());
+}
+
+// A write directory that refuses writing is named to the user at the
+// start, once, as the program's own message says it; the title index that
+// then cannot be opened adds no second, silent failure.
+TEST(CopiesShareAnInstallation, AWriteDirectoryThatCannotBeWrittenIsNamedAtTheStart) {
+  Shared shared;
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  std::string dir = shared.write_dir();
+  int got = xttest::with_readonly_dir(dir, [&]() -> int {
+    StartedHere copy;
+    if (copy.started != 0) return 10;
+    if (copy.app.calls.size() != 1) return 11;
+    const std::string& text = copy.app.calls[0].text;
+    if (text.find("munkakönyvtára, " + dir + ", nem írható") == std::string::npos) return 12;
+    xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    return copy.app.calls.size() == 1 ? 0 : 13;
+  });
+  if (got == xttest::kNoReadOnlyView) GTEST_SKIP() << "no read-only view of the directory";
+  EXPECT_EQ(got, 0) << "10 start failed, 11 not one box at the start, 12 not the write directory's "
+                       "message, 13 more boxes after";
+}
+
+// A start beside a running copy on a file system that keeps whole seconds
+// does not wait for its clock and removes nothing; alone it removes a
+// killed copy's work file, waiting at most one tick, and not at all for
+// one written before its own second.
+TEST(CopiesShareAnInstallation, AStartWaitsForTheClockOnlyWhereItRemovesSomething) {
+  Shared shared(kWholeSeconds);
+  if (!shared.refused().empty()) GTEST_SKIP() << shared.refused();
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  const struct {
+    const char* what;
+    bool beside;          // another copy runs
+    bool old_leftover;    // the leftover was written an hour ago
+    long most_waits;
+    bool removed;
+  } cases[] = {{"beside a running copy", true, false, 0, false},
+               {"alone, an hour-old leftover", false, true, 0, true},
+               {"alone, a leftover just written", false, false, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shared.begin_run();
+    pid_t waiter = -1;
+    if (c.beside) {
+      waiter = spawn_copy("RunUntilTold", shared.out("wait"));
+      xttest::poll_until([] { return told("wait", "ready"); }, "the other copy started");
+      // Its own start took the leftover: a work file that now exists.
+      xttest::write_file(shared.leftover(), "a work file");
+    }
+    if (c.old_leftover) {
+      struct timespec times[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+      ASSERT_EQ(utimensat(AT_FDCWD, shared.leftover().c_str(), times, 0), 0);
+    }
+    EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0) << xttest::file_text(shared.out("start"));
+    long waits = atol(xttest::file_text(signal_file("start", "done")).c_str());
+    EXPECT_LE(waits, c.most_waits);
+    EXPECT_EQ(access(shared.leftover().c_str(), F_OK) != 0, c.removed);
+    if (waiter > 0) {
+      say("wait", "go");
+      EXPECT_EQ(wait_copy(waiter), 0) << xttest::file_text(shared.out("wait"));
+    }
+  }
+}
+
+// Where files are made by name (no unnamed files), a running copy still
+// holds its marker: another copy's start leaves its work files alone, one
+// that makes its files by name as well and one that makes them unnamed.
+TEST(CopiesShareAnInstallation, WhereFilesAreMadeByNameARunningCopyKeepsItsWorkFiles) {
+  Shared shared;
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  shared.begin_run();
+  setenv(kNamedVar, "1", 1);
+  pid_t opener = spawn_copy("OpenTitleIndexAndReadItLater", shared.out("open"));
+  xttest::poll_until([] { return told("open", "ready"); }, "the copy's title index opened");
+  EXPECT_EQ(xttest::file_text(signal_file("open", "ready")), "opened");
+  char marker[32];
+  snprintf(marker, sizeof marker, "%.8u.run", static_cast<unsigned>(opener));
+  EXPECT_EQ(access((shared.write_dir() + marker).c_str(), F_OK), 0) << "no marker of the running copy";
+  for (bool named : {true, false}) {
+    if (!named) unsetenv(kNamedVar);
+    EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0)
+        << (named ? "named: " : "unnamed: ") << xttest::file_text(shared.out("start"));
+  }
+  say("open", "go");
+  EXPECT_EQ(wait_copy(opener), 0) << xttest::file_text(shared.out("open"));
+}
+
+// A symbolic link named like a run marker is no running copy, wherever it
+// leads: a start still removes a killed copy's work file.
+TEST(CopiesShareAnInstallation, ALinkNamedLikeAMarkerIsNoRunningCopy) {
+  Shared shared;
+  ASSERT_TRUE(shared.ok()) << shared.error();
+  xttest::TempDir elsewhere;
+  std::string held = elsewhere.slashed() + "held";
+  xttest::write_file(held, "");
+  int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);
+  const struct {
+    const char* what;
+    std::string target;
+  } cases[] = {{"to nothing", elsewhere.slashed() + "missing"},
+               {"to a file another process holds locked", held},
+               {"to a directory", elsewhere.path()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    shared.begin_run();
+    std::string link = shared.write_dir() + "00000002.run";
+    ASSERT_EQ(symlink(c.target.c_str(), link.c_str()), 0);
+    EXPECT_EQ(wait_copy(spawn_copy("StartAndEnd", shared.out("start"))), 0) << xttest::file_text(shared.out("start"));
+    EXPECT_NE(access(shared.leftover().c_str(), F_OK), 0) << "the leftover was kept";
+    unlink(link.c_str());
+  }
+  close(holder);
 }
 
 // ---- The stress run (disabled: it takes minutes) ----

@@ -1,10 +1,11 @@
 // Test support: real write failures. A child process whose file-size limit
 // makes the kernel refuse writes past a size (SIGXFSZ ignored, so the write
-// fails with EFBIG), a small tmpfs that can be filled to the last byte, and
-// a child that sees a directory read-only (EROFS) through a bind mount of
-// its own (both need the right to mount; callers skip when it is refused).
-// Header-only; relies on POSIX fork/setrlimit and Linux
-// unshare/mount/umount2.
+// fails with EFBIG), a small tmpfs that can be filled to the last byte or
+// whose inodes run out, a directory read-only (EROFS) through a bind mount
+// (of a child's own, or for every process), and a file system that keeps
+// whole seconds (all need the right to mount; callers skip when it is
+// refused). Header-only; relies on POSIX fork/setrlimit, Linux
+// unshare/mount/umount2, and mkfs.ext4 and mount for the loop device.
 #ifndef XT_TESTS_SUPPORT_FS_LIMITS_H
 #define XT_TESTS_SUPPORT_FS_LIMITS_H
 
@@ -13,14 +14,17 @@
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace xttest {
 
@@ -87,12 +91,14 @@ inline int with_readonly_dir(const std::string& dir, const std::function<int()>&
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A tmpfs of `bytes` mounted on an empty directory for the object's life.
-// ok() false (with why()) when mounting was refused.
+// A tmpfs of `bytes` (and, when given, of at most `inodes` files and
+// directories) mounted on an empty directory for the object's life. ok()
+// false (with why()) when mounting was refused.
 class SmallTmpfs {
  public:
-  SmallTmpfs(const std::string& dir, long bytes) : dir_(dir) {
+  SmallTmpfs(const std::string& dir, long bytes, long inodes = 0) : dir_(dir) {
     std::string opts = "size=" + std::to_string(bytes) + ",mode=0700";
+    if (inodes > 0) opts += ",nr_inodes=" + std::to_string(inodes);
     if (mount("tmpfs", dir.c_str(), "tmpfs", 0, opts.c_str()) == 0)
       mounted_ = true;
     else
@@ -124,7 +130,114 @@ class SmallTmpfs {
     return full;
   }
 
+  // Makes empty files `prefix`0, `prefix`1, ... until no inode is left;
+  // how many were made, or -1 when the file system never ran out.
+  int fill_inodes(const std::string& prefix) const {
+    for (int k = 0; k < 100000; k++) {
+      int fd = open((dir_ + "/" + prefix + std::to_string(k)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (fd < 0) return errno == ENOSPC ? k : -1;
+      close(fd);
+    }
+    return -1;
+  }
+  // Removes the files fill_inodes made.
+  void unfill_inodes(const std::string& prefix, int count) const {
+    for (int k = 0; k < count; k++) unlink((dir_ + "/" + prefix + std::to_string(k)).c_str());
+  }
+
  private:
+  std::string dir_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+// `dir` read-only for every process, for the object's life: a read-only
+// bind mount of itself. ok() false (with why()) when mounting was refused.
+class ReadOnlyBind {
+ public:
+  explicit ReadOnlyBind(const std::string& dir) : dir_(dir) {
+    if (mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = std::string("a bind mount was refused: ") + strerror(errno);
+      return;
+    }
+    mounted_ = true;
+    if (mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+      why_ = std::string("making the bind mount read-only was refused: ") + strerror(errno);
+      readonly_ = false;
+    }
+  }
+  ~ReadOnlyBind() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  ReadOnlyBind(const ReadOnlyBind&) = delete;
+  ReadOnlyBind& operator=(const ReadOnlyBind&) = delete;
+  bool ok() const { return mounted_ && readonly_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  std::string dir_;
+  bool mounted_ = false, readonly_ = true;
+  std::string why_;
+};
+
+// A file system that keeps whole seconds of a file's times (ext4 with
+// 128-byte inodes, in an image of its own on a loop device) mounted on an
+// empty directory for the object's life; the image lives in `scratch`.
+// ok() false (with why()) when it could not be made or mounted.
+class WholeSecondFs {
+ public:
+  WholeSecondFs(const std::string& dir, const std::string& scratch) : dir_(dir) {
+    std::string image = scratch + "/whole-second.img";
+    int fd = open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    bool sized = fd >= 0 && ftruncate(fd, 8L << 20) == 0;
+    if (fd >= 0) close(fd);
+    if (!sized) {
+      why_ = "no image file";
+      return;
+    }
+    if (!quiet({"mkfs.ext4", "-q", "-F", "-I", "128", image})) {
+      why_ = "mkfs.ext4 failed or is missing";
+      return;
+    }
+    if (!quiet({"mount", "-o", "loop", image, dir})) {
+      why_ = "mounting a loop device was refused";
+      return;
+    }
+    mounted_ = true;
+    chmod(dir.c_str(), 0700);
+  }
+  ~WholeSecondFs() {
+    if (mounted_) quiet({"umount", dir_});
+  }
+  WholeSecondFs(const WholeSecondFs&) = delete;
+  WholeSecondFs& operator=(const WholeSecondFs&) = delete;
+  bool ok() const { return mounted_; }
+  const std::string& why() const { return why_; }
+
+ private:
+  // Runs a command (found on the path, also in /sbin and /usr/sbin) with its
+  // output dropped; true when it ended with 0.
+  static bool quiet(const std::vector<std::string>& args) {
+    fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      std::string path = std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin") + ":/sbin:/usr/sbin";
+      setenv("PATH", path.c_str(), 1);
+      std::vector<char*> argv;
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
   std::string dir_;
   bool mounted_ = false;
   std::string why_;
