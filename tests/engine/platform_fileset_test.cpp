@@ -120,12 +120,12 @@ TEST(FileSet, AReadingFinishesAJournalFirstAndHoldsOffCommits) {
   EXPECT_EQ(d.text("a"), "new a");
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(io_fileset_lock(d.journal().c_str(), 0), -1) << "a commit waits for the reading";
-  io_unlock_beside(reading);
+  io_fileset_read_unlock(reading);
   int commit = io_fileset_lock(d.journal().c_str(), 0);
   ASSERT_GE(commit, 0);
   int inside = io_fileset_read_lock(d("a").c_str(), 0);
   EXPECT_GE(inside, 0) << "a reading inside this copy's own commit";
-  io_unlock_beside(inside);
+  io_fileset_read_unlock(inside);
   io_fileset_unlock(commit);
   EXPECT_TRUE(app.calls.empty());
 }
@@ -286,7 +286,7 @@ TEST(FileSet, AReadingOfAFolderWhoseJournalIsStuckReadsTheFilesAsTheyAre) {
       int reading = io_fileset_read_lock(d("a").c_str(), IO_LOCK_WAIT_MS);
       std::string a;
       bool same = xttest::read_file(d("a"), &a) && a == "old a";
-      io_unlock_beside(reading);
+      io_fileset_read_unlock(reading);
       if (count.n == 0) return kNotTried;
       return reading < 0 ? kNoLock : same ? 0 : kOtherText;
     });
