@@ -43,6 +43,7 @@
 #include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/option_values_kept.h"
@@ -559,6 +560,27 @@ TEST_F(Update, FailedTitleIndexDownloadLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
     EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
   }
+}
+
+// Another copy keeps reading database 16 (its shared lock held) for as long
+// as the update waits: the title-index load gives up, tells the user why,
+// and leaves the database as it was.
+TEST_F(Update, TitleIndexLoadThatGivesUpBesideAReadingCopySaysWhy) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::vector<std::string> before = files();
+  {
+    xttest::DirectoryLockHolder reading(dir, true);
+    ASSERT_TRUE(reading.held());
+    ASSERT_NO_FATAL_FAILURE(run_chain(2));
+  }
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Kritikus Online hiba [301]: Adatbázisfrissítés sikertelen: a program egy "
+                             "másik futó példánya olvassa az adatbázist. Próbálja újra később!"});
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
 }
 
 // A text whose download keeps failing is asked for five more times, then
