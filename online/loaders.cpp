@@ -80,6 +80,8 @@ class StagedSet {
       : journal_(io_fileset_journal_for(dir)), set_(new IoFileSet(journal_.c_str())) {
     lock_ = io_fileset_lock(journal_.c_str(), IO_LOCK_WAIT_MS);
     if (lock_ >= 0) xl_dbase_update_leftovers(dir, 1);
+    struct stat st;
+    busy_ = lock_ < 0 && stat(dosptounix(dir, nullptr), &st) == 0 && S_ISDIR(st.st_mode);
   }
   ~StagedSet() {
     for (Staged& s : files_) drop(s.temp);
@@ -89,8 +91,12 @@ class StagedSet {
   StagedSet(const StagedSet&) = delete;
   StagedSet& operator=(const StagedSet&) = delete;
   bool locked() const { return lock_ >= 0; }
+  // What a load says when the set could not begin or take a file: the
+  // directory's lock was not had in time (other copies kept reading there),
+  // or no temporary name.
+  int failure() const { return busy_ ? XL_ONLINE_BUSY : XL_ONLINE_TMPNAME; }
   // A new temporary file beside target; its name, or null (-14). Null too
-  // when the directory's lock could not be had.
+  // when the directory's lock could not be had (failure() says which).
   const char* add(const char* dir, const char* target) {
     if (lock_ < 0) return nullptr;
     files_.emplace_back();
@@ -129,6 +135,7 @@ class StagedSet {
   std::string journal_;
   std::unique_ptr<IoFileSet> set_;
   int lock_ = -1;
+  bool busy_ = false;
   std::deque<Staged> files_;  // stable addresses: callers keep the names
 };
 
@@ -322,7 +329,7 @@ int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char*
   const char* nlq1 = nver ? set.add(r->titledir, lq1) : nullptr;
   const char* ndatum = nlq1 ? set.add(r->titledir, datum) : nullptr;
   const char* nsel = ndatum ? set.add(r->titledir, sel) : nullptr;
-  int rc = nsel ? 0 : XL_ONLINE_TMPNAME;
+  int rc = nsel ? 0 : set.failure();
   if (rc == 0) rc = unpack_reply(r->workdir, reply, nmn1, msg, msgsize);
   if (rc == 0) rc = xl_makedbase_ptrpakol(mn1, ptr, ver, nmn1, nptr, nver);
   if (rc == 0) rc = xl_makedbase_datpakol();
@@ -384,7 +391,7 @@ int xl_kodrixonline_loadtext(const onlineloadstru* r, const char* reply, const c
   // before the title index is read, also keeps a second copy from changing
   // the index or appending to the store meanwhile.
   StagedSet set(r->titledir);
-  if (rc == 0 && !set.locked()) rc = XL_ONLINE_TMPNAME;
+  if (rc == 0 && !set.locked()) rc = set.failure();
   unsigned long index = 0;
   unsigned from = 0xFFF2;
   if (rc == 0) rc = find_title(mn1, textname, &index, &from);
@@ -501,7 +508,7 @@ int xl_kodrixonline_addtext(int list, const char* reply, const char* textname, c
   delete r;
   xl_list_clearbuffers(list);
   xl_list_select(list);
-  return rc == 0 ? 0 : -1;
+  return rc == 0 || rc == XL_ONLINE_BUSY ? rc : -1;
 }
 
 // ---------------------------------------------------------------------------
@@ -527,7 +534,7 @@ int xl_kodrixonline_loadbitmap(const onlineloadstru* r, const char* reply, const
   if (rc == 0) {
     // One copy at a time appends to the store.
     StagedSet set(r->titledir);
-    rc = set.locked() ? xl_makedbase_pict_add(ptr, dat, file, picture) : XL_ONLINE_TMPNAME;
+    rc = set.locked() ? xl_makedbase_pict_add(ptr, dat, file, picture) : set.failure();
   }
   if (begun) DeflatingEnd();
   drop(reply);
@@ -571,7 +578,7 @@ int xl_kodrixonline_loadkerhiv(const onlineloadstru* r, const char* reply, const
   }
   StagedSet set(r->titledir);
   const char* staged = set.add(r->titledir, target);
-  int rc = staged ? unpack_reply(r->workdir, reply, staged, msg, msgsize) : XL_ONLINE_TMPNAME;
+  int rc = staged ? unpack_reply(r->workdir, reply, staged, msg, msgsize) : set.failure();
   if (rc == 0 && set.commit() != 0) rc = XL_ONLINE_BACKUP;
   drop(reply);
   return rc;

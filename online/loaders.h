@@ -36,6 +36,7 @@ enum {
   XL_ONLINE_CLOSE = -24,
   XL_ONLINE_SEEK = -25,
   XL_ONLINE_CIPHER = -26,
+  XL_ONLINE_BUSY = -27,      // other copies kept reading the database: the load gave up
 };
 
 enum { XL_ONLINE_PATH = 4097 };
@@ -57,7 +58,8 @@ struct onlineloadstru {
 // through (-20 with the server's message in msg).
 int xl_kodrixonline_addcimmut(int list, const char* reply, char* msg, int msgsize);
 // A new or changed text `textname` of the list's online database; the names
-// of the pictures it needs go to `pictures` ("name;" each). 0 or -1.
+// of the pictures it needs go to `pictures` ("name;" each). 0, -27 when
+// other copies kept reading the database, or -1.
 int xl_kodrixonline_addtext(int list, const char* reply, const char* textname, char* pictures,
                             int picsize, char* msg, int msgsize);
 // A picture for the picture store of the list's online database. 0 or -1.

@@ -53,13 +53,17 @@ char bmpfn[32768];
 int onlineload_textmt = -1;
 
 const char kFailed[] = "Adatbázisfrissítés sikertelen.";
+const char kBusy[] =
+    "Adatbázisfrissítés sikertelen: a program egy másik futó példánya olvassa az adatbázist. "
+    "Próbálja újra később!";
 const char kMissing[] = "A most letöltött címmutatóban már nem szerepel a kiválasztott jogszabály. ";
 
 void box(const char* caption, const char* text) { online_message(caption, text); }
 
 // The step's critical error: the server's message first (result -20), then
-// the failure text.
+// the failure text (for a load that gave up beside reading copies, why).
 void critical(int code, int result, const char* msg, const char* text = kFailed) {
+  if (result == XL_ONLINE_BUSY) text = kBusy;
   char caption[64];
   snprintf(caption, sizeof caption, "Kritikus Online hiba [%d]", code);
   if (result == XL_ONLINE_MESSAGE && msg && msg[0]) box(caption, msg);

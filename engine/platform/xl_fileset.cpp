@@ -109,6 +109,46 @@ bool held_here(const struct stat& dir) {
   return false;
 }
 
+// The directories whose shared lock this process holds now
+// (io_fileset_read_lock): a reading within one of them passes no turnstile,
+// which a save that waits for the outer reading holds. An entry whose
+// descriptor no longer names its directory (released by a plain close) is
+// dropped when it is looked at.
+std::vector<HeldDir>& read_dirs() {
+  static std::vector<HeldDir> held;
+  return held;
+}
+
+bool read_here(const struct stat& dir) {
+  std::vector<HeldDir>& held = read_dirs();
+  bool found = false;
+  for (size_t k = 0; k < held.size();) {
+    struct stat now;
+    if (fstat(held[k].fd, &now) != 0 || !same_file(now, held[k].st)) {
+      held.erase(held.begin() + (long)k);
+      continue;
+    }
+    if (same_file(held[k].st, dir)) found = true;
+    k++;
+  }
+  return found;
+}
+
+// The turnstile of a directory's lock ("xtsave.lck" beside the journal): a
+// save that must wait for readings holds it exclusively while it waits, and
+// a reading passes through it (shared) before it takes the directory's
+// shared lock, so that a reading that comes while a save waits lets the save
+// go first. Only a waiting save makes the file; a reading opens it when it
+// is there (also without the right to write it: flock needs none).
+std::string turnstile_of(const std::string& journal) { return dir_of(journal) + "xtsave.lck"; }
+
+int open_turnstile(const std::string& journal, bool make) {
+  std::string name = turnstile_of(journal);
+  int fd = make ? open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+  if (fd < 0) fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  return fd;
+}
+
 int open_dir(const std::string& journal) {
   std::string dir = dir_of(journal);
   return open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -320,11 +360,25 @@ std::string io_fileset_aside_name(const char* journal, int n) {
 }
 
 int io_fileset_lock(const char* journal, int wait_ms) {
-  // The directory itself is locked: no lock file is left beside the user's.
-  int fd = open_dir(unix_path(journal));
+  // The directory itself is locked: no lock file is left beside the user's
+  // unless a save had to wait for readings (its turnstile).
+  std::string j = unix_path(journal);
+  int fd = open_dir(j);
   if (fd < 0) return -1;
   HeldDir h;
-  if (io_flock_polled(fd, wait_ms) && fstat(fd, &h.st) == 0) {
+  bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  if (!taken && wait_ms > 0) {
+    // Readings that begin from now on wait until this save is done: a
+    // stream of them in other copies never starves it.
+    long end = monotonic_ms() + wait_ms;
+    int gate = open_turnstile(j, true);
+    if (gate < 0 || io_flock_polled(gate, wait_ms)) {
+      long left = end - monotonic_ms();
+      taken = io_flock_polled(fd, left > 0 ? (int)left : 0);
+    }
+    if (gate >= 0) close(gate);  // the directory's lock holds the readings off now
+  }
+  if (taken && fstat(fd, &h.st) == 0) {
     h.fd = fd;
     held_dirs().push_back(h);
     return fd;
@@ -333,16 +387,18 @@ int io_fileset_lock(const char* journal, int wait_ms) {
   return -1;
 }
 
-void io_fileset_unlock(int fd) {
+// Drops fd from the held locks and closes it (the close drops the lock).
+static void release(std::vector<HeldDir>& held, int fd) {
   if (fd < 0) return;
-  std::vector<HeldDir>& held = held_dirs();
   for (size_t k = 0; k < held.size(); k++)
     if (held[k].fd == fd) {
       held.erase(held.begin() + (long)k);
       break;
     }
-  close(fd);  // the close drops the lock
+  close(fd);
 }
+
+void io_fileset_unlock(int fd) { release(held_dirs(), fd); }
 
 int io_fileset_read_lock(const char* path, int wait_ms) {
   std::string journal = io_fileset_journal_for(path);
@@ -355,12 +411,24 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
     long ms = end - monotonic_ms();
     return ms > 0 ? (int)ms : 0;
   };
+  // A reading within one of this copy's own passes no turnstile: a save
+  // waiting there waits for the outer reading, which would wait for it.
+  int gate = read_here(dir) ? -1 : open_turnstile(journal, false);
+  auto held = [&] {
+    if (gate >= 0) close(gate);
+    HeldDir r;
+    r.fd = fd;
+    r.st = dir;
+    read_dirs().push_back(r);
+    return fd;
+  };
   bool stuck = false;  // a journal whose renames failed: read as it is
   for (;;) {
+    if (gate >= 0 && !io_flock_polled(gate, left(), true)) break;
     if (!io_flock_polled(fd, left(), true)) break;
     struct stat st;
     // No journal: no commit under way or cut short, and none begins now.
-    if (lstat(journal.c_str(), &st) != 0 || stuck) return fd;
+    if (lstat(journal.c_str(), &st) != 0 || stuck) return held();
     // A journal with the lock free: its commit was cut short. It is
     // finished under the exclusive lock before anything is read.
     flock(fd, LOCK_UN);
@@ -369,6 +437,7 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
     stuck = io_fileset_recover(journal.c_str()) == -1;
     flock(fd, LOCK_UN);
   }
+  if (gate >= 0) close(gate);
   close(fd);
   PLATIO_HIBA(xl_user_text("A %s mappában a program egy másik futó példánya ment, és nem végzett "
                            "időben: az onnan most beolvasott adatok egy része régi, más része új "
@@ -377,6 +446,8 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
                   .c_str());
   return -1;
 }
+
+void io_fileset_read_unlock(int fd) { release(read_dirs(), fd); }
 
 bool io_is_atomic_tempname(const char* name) {
   size_t n = strlen(name);

@@ -10,7 +10,10 @@
 // directory's exclusive lock (io_fileset_lock, IoFileSetSave), or a lock of
 // the caller's own that covers the set. A reading of a set's files holds
 // the same lock shared (IoFileSetRead), so it sees the old set or the new
-// one, never a commit half done. A save that could not have its lock in
+// one, never a commit half done. A save that waits for readings goes
+// before every reading that begins after it (the lock's turnstile,
+// "xtsave.lck" beside the journal), so readings without pause in other
+// copies never starve it. A save that could not have its lock in
 // time goes on without it and the user is told so (IoFileSetSave::report).
 #ifndef XT_ENGINE_PLATFORM_XL_FILESET_H
 #define XT_ENGINE_PLATFORM_XL_FILESET_H
@@ -87,19 +90,23 @@ int io_fileset_recover(const char* journal);
 // journal's with ".felretett" and, from the second, a number.
 std::string io_fileset_aside_name(const char* journal, int n);
 // The lock of the journal's directory: an exclusive flock on the directory
-// itself, waited for at most wait_ms. Its descriptor, or -1; released with
-// io_fileset_unlock.
+// itself, waited for at most wait_ms (holding the turnstile meanwhile). Its
+// descriptor, or -1; released with io_fileset_unlock.
 int io_fileset_lock(const char* journal, int wait_ms);
 void io_fileset_unlock(int fd);  // -1 does nothing
 // Before the files of a set in the directory of path are read: waits at
 // most wait_ms for a commit under way there, rolls a journal it finds
 // forward (under the exclusive lock) and holds the directory's lock shared
-// until io_unlock_beside, so that no commit begins while the caller reads.
-// Within a commit of this copy's own (its lock held here) nothing is
-// waited for. The descriptor; -1 when the directory cannot be opened (no set
-// is there) or the wait ran out: the caller reads all the same, and in the
-// latter case the user is told that what is read may be part old, part new.
+// until io_fileset_read_unlock, so that no commit begins while the caller
+// reads. Within a commit of this copy's own (its lock held here) nothing is
+// waited for. A reading that begins while a save waits for the lock (in
+// any copy) waits until that save is done, unless this copy is reading
+// there already. The descriptor; -1 when the directory cannot be opened (no
+// set is there) or the wait ran out: the caller reads all the same, and in
+// the latter case the user is told that what is read may be part old, part
+// new.
 int io_fileset_read_lock(const char* path, int wait_ms);
+void io_fileset_read_unlock(int fd);  // -1 does nothing
 // The journal of the sets saved in the directory of path.
 std::string io_fileset_journal_for(const char* path);
 // Recovers the journal and removes the temporary files of atomic
@@ -130,7 +137,7 @@ class IoFileSetRead {
  public:
   explicit IoFileSetRead(const char* path, int wait_ms = IO_LOCK_WAIT_MS)
       : fd_(io_fileset_read_lock(path, wait_ms)) {}
-  ~IoFileSetRead() { io_unlock_beside(fd_); }
+  ~IoFileSetRead() { io_fileset_read_unlock(fd_); }
   IoFileSetRead(const IoFileSetRead&) = delete;
   IoFileSetRead& operator=(const IoFileSetRead&) = delete;
 

@@ -7,12 +7,14 @@
 // finished nor set aside reads the files as they are; a commit whose
 // journal name another copy takes just before it tries again; the start's
 // sweep removes only temporary files whose writer is gone, and nothing
-// while another copy holds the directory's lock.
+// while another copy holds the directory's lock; a reading within one of
+// this copy's own does not wait for a save that waits for the outer one.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/fs_limits.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/tempdir.h"
 
 namespace {
@@ -120,14 +123,46 @@ TEST(FileSet, AReadingFinishesAJournalFirstAndHoldsOffCommits) {
   EXPECT_EQ(d.text("a"), "new a");
   EXPECT_EQ(d.names(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(io_fileset_lock(d.journal().c_str(), 0), -1) << "a commit waits for the reading";
-  io_unlock_beside(reading);
+  io_fileset_read_unlock(reading);
   int commit = io_fileset_lock(d.journal().c_str(), 0);
   ASSERT_GE(commit, 0);
   int inside = io_fileset_read_lock(d("a").c_str(), 0);
   EXPECT_GE(inside, 0) << "a reading inside this copy's own commit";
-  io_unlock_beside(inside);
+  io_fileset_read_unlock(inside);
   io_fileset_unlock(commit);
   EXPECT_TRUE(app.calls.empty());
+}
+
+// Another copy's save waits for this copy's reading (and meanwhile holds
+// back the readings that begin): a reading within this copy's own goes on
+// at once, not waiting for the save that waits for it, and the save has
+// the lock once both readings end.
+TEST(FileSet, AReadingWithinThisCopysOwnPassesASaveThatWaits) {
+  Dir d;
+  xttest::TempDir scratch;
+  const std::string status = scratch / "status";
+  ASSERT_TRUE(xttest::write_file(d("a"), "a"));
+  AppDouble app;
+  int outer = io_fileset_read_lock(d("a").c_str(), 0);
+  ASSERT_GE(outer, 0);
+  pid_t saver = fork();
+  if (saver == 0) {
+    close(outer);  // this copy's reading is not the other copy's
+    AppDouble other;
+    other.status_file = status;
+    _exit(io_fileset_lock(d.journal().c_str(), xttest::kGuiWaitMs) >= 0 ? 0 : 1);
+  }
+  ASSERT_GT(saver, 0);
+  EXPECT_TRUE(xttest::poll_until([&] { return !xttest::file_text(status).empty(); },
+                                 "the other copy's save to wait for the reading"));
+  int inner = io_fileset_read_lock(d("a").c_str(), 0);
+  EXPECT_GE(inner, 0) << "the reading within this copy's own waited";
+  io_fileset_read_unlock(inner);
+  io_fileset_read_unlock(outer);
+  int st = 0;
+  ASSERT_EQ(waitpid(saver, &st, 0), saver);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << "the save had the lock";
+  EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
 }
 
 // Journals no commit writes, made here from the format's description:
@@ -286,7 +321,7 @@ TEST(FileSet, AReadingOfAFolderWhoseJournalIsStuckReadsTheFilesAsTheyAre) {
       int reading = io_fileset_read_lock(d("a").c_str(), IO_LOCK_WAIT_MS);
       std::string a;
       bool same = xttest::read_file(d("a"), &a) && a == "old a";
-      io_unlock_beside(reading);
+      io_fileset_read_unlock(reading);
       if (count.n == 0) return kNotTried;
       return reading < 0 ? kNoLock : same ? 0 : kOtherText;
     });

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "tests/support/fs_limits.h"
 #include "tests/support/held_steps.h"
 #include "tests/support/kill_steps.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/poll_wait.h"
 #include "tests/support/open_env.h"
 
@@ -359,12 +361,19 @@ TEST_F(Loaders, TitleIndexThatCannotTakeEveryFileKeepsTheOldOnes) {
 
 // A second copy of the program on the installation XT_ONLINE_ROOT (write
 // directory XT_ONLINE_WORK) loads the reply XT_ONLINE_REPLY as database 16's
-// new title index, then ends; run by the kill test below. The access() call
+// new title index, then ends; run by the kill test below and others. The access() call
 // marks where the load begins.
 TEST(LoadersCopy, DISABLED_TitleIndexLoadInAnotherCopy) {
   const char* root = getenv("XT_ONLINE_ROOT");
   if (!root) GTEST_SKIP() << "run by KillAtEveryStepOfATitleIndexLoad only";
   std::string prog = root, work = getenv("XT_ONLINE_WORK");
+  // With XT_LOADER_STATUS the status line's texts of its lock waits go to
+  // that file as they come.
+  std::optional<AppDouble> app;
+  if (const char* status = getenv("XT_LOADER_STATUS")) {
+    app.emplace();
+    app->status_file = status;
+  }
   xl_constructor();
   if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
                    const_cast<char*>(work.c_str()), 0) != 0)
@@ -617,6 +626,77 @@ TEST_F(Loaders, ReaderAtEveryStepOfATitleIndexLoadSeesOneWholeState) {
   for (const char* v : {"XT_ONLINE_ROOT", "XT_ONLINE_WORK", "XT_ONLINE_REPLY", "XT_READER_OUT",
                         "XT_READER_STATUS", "XT_READER_GO"})
     unsetenv(v);
+}
+
+// A copy is in the middle of reading database 16 (its shared lock held)
+// while another copy's title-index load waits for it; a third copy that
+// then opens the title index waits for the load, says so, and reads the new
+// titles: readings without pause in other copies never starve a load. The
+// load completes once the first reading ends.
+TEST_F(Loaders, AReadingThatComesWhileALoadWaitsLetsTheLoadGoFirst) {
+  std::string body;
+  std::vector<std::string> files, before;
+  ASSERT_NO_FATAL_FAILURE(new_title_index_load(&body, &files, &before));
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  ASSERT_GT(n, 0);
+  self[n] = 0;
+  xttest::TempDir scratch;
+  const std::string r = work + "r.$$$", out = scratch / "read.txt", status = scratch / "status.txt";
+  const std::string go = scratch / "go", loaded = scratch / "load.txt";
+  ASSERT_TRUE(xttest::write_file(r, body));
+  setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+  setenv("XT_ONLINE_WORK", work.c_str(), 1);
+  setenv("XT_ONLINE_REPLY", r.c_str(), 1);
+  setenv("XT_READER_OUT", out.c_str(), 1);
+  setenv("XT_READER_STATUS", status.c_str(), 1);
+  setenv("XT_READER_GO", go.c_str(), 1);
+  setenv("XT_LOADER_STATUS", loaded.c_str(), 1);
+  pid_t reader = xttest::spawn({self, "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=LoadersCopy.DISABLED_ReadTitleIndexInAnotherCopy"},
+                               scratch / "reader.out");
+  pid_t loader = -1;
+  int reader_st = 0, loader_st = 0;
+  bool reader_ended = false;
+  {
+    xttest::DirectoryLockHolder reading(dir, true);
+    ASSERT_TRUE(reading.held());
+    if (xttest::poll_until([&] { return access((go + ".ready").c_str(), F_OK) == 0; },
+                           "the third copy started")) {
+      loader = xttest::spawn({self, "--gtest_also_run_disabled_tests",
+                              "--gtest_filter=LoadersCopy.DISABLED_TitleIndexLoadInAnotherCopy"},
+                             scratch / "loader.out");
+      if (xttest::poll_until([&] { return !xttest::file_text(loaded).empty(); },
+                             "the load to wait for the reading")) {
+        xttest::write_file(go, "");
+        xttest::poll_until(
+            [&] {
+              if (waitpid(reader, &reader_st, WNOHANG) == reader) return reader_ended = true;
+              return !xttest::file_text(status).empty();
+            },
+            "the third copy to wait for the load, or to end");
+      }
+    }
+  }
+  if (!reader_ended) {
+    ASSERT_EQ(waitpid(reader, &reader_st, 0), reader);
+  }
+  if (loader > 0) {
+    ASSERT_EQ(waitpid(loader, &loader_st, 0), loader);
+  }
+  for (const char* v : {"XT_ONLINE_ROOT", "XT_ONLINE_WORK", "XT_ONLINE_REPLY", "XT_READER_OUT",
+                        "XT_READER_STATUS", "XT_READER_GO", "XT_LOADER_STATUS"})
+    unsetenv(v);
+  ASSERT_GT(loader, 0);
+  EXPECT_TRUE(WIFEXITED(loader_st) && WEXITSTATUS(loader_st) == 0)
+      << xttest::file_text(scratch / "loader.out");
+  ASSERT_TRUE(WIFEXITED(reader_st) && WEXITSTATUS(reader_st) == 0)
+      << xttest::file_text(scratch / "reader.out");
+  EXPECT_EQ(xttest::file_text(out), "A10T0003.TV\nA10T0001.TV\n") << "the titles the third copy read";
+  EXPECT_NE(xttest::file_text(status).find("Várakozás a program egy másik futó példányára"),
+            std::string::npos);
+  EXPECT_NE(xttest::file_text(loaded).find("Várakozás a program egy másik futó példányára"),
+            std::string::npos);
 }
 
 // The next update, before anything else, finishes what a killed one left

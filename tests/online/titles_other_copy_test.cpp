@@ -7,8 +7,9 @@
 // the open index afterwards is opened with its own text, or, when the new
 // index no longer holds it, not at all; the index then holds the new titles
 // and its caption the load's date; a narrowing afterwards keeps the titles
-// stored now; an index opened after the load carries its date. A disabled
-// case measures many opens beside many loads (run by hand).
+// stored now; an index opened after the load carries its date. Disabled
+// cases measure many opens beside many loads and the loads a minute beside
+// busy openers (run by hand).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -38,6 +40,7 @@
 #include "tests/support/app_double.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
+#include "tests/support/poll_wait.h"
 #include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/title_loads.h"
@@ -146,6 +149,20 @@ class OtherCopy : public ::testing::Test {
         EXPECT_EQ(open_row((long)k), "") << "row " << k;
       }
     }
+  }
+  // The replies the loading copy of a stress case loads in turn (a law put
+  // first, the laws reversed, a title reworded), and where it is told to
+  // stop and counts its loads.
+  void stress_replies(const std::string& stop, const std::string& count) {
+    const std::string base = scratch / "reply";
+    int k = 0;
+    for (const Form* f : {&kPutFirst, &kReversed, &kReworded})
+      ASSERT_TRUE(xttest::write_file(base + "." + std::to_string(k++), body(*f)));
+    setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
+    setenv("XT_ONLINE_WORK", work.c_str(), 1);
+    setenv("XT_STRESS_REPLY", base.c_str(), 1);
+    setenv("XT_STRESS_STOP", stop.c_str(), 1);
+    setenv("XT_STRESS_COUNT", count.c_str(), 1);
   }
   std::string title() { return xl_list_rec(list)->title; }
   // The caption of a title index of the load's date.
@@ -273,17 +290,31 @@ TEST(OtherCopyChild, DISABLED_LoadsOverAndOver) {
   for (int k = 0; access((base + "." + std::to_string(k)).c_str(), F_OK) == 0; k++)
     bodies.push_back(xttest::file_text(base + "." + std::to_string(k)));
   long loads = 0, failed = 0;
+  std::string codes;
   const std::string reply = work + "stress.$$$";
-  while (access(getenv("XT_STRESS_STOP"), F_OK) != 0) {
+  // With XT_STRESS_MS set it stops by itself after that time.
+  const long limit = getenv("XT_STRESS_MS") ? atol(getenv("XT_STRESS_MS")) : 0;
+  const auto begun = std::chrono::steady_clock::now();
+  auto elapsed = [&] {
+    return (long)std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now() - begun)
+        .count();
+  };
+  while (access(getenv("XT_STRESS_STOP"), F_OK) != 0 && (limit <= 0 || elapsed() < limit)) {
     xttest::write_file(reply, bodies[(size_t)loads % bodies.size()]);
     char msg[256];
-    if (xl_kodrixonline_addcimmut(list, reply.c_str(), msg, sizeof msg) != 0) failed++;
+    int rc = xl_kodrixonline_addcimmut(list, reply.c_str(), msg, sizeof msg);
+    if (rc != 0) {
+      failed++;
+      codes += " " + std::to_string(rc);
+    }
     xl_cimmut_refresh(list);
     loads++;
   }
-  xttest::write_file(getenv("XT_STRESS_COUNT"), std::to_string(loads) + " " +
-                                                    std::to_string(failed) + " " +
-                                                    std::to_string(app.calls.size()));
+  xttest::write_file(getenv("XT_STRESS_COUNT"),
+                     std::to_string(loads) + " " + std::to_string(failed) + " " +
+                         std::to_string(app.calls.size()) + " " + std::to_string(elapsed()) +
+                         (codes.empty() ? "" : " codes" + codes));
   _exit(0);
 }
 
@@ -296,15 +327,8 @@ TEST(OtherCopyChild, DISABLED_LoadsOverAndOver) {
 // opens: XT_STRESS_OPENS (3,000).
 TEST_F(OtherCopy, DISABLED_ManyOpensBesideManyLoads) {
   ASSERT_NO_FATAL_FAILURE(open_first_state());
-  const std::string base = scratch / "reply", stop = scratch / "stop", count = scratch / "count";
-  int k = 0;
-  for (const Form* f : {&kPutFirst, &kReversed, &kReworded})
-    ASSERT_TRUE(xttest::write_file(base + "." + std::to_string(k++), body(*f)));
-  setenv("XT_ONLINE_ROOT", inst.written().root.c_str(), 1);
-  setenv("XT_ONLINE_WORK", work.c_str(), 1);
-  setenv("XT_STRESS_REPLY", base.c_str(), 1);
-  setenv("XT_STRESS_STOP", stop.c_str(), 1);
-  setenv("XT_STRESS_COUNT", count.c_str(), 1);
+  const std::string stop = scratch / "stop", count = scratch / "count";
+  ASSERT_NO_FATAL_FAILURE(stress_replies(stop, count));
   pid_t loader = xttest::spawn({self(), "--gtest_also_run_disabled_tests",
                                 "--gtest_filter=OtherCopyChild.DISABLED_LoadsOverAndOver"},
                                scratch / "loader.out");
@@ -360,6 +384,84 @@ TEST_F(OtherCopy, DISABLED_ManyOpensBesideManyLoads) {
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(wrong, 0);
   EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
+}
+
+
+// ---- Loads beside busy openers (run by hand) ----
+
+// Another copy on XT_ONLINE_ROOT (write directory XT_ONLINE_WORK) opens the
+// titles of its open index of database 16 without pause, every other one by
+// its name, until the file XT_STRESS_STOP exists; after its first open it
+// makes the file XT_STRESS_READY.
+TEST(OtherCopyChild, DISABLED_OpensOverAndOver) {
+  const char* root = getenv("XT_ONLINE_ROOT");
+  if (!root) GTEST_SKIP() << "run by OtherCopy.DISABLED_LoadsBesideBusyOpeners only";
+  std::string prog = root, work = getenv("XT_ONLINE_WORK");
+  AppDouble app;
+  xl_constructor();
+  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
+                   const_cast<char*>(work.c_str()), 0) != 0)
+    _exit(2);
+  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+  if (list < 0) _exit(3);
+  for (long n = 0; access(getenv("XT_STRESS_STOP"), F_OK) != 0; n++) {
+    long rowcount = xl_cimmut_paracount(list);
+    if (rowcount <= 0) continue;
+    long r = n % rowcount;
+    char name[XL_FNAMELEN + 1];
+    if (!xtloads::stored(xl_cimmut_textname(list, r, name))) continue;
+    int t = n % 2 ? xl_text_opendbase(16, name) : xl_text_opencimmut(list, r, 0, 0);
+    if (t >= 0) xl_text_close(t);
+    if (n == 0) xttest::write_file(getenv("XT_STRESS_READY"), "");
+  }
+  _exit(0);
+}
+
+// One copy loads new title indexes of database 16 over and over
+// (OtherCopyChild.DISABLED_LoadsOverAndOver) beside XT_STRESS_OPENERS (3)
+// other copies that open its titles without pause, for XT_STRESS_SECONDS
+// (30) of the loading copy's time; prints the loads a minute and the loads
+// given up.
+TEST_F(OtherCopy, DISABLED_LoadsBesideBusyOpeners) {
+  ASSERT_NO_FATAL_FAILURE(open_first_state());
+  xl_cimmut_close(list);
+  list = -1;
+  const std::string stop = scratch / "stop", count = scratch / "count";
+  ASSERT_NO_FATAL_FAILURE(stress_replies(stop, count));
+  const int openers = getenv("XT_STRESS_OPENERS") ? atoi(getenv("XT_STRESS_OPENERS")) : 3;
+  const long seconds = getenv("XT_STRESS_SECONDS") ? atol(getenv("XT_STRESS_SECONDS")) : 30;
+  std::vector<pid_t> children;
+  for (int o = 0; o < openers; o++) {
+    const std::string ready = scratch / ("ready." + std::to_string(o));
+    setenv("XT_STRESS_READY", ready.c_str(), 1);
+    children.push_back(xttest::spawn({self(), "--gtest_also_run_disabled_tests",
+                                      "--gtest_filter=OtherCopyChild.DISABLED_OpensOverAndOver"},
+                                     scratch / ("opener." + std::to_string(o))));
+    ASSERT_GT(children.back(), 0);
+    ASSERT_TRUE(xttest::poll_until([&] { return access(ready.c_str(), F_OK) == 0; },
+                                   "an opener's first open"));
+  }
+  // The loading copy stops by itself after its time.
+  const std::string stop_loads = scratch / "stop.loads";
+  setenv("XT_STRESS_STOP", stop_loads.c_str(), 1);
+  setenv("XT_STRESS_MS", std::to_string(seconds * 1000).c_str(), 1);
+  pid_t loader = xttest::spawn({self(), "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=OtherCopyChild.DISABLED_LoadsOverAndOver"},
+                               scratch / "loader.out");
+  ASSERT_GT(loader, 0);
+  int st = 0;
+  ASSERT_EQ(waitpid(loader, &st, 0), loader);
+  ASSERT_TRUE(xttest::write_file(stop, ""));
+  for (pid_t c : children) waitpid(c, nullptr, 0);
+  for (const char* v : {"XT_STRESS_REPLY", "XT_STRESS_STOP", "XT_STRESS_COUNT", "XT_STRESS_READY",
+                        "XT_STRESS_MS"})
+    unsetenv(v);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << xttest::file_text(scratch / "loader.out");
+  long loads = 0, loadfails = 0, loadboxes = 0, ms = 0;
+  sscanf(xttest::file_text(count).c_str(), "%ld %ld %ld %ld", &loads, &loadfails, &loadboxes, &ms);
+  printf("beside %d busy openers: %ld loads in %ld ms, %.1f a minute, %ld given up (%s)\n", openers,
+         loads, ms, ms > 0 ? loads * 60000.0 / (double)ms : 0.0, loadfails,
+         xttest::file_text(count).c_str());
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "tests/support/files.h"
 #include "tests/support/frame_in_process.h"
 #include "tests/support/gui_wait.h"
+#include "tests/support/lock_holder.h"
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/option_values_kept.h"
@@ -311,11 +312,12 @@ TEST_F(Update, DatabaseUpdateBringsTitleIndexAndOutdatedTextUpToDate) {
   EXPECT_EQ(windows.calls.back(), "reload " + std::to_string(mt_to_handle(list, HK_CIMMUTATO)));
 }
 
-// Two more title indexes of database 16 open in this copy beside the one
-// the update runs from: one as it opened, one narrowed. A new title index
-// that reverses the laws (the title file keeps its size) or puts a new law
-// first: both others read it too and their windows are reloaded, and each
-// of their rows opens its own text.
+// Three title indexes of database 16 open in this copy: the first opened,
+// a second as it opened, a third narrowed; the update runs from the first
+// or from the second (a window whose list is not the first one opened). A
+// new title index that reverses the laws (the title file keeps its size) or
+// puts a new law first: every index reads it, each window is reloaded, and
+// each of their rows opens its own text.
 TEST_F(Update, OtherTitleIndexesOfTheDatabaseReadTheLoadedIndexToo) {
   // What tells the texts apart: the paragraph count and the first
   // paragraph's words (a last paragraph this short is the end mark).
@@ -333,16 +335,20 @@ TEST_F(Update, OtherTitleIndexesOfTheDatabaseReadTheLoadedIndexToo) {
     paths.push_back(dir + f);
   const std::vector<std::string> before = files();
   beallitstru* topic = new beallitstru;
-  for (const auto& form : forms) {
+  for (size_t c = 0; c < 2 * std::size(forms); c++) {
+    const auto& form = forms[c / 2];
+    const bool from_second = c % 2 == 1;
     SCOPED_TRACE(form.what);
+    SCOPED_TRACE(from_second ? "updated from the second index" : "updated from the first index");
     for (size_t k = 0; k < paths.size(); k++) ASSERT_TRUE(xttest::write_file(paths[k], before[k]));
     xl_cimmut_close(list);
-    list = windows.list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
     int plain = xl_cimmut_open(xl_dbase_no2dt(16), 0);
     int narrowed = xl_cimmut_open(xl_dbase_no2dt(16), 0);
     ASSERT_GE(list, 0);
     ASSERT_GE(plain, 0);
     ASSERT_GE(narrowed, 0);
+    windows.list = from_second ? plain : list;
     xl_topic_torol(topic);
     topic->evtol[0] = 1960;
     topic->evig[0] = 1970;
@@ -371,8 +377,10 @@ TEST_F(Update, OtherTitleIndexesOfTheDatabaseReadTheLoadedIndexToo) {
     serve(server);
     ASSERT_NO_FATAL_FAILURE(run_chain(2));
     EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
-    for (int other_list : {plain, narrowed}) {
-      SCOPED_TRACE(other_list == plain ? "the other index" : "the narrowed index");
+    for (int other_list : {list, plain, narrowed}) {
+      SCOPED_TRACE(other_list == list    ? "the first index"
+                   : other_list == plain ? "the second index"
+                                         : "the narrowed index");
       EXPECT_NE(std::find(windows.calls.begin(), windows.calls.end(),
                           "reload " + std::to_string(mt_to_handle(other_list, HK_CIMMUTATO))),
                 windows.calls.end())
@@ -559,6 +567,27 @@ TEST_F(Update, FailedTitleIndexDownloadLeavesTheDatabaseAsItWas) {
     EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
     EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
   }
+}
+
+// Another copy keeps reading database 16 (its shared lock held) for as long
+// as the update waits: the title-index load gives up, tells the user why,
+// and leaves the database as it was.
+TEST_F(Update, TitleIndexLoadThatGivesUpBesideAReadingCopySaysWhy) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::vector<std::string> before = files();
+  {
+    xttest::DirectoryLockHolder reading(dir, true);
+    ASSERT_TRUE(reading.held());
+    ASSERT_NO_FATAL_FAILURE(run_chain(2));
+  }
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Kritikus Online hiba [301]: Adatbázisfrissítés sikertelen: a program egy "
+                             "másik futó példánya olvassa az adatbázist. Próbálja újra később!"});
+  EXPECT_EQ(files(), before);
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
 }
 
 // A text whose download keeps failing is asked for five more times, then

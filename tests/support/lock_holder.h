@@ -1,7 +1,8 @@
 // Test support: a second process that holds a directory's lock (the
 // exclusive flock every copy of the program takes on a directory to save a
-// set of files there), as a copy whose save hangs would. Header-only;
-// relies on POSIX fork, pipes and flock.
+// set of files there), as a copy whose save hangs would; or holds it shared,
+// as a copy in the middle of reading the set would. Header-only; relies on
+// POSIX fork, pipes and flock.
 #ifndef XT_TESTS_SUPPORT_LOCK_HOLDER_H
 #define XT_TESTS_SUPPORT_LOCK_HOLDER_H
 
@@ -18,14 +19,16 @@ namespace xttest {
 // made (held() says whether it got it).
 class DirectoryLockHolder {
  public:
-  explicit DirectoryLockHolder(const std::string& dir) {
+  explicit DirectoryLockHolder(const std::string& dir, bool shared = false) {
     int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    // Not inherited by the programs the test starts later: the holder ends
+    // when this object closes its end.
+    if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release_, O_CLOEXEC) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       close(release_[1]);
       int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-      char c = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+      char c = fd >= 0 && flock(fd, shared ? LOCK_SH : LOCK_EX) == 0 ? 1 : 0;
       if (write(ready[1], &c, 1) != 1) _exit(1);
       if (read(release_[0], &c, 1) < 0) _exit(1);
       _exit(0);
