@@ -127,24 +127,7 @@ class GuiEnd : public xttest::ProgramTest {
     KeySym menu = NoSymbol, item = NoSymbol;
     if (!xttest::menu_keys(id, &menu, &item)) return 0;
     size_t from = log().size();
-    bool picked = xttest::menu_until(
-        dpy_,
-        [&] {
-          raise(w);
-          send_key(w, menu, Mod1Mask);
-        },
-        [&] {
-          xttest::PostedItem at;
-          std::vector<std::string> l = log();
-          for (size_t i = from; i < l.size(); i++)
-            if (l[i].rfind("menupost ", 0) == 0)
-              for (const xttest::PostedItem& it : xttest::parse_menupost(l[i]))
-                if (it.command == id) at = it;
-          if (at.on) click(0, at.x + at.w / 2, at.y + at.h / 2);
-        },
-        [&] { send_key(w, XK_Escape); },
-        [&] { return !logged("273 " + std::to_string(id), from).empty(); },
-        "command " + std::to_string(id) + " from its menu", [&] { return quiet(); });
+    bool picked = menu_click_until(w, menu, id, "273 " + std::to_string(id), from);
     if (!picked) return 0;
     Window dlg = 0;
     poll_until([&] { return (dlg = transient_named(name, w)) != 0 && shown(dlg) && quiet(); },
