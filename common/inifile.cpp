@@ -70,6 +70,31 @@ struct IniChange {
 };
 std::vector<IniChange> changes;
 
+// What reads of entries the store does not hold gave this run, each as the
+// line a write of that same value makes ("key=value"). Writing it back is
+// no change of this run: a copy that started without the file (or without
+// the entry) must not put its defaults over what another copy saved.
+std::vector<IniChange> defaults_read;
+
+void note_default(const char* section, const char* key, const char* value) {
+  std::string line = std::string(key) + "=" + value;
+  for (IniChange& d : defaults_read)
+    if (strcasecmp(d.section.c_str(), section) == 0 && strcasecmp(d.key.c_str(), key) == 0) {
+      d.line = line;
+      return;
+    }
+  defaults_read.push_back(IniChange{section, key, line});
+}
+
+// The line a read of the entry gave this run when the store lacked it, or
+// nullptr.
+const std::string* default_read(const char* section, const char* key) {
+  for (const IniChange& d : defaults_read)
+    if (strcasecmp(d.section.c_str(), section) == 0 && strcasecmp(d.key.c_str(), key) == 0)
+      return &d.line;
+  return nullptr;
+}
+
 // How long a save waits for another copy's save to end.
 const int kIniLockWaitMs = 10000;
 
@@ -154,6 +179,7 @@ void ini_clear() {
   }
   inicount = 0;
   changes.clear();
+  defaults_read.clear();
 }
 
 int readinifile(const char* path, int* count) {
@@ -305,8 +331,10 @@ int ReadIniFile(const char* section, const char* key, const char* def, char* des
   copy_cut(dest, def, n);
   if (!section || !key) return 0;
   int s, e;
-  if (searchsection(section, inicount, &s) != 0) return 0;
-  if (searchentry(key, inicount, s, &e) != 0) return 0;
+  if (searchsection(section, inicount, &s) != 0 || searchentry(key, inicount, s, &e) != 0) {
+    note_default(section, key, dest);
+    return 0;
+  }
   getentry(e, dest, n);
   return 0;
 }
@@ -314,6 +342,7 @@ int ReadIniFile(const char* section, const char* key, const char* def, char* des
 int WriteIniFile(const char* section, const char* key, const char* value) {
   if (!section || !key) return 0;
   int s, e;
+  bool held = searchsection(section, inicount, &s) == 0 && searchentry(key, inicount, s, &e) == 0;
   if (searchsection(section, inicount, &s) != 0) {
     // The store is full: the setting stays in the option only.
     if (inicount >= INI_MAXLINES || newsection(section, inicount) != 0) return 0;
@@ -324,6 +353,10 @@ int WriteIniFile(const char* section, const char* key, const char* value) {
     inicount++;
   }
   std::string before = ini[e] ? ini[e] : "";
+  // An entry the store lacked read as the default the run was given; an
+  // empty value is left out of the file and reads as its default anyway.
+  const std::string* given = held || !value || !*value ? nullptr : default_read(section, key);
+  if (given) before = *given;
   if (setentry(e, key, value) == 0 && ini[e]) {
     bool noted = false;
     for (const IniChange& c : changes)
@@ -351,7 +384,8 @@ int ReadIniFileInt(const char* section, const char* key, int def, int* target) {
 
 int ReadIniFileHexaLong(const char* section, const char* key, long def, long* target) {
   char text[24];
-  snprintf(text, sizeof text, "%lx", (unsigned long)def);
+  // As a write puts it, so that writing back the default is no change.
+  snprintf(text, sizeof text, "%08lx", (unsigned long)def);
   char def_text[24];
   memcpy(def_text, text, sizeof text);
   int r = ReadIniFile(section, key, def_text, text, 16);

@@ -59,7 +59,10 @@ inline int CloseIniFile() { return inifile_session->close(); }
 int ReadIniFile(const char* section, const char* key, const char* def, char* dest, int n);
 // Sets the value, adding the section (at the end) and the key (at the end of
 // its section) when missing. A write that would need a 601st line is
-// refused. Line breaks in the value become blanks. Always 0.
+// refused. Line breaks in the value become blanks. Always 0. A write counts
+// as a change of this run (one a save applies) unless it writes the value
+// a read gave: the stored one, or for an entry the store lacked the default
+// the read was given.
 int WriteIniFile(const char* section, const char* key, const char* value);
 // Decimal int: a stored text that is no number leaves *target unchanged.
 int ReadIniFileInt(const char* section, const char* key, int def, int* target);

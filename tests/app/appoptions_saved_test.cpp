@@ -112,10 +112,23 @@ class SavedOptions : public ::testing::Test {
 };
 
 TEST_F(SavedOptions, FileIsTheOneKeptForTheSameValues) {
+  // The custom colours in the settings' order; each gets a value of its own
+  // (other than the registry's default, which a run writing it back does
+  // not change).
+  long* const colours[FUNCREG_COLORS] = {
+      &color_egyedi_cimmut_textbk,   &color_egyedi_cimmut_text,    &color_egyedi_cimmut_cursorbk,
+      &color_egyedi_cimmut_cursor,   &color_egyedi_cimmut_selebk,  &color_egyedi_cimmut_sele,
+      &color_egyedi_cimmut_curselbk, &color_egyedi_cimmut_cursel,  &color_egyedi_cimmut_searchbk,
+      &color_egyedi_cimmut_search,   &color_egyedi_szoveg_textbk,  &color_egyedi_szoveg_text,
+      &color_egyedi_szoveg_selebk,   &color_egyedi_szoveg_sele,    &color_egyedi_szoveg_searchbk,
+      &color_egyedi_szoveg_search,   &color_egyedi_szoveg_kerhivbk, &color_egyedi_szoveg_kerhiv,
+      &color_egyedi_szoveg_linkbk,   &color_egyedi_szoveg_link};
+  for (int i = 0; i < FUNCREG_COLORS; i++) FuncReg.colors[i] = 0xFFFFFF;
   load("[ToolBar]\r\nTool00=1030\r\nTool01=0\r\nTool02=1000\r\n");
   int value = 11;
   for (int* v : kNumbers) *v = value++;
   for (const Text& t : texts()) snprintf(t.var, t.size, "%s", t.value);
+  for (int i = 0; i < FUNCREG_COLORS; i++) *colours[i] = 0x010000L * i + 0x100 + i;
   color_egyedi_cimmut_textbk = 0x00A0B0C0;
   color_egyedi_szoveg_link = 0x00102030;
   Kedvencek[0] = {};

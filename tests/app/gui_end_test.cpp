@@ -8,7 +8,8 @@
 // a file-size limit neither kills it at start nor at the close, where the
 // failed save is shown and the old settings file kept; a setting another
 // copy changed after this copy's "Beállítások mentése" survives this copy's
-// close; the next start finishes a topic's save a kill cut short after its
+// close; two copies started without a settings file each keep the other's
+// change; the next start finishes a topic's save a kill cut short after its
 // journal and removes the temporary files of killed saves, but not a live
 // copy's. The program is run
 // by tests/support/program.h (its display in $DISPLAY, else a private Xvfb;
@@ -26,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,57 @@ class GuiEnd : public xttest::ProgramTest {
     }
     return status;
   }
+  // Runs step with the fixture's program, test log and output switched to
+  // the second copy's, on the same installation and display.
+  void as_second_copy(const std::function<void()>& step) {
+    std::swap(pid_, second_pid_);
+    std::swap(logpath_, second_log_);
+    std::swap(outpath_, second_out_);
+    step();
+    std::swap(pid_, second_pid_);
+    std::swap(logpath_, second_log_);
+    std::swap(outpath_, second_out_);
+  }
+  void TearDown() override {
+    as_second_copy([&] { stop(); });
+    ProgramTest::TearDown();
+  }
+  // The frames with the test's caption now.
+  std::vector<Window> frames() {
+    std::vector<Window> out;
+    for (const std::string& id :
+         xttest::lines_of(xttest::output_of("xdotool search --name '^" + title_ + "$'")))
+      if (Window w = (Window)strtoul(id.c_str(), nullptr, 10)) out.push_back(w);
+    return out;
+  }
+  // Picks menu command `id` in frame w: its menu posted with its key, the
+  // item clicked where the log places it; waits for its dialog (named by
+  // the regular expression `name`) to show.
+  Window menu_dialog(Window w, int id, const std::string& name) {
+    KeySym menu = NoSymbol, item = NoSymbol;
+    if (!xttest::menu_keys(id, &menu, &item)) return 0;
+    size_t from = log().size();
+    bool picked = menu_click_until(w, menu, id, "273 " + std::to_string(id), from);
+    if (!picked) return 0;
+    Window dlg = 0;
+    poll_until([&] { return (dlg = transient_named(name, w)) != 0 && shown(dlg) && quiet(); },
+               "the dialog of command " + std::to_string(id));
+    return dlg;
+  }
+  // The value of key in section of the settings file; "" when not there.
+  std::string setting(const std::string& section, const std::string& key) {
+    std::string text = xttest::file_text(settings());
+    size_t at = text.find("[" + section + "]\r\n");
+    if (at == std::string::npos) return "";
+    size_t end = text.find("\r\n[", at);
+    at = text.find("\r\n" + key + "=", at);
+    if (at == std::string::npos || at > end) return "";
+    at += key.size() + 3;
+    return text.substr(at, text.find("\r\n", at) - at);
+  }
+  pid_t second_pid_ = -1;
+  std::string second_log_ = tmp_.file("testlog2"), second_out_ = tmp_.file("out2");
+
   void expect_ended_as_closed() {
     EXPECT_NE("", settings()) << "the settings file written at the end";
     EXPECT_EQ(std::vector<std::string>{}, files_ending(".run")) << "the run marker removed";
@@ -169,7 +222,9 @@ TEST_F(GuiEnd, BrokenPipeSignalLeavesTheProgramRunning) {
 // does not kill it), and the settings save it stops at the close is shown
 // and keeps the old settings file whole.
 TEST_F(GuiEnd, FileSizeLimitNeitherKillsTheStartNorLosesTheSettings) {
-  const std::string old = "[Ablakok]\r\nVisszaallitas=0\r\n";
+  // Longer than the limit below: the close writes it back with its changes.
+  std::string old = "[Ablakok]\r\nVisszaallitas=0\r\n\r\n[Sajat]\r\n";
+  for (int i = 0; i < 40; i++) old += "Kulcs" + std::to_string(100 + i) + "=a user's own entry\r\n";
   std::string path = inst_.root() + "wintrel2.ini";
   for (std::string found = settings(); !found.empty(); found = settings()) {
     path = found;
@@ -230,6 +285,57 @@ TEST_F(GuiEnd, SettingChangedByAnotherCopyAfterTheSaveSurvivesTheClose) {
   at = after.find(line, section);
   ASSERT_NE(std::string::npos, at) << after;
   EXPECT_EQ(after.substr(at, line.size() + 5), line + "135\r\n") << after;
+}
+
+// Two copies start on an installation without a settings file. The first
+// sets the title index's zoom to 150 % (Betűtípus: the first combo box,
+// three rows down from 120 %) and ends, which writes the file; the second
+// takes back "Képek megjelenítése" (Szöveg: its first box) and ends: the
+// file keeps both changes, as the second copy writes back only its own.
+TEST_F(GuiEnd, CopiesStartedWithoutSettingsKeepEachOthersChanges) {
+  ASSERT_TRUE(start_running()) << output();
+  Window a = find(title_);
+  ASSERT_NE(0u, a) << output();
+  Window b = 0;
+  as_second_copy([&] {
+    start({"/S"});
+    ASSERT_TRUE(wait_started()) << output();
+    poll_until([&] {
+      for (Window w : frames())
+        if (w != a) b = w;
+      return b != 0;
+    }, "the second copy's frame");
+  });
+  ASSERT_NE(0u, b);
+  ASSERT_EQ("", settings()) << "no copy has ended yet";
+
+  Window font = menu_dialog(a, 1060, "Bet.*pusok");
+  ASSERT_NE(0u, font) << log_text();
+  xttest::output_of("xdotool windowfocus --sync " + std::to_string(font));
+  for (int i = 0; i < 3; i++) send_key(font, XK_Down);
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the zoom chosen"));
+  send_key(font, XK_Return);
+  ASSERT_TRUE(log_has("done 1060")) << log_text();
+  send_delete(a);
+  int boxes = 0;
+  ASSERT_EQ(0, answer_boxes_until_end(a, 3, &boxes)) << output();
+  ASSERT_EQ("150", setting("Nagyitas", "Cimmutato")) << xttest::file_text(settings());
+
+  as_second_copy([&] {
+    Window text = menu_dialog(b, 1065, "Jogszab.* be.*");
+    ASSERT_NE(0u, text) << log_text();
+    // "Képek megjelenítése" at 10,10, 210 x 12 of 230 x 130.
+    raise(text);
+    click_units(text, 30, 16, 230, 130);
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the box taken back"));
+    send_key(text, XK_Return);
+    ASSERT_TRUE(log_has("done 1065")) << log_text();
+    send_delete(b);
+    int boxes = 0;
+    EXPECT_EQ(0, answer_boxes_until_end(b, 3, &boxes)) << output();
+  });
+  EXPECT_EQ("0", setting("Szoveg", "Kep")) << xttest::file_text(settings());
+  EXPECT_EQ("150", setting("Nagyitas", "Cimmutato")) << xttest::file_text(settings());
 }
 
 // Temporary files that saves cut short by a kill left beside the settings

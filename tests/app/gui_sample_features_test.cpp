@@ -91,26 +91,7 @@ class SampleFeatures : public xttest::ProgramTest {
   // Chooses command `id`, an item without a mnemonic, from the menu
   // Alt+`menu` posts, with a click on it.
   bool menu_click(KeySym menu, int id) {
-    size_t from = log().size();
-    return xttest::menu_until(
-        dpy_,
-        [&] {
-          raise(frame_);
-          send_key(frame_, menu, Mod1Mask);
-        },
-        [&] {
-          // Posting one pulldown of the bar logs the others too: the
-          // last post that holds the item is its menu's.
-          Item item;
-          for (const std::string& l : log())
-            if (l.rfind("menupost ", 0) == 0)
-              for (const Item& it : parse_menupost(l))
-                if (it.command == id) item = it;
-          if (item.on) click(0, item.x + item.w / 2, item.y + item.h / 2);
-        },
-        [&] { send_key(frame_, XK_Escape); },
-        [&] { return !logged("273 " + std::to_string(id), from).empty(); },
-        "command " + std::to_string(id) + " chosen", [&] { return quiet(); });
+    return menu_click_until(frame_, menu, id, "273 " + std::to_string(id), log().size());
   }
   // The dialog or box named `name` that belongs to the frame, shown and
   // settled; 0 with a failure.

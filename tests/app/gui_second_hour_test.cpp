@@ -644,8 +644,9 @@ TEST_F(GuiSecondHour, SystemOptionsOkWithManyWindowsKeepsTheProgram) {
 
   send_delete(frame);
   EXPECT_EQ(wait_end(), 0) << output();
+  // The end writes this run's changes: the last database opened among them.
   std::string ini = xttest::file_text(inst_.root() + "wintrel2.ini");
-  EXPECT_NE(ini.find("Nyelv="), std::string::npos) << ini;
+  EXPECT_NE(ini.find("LastDbase=3"), std::string::npos) << ini;
 }
 
 // A full-text condition typed with every accented letter shows them, once

@@ -3,7 +3,9 @@
 // destination, the 600-line limit, long file lines read in pieces of 127,
 // int and hexadecimal round trips, a missing against an unreadable file,
 // the file as written (CR LF, blank line before headers, empty entries
-// dropped), a failed save keeping the old file, and the close's rules.
+// dropped), a failed save keeping the old file, the close's rules, and
+// copies sharing the file (also ones that started without it) writing only
+// their own changes.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,6 +241,46 @@ TEST_F(IniStore, TwoCopiesKeepEachOthersChanges) {
   opciofontpercent_cimmutato = 120;
   ASSERT_EQ(CloseIniFile(), 0);
   EXPECT_EQ(read_file(path_), "[Rendszer]\r\nNyelv=2\r\nTipp=1\r\n\r\n[Masik]\r\nAblak=3\r\n");
+}
+
+// Two copies start where there is no settings file yet; each reads its
+// options (numbers, texts, colours) as their defaults and writes them all
+// back at the end, one of them changed. The copy ending first writes the
+// file; the one ending last writes only its own change into it.
+TEST_F(IniStore, CopiesStartedWithoutTheFileWriteOnlyTheirOwnChanges) {
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  // A run's options, read with their defaults and written back, the one
+  // named `changed` set to `to` (the colour to 0xff).
+  auto run = [](const std::string& changed, const std::string& to) {
+    int zoom = 0;
+    long colour = 0;
+    char scheme[16];
+    ReadIniFileInt("Nagyitas", "Cimmutato", 120, &zoom);
+    ReadIniFile("Szin", "Szoveg", "Tavorin", scheme, sizeof scheme);
+    ReadIniFileHexaLong("Egyedi", "szoveg_text", 0xe8ffffL, &colour);
+    WriteIniFile("Nagyitas", "Cimmutato", changed == "zoom" ? to.c_str() : std::to_string(zoom).c_str());
+    WriteIniFile("Szin", "Szoveg", changed == "scheme" ? to.c_str() : scheme);
+    WriteIniFileHexaLong("Egyedi", "szoveg_text", changed == "colour" ? 0xffL : colour);
+    opciofontpercent_cimmutato = 120;
+  };
+  run("scheme", "Monochrome");
+  pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    int ok = OpenIniFile((char*)"wintrel2.ini") == 0;
+    run("zoom", "150");
+    run("colour", "");
+    ok = ok && CloseIniFile() == 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(CloseIniFile(), 0);
+  ASSERT_EQ(OpenIniFile((char*)"wintrel2.ini"), 0);
+  EXPECT_EQ(read("Nagyitas", "Cimmutato"), "150");
+  EXPECT_EQ(read("Egyedi", "szoveg_text"), "000000ff");
+  EXPECT_EQ(read("Szin", "Szoveg"), "Monochrome");
 }
 
 // This copy saves its settings (the command "Beállítások mentése"), another

@@ -155,6 +155,19 @@ class OptionDialogs : public DialogGui {
     SaveIniFile();
     return read_file(tmp_.file("wintrel2.ini"));
   }
+  // The saved file holds `line` ("key=value"), or no entry of that key: a
+  // value this run did not change from the default it read is no change
+  // to write, and the file reads as that default.
+  static bool holds_or_lacks(const std::string& file, const std::string& line) {
+    std::string key = line.substr(0, line.find('=') + 1);
+    return file.find("\n" + line + "\r\n") != std::string::npos ||
+           (file.find("\n" + key) == std::string::npos && file.compare(0, key.size(), key) != 0);
+  }
+  // The options read again from the saved file, as the next start reads them.
+  void read_back() {
+    ASSERT_EQ(0, OpenIniFile((char*)"wintrel2.ini"));
+    ASSERT_EQ(0, loadoptions());
+  }
 
   // The option variables the case loads and changes (the user texts'
   // language among them) are put back as they were.
@@ -816,8 +829,7 @@ TEST_F(OptionDialogs, NewerIncludeDialogFromClicks) {
     fgv_idm_opcio_ujinclude();
     for (const auto& v : c.want) EXPECT_EQ(v.second, *v.first);
     std::string file = saved();
-    for (const char* line : c.lines)
-      EXPECT_NE(std::string::npos, file.find(std::string(line) + "\r\n")) << line;
+    for (const char* line : c.lines) EXPECT_TRUE(holds_or_lacks(file, line)) << line << "\n" << file;
   }
 }
 
@@ -836,8 +848,10 @@ TEST_F(OptionDialogs, PrintParityFromClickedBoxes) {
     ASSERT_EQ(1, run_clicking("PRINTDLG", 1033, fgv_opcio_nyomtatas, p.clicks));
     fgv_idm_opcio_nyomtatas();
     EXPECT_EQ(p.want, opcionyomtatas_parosparatlan);
-    EXPECT_NE(std::string::npos,
-              saved().find("ParosParatlan=" + std::to_string(p.want) + "\r\n"));
+    std::string file = saved();
+    EXPECT_TRUE(holds_or_lacks(file, "ParosParatlan=" + std::to_string(p.want))) << file;
+    read_back();
+    EXPECT_EQ(p.want, opcionyomtatas_parosparatlan) << "read back";
   }
 }
 

@@ -3,9 +3,11 @@
 // frame an earlier test made is set aside meanwhile); the title-index and
 // whole-database commands check their own item and clear the other, the
 // text command toggles its check, and the menu texts of the marks rename
-// the item of the command that made each mark.
+// the item of the command that made each mark, in the windows of the
+// marked database only (two databases installed).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +63,9 @@ class QiroMenu : public ::testing::Test {
   static xtfix::Installation make() {
     xtfix::Installation i;
     i.databases.push_back(xtopen::laws_db(2));
+    xtfix::Database other = xtopen::laws_db(1);
+    other.number = 2;
+    i.databases.push_back(other);
     return i;
   }
   void SetUp() override {
@@ -103,6 +108,34 @@ TEST_F(QiroMenu, DatabaseCommandsCheckTheirOwnItem) {
   EXPECT_TRUE(checked(10132));
   qiro_menulst_frissit(HK_CIMMUTATO, cim_);
   EXPECT_NE(std::string::npos, label(10132).find("visszavon")) << label(10132);
+}
+
+// Database 1's title index marked: the window of database 2 offers no
+// mark of its own to take back, and its command marks database 2 beside
+// database 1, whose mark stays.
+TEST_F(QiroMenu, AnotherDatabasesMarkIsNotOfferedInItsWindow) {
+  int other = xl_cimmut_open(xl_dbase_no2dt(2), 0);
+  ASSERT_GE(other, 0);
+  g_active = mt_to_handle(cim_, HK_CIMMUTATO);
+  qiro_check_cimmut();
+  g_active = mt_to_handle(other, HK_CIMMUTATO);
+  qiro_menulst_frissit(HK_CIMMUTATO, other);
+  EXPECT_EQ(std::string::npos, label(10131).find("visszavon")) << label(10131);
+  EXPECT_EQ(std::string::npos, label(10132).find("visszavon")) << label(10132);
+
+  qiro_check_cimmut();
+  std::vector<std::string> marks;
+  int n, f, i, d;
+  CStringA path;
+  TvkAutodlInix& w = m_TvkAutodlInixWatch;
+  for (bool ok = w.GetFirstDbase2Watch(n, f, i, d, path); ok;
+       ok = w.GetNextDbase2Watch(n, f, i, d, path))
+    marks.push_back(std::to_string(n) + " " + std::to_string(f));
+  std::sort(marks.begin(), marks.end());
+  EXPECT_EQ((std::vector<std::string>{"1 0", "2 0"}), marks);
+  qiro_menulst_frissit(HK_CIMMUTATO, other);
+  EXPECT_NE(std::string::npos, label(10131).find("visszavon")) << label(10131);
+  xl_list_close(other);
 }
 
 TEST_F(QiroMenu, TextCommandTogglesItsCheck) {

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "engine/platform/xl_mem.h"
+#include "engine/xl_access.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "engine/xl_switch.h"
 #include "search/xl_findpara.h"
 #include "search/xl_topicrec.h"
 #include "tests/fixture/fixture_findpara.h"
@@ -76,6 +79,42 @@ TEST(FindParagraf, AbortButtonEndsTheScanWithNothing) {
   app.abort_after(1);
   EXPECT_EQ(xl_find_paragraf(list, "240. \xA7", 0, 1), 0);
   EXPECT_EQ(xl_find_paragraf(list, "240. \xA7", 0, 0), 239);
+}
+
+// A law that quotes another's section in an include text, shown in line
+// before its own "1. §": looking for the section finds the law's own
+// paragraph, with the includes shown and without.
+TEST(FindParagraf, SectionQuotedInAnIncludeIsNotTheLaws) {
+  xtfix::Database db = xtfix::findpara_db({"@EAdó~Fejléc", "@j1,2005,1,0~", "1. § Első", "2. § Második"});
+  db.includes.push_back(xtfix::IncludeFile{1, {"1. § A másik törvény idézett szakasza"}});
+  xtenv::TextEnv env(xtenv::one_db(db));
+  ASSERT_TRUE(env.ok) << env.error;
+  for (int shown : {1, 0}) {
+    SCOPED_TRACE(shown ? "includes in line" : "includes hidden");
+    for (int i = 0; i < XL_SW_COUNT; i++) xl_switch[i] = 0;
+    xl_text_showallinclude(shown);
+    xl_text_showbhinclude(shown ? 2 : 0, 0, 0);
+    int list = env.open(0, 0);
+    ASSERT_GE(list, 0);
+    // The law's own section, wherever the include puts it.
+    long own = -1, quoted = -1;
+    for (long p = 0; p < xl_text_paracount(list); p++) {
+      std::string text = xl_text_str(list, p);
+      if (text.find("Els") != std::string::npos) own = p;
+      if (text.find("idézett") != std::string::npos || text.find("id\x82zett") != std::string::npos)
+        quoted = p;
+    }
+    ASSERT_GE(own, 0);
+    if (shown) {
+      ASSERT_GE(quoted, 0) << "the include is shown in line";
+    }
+    for (const char* ref : {"1. \xA7", "1"}) {
+      SCOPED_TRACE(ref);
+      EXPECT_EQ(xl_find_paragraf(list, ref, 0, 0), own);
+    }
+    xl_list_close(list);
+  }
+  for (int i = 0; i < XL_SW_COUNT; i++) xl_switch[i] = 0;
 }
 
 TEST(FindParagraf, OneParagraph) {

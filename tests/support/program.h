@@ -504,6 +504,31 @@ class ProgramTest : public ::testing::Test {
             std::to_string(item),
         [&] { return quiet(); });
   }
+  // Picks command `id` from the menu Alt+`menu` posts in frame w with a
+  // click where the log places its item, until a log line starting with
+  // `line` comes after line `from` of the log (menu_until, as above).
+  bool menu_click_until(Window w, KeySym menu, int id, const std::string& line, size_t from) {
+    return menu_until(
+        dpy_,
+        [&] {
+          raise(w);
+          send_key(w, menu, Mod1Mask);
+        },
+        [&] {
+          // Posting one pulldown of the bar logs the others too: the last
+          // post that holds the item is its menu's.
+          PostedItem at;
+          std::vector<std::string> l = log();
+          for (size_t i = from; i < l.size(); i++)
+            if (l[i].rfind("menupost ", 0) == 0)
+              for (const PostedItem& it : parse_menupost(l[i]))
+                if (it.command == id) at = it;
+          if (at.on) click(0, at.x + at.w / 2, at.y + at.h / 2);
+        },
+        [&] { send_key(w, XK_Escape); }, [&] { return !logged(line, from).empty(); },
+        "the log line '" + line + "' after command " + std::to_string(id) + " from its menu",
+        [&] { return quiet(); });
+  }
   // Starts /S and opens title row `row` of database 1's title index with
   // Down and Return; the law text's area (window 0 when it failed). The
   // frame, the text's slot and its paragraph count go where asked.

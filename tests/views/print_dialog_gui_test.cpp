@@ -2,7 +2,8 @@
 // opens with, the output mode and paper choices, adding, modifying and
 // deleting commands through the command dialog, the messages for a full
 // table, a taken name and an invalid custom paper, OK saving the settings
-// and back leaving the file alone. Relies on the dialog test support of
+// and back leaving the file alone, and the file name field taking no more
+// than the settings file keeps. Relies on the dialog test support of
 // tests/toolkit and views/printdlg.h.
 #include <gtest/gtest.h>
 
@@ -63,6 +64,17 @@ std::string edit_text(int dlg, int id) {
   char b[PRINT_CMDLEN] = "";
   ET_GetText(dlg, id, b, nullptr, sizeof b);
   return b;
+}
+
+// The widget of a text field or button of a dialog; nullptr when none.
+Widget control(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  if (!d) return nullptr;
+  for (int i = 0; i < d->nedits; i++)
+    if (d->edits[i].id == id) return d->edits[i].w;
+  for (int i = 0; i < d->nbuttons; i++)
+    if (d->buttons[i].id == id) return d->buttons[i].w;
+  return nullptr;
 }
 
 // Whether a control is enabled (asked by enabling it and putting it back).
@@ -155,6 +167,36 @@ TEST_F(PrintDialog, OpensWithTheDefaultsAndOkSavesThem) {
   InitPrinting();
   EXPECT_STREQ("lpr", PrintFileName);
   EXPECT_STREQ("Default printer", active_megnev);
+}
+
+// The user types a file name longer than the settings file keeps: the
+// field stops taking letters, and the name it shows is saved with OK and
+// shown whole when the dialog opens again.
+TEST_F(PrintDialog, LongestFileNameTheFieldTakesComesBackWhole) {
+  std::string typed = "/tmp/";
+  while (typed.size() < 300) typed += std::to_string(typed.size() % 10);
+  std::string shown, again;
+  dlgtest::Script s;
+  s.then([&] {
+     int dlg = printdlg_id();
+     Widget field = control(dlg, PSD_FILENAME);
+     ASSERT_NE(nullptr, field);
+     ET_SetText(dlg, PSD_FILENAME, "", nullptr);
+     dlgtest::type_text(field, typed);
+     dlgtest::pump_until([&] { return dlgtest::text_of(field).size() >= 200; }, "the name typed");
+     shown = dlgtest::text_of(field);
+   })
+      .then([&] { dlgtest::click(control(printdlg_id(), PSD_OK)); });
+  s.start();
+  EXPECT_EQ(0, printer_settings_dialog());
+  ASSERT_LT(shown.size(), typed.size()) << "the field took more than the settings file keeps";
+  EXPECT_EQ(typed.substr(0, shown.size()), shown);
+  dlgtest::Script t;
+  t.then([&] { again = dlgtest::text_of(control(printdlg_id(), PSD_FILENAME)); })
+      .then([&] { evfn_printsettings(273, PSD_BACK, 0); });
+  t.start();
+  EXPECT_EQ(1, printer_settings_dialog());
+  EXPECT_EQ(shown, again) << "the name read back from the settings file";
 }
 
 TEST_F(PrintDialog, AddModifyDeleteAndBack) {
