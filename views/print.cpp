@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/apptext.h"
@@ -23,6 +24,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
@@ -466,7 +468,16 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
     if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1);
   }
   job.buf += "\nbeginpg\n";
-  for (int row = 0; row < w->count; row++) {
+  // A title index is printed from its list as read before the first row
+  // (another copy's load may have changed it since the window last drew it).
+  std::unique_ptr<XlListWalk> walk;
+  long rows = w->count;
+  if (kind.kind() == HK_CIMMUTATO) {
+    walk.reset(new XlListWalk(w->mt));
+    if (!walk->ok()) return job.close(1);
+    rows = xl_cimmut_paracount(w->mt);
+  }
+  for (int row = 0; row < rows; row++) {
     if (row % 100 == 99) SetStatusBarInc(1);
     if (kind.marks_rows() && scope == 2 && kind.row_mark(w, row) == 0) continue;
     PrintRow r;
