@@ -427,10 +427,10 @@ int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out) {
 int listwin_title_print_row(tagListWinData* w, int row, PrintRow* out) {
   char* title = nullptr;
   char* extra = nullptr;
-  if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0 || !extra)
-    return 1;
+  if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0) return 1;
+  // A title without a second text prints with an empty second column.
   row_text(&out->title, title);
-  row_text(&out->extra, extra);
+  row_text(&out->extra, extra ? extra : "");
   return 0;
 }
 
