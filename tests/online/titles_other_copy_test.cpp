@@ -335,6 +335,42 @@ TEST_F(OtherCopy, LoadOfTheSameTitlesKeepsTheNarrowedListAndItsMarks) {
   EXPECT_EQ(title(), caption);
 }
 
+// Another copy's load while a command walks the list (between two of its
+// rows): the walk goes on over the list it started with, each row opening
+// its own title's text (a title the load dropped says so), and the list is
+// read again once the walk is over.
+TEST_F(OtherCopy, LoadDuringAWalkLeavesTheWalkedListAsItWas) {
+  for (const Form* f : {&kReversed, &kPutFirst, &kDropped}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0003.TV"));
+    const std::vector<std::string> before = rows();
+    {
+      XlListWalk walk(list);
+      ASSERT_TRUE(walk.ok());
+      ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+      EXPECT_EQ(xl_cimmut_reload(list), 0) << "not while the walk goes on";
+      for (long r = 0; r < (long)before.size(); r++) {
+        bool kept = std::find(f->order.begin(), f->order.end(), before[r]) != f->order.end();
+        int t = xl_text_opencimmut(list, r, 0, 0);
+        if (!kept) {
+          EXPECT_EQ(t, XL_OPEN_TITLEGONE) << before[r];
+          if (t >= 0) xl_text_close(t);
+          continue;
+        }
+        ASSERT_GE(t, 0) << before[r];
+        EXPECT_EQ(std::string(xl_text_str(t, 0)), first_paragraph(before[r])) << before[r];
+        xl_text_close(t);
+      }
+      EXPECT_EQ(rows(), before);
+      EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+    }
+    EXPECT_EQ(xl_cimmut_reload(list), 1);
+    EXPECT_EQ(rows(), f->order);
+    EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+  }
+}
+
 // The one document of every listed text, made after another copy's load:
 // each title of the list once, in the list's order, and the list is the one
 // the load stored.

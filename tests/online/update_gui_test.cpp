@@ -46,6 +46,7 @@
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/option_values_kept.h"
+#include "tests/support/title_loads.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
@@ -424,6 +425,49 @@ TEST_F(Update, SelectedLinesAfterANewTitleIndexAskForANewSelection) {
   EXPECT_NE(boxes.texts[0].find("kijelölései érvénytelenné váltak"), std::string::npos);
   EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
   EXPECT_EQ(paragraphs("A10T0003.TV"), 2) << "no text fetched";
+}
+
+TEST(UpdateOtherCopyChild, DISABLED_Loads) {
+  if (!xtloads::run_other_copy()) GTEST_SKIP() << "run by the Update cases only";
+}
+
+// The update of the marked rows after another copy of the program (a child
+// process on the same installation) loaded a title index that lists the
+// laws reversed, the third one at a newer version: the marks stay with
+// their titles, and the marked outdated text is fetched.
+TEST_F(Update, MarkedRowsAfterAnotherCopysLoadFetchTheMarkedOutdatedText) {
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 0, 1), 0);  // A10T0001.TV
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 2, 1), 0);  // A10T0003.TV
+  xtfix::Database next = installation().databases[1];
+  next.title_version = 43;
+  next.documents[2].version = 8;
+  std::reverse(next.documents.begin(), next.documents.end());
+  std::string error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+  ASSERT_EQ(xtloads::load_replies_in_other_copy(data(xttest::file_text(other / "16cimmut.mn1")), "",
+                                                inst.written().root, inst.written().write_dir,
+                                                "UpdateOtherCopyChild.DISABLED_Loads",
+                                                other / "copy.out"),
+            0)
+      << xttest::file_text(other / "copy.out");
+
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETDAT A10T0003.TV"] = {
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETDAT A10T0003.TV"}));
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the marked text fetched";
+  // The list is the one the other copy stored, the fetched title unmarked,
+  // the current one still marked.
+  char name[XL_FNAMELEN + 1];
+  EXPECT_EQ(std::string(xl_cimmut_textname(list, 0, name)), "A10T0003.TV");
+  EXPECT_EQ(xl_cimmut_parasele(list, 0), 0);
+  EXPECT_EQ(std::string(xl_cimmut_textname(list, 2, name)), "A10T0001.TV");
+  EXPECT_EQ(xl_cimmut_parasele(list, 2), 1);
 }
 
 // An update replaces files of a shared installation: each keeps its mode,

@@ -124,20 +124,19 @@ inline std::string fourth_text_reply() {
 // Another copy of the program, in a child process: the test's own program
 // runs its disabled case `child` (which calls run_other_copy) on the
 // installation at `root` with the write directory `work`; it loads the
-// form's title index and, when the form lists the fourth law, its text, as
-// an update does, and ends. Its exit code (0: loaded); what it printed goes
-// to `out`.
-inline int load_in_other_copy(const Form& f, const std::string& root, const std::string& work,
-                              const std::string& child, const std::string& out) {
-  const std::string reply = work + "other.$$$", text = work + "othertext.$$$";
-  if (!xttest::write_file(reply, title_reply(f))) return -1;
-  bool fourth = false;
-  for (const std::string& n : f.order) fourth = fourth || !stored(n);
-  if (fourth && !xttest::write_file(text, fourth_text_reply())) return -1;
+// title index of the reply `titles` and, when `text` is not empty, the
+// fourth law's text from that reply, as an update does, and ends. Its exit
+// code (0: loaded); what it printed goes to `out`.
+inline int load_replies_in_other_copy(const std::string& titles, const std::string& text,
+                                      const std::string& root, const std::string& work,
+                                      const std::string& child, const std::string& out) {
+  const std::string reply = work + "other.$$$", textreply = work + "othertext.$$$";
+  if (!xttest::write_file(reply, titles)) return -1;
+  if (!text.empty() && !xttest::write_file(textreply, text)) return -1;
   setenv("XT_OTHER_ROOT", root.c_str(), 1);
   setenv("XT_OTHER_WORK", work.c_str(), 1);
   setenv("XT_OTHER_REPLY", reply.c_str(), 1);
-  if (fourth) setenv("XT_OTHER_TEXT", text.c_str(), 1);
+  if (!text.empty()) setenv("XT_OTHER_TEXT", textreply.c_str(), 1);
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   self[n > 0 ? n : 0] = 0;
@@ -145,6 +144,16 @@ inline int load_in_other_copy(const Form& f, const std::string& root, const std:
   for (const char* v : {"XT_OTHER_ROOT", "XT_OTHER_WORK", "XT_OTHER_REPLY", "XT_OTHER_TEXT"})
     unsetenv(v);
   return rc;
+}
+
+// The same with the form's title index (and the fourth law's text when the
+// form lists it).
+inline int load_in_other_copy(const Form& f, const std::string& root, const std::string& work,
+                              const std::string& child, const std::string& out) {
+  bool fourth = false;
+  for (const std::string& n : f.order) fourth = fourth || !stored(n);
+  return load_replies_in_other_copy(title_reply(f), fourth ? fourth_text_reply() : "", root, work,
+                                    child, out);
 }
 
 // The other copy's run (the body of the disabled case load_in_other_copy
