@@ -537,6 +537,12 @@ void read_titles_again() {
   xl_cimmut_reload(active_slot());
 }
 
+long text_export_command(unsigned) {
+  read_titles_again();
+  fgv_idm_tavorin_export();
+  return 1;
+}
+
 long export_html_command(unsigned) {
   if (!program_type_has(FuncReg.progtype, PT_FULL)) return 1;
   char name[8192] = "";
@@ -573,8 +579,8 @@ const Route kDatabaseRoutes[] = {
            refresh_menus_for_active();
            return 1L;
          }),
-    handler(IDM_TAVORIN_EXPORT, fgv_idm_tavorin_export),
-    handler(IDM_TAVORIN_EXPORT2, fgv_idm_tavorin_export),
+    call(IDM_TAVORIN_EXPORT, text_export_command),
+    call(IDM_TAVORIN_EXPORT2, text_export_command),
     call(IDM_EXPORT_HTML, export_html_command),
     call(IDM_EXPORT_XML, export_xml_command),
     call(IDM_TAVORIN_EXIT, [](unsigned) { return exit_program(), 1L; }),

@@ -24,6 +24,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
@@ -469,13 +470,14 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
   }
   job.buf += "\nbeginpg\n";
   // A title index is printed from its list as read before the first row
-  // (another copy's load may have changed it since the window last drew it).
+  // (another copy's load may have changed it); when the window has not
+  // drawn that reading yet, its rows are the list's.
   std::unique_ptr<XlListWalk> walk;
   long rows = w->count;
   if (kind.kind() == HK_CIMMUTATO) {
     walk.reset(new XlListWalk(w->mt));
     if (!walk->ok()) return job.close(1);
-    rows = xl_cimmut_paracount(w->mt);
+    if (xl_cimmut_refreshed(w->mt, 0) == 1) rows = xl_cimmut_paracount(w->mt);
   }
   for (int row = 0; row < rows; row++) {
     if (row % 100 == 99) SetStatusBarInc(1);
