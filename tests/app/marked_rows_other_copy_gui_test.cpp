@@ -6,7 +6,8 @@
 // commands chosen by their menu ids through the dispatcher: the rows are
 // marked with the marking commands, then the HTML export writes the page of
 // every marked title once and the index page lists them in the list's
-// order; the print dialog, confirmed, prints every marked row once; and the
+// order; the print dialog, confirmed, prints every marked row once; the
+// plain-text export of the marked rows follows the list stored now; and the
 // window shows the list read again with the marks of its titles.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,6 +33,7 @@
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
 #include "engine/xl_state.h"
+#include "tests/app/app_doubles.h"
 #include "tests/app/kept_windows.h"
 #include "tests/app/menurefresh_test_util.h"
 #include "tests/support/app_double.h"
@@ -275,6 +277,32 @@ TEST_F(MarkedRowsOtherCopy, PrintingOfTheMarkedRowsPrintsEachOnce) {
     EXPECT_EQ(rows, f->order);
     EXPECT_EQ(marked, marked_of(*f));
     EXPECT_TRUE(app_.calls.empty()) << app_.calls.front().text;
+    close_kept();
+  }
+}
+
+// The plain-text export (its command, the marked rows only) after the other
+// copy's load: the marked titles in the order of the list stored now, each
+// once.
+TEST_F(MarkedRowsOtherCopy, TextExportOfTheMarkedRowsFollowsTheListStoredNow) {
+  apptest::Boxes boxes;  // "Csak a kijelölt sorokat ...?": Igen
+  ScopedService<AppBoxes> use_boxes(app_boxes, boxes);
+  for (const Form* f : {&kSame, &kReversed, &kPutFirst}) {
+    SCOPED_TRACE(f->what);
+    int h = index_marked();
+    ASSERT_GT(h, 0);
+    const std::string out = work_ + "tavorin.exp";
+    remove(out.c_str());
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+
+    fgv_wintrel(273, IDM_TAVORIN_EXPORT, 0);
+    xttest::settle();
+    std::vector<std::string> names;
+    const std::string text = xttest::file_text(out);
+    for (size_t at = text.find("A10T000"); at != std::string::npos;
+         at = text.find("A10T000", at + 1))
+      names.push_back(text.substr(at, 11));
+    EXPECT_EQ(names, marked_of(*f)) << text;
     close_kept();
   }
 }
