@@ -128,6 +128,7 @@ void ask_watcher() {
 
 long online_finished(unsigned step, unsigned long lParam) {
   if (step == 0 || lParam == 0) {
+    online_update_ended();
     if (argv_a) CloseAppl();
     online_requests->close();
     return 1;
