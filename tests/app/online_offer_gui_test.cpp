@@ -12,7 +12,8 @@
 // once their blanks are encoded are refused with the request builder's box
 // (in the option's language), at every length that does not fit: the dialog
 // stays with the words as typed and nothing reaches the service; words that
-// fit go out to it whole.
+// fit go out to it whole. The update of the marked rows, its
+// download cancelled from the status box, lets go of its title index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
