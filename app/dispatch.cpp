@@ -128,6 +128,7 @@ void ask_watcher() {
 
 long online_finished(unsigned step, unsigned long lParam) {
   if (step == 0 || lParam == 0) {
+    online_update_ended();
     if (argv_a) CloseAppl();
     online_requests->close();
     return 1;
@@ -528,6 +529,21 @@ long open_database(unsigned) {
   return 1;
 }
 
+// A title index another copy's load changed is read again before a command
+// walks its rows (once: the command then finds it as read), and its window
+// shows what the command walks.
+void read_titles_again() {
+  if (active_kind() != HK_CIMMUTATO) return;
+  EngwinPass p;
+  xl_cimmut_reload(active_slot());
+}
+
+long text_export_command(unsigned) {
+  read_titles_again();
+  fgv_idm_tavorin_export();
+  return 1;
+}
+
 long export_html_command(unsigned) {
   if (!program_type_has(FuncReg.progtype, PT_FULL)) return 1;
   char name[8192] = "";
@@ -536,6 +552,7 @@ long export_html_command(unsigned) {
     export_html(active_slot(), tmp, (char*)"", name, sizeof name);
     if (name[0]) StartBrowser(name, tmp, "HTML export szöveg", 1);
   } else if (active_kind() == HK_CIMMUTATO) {
+    read_titles_again();
     if (export_cimmut_html(active_slot(), tmp, name, sizeof name) == 0 && name[0])
       StartBrowser(name, tmp, "HTML export címmutató", 1);
   }
@@ -555,6 +572,7 @@ const Route kDatabaseRoutes[] = {
     call(IDM_DBASE_OPEN, open_database),
     call(IDM_TAVORIN_NYOMTAT,
          [](unsigned) {
+           read_titles_again();
            if (app_run_dialog("PRINTDLG", fgv_opcio_nyomtatas, DLG_OPT_NYOMTATAS) == 1) {
              fgv_idm_opcio_nyomtatas();
              fgv_idm_tavorin_nyomtat();
@@ -562,8 +580,8 @@ const Route kDatabaseRoutes[] = {
            refresh_menus_for_active();
            return 1L;
          }),
-    handler(IDM_TAVORIN_EXPORT, fgv_idm_tavorin_export),
-    handler(IDM_TAVORIN_EXPORT2, fgv_idm_tavorin_export),
+    call(IDM_TAVORIN_EXPORT, text_export_command),
+    call(IDM_TAVORIN_EXPORT2, text_export_command),
     call(IDM_EXPORT_HTML, export_html_command),
     call(IDM_EXPORT_XML, export_xml_command),
     call(IDM_TAVORIN_EXIT, [](unsigned) { return exit_program(), 1L; }),

@@ -11,6 +11,7 @@
 #include "common/apptext.h"
 #include "app/htmlexport_file.h"
 #include "common/msgbox.h"
+#include "engine/platform/xl_appservices.h"
 #include "engine/xl_access.h"
 #include "engine/xl_attrib.h"
 #include "engine/xl_codepage.h"
@@ -633,7 +634,15 @@ int export_cimmut_html(int slot, char* directory, char* out, int outsize) {
   page_head(page, cwi("Tavorin Kodrix - Címmutató").c_str());
   page += "<table align=\"center\" border=\"1\" cols=\"2\">";
 
+  // The rows marked in the list as read before the first text: another
+  // copy's load while the texts are written changes none of them.
+  XlListWalk walk(slot);
+  if (!walk.ok()) {
+    app_messagebox("Figyelem!", "Címmutató megnyitása sikertelen!", 1);
+    return 1;
+  }
   int selected = 0;
+  bool whole = true;
   long lines = xl_cimmut_paracount(slot);
   for (long n = 0; n < lines; n++) {
     if (xl_cimmut_parasele(slot, n) != 1) continue;
@@ -646,10 +655,16 @@ int export_cimmut_html(int slot, char* directory, char* out, int outsize) {
       if (t2) second = t2;
     }
     int text = xl_text_opencimmut(slot, n, 0, 0);
-    if (text < 0) break;
+    if (text < 0) {
+      // Said why, and the export is not reported done.
+      ret_xl_text_opencimmut(text);
+      whole = false;
+      break;
+    }
     std::string name = xl_text_textname(text);
     if (!export_name_ok(name.c_str())) {
       xl_text_close(text);
+      whole = false;
       break;
     }
     page += "<tr valign=\"top\"><td align=\"left\"><a href=\"";
@@ -661,7 +676,10 @@ int export_cimmut_html(int slot, char* directory, char* out, int outsize) {
     std::string title = cwi("Tavorin Kodrix - ") + first + " - " + second;
     int failed = export_html(text, directory, &title[0], nullptr, 0);
     xl_text_close(text);
-    if (failed) break;
+    if (failed) {
+      whole = false;
+      break;
+    }
   }
   if (selected == 0) app_messagebox("Figyelem!", "Nincs kijelölt sor!", 1);
   // The page is closed properly even when a text could not be exported: it
@@ -671,7 +689,7 @@ int export_cimmut_html(int slot, char* directory, char* out, int outsize) {
     report_unwritable(path);
     return 1;
   }
-  if (selected == 0) return 1;
+  if (selected == 0 || !whole) return 1;
   export_give_path(out, outsize, path);
   return 0;
 }

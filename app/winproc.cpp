@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 #include "app/linkfollow.h"
@@ -132,6 +133,18 @@ void log_row_texts(unsigned handle, int slot, const char* tag) {
       if (*c == '\r' || *c == '\n') *c = ' ';
     engwin_testlog("%s %u %ld %s", tag, handle, row, text);
   }
+}
+
+// The test log gets the marked rows among the first ones of a title index
+// as its window reads it again (what the window draws marked).
+void log_row_marks(unsigned handle, int slot) {
+  if (!getenv("XT_TESTLOG")) return;
+  EngwinPass p;
+  std::string rows;
+  long count = xl_cimmut_paracount(slot);
+  for (long row = 0; row < count && row < kLoggedRows; row++)
+    if (xl_cimmut_parasele(slot, row) == 1) rows += " " + std::to_string(row);
+  engwin_testlog("reloadmarks %u%s", handle, rows.c_str());
 }
 
 // The test log gets the list area of a shown title index (its X window,
@@ -576,6 +589,7 @@ long fgv_cimmutato(unsigned message, unsigned wParam, unsigned long lParam) {
       // The test log: the caption and rows of the reloaded window.
       engwin_testlog("recaption %u %s", (unsigned)wParam, caption);
       log_row_texts(wParam, slot, "reloadrow");
+      log_row_marks(wParam, slot);
       MenuLstAddMenuWindowName((int)wParam, caption);
       follow_quickview((int)wParam, slot, cmd_windows->curline((int)wParam));
       // The menu is the active window's: an index reloaded behind a law

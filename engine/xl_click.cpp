@@ -560,6 +560,9 @@ int xl_text_isinonlinekerhiv(const char* name) {
 }
 
 int xl_cimmut_reload(int list) {
+  // A command walking the list (XlListWalk) walks it as it read it.
+  const liststru* l = xl_list_rec(list);
+  if (l && l->walking) return 0;
   int changed = xl_cimmut_changed(list);
   if (changed <= 0) return changed;
   return xl_cimmut_refresh(list) == 0 ? 1 : -1;

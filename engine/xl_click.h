@@ -84,8 +84,9 @@ long xl_version_getptr(const char* path, long index);
 // 1 when database 16's copy of the document is current, 0 not, -1 when
 // database 16 is not installed.
 int xl_text_isinonlinekerhiv(const char* name);
-// Refreshes a title list whose database files changed: 0 unchanged, 1
-// refreshed, -1 failure.
+// Refreshes a title list whose database files changed: 0 unchanged (also
+// while a command walks it, see XlListWalk), 1 refreshed, -1 failure. The
+// marks of the titles it still lists stay (xl_cimmut_refresh).
 int xl_cimmut_reload(int list);
 // Number of title records of record file path of catalogue entry dbase;
 // -1 when missing or above NUM_JOG.

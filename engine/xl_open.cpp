@@ -12,7 +12,11 @@
 #include <sys/stat.h>
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
+#include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_bytes.h"
 #include "engine/platform/xl_fileset.h"
 #include "engine/platform/xl_io.h"
@@ -27,6 +31,7 @@
 #include "search/xl_hitmatch.h"
 #include "search/xl_lists.h"
 #include "search/xl_topic.h"
+#include "engine/xl_access.h"
 #include "engine/xl_click.h"
 #include "engine/xl_damage.h"
 #include "engine/xl_lookup.h"
@@ -929,6 +934,55 @@ void stamp_stored(liststru* l) {
   l->stored[1] = stamp_of(recs);
 }
 
+// A whole file, false when it cannot be read.
+bool read_whole(const char* path, std::string* out) {
+  long size = io_filesize(path);
+  if (size < 0) return false;
+  out->assign((size_t)size, '\0');
+  IO_FILE* f = io_fopen(path, "rb", 0);
+  if (!f) return false;
+  bool ok = size == 0 || io_fread(&(*out)[0], 1, (unsigned)size, f) == (unsigned)size;
+  io_fclose(f);
+  return ok;
+}
+
+// What the title text holds after its header line (which carries the
+// index's version, new with every load).
+std::string after_header(const std::string& text) {
+  size_t nl = text.find('\n');
+  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
+}
+
+// The file names of the marked rows of a title list.
+std::vector<std::string> marked_names(int list) {
+  std::vector<std::string> names;
+  liststru* l = xl_list_rec(list);
+  if (!l || l->selecount == 0) return names;
+  long rows = xl_cimmut_paracount(list);
+  for (long r = 0; r < rows; r++) {
+    if (xl_cimmut_parasele(list, r) != 1) continue;
+    char name[XL_FNAMELEN + 1];
+    if (xl_cimmut_textname(list, r, name)[0]) names.push_back(name);
+  }
+  return names;
+}
+
+// Marks the rows of the list read again that name titles marked before;
+// the number of those marked titles it no longer lists.
+long mark_again(int list, const std::vector<std::string>& names) {
+  if (names.empty()) return 0;
+  std::set<std::string> left(names.begin(), names.end());
+  long rows = xl_cimmut_paracount(list);
+  for (long r = 0; r < rows && !left.empty(); r++) {
+    char name[XL_FNAMELEN + 1];
+    auto it = left.find(xl_cimmut_textname(list, r, name));
+    if (it == left.end()) continue;
+    xl_cimmut_paraseleset(list, r, 1);
+    left.erase(it);
+  }
+  return (long)left.size();
+}
+
 // The caption's date is the one the titles were loaded with: another copy's
 // load wrote it beside them, so it is read again with them.
 void caption_date(liststru* l) {
@@ -1001,6 +1055,9 @@ int xl_cimmut_notopic(int list) {
 int xl_cimmut_refresh(int list) {
   liststru* l = xl_list_rec(list);
   if (!l || l->kind != XL_LIST_CIMMUT) return -1;
+  // The user's marks go with the titles they were made on, wherever the
+  // new index lists them.
+  std::vector<std::string> marked = marked_names(list);
   if (xl_list_select2(-1) != 0) return -1;
   xl_cache_del(list);
   l->refreshed = 1;
@@ -1031,6 +1088,18 @@ int xl_cimmut_refresh(int list) {
     return -1;
   if (count_titles(l, shown) != 0) return -1;
   if (xl_cimmut_oldnotopic(list) != 0) return -1;
+  if (xl_list_select2(list) != 0) return -1;
+  long gone = mark_again(list, marked);
+  if (gone > 0) {
+    char count[32];
+    snprintf(count, sizeof count, "%ld", gone);
+    HMessageBox(nullptr, "Figyelem",
+                xl_user_text("A címmutatót a program újra beolvasta: %s kijelölt jogszabály már "
+                             "nem szerepel benne, ezek kijelölése megszűnt.",
+                             count)
+                    .c_str(),
+                HMB_OK);
+  }
   return xl_list_select2(list) == 0 ? 0 : -1;
 }
 
@@ -1050,8 +1119,22 @@ int xl_cimmut_changed(int list) {
   // A stored file gone gives nothing to read again.
   if (now < 0) return 0;
   if (now != io_filesize(l->src[XL_SRC_TEXT])) return 1;
-  return same_stamp(stamp_of(text), l->stored[0]) && same_stamp(stamp_of(recs), l->stored[1]) ? 0
-                                                                                            : 1;
+  xl_filestamp seen[2] = {stamp_of(text), stamp_of(recs)};
+  if (same_stamp(seen[0], l->stored[0]) && same_stamp(seen[1], l->stored[1])) return 0;
+  // A load that stored the very titles the list holds changes nothing the
+  // user sees: the list, its marks and its narrowing stay (its header, the
+  // index's version, is read from the stored file). The files are compared
+  // between two looks at their stamps, so that a load committing meanwhile
+  // is not taken for them.
+  std::string stored_text, copy_text, stored_recs, copy_recs;
+  if (!read_whole(text, &stored_text) || !read_whole(l->src[XL_SRC_TEXT], &copy_text) ||
+      !read_whole(recs, &stored_recs) || !read_whole(l->src[XL_SRC_ATTACH], &copy_recs) ||
+      stored_recs != copy_recs || after_header(stored_text) != after_header(copy_text) ||
+      !same_stamp(stamp_of(text), seen[0]) || !same_stamp(stamp_of(recs), seen[1]))
+    return 1;
+  l->stored[0] = seen[0];
+  l->stored[1] = seen[1];
+  return 0;
 }
 
 int xl_cimmut_refreshed(int list, int clear) {

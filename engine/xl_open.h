@@ -51,14 +51,17 @@ int xl_cimmut_open(int dbase, int unused);
 // Removes the topic of a title list and shows every title. 0 or -1.
 int xl_cimmut_notopic(int list);
 // Rereads a title index whose files the online update changed, with the
-// database's load date. 0 or -1.
+// database's load date. The marks of the titles it still lists (by file
+// name) stay; the user is told how many marked titles it no longer lists.
+// 0 or -1.
 int xl_cimmut_refresh(int list);
 // 1 when the stored title files of a title list (of a database updated
 // online or user-made) are no longer the ones its copies were made from:
 // another size than its copy of the title text, or another file or change
 // time of the title text or the record file (a load in another copy
-// replaces them, also by files of the same size); 0 when they are; -1 for a
-// slot that holds no title list.
+// replaces them, also by files of the same size); 0 when they are, or when
+// the new files hold the very titles and records of the copies (only the
+// header's version differs); -1 for a slot that holds no title list.
 int xl_cimmut_changed(int list);
 // The reading of the title files and the text store of an online
 // database, for the life of the object (null for other databases): another

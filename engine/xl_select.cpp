@@ -809,7 +809,39 @@ long title_row(int list, const char* name) {
   return -1;
 }
 
+// The text of title `name` of a title list as the stored title files name
+// it now, the list left as it is (under the caller's reading of the set).
+int open_named(int list, const char* name, unsigned from, unsigned to) {
+  liststru* l = xl_list_rec(list);
+  static char line[XL_TEXTBUF];
+  int fileno = 1;
+  int found = xl_cimmut_locate(l->dbase, name, line, sizeof line, &fileno, 0);
+  if (found == -1) return XL_OPEN_TITLEGONE;
+  if (found < 0) return -1;
+  int slot = xl_list_freemt();
+  if (slot < 0) return -2;
+  int rc = xl_list_open(list, slot, XL_OPEN_TEXT, line, l->dbase, from, to, fileno);
+  if (rc < 0) {
+    xl_list_close(slot);
+    return rc == -5 ? -5 : -1;
+  }
+  return rc;
+}
+
 }  // namespace
+
+XlListWalk::XlListWalk(int list) : list_(list), ok_(false), outer_(false) {
+  liststru* l = title_list(list);
+  if (!l) return;
+  outer_ = !l->walking;
+  ok_ = !outer_ || xl_cimmut_reload(list) >= 0;
+  l->walking = 1;
+}
+
+XlListWalk::~XlListWalk() {
+  liststru* l = xl_list_rec(list_);
+  if (outer_ && l) l->walking = 0;
+}
 
 int xl_text_opencimmut(int list, long line, unsigned from, unsigned to) {
   liststru* l = title_list(list);
@@ -823,7 +855,9 @@ int xl_text_opencimmut(int list, long line, unsigned from, unsigned to) {
   if (xl_cimmut_changed(list) == 1) {
     char name[XL_FNAMELEN + 1];
     xl_cimmut_textname(list, line, name);
-    if (!name[0] || xl_cimmut_refresh(list) != 0) return -1;
+    if (!name[0]) return -1;
+    if (l->walking) return open_named(list, name, from, to);
+    if (xl_cimmut_refresh(list) != 0) return -1;
     line = title_row(list, name);
     if (line < 0) return XL_OPEN_TITLEGONE;
   }

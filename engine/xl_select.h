@@ -103,8 +103,28 @@ char* xl_strip_markup(const char* text, char* out, long room, char at_char);
 // load in another copy: xl_cimmut_changed) is read again first and the
 // line's title is opened from its new line; -7 when the new title index no
 // longer holds it.
+// While a command walks the list (XlListWalk) the list is not read again:
+// the line's title is opened by its name from the stored title files.
 enum { XL_OPEN_TITLEGONE = -7 };
 int xl_text_opencimmut(int list, long line, unsigned from, unsigned to);
+// A command that walks the rows of a title list (its marked or listed
+// rows), for the object's life: the list is read again first when another
+// copy's load changed its stored files (once, its marks kept), and then not
+// again until the walk ends, so that the rows walked are one list from the
+// first to the last. ok() is false when the list could not be read again.
+class XlListWalk {
+ public:
+  explicit XlListWalk(int list);
+  ~XlListWalk();
+  XlListWalk(const XlListWalk&) = delete;
+  XlListWalk& operator=(const XlListWalk&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  int list_;
+  bool ok_;
+  bool outer_;
+};
 // Document `name` of database number dno. Slot; -2 no free slot; -3 a text
 // of generation above 133 and kind 10 failed to open; -1 otherwise.
 int xl_text_opendbase(int dno, char* name);

@@ -5,6 +5,8 @@
 #include <string.h>
 #include <strings.h>
 
+#include <memory>
+
 #include "common/apptext.h"
 #include "common/engresult.h"
 #include "common/funcreg.h"
@@ -51,6 +53,10 @@ namespace {
 char bmpfn[32768];
 // The law text the fetched pictures belong to (-1: the title list's slot).
 int onlineload_textmt = -1;
+// The rows an update of the database walks by number (onlineload_count),
+// from its start to its end: the list is not read again in between, so a
+// load in another copy between two downloads renumbers none of them.
+std::unique_ptr<XlListWalk> chain_walk;
 
 const char kFailed[] = "Adatbázisfrissítés sikertelen.";
 const char kBusy[] =
@@ -77,7 +83,11 @@ void remove_reply(const char* file) {
 void reload_window() { online_update_windows->reload(onlineload_handle); }
 
 // Start: the active title index becomes the chain's, its version is asked.
-int start(bool check_reload) {
+// A list another copy's load changed is read again first (check_reload);
+// walk: the chain walks the list's rows, and the list is then not read
+// again until the chain ends (chain_walk).
+int start(bool check_reload, bool walk = false) {
+  chain_walk.reset();
   onlineload_handle = online_update_windows->active();
   onlineload_mt = handle_to_mt(onlineload_handle);
   onlineload_textmt = -1;
@@ -87,7 +97,16 @@ int start(bool check_reload) {
   bmpfn[0] = 0;
   if (onlineload_mt < 0 || xl_list_checkmt(onlineload_mt) != 0) return 0;
   onlineload_dtno = xl_dbase_no(onlineload_mt);
-  if (check_reload && xl_cimmut_reload(onlineload_mt) == 1) reload_window();
+  if (walk) {
+    chain_walk.reset(new XlListWalk(onlineload_mt));
+    if (!chain_walk->ok()) {
+      critical(300, 0, nullptr);
+      return 0;
+    }
+    if (xl_cimmut_refreshed(onlineload_mt, 0) == 1) reload_window();
+  } else if (check_reload && xl_cimmut_reload(onlineload_mt) == 1) {
+    reload_window();
+  }
   return xl_get_online_cimver(onlineload_mt, onlineload_handle) == 0 ? 1 : 0;
 }
 
@@ -371,10 +390,14 @@ int DeleteF2() {
   return 0;
 }
 
-int fgv_online_dbaseload(int step, char* params, char* file, int all) {
+void online_update_ended() { chain_walk.reset(); }
+
+namespace {
+
+int dbaseload_step(int step, char* params, char* file, int all) {
   switch (step) {
     case 1:
-      return start(true);
+      return start(true, true);
     case ONLINE_KIND_CIMVER: {
       int v = version_check(file, 300, true);
       if (v < 0) return 0;
@@ -440,6 +463,14 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all) {
       dbase_end();
       return 0;
   }
+}
+
+}  // namespace
+
+int fgv_online_dbaseload(int step, char* params, char* file, int all) {
+  int r = dbaseload_step(step, params, file, all);
+  if (r != 1) online_update_ended();
+  return r;
 }
 
 int fgv_online_cimmutload(int step, char* params, char* file) {

@@ -37,6 +37,9 @@ int fgv_online_cimmutload(int step, char* params, char* file);
 int fgv_online_jogszabload(int step, char* params, char* file);
 int fgv_online_search(int step, char* params, char* file);
 int fgv_online_bmp(int step, char* params, char* file);
+// A chain ended without a step of its machine (a failed or cancelled
+// transfer): what the chain held of its title index is let go.
+void online_update_ended();
 
 // Fetches (DVD edition) the index files and, always, the calendar file of
 // the chain's database; removes them from the index directory. Both 0.

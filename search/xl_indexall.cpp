@@ -320,6 +320,10 @@ int xl_text_openindexall(int list, int wait, int brk) {
   w.f = io_fopen(path, "wb", 0);
   if (!w.f) return fail();
   w.put("@2fff2fff2~\r\n");
+  // Every title of the list once, in its order: the list as read before the
+  // first text, whatever another copy's load does meanwhile.
+  XlListWalk walk(list);
+  if (!walk.ok()) return fail();
   long count = xl_cimmut_paracount(list);
   for (long t = 0; t < count && w.ok; t++) {
     if (wait == 1) xl_waitfv((int)count, (int)t, 0);

@@ -213,7 +213,8 @@ class TitleIndexWindow : public ListKindWindow {
   // Every listed text opened, counted and closed; the index is the engine's
   // current list again afterwards.
   void count(int slot, long* chars, long* paras) const override {
-    long rows = xl_cimmut_paracount(slot);
+    XlListWalk walk(slot);
+    long rows = walk.ok() ? xl_cimmut_paracount(slot) : 0;
     for (long r = 0; r < rows; r++) {
       int t = xl_text_opencimmut(slot, r, 0, 0);
       if (t < 0) break;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/apptext.h"
@@ -23,6 +24,8 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
+#include "engine/xl_open.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "engine/xl_switch.h"
 #include "engine/xl_timestate.h"
@@ -425,10 +428,10 @@ int listwin_GetRowToPrint(tagListWinData* w, int row, PrintRow* out) {
 int listwin_title_print_row(tagListWinData* w, int row, PrintRow* out) {
   char* title = nullptr;
   char* extra = nullptr;
-  if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0 || !extra)
-    return 1;
+  if (xl_cimmut_text(w->mt, row, &title, &extra, &out->style, &out->dated) != 0) return 1;
+  // A title without a second text prints with an empty second column.
   row_text(&out->title, title);
-  row_text(&out->extra, extra);
+  row_text(&out->extra, extra ? extra : "");
   return 0;
 }
 
@@ -466,7 +469,17 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
     if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1);
   }
   job.buf += "\nbeginpg\n";
-  for (int row = 0; row < w->count; row++) {
+  // A title index is printed from its list as read before the first row
+  // (another copy's load may have changed it); when the window has not
+  // drawn that reading yet, its rows are the list's.
+  std::unique_ptr<XlListWalk> walk;
+  long rows = w->count;
+  if (kind.kind() == HK_CIMMUTATO) {
+    walk.reset(new XlListWalk(w->mt));
+    if (!walk->ok()) return job.close(1);
+    if (xl_cimmut_refreshed(w->mt, 0) == 1) rows = xl_cimmut_paracount(w->mt);
+  }
+  for (int row = 0; row < rows; row++) {
     if (row % 100 == 99) SetStatusBarInc(1);
     if (kind.marks_rows() && scope == 2 && kind.row_mark(w, row) == 0) continue;
     PrintRow r;

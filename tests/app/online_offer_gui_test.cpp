@@ -12,11 +12,14 @@
 // once their blanks are encoded are refused with the request builder's box
 // (in the option's language), at every length that does not fit: the dialog
 // stays with the words as typed and nothing reaches the service; words that
-// fit go out to it whole.
+// fit go out to it whole. The update of the marked rows, its
+// download cancelled from the status box, lets go of its title index.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +51,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
+#include "engine/xl_select.h"
 #include "engine/xl_state.h"
 #include "online/online_client.h"
 #include "online/update.h"
@@ -517,6 +521,50 @@ class TransferEndsToDispatcher {
   }
   WndProcType saved_;
 };
+
+// The update of the marked rows (1015) walks its title index from its
+// start to its end; its text download, cancelled with the status box's
+// "Megszakítás" pressed through the X server, ends it through the
+// dispatcher, and the index is let go: another copy's load is read again
+// from then on.
+TEST_F(OnlineOffer, MarkedRowsUpdateCancelledLetsGoOfItsTitleIndex) {
+  std::mutex mu;
+  std::condition_variable cv;
+  bool over = false;
+  std::atomic<bool> text_asked{false};
+  // The title index is current; the outdated marked text's download waits
+  // until the case is over.
+  HttpStub server([&](int, int fd, const std::string& request) {
+    if (request.find("COMMAND=VERCIM") != std::string::npos) {
+      HttpStub::put(fd, xtfix::online_http("<!OKE>\r\nVER=42\r\n"));
+      return;
+    }
+    text_asked = request.find("PARAMS=A10T0003.TV") != std::string::npos;
+    std::unique_lock<std::mutex> l(mu);
+    cv.wait(l, [&] { return over; });
+  });
+  setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
+  TransferEndsToDispatcher ends;
+  ASSERT_EQ(xl_cimmut_paraseleset(list_, 2, 1), 0);  // A10T0003.TV
+
+  ASSERT_EQ(fgv_wintrel(273, 1015, 0), 1);
+  Widget cancel = nullptr;
+  ASSERT_TRUE(pump_until([&] {
+    cancel = XtNameToWidget(FirstWin->w[FW_SHELL], "*onlinecancel");
+    return text_asked && cancel && xttest::viewable(cancel);
+  }));
+  EXPECT_EQ(xl_list_rec(list_)->walking, 1) << "the update walks its title index";
+  const std::string click = "xdotool mousemove --window " + std::to_string(XtWindow(cancel)) +
+                            " 20 10 click 1 >/dev/null 2>&1";
+  ASSERT_EQ(system(click.c_str()), 0);
+  ASSERT_TRUE(pump_until([] { return online_running_transfers() == 0; }));
+  EXPECT_EQ(xl_list_rec(list_)->walking, 0) << "the ended update holds its title index";
+  {
+    std::lock_guard<std::mutex> l(mu);
+    over = true;
+  }
+  cv.notify_all();
+}
 
 // Every length judged once: words the dialog takes go out whole in a
 // request that fits, words that would not fit are refused by the dialog

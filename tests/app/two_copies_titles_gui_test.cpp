@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,45 @@ TEST_F(TwoCopiesTitles, RowOpenedAfterAnotherCopysUpdateShowsItsOwnText) {
                             .c_str()))
           << log_text();
     EXPECT_EQ(transient_named("Figyelem", frame), 0u) << "no box";
+    stop();
+  }
+}
+
+// Copy A marks the first two rows of its title index with Shift+Down; copy
+// B's update renumbers the store; A opens its current row with Return: the
+// window, reading the new index, shows the marks on the rows of the titles
+// marked, wherever the new index lists them.
+TEST_F(TwoCopiesTitles, MarksStayWithTheirTitlesInTheWindowAfterAnotherCopysUpdate) {
+  int run = 0;
+  for (const Form* f : {&kReversed, &kPutFirst}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(
+        install("[Rendszer]\r\nTipp=0\r\nAutoLoad=1\r\nLastDbase=16\r\n", ++run));
+    start({});
+    ASSERT_NE(find(caption_), 0u) << output();
+    xttest::LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+    ASSERT_NE(list.window, 0u) << log_text();
+    const std::string h = std::to_string(list.handle);
+    ASSERT_TRUE(poll_until([&] { return !row_name("rowtext", list.handle, 2).empty(); },
+                           "the rows shown"))
+        << log_text();
+    ASSERT_TRUE(key_until(list.window, XK_Down, ShiftMask, "cimmutato 1027 " + h + " 1"));
+    ASSERT_TRUE(key_until(list.window, XK_Down, ShiftMask, "cimmutato 1027 " + h + " 2"));
+
+    ASSERT_NO_FATAL_FAILURE(update_in_another_copy(*f));
+
+    ASSERT_TRUE(key_until(list.window, XK_Return, 0, "cimmutato 1025 " + h + " 2"));
+    std::string marks = wait_line("reloadmarks " + h);
+    ASSERT_FALSE(marks.empty()) << log_text();
+    std::vector<std::string> marked;
+    std::istringstream in(marks.substr(std::string("reloadmarks " + h).size()));
+    for (long row; in >> row;)
+      marked.push_back(name_in(logged("reloadrow " + h + " " + std::to_string(row) + " ")));
+    std::vector<std::string> want;
+    for (const std::string& n : f->order)
+      if (n == "A10T0001.TV" || n == "A10T0002.TV") want.push_back(n);
+    EXPECT_EQ(marked, want) << log_text();
+    EXPECT_EQ(transient_named("Figyelem", find(caption_)), 0u) << "no box";
     stop();
   }
 }

@@ -32,7 +32,9 @@
 #include "engine/xl_select.h"
 #include "engine/xl_start.h"
 #include "engine/xl_state.h"
+#include "engine/xl_switch.h"
 #include "online/loaders.h"
+#include "search/xl_indexall.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
 #include "tests/fixture/fixture.h"
@@ -53,6 +55,7 @@ using xtloads::kDropped;
 using xtloads::kPutFirst;
 using xtloads::kReversed;
 using xtloads::kReworded;
+using xtloads::kSame;
 
 // The first paragraph of `name` as the engine reads it.
 std::string first_paragraph(const std::string& name) {
@@ -165,6 +168,27 @@ class OtherCopy : public ::testing::Test {
     setenv("XT_STRESS_COUNT", count.c_str(), 1);
   }
   std::string title() { return xl_list_rec(list)->title; }
+  // Another copy loads the form's title index (and the fourth law's text
+  // when the form lists it) through OtherCopyChild.DISABLED_Loads.
+  void other_copy_loads(const Form& f) {
+    ASSERT_EQ(xtloads::load_in_other_copy(f, inst.written().root, work,
+                                          "OtherCopyChild.DISABLED_Loads", scratch / "other.out"),
+              0)
+        << xttest::file_text(scratch / "other.out");
+  }
+  void mark(const std::string& name) {
+    std::vector<std::string> names = rows();
+    auto at = std::find(names.begin(), names.end(), name);
+    ASSERT_NE(at, names.end()) << name;
+    ASSERT_EQ(xl_cimmut_paraseleset(list, at - names.begin(), 1), 0);
+  }
+  // The file names of the marked rows, in the list's order.
+  std::vector<std::string> marked() {
+    std::vector<std::string> out, names = rows();
+    for (size_t r = 0; r < names.size(); r++)
+      if (xl_cimmut_parasele(list, (long)r) == 1) out.push_back(names[r]);
+    return out;
+  }
   // The caption of a title index of the load's date.
   std::string caption_of_load() {
     std::string date = xttest::file_text(dir + "16datum.dat");
@@ -267,6 +291,125 @@ TEST_F(OtherCopy, TitleIndexOpenedAfterAnotherCopysLoadCarriesTheLoadsDate) {
   EXPECT_EQ("C\xA1mmutat\xA2: " + std::string(xl_dbase_date(xl_dbase_no2dt(16), date)),
             caption_of_load())
       << "the date the status line shows";
+}
+
+TEST(OtherCopyChild, DISABLED_Loads) {
+  if (!xtloads::run_other_copy()) GTEST_SKIP() << "run by the OtherCopy cases only";
+}
+
+// The user marked two titles; another copy's load follows. The list read
+// again keeps the mark of every title it still lists, wherever it lists it;
+// the user is told how many marked titles are gone. A load of the very same
+// titles reads nothing again.
+TEST_F(OtherCopy, MarksOfStillListedTitlesSurviveAnotherCopysLoad) {
+  const struct {
+    const Form* form;
+    int reread;
+    std::vector<std::string> marked;
+    const char* told;
+  } cases[] = {
+      {&kSame, 0, {"A10T0001.TV", "A10T0002.TV"}, nullptr},
+      {&kReversed, 1, {"A10T0002.TV", "A10T0001.TV"}, nullptr},
+      {&kPutFirst, 1, {"A10T0001.TV", "A10T0002.TV"}, nullptr},
+      {&kDropped, 1, {"A10T0001.TV"}, "1 kijelölt jogszabály már nem szerepel benne"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0001.TV"));
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0002.TV"));
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*c.form));
+    app.calls.clear();
+    EXPECT_EQ(xl_cimmut_reload(list), c.reread);
+    EXPECT_EQ(rows(), c.form->order);
+    EXPECT_EQ(marked(), c.marked);
+    if (c.told) {
+      ASSERT_EQ(app.calls.size(), 1u);
+      EXPECT_NE(app.calls[0].text.find(c.told), std::string::npos) << app.calls[0].text;
+    } else {
+      EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
+    }
+  }
+}
+
+// A list narrowed by the user (its marked title taken out) and marked again
+// stays as it is through another copy's load of the very same titles, and
+// its rows open their own texts.
+TEST_F(OtherCopy, LoadOfTheSameTitlesKeepsTheNarrowedListAndItsMarks) {
+  ASSERT_NO_FATAL_FAILURE(open_first_state());
+  ASSERT_NO_FATAL_FAILURE(mark("A10T0002.TV"));
+  ASSERT_EQ(xl_cimmut_delete(list), 0);
+  ASSERT_EQ(rows(), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  ASSERT_NO_FATAL_FAILURE(mark("A10T0003.TV"));
+  const std::string caption = title();
+  ASSERT_NO_FATAL_FAILURE(other_copy_loads(kSame));
+  EXPECT_EQ(xl_cimmut_reload(list), 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+  expect_rows_open_their_texts();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+  EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+  EXPECT_EQ(title(), caption);
+}
+
+// Another copy's load while a command walks the list (between two of its
+// rows): the walk goes on over the list it started with, each row opening
+// its own title's text (a title the load dropped says so), and the list is
+// read again once the walk is over.
+TEST_F(OtherCopy, LoadDuringAWalkLeavesTheWalkedListAsItWas) {
+  for (const Form* f : {&kReversed, &kPutFirst, &kDropped}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0003.TV"));
+    const std::vector<std::string> before = rows();
+    {
+      XlListWalk walk(list);
+      ASSERT_TRUE(walk.ok());
+      ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+      EXPECT_EQ(xl_cimmut_reload(list), 0) << "not while the walk goes on";
+      for (long r = 0; r < (long)before.size(); r++) {
+        bool kept = std::find(f->order.begin(), f->order.end(), before[r]) != f->order.end();
+        int t = xl_text_opencimmut(list, r, 0, 0);
+        if (!kept) {
+          EXPECT_EQ(t, XL_OPEN_TITLEGONE) << before[r];
+          if (t >= 0) xl_text_close(t);
+          continue;
+        }
+        ASSERT_GE(t, 0) << before[r];
+        EXPECT_EQ(std::string(xl_text_str(t, 0)), first_paragraph(before[r])) << before[r];
+        xl_text_close(t);
+      }
+      EXPECT_EQ(rows(), before);
+      EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+    }
+    EXPECT_EQ(xl_cimmut_reload(list), 1);
+    EXPECT_EQ(rows(), f->order);
+    EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+  }
+}
+
+// The one document of every listed text, made after another copy's load:
+// each title of the list once, in the list's order, and the list is the one
+// the load stored.
+TEST_F(OtherCopy, DocumentOfEveryListedTextHoldsEachTitleOnceAfterAnotherCopysLoad) {
+  for (const Form* f : {&kSame, &kReversed, &kPutFirst}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+    int doc = xl_text_openindexall(list, 0, 0);
+    ASSERT_GE(doc, 0);
+    // Each title's row in the document: its title and the tab marks.
+    std::vector<std::string> titles;
+    for (long p = 0; p < xl_text_paracount(doc); p++) {
+      std::string para = xl_text_str(doc, p);
+      size_t at = para.find("A10T000");
+      if (at != std::string::npos && para.find("#TAB#") != std::string::npos)
+        titles.push_back(para.substr(at, 11));
+    }
+    xl_text_close(doc);
+    EXPECT_EQ(titles, f->order);
+    EXPECT_EQ(rows(), f->order);
+  }
 }
 
 // ---- Many opens beside many loads (run by hand) ----

@@ -28,6 +28,7 @@
 #include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_click.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
@@ -35,6 +36,7 @@
 #include "common/szotar.h"
 #include "online/loaders.h"
 #include "online/online_client.h"
+#include "online/online_requests.h"
 #include "online/update.h"
 #include "search/xl_topic.h"
 #include "search/xl_topicrec.h"
@@ -47,6 +49,7 @@
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/option_values_kept.h"
+#include "tests/support/title_loads.h"
 #include "tests/toolkit/gui_support.h"
 #include "tests/wirefetch/http_stub.h"
 #include "toolkit/dialog.h"
@@ -59,12 +62,18 @@ using xttest::HttpStub;
 // What the machines answered; `ended` once a chain is over.
 std::vector<int> answers;
 bool ended = false;
+// Run once when the machine has answered 1 to the transfer of kind
+// `between_after`: the chain then waits for its next transfer, whose
+// completion is handled only after this returns.
+int between_after = -1;
+std::function<void()> between;
 
 // Message 1055 handed on as the dispatcher does: a failed transfer ends the
 // chain without a step; otherwise the machine of the load type runs.
 long frame_proc(unsigned msg, unsigned wParam, unsigned long lParam) {
   if (msg != 1055) return 0;
   if (wParam == 0 || lParam == 0) {
+    online_update_ended();
     ended = true;
     return 1;
   }
@@ -82,6 +91,11 @@ long frame_proc(unsigned msg, unsigned wParam, unsigned long lParam) {
   }
   answers.push_back(r);
   if (r == 0) ended = true;
+  if (r == 1 && static_cast<int>(wParam) == between_after && between) {
+    std::function<void()> now = std::move(between);
+    between = nullptr;
+    now();
+  }
   return 1;
 }
 
@@ -212,6 +226,8 @@ class Update : public ::testing::Test {
     use_services_.emplace(xl_app_services, boxes);
     answers.clear();
     ended = false;
+    between_after = -1;
+    between = nullptr;
     windows.calls.clear();
     windows.shown.clear();
     dir = inst.db(1).dir;
@@ -247,6 +263,46 @@ class Update : public ::testing::Test {
   }
   static std::string data(const std::string& content) {
     return xtfix::online_data_reply(xtfix::online_package(content, "x"));
+  }
+  // The reply that brings database 16's title index at `version` listing
+  // `order`: the first and third laws at versions above their stored
+  // texts' (4 and 8), the fourth a new law.
+  std::string outdated_index(const std::vector<std::string>& order, uint32_t version) {
+    const xtfix::Database first = installation().databases[1];
+    xtfix::Database next = first;
+    next.title_version = version;
+    next.documents.clear();
+    for (const std::string& n : order) {
+      if (n == "A10T0004.TV") next.documents.push_back(xtloads::law(n));
+      for (xtfix::Document d : first.documents) {
+        if (d.file_name != n) continue;
+        if (n == "A10T0001.TV") d.version = 4;
+        if (n == "A10T0003.TV") d.version = 8;
+        next.documents.push_back(d);
+      }
+    }
+    std::string error;
+    EXPECT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+    return data(xttest::file_text(other / "16cimmut.mn1"));
+  }
+  int load_in_other_copy(const std::string& titles, const std::string& text) {
+    return xtloads::load_replies_in_other_copy(titles, text, inst.written().root,
+                                               inst.written().write_dir,
+                                               "UpdateOtherCopyChild.DISABLED_Loads",
+                                               other / "copy.out");
+  }
+  // The titles of the list's rows, and those of its marked rows.
+  void rows_and_marks(std::vector<std::string>* rows, std::vector<std::string>* marked) {
+    char name[XL_FNAMELEN + 1];
+    for (long r = 0; r < xl_cimmut_paracount(list); r++) {
+      rows->push_back(xl_cimmut_textname(list, r, name));
+      if (xl_cimmut_parasele(list, r) == 1) marked->push_back(rows->back());
+    }
+  }
+  // What the title index window does when it is activated.
+  void activate_window() {
+    xl_list_select(list);
+    if (xl_cimmut_reload(list) == 1) windows.reload(mt_to_handle(list, HK_CIMMUTATO));
   }
   // Runs a chain of load type `type` from its start to its end.
   void run_chain(int type) {
@@ -432,6 +488,154 @@ TEST_F(Update, SelectedLinesAfterANewTitleIndexAskForANewSelection) {
   EXPECT_NE(boxes.texts[0].find("kijelölései érvénytelenné váltak"), std::string::npos);
   EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43);
   EXPECT_EQ(paragraphs("A10T0003.TV"), 2) << "no text fetched";
+}
+
+TEST(UpdateOtherCopyChild, DISABLED_Loads) {
+  if (!xtloads::run_other_copy()) GTEST_SKIP() << "run by the Update cases only";
+}
+
+// The update of the marked rows after another copy of the program (a child
+// process on the same installation) loaded a title index that lists the
+// laws reversed, the third one at a newer version: the marks stay with
+// their titles, and the marked outdated text is fetched.
+TEST_F(Update, MarkedRowsAfterAnotherCopysLoadFetchTheMarkedOutdatedText) {
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 0, 1), 0);  // A10T0001.TV
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 2, 1), 0);  // A10T0003.TV
+  xtfix::Database next = installation().databases[1];
+  next.title_version = 43;
+  next.documents[2].version = 8;
+  std::reverse(next.documents.begin(), next.documents.end());
+  std::string error;
+  ASSERT_TRUE(xtfix::write_title_index(next, other.slashed(), nullptr, &error)) << error;
+  ASSERT_EQ(xtloads::load_replies_in_other_copy(data(xttest::file_text(other / "16cimmut.mn1")), "",
+                                                inst.written().root, inst.written().write_dir,
+                                                "UpdateOtherCopyChild.DISABLED_Loads",
+                                                other / "copy.out"),
+            0)
+      << xttest::file_text(other / "copy.out");
+
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETDAT A10T0003.TV"] = {
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETDAT A10T0003.TV"}));
+  EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the marked text fetched";
+  // The list is the one the other copy stored, the fetched title unmarked,
+  // the current one still marked.
+  char name[XL_FNAMELEN + 1];
+  EXPECT_EQ(std::string(xl_cimmut_textname(list, 0, name)), "A10T0003.TV");
+  EXPECT_EQ(xl_cimmut_parasele(list, 0), 0);
+  EXPECT_EQ(std::string(xl_cimmut_textname(list, 2, name)), "A10T0001.TV");
+  EXPECT_EQ(xl_cimmut_parasele(list, 2), 1);
+}
+
+// The update of the marked rows while another copy of the program (a child
+// process on the same installation) loads a title index between two of its
+// downloads, and the user comes back to the title index window (which
+// reads a changed list again): the first and third laws are marked and
+// outdated, the second marked and current. Every marked outdated text is
+// fetched once and nothing else, the fetched rows lose their marks and the
+// current one keeps it, in the list the other copy stored.
+struct BetweenDownloads {
+  const xtloads::Form* form;
+  int after;  // the transfer kind after which the other copy loads
+};
+void PrintTo(const BetweenDownloads& c, std::ostream* os) {
+  *os << c.form->what << ", after the transfer of kind " << c.after;
+}
+
+class UpdateBetweenDownloads : public Update,
+                               public ::testing::WithParamInterface<BetweenDownloads> {};
+
+TEST_P(UpdateBetweenDownloads, MarkedRowsAreFetchedOnceFromTheListTheUpdateStartedWith) {
+  const BetweenDownloads& c = GetParam();
+  const std::vector<std::string> laws = {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV"};
+  ASSERT_EQ(load_in_other_copy(outdated_index(laws, 43), ""), 0)
+      << xttest::file_text(other / "copy.out");
+  for (long row = 0; row < 3; row++) ASSERT_EQ(xl_cimmut_paraseleset(list, row, 1), 0);
+
+  const std::string later = outdated_index(c.form->order, 44);
+  bool fourth = std::find(c.form->order.begin(), c.form->order.end(), "A10T0004.TV") !=
+                c.form->order.end();
+  int loaded = -1;
+  between_after = c.after;
+  between = [&] {
+    loaded = load_in_other_copy(later, fourth ? xtloads::fourth_text_reply() : "");
+    activate_window();
+  };
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETDAT A10T0001.TV"] = {
+      data(xtfix::to_cwi2("1#@x4~Első törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  service.replies["GETDAT A10T0003.TV"] = {
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
+  ASSERT_EQ(loaded, 0) << "the other copy's load " << xttest::file_text(other / "copy.out");
+  EXPECT_EQ(service.requests(), (std::vector<std::string>{"VERCIM 16cimmut.mn1",
+                                                          "GETDAT A10T0001.TV",
+                                                          "GETDAT A10T0003.TV"}));
+  EXPECT_EQ(answers.back(), 0);
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(paragraphs("A10T0001.TV"), 3) << "the first marked text fetched";
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the third marked text fetched";
+
+  // The window, activated again, shows the list the other copy stored: only
+  // the current law is still marked.
+  activate_window();
+  std::vector<std::string> rows, marked;
+  rows_and_marks(&rows, &marked);
+  EXPECT_EQ(rows, c.form->order);
+  EXPECT_EQ(marked, std::vector<std::string>{"A10T0002.TV"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Update, UpdateBetweenDownloads,
+    ::testing::Values(BetweenDownloads{&xtloads::kSame, ONLINE_KIND_CIMVER},
+                      BetweenDownloads{&xtloads::kReversed, ONLINE_KIND_CIMVER},
+                      BetweenDownloads{&xtloads::kPutFirst, ONLINE_KIND_CIMVER},
+                      BetweenDownloads{&xtloads::kSame, ONLINE_KIND_JOGSZAB},
+                      BetweenDownloads{&xtloads::kReversed, ONLINE_KIND_JOGSZAB},
+                      BetweenDownloads{&xtloads::kPutFirst, ONLINE_KIND_JOGSZAB}),
+    [](const ::testing::TestParamInfo<BetweenDownloads>& i) {
+      const xtloads::Form* f = i.param.form;
+      std::string form = f == &xtloads::kSame       ? "SameTitles"
+                         : f == &xtloads::kReversed ? "Reversed"
+                                                    : "NewLawFirst";
+      return form + (i.param.after == ONLINE_KIND_CIMVER ? "BeforeTheFirstText"
+                                                         : "BetweenTheTwoTexts");
+    });
+
+// A transfer of the update of the marked rows that breaks (as one the user
+// cancels) ends the update, and with it its hold on the list: a load in
+// another copy afterwards is read again when the window is activated, the
+// marks going with their titles.
+TEST_F(Update, MarkedRowsUpdateEndedByABrokenTransferLetsTheListBeReadAgain) {
+  const std::vector<std::string> laws = {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV"};
+  ASSERT_EQ(load_in_other_copy(outdated_index(laws, 43), ""), 0)
+      << xttest::file_text(other / "copy.out");
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 0, 1), 0);
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 2, 1), 0);
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
+  // The client tries the transfer again before it gives up.
+  std::vector<std::string> asked = service.requests();
+  asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETDAT A10T0001.TV"}));
+
+  ASSERT_EQ(load_in_other_copy(outdated_index(xtloads::kReversed.order, 44), ""), 0)
+      << xttest::file_text(other / "copy.out");
+  activate_window();
+  std::vector<std::string> rows, marked;
+  rows_and_marks(&rows, &marked);
+  EXPECT_EQ(rows, xtloads::kReversed.order);
+  EXPECT_EQ(marked, (std::vector<std::string>{"A10T0003.TV", "A10T0001.TV"}));
 }
 
 // An update replaces files of a shared installation: each keeps its mode,
