@@ -1324,12 +1324,16 @@ int DeleteSubMenu(int* path, int index) {
   return 1;
 }
 
-// Takes its keys (the bar's letters, the items' accelerators) from a menu
-// tree that is about to go. Motif lets go of a key's grab on the shell when
-// the widget holding it is destroyed, and a destruction waits for the end
-// of the event being handled: by then a new bar has grabbed the same keys,
-// and the old bar's going would take them from it.
+// Takes its keys (the bar's own key F10, the bar's letters, the items'
+// accelerators) from a menu tree that is about to go. Motif lets go of a
+// key's grab on the shell when the widget holding it is destroyed, and a
+// destruction waits for the end of the event being handled: by then a new
+// bar has grabbed the same keys, and the old bar's going would take them
+// from it.
 static void drop_keys(Widget menu) {
+  unsigned char type = 0;
+  XtVaGetValues(menu, XmNrowColumnType, &type, NULL);
+  if (type == XmMENU_BAR) XtVaSetValues(menu, XmNmenuAccelerator, "", NULL);
   WidgetList kids = nullptr;
   Cardinal n = 0;
   XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);

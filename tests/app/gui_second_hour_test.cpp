@@ -11,7 +11,8 @@
 // list; a press on the title index's column divider leaves the server to
 // other clients; the zoomed title is as large as the list's; what the
 // start adds to the menu bar and takes from it holds in every language the
-// user picks. The program is run by tests/support/program.h.
+// user picks, and so do the keys that reach the menus (F10, Alt with a
+// letter, an accelerator). The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -561,6 +562,42 @@ class GuiSecondHour : public xttest::ProgramTest {
     return posted_items(frame, menu, "", holds,
                         "the menu of " + std::to_string(anchor) + " posted");
   }
+  // Keys as a user presses them (xdotool without a window), the pointer
+  // over the title index `list`: the test display has no window manager,
+  // the keyboard follows the pointer.
+  void real_keys(const LogArea& list, const std::string& keys) {
+    std::string typed = keys.rfind("keydown ", 0) == 0 ? keys : "key --delay 80 " + keys;
+    output_of("xdotool mousemove " + std::to_string(list.x + list.w / 2) + " " +
+              std::to_string(list.y + list.h / 2) + " " + typed);
+  }
+  // Whether the keys `first`, then, once the program has seen them, `then`
+  // (real keys over `list`) post the menu that holds command `anchor`.
+  bool real_keys_post(Window frame, const LogArea& list, const std::string& first,
+                      const std::string& then, long anchor) {
+    size_t from = 0;
+    return xttest::menu_until(
+        dpy_,
+        [&] {
+          from = log().size();
+          raise(frame);
+          real_keys(list, first);
+          if (then.empty() || !poll_until([&] { return quiet(); }, "the keys " + first + " seen"))
+            return;
+          real_keys(list, then);
+        },
+        [] {}, [&] { real_keys(list, "Escape Escape Escape"); },
+        [&] {
+          std::vector<std::string> l = log();
+          for (size_t i = from; i < l.size(); i++) {
+            if (l[i].rfind("menupost ", 0) != 0) continue;
+            for (const Item& it : xttest::parse_menupost(l[i]))
+              if (it.command == anchor) return true;
+          }
+          return false;
+        },
+        "the menu of " + std::to_string(anchor) + " after " + first + " " + then,
+        [&] { return quiet(); });
+  }
   // The commands of the start's cascades (kStartCascades) as they post
   // with the menus of language l.
   std::set<long> start_cascade_items(Window frame, const Language& l) {
@@ -1106,6 +1143,43 @@ TEST_F(GuiSecondHour, StartMenuItemsHoldInEveryLanguage) {
       EXPECT_EQ(items, at_start) << log_text();
     }
     ASSERT_TRUE(activate(frame, text_active)) << log_text();
+  }
+}
+
+// Every key the menu bar answers at start answers the same after each
+// language the user picks in the system options, and back in Hungarian:
+// F10 takes the bar and Down opens its first pull-down, Alt with a bar
+// entry's letter opens that entry, Ctrl+A (an item's accelerator) selects
+// the title index's rows. The keys come through the X server as a user
+// presses them. A bar built anew used to leave F10 to the window under the
+// pointer: Down moved the title index's row.
+TEST_F(GuiSecondHour, MenuKeysHoldInEveryLanguage) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  for (size_t i = 0; i < std::size(kLanguages); i++) {
+    const Language& l = kLanguages[i];
+    SCOPED_TRACE(l.name);
+    if (i > 0) {
+      ASSERT_TRUE(change_language(frame, kLanguages[i - 1].options, l.choose)) << log_text();
+    }
+    EXPECT_TRUE(real_keys_post(frame, list, "F10", "Down", 1013)) << log_text();
+    real_keys(list, "Escape Escape Escape");
+    // Alt held down, the letter, Alt let go.
+    EXPECT_TRUE(real_keys_post(frame, list,
+                               std::string("keydown Alt_L key ") + XKeysymToString(l.title) +
+                                   " keyup Alt_L",
+                               "", 1025))
+        << log_text();
+    real_keys(list, "Escape Escape Escape");
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the menus down"));
+    size_t from = log().size();
+    EXPECT_TRUE(xttest::resend_until([&] { real_keys(list, "ctrl+a"); },
+                                     [&] { return !logged("273 1026", from).empty(); },
+                             "Ctrl+A's command", [&] { return quiet(); }))
+        << log_text();
   }
 }
 
