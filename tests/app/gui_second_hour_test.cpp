@@ -24,12 +24,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -615,29 +613,13 @@ class GuiSecondHour : public xttest::ProgramTest {
     }
     return found;
   }
-  // Makes the installation the DVD edition's: the registry's DVD flag set,
-  // and a menu file whose main menus bear the edition's names (HUNMENUX,
-  // GBMENUX, DEMENUX), compiled by the build's xtrc from the program's menu
-  // texts.
+  // Makes the installation the DVD edition's: the registry's DVD flag set;
+  // the installation's menu file is the program's own.
   bool make_dvd_edition() {
     static FuncRegStruct reg;
     if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return false;
     reg.dvd = 1;
-    if (funcreg_write(inst_.registry().c_str(), &reg) != 0) return false;
-    std::string cmd = "'" + xtinst::binary_dir() + "/tools/xtrc' menus '" + inst_.root() +
-                      "source/def.mnu'";
-    for (const char* lang : {"hu", "en", "de"}) {
-      std::ifstream in(std::string(XT_SOURCE_DIR) + "/resources/menus/" + lang + ".txt");
-      std::ostringstream text;
-      for (std::string line; std::getline(in, line);) {
-        if (line == "menu HUNMENU" || line == "menu GBMENU" || line == "menu DEMENU") line += "X";
-        text << line << "\n";
-      }
-      std::string path = tmp_.file(std::string(lang) + ".txt");
-      if (!xttest::write_file(path, text.str())) return false;
-      cmd += " '" + path + "'";
-    }
-    return xtinst::run(cmd + " >/dev/null") == 0;
+    return funcreg_write(inst_.registry().c_str(), &reg) == 0;
   }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
@@ -1183,15 +1165,21 @@ TEST_F(GuiSecondHour, MenuKeysHoldInEveryLanguage) {
   }
 }
 
-// The DVD edition goes without the window menu's "close all", side bar
-// and window list and the help menu's start page, in every language the
-// user picks: a bar built anew lacks them as the start's does.
+// The DVD edition starts with its own main menus from the program's menu
+// file (their notes in place of the bookmarks: 1040 and 1042 without 1039
+// and 1041), in every language the user picks; it goes without the window
+// menu's "close all", side bar and window list and the help menu's start
+// page, and a bar built anew lacks them as the start's does. The menu
+// file used to lack the edition's menus: the start reported it damaged and
+// the program ran without a menu bar.
 TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
   ASSERT_TRUE(make_dvd_edition());
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   Window frame = 0;
   LogArea list;
   ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  EXPECT_EQ(transient_named("Figyelem", frame), 0u) << "no box of a damaged menu file";
   for (size_t i = 0; i < std::size(kLanguages); i++) {
     const Language& l = kLanguages[i];
     SCOPED_TRACE(l.name);
@@ -1203,7 +1191,44 @@ TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
         << log_text();
     EXPECT_EQ(states_of(posted_menu(frame, l.help, 1083), {1083, 1111}), "1083 on, 1111 absent")
         << log_text();
+    EXPECT_EQ(states_of(posted_menu(frame, l.text, 1001), {1038, 1039, 1040, 1041, 1042}),
+              "1038 greyed, 1039 absent, 1040 greyed, 1041 absent, 1042 on")
+        << log_text();
   }
+}
+
+// The window menu's side bar item bears its check mark from the start when
+// the side-bar option is on (as it is unless the settings say otherwise),
+// also on the bar built anew for another language, and the item's command
+// takes it off with the option.
+TEST_F(GuiSecondHour, SideBarItemShowsItsOptionFromTheStart) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  auto checked = [&](KeySym menu) {
+    for (const Item& it : posted_menu(frame, menu, 1076))
+      if (it.command == 1076) return it.checked ? "checked" : "not checked";
+    return "absent";
+  };
+  EXPECT_STREQ(checked(kLanguages[0].window), "checked") << log_text();
+  const Language& english = kLanguages[1];
+  ASSERT_TRUE(change_language(frame, kLanguages[0].options, english.choose)) << log_text();
+  EXPECT_STREQ(checked(english.window), "checked") << log_text();
+  size_t from = log().size();
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        send_key(frame, english.window, Mod1Mask);
+      },
+      [&] { output_of("xdotool key s"); }, [&] { output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1076", from).empty(); }, "the side bar's item",
+      [&] { return quiet(); }))
+      << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the side bar's command done"));
+  EXPECT_STREQ(checked(english.window), "not checked") << log_text();
 }
 
 }  // namespace
