@@ -12,7 +12,8 @@
 // other clients; the zoomed title is as large as the list's; what the
 // start adds to the menu bar and takes from it holds in every language the
 // user picks, and so do the keys that reach the menus (F10, Alt with a
-// letter, an accelerator). The program is run by tests/support/program.h.
+// letter, an accelerator); the DVD edition's bookmark item marks the
+// paragraph with a note. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -33,6 +34,7 @@
 
 #include "common/apptext.h"
 #include "common/funcreg.h"
+#include "tests/fixture/fixture_links.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 #include "toolkit/conv.h"
@@ -1194,6 +1196,124 @@ TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
     EXPECT_EQ(states_of(posted_menu(frame, l.text, 1001), {1038, 1039, 1040, 1041, 1042}),
               "1038 greyed, 1039 absent, 1040 greyed, 1041 absent, 1042 on")
         << log_text();
+  }
+}
+
+// The notes as they stand in the write directory's comment files, one
+// "database name identifier 'text'" line each, for the failure messages.
+std::string notes_shown(const std::string& idx, const std::string& dat) {
+  std::string out;
+  for (size_t k = 0; (k + 1) * 18 <= idx.size(); k++) {
+    const unsigned char* r = (const unsigned char*)idx.data() + k * 18;
+    char line[64];
+    snprintf(line, sizeof line, "%u %.13s 0x%x '", r[0], (const char*)r + 1,
+             (unsigned)(r[14] | r[15] << 8 | r[16] << 16 | (unsigned)r[17] << 24));
+    out += line;
+    if ((k + 1) * 1024 <= dat.size()) out += std::string(dat.c_str() + k * 1024);
+    out += "'\n";
+  }
+  return out;
+}
+
+// On the DVD edition the text menu's bookmark item puts a note on the law
+// text's current paragraph in the bookmark's place: a paragraph without a
+// note gets an empty one, a paragraph's note keeps what the user wrote in
+// it, the notes of other paragraphs stay, and a paragraph without a
+// technical name takes none (a box says so). The item used to do nothing
+// there.
+TEST_F(GuiSecondHour, DvdEditionBookmarkIsANoteOnTheParagraph) {
+  ASSERT_TRUE(make_dvd_edition());
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  // The first law of database 1: its caret rows 4, 5 and 6 are the
+  // paragraphs of technical names 0x100, 0x101 and 0x102; row 0, its
+  // title, has none.
+  const char* law = "A10T0043.TV";
+  const xtfix::CommentRecord own{1, law, 0x101, iso("saját szöveg a bekezdéshez")};
+  const xtfix::CommentRecord other{1, law, 0x102, iso("a következő bekezdésé")};
+  const std::string dir = inst_.root() + "kuka/comment/";
+  std::string error;
+  ASSERT_TRUE(xtfix::write_comments(dir, {own, other}, &error)) << error;
+  auto notes = [&] {
+    return notes_shown(xttest::file_text(dir + "comment.idx"),
+                       xttest::file_text(dir + "comment.dat"));
+  };
+  auto expected = [](const std::vector<xtfix::CommentRecord>& r) {
+    return notes_shown(xtfix::comment_index_bytes(r), xtfix::comment_data_bytes(r));
+  };
+  struct Case {
+    const char* what;
+    int row;        // the caret's
+    bool box;       // the refusal
+    bool new_mark;  // the text shows one note's mark more
+    std::vector<xtfix::CommentRecord> after;
+  } cases[] = {
+      {"the title: no technical name", 0, true, false, {own, other}},
+      {"a paragraph without a note gets an empty one", 4, false, true,
+       {own, other, {1, law, 0x100, ""}}},
+      {"a paragraph's note keeps its text", 5, false, false, {own, other, {1, law, 0x100, ""}}},
+  };
+
+  Window frame = 0;
+  int slot = -1;
+  LogArea text = open_title_row(0, &frame, &slot);
+  ASSERT_NE(text.window, 0u) << log_text();
+  const std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+  ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
+  // The pixels of the notes' marks in the text area, once the program is
+  // quiet: a paragraph's note shows as a mark at its end, drawn in a light
+  // yellow that nothing else in the text has (the caret may come and go).
+  auto marks = [&] {
+    EXPECT_TRUE(poll_until([&] { return quiet(); }, "the text drawn"));
+    return screenshot().count(0xFFFF80, text.x, text.y, text.w, text.h);
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Down on the text until the caret reports the row.
+    while (at < c.row) {
+      size_t before = log().size();
+      ASSERT_TRUE(xttest::resend_until([&] { send_key(text.window, XK_Down); },
+                                       [&] { return !logged(caret, before).empty(); },
+                                       "the caret's report of a Down", [&] { return quiet(); }))
+          << log_text();
+      ASSERT_TRUE(poll_until([&] { return quiet(); }, "the caret moved"));
+      std::vector<std::string> l = log();
+      for (size_t i = l.size(); i-- > 0;)
+        if (l[i].rfind(caret, 0) == 0) {
+          at = atoi(l[i].c_str() + caret.size());
+          break;
+        }
+    }
+    ASSERT_EQ(at, c.row) << log_text();
+    const long before = marks();
+    // Szöveg, "Megjegyzés könyvjelzőként".
+    size_t from = log().size();
+    ASSERT_TRUE(xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame);
+          send_key(frame, XK_z, Mod1Mask);
+        },
+        [&] { output_of("xdotool key k"); }, [&] { output_of("xdotool key Escape Escape"); },
+        [&] { return !logged("273 1040", from).empty(); }, "the item 1040 picked",
+        [&] { return quiet(); }))
+        << log_text();
+    Window box = 0;
+    ASSERT_TRUE(poll_until(
+        [&] {
+          return !logged("done 1040", from).empty() ||
+                 (box = transient_named("Figyelem", frame)) != 0;
+        },
+        "the command done or its box shown"));
+    EXPECT_EQ(box != 0, c.box) << log_text();
+    if (box) {
+      ASSERT_TRUE(answer(box, "Return"));
+    }
+    ASSERT_FALSE(wait_line_from("done 1040", from).empty()) << log_text();
+    EXPECT_EQ(notes(), expected(c.after));
+    const long now = marks();
+    EXPECT_GT(before, 0) << "the marks of the notes written before the start";
+    EXPECT_EQ(now > before, c.new_mark) << before << " pixels of marks, then " << now;
   }
 }
 
