@@ -57,6 +57,7 @@
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_click.h"
+#include "engine/xl_comment.h"
 #include "engine/xl_log.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
@@ -448,20 +449,43 @@ const Route kTitleRoutes[] = {
 
 // Law texts and their side windows.
 
-long comment(unsigned) {
-  if (active_kind() != HK_JOGSZAB) return 1;
-  int h = active_handle(), slot = active_slot();
-  int para = (int)cmd_windows->curline(h);
+// The current paragraph of the active law text when a note may be attached
+// to it: notes belong to text paragraphs with a technical name. 0 when not
+// (a box tells the user why, unless no law text is active).
+int note_paragraph() {
+  if (active_kind() != HK_JOGSZAB) return 0;
+  int slot = active_slot();
+  int para = (int)cmd_windows->curline(active_handle());
   if (para == 0) para = 1;
-  // Notes belong to text paragraphs; the dialog itself checks the
-  // text's technical name.
-  if (xl_text_paraisinclude(slot, para) || xl_text_paraistbl(slot, para) ||
-      xl_text_paraisBMP(slot, para, nullptr) || xl_text_paraisWMF(slot, para, nullptr)) {
+  if (xl_text_technikainame(slot, para) < 0 || xl_text_paraisinclude(slot, para) ||
+      xl_text_paraistbl(slot, para) || xl_text_paraisBMP(slot, para, nullptr) ||
+      xl_text_paraisWMF(slot, para, nullptr)) {
     box("Ehhez a szöveghez technikai okok miatt nem fűzhető megjegyzés!");
-    return 1;
+    return 0;
   }
+  return para;
+}
+
+long comment(unsigned) {
+  if (note_paragraph() == 0) return 1;
   app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, DLG_COMMENT);
   if (active_handle() > 0) cmd_windows->repaint_all(active_handle(), active_handle());
+  return 1;
+}
+
+// The DVD edition's bookmark: a note on the current paragraph. A paragraph
+// that has one keeps it as it is, whatever the user wrote in it; one
+// without gets an empty note, which marks it as a bookmark would.
+long note_as_bookmark(unsigned) {
+  int para = note_paragraph();
+  if (para == 0) return 1;
+  int slot = active_slot();
+  char text[XL_COMMENTLEN + 1] = "";
+  int rc = xl_comment_read(slot, para, text);
+  if (rc == 0 && text[0] == 0 && !xl_text_paraiscomment(slot, para))
+    rc = xl_comment_write(slot, para, "");
+  if (rc != 0) box("A megjegyzés mentése sikertelen!");
+  if (active_handle() > 0) cmd_windows->refresh(active_handle());
   return 1;
 }
 
@@ -486,8 +510,9 @@ const Route kTextRoutes[] = {
     call(IDM_SZOVEG_MEGJEGYZES, comment),
     call(IDM_SZOVEG_ALLMEGJEGYZES, all_comments),
     call(IDM_SZOVEG_BOOKMARK,
-         [](unsigned) {
-           if (!FuncReg.dvd) fgv_idm_szoveg_bookmark();
+         [](unsigned c) {
+           if (FuncReg.dvd) return note_as_bookmark(c);
+           fgv_idm_szoveg_bookmark();
            return 1L;
          }),
     handler(IDM_SZOVEG_LASTBOOKMARK, fgv_idm_szoveg_lastbookmark),

@@ -355,6 +355,8 @@ void apply_start_menu(int steps) {
   if (steps & START_MENU_ENTRIES) {
     AddDbasesToMenu();
     kedvenc_menu_fill();
+    // The side bar's item shows the option the settings gave.
+    MyCheckMenuItem(IDM_WINDOW_PULT, opcio_ablak_pult ? MF_TK_CHECKED : 0);
   }
   if ((steps & START_MENU_EXPORT) && xl_dbase_isSdbase() == 1) {
     int path[2] = {4, -1};

@@ -70,8 +70,8 @@ class EngineStart {
 };
 extern ServiceSlot<EngineStart> engine_start;
 // The changes the start makes to a main menu bar built from the menu file,
-// in the steps of the start that make them: the database entries and the
-// favourites (1052), the HTML and XML export items when the catalogue holds
+// in the steps of the start that make them: the database entries, the
+// favourites and the side bar's check mark (1052), the HTML and XML export items when the catalogue holds
 // an own database (1056, greyed until the menu refresh), the items the DVD
 // edition goes without (1051). A bar built anew (a language change) takes
 // them all, then the window list and the refresh.

@@ -257,10 +257,13 @@ Widget CreateSeparator(Widget parent, const char* name) {
   return w;
 }
 
+static bool read_label(Widget w, char* dest, int size);
+
 // With XT_TESTLOG naming a file, a posted pulldown appends its items as
-// "menupost <window> <count> <command>,<x>,<y>,<width>,<height>,<sensitive>..."
-// (screen positions; command -1 for a cascade), so a test can choose any
-// item with the pointer and knows which ones are enabled.
+// "menupost <window> <count> <command>,<x>,<y>,<width>,<height>,<sensitive>,<checked>..."
+// (screen positions; command -1 for a cascade; checked 1 when the label
+// bears the check mark), so a test can choose any item with the pointer and
+// knows which ones are enabled and which checked.
 static void log_items(Widget menu) {
   const char* path = getenv("XT_TESTLOG");
   if (!path || !path[0]) return;
@@ -284,9 +287,11 @@ static void log_items(Widget menu) {
     Window child;
     XTranslateCoordinates(XtDisplay(k), XtWindow(k), RootWindowOfScreen(XtScreen(k)), 0, 0, &x,
                           &y, &child);
+    char label[512] = "";
+    bool checked = read_label(k, label, sizeof label) && label[0] == '*' && label[1] == ' ';
     char one[96];
-    snprintf(one, sizeof one, " %ld,%d,%d,%d,%d,%d", command, x, y, (int)w, (int)h,
-             XtIsSensitive(k) ? 1 : 0);
+    snprintf(one, sizeof one, " %ld,%d,%d,%d,%d,%d,%d", command, x, y, (int)w, (int)h,
+             XtIsSensitive(k) ? 1 : 0, checked ? 1 : 0);
     items += one;
     count++;
   }
@@ -1324,12 +1329,16 @@ int DeleteSubMenu(int* path, int index) {
   return 1;
 }
 
-// Takes its keys (the bar's letters, the items' accelerators) from a menu
-// tree that is about to go. Motif lets go of a key's grab on the shell when
-// the widget holding it is destroyed, and a destruction waits for the end
-// of the event being handled: by then a new bar has grabbed the same keys,
-// and the old bar's going would take them from it.
+// Takes its keys (the bar's own key F10, the bar's letters, the items'
+// accelerators) from a menu tree that is about to go. Motif lets go of a
+// key's grab on the shell when the widget holding it is destroyed, and a
+// destruction waits for the end of the event being handled: by then a new
+// bar has grabbed the same keys, and the old bar's going would take them
+// from it.
 static void drop_keys(Widget menu) {
+  unsigned char type = 0;
+  XtVaGetValues(menu, XmNrowColumnType, &type, NULL);
+  if (type == XmMENU_BAR) XtVaSetValues(menu, XmNmenuAccelerator, "", NULL);
   WidgetList kids = nullptr;
   Cardinal n = 0;
   XtVaGetValues(menu, XmNchildren, &kids, XmNnumChildren, &n, NULL);

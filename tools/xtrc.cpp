@@ -14,6 +14,7 @@
 //   xtrc registry <registry.txt> <out.rg>
 //   xtrc menus <out.mnu> <menu.txt>...
 //   xtrc dialogs <out.rs> <dialog.txt>...
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cmdids.h"
@@ -397,6 +399,59 @@ int16_t named_command(Lexer& lx, long min) {
   return (int16_t)id;
 }
 
+// The index of the cascade that holds item `target` of a menu table; -1
+// for an item of the top level.
+int parent_of(const std::vector<tag_MenuStr>& items, size_t target) {
+  std::vector<std::pair<int, int>> open;  // a cascade and its sub-items still to come
+  for (size_t i = 0; i < items.size(); i++) {
+    while (!open.empty() && open.back().second == 0)
+      open.pop_back();
+    int parent = open.empty() ? -1 : open.back().first;
+    if (!open.empty())
+      open.back().second--;
+    if (i == target)
+      return parent;
+    if (items[i].subcount > 0)
+      open.push_back({(int)i, items[i].subcount});
+  }
+  return -1;
+}
+
+// "menu NAME like BASE": the items of a menu defined before, changed up to
+// "end" by command id: `<id> "text"` gives the item a new text, `<id>
+// removed` takes it out. An edition's menu that differs from another in a
+// few items is written as those items.
+void parse_changes(Lexer& lx, const std::vector<Menu>& menus, Menu& m) {
+  std::string base = lx.word("base menu name");
+  auto it = std::find_if(menus.begin(), menus.end(),
+                         [&](const Menu& b) { return b.name == base; });
+  if (it == menus.end())
+    lx.fail("menu " + m.name + " like " + base + ", which is not defined before it");
+  m.items.assign(it->items.begin(), it->items.end() - 1);  // without the end record
+  while (!(lx.peek().kind == Token::WORD && lx.peek().text == "end")) {
+    if (lx.peek().kind == Token::END)
+      lx.fail("menu without \"end\"");
+    long id = lx.number("command id", 0, 32767);
+    auto item = std::find_if(m.items.begin(), m.items.end(), [&](const tag_MenuStr& i) {
+      return i.command == id && i.subcount == 0 && !(i.flags & MF_SEPARATOR);
+    });
+    if (item == m.items.end())
+      lx.fail("menu " + base + " has no item " + std::to_string(id));
+    if (lx.peek().kind == Token::STRING) {
+      put_text(lx, item->text, sizeof item->text, to_cwi(lx.string("item text")), "menu text");
+      continue;
+    }
+    if (lx.word("\"removed\" or an item text") != "removed")
+      lx.fail("expected \"removed\" or an item text after " + std::to_string(id));
+    size_t at = (size_t)(item - m.items.begin());
+    int parent = parent_of(m.items, at);
+    m.items.erase(item);
+    if (parent >= 0 && --m.items[parent].subcount == 0)
+      lx.fail("empty cascade");
+  }
+  lx.next();
+}
+
 int compile_menus(const std::string& out, const std::vector<std::string>& inputs) {
   std::vector<Menu> menus;
   std::set<std::string> names;
@@ -411,7 +466,12 @@ int compile_menus(const std::string& out, const std::vector<std::string>& inputs
         lx.fail("menu name " + m.name + " longer than 19 characters");
       if (!names.insert(m.name).second)
         lx.fail("menu " + m.name + " defined twice");
-      parse_items(lx, m.items, true);
+      if (lx.peek().kind == Token::WORD && lx.peek().text == "like") {
+        lx.next();
+        parse_changes(lx, menus, m);
+      } else {
+        parse_items(lx, m.items, true);
+      }
       check_menu(lx, m);
       tag_MenuStr end;
       memset(&end, 0, sizeof end);

@@ -172,6 +172,7 @@ TEST_F(DispatchRoutes, OtherMessages) {
 TEST_F(DispatchRoutes, EveryMenuToolbarAndAcceleratorCommandIsRouted) {
   std::set<int> ids;
   const char* menus[] = {"HUNMENU",        "GBMENU",          "DEMENU",
+                         "HUNMENUX",       "GBMENUX",         "DEMENUX",
                          "HUNMENUCIMMUT",  "GBMENUCIMMUT",    "DEMENUCIMMUT",
                          "HUNMENUJOGSZAB", "GBMENUJOGSZAB",   "DEMENUJOGSZAB",
                          "HUNMENUJOGSZABI", "GBMENUJOGSZABI", "DEMENUJOGSZABI"};

@@ -11,7 +11,9 @@
 // list; a press on the title index's column divider leaves the server to
 // other clients; the zoomed title is as large as the list's; what the
 // start adds to the menu bar and takes from it holds in every language the
-// user picks. The program is run by tests/support/program.h.
+// user picks, and so do the keys that reach the menus (F10, Alt with a
+// letter, an accelerator); the DVD edition's bookmark item marks the
+// paragraph with a note. The program is run by tests/support/program.h.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -23,17 +25,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/apptext.h"
 #include "common/funcreg.h"
+#include "tests/fixture/fixture_links.h"
 #include "tests/support/popups.h"
 #include "tests/support/program.h"
 #include "toolkit/conv.h"
@@ -561,6 +562,42 @@ class GuiSecondHour : public xttest::ProgramTest {
     return posted_items(frame, menu, "", holds,
                         "the menu of " + std::to_string(anchor) + " posted");
   }
+  // Keys as a user presses them (xdotool without a window), the pointer
+  // over the title index `list`: the test display has no window manager,
+  // the keyboard follows the pointer.
+  void real_keys(const LogArea& list, const std::string& keys) {
+    std::string typed = keys.rfind("keydown ", 0) == 0 ? keys : "key --delay 80 " + keys;
+    output_of("xdotool mousemove " + std::to_string(list.x + list.w / 2) + " " +
+              std::to_string(list.y + list.h / 2) + " " + typed);
+  }
+  // Whether the keys `first`, then, once the program has seen them, `then`
+  // (real keys over `list`) post the menu that holds command `anchor`.
+  bool real_keys_post(Window frame, const LogArea& list, const std::string& first,
+                      const std::string& then, long anchor) {
+    size_t from = 0;
+    return xttest::menu_until(
+        dpy_,
+        [&] {
+          from = log().size();
+          raise(frame);
+          real_keys(list, first);
+          if (then.empty() || !poll_until([&] { return quiet(); }, "the keys " + first + " seen"))
+            return;
+          real_keys(list, then);
+        },
+        [] {}, [&] { real_keys(list, "Escape Escape Escape"); },
+        [&] {
+          std::vector<std::string> l = log();
+          for (size_t i = from; i < l.size(); i++) {
+            if (l[i].rfind("menupost ", 0) != 0) continue;
+            for (const Item& it : xttest::parse_menupost(l[i]))
+              if (it.command == anchor) return true;
+          }
+          return false;
+        },
+        "the menu of " + std::to_string(anchor) + " after " + first + " " + then,
+        [&] { return quiet(); });
+  }
   // The commands of the start's cascades (kStartCascades) as they post
   // with the menus of language l.
   std::set<long> start_cascade_items(Window frame, const Language& l) {
@@ -578,29 +615,13 @@ class GuiSecondHour : public xttest::ProgramTest {
     }
     return found;
   }
-  // Makes the installation the DVD edition's: the registry's DVD flag set,
-  // and a menu file whose main menus bear the edition's names (HUNMENUX,
-  // GBMENUX, DEMENUX), compiled by the build's xtrc from the program's menu
-  // texts.
+  // Makes the installation the DVD edition's: the registry's DVD flag set;
+  // the installation's menu file is the program's own.
   bool make_dvd_edition() {
     static FuncRegStruct reg;
     if (funcreg_read(inst_.registry().c_str(), &reg) != FUNCREG_SIZE) return false;
     reg.dvd = 1;
-    if (funcreg_write(inst_.registry().c_str(), &reg) != 0) return false;
-    std::string cmd = "'" + xtinst::binary_dir() + "/tools/xtrc' menus '" + inst_.root() +
-                      "source/def.mnu'";
-    for (const char* lang : {"hu", "en", "de"}) {
-      std::ifstream in(std::string(XT_SOURCE_DIR) + "/resources/menus/" + lang + ".txt");
-      std::ostringstream text;
-      for (std::string line; std::getline(in, line);) {
-        if (line == "menu HUNMENU" || line == "menu GBMENU" || line == "menu DEMENU") line += "X";
-        text << line << "\n";
-      }
-      std::string path = tmp_.file(std::string(lang) + ".txt");
-      if (!xttest::write_file(path, text.str())) return false;
-      cmd += " '" + path + "'";
-    }
-    return xtinst::run(cmd + " >/dev/null") == 0;
+    return funcreg_write(inst_.registry().c_str(), &reg) == 0;
   }
   // Runs the system options dialog (Beállítások, Rendszer) and answers it
   // with Return (its OK button).
@@ -1110,15 +1131,58 @@ TEST_F(GuiSecondHour, StartMenuItemsHoldInEveryLanguage) {
   }
 }
 
-// The DVD edition goes without the window menu's "close all", side bar
-// and window list and the help menu's start page, in every language the
-// user picks: a bar built anew lacks them as the start's does.
+// Every key the menu bar answers at start answers the same after each
+// language the user picks in the system options, and back in Hungarian:
+// F10 takes the bar and Down opens its first pull-down, Alt with a bar
+// entry's letter opens that entry, Ctrl+A (an item's accelerator) selects
+// the title index's rows. The keys come through the X server as a user
+// presses them. A bar built anew used to leave F10 to the window under the
+// pointer: Down moved the title index's row.
+TEST_F(GuiSecondHour, MenuKeysHoldInEveryLanguage) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  for (size_t i = 0; i < std::size(kLanguages); i++) {
+    const Language& l = kLanguages[i];
+    SCOPED_TRACE(l.name);
+    if (i > 0) {
+      ASSERT_TRUE(change_language(frame, kLanguages[i - 1].options, l.choose)) << log_text();
+    }
+    EXPECT_TRUE(real_keys_post(frame, list, "F10", "Down", 1013)) << log_text();
+    real_keys(list, "Escape Escape Escape");
+    // Alt held down, the letter, Alt let go.
+    EXPECT_TRUE(real_keys_post(frame, list,
+                               std::string("keydown Alt_L key ") + XKeysymToString(l.title) +
+                                   " keyup Alt_L",
+                               "", 1025))
+        << log_text();
+    real_keys(list, "Escape Escape Escape");
+    ASSERT_TRUE(poll_until([&] { return quiet(); }, "the menus down"));
+    size_t from = log().size();
+    EXPECT_TRUE(xttest::resend_until([&] { real_keys(list, "ctrl+a"); },
+                                     [&] { return !logged("273 1026", from).empty(); },
+                             "Ctrl+A's command", [&] { return quiet(); }))
+        << log_text();
+  }
+}
+
+// The DVD edition starts with its own main menus from the program's menu
+// file (their notes in place of the bookmarks: 1040 and 1042 without 1039
+// and 1041), in every language the user picks; it goes without the window
+// menu's "close all", side bar and window list and the help menu's start
+// page, and a bar built anew lacks them as the start's does. The menu
+// file used to lack the edition's menus: the start reported it damaged and
+// the program ran without a menu bar.
 TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
   ASSERT_TRUE(make_dvd_edition());
   ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
   Window frame = 0;
   LogArea list;
   ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  EXPECT_EQ(transient_named("Figyelem", frame), 0u) << "no box of a damaged menu file";
   for (size_t i = 0; i < std::size(kLanguages); i++) {
     const Language& l = kLanguages[i];
     SCOPED_TRACE(l.name);
@@ -1130,7 +1194,162 @@ TEST_F(GuiSecondHour, DvdEditionItemsStayOutInEveryLanguage) {
         << log_text();
     EXPECT_EQ(states_of(posted_menu(frame, l.help, 1083), {1083, 1111}), "1083 on, 1111 absent")
         << log_text();
+    EXPECT_EQ(states_of(posted_menu(frame, l.text, 1001), {1038, 1039, 1040, 1041, 1042}),
+              "1038 greyed, 1039 absent, 1040 greyed, 1041 absent, 1042 on")
+        << log_text();
   }
+}
+
+// The notes as they stand in the write directory's comment files, one
+// "database name identifier 'text'" line each, for the failure messages.
+std::string notes_shown(const std::string& idx, const std::string& dat) {
+  std::string out;
+  for (size_t k = 0; (k + 1) * 18 <= idx.size(); k++) {
+    const unsigned char* r = (const unsigned char*)idx.data() + k * 18;
+    char line[64];
+    snprintf(line, sizeof line, "%u %.13s 0x%x '", r[0], (const char*)r + 1,
+             (unsigned)(r[14] | r[15] << 8 | r[16] << 16 | (unsigned)r[17] << 24));
+    out += line;
+    if ((k + 1) * 1024 <= dat.size()) out += std::string(dat.c_str() + k * 1024);
+    out += "'\n";
+  }
+  return out;
+}
+
+// On the DVD edition the text menu's bookmark item puts a note on the law
+// text's current paragraph in the bookmark's place: a paragraph without a
+// note gets an empty one, a paragraph's note keeps what the user wrote in
+// it, the notes of other paragraphs stay, and a paragraph without a
+// technical name takes none (a box says so). The item used to do nothing
+// there.
+TEST_F(GuiSecondHour, DvdEditionBookmarkIsANoteOnTheParagraph) {
+  ASSERT_TRUE(make_dvd_edition());
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  // The first law of database 1: its caret rows 4, 5 and 6 are the
+  // paragraphs of technical names 0x100, 0x101 and 0x102; row 0, its
+  // title, has none.
+  const char* law = "A10T0043.TV";
+  const xtfix::CommentRecord own{1, law, 0x101, iso("saját szöveg a bekezdéshez")};
+  const xtfix::CommentRecord other{1, law, 0x102, iso("a következő bekezdésé")};
+  const std::string dir = inst_.root() + "kuka/comment/";
+  std::string error;
+  ASSERT_TRUE(xtfix::write_comments(dir, {own, other}, &error)) << error;
+  auto notes = [&] {
+    return notes_shown(xttest::file_text(dir + "comment.idx"),
+                       xttest::file_text(dir + "comment.dat"));
+  };
+  auto expected = [](const std::vector<xtfix::CommentRecord>& r) {
+    return notes_shown(xtfix::comment_index_bytes(r), xtfix::comment_data_bytes(r));
+  };
+  struct Case {
+    const char* what;
+    int row;        // the caret's
+    bool box;       // the refusal
+    bool new_mark;  // the text shows one note's mark more
+    std::vector<xtfix::CommentRecord> after;
+  } cases[] = {
+      {"the title: no technical name", 0, true, false, {own, other}},
+      {"a paragraph without a note gets an empty one", 4, false, true,
+       {own, other, {1, law, 0x100, ""}}},
+      {"a paragraph's note keeps its text", 5, false, false, {own, other, {1, law, 0x100, ""}}},
+  };
+
+  Window frame = 0;
+  int slot = -1;
+  LogArea text = open_title_row(0, &frame, &slot);
+  ASSERT_NE(text.window, 0u) << log_text();
+  const std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+  ASSERT_FALSE(wait_line(caret + "0").empty()) << log_text();
+  // The pixels of the notes' marks in the text area, once the program is
+  // quiet: a paragraph's note shows as a mark at its end, drawn in a light
+  // yellow that nothing else in the text has (the caret may come and go).
+  auto marks = [&] {
+    EXPECT_TRUE(poll_until([&] { return quiet(); }, "the text drawn"));
+    return screenshot().count(0xFFFF80, text.x, text.y, text.w, text.h);
+  };
+  int at = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Down on the text until the caret reports the row.
+    while (at < c.row) {
+      size_t before = log().size();
+      ASSERT_TRUE(xttest::resend_until([&] { send_key(text.window, XK_Down); },
+                                       [&] { return !logged(caret, before).empty(); },
+                                       "the caret's report of a Down", [&] { return quiet(); }))
+          << log_text();
+      ASSERT_TRUE(poll_until([&] { return quiet(); }, "the caret moved"));
+      std::vector<std::string> l = log();
+      for (size_t i = l.size(); i-- > 0;)
+        if (l[i].rfind(caret, 0) == 0) {
+          at = atoi(l[i].c_str() + caret.size());
+          break;
+        }
+    }
+    ASSERT_EQ(at, c.row) << log_text();
+    const long before = marks();
+    // Szöveg, "Megjegyzés könyvjelzőként".
+    size_t from = log().size();
+    ASSERT_TRUE(xttest::menu_until(
+        dpy_,
+        [&] {
+          raise(frame);
+          send_key(frame, XK_z, Mod1Mask);
+        },
+        [&] { output_of("xdotool key k"); }, [&] { output_of("xdotool key Escape Escape"); },
+        [&] { return !logged("273 1040", from).empty(); }, "the item 1040 picked",
+        [&] { return quiet(); }))
+        << log_text();
+    Window box = 0;
+    ASSERT_TRUE(poll_until(
+        [&] {
+          return !logged("done 1040", from).empty() ||
+                 (box = transient_named("Figyelem", frame)) != 0;
+        },
+        "the command done or its box shown"));
+    EXPECT_EQ(box != 0, c.box) << log_text();
+    if (box) {
+      ASSERT_TRUE(answer(box, "Return"));
+    }
+    ASSERT_FALSE(wait_line_from("done 1040", from).empty()) << log_text();
+    EXPECT_EQ(notes(), expected(c.after));
+    const long now = marks();
+    EXPECT_GT(before, 0) << "the marks of the notes written before the start";
+    EXPECT_EQ(now > before, c.new_mark) << before << " pixels of marks, then " << now;
+  }
+}
+
+// The window menu's side bar item bears its check mark from the start when
+// the side-bar option is on (as it is unless the settings say otherwise),
+// also on the bar built anew for another language, and the item's command
+// takes it off with the option.
+TEST_F(GuiSecondHour, SideBarItemShowsItsOptionFromTheStart) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\n"));
+  Window frame = 0;
+  LogArea list;
+  ASSERT_TRUE(start_at_index(&frame, &list));
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the start done"));
+  auto checked = [&](KeySym menu) {
+    for (const Item& it : posted_menu(frame, menu, 1076))
+      if (it.command == 1076) return it.checked ? "checked" : "not checked";
+    return "absent";
+  };
+  EXPECT_STREQ(checked(kLanguages[0].window), "checked") << log_text();
+  const Language& english = kLanguages[1];
+  ASSERT_TRUE(change_language(frame, kLanguages[0].options, english.choose)) << log_text();
+  EXPECT_STREQ(checked(english.window), "checked") << log_text();
+  size_t from = log().size();
+  ASSERT_TRUE(xttest::menu_until(
+      dpy_,
+      [&] {
+        raise(frame);
+        send_key(frame, english.window, Mod1Mask);
+      },
+      [&] { output_of("xdotool key s"); }, [&] { output_of("xdotool key Escape Escape"); },
+      [&] { return !logged("273 1076", from).empty(); }, "the side bar's item",
+      [&] { return quiet(); }))
+      << log_text();
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the side bar's command done"));
+  EXPECT_STREQ(checked(english.window), "not checked") << log_text();
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class GuiManyDatabases : public xttest::ProgramTest {
         [&] { return quiet(); });
     EXPECT_TRUE(picked) << output();
     // The reopen items as the frame posted them ("menupost <window> <n>
-    // id,x,y,w,h,sensitive ..."): the cascade that starts with the first
+    // id,x,y,w,h,sensitive,checked ..."): the cascade that starts with the first
     // database's item; its last id is the last database's.
     int last = 0;
     const std::string first = std::to_string(dbmenu_id(DBMENU_REOPEN, 0)) + ",";

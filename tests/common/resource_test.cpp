@@ -453,7 +453,7 @@ class ProgramMenus : public ::testing::TestWithParam<const char*> {};
 TEST_P(ProgramMenus, LoadsWithUniqueCommandsWithinTheFrameLimit) {
   std::string file = program_file("source/def.mnu");
   ASSERT_TRUE(file_exists(file)) << "built by the xtresources target";
-  for (const char* kind : {"MENU", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"}) {
+  for (const char* kind : {"MENU", "MENUX", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"}) {
     std::string name = std::string(GetParam()) + kind;
     tag_MenuStr* t = LoadMenuFromFile(file.c_str(), name.c_str());
     ASSERT_NE(t, nullptr) << name;
@@ -470,33 +470,37 @@ TEST_P(ProgramMenus, LoadsWithUniqueCommandsWithinTheFrameLimit) {
   }
 }
 
+// The main menus of both editions (the DVD edition's end in "X").
 TEST_P(ProgramMenus, MainMenuHasThePlacesTheProgramReliesOn) {
-  std::string name = std::string(GetParam()) + "MENU";
-  tag_MenuStr* t = LoadMenuFromFile(program_file("source/def.mnu").c_str(), name.c_str());
-  ASSERT_NE(t, nullptr);
-  std::vector<int> top = menu_children(t, -1);
-  ASSERT_GE(top.size(), 8u);
-  // Reopen-title-index cascade with its placeholder, and the jump cascades.
-  std::vector<int> m3 = menu_children(t, top[3]);
-  ASSERT_GE(m3.size(), 19u);
-  EXPECT_GT(t[m3[17]].subcount, 0);
-  EXPECT_TRUE(menu_holds(t, m3[17], 1500));
-  EXPECT_GT(t[m3[18]].subcount, 0);
-  std::vector<int> m6 = menu_children(t, top[6]);
-  ASSERT_GE(m6.size(), 1u);
-  EXPECT_GT(t[m6[0]].subcount, 0);
-  // The favourites cascade the favourites' items are added to.
-  ASSERT_GE(m6.size(), 2u);
-  EXPECT_GT(t[m6[1]].subcount, 0);
-  EXPECT_TRUE(menu_holds(t, m6[1], 1200));
-  // Export items that HTML and XML export are inserted before.
-  EXPECT_TRUE(menu_holds(t, top[4], 1001));
-  EXPECT_TRUE(menu_holds(t, top[4], 10031));
-  // Items the DVD edition removes.
-  for (int id : {1077, 1076, 1047})
-    EXPECT_TRUE(menu_holds(t, top[6], id)) << id;
-  EXPECT_TRUE(menu_holds(t, top[7], 1111));
-  DestroyOwnMenu(t);
+  for (const char* kind : {"MENU", "MENUX"}) {
+    std::string name = std::string(GetParam()) + kind;
+    SCOPED_TRACE(name);
+    tag_MenuStr* t = LoadMenuFromFile(program_file("source/def.mnu").c_str(), name.c_str());
+    ASSERT_NE(t, nullptr);
+    std::vector<int> top = menu_children(t, -1);
+    ASSERT_GE(top.size(), 8u);
+    // Reopen-title-index cascade with its placeholder, and the jump cascades.
+    std::vector<int> m3 = menu_children(t, top[3]);
+    ASSERT_GE(m3.size(), 19u);
+    EXPECT_GT(t[m3[17]].subcount, 0);
+    EXPECT_TRUE(menu_holds(t, m3[17], 1500));
+    EXPECT_GT(t[m3[18]].subcount, 0);
+    std::vector<int> m6 = menu_children(t, top[6]);
+    ASSERT_GE(m6.size(), 1u);
+    EXPECT_GT(t[m6[0]].subcount, 0);
+    // The favourites cascade the favourites' items are added to.
+    ASSERT_GE(m6.size(), 2u);
+    EXPECT_GT(t[m6[1]].subcount, 0);
+    EXPECT_TRUE(menu_holds(t, m6[1], 1200));
+    // Export items that HTML and XML export are inserted before.
+    EXPECT_TRUE(menu_holds(t, top[4], 1001));
+    EXPECT_TRUE(menu_holds(t, top[4], 10031));
+    // Items the DVD edition removes.
+    for (int id : {1077, 1076, 1047})
+      EXPECT_TRUE(menu_holds(t, top[6], id)) << id;
+    EXPECT_TRUE(menu_holds(t, top[7], 1111));
+    DestroyOwnMenu(t);
+  }
 }
 
 // The mnemonic of an item as the frame takes it: the letter after the first
@@ -525,7 +529,7 @@ void expect_unique_mnemonics(const tag_MenuStr* t, int parent, const std::string
 
 TEST_P(ProgramMenus, EveryMenusMnemonicsAreUnique) {
   std::string file = program_file("source/def.mnu");
-  for (const char* kind : {"MENU", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"}) {
+  for (const char* kind : {"MENU", "MENUX", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"}) {
     std::string name = std::string(GetParam()) + kind;
     tag_MenuStr* t = LoadMenuFromFile(file.c_str(), name.c_str());
     ASSERT_NE(t, nullptr) << name;

@@ -171,7 +171,7 @@ bool hungarian_letter(const std::string& s) {
 // Hungarian menus.
 TEST_F(TranslationWalk, EnglishAndGermanMenusHoldNoHungarianItem) {
   std::string file = program_file("source/def.mnu");
-  const char* kinds[] = {"MENU", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"};
+  const char* kinds[] = {"MENU", "MENUX", "MENUCIMMUT", "MENUJOGSZAB", "MENUJOGSZABI"};
   std::set<std::string> hungarian;
   for (const char* kind : kinds) {
     tag_MenuStr* t = LoadMenuFromFile(file.c_str(), (std::string("HUN") + kind).c_str());

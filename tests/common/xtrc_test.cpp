@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/cmdids.h"
 #include "common/ctlids.h"
@@ -175,6 +177,44 @@ TEST_F(Xtrc, MenusAndDialogsLoadThroughTheReaders) {
   EXPECT_EQ(styles[1], RS_CT_DEFBUTTON);
 }
 
+// A menu written as another's changes: renamed items keep their place and
+// flags, a removed item leaves its cascade one sub-item shorter, and the
+// base menu stays as it was.
+TEST_F(Xtrc, AMenuLikeAnotherTakesItsItemsWithTheChanges) {
+  write_file(dir.file("m.txt"),
+             "menu BASE\n"
+             "  \"&Fájl\" {\n"
+             "    \"&Megnyitás\" 1013\n"
+             "    \"Sub\" { \"Inner\" 1029 checked \"Other\" 1025 }\n"
+             "    \"Kilépés\" 1009\n"
+             "  }\n"
+             "  \"Leaf\" 1000\n"
+             "end\n"
+             "menu EDITION like BASE\n"
+             "  1029 \"Új név\"\n"
+             "  1025 removed\n"
+             "  1009 removed\n"
+             "end\n");
+  std::string err;
+  ASSERT_EQ(run({"menus", dir.file("m.mnu"), dir.file("m.txt")}, &err), 0) << err;
+  tag_MenuStr* t = LoadMenuFromFile(dir.file("m.mnu").c_str(), "EDITION");
+  ASSERT_NE(t, nullptr);
+  std::vector<std::pair<int, int>> got;  // command, sub-items
+  for (int i = 0; t[i].flags != MF_END; i++) got.push_back({t[i].command, t[i].subcount});
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{-1, 2}, {1013, 0}, {-1, 1}, {1029, 0},
+                                                    {1000, 0}}));
+  EXPECT_STREQ(t[3].text, "\x97j n\x82v");
+  EXPECT_EQ(t[3].flags, MF_CHECKED);
+  DestroyOwnMenu(t);
+  t = LoadMenuFromFile(dir.file("m.mnu").c_str(), "BASE");
+  ASSERT_NE(t, nullptr);
+  int n = 0;
+  while (t[n].flags != MF_END) n++;
+  EXPECT_EQ(n, 7);
+  EXPECT_STREQ(t[3].text, "Inner");
+  DestroyOwnMenu(t);
+}
+
 std::string many_items(int n) {
   std::string s = "menu BIG\n \"Top\" {\n";
   for (int i = 0; i < n; i++)
@@ -215,6 +255,15 @@ TEST_F(Xtrc, RefusesWhatTheProgramCannotUse) {
       {"unknown flag", "menus", "menu A\n \"a\" 1 bold\nend\n", "unknown item flag"},
       {"no CWI-2 form", "menus", "menu A\n \"\xE2\x82\xAC\" 1\nend\n", "no CWI-2 form"},
       {"menu twice", "menus", "menu A\nend\nmenu A\nend\n", "defined twice"},
+      {"like a menu not defined before", "menus", "menu A like B\nend\nmenu B\nend\n",
+       "not defined before"},
+      {"a change of an item the base lacks", "menus",
+       "menu A\n \"a\" 1013\nend\nmenu B like A\n 1009 \"b\"\nend\n", "has no item 1009"},
+      {"a change without text or removal", "menus",
+       "menu A\n \"a\" 1013\nend\nmenu B like A\n 1013 grayed\nend\n", "expected \"removed\""},
+      {"a cascade emptied by removals", "menus",
+       "menu A\n \"a\" { \"b\" 1013 }\nend\nmenu B like A\n 1013 removed\nend\n",
+       "empty cascade"},
       {"unterminated string", "menus", "menu A\n \"abc\nend\n", "unterminated"},
       {"command id without a name", "menus",
        "menu A\n \"a\" 1013\n \"b\" { \"c\" 1014 \"d\" 1019 }\nend\n",

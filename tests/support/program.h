@@ -188,12 +188,13 @@ inline LogArea parse_area(const std::string& line, const std::string& kind) {
 }
 
 // One item of a posted menu as the test log gives it: "menupost <window>
-// <count>" followed by "command,x,y,w,h,on" per item (command -1 for a
-// cascade; screen position; on 1 when enabled).
+// <count>" followed by "command,x,y,w,h,on,checked" per item (command -1
+// for a cascade; screen position; on 1 when enabled; checked 1 when the
+// item bears its check mark).
 struct PostedItem {
   long command = 0;
   int x = 0, y = 0, w = 0, h = 0;
-  bool on = false;
+  bool on = false, checked = false;
 };
 
 inline std::vector<PostedItem> parse_menupost(const std::string& line) {
@@ -203,9 +204,11 @@ inline std::vector<PostedItem> parse_menupost(const std::string& line) {
   in >> word >> word >> word;  // "menupost", window, count
   while (in >> word) {
     PostedItem p;
-    int on = 0;
-    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d", &p.command, &p.x, &p.y, &p.w, &p.h, &on) == 6) {
+    int on = 0, checked = 0;
+    if (sscanf(word.c_str(), "%ld,%d,%d,%d,%d,%d,%d", &p.command, &p.x, &p.y, &p.w, &p.h, &on,
+               &checked) == 7) {
       p.on = on != 0;
+      p.checked = checked != 0;
       v.push_back(p);
     }
   }

@@ -74,7 +74,7 @@ FuncRegStruct ProgramKeys::reg;
 TEST_F(ProgramKeys, EveryAcceleratorIsAKnownKeyOfAMenuCommand) {
   ASSERT_GT(count, 0);
   ASSERT_LE(count, 40);
-  for (const char* menu : {"HUNMENU", "GBMENU", "DEMENU"}) {
+  for (const char* menu : {"HUNMENU", "GBMENU", "DEMENU", "HUNMENUX", "GBMENUX", "DEMENUX"}) {
     std::vector<tag_MenuStr> items = read_menu(menu);
     ASSERT_FALSE(items.empty()) << menu;
     for (int i = 0; i < count; i++) {
@@ -88,8 +88,8 @@ TEST_F(ProgramKeys, EveryAcceleratorIsAKnownKeyOfAMenuCommand) {
 }
 
 TEST_F(ProgramKeys, MenuAcceleratorTextsShowTheBoundKeys) {
-  for (const char* menu : {"HUNMENU", "GBMENU", "DEMENU", "HUNMENUCIMMUT", "GBMENUJOGSZAB",
-                           "DEMENUJOGSZABI"}) {
+  for (const char* menu : {"HUNMENU", "GBMENU", "DEMENU", "HUNMENUX", "GBMENUX", "DEMENUX",
+                           "HUNMENUCIMMUT", "GBMENUJOGSZAB", "DEMENUJOGSZABI"}) {
     std::vector<tag_MenuStr> items = read_menu(menu);
     ASSERT_FALSE(items.empty()) << menu;
     for (const tag_MenuStr& m : items) {
