@@ -4,7 +4,6 @@
 
 #include <Xm/ComboBox.h>
 #include <X11/Xft/Xft.h>
-#include <dlfcn.h>
 #include <iconv.h>
 
 #include <cerrno>
@@ -12,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "toolkit/closewatch.h"
 #include "toolkit/conv.h"
@@ -225,108 +222,4 @@ int tk_text_width(XmRenderTable table, const char* latin2) {
   int w = (int)XmStringWidth(table, s);
   XmStringFree(s);
   return w;
-}
-
-// ---- Render tables converted once ----
-//
-// Motif converts the render-table and font-list resources (the widgets',
-// buttons', labels' and texts') anew for every widget, keyed by the widget
-// and cached by reference count, and what Xt records of such a conversion is
-// never given back: every dialog would keep the render tables of all its
-// widgets and Xt's records of them for the rest of the session. The
-// converters are registered instead by the display: a string converts once
-// on a connection, against a widget of that connection, and the table goes
-// when the connection closes. Widgets copy the table they are given.
-
-namespace {
-
-const char* const kSharedTypes[] = {XmRRenderTable,      XmRButtonRenderTable, XmRLabelRenderTable,
-                                    XmRTextRenderTable,  XmRButtonFontList,    XmRLabelFontList,
-                                    XmRTextFontList};
-constexpr int kShared = sizeof kSharedTypes / sizeof kSharedTypes[0];
-XtTypeConverter motif_converter[kShared];
-XtDestructor motif_destructor[kShared];
-
-// The widget each connection's conversions are made against.
-struct Anchor {
-  Display* display;
-  Widget widget;
-};
-std::vector<Anchor>& anchors() {
-  static std::vector<Anchor> a;
-  return a;
-}
-
-void anchor_closing(Display* d) {
-  auto& a = anchors();
-  for (size_t i = 0; i < a.size(); i++)
-    if (a[i].display == d) a.erase(a.begin() + (long)i--);
-}
-
-Widget anchor_of(Display* d) {
-  for (const Anchor& a : anchors())
-    if (a.display == d) return a.widget;
-  return XmGetXmDisplay(d);
-}
-
-// The one argument of the shared converters: the same for every widget, so
-// that a string converts once per connection.
-int same_for_all = 0;
-XtConvertArgRec shared_args[] = {{XtAddress, (XtPointer)&same_for_all, sizeof(int)}};
-
-template <int I>
-Boolean shared_convert(Display* d, XrmValue*, Cardinal*, XrmValue* from, XrmValue* to,
-                       XtPointer* data) {
-  // Motif's converters take their widget from the argument's address.
-  Widget w = anchor_of(d);
-  XrmValue arg = {sizeof(Widget), (XPointer)&w};
-  Cardinal n = 1;
-  return motif_converter[I](d, &arg, &n, from, to, data);
-}
-
-template <int I>
-void shared_destroy(XtAppContext app, XrmValue* to, XtPointer data, XrmValue* args, Cardinal* n) {
-  if (motif_destructor[I]) motif_destructor[I](app, to, data, args, n);
-}
-
-template <int... I>
-constexpr XtTypeConverter converter_at(int i, std::integer_sequence<int, I...>) {
-  constexpr XtTypeConverter all[] = {shared_convert<I>...};
-  return all[i];
-}
-template <int... I>
-constexpr XtDestructor destructor_at(int i, std::integer_sequence<int, I...>) {
-  constexpr XtDestructor all[] = {shared_destroy<I>...};
-  return all[i];
-}
-
-}  // namespace
-
-void tk_share_widget_fonts(Widget shell) {
-  Display* d = XtDisplay(shell);
-  anchor_closing(d);
-  anchors().push_back(Anchor{d, shell});
-  tk_on_display_close(d, anchor_closing);
-}
-
-// Motif registers its converters through this call: those of the widgets'
-// render tables and font lists go in by the display, the others as they
-// come.
-extern "C" void XtSetTypeConverter(const char* from, const char* to, XtTypeConverter fn,
-                                   XtConvertArgList args, Cardinal n, XtCacheType cache,
-                                   XtDestructor destructor) {
-  using Real = void (*)(const char*, const char*, XtTypeConverter, XtConvertArgList, Cardinal,
-                        XtCacheType, XtDestructor);
-  static Real real = (Real)dlsym(RTLD_NEXT, "XtSetTypeConverter");
-  // Only a converter that takes its widget from the widget itself.
-  bool self = n == 1 && args[0].address_mode == XtBaseOffset && args[0].address_id == nullptr;
-  for (int i = 0; self && i < kShared; i++) {
-    if (strcmp(from, XmRString) != 0 || strcmp(to, kSharedTypes[i]) != 0) continue;
-    motif_converter[i] = fn;
-    motif_destructor[i] = destructor;
-    auto seq = std::make_integer_sequence<int, kShared>();
-    real(from, to, converter_at(i, seq), shared_args, 1, XtCacheByDisplay, destructor_at(i, seq));
-    return;
-  }
-  real(from, to, fn, args, n, cache, destructor);
 }

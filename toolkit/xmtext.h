@@ -36,10 +36,6 @@ int tk_widget_fonts(Display* dpy);
 // searches them all at every drawing. From this call on, a window's state
 // on `dpy` goes with its widget; call once per connection, as Xt opens it.
 void tk_drop_draw_states_with_widgets(Display* dpy);
-// The widgets' render tables and font lists, converted from the resources
-// once per connection (and not once per widget), are converted against
-// `shell` on its connection; call as Xt opens the connection.
-void tk_share_widget_fonts(Widget shell);
 // 1 while the widgets draw with the Xft render table.
 int tk_widgets_utf8();
 // Back to the core fonts' state for the XmStrings (a test's next display).

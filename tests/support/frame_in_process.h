@@ -21,6 +21,8 @@
 #include "toolkit/tkwin.h"
 #include "toolkit/xmtext.h"
 
+namespace xttest {
+
 // Opens Xt on $DISPLAY as the program does, under the program name `name`
 // (kept for the life of the process), and sets the display globals.
 inline void frame_xt_init(const char* name) {
@@ -40,7 +42,6 @@ inline void frame_xt_init(const char* name) {
   // ids: a window's Motif drawing state goes with its widget, as in the
   // program.
   tk_drop_draw_states_with_widgets(GlobalDisplay);
-  tk_share_widget_fonts(mainparent);
 }
 
 // The toolkit's globals of a frame set up earlier in the process, kept

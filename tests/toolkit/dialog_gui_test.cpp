@@ -149,6 +149,34 @@ TEST_F(DialogEngine, KeysAndTheWindowManagerSendTheirCommands) {
   }
 }
 
+// A dialog gives back its callback records once it has closed: run again
+// and again, closed with Escape, it leaves as many records as there were.
+TEST_F(DialogEngine, AClosedDialogKeepsNoCallbackRecord) {
+  handlers()[706] = [](unsigned msg, unsigned w, unsigned long) -> long {
+    if (msg == 273 && w == 2) DestroyDialog(706, 2);
+    return 0;
+  };
+  long records = dlg_client_records();
+  for (int i = 0; i < 5; i++) {
+    CreateDialogInd(10, 10, 200, 140, proc<706>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "", 0,
+                    706);
+    AddGroupBox(706, 20, "&Csoport", 5, 5, 120, 60);
+    AddCheckBox(706, 21, "&Egy", 10, 15, 80, 10, 0, 0);
+    AddRadioButton(706, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
+    AddListBox(706, 24, 130, 60, 60, 40, 1);
+    AddComboBox(706, 26, 130, 20, 60, 40, 3, 0);
+    AddEdit(706, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
+    AddButton(706, 1, "OK", 5, 110, 40, 14, 1);
+    AddButton(706, 2, "M\x82gse", 60, 110, 40, 14, 0);
+    EXPECT_LT(records, dlg_client_records());
+    DialogData_tag* d = dlg_find(706);
+    Script s;
+    s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
+    EXPECT_EQ(2, ExecDialog(706));
+    EXPECT_EQ(records, dlg_client_records()) << "run " << i;
+  }
+}
+
 TEST_F(DialogEngine, AbandonedInInitIsNeverShownNorEnded) {
   CreateDialogInd(10, 10, 100, 50, proc<703>, "", 0, "", 0, "", 0, 703);
   handlers()[703] = [](unsigned msg, unsigned, unsigned long) -> long {
