@@ -42,6 +42,7 @@ inline void frame_xt_init(const char* name) {
   // ids: a window's Motif drawing state goes with its widget, as in the
   // program.
   tk_drop_draw_states_with_widgets(GlobalDisplay);
+  tk_share_widget_fonts(mainparent);
 }
 
 // The toolkit's globals of a frame set up earlier in the process, kept
