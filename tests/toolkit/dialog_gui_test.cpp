@@ -195,67 +195,60 @@ size_t heap_in_use() {
 #endif
 }
 
-// The dialog engine with the widgets on the Xft road, set as the program
-// sets it: before the frame is made.
-class DialogXftRoad : public DialogGui {
- protected:
-  void SetUp() override {
-    if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-    aside_.emplace();
+// A dialog gives back what it took once it has closed: shown and closed with
+// Escape again and again on the widgets' Xft road, set as the program sets
+// it, after the first few times the heap stays where it was (no render
+// table converted for its widgets, no record Xt keeps of such a conversion,
+// no Motif drawing state of their windows stays). In a process of its own,
+// as every case on that road.
+TEST(DialogXftRoad, AClosedDialogLeavesTheHeapAsItWas) {
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  gui::run_case(true, [] {
+    xttest::FrameSetAside aside;
     xttest::frame_xt_init("xttk_dialog_gui_test");
     tk_force_latin2_fonts(GlobalDisplay);
-    if (!tk_widget_fonts(GlobalDisplay))
-      GTEST_SKIP() << "no Xft road for the widgets (RENDER or Liberation Sans missing)";
-    create_window(nullptr, frameproc, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
+    if (!tk_widget_fonts(GlobalDisplay)) {
+      tk_widget_fonts_reset();
+      return;  // no RENDER or no Liberation Sans: no Xft road to walk
+    }
+    create_window(nullptr, proc<0>, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
                   "dialog test");
     XtMapWidget(FirstWin->w[FW_SHELL]);
     xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
                        "the test frame on the screen");
-    log().clear();
-    handlers().clear();
-  }
-  void TearDown() override {
-    DialogGui::TearDown();
+    handlers()[707] = [](unsigned msg, unsigned w, unsigned long) -> long {
+      if (msg == 273 && w == 2) DestroyDialog(707, 2);
+      return 0;
+    };
+    auto run = [&] {
+      CreateDialogInd(10, 10, 200, 140, proc<707>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "",
+                      0, 707);
+      AddGroupBox(707, 20, "&Csoport", 5, 5, 120, 60);
+      AddCheckBox(707, 21, "&Egy", 10, 15, 80, 10, 0, 0);
+      AddCheckBox(707, 22, "&Kett\x93", 10, 27, 80, 10, 0, 0);
+      AddRadioButton(707, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
+      AddStaticText(707, 25, "Sz\x94veg", 130, 5, 60, 10, 0, 0);
+      AddComboBox(707, 26, 130, 20, 60, 40, 3, 0);
+      AddEdit(707, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
+      AddButton(707, 1, "OK", 5, 110, 40, 14, 1);
+      AddButton(707, 2, "M\x82gse", 60, 110, 40, 14, 0);
+      DialogData_tag* d = dlg_find(707);
+      Script s;
+      s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
+      EXPECT_EQ(2, ExecDialog(707));
+    };
+    // The first times open the faces and make what a session keeps once.
+    for (int i = 0; i < 3; i++) run();
+    size_t heap = heap_in_use();
+    const int kRuns = 20;
+    for (int i = 0; i < kRuns; i++) run();
+    long grew = (long)heap_in_use() - (long)heap;
+    // Xlib's and Xt's passing state stays well below a kilobyte a time; the
+    // render tables of the dialog's widgets alone took several.
+    EXPECT_LT(grew, kRuns * 1024L) << "the heap grew by " << grew << " bytes in " << kRuns
+                                   << " times";
     tk_widget_fonts_reset();
-  }
-};
-
-// A dialog gives back what it took once it has closed: shown and closed with
-// Escape again and again, after the first few times the heap stays where it
-// was (no render table converted for its widgets, no record Xt keeps of
-// such a conversion, no Motif drawing state of their windows stays).
-TEST_F(DialogXftRoad, AClosedDialogLeavesTheHeapAsItWas) {
-  handlers()[707] = [](unsigned msg, unsigned w, unsigned long) -> long {
-    if (msg == 273 && w == 2) DestroyDialog(707, 2);
-    return 0;
-  };
-  auto run = [&] {
-    CreateDialogInd(10, 10, 200, 140, proc<707>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "", 0,
-                    707);
-    AddGroupBox(707, 20, "&Csoport", 5, 5, 120, 60);
-    AddCheckBox(707, 21, "&Egy", 10, 15, 80, 10, 0, 0);
-    AddCheckBox(707, 22, "&Kett\x93", 10, 27, 80, 10, 0, 0);
-    AddRadioButton(707, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
-    AddStaticText(707, 25, "Sz\x94veg", 130, 5, 60, 10, 0, 0);
-    AddComboBox(707, 26, 130, 20, 60, 40, 3, 0);
-    AddEdit(707, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
-    AddButton(707, 1, "OK", 5, 110, 40, 14, 1);
-    AddButton(707, 2, "M\x82gse", 60, 110, 40, 14, 0);
-    DialogData_tag* d = dlg_find(707);
-    Script s;
-    s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
-    EXPECT_EQ(2, ExecDialog(707));
-  };
-  // The first times open the faces and make what a session keeps once.
-  for (int i = 0; i < 3; i++) run();
-  size_t heap = heap_in_use();
-  const int kRuns = 20;
-  for (int i = 0; i < kRuns; i++) run();
-  long grew = (long)heap_in_use() - (long)heap;
-  // Xlib's and Xt's passing state stays well below a kilobyte a time; the
-  // render tables of the dialog's widgets alone took several.
-  EXPECT_LT(grew, kRuns * 1024L) << "the heap grew by " << grew << " bytes in " << kRuns
-                                 << " times";
+  });
 }
 
 TEST_F(DialogEngine, AbandonedInInitIsNeverShownNorEnded) {
