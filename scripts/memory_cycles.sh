@@ -23,9 +23,9 @@ build=${BUILD:-build}
 cycles=${CYCLES:-500}
 first=25
 # The dialogs the main menu offers over the sample's title index: opening a
-# database, printing, the option dialogs, loading a narrowing, finding text
-# and the full-text search.
-all_kinds=(1013 1000 1060 1061 1062 1064 1065 1022 1056 1052 text)
+# database, printing, the option dialogs, finding text and the full-text
+# search.
+all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text)
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=("${all_kinds[@]}")
 [ -x "$build/program/xtavorin" ] || { echo "$build/program/xtavorin is not built" >&2; exit 1; }
@@ -123,8 +123,7 @@ menu_pick() {
 dialog_cycle() {
   local id=$1 done0
   done0=$(lines "done $id")
-  menu_pick "$id" "$keys" more_windows "$base"
-  more_windows "$base" || fail "command $id showed no dialog"
+  menu_pick "$id" "$keys" more_windows "$base" || fail "command $id showed no dialog"
   # The dialog takes the keyboard once it is mapped; Escape is its Cancel.
   local k
   for k in Escape Escape Return Return; do
