@@ -31,11 +31,25 @@ int dialog_texts_installed() { return dialog_texts.get() != &untranslated; }
 
 namespace {
 
-// Callback records are never freed: a callback queued for a dialog that has
-// gone must still find its record, with the dialog cleared.
-std::deque<DlgClient>& client_pool() {
-  static std::deque<DlgClient>* pool = new std::deque<DlgClient>();
-  return *pool;
+}  // namespace
+
+// A dialog's callback records. A callback queued for a dialog whose record
+// has gone must still find its record, with the dialog cleared: the records
+// go with the shell, once no callback of its widgets can come.
+struct DlgClientSet {
+  DialogData_tag* dialog;  // null once the dialog record has gone
+  std::deque<DlgClient> records;
+};
+
+namespace {
+
+long live_clients = 0;
+
+void free_clients_cb(Widget, XtPointer set, XtPointer) {
+  DlgClientSet* s = (DlgClientSet*)set;
+  if (s->dialog) s->dialog->clients = nullptr;
+  live_clients -= (long)s->records.size();
+  delete s;
 }
 
 long do_nothing(unsigned, unsigned, unsigned long) { return 0; }
@@ -108,8 +122,10 @@ void unlink_free(DialogData_tag* d) {
   DialogData_tag** pp = &FirstDialog;
   while (*pp && *pp != d) pp = &(*pp)->next;
   if (*pp) *pp = d->next;
-  for (DlgClient& c : client_pool())
-    if (c.dialog == d) c.dialog = nullptr, c.entry = nullptr;
+  if (DlgClientSet* s = d->clients) {
+    for (DlgClient& c : s->records) c.dialog = nullptr, c.entry = nullptr;
+    s->dialog = nullptr;
+  }
   for (int i = 0; i < d->nbitmaps; i++)
     if (d->bitmaps[i].pixmap) XFreePixmap(d->display, d->bitmaps[i].pixmap);
   free(d);
@@ -118,9 +134,16 @@ void unlink_free(DialogData_tag* d) {
 }  // namespace
 
 DlgClient* dlg_new_client(DialogData_tag* d, WndProcType proc, short id, long style, void* entry) {
-  client_pool().push_back(DlgClient{proc, id, style, d, entry});
-  return &client_pool().back();
+  if (!d->clients) {
+    d->clients = new DlgClientSet{d, {}};
+    XtAddCallback(d->shell, XmNdestroyCallback, free_clients_cb, (XtPointer)d->clients);
+  }
+  d->clients->records.push_back(DlgClient{proc, id, style, d, entry});
+  live_clients++;
+  return &d->clients->records.back();
 }
+
+long dlg_client_records() { return live_clients; }
 
 DialogData_tag* dlg_find(int id) {
   for (DialogData_tag* d = FirstDialog; d; d = d->next)

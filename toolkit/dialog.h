@@ -45,8 +45,10 @@ enum {
 
 struct DialogData_tag;
 
-// Callback record of a control: lives in a pool that is never freed, so a
-// callback still queued for a dialog that is gone finds `dialog` null.
+// Callback record of a control: lives until the dialog's widgets are gone,
+// so a callback still queued for a dialog whose record is gone finds
+// `dialog` null.
+struct DlgClientSet;
 struct DlgClient {
   WndProcType procedure;
   short id;
@@ -203,6 +205,9 @@ struct DialogData_tag {
   Widget kbdpopup;
   Widget shell, board;
   DlgClient* closeclient;
+  // The dialog's callback records; they outlive the record until its
+  // widgets are gone.
+  DlgClientSet* clients;
   // Set once DestroyDialog has ended it; the record waits for ExecDialog.
   int ended;
   // An end asked for while a dialog above it ran, with its result: it
@@ -230,8 +235,12 @@ int dialog_texts_installed();
 DialogData_tag* dlg_find(int id);
 // The same; a missing dialog ends the program with "<fn>: <what>".
 DialogData_tag* dlg_find_or_die(int id, const char* fn, const char* what);
-// A callback record from the never-freed pool.
+// A new callback record of dialog d. It lives as long as the dialog's
+// widgets: after the dialog record has gone it is cleared (dialog and entry
+// null) and freed with the dialog's shell.
 DlgClient* dlg_new_client(DialogData_tag* d, WndProcType proc, short id, long style, void* entry);
+// The callback records alive, of every dialog.
+long dlg_client_records();
 
 // Pixels per dialog unit for a label font of (ascent + descent) height and
 // widest character width (a font of 13 and 6 gives 2.0 and 2.0).

@@ -348,8 +348,11 @@ void AddEdit(int dlg, int id, const char* text, int x, int y, int width, int hei
     XtSetArg(a[n], XmNwidth, dim(px(d, width))), n++;
     XtSetArg(a[n], XmNheight, dim(py(d, height))), n++;
     w = XmCreateText(parent, (char*)"dialogedit", a, n);
-    XtOverrideTranslations(
-        w, XtParseTranslationTable("Shift<Key>Tab: prev-tab-group()\n<Key>Tab: next-tab-group()"));
+    // Parsed once: Xt keeps every table it parses, and the merge of the
+    // same two tables it has made before.
+    static XtTranslations tabs =
+        XtParseTranslationTable("Shift<Key>Tab: prev-tab-group()\n<Key>Tab: next-tab-group()");
+    XtOverrideTranslations(w, tabs);
   }
   XtManageChild(w);
   if (!readonly) dlg_claim_focus(d, w);

@@ -486,6 +486,8 @@ int CreateAppl(WndProcType procedure, tag_MenuStr* menu, tag_ToolBarStr* toolbar
   mainparent = XtVaAppInitialize(&GlobalAppContext, "XTavorin", nullptr, 0, &glob_argc,
                                  glob_argv, (String*)tk_fallback_resources, NULL);
   GlobalDisplay = XtDisplay(mainparent);
+  tk_drop_draw_states_with_widgets(GlobalDisplay);
+  tk_share_widget_fonts(mainparent);
   tk_install_end_signals(GlobalAppContext);
   tk_force_latin2_fonts(GlobalDisplay);
   tk_widget_fonts(GlobalDisplay);

@@ -4,6 +4,7 @@
 
 #include <Xm/ComboBox.h>
 #include <X11/Xft/Xft.h>
+#include <dlfcn.h>
 #include <iconv.h>
 
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "toolkit/closewatch.h"
 #include "toolkit/conv.h"
@@ -86,6 +89,31 @@ int tk_widget_fonts(Display* dpy) {
   XrmPutStringResource(&db, "*xtwidget.fontSize", size);
   widgets_utf8 = 1;
   return 1;
+}
+
+// Motif's own record of a window's Xft drawing state (libXm, in no header).
+extern "C" {
+XftDraw* _XmXftDrawCreate(Display* display, Window window);
+void _XmXftDrawDestroy(Display* display, Window window, XftDraw* draw);
+}
+
+namespace {
+
+// Xt's destroy hook runs for each widget of a destroyed tree while its
+// window is still there. A window that never drew has no state: the look-up
+// makes one, which goes at once.
+void drop_draw_state(Widget, XtPointer, XtPointer call) {
+  Widget w = static_cast<XtDestroyHookData>(call)->widget;
+  if (!XtIsWidget(w) || !XtIsRealized(w)) return;
+  Display* d = XtDisplay(w);
+  Window win = XtWindow(w);
+  if (XftDraw* draw = _XmXftDrawCreate(d, win)) _XmXftDrawDestroy(d, win, draw);
+}
+
+}  // namespace
+
+void tk_drop_draw_states_with_widgets(Display* dpy) {
+  XtAddCallback(XtHooksOfDisplay(dpy), XtNdestroyHook, drop_draw_state, nullptr);
 }
 
 int tk_widgets_utf8() { return widgets_utf8; }
@@ -197,4 +225,139 @@ int tk_text_width(XmRenderTable table, const char* latin2) {
   int w = (int)XmStringWidth(table, s);
   XmStringFree(s);
   return w;
+}
+
+// ---- Render tables converted once ----
+//
+// Motif converts the render-table and font-list resources (the widgets',
+// buttons', labels' and texts') anew for every widget, and what Xt records
+// of such a conversion is never given back: every dialog would keep the
+// render tables of all its widgets and Xt's records of them for the rest of
+// the session. Instead a string converts once on a connection, against the
+// connection's main shell, and every widget copies that one table.
+
+namespace {
+
+const char* const kSharedTypes[] = {XmRRenderTable,      XmRButtonRenderTable, XmRLabelRenderTable,
+                                    XmRTextRenderTable,  XmRButtonFontList,    XmRLabelFontList,
+                                    XmRTextFontList};
+constexpr int kShared = sizeof kSharedTypes / sizeof kSharedTypes[0];
+XtTypeConverter motif_converter[kShared];
+
+// The shell each connection's conversions are made against.
+struct Anchor {
+  Display* display;
+  Widget shell;
+};
+std::vector<Anchor>& anchors() {
+  static std::vector<Anchor> a;
+  return a;
+}
+
+struct Converted {
+  Display* display;
+  int type;
+  std::string from;
+  XmRenderTable table;
+};
+std::vector<Converted>& converted() {
+  static std::vector<Converted> c;
+  return c;
+}
+
+void forget_anchor(Display* d) {
+  auto& a = anchors();
+  for (size_t i = 0; i < a.size(); i++)
+    if (a[i].display == d) a.erase(a.begin() + (long)i--);
+}
+
+void shell_gone(Widget w, XtPointer, XtPointer) { forget_anchor(XtDisplay(w)); }
+
+// A connection's tables are only forgotten as it closes, as each widget's
+// were before: Motif lets go of the connection's faces itself then, and a
+// later connection may be given the closed one's address.
+void tables_gone(Display* d) {
+  forget_anchor(d);
+  auto& c = converted();
+  for (size_t i = 0; i < c.size(); i++)
+    if (c[i].display == d) c.erase(c.begin() + (long)i--);
+}
+
+Widget anchor_of(Display* d) {
+  for (const Anchor& a : anchors())
+    if (a.display == d) return a.shell;
+  return nullptr;
+}
+
+template <int I>
+Boolean shared_convert(Display* d, XrmValue* args, Cardinal* n, XrmValue* from, XrmValue* to,
+                       XtPointer* data) {
+  Widget shell = anchor_of(d);
+  // Without a main shell (before it is made, after it has gone), as Motif
+  // converts: for the widget itself.
+  if (!shell) return motif_converter[I](d, args, n, from, to, data);
+  std::string s(from->addr ? (const char*)from->addr : "");
+  XmRenderTable table = nullptr;
+  bool found = false;
+  for (const Converted& c : converted())
+    if (c.display == d && c.type == I && c.from == s) table = c.table, found = true;
+  if (!found) {
+    // Motif's converters take their widget from the argument's address.
+    XrmValue arg = {sizeof(Widget), (XPointer)&shell};
+    Cardinal one = 1;
+    XrmValue made = {0, nullptr};
+    if (!motif_converter[I](d, &arg, &one, from, &made, data) || !made.addr) return False;
+    table = *(XmRenderTable*)made.addr;
+    converted().push_back(Converted{d, I, s, table});
+  }
+  static XmRenderTable out;
+  if (to->addr) {
+    if (to->size < sizeof(XmRenderTable)) {
+      to->size = sizeof(XmRenderTable);
+      return False;
+    }
+    *(XmRenderTable*)to->addr = table;
+  } else {
+    out = table;
+    to->addr = (XPointer)&out;
+  }
+  to->size = sizeof(XmRenderTable);
+  return True;
+}
+
+template <int... I>
+constexpr XtTypeConverter converter_at(int i, std::integer_sequence<int, I...>) {
+  constexpr XtTypeConverter all[] = {shared_convert<I>...};
+  return all[i];
+}
+
+}  // namespace
+
+void tk_share_widget_fonts(Widget shell) {
+  Display* d = XtDisplay(shell);
+  forget_anchor(d);
+  anchors().push_back(Anchor{d, shell});
+  XtAddCallback(shell, XtNdestroyCallback, shell_gone, nullptr);
+  tk_on_display_close(d, tables_gone);
+}
+
+// Motif registers its converters through this call: those of the widgets'
+// render tables and font lists go in as above (uncached by Xt, which would
+// keep a record of each conversion), the others as they come.
+extern "C" void XtSetTypeConverter(const char* from, const char* to, XtTypeConverter fn,
+                                   XtConvertArgList args, Cardinal n, XtCacheType cache,
+                                   XtDestructor destructor) {
+  using Real = void (*)(const char*, const char*, XtTypeConverter, XtConvertArgList, Cardinal,
+                        XtCacheType, XtDestructor);
+  static Real real = (Real)dlsym(RTLD_NEXT, "XtSetTypeConverter");
+  // Only a converter that takes its widget from the widget itself.
+  bool self = n == 1 && args[0].address_mode == XtBaseOffset && args[0].address_id == nullptr;
+  for (int i = 0; self && i < kShared; i++) {
+    if (strcmp(from, XmRString) != 0 || strcmp(to, kSharedTypes[i]) != 0) continue;
+    motif_converter[i] = fn;
+    real(from, to, converter_at(i, std::make_integer_sequence<int, kShared>()), args, n,
+         XtCacheNone, nullptr);
+    return;
+  }
+  real(from, to, fn, args, n, cache, destructor);
 }

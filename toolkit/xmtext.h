@@ -31,6 +31,15 @@
 // 1 when the widgets take UTF-8 from then on, 0 when they keep the core
 // fonts.
 int tk_widget_fonts(Display* dpy);
+// Motif keeps an Xft drawing state for every window a label has drawn in,
+// by the connection's address and the window's id, never drops one and
+// searches them all at every drawing. From this call on, a window's state
+// on `dpy` goes with its widget; call once per connection, as Xt opens it.
+void tk_drop_draw_states_with_widgets(Display* dpy);
+// From this call on, the widgets' render tables and font lists on `shell`'s
+// connection convert from the resources once per connection and string
+// (not once per widget), against `shell`; call as Xt opens the connection.
+void tk_share_widget_fonts(Widget shell);
 // 1 while the widgets draw with the Xft render table.
 int tk_widgets_utf8();
 // Back to the core fonts' state for the XmStrings (a test's next display).

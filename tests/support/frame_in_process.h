@@ -21,32 +21,7 @@
 #include "toolkit/tkwin.h"
 #include "toolkit/xmtext.h"
 
-// Motif's own record of the Xft drawing state of a window (libXm, in no
-// header of its own).
-extern "C" {
-XftDraw* _XmXftDrawCreate(Display* display, Window window);
-void _XmXftDrawDestroy(Display* display, Window window, XftDraw* draw);
-}
-
 namespace xttest {
-
-namespace detail {
-// Motif keeps a drawing state for every window a label has drawn in, on
-// either road, by the connection's address and the window's id, and never
-// lets one go. A later connection given a closed one's address hands out
-// the same window ids, and its labels would draw through the closed
-// connection's picture: nothing on the screen, or a RENDER error. So a
-// window's state goes with its widget (Xt's destroy hook runs for each
-// widget of a destroyed tree while its window is still there).
-inline void drop_motif_draw(Widget, XtPointer, XtPointer call) {
-  Widget w = static_cast<XtDestroyHookData>(call)->widget;
-  if (!XtIsWidget(w) || !XtIsRealized(w)) return;
-  Display* d = XtDisplay(w);
-  Window win = XtWindow(w);
-  // The look-up makes a state where there was none; either way it goes.
-  if (XftDraw* draw = _XmXftDrawCreate(d, win)) _XmXftDrawDestroy(d, win, draw);
-}
-}  // namespace detail
 
 // Opens Xt on $DISPLAY as the program does, under the program name `name`
 // (kept for the life of the process), and sets the display globals.
@@ -63,7 +38,11 @@ inline void frame_xt_init(const char* name) {
   GlobalDisplay = XtDisplay(mainparent);
   GlobalScreen = DefaultScreen(GlobalDisplay);
   GlobalSCREEN = ScreenOfDisplay(GlobalDisplay, GlobalScreen);
-  XtAddCallback(XtHooksOfDisplay(GlobalDisplay), XtNdestroyHook, detail::drop_motif_draw, nullptr);
+  // A later connection at a closed one's address hands out the same window
+  // ids: a window's Motif drawing state goes with its widget, as in the
+  // program.
+  tk_drop_draw_states_with_widgets(GlobalDisplay);
+  tk_share_widget_fonts(mainparent);
 }
 
 // The toolkit's globals of a frame set up earlier in the process, kept

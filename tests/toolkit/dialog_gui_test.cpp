@@ -4,10 +4,19 @@
 // nested dialogs on the stack and its limits, moving, and posted messages.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include "tests/toolkit/dialog_gui_env.h"
 #include "toolkit/dialog.h"
 #include "toolkit/dlgctrl.h"
 #include "toolkit/tkerr.h"
+#include "toolkit/xmtext.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's count of the bytes allocated (its allocator takes
+// malloc's place).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace dlgtest {
 namespace {
@@ -147,6 +156,99 @@ TEST_F(DialogEngine, KeysAndTheWindowManagerSendTheirCommands) {
       if (m.w == c.command && m.l == 0) sent++;
     EXPECT_EQ(1, sent);
   }
+}
+
+// A dialog gives back its callback records once it has closed: run again
+// and again, closed with Escape, it leaves as many records as there were.
+TEST_F(DialogEngine, AClosedDialogKeepsNoCallbackRecord) {
+  handlers()[706] = [](unsigned msg, unsigned w, unsigned long) -> long {
+    if (msg == 273 && w == 2) DestroyDialog(706, 2);
+    return 0;
+  };
+  long records = dlg_client_records();
+  for (int i = 0; i < 5; i++) {
+    CreateDialogInd(10, 10, 200, 140, proc<706>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "", 0,
+                    706);
+    AddGroupBox(706, 20, "&Csoport", 5, 5, 120, 60);
+    AddCheckBox(706, 21, "&Egy", 10, 15, 80, 10, 0, 0);
+    AddRadioButton(706, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
+    AddListBox(706, 24, 130, 60, 60, 40, 1);
+    AddComboBox(706, 26, 130, 20, 60, 40, 3, 0);
+    AddEdit(706, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
+    AddButton(706, 1, "OK", 5, 110, 40, 14, 1);
+    AddButton(706, 2, "M\x82gse", 60, 110, 40, 14, 0);
+    EXPECT_LT(records, dlg_client_records());
+    DialogData_tag* d = dlg_find(706);
+    Script s;
+    s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
+    EXPECT_EQ(2, ExecDialog(706));
+    EXPECT_EQ(records, dlg_client_records()) << "run " << i;
+  }
+}
+
+// The bytes the process holds from the allocator.
+size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+// A dialog gives back what it took once it has closed: shown and closed with
+// Escape again and again on the widgets' Xft road, set as the program sets
+// it, after the first few times the heap stays where it was (no render
+// table converted for its widgets, no record Xt keeps of such a conversion,
+// no Motif drawing state of their windows stays). In a process of its own,
+// as every case on that road.
+TEST(DialogXftRoad, AClosedDialogLeavesTheHeapAsItWas) {
+  if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
+  gui::run_case(true, [] {
+    xttest::FrameSetAside aside;
+    xttest::frame_xt_init("xttk_dialog_gui_test");
+    tk_force_latin2_fonts(GlobalDisplay);
+    if (!tk_widget_fonts(GlobalDisplay)) {
+      tk_widget_fonts_reset();
+      return;  // no RENDER or no Liberation Sans: no Xft road to walk
+    }
+    create_window(nullptr, proc<0>, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
+                  "dialog test");
+    XtMapWidget(FirstWin->w[FW_SHELL]);
+    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
+                       "the test frame on the screen");
+    handlers()[707] = [](unsigned msg, unsigned w, unsigned long) -> long {
+      if (msg == 273 && w == 2) DestroyDialog(707, 2);
+      return 0;
+    };
+    auto run = [&] {
+      CreateDialogInd(10, 10, 200, 140, proc<707>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "",
+                      0, 707);
+      AddGroupBox(707, 20, "&Csoport", 5, 5, 120, 60);
+      AddCheckBox(707, 21, "&Egy", 10, 15, 80, 10, 0, 0);
+      AddCheckBox(707, 22, "&Kett\x93", 10, 27, 80, 10, 0, 0);
+      AddRadioButton(707, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
+      AddStaticText(707, 25, "Sz\x94veg", 130, 5, 60, 10, 0, 0);
+      AddComboBox(707, 26, 130, 20, 60, 40, 3, 0);
+      AddEdit(707, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
+      AddButton(707, 1, "OK", 5, 110, 40, 14, 1);
+      AddButton(707, 2, "M\x82gse", 60, 110, 40, 14, 0);
+      DialogData_tag* d = dlg_find(707);
+      Script s;
+      s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
+      EXPECT_EQ(2, ExecDialog(707));
+    };
+    // The first times open the faces and make what a session keeps once.
+    for (int i = 0; i < 3; i++) run();
+    size_t heap = heap_in_use();
+    const int kRuns = 20;
+    for (int i = 0; i < kRuns; i++) run();
+    long grew = (long)heap_in_use() - (long)heap;
+    // Xlib's and Xt's passing state stays well below a kilobyte a time; the
+    // render tables of the dialog's widgets alone took several.
+    EXPECT_LT(grew, kRuns * 1024L) << "the heap grew by " << grew << " bytes in " << kRuns
+                                   << " times";
+    tk_widget_fonts_reset();
+  });
 }
 
 TEST_F(DialogEngine, AbandonedInInitIsNeverShownNorEnded) {

@@ -1,7 +1,8 @@
 // Helpers of the toolkit's GUI tests: a display to run on (the one in
 // $DISPLAY, else a private Xvfb), starting and waiting for test programs,
 // finding a window by its title, reading a test log, and running the X
-// command-line tools (xdotool, xwininfo, xwd, convert). Header-only.
+// command-line tools (xdotool, xwininfo, xwd, convert), and running a case
+// whose widgets take the Xft road in a process of its own. Header-only.
 #ifndef XT_TESTS_TOOLKIT_GUI_SUPPORT_H
 #define XT_TESTS_TOOLKIT_GUI_SUPPORT_H
 
@@ -12,12 +13,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -268,6 +271,33 @@ inline int wininfo(unsigned long window, const std::string& field) {
   size_t at = out.find("  " + field + ": ");
   if (at == std::string::npos) return -1;
   return atoi(out.c_str() + at + field.size() + 4);
+}
+
+// Runs a case here or, when its widgets take the Xft road, in a child
+// process of its own, whose failures are reported as they happen. Motif
+// keeps every Xft font it loads for the rest of the process and gives it to
+// a rendition of the same face on any later connection (its rendition
+// cache): once this case's connection had closed, a later case's widgets
+// would draw with a font the server has freed.
+inline void run_case(bool xft_widgets, const std::function<void()>& body) {
+  if (!xft_widgets) {
+    body();
+    return;
+  }
+  fflush(stdout);
+  fflush(stderr);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    body();
+    fflush(stdout);
+    fflush(stderr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the case failed in its own process (its failures are above); wait status " << status;
 }
 
 }  // namespace gui

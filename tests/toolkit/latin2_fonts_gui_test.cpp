@@ -45,33 +45,6 @@ namespace {
 
 long proc(unsigned, unsigned, unsigned long) { return 0; }
 
-// Runs a case here or, when its widgets take the Xft road, in a child
-// process of its own, whose failures are reported as they happen. Motif
-// keeps every Xft font it loads for the rest of the process and gives it to
-// a rendition of the same face on any later connection (its rendition
-// cache): once this case's connection had closed, a later case's widgets
-// would draw with a font the server has freed.
-void run_case(bool xft_widgets, const std::function<void()>& body) {
-  if (!xft_widgets) {
-    body();
-    return;
-  }
-  fflush(stdout);
-  fflush(stderr);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    body();
-    fflush(stdout);
-    fflush(stderr);
-    _exit(testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(pid, waitpid(pid, &status, 0));
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the case failed in its own process (its failures are above); wait status " << status;
-}
-
 // "CHARSET_REGISTRY-CHARSET_ENCODING" of the first font of a widget's font
 // list resource; "" when it has none.
 std::string charset_of(Widget w, const char* resource) {
@@ -373,7 +346,7 @@ void menu_label_and_typed_field(const FontsCase& param) {
 TEST_P(Latin2Fonts, MenuLabelAndTypedFieldShowTheHungarianLetters) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   const FontsCase& param = GetParam();
-  run_case(param.road == kXft, [&] { menu_label_and_typed_field(param); });
+  gui::run_case(param.road == kXft, [&] { menu_label_and_typed_field(param); });
 }
 
 const ResourceCase kResourceCases[] = {
@@ -495,7 +468,7 @@ void dialog_button_draws_anti_aliased_letters() {
 
 TEST(Latin2FontsXft, DialogButtonDrawsAntiAliasedLetters) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-  run_case(true, dialog_button_draws_anti_aliased_letters);
+  gui::run_case(true, dialog_button_draws_anti_aliased_letters);
 }
 
 // The display's own allocator of resource ids, and an id it hands out
@@ -540,7 +513,7 @@ void label_in_a_destroyed_labels_window_draws() {
 
 TEST(Latin2FontsXft, LabelGivenADestroyedLabelsWindowIdDraws) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
-  run_case(true, label_in_a_destroyed_labels_window_draws);
+  gui::run_case(true, label_in_a_destroyed_labels_window_draws);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# memory_cycles.sh [KIND...]: how the program's memory grows over a long
+# session. The program of build BUILD (default build/; a Release or
+# RelWithDebInfo build without sanitizers, which distort the figures) runs
+# /S on a fresh sample installation under a private Xvfb with mwm as window
+# manager. For each KIND a program of its own opens and closes one dialog or
+# window CYCLES times (default 500) as a user does, through the X server with
+# xdotool: a dialog with its menu keys (Alt+menu, item) and Escape (Return
+# when Escape does not close it), the law text window with Return on the
+# title index (its note box taken with Return) and Ablak > Ablak bezárása. After cycle 25 and after the last one it prints
+# the process's resident set (VmRSS) and its anonymous part (RssAnon, the
+# heap and what the libraries allocated) in KB, the growth between the two
+# and the mean time of a cycle around each point (a figure to compare, not a
+# limit). KIND is a dialog's command id from the main menu, or "text"; with
+# none, every kind below. XT_MEMORY_PREFIX, when set, is put before the
+# program's command (say "heaptrack" to see where the memory goes; the
+# figures are then the wrapper's). Waits end on the test log's lines or a mapped
+# window, never on a fixed time. Prints one line per kind:
+#   <kind> rss25 <KB> rss<N> <KB> grew <KB> anon25 <KB> anon<N> <KB> grew <KB> ms25 <ms> ms<N> <ms>
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD:-build}
+cycles=${CYCLES:-500}
+first=25
+# The dialogs the main menu offers over the sample's title index: opening a
+# database, printing, the option dialogs, finding text and the full-text
+# search.
+all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text)
+kinds=("$@")
+[ ${#kinds[@]} -gt 0 ] || kinds=("${all_kinds[@]}")
+[ -x "$build/program/xtavorin" ] || { echo "$build/program/xtavorin is not built" >&2; exit 1; }
+work=$(mktemp -d /tmp/xtmemoryXXXXXX)
+xvfb_pid= wm_pid= prog_pid=
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && wait "$prog_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+  return 0
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/program.out" ] && tail -n 20 "$work/program.out" >&2; exit 1; }
+
+mkfifo "$work/fifo"
+Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/fifo" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r dispno <"$work/fifo"
+export DISPLAY=":$dispno"
+mwm >/dev/null 2>&1 &
+wm_pid=$!
+bash scripts/sample.sh "$build" "$work/sample" >/dev/null
+
+log=$work/testlog
+# Polls `cond` (a command) every 20 ms for at most `secs` seconds.
+until_true() {
+  local secs=$1; shift
+  local tries=$((secs * 50))
+  while [ $tries -gt 0 ]; do
+    "$@" && return 0
+    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended"
+    sleep 0.02
+    tries=$((tries - 1))
+  done
+  return 1
+}
+lines() { grep -c -- "^$1" "$log" 2>/dev/null || true; }
+more_lines() { [ "$(lines "$1")" -gt "$2" ]; }
+shown_windows() { xdotool search --onlyvisible --class XTavorin 2>/dev/null | wc -l; }
+more_windows() { [ "$(shown_windows)" -gt "$1" ]; }
+
+# The keys of command `id` in the Hungarian main menu: the mnemonics of
+# its menu-bar entry and its own, lower case, as xdotool names them.
+menu_keys() {
+  awk -v id="$1" '
+    /^menu / { inside = ($0 == "menu HUNMENU"); next }
+    !inside { next }
+    /^end/ { exit }
+    {
+      q1 = index($0, "\""); if (!q1) next
+      rest = substr($0, q1 + 1); q2 = index(rest, "\""); text = substr(rest, 1, q2 - 1)
+      if (q1 == 3) { top = text; next }
+      if (q1 == 5 && substr(rest, q2 + 1) + 0 == id) {
+        print mn(top), mn(text); exit
+      }
+    }
+    function mn(t,  a) { a = index(t, "&"); return a ? tolower(substr(t, a + 1, 1)) : "" }
+  ' resources/menus/hu.txt
+}
+
+start_program() {
+  rm -f "$log"
+  (cd "$work/sample" && XT_TESTLOG=$log exec ${XT_MEMORY_PREFIX:-} ./xtavorin /S >"$work/program.out" 2>&1) &
+  prog_pid=$!
+  until_true 120 grep -qs "^painted" "$log" || fail "the program did not start"
+  until_true 60 grep -qs "^listarea " "$log" || fail "no title index"
+  frame=$(xdotool search --onlyvisible --class XTavorin | head -n 1)
+  base=$(shown_windows)
+}
+stop_program() {
+  kill "$prog_pid" 2>/dev/null || true
+  wait "$prog_pid" 2>/dev/null || true
+  prog_pid=
+}
+focus_frame() { xdotool windowfocus --sync "$frame" 2>/dev/null || true; }
+
+# Chooses command `id` of menu keys `keys` until `cond...` holds.
+menu_pick() {
+  local id=$1 keys=$2 try posts
+  shift 2
+  for try in 1 2 3 4 5; do
+    posts=$(lines "menupost ")
+    focus_frame
+    xdotool keydown Alt_L key "${keys% *}" keyup Alt_L
+    # The item's key once its menu is posted.
+    until_true 20 more_lines "menupost " "$posts" && xdotool key "${keys#* }"
+    until_true 20 "$@" && return 0
+    xdotool key Escape Escape
+  done
+  return 1
+}
+
+# One open and close of dialog `id` whose menu keys are `$keys`.
+dialog_cycle() {
+  local id=$1 done0
+  done0=$(lines "done $id")
+  menu_pick "$id" "$keys" more_windows "$base" || fail "command $id showed no dialog"
+  # The dialog takes the keyboard once it is mapped; Escape is its Cancel.
+  local k
+  for k in Escape Escape Return Return; do
+    xdotool key --clearmodifiers "$k"
+    until_true 5 more_lines "done $id" "$done0" && break
+  done
+  more_lines "done $id" "$done0" || fail "the dialog of $id did not close"
+  until_true 30 eval '! more_windows "$base"' || fail "a window of $id stayed"
+}
+
+# One open and close of the law text of the title index's current row.
+text_cycle() {
+  local open0 close0
+  open0=$(lines "textarea ")
+  close0=$(lines "done 1073")
+  focus_frame
+  xdotool key Return
+  # The law's note box, when it shows, is taken with Return.
+  local tries=3000
+  until more_lines "textarea " "$open0" && ! more_windows "$base"; do
+    more_windows "$base" && xdotool key Return
+    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended"
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || fail "Return opened no law text"
+    sleep 0.02
+  done
+  menu_pick 1073 "$(menu_keys 1073)" more_lines "done 1073" "$close0" ||
+    fail "closing the window closed no law text"
+}
+
+mem() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$prog_pid/status"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+for kind in "${kinds[@]}"; do
+  if [ "$kind" != text ]; then
+    keys=$(menu_keys "$kind")
+    case $keys in ?" "?) ;; *) fail "command $kind has no menu keys" ;; esac
+  fi
+  start_program
+  declare -A rss anon ms
+  t0=$(now_ms)
+  for ((i = 1; i <= cycles; i++)); do
+    if [ "$kind" = text ]; then text_cycle; else dialog_cycle "$kind"; fi
+    # The mean time of the ten cycles up to each point.
+    if [ $i -eq $((first - 10)) ] || [ $i -eq $((cycles - 10)) ]; then t0=$(now_ms); fi
+    if [ $i -eq $first ] || [ $i -eq "$cycles" ]; then
+      rss[$i]=$(mem VmRSS)
+      anon[$i]=$(mem RssAnon)
+      ms[$i]=$((($(now_ms) - t0) / 10))
+    fi
+  done
+  echo "$kind rss$first ${rss[$first]} rss$cycles ${rss[$cycles]}" \
+    "grew $((rss[$cycles] - rss[$first])) anon$first ${anon[$first]} anon$cycles ${anon[$cycles]}" \
+    "grew $((anon[$cycles] - anon[$first])) ms$first ${ms[$first]} ms$cycles ${ms[$cycles]}"
+  stop_program
+done
