@@ -718,7 +718,7 @@ int TmpDelete(int) {
   // was running then (a copy holds its marker before it makes any such
   // file) and has ended if its marker is free; a copy that starts after the
   // look makes only files as young as `since` or younger.
-  struct timespec since;
+  struct timespec since = {0, 0};
   if (!any || !marker_now(&since)) return 0;
   // A file of the marker's own tick cannot be told older: the clock is
   // waited for (one tick) only when there is such a file.
