@@ -427,8 +427,14 @@ class CommandWalk : public xttest::ProgramTest {
         if (!open_own(k == kOwnText)) return false;
         break;
       case kNone:
+        // The index's close notice comes after the command's own line, at
+        // the program's pace.
         if (!choose(1073, {6}) ||
-            logged_after("cimmutato 1028 " + std::to_string(list.handle), 0).empty())
+            !xttest::poll_until(
+                [&] {
+                  return !logged_after("cimmutato 1028 " + std::to_string(list.handle), 0).empty();
+                },
+                "the title index's close notice"))
           return fail("the title index closed");
         break;
       default: {

@@ -692,7 +692,11 @@ TEST_F(GuiSecondHour, AccentedLettersOfAConditionShowInTheConditionList) {
   ASSERT_TRUE(poll_until([&] { return quiet(); }, "the word typed"));
   send_key(words, XK_Return);
   ASSERT_TRUE(poll_until([&] { return !shown(words); }, "the words dialog gone"));
-  EXPECT_TRUE(shown_text(render(dpy_, TK_FIELD_FONT, all), "list"))
+  // The list is drawn anew at the program's pace, and a look at the whole
+  // screen takes seconds on a loaded machine: it is looked at once the
+  // program has nothing left to do, for as long as any wait of the suite.
+  ASSERT_TRUE(poll_until([&] { return quiet(); }, "the condition list drawn"));
+  EXPECT_TRUE(shown_text(render(dpy_, TK_FIELD_FONT, all), "list", xttest::kGuiWaitMs))
       << "the condition list shows every letter";
   send_key(dlg, XK_Escape);
 }

@@ -245,10 +245,20 @@ class ProgramTest : public ::testing::Test {
     outpath_ = tmp_.file("out");
     dpy_ = XOpenDisplay(program_display().name().c_str());
     ASSERT_NE(dpy_, nullptr);
+    // An X error of a request of the case fails the case, and the cases
+    // after it still run (Xlib's own handler would end the test program).
+    x_handler_ = XSetErrorHandler(report_x_error);
     pointer_.save(dpy_);
   }
   void TearDown() override {
     stop();
+    // The layout goes back while this connection is open: the server
+    // resets once its last client has gone, and a client that comes
+    // during the reset is turned away.
+    if (!saved_layout_.empty() &&
+        system(("setxkbmap -display " + program_display().name() + " " + saved_layout_).c_str()))
+      ADD_FAILURE() << "the keyboard layout " << saved_layout_ << " not given back";
+    saved_layout_.clear();
     if (dpy_) pointer_.restore(dpy_);
     // A case that gave the frame the keyboard focus (xdotool windowfocus)
     // leaves it fallen back to the root window once the program has ended;
@@ -256,11 +266,8 @@ class ProgramTest : public ::testing::Test {
     // again.
     if (dpy_) XSetInputFocus(dpy_, PointerRoot, RevertToPointerRoot, CurrentTime);
     if (dpy_) XCloseDisplay(dpy_);
+    if (dpy_) XSetErrorHandler(x_handler_);
     dpy_ = nullptr;
-    if (!saved_layout_.empty() &&
-        system(("setxkbmap -display " + program_display().name() + " " + saved_layout_).c_str()))
-      ADD_FAILURE() << "the keyboard layout " << saved_layout_ << " not given back";
-    saved_layout_.clear();
   }
 
   // Gives the display the keyboard layout for this case; the layout it had
@@ -386,11 +393,9 @@ class ProgramTest : public ::testing::Test {
   Window transient_named(const std::string& name, Window owner) {
     for (const std::string& id : lines_of(output_of("xdotool search --name '^" + name + "$'"))) {
       Window w = (Window)strtoul(id.c_str(), nullptr, 10), of = 0;
-      XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+      XErrorTrap trap(dpy_);
       Status got = w ? XGetTransientForHint(dpy_, w, &of) : 0;
-      XSync(dpy_, False);
-      XSetErrorHandler(old);
-      if (got && of == owner) return w;
+      if (got && !trap.any() && of == owner) return w;
     }
     return 0;
   }
@@ -475,8 +480,11 @@ class ProgramTest : public ::testing::Test {
   }
 
   // A key press and release sent straight to window w (never through the
-  // pointer or the keyboard focus).
-  void send_key(Window w, KeySym sym, unsigned state = 0) { send_key_event(dpy_, w, sym, state); }
+  // pointer or the keyboard focus). False when w had gone before the key
+  // reached it: the step's own wait then sees that the key had no answer.
+  bool send_key(Window w, KeySym sym, unsigned state = 0) {
+    return send_key_event(dpy_, w, sym, state);
+  }
   // Sends the key until the log holds `line`; a key the program has not
   // answered is sent again only once the program is quiet (resend_until).
   bool key_until(Window w, KeySym sym, unsigned state, const std::string& line) {
@@ -612,12 +620,10 @@ class ProgramTest : public ::testing::Test {
   }
   // True while window w exists and is mapped.
   bool shown(Window w) {
-    XErrorHandler old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XErrorTrap trap(dpy_);
     XWindowAttributes a = {};
     Status ok = XGetWindowAttributes(dpy_, w, &a);
-    XSync(dpy_, False);
-    XSetErrorHandler(old);
-    return ok && a.map_state == IsViewable;
+    return ok && !trap.any() && a.map_state == IsViewable;
   }
   // Place of window w's top-left corner on the screen.
   void screen_pos(Window w, int* x, int* y) {
@@ -625,8 +631,9 @@ class ProgramTest : public ::testing::Test {
     *x = *y = 0;
     XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, x, y, &child);
   }
-  // The window manager's close request to window w.
-  void send_delete(Window w) {
+  // The window manager's close request to window w; false when w had gone
+  // before it.
+  bool send_delete(Window w) {
     XEvent ev = {};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;
@@ -634,8 +641,9 @@ class ProgramTest : public ::testing::Test {
     ev.xclient.format = 32;
     ev.xclient.data.l[0] = (long)XInternAtom(dpy_, "WM_DELETE_WINDOW", False);
     ev.xclient.data.l[1] = CurrentTime;
+    XErrorTrap trap(dpy_);
     XSendEvent(dpy_, w, False, NoEventMask, &ev);
-    XFlush(dpy_);
+    return !trap.any();
   }
 
   // A screenshot of window w (the whole screen when w is 0). When `keep`
@@ -644,8 +652,11 @@ class ProgramTest : public ::testing::Test {
   Image screenshot(Window w = 0, const std::string& keep = "") {
     std::string xwd = tmp_.file("shot.xwd"), ppm = tmp_.file("shot.ppm");
     std::string src = w ? "-id " + std::to_string(w) : std::string("-root");
-    std::string cmd = "xwd -silent -display " + program_display().name() + " " + src + " > '" +
-                      xwd + "' && convert 'xwd:" + xwd + "' -depth 8 'ppm:" + ppm + "'";
+    // A window that went before xwd read it is an empty image, not an X
+    // error's report among the test's output.
+    std::string cmd = "xwd -silent -display " + program_display().name() + " " + src +
+                      " 2>/dev/null > '" + xwd + "' && convert 'xwd:" + xwd +
+                      "' -depth 8 'ppm:" + ppm + "'";
     if (system(cmd.c_str()) != 0) return Image();
     if (!keep.empty()) {
       std::string png = shot_dir() + test_name_ + "-" + keep + ".png";
@@ -679,6 +690,16 @@ class ProgramTest : public ::testing::Test {
   std::string saved_layout_;  // the display's, while a case has its own
   pid_t pid_ = -1;
   Idle idle_;  // what quiet() saw last
+  XErrorHandler x_handler_ = nullptr;  // the process's before the case
+
+ private:
+  static int report_x_error(Display* d, XErrorEvent* e) {
+    char text[256] = "";
+    XGetErrorText(d, e->error_code, text, sizeof text);
+    ADD_FAILURE() << "X error: " << text << " (request " << (int)e->request_code << ", resource "
+                  << e->resourceid << ")";
+    return 0;
+  }
 };
 
 }  // namespace xttest

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <X11/Xlib.h>
 
@@ -143,9 +144,73 @@ struct PointerPlace {
   }
 };
 
+// One error the X server answered a request of the test with.
+struct XErrorSeen {
+  unsigned long serial = 0;  // the request's
+  int code = 0, request = 0;
+  unsigned long resource = 0;
+};
+
+namespace detail {
+inline std::vector<XErrorSeen>& x_errors_seen() {
+  static std::vector<XErrorSeen> seen;
+  return seen;
+}
+inline int note_x_error(::Display*, XErrorEvent* e) {
+  x_errors_seen().push_back({e->serial, e->error_code, e->request_code, e->resourceid});
+  return 0;
+}
+}  // namespace detail
+
+// Catches the errors of the requests made on display d while it lives.
+// Xlib's own handler ends the process at the first error, and the windows
+// of the program under test come and go at its pace: a dialog closed by a
+// key press is gone when the key's release is sent, and a window found by
+// name may have gone by the time it is asked about.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(::Display* d) : d_(d) {
+    XSync(d_, False);
+    first_ = detail::x_errors_seen().size();
+    old_ = XSetErrorHandler(detail::note_x_error);
+  }
+  ~XErrorTrap() {
+    XSync(d_, False);
+    XSetErrorHandler(old_);
+    detail::x_errors_seen().resize(first_);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  // Whether the request of that serial failed (after a round trip, so
+  // that every error of the requests sent so far has come).
+  bool failed(unsigned long serial) {
+    XSync(d_, False);
+    const std::vector<XErrorSeen>& seen = detail::x_errors_seen();
+    for (size_t i = first_; i < seen.size(); i++)
+      if (seen[i].serial == serial) return true;
+    return false;
+  }
+  // Whether any request since the trap was set failed.
+  bool any() {
+    XSync(d_, False);
+    return detail::x_errors_seen().size() > first_;
+  }
+
+ private:
+  ::Display* d_;
+  size_t first_ = 0;
+  XErrorHandler old_ = nullptr;
+};
+
 // Sends a key press and release of sym (with modifier state) to window w
-// of display d as events of the server (XSendEvent), flushed.
-inline void send_key_event(Display* d, Window w, KeySym sym, unsigned state = 0) {
+// of display d as events of the server (XSendEvent), and waits until the
+// server has taken both. False when window w was gone before the press
+// reached it (the key never arrived); a window that went in answer to the
+// press, before its release, has had its key.
+inline bool send_key_event(Display* d, Window w, KeySym sym, unsigned state = 0) {
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  XErrorTrap trap(d);
+  unsigned long press = 0;
   for (int type : {KeyPress, KeyRelease}) {
     XEvent ev = {};
     ev.xkey.type = type;
@@ -155,10 +220,11 @@ inline void send_key_event(Display* d, Window w, KeySym sym, unsigned state = 0)
     ev.xkey.time = CurrentTime;
     ev.xkey.same_screen = True;
     ev.xkey.state = state;
-    ev.xkey.keycode = XKeysymToKeycode(d, sym);
+    ev.xkey.keycode = code;
+    if (type == KeyPress) press = NextRequest(d);
     XSendEvent(d, w, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &ev);
   }
-  XFlush(d);
+  return !trap.failed(press);
 }
 
 }  // namespace xttest
