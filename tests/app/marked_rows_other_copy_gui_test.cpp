@@ -195,6 +195,15 @@ class MarkedRowsOtherCopy : public testing::Test, protected apptest::KeptWindows
       if (kind.row_mark(w, (int)r) > 0) marked->push_back(name);
     }
   }
+  // The window shows the list the command walked, with the form's marks,
+  // and no box was shown.
+  void window_kept(int h, const Form& f) {
+    std::vector<std::string> rows, marked;
+    ASSERT_NO_FATAL_FAILURE(window_rows(h, &rows, &marked));
+    EXPECT_EQ(rows, f.order);
+    EXPECT_EQ(marked, marked_of(f));
+    EXPECT_TRUE(app_.calls.empty()) << app_.calls.front().text;
+  }
   std::string browsed() { return exists(browser_log_) ? xttest::file_text(browser_log_) : ""; }
 
   std::unique_ptr<xtopen::Installed> in_;
@@ -237,12 +246,7 @@ TEST_F(MarkedRowsOtherCopy, HtmlExportWritesEveryMarkedTitleOnce) {
     EXPECT_FALSE(exists(work_ + "A10T0001.TV.html")) << "the unmarked title";
     EXPECT_TRUE(xttest::pump_until([&] { return !browsed().empty(); }, "the browser started"));
     EXPECT_EQ(browsed(), work_ + "index_kodrix.html\n");
-    // The window shows the list the export walked, with its marks.
-    std::vector<std::string> rows, marked;
-    ASSERT_NO_FATAL_FAILURE(window_rows(h, &rows, &marked));
-    EXPECT_EQ(rows, f->order);
-    EXPECT_EQ(marked, marked_of(*f));
-    EXPECT_TRUE(app_.calls.empty()) << app_.calls.front().text;
+    ASSERT_NO_FATAL_FAILURE(window_kept(h, *f));
     close_kept();
   }
 }
@@ -272,11 +276,7 @@ TEST_F(MarkedRowsOtherCopy, PrintingOfTheMarkedRowsPrintsEachOnce) {
     ASSERT_NE(ps.find("endpg\n%%EOF\n"), std::string::npos) << "the document printed";
     for (const std::string& n : f->order)
       EXPECT_EQ(count_of(ps, n), n == "A10T0002.TV" || n == "A10T0003.TV" ? 1 : 0) << n;
-    std::vector<std::string> rows, marked;
-    ASSERT_NO_FATAL_FAILURE(window_rows(h, &rows, &marked));
-    EXPECT_EQ(rows, f->order);
-    EXPECT_EQ(marked, marked_of(*f));
-    EXPECT_TRUE(app_.calls.empty()) << app_.calls.front().text;
+    ASSERT_NO_FATAL_FAILURE(window_kept(h, *f));
     close_kept();
   }
 }

@@ -423,12 +423,7 @@ TEST(OtherCopyChild, DISABLED_LoadsOverAndOver) {
   if (!root) GTEST_SKIP() << "run by OtherCopy.DISABLED_ManyOpensBesideManyLoads only";
   std::string prog = root, work = getenv("XT_ONLINE_WORK"), base = getenv("XT_STRESS_REPLY");
   AppDouble app;
-  xl_constructor();
-  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
-                   const_cast<char*>(work.c_str()), 0) != 0)
-    _exit(2);
-  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
-  if (list < 0) _exit(3);
+  int list = xtloads::open_index_as_copy(prog, work);
   std::vector<std::string> bodies;
   for (int k = 0; access((base + "." + std::to_string(k)).c_str(), F_OK) == 0; k++)
     bodies.push_back(xttest::file_text(base + "." + std::to_string(k)));
@@ -541,12 +536,7 @@ TEST(OtherCopyChild, DISABLED_OpensOverAndOver) {
   if (!root) GTEST_SKIP() << "run by OtherCopy.DISABLED_LoadsBesideBusyOpeners only";
   std::string prog = root, work = getenv("XT_ONLINE_WORK");
   AppDouble app;
-  xl_constructor();
-  if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
-                   const_cast<char*>(work.c_str()), 0) != 0)
-    _exit(2);
-  int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
-  if (list < 0) _exit(3);
+  int list = xtloads::open_index_as_copy(prog, work);
   for (long n = 0; access(getenv("XT_STRESS_STOP"), F_OK) != 0; n++) {
     long rowcount = xl_cimmut_paracount(list);
     if (rowcount <= 0) continue;

@@ -156,18 +156,25 @@ inline int load_in_other_copy(const Form& f, const std::string& root, const std:
                                     child, out);
 }
 
-// The other copy's run (the body of the disabled case load_in_other_copy
-// names); skipped when the case runs on its own.
-inline bool run_other_copy() {
-  const char* root = getenv("XT_OTHER_ROOT");
-  if (!root) return false;
-  std::string prog = root, work = getenv("XT_OTHER_WORK");
+// Another copy's start on the installation at prog with the write directory
+// work, and its title index of database 16; a child ends with 2 when the
+// start fails and with 3 when the index does not open.
+inline int open_index_as_copy(const std::string& prog, const std::string& work) {
   xl_constructor();
   if (xl_begin_ini(100, 166, 0, const_cast<char*>("database.ini"), const_cast<char*>(prog.c_str()),
                    const_cast<char*>(work.c_str()), 0) != 0)
     _exit(2);
   int list = xl_cimmut_open(xl_dbase_no2dt(16), 0);
   if (list < 0) _exit(3);
+  return list;
+}
+
+// The other copy's run (the body of the disabled case load_in_other_copy
+// names); skipped when the case runs on its own.
+inline bool run_other_copy() {
+  const char* root = getenv("XT_OTHER_ROOT");
+  if (!root) return false;
+  int list = open_index_as_copy(root, getenv("XT_OTHER_WORK"));
   char msg[256], pictures[1024] = "";
   if (xl_kodrixonline_addcimmut(list, getenv("XT_OTHER_REPLY"), msg, sizeof msg) != 0) _exit(4);
   xl_cimmut_refresh(list);
