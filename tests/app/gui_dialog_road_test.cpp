@@ -448,8 +448,8 @@ TEST_F(GuiDialogRoad, NoteAfterAFreeRecordIsEditedAndDeletedInItsOwnRecord) {
     frame_ = frame;
     // The caret to the fifth paragraph, in the first section: the law's
     // title and headings have no technical number to hang a note on.
-    ASSERT_TRUE(key_until(text.window, XK_Down, 0, "jogszab 1036 " + std::to_string(4000 + slot) + " 5"))
-        << log_text();
+    const std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+    ASSERT_TRUE(key_until(text.window, XK_Down, 0, caret + "5")) << log_text();
     ASSERT_TRUE(menu_command(1038)) << log_text();
     Window dlg = find("Megjegyz.*bekezd.*");
     ASSERT_NE(dlg, 0u) << log_text() << output();
@@ -471,8 +471,8 @@ TEST_F(GuiDialogRoad, NoteAfterAFreeRecordIsEditedAndDeletedInItsOwnRecord) {
   xtfix::CommentRecord own;
   own.dbno = (unsigned char)first[0];
   own.name = std::string(first.c_str() + 1);
-  own.paraid = (std::int32_t)((unsigned char)first[14] | (unsigned char)first[15] << 8 |
-                              (unsigned char)first[16] << 16 | (std::uint32_t)(unsigned char)first[17] << 24);
+  const unsigned char* id = (const unsigned char*)first.data() + 14;  // little-endian
+  own.paraid = (std::int32_t)(id[0] | id[1] << 8 | id[2] << 16 | (std::uint32_t)id[3] << 24);
   own.text = "regi";
   const xtfix::CommentRecord free_rec{0xFF, "", 0, ""};
   std::string error;
