@@ -286,14 +286,18 @@ int xl_comment_write(int list, long para, const char* text) {
   PairLock lock;
   Files f;
   if (f.load() != 0) return -1;
-  long at = f.count;
-  for (long k = 0; k < f.count; k++) {
+  // The paragraph's own record wherever it lies; without one the first free
+  // record, else a new one at the end. Taking a free record that comes
+  // before the own one would leave the old text behind as a second record.
+  long at = -1, free_at = -1;
+  for (long k = 0; k < f.count && at < 0; k++) {
     commentstru r = f.rec(k);
-    if (matches(r, dbno, name, id) || r.dbno == 0xFF) {
+    if (matches(r, dbno, name, id))
       at = k;
-      break;
-    }
+    else if (r.dbno == 0xFF && free_at < 0)
+      free_at = k;
   }
+  if (at < 0) at = free_at >= 0 ? free_at : f.count;
   if (at == f.count) {
     f.index.resize((size_t)(f.count + 1) * XL_COMMIDXSIZE, '\0');
     f.data.resize((size_t)(f.count + 1) * XL_COMMDATSIZE, '\0');
@@ -319,8 +323,9 @@ int xl_comment_delete(int list, long para) {
   std::string index, data;
   bool found = false;
   for (long k = 0; k < f.count; k++) {
-    // Only the deleted record goes; free records and database 0 stay.
-    if (!found && matches(f.rec(k), dbno, name, id)) {
+    // Every record of the paragraph goes (older versions could leave two,
+    // and the old text would come back); free records and database 0 stay.
+    if (matches(f.rec(k), dbno, name, id)) {
       found = true;
       continue;
     }

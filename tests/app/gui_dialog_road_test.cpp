@@ -15,6 +15,9 @@
 //   nothing.
 // - Cancel in the list of all notes says nothing.
 // - An imported topic's title index is titled with the topic's name.
+// - A note whose record lies after a free one (left by older versions) is
+//   edited in its own record through the note dialog, and its delete leaves
+//   no record of it: the old text does not come back.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -27,8 +30,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/apptext.h"
+#include "tests/fixture/fixture_links.h"
 #include "tests/support/menu_keys.h"
 #include "tests/support/program.h"
 
@@ -424,6 +429,69 @@ TEST_F(GuiDialogRoad, CancelInTheNotesListSaysNothing) {
   ASSERT_TRUE(settled("after the cancel"));
   EXPECT_FALSE(comes("Figyelem")) << "a message after the cancel";
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// The note dialog of a paragraph of the first law: the first start
+// saves a note, whose record gives the paragraph's key; the files are then
+// written anew with a free record before that one, as older versions could
+// leave them, and a second start edits the note and deletes it.
+TEST_F(GuiDialogRoad, NoteAfterAFreeRecordIsEditedAndDeletedInItsOwnRecord) {
+  const std::string dir = inst_.root() + "kuka/comment/";
+  const std::string idx = dir + "comment.idx", dat = dir + "comment.dat";
+  // "Mentés" (button 1 at 5,147) and "Törlés" (button 115 at 69,147), each
+  // 58 x 18 of 260 x 170.
+  auto note = [&](const char* typed, int button_x) {
+    Window frame = 0;
+    int slot = -1;
+    xttest::LogArea text = open_title_row(0, &frame, &slot);
+    ASSERT_NE(text.window, 0u) << log_text() << output();
+    frame_ = frame;
+    // The caret to the fifth paragraph, in the first section: the law's
+    // title and headings have no technical number to hang a note on.
+    const std::string caret = "jogszab 1036 " + std::to_string(4000 + slot) + " ";
+    ASSERT_TRUE(key_until(text.window, XK_Down, 0, caret + "5")) << log_text();
+    ASSERT_TRUE(menu_command(1038)) << log_text();
+    Window dlg = find("Megjegyz.*bekezd.*");
+    ASSERT_NE(dlg, 0u) << log_text() << output();
+    ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the note dialog shown"));
+    if (typed)
+      output_of("xdotool windowfocus --sync " + std::to_string(dlg) + " type --delay 30 '" +
+                typed + "'");
+    ASSERT_TRUE(resend_until_gone(dlg, [&] {
+      raise(dlg);
+      click_units(dlg, button_x, 156, 260, 170);
+    }, "the note dialog after a click on its button"));
+    ASSERT_TRUE(settled("after the note dialog"));
+    stop();
+    unlink(logpath_.c_str());  // the next start's lines only
+  };
+  ASSERT_NO_FATAL_FAILURE(note("elso", 34));
+  std::string first = xttest::file_text(idx);
+  ASSERT_EQ(first.size(), 18u) << "one note saved";
+  xtfix::CommentRecord own;
+  own.dbno = (unsigned char)first[0];
+  own.name = std::string(first.c_str() + 1);
+  const unsigned char* id = (const unsigned char*)first.data() + 14;  // little-endian
+  own.paraid = (std::int32_t)(id[0] | id[1] << 8 | id[2] << 16 | (std::uint32_t)id[3] << 24);
+  own.text = "regi";
+  const xtfix::CommentRecord free_rec{0xFF, "", 0, ""};
+  std::string error;
+  ASSERT_TRUE(xtfix::write_comments(dir, {free_rec, own}, &error)) << error;
+
+  // The edit: typed into the field that shows the old text.
+  ASSERT_NO_FATAL_FAILURE(note("uj", 34));
+  std::string index = xttest::file_text(idx), data = xttest::file_text(dat);
+  ASSERT_EQ(index, xtfix::comment_index_bytes({free_rec, own})) << "the own record replaced";
+  ASSERT_EQ(data.size(), 2048u);
+  EXPECT_EQ(std::string(data.c_str()), "") << "the free record stays free";
+  std::string edited(data.c_str() + 1024);
+  EXPECT_NE(edited.find("uj"), std::string::npos) << edited;
+  EXPECT_NE(edited.find("regi"), std::string::npos) << edited;
+
+  // The delete button: no record of the paragraph stays.
+  ASSERT_NO_FATAL_FAILURE(note(nullptr, 98));
+  EXPECT_EQ(xttest::file_text(idx), xtfix::comment_index_bytes({free_rec}));
+  EXPECT_EQ(xttest::file_text(dat), xtfix::comment_data_bytes({free_rec}));
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ class Notes : public DialogGui {
     ET_GetText(dlg, 220, buf, nullptr, sizeof buf);
     return buf;
   }
+  // Opens the note dialog, answers it as the step says and checks the
+  // field it showed and the note stored afterwards.
+  void answer(const struct NoteStep& st, struct NoteEnv& e);
   char saved_rfn_[RESNAME_LEN] = "";
 };
 
@@ -101,38 +104,61 @@ struct NoteEnv {
 
 int run_note() { return app_run_dialog("COMMENTDLG", fgv_szoveg_megjegyzes, DLG_COMMENT); }
 
+// One opening of the note dialog: the text typed and accepted, or the
+// delete button.
+struct NoteStep {
+  const char* what;
+  const char* typed;   // null: the delete button
+  const char* shown;   // the field when the dialog opens
+  const char* stored;  // the note afterwards
+};
+
+void Notes::answer(const NoteStep& st, NoteEnv& e) {
+  std::string shown = "?";
+  Script s;
+  s.then([&] {
+     shown = edit(DLG_COMMENT);
+     if (st.typed) {
+       ET_SetText(DLG_COMMENT, 220, st.typed, nullptr);
+       click(button(DLG_COMMENT, 1));
+     } else {
+       click(button(DLG_COMMENT, 115));
+     }
+   }).start();
+  EXPECT_EQ(1, run_note()) << st.what;
+  EXPECT_EQ(st.shown, shown) << st.what;
+  EXPECT_EQ(st.stored, e.note()) << st.what;
+}
+
 TEST_F(Notes, NoteIsSavedEditedAndDeleted) {
   NoteEnv e(0, {{1, "A10T0001.TV", 0xa3, "masik bekezdes"}});
   ASSERT_GE(e.text, 0) << e.env.error;
-  struct Step {
-    const char* what;
-    const char* typed;   // null: the delete button
-    const char* shown;   // the field when the dialog opens
-    const char* stored;  // the note afterwards
-  } steps[] = {
+  const NoteStep steps[] = {
       {"new note", "Elso megjegyzes", "", "Elso megjegyzes"},
       {"edited", "Javitott megjegyzes", "Elso megjegyzes", "Javitott megjegyzes"},
       {"deleted by the button", nullptr, "Javitott megjegyzes", ""},
       {"saved again", "Ujra", "", "Ujra"},
       {"an empty note deletes", "", "Ujra", ""},
   };
-  for (const Step& st : steps) {
-    std::string shown = "?";
-    Script s;
-    s.then([&] {
-       shown = edit(DLG_COMMENT);
-       if (st.typed) {
-         ET_SetText(DLG_COMMENT, 220, st.typed, nullptr);
-         click(button(DLG_COMMENT, 1));
-       } else {
-         click(button(DLG_COMMENT, 115));
-       }
-     }).start();
-    EXPECT_EQ(1, run_note()) << st.what;
-    EXPECT_EQ(st.shown, shown) << st.what;
-    EXPECT_EQ(st.stored, e.note()) << st.what;
+  for (const NoteStep& st : steps) {
+    answer(st, e);
     EXPECT_EQ("masik bekezdes", e.note(3)) << st.what;  // the other note is untouched
   }
+}
+
+// A free record left by a deleted note lies before the paragraph's own:
+// the edit replaces the paragraph's note and the delete button leaves no
+// record of it, so the old text does not come back.
+TEST_F(Notes, EditAndDeleteAfterAFreeRecordLeaveNoOldText) {
+  NoteEnv e(0, {{0xFF, "", 0, ""}, {1, "A10T0001.TV", 0xa1, "regi megjegyzes"}});
+  ASSERT_GE(e.text, 0) << e.env.error;
+  const NoteStep steps[] = {
+      {"edited", "uj megjegyzes", "regi megjegyzes", "uj megjegyzes"},
+      {"deleted by the button", nullptr, "uj megjegyzes", ""},
+  };
+  for (const NoteStep& st : steps) answer(st, e);
+  // Only the free record stays.
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes({{0xFF, "", 0, ""}}));
 }
 
 TEST_F(Notes, CancelKeepsTheNote) {

@@ -152,6 +152,52 @@ TEST(Comments, DeleteKeepsEveryOtherRecordInOrder) {
   EXPECT_EQ(left, (std::vector<std::string>{"comment.dat", "comment.idx", "comment.idx.lck"}));
 }
 
+// A free record (left by a deleted note) before the paragraph's own: the
+// note dialog's edit replaces the own record and its delete leaves no
+// record of the paragraph, so the old text never comes back.
+TEST(Comments, EditAfterAFreeRecordReplacesTheParagraphsOwnRecord) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  const std::vector<CommentRecord> start = {
+      {0xFF, "", 0, ""},
+      {1, "A10T0001.TV", 0xa3, "regi szoveg"},
+      {1, "A10T0002.TV", 0xa3, "masik szoveg"},
+  };
+  e.put(start);
+  ASSERT_EQ(xl_comment_write(e.text, 3, "uj szoveg"), 0);
+  std::vector<CommentRecord> edited = start;
+  edited[1].text = "uj szoveg";
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes(edited));
+  EXPECT_EQ(e.dat(), xtfix::comment_data_bytes(edited));
+  EXPECT_EQ(e.read(3), "uj szoveg");
+  ASSERT_EQ(xl_comment_delete(e.text, 3), 0);
+  std::vector<CommentRecord> rest = {start[0], start[2]};
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes(rest));
+  EXPECT_EQ(e.dat(), xtfix::comment_data_bytes(rest));
+  EXPECT_EQ(e.read(3), "");
+  EXPECT_EQ(xl_text_paraiscomment(e.text, 3), 0);
+}
+
+// Files an older version left with two records of one paragraph: deleting
+// the note removes both, every other record stays in order.
+TEST(Comments, DeleteRemovesEveryRecordOfTheParagraph) {
+  Env e;
+  ASSERT_GE(e.text, 0) << e.env.error;
+  const std::vector<CommentRecord> start = {
+      {1, "A10T0001.TV", 0xa3, "uj szoveg"},
+      {0xFF, "", 0, ""},
+      {1, "A10T0001.TV", 0xa3, "regi szoveg"},
+      {2, "A10T0001.TV", 0xa3, "masik adatbazis"},
+  };
+  e.put(start);
+  ASSERT_EQ(xl_comment_delete(e.text, 3), 0);
+  std::vector<CommentRecord> rest = {start[1], start[3]};
+  EXPECT_EQ(e.idx(), xtfix::comment_index_bytes(rest));
+  EXPECT_EQ(e.dat(), xtfix::comment_data_bytes(rest));
+  EXPECT_EQ(e.read(3), "");
+  EXPECT_EQ(xl_text_paraiscomment(e.text, 3), 0);
+}
+
 // A lock that cannot be taken (a symbolic link planted at its name, never
 // followed): a note written or deleted is saved all the same, and the user
 // is told each time that another copy's notes may be lost.
