@@ -7,12 +7,20 @@
 # window CYCLES times (default 500) as a user does, through the X server with
 # xdotool: a dialog with its menu keys (Alt+menu, item) and Escape (Return
 # when Escape does not close it), the law text window with Return on the
-# title index (its note box taken with Return) and Ablak > Ablak bezárása. After cycle 25 and after the last one it prints
+# title index (its note box taken with Return) and Ablak > Ablak bezárása,
+# the windows shown beside a law text (its subtitles, footnote list and
+# subject keywords, a law with all three opened once before the cycles)
+# with their Szöveg menu items, the comparison of that law's state with its
+# first one, a centre window (the hit list of the related documents) and a
+# second title index (the database-open dialog's Return), each closed with
+# Ablak > Ablak bezárása.
+# After cycle 25 and after the last one it prints
 # the process's resident set (VmRSS) and its anonymous part (RssAnon, the
 # heap and what the libraries allocated) in KB, the growth between the two
 # and the mean time of a cycle around each point (a figure to compare, not a
-# limit). KIND is a dialog's command id from the main menu, or "text"; with
-# none, every kind below. XT_MEMORY_PREFIX, when set, is put before the
+# limit). KIND is a dialog's command id from the main menu, "text",
+# "subtitles", "footnotes", "keywords", "compare", "centre" or "titles";
+# with none, every kind below. XT_MEMORY_PREFIX, when set, is put before the
 # program's command (say "heaptrack" to see where the memory goes; the
 # figures are then the wrapper's). Waits end on the test log's lines or a mapped
 # window, never on a fixed time. Prints one line per kind:
@@ -25,7 +33,12 @@ first=25
 # The dialogs the main menu offers over the sample's title index: opening a
 # database, printing, the option dialogs, finding text and the full-text
 # search.
-all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text)
+all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text subtitles footnotes keywords compare centre titles)
+# The windows beside a law text: the Szöveg menu's command that opens each
+# and the first digits of its handles (the handle is the kind's base plus
+# the list's slot).
+declare -A side_command=([subtitles]=1030 [footnotes]=1031 [keywords]=1032)
+declare -A side_handle=([subtitles]=41 [footnotes]=43 [keywords]=44)
 kinds=("$@")
 [ ${#kinds[@]} -gt 0 ] || kinds=("${all_kinds[@]}")
 [ -x "$build/program/xtavorin" ] || { echo "$build/program/xtavorin is not built" >&2; exit 1; }
@@ -134,11 +147,10 @@ dialog_cycle() {
   until_true 30 eval '! more_windows "$base"' || fail "a window of $id stayed"
 }
 
-# One open and close of the law text of the title index's current row.
-text_cycle() {
-  local open0 close0
+# Opens the law text of the title index's current row.
+text_open() {
+  local open0
   open0=$(lines "textarea ")
-  close0=$(lines "done 1073")
   focus_frame
   xdotool key Return
   # The law's note box, when it shows, is taken with Return.
@@ -150,23 +162,123 @@ text_cycle() {
     [ $tries -gt 0 ] || fail "Return opened no law text"
     sleep 0.02
   done
-  menu_pick 1073 "$(menu_keys 1073)" more_lines "done 1073" "$close0" ||
-    fail "closing the window closed no law text"
+}
+
+# Closes the active window with Ablak > Ablak bezárása.
+close_active() {
+  local close0
+  close0=$(lines "done 1073")
+  menu_pick 1073 "$(menu_keys 1073)" more_lines "done 1073" "$close0"
+}
+
+# One open and close of the law text of the title index's current row.
+text_cycle() {
+  text_open
+  close_active || fail "closing the window closed no law text"
+}
+
+# 0 when command `id` ended after `done0` of its ends and a window whose
+# handle starts with `prefix` was made after `made0` of them.
+opened() { more_lines "done $1" "$2" && more_lines "window $3" "$4"; }
+
+# One open and close of side window `kind` of the open law text. Each open
+# makes the window anew: a window that was not closed would only be shown.
+side_cycle() {
+  local id=${side_command[$1]} prefix=${side_handle[$1]} done0 made0
+  done0=$(lines "done $id")
+  made0=$(lines "window $prefix")
+  menu_pick "$id" "$(menu_keys "$id")" opened "$id" "$done0" "$prefix" "$made0" ||
+    fail "command $id opened no $1 window"
+  close_active || fail "closing the window closed no $1 window"
+}
+
+# The first shown window whose name matches `re`; none: status 1.
+named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 | grep .; }
+# Sends `key` to the shown window named like `re` until it goes.
+answer() {
+  local re=$1 key=$2 w k
+  for k in 1 2 3 4 5; do
+    w=$(named "$re") || return 0
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool key --clearmodifiers $key
+    until_true 5 eval '! named "$re" >/dev/null' && return 0
+  done
+  return 1
+}
+
+# One open and close of the comparison of the law text's state with its
+# first one: Szöveg > Időállapotok összehasonlítása, Igen (Return) to
+# choosing a state, the time states' top row taken with Return. The state
+# opened for it goes again once the comparison is shown, so each cycle asks.
+compare_cycle() {
+  local done0 made0
+  done0=$(lines "done 1033")
+  made0=$(lines "window 45")
+  menu_pick 1033 "$(menu_keys 1033)" named "^Hasonl" >/dev/null || fail "command 1033 asked nothing"
+  answer "^Hasonl" Return || fail "the question of 1033 stayed"
+  until_true 30 named "^Id.*g.*p$" >/dev/null || fail "no time states to choose from"
+  answer "^Id.*g.*p$" "ctrl+Home Return" || fail "the time states stayed"
+  until_true 60 opened 1033 "$done0" 45 "$made0" || fail "command 1033 showed no comparison"
+  close_active || fail "closing the window closed no comparison"
+}
+
+# One open and close of a centre window: the hit list of the documents
+# related to the title index's current law over every database (Keresés >
+# Kapcsolatok (teljes)..., its dialog taken with Return).
+centre_cycle() {
+  local done0 made0
+  done0=$(lines "done 10594")
+  made0=$(lines "window 30")
+  menu_pick 10594 "$(menu_keys 10594)" named "^Kapcsol.*dokumentumok$" >/dev/null ||
+    fail "command 10594 showed no dialog"
+  answer "^Kapcsol.*dokumentumok$" Return || fail "the relations dialog stayed"
+  until_true 60 opened 10594 "$done0" 30 "$made0" || fail "command 10594 showed no hit list"
+  close_active || fail "closing the window closed no hit list"
+}
+
+# One open and close of a second title index: the database-open dialog
+# taken with Return opens the database chosen in it.
+titles_cycle() {
+  local done0 made0 k
+  done0=$(lines "done 1013")
+  made0=$(lines "window 20")
+  menu_pick 1013 "$(menu_keys 1013)" more_windows "$base" || fail "command 1013 showed no dialog"
+  for k in 1 2 3 4 5; do
+    xdotool key --clearmodifiers Return
+    until_true 10 opened 1013 "$done0" 20 "$made0" && break
+  done
+  opened 1013 "$done0" 20 "$made0" || fail "the database-open dialog opened no title index"
+  until_true 30 eval '! more_windows "$base"' || fail "the database-open dialog stayed"
+  close_active || fail "closing the window closed no title index"
 }
 
 mem() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$prog_pid/status"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 for kind in "${kinds[@]}"; do
-  if [ "$kind" != text ]; then
-    keys=$(menu_keys "$kind")
-    case $keys in ?" "?) ;; *) fail "command $kind has no menu keys" ;; esac
-  fi
+  case $kind in
+    text | subtitles | footnotes | keywords | compare | centre | titles) ;;
+    *)
+      keys=$(menu_keys "$kind")
+      case $keys in ?" "?) ;; *) fail "command $kind has no menu keys" ;; esac
+      ;;
+  esac
   start_program
+  # The side windows and the comparison are those of the title index's
+  # first law, which has subtitles, footnotes, subject keywords and three
+  # time states.
+  case $kind in subtitles | footnotes | keywords | compare) text_open ;; esac
   declare -A rss anon ms
   t0=$(now_ms)
   for ((i = 1; i <= cycles; i++)); do
-    if [ "$kind" = text ]; then text_cycle; else dialog_cycle "$kind"; fi
+    case $kind in
+      text) text_cycle ;;
+      titles) titles_cycle ;;
+      compare) compare_cycle ;;
+      centre) centre_cycle ;;
+      subtitles | footnotes | keywords) side_cycle "$kind" ;;
+      *) dialog_cycle "$kind" ;;
+    esac
     # The mean time of the ten cycles up to each point.
     if [ $i -eq $((first - 10)) ] || [ $i -eq $((cycles - 10)) ]; then t0=$(now_ms); fi
     if [ $i -eq $first ] || [ $i -eq "$cycles" ]; then
