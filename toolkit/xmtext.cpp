@@ -99,21 +99,31 @@ void _XmXftDrawDestroy(Display* display, Window window, XftDraw* draw);
 
 namespace {
 
-// Xt's destroy hook runs for each widget of a destroyed tree while its
-// window is still there. A window that never drew has no state: the look-up
-// makes one, which goes at once.
-void drop_draw_state(Widget, XtPointer, XtPointer call) {
-  Widget w = static_cast<XtDestroyHookData>(call)->widget;
-  if (!XtIsWidget(w) || !XtIsRealized(w)) return;
+// Runs as the widget's window goes, when nothing can draw in it any more.
+// A window that never drew has no state: the look-up makes one, which goes
+// at once.
+void drop_draw_state(Widget w, XtPointer, XtPointer) {
+  if (!XtIsRealized(w)) return;
   Display* d = XtDisplay(w);
   Window win = XtWindow(w);
   if (XftDraw* draw = _XmXftDrawCreate(d, win)) _XmXftDrawDestroy(d, win, draw);
 }
 
+// Xt's destroy hook runs for each widget of a destroyed tree when the
+// destroy is asked for. Inside a callback (a dialog ending, a box closed
+// from a command) the windows stay until the outermost event is handled,
+// and they still draw meanwhile (a button losing the focus, an exposure),
+// which makes Motif a state anew: the state goes with the widget's own
+// destroy callbacks, which run right before its window goes.
+void drop_draw_state_later(Widget, XtPointer, XtPointer call) {
+  Widget w = static_cast<XtDestroyHookData>(call)->widget;
+  if (XtIsWidget(w)) XtAddCallback(w, XmNdestroyCallback, drop_draw_state, nullptr);
+}
+
 }  // namespace
 
 void tk_drop_draw_states_with_widgets(Display* dpy) {
-  XtAddCallback(XtHooksOfDisplay(dpy), XtNdestroyHook, drop_draw_state, nullptr);
+  XtAddCallback(XtHooksOfDisplay(dpy), XtNdestroyHook, drop_draw_state_later, nullptr);
 }
 
 int tk_widgets_utf8() { return widgets_utf8; }
