@@ -26,7 +26,9 @@
 #include "tests/support/need_display.h"
 #include "tests/toolkit/gui_support.h"
 #include "toolkit/dialog.h"
+#include "toolkit/dlgctrl.h"
 #include "toolkit/frame.h"
+#include "toolkit/xmtext.h"
 
 namespace dlgtest {
 
@@ -346,6 +348,51 @@ class DialogGui : public testing::Test {
 
 inline std::ostream& operator<<(std::ostream& os, const DialogGui::Geometry& g) {
   return os << g.x << "," << g.y << " " << g.width << "x" << g.height;
+}
+
+// Starts a case on the widgets' Xft road, set as the program sets it, with
+// a test frame on the screen, in a process of its own (gui::run_case);
+// false when the display has no such road (no RENDER or no Liberation
+// Sans). tk_widget_fonts_reset ends the road.
+inline bool xft_frame_up(const char* name) {
+  xttest::frame_xt_init(name);
+  tk_force_latin2_fonts(GlobalDisplay);
+  if (!tk_widget_fonts(GlobalDisplay)) {
+    tk_widget_fonts_reset();
+    return false;
+  }
+  create_window(nullptr, proc<0>, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
+                "dialog test");
+  XtMapWidget(FirstWin->w[FW_SHELL]);
+  xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
+                     "the test frame on the screen");
+  return true;
+}
+
+// Dialog ID with a control of each kind, shown and closed with `key` typed
+// on its Cancel button: Escape cancels (2), Return presses the default
+// button, OK (1). Answers the dialog's result.
+template <int ID>
+int run_closed_with(const char* key) {
+  handlers()[ID] = [](unsigned msg, unsigned w, unsigned long) -> long {
+    if (msg == 273 && (w == 1 || w == 2)) DestroyDialog(ID, (int)w);
+    return 0;
+  };
+  CreateDialogInd(10, 10, 200, 140, proc<ID>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "", 0,
+                  ID);
+  AddGroupBox(ID, 20, "&Csoport", 5, 5, 120, 60);
+  AddCheckBox(ID, 21, "&Egy", 10, 15, 80, 10, 0, 0);
+  AddCheckBox(ID, 22, "&Kett\x93", 10, 27, 80, 10, 0, 0);
+  AddRadioButton(ID, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
+  AddStaticText(ID, 25, "Sz\x94veg", 130, 5, 60, 10, 0, 0);
+  AddComboBox(ID, 26, 130, 20, 60, 40, 3, 0);
+  AddEdit(ID, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
+  AddButton(ID, 1, "OK", 5, 110, 40, 14, 1);
+  AddButton(ID, 2, "M\x82gse", 60, 110, 40, 14, 0);
+  DialogData_tag* d = dlg_find(ID);
+  Script s;
+  s.then([&] { type_key(d->buttons[1].w, key); }).start();
+  return ExecDialog(ID);
 }
 
 }  // namespace dlgtest

@@ -205,38 +205,8 @@ TEST(DialogXftRoad, AClosedDialogLeavesTheHeapAsItWas) {
   if (!gui::Display::get().ok()) XT_NO_DISPLAY("no X display and no Xvfb");
   gui::run_case(true, [] {
     xttest::FrameSetAside aside;
-    xttest::frame_xt_init("xttk_dialog_gui_test");
-    tk_force_latin2_fonts(GlobalDisplay);
-    if (!tk_widget_fonts(GlobalDisplay)) {
-      tk_widget_fonts_reset();
-      return;  // no RENDER or no Liberation Sans: no Xft road to walk
-    }
-    create_window(nullptr, proc<0>, nullptr, nullptr, 0, nullptr, 0, 0, 640, 480, 0xCF0000, 0,
-                  "dialog test");
-    XtMapWidget(FirstWin->w[FW_SHELL]);
-    xttest::pump_until([] { return xttest::viewable(FirstWin->w[FW_SHELL]); },
-                       "the test frame on the screen");
-    handlers()[707] = [](unsigned msg, unsigned w, unsigned long) -> long {
-      if (msg == 273 && w == 2) DestroyDialog(707, 2);
-      return 0;
-    };
-    auto run = [&] {
-      CreateDialogInd(10, 10, 200, 140, proc<707>, "Be\xa0ll\xa1t\xa0sok", 0x80, "BorDlg", 0, "",
-                      0, 707);
-      AddGroupBox(707, 20, "&Csoport", 5, 5, 120, 60);
-      AddCheckBox(707, 21, "&Egy", 10, 15, 80, 10, 0, 0);
-      AddCheckBox(707, 22, "&Kett\x93", 10, 27, 80, 10, 0, 0);
-      AddRadioButton(707, 23, "&H\xa0rom", 10, 39, 80, 10, 0);
-      AddStaticText(707, 25, "Sz\x94veg", 130, 5, 60, 10, 0, 0);
-      AddComboBox(707, 26, 130, 20, 60, 40, 3, 0);
-      AddEdit(707, 27, "abc", 5, 75, 100, 12, 0, 0, 0, 0);
-      AddButton(707, 1, "OK", 5, 110, 40, 14, 1);
-      AddButton(707, 2, "M\x82gse", 60, 110, 40, 14, 0);
-      DialogData_tag* d = dlg_find(707);
-      Script s;
-      s.then([&] { type_key(d->buttons[1].w, "Escape"); }).start();
-      EXPECT_EQ(2, ExecDialog(707));
-    };
+    if (!xft_frame_up("xttk_dialog_gui_test")) return;
+    auto run = [] { EXPECT_EQ(2, run_closed_with<707>("Escape")); };
     // The first times open the faces and make what a session keeps once.
     for (int i = 0; i < 3; i++) run();
     size_t heap = heap_in_use();
