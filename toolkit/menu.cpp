@@ -522,6 +522,23 @@ ButtonClientData* command_record(WindowData_tag* frame, short command) {
   return cd;
 }
 
+void release_command_record(Widget, XtPointer cd, XtPointer) {
+  ReleaseButtonClient((ButtonClientData*)cd);
+}
+
+// Item `w`'s record goes back as the item is destroyed (a window's popup
+// menu goes with the window, the menu bar at a language change).
+void record_goes_with(Widget w, ButtonClientData* cd) {
+  XtAddCallback(w, XmNdestroyCallback, release_command_record, cd);
+}
+
+// Item `w` sends `command` to the frame's procedure when chosen.
+void sends_command(Widget w, WindowData_tag* frame, short command) {
+  ButtonClientData* cd = command_record(frame, command);
+  XtAddCallback(w, XmNactivateCallback, buttonCB, cd);
+  record_goes_with(w, cd);
+}
+
 // A pull-down taller than the screen is laid out in columns, so that every
 // item can be reached with the pointer (a long list of databases); one that
 // fits again goes back to one column.
@@ -750,8 +767,7 @@ Widget make_pane_item(Pane* p, PaneItem& e, int position) {
   c.command = true;
   c.id = e.command;
   e.widget = make_choice(p->pulldown, "menupoint", label.c_str(), c);
-  XtAddCallback(e.widget, XmNactivateCallback, buttonCB,
-                (XtPointer)command_record(frame, e.command));
+  sends_command(e.widget, frame, e.command);
   if (r) {
     r->item = e.widget;
     r->unmade = nullptr;
@@ -849,8 +865,7 @@ int build_choice(const MenuBuild& b, Widget parent, tag_MenuStr** cursor, Made* 
       c.command = true;
       c.id = command;
       item = make_choice(into, "menupoint", label, c);
-      XtAddCallback(item, XmNactivateCallback, buttonCB,
-                    (XtPointer)command_record(b.frame, command));
+      sends_command(item, b.frame, command);
       register_item(b, item, command, flags, c.accelerator != nullptr);
       if (flags & MF_TK_CHECKED) CheckMenu(item);
     }
@@ -1005,7 +1020,7 @@ int add_runtime_item(MenuAt at, int position, const char* text, int flags, int c
   c.id = (short)command;
   c.sensitive = !(flags & (MF_TK_GRAYED | MF_TK_DISABLED));
   w = make_choice(menu, "menupoint", conv, c);
-  XtAddCallback(w, XmNactivateCallback, buttonCB, (XtPointer)command_record(FirstWin, (short)command));
+  sends_command(w, FirstWin, (short)command);
   XtManageChild(w);
   if (flags & MF_TK_CHECKED) CheckMenu(w);
   MenuRegistration* r = register_menu_point(FirstWin, w, (short)command, regflags);
@@ -1503,7 +1518,7 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
       continue;
     }
     Widget button = nullptr;
-    XtPointer cd = (XtPointer)command_record(frame, e->command);
+    ButtonClientData* cd = command_record(frame, e->command);
     if (e->picture && *e->picture) {
       char path[4096];
       snprintf(path, sizeof path, "%s%s", tk_srcdir(), e->picture);
@@ -1514,7 +1529,11 @@ Widget make_toolbar(WindowData_tag* frame, tag_ToolBarStr* table) {
       std::string label = dlg_shown_text(e->text, 159);
       button = CreatePushbutton(tb, "toolbutton", label.c_str(), buttonCB, cd);
     }
-    if (!button) continue;
+    if (!button) {
+      ReleaseButtonClient(cd);
+      continue;
+    }
+    record_goes_with(button, cd);
     XtVaSetValues(button, XmNmarginWidth, 0, XmNmarginHeight, 0, NULL);
     ToolRegistration* r = register_toolbutton(frame, button, e->command);
     if (r && e->text && *e->text) {

@@ -125,8 +125,12 @@ Widget CreatePopupShell(Widget parent, const char* name);
 void EnableMenubutton(Widget w);
 void DisableMenubutton(Widget w);
 
-// Callback records and the item callback (frame.cpp).
+// Callback records and the item callback (frame.cpp). A command record
+// given back is handed out again; give it back once nothing calls with it.
 ButtonClientData* CreateButtonClient();
+void ReleaseButtonClient(ButtonClientData* cd);
+// The command records taken from the blocks so far, in use or given back.
+long tk_command_records();
 ControlClientData* CreateControlClient();
 void buttonCB(Widget w, XtPointer client, XtPointer call);
 
