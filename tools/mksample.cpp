@@ -422,7 +422,8 @@ xtfix::Database eu_database(int number) {
 
 // The paragraph of --picture-link, after the first section's first
 // subsection of the law: a definition link whose one entry is a picture.
-void add_picture_link(Document* d, Ids* ids) {
+// It takes no technical number, so that the other texts stay as they are.
+void add_picture_link(Document* d) {
   xtfix::LinkEntry picture;
   picture.kind = 5;  // a kind that opens its one entry without a choice
   picture.file = d->file_name;
@@ -430,7 +431,7 @@ void add_picture_link(Document* d, Ids* ids) {
   picture.short_form = true;
   for (std::size_t k = 0; k < d->paragraphs.size(); ++k) {
     if (d->paragraphs[k].markup.find("1. § (1)") == std::string::npos) continue;
-    Paragraph p{ids->take() + "@Z1~(1a) A kert alaprajzát az @g~ábra@h" +
+    Paragraph p{"@Z1~(1a) A kert alaprajzát az @g~ábra@h" +
                 xtfix::link_list({picture}) + "~ mutatja."};
     d->paragraphs.insert(d->paragraphs.begin() + static_cast<long>(k) + 1, p);
     return;
@@ -465,7 +466,7 @@ xtfix::Installation build(const std::string& root, bool picture_link) {
                 "eredményét nyilvánosságra hozza.",
                 "2. § A fenntartó a kertet negyedévente ellenőrzi, az ellenőrzés "
                 "eredményét honlapján közzéteszi, és évente beszámol a képviselő-testületnek."});
-  if (picture_link) add_picture_link(&laws.documents[0], &law_ids);
+  if (picture_link) add_picture_link(&laws.documents[0]);
   // Two time states: the library law and the market law.
   add_versions(&laws.documents[3], &law_ids, {day(2007, 7, 1), day(2009, 9, 1)},
                {"2. § A könyvtár hetente legalább húsz órát tart nyitva.",
