@@ -667,8 +667,11 @@ long fgv_jogszab(unsigned message, unsigned wParam, unsigned long lParam) {
       if (app_frame->active() == (int)wParam) show_dates(slot);
       return 1;
     case WM_TXT_CARETPARA: {
-      if (opcioszoveg_egyuttmozgas != 1) return 1;
       long para = (long)lParam;
+      // Each press on a row answers in the test log (a double click on a
+      // character answers with its "click" line instead).
+      engwin_testlog("caretpara %u %ld", (unsigned)wParam, para);
+      if (opcioszoveg_egyuttmozgas != 1) return 1;
       int alcim = mt_to_handle(slot, HK_ALCIM);
       if (app_frame->is_created(alcim)) {
         long n;

@@ -2,29 +2,42 @@
 # memory_cycles.sh [KIND...]: how the program's memory grows over a long
 # session. The program of build BUILD (default build/; a Release or
 # RelWithDebInfo build without sanitizers, which distort the figures) runs
-# /S on a fresh sample installation under a private Xvfb with mwm as window
-# manager. For each KIND a program of its own opens and closes one dialog or
-# window CYCLES times (default 500) as a user does, through the X server with
-# xdotool: a dialog with its menu keys (Alt+menu, item) and Escape (Return
-# when Escape does not close it), the law text window with Return on the
-# title index (its note box taken with Return) and Ablak > Ablak bezárása,
-# the windows shown beside a law text (its subtitles, footnote list and
-# subject keywords, a law with all three opened once before the cycles)
-# with their Szöveg menu items, the comparison of that law's state with its
-# first one, a centre window (the hit list of the related documents) and a
-# second title index (the database-open dialog's Return), each closed with
-# Ablak > Ablak bezárása.
-# After cycle 25 and after the last one it prints
-# the process's resident set (VmRSS) and its anonymous part (RssAnon, the
-# heap and what the libraries allocated) in KB, the growth between the two
-# and the mean time of a cycle around each point (a figure to compare, not a
-# limit). KIND is a dialog's command id from the main menu, "text",
-# "subtitles", "footnotes", "keywords", "compare", "centre" or "titles";
-# with none, every kind below. XT_MEMORY_PREFIX, when set, is put before the
-# program's command (say "heaptrack" to see where the memory goes; the
-# figures are then the wrapper's). Waits end on the test log's lines or a mapped
-# window, never on a fixed time. Prints one line per kind:
-#   <kind> rss25 <KB> rss<N> <KB> grew <KB> anon25 <KB> anon<N> <KB> grew <KB> ms25 <ms> ms<N> <ms>
+# /S on a fresh sample installation (scripts/sample.sh --picture-link: the
+# sample whose first law also links a picture) under a private Xvfb with mwm
+# as window manager. For each KIND a program of its own opens and closes one
+# dialog or window CYCLES times (default 500) as a user does, through the X
+# server with xdotool: a dialog with its menu keys (Alt+menu, item) and
+# Escape (Return when Escape does not close it), the law text window with
+# Return on the title index (its note box taken with Return) and Ablak >
+# Ablak bezárása, the windows shown beside a law text (its subtitles,
+# footnote list and subject keywords, a law with all three opened once
+# before the cycles) with their Szöveg menu items, the comparison of that
+# law's state with its first one, a centre window (the hit list of the
+# related documents) and a second title index (the database-open dialog's
+# Return), each closed with Ablak > Ablak bezárása. The single footnote and
+# the picture window open with a double click in that law's text, on its
+# first section's footnote mark and on the definition link whose one entry
+# is a picture; the place is found once per program by clicking along the
+# rows of the paragraph that holds it (the test log's "caretpara" and
+# "click" lines answer each press) until the window shows, and each is
+# closed with Ablak > Ablak bezárása.
+# After cycle 25 and after the last one it prints the process's resident set
+# (VmRSS) and its anonymous part (RssAnon, the heap and what the libraries
+# allocated) in KB, the growth between the two, the same for the median of
+# the ten readings up to each point (taken after each cycle's close; the
+# median, as one reading may catch the heap before the allocator gave a
+# page back or just after, and a single reading either way moves it
+# little), and the mean time of a cycle around each point (a figure to
+# compare, not a limit). KIND is a dialog's command id from the main menu,
+# "text", "subtitles", "footnotes", "keywords", "compare", "centre",
+# "titles", "footnote" or "picture"; with none, every kind below.
+# XT_MEMORY_PREFIX, when set, is put before the program's command (say
+# "heaptrack" to see where the memory goes; the figures are then the
+# wrapper's). Waits end on the test log's lines or a mapped window, never on
+# a fixed time. Prints one line per kind:
+#   <kind> rss25 <KB> rss<N> <KB> grew <KB> med25 <KB> med<N> <KB> grew <KB>
+#     anon25 <KB> anon<N> <KB> grew <KB> med25 <KB> med<N> <KB> grew <KB>
+#     ms25 <ms> ms<N> <ms>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -33,7 +46,8 @@ first=25
 # The dialogs the main menu offers over the sample's title index: opening a
 # database, printing, the option dialogs, finding text and the full-text
 # search.
-all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text subtitles footnotes keywords compare centre titles)
+all_kinds=(1013 1000 1060 1061 1062 1064 1065 1056 1052 text subtitles footnotes keywords compare
+  centre titles footnote picture)
 # The windows beside a law text: the Szöveg menu's command that opens each
 # and the first digits of its handles (the handle is the kind's base plus
 # the list's slot).
@@ -61,7 +75,7 @@ read -r dispno <"$work/fifo"
 export DISPLAY=":$dispno"
 mwm >/dev/null 2>&1 &
 wm_pid=$!
-bash scripts/sample.sh "$build" "$work/sample" >/dev/null
+bash scripts/sample.sh "$build" "$work/sample" --picture-link >/dev/null
 
 log=$work/testlog
 # Polls `cond` (a command) every 20 ms for at most `secs` seconds.
@@ -252,12 +266,93 @@ titles_cycle() {
   close_active || fail "closing the window closed no title index"
 }
 
+# The windows a double click in the first law's text opens: the single
+# footnote (its first section's footnote mark) and the picture window (the
+# definition link the sample's --picture-link puts after that subsection),
+# with the paragraph that holds the mark and the first digits of the
+# window's handles.
+declare -A spot_para=([footnote]=4 [picture]=5)
+declare -A spot_handle=([footnote]=42 [picture]=46)
+spot_x= spot_y=
+
+# Press lines of the law text: a press on a row logs its paragraph
+# ("caretpara"), a double click on a character its "click" line instead.
+presses() { echo $(($(lines "caretpara $1 ") + $(lines "click $1 "))); }
+more_presses() { [ "$(presses "$1")" -ge "$2" ]; }
+
+# A double click at x y in law text `handle`; 0 when a window of `prefix`
+# was made by it. Every press is answered before the next one.
+probe() {
+  local handle=$1 x=$2 y=$3 prefix=$4 made0 pressed0
+  made0=$(lines "window $prefix")
+  pressed0=$(presses "$handle")
+  xdotool mousemove "$x" "$y" click --repeat 2 1
+  until_true 20 eval 'more_presses "$handle" $((pressed0 + 2)) || more_lines "window $prefix" "$made0"' ||
+    fail "a double click at $x $y was not answered"
+  more_lines "window $prefix" "$made0"
+}
+
+# Finds the place of kind `kind`'s mark in the open law text once: single
+# presses down the text area (five pixels apart, so no two make a double
+# click) tell the rows of its paragraph; double clicks along those rows,
+# the last row first and from the right, until the kind's window is made.
+# Sets spot_x, spot_y; the window found is closed again.
+find_spot() {
+  local kind=$1 para=${spot_para[$1]} prefix=${spot_handle[$1]} area handle ax ay aw ah
+  area=$(grep "^textarea 40" "$log" | tail -n 1)
+  read -r _ handle _ ax ay aw ah _ <<<"$area"
+  [ -n "$ah" ] || fail "no text area of the law"
+  local y x pressed0 got rows=()
+  for ((y = ay + 2; y < ay + ah; y += 5)); do
+    pressed0=$(presses "$handle")
+    focus_frame
+    xdotool mousemove "$((ax + aw - 4))" "$y" click 1
+    until_true 20 more_presses "$handle" $((pressed0 + 1)) || fail "a press at $y was not answered"
+    got=$(grep -E "^(caretpara|click) $handle " "$log" | tail -n 1 | cut -d' ' -f3)
+    [ "$got" -lt "$para" ] && continue
+    [ "$got" -gt "$para" ] && break
+    rows+=("$y")
+  done
+  [ ${#rows[@]} -gt 0 ] || fail "no row of paragraph $para in the law text"
+  local k
+  for ((k = ${#rows[@]} - 1; k >= 0; k--)); do
+    y=${rows[$k]}
+    for ((x = ax + aw - 4; x > ax; x -= 5)); do
+      if probe "$handle" "$x" "$y" "$prefix"; then
+        spot_x=$x spot_y=$y
+        close_active || fail "closing the window closed no $kind window"
+        return 0
+      fi
+    done
+  done
+  fail "no place in paragraph $para opened a $kind window"
+}
+
+# One open and close of the window a double click on the found place
+# opens, closed with Ablak > Ablak bezárása.
+spot_cycle() {
+  local prefix=${spot_handle[$1]} made0 try
+  made0=$(lines "window $prefix")
+  for try in 1 2 3; do
+    focus_frame
+    xdotool mousemove "$spot_x" "$spot_y" click --repeat 2 1
+    until_true 20 more_lines "window $prefix" "$made0" && break
+  done
+  more_lines "window $prefix" "$made0" || fail "the double click opened no $1 window"
+  close_active || fail "closing the window closed no $1 window"
+}
+
 mem() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$prog_pid/status"; }
+# The median of the numbers given (of an even count, the lower middle one's
+# and the upper's mean, rounded down).
+median() {
+  printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print int((v[int((NR + 1) / 2)] + v[int(NR / 2) + 1]) / 2) }'
+}
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 for kind in "${kinds[@]}"; do
   case $kind in
-    text | subtitles | footnotes | keywords | compare | centre | titles) ;;
+    text | subtitles | footnotes | keywords | compare | centre | titles | footnote | picture) ;;
     *)
       keys=$(menu_keys "$kind")
       case $keys in ?" "?) ;; *) fail "command $kind has no menu keys" ;; esac
@@ -267,8 +362,10 @@ for kind in "${kinds[@]}"; do
   # The side windows and the comparison are those of the title index's
   # first law, which has subtitles, footnotes, subject keywords and three
   # time states.
-  case $kind in subtitles | footnotes | keywords | compare) text_open ;; esac
+  case $kind in subtitles | footnotes | keywords | compare | footnote | picture) text_open ;; esac
+  case $kind in footnote | picture) find_spot "$kind" ;; esac
   declare -A rss anon ms
+  rss_near=([$first]= [$cycles]=) anon_near=([$first]= [$cycles]=)
   t0=$(now_ms)
   for ((i = 1; i <= cycles; i++)); do
     case $kind in
@@ -277,18 +374,30 @@ for kind in "${kinds[@]}"; do
       compare) compare_cycle ;;
       centre) centre_cycle ;;
       subtitles | footnotes | keywords) side_cycle "$kind" ;;
+      footnote | picture) spot_cycle "$kind" ;;
       *) dialog_cycle "$kind" ;;
     esac
     # The mean time of the ten cycles up to each point.
     if [ $i -eq $((first - 10)) ] || [ $i -eq $((cycles - 10)) ]; then t0=$(now_ms); fi
+    # The readings of the ten cycles up to each point, for their median.
+    for point in "$first" "$cycles"; do
+      if [ $i -gt $((point - 10)) ] && [ $i -le "$point" ]; then
+        rss_near[$point]+=" $(mem VmRSS)"
+        anon_near[$point]+=" $(mem RssAnon)"
+      fi
+    done
     if [ $i -eq $first ] || [ $i -eq "$cycles" ]; then
       rss[$i]=$(mem VmRSS)
       anon[$i]=$(mem RssAnon)
       ms[$i]=$((($(now_ms) - t0) / 10))
     fi
   done
+  rmed1=$(median ${rss_near[$first]}) rmed2=$(median ${rss_near[$cycles]})
+  amed1=$(median ${anon_near[$first]}) amed2=$(median ${anon_near[$cycles]})
   echo "$kind rss$first ${rss[$first]} rss$cycles ${rss[$cycles]}" \
-    "grew $((rss[$cycles] - rss[$first])) anon$first ${anon[$first]} anon$cycles ${anon[$cycles]}" \
-    "grew $((anon[$cycles] - anon[$first])) ms$first ${ms[$first]} ms$cycles ${ms[$cycles]}"
+    "grew $((rss[$cycles] - rss[$first])) med$first $rmed1 med$cycles $rmed2 grew $((rmed2 - rmed1))" \
+    "anon$first ${anon[$first]} anon$cycles ${anon[$cycles]} grew $((anon[$cycles] - anon[$first]))" \
+    "med$first $amed1 med$cycles $amed2 grew $((amed2 - amed1))" \
+    "ms$first ${ms[$first]} ms$cycles ${ms[$cycles]}"
   stop_program
 done

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# sample.sh BUILD OUT [--big]: makes OUT the sample installation of build
-# BUILD (with --big the large one of `mksample --big`, 100,000 titles with
-# their texts) and puts the program directory's files (xtavorin,
-# xtavorin.rg, source/def.mnu, source/def.rs) beside its database.ini. The databases are written only when
+# sample.sh BUILD OUT [--big | --picture-link]: makes OUT the sample
+# installation of build BUILD (with --big the large one of `mksample --big`,
+# 100,000 titles with their texts; with --picture-link the sample whose
+# first law carries a link that opens the picture window) and puts the
+# program directory's files (xtavorin, xtavorin.rg, source/def.mnu,
+# source/def.rs) beside its database.ini. The databases are written only when
 # OUT has none yet or BUILD's mksample writes them differently; the user's
 # files (the settings wintrel2.ini, the write directory kuka/ with notes,
 # topics and bookmarks, the online settings) are never touched. The sample's
@@ -13,8 +15,8 @@ set -euo pipefail
 build=$1
 out=$2
 big=${3:-}
-if [ -n "$big" ] && [ "$big" != "--big" ]; then
-  echo "usage: sample.sh BUILD OUT [--big]" >&2
+if [ -n "$big" ] && [ "$big" != "--big" ] && [ "$big" != "--picture-link" ]; then
+  echo "usage: sample.sh BUILD OUT [--big | --picture-link]" >&2
   exit 2
 fi
 mkdir -p "$out"

@@ -21,6 +21,11 @@
 // calendar, for the benchmarks of searching and comparing in a large
 // database. It takes some seconds.
 //
+// mksample --picture-link OUT: the sample installation as above, with one
+// paragraph more in the first law: a definition link ("ábra") whose list
+// names a picture, which opens the picture window (the long-run memory
+// script measures that window kind with it).
+//
 // mksample --start-message REGISTRY: sets the sample's start message and a
 // document notice on its first law in a copy of the program's function
 // registry.
@@ -37,6 +42,7 @@
 #include "tests/fixture/fixture_big.h"
 #include "tests/fixture/fixture_centre.h"
 #include "tests/fixture/fixture_gazette.h"
+#include "tests/fixture/fixture_links.h"
 #include "tests/fixture/fixture_lists.h"
 #include "tests/fixture/fixture_long.h"
 #include "tests/fixture/fixture_registry.h"
@@ -414,7 +420,25 @@ xtfix::Database eu_database(int number) {
   return db;
 }
 
-xtfix::Installation build(const std::string& root) {
+// The paragraph of --picture-link, after the first section's first
+// subsection of the law: a definition link whose one entry is a picture.
+// It takes no technical number, so that the other texts stay as they are.
+void add_picture_link(Document* d) {
+  xtfix::LinkEntry picture;
+  picture.kind = 5;  // a kind that opens its one entry without a choice
+  picture.file = d->file_name;
+  picture.title = "ALAPRAJZ.WMF";
+  picture.short_form = true;
+  for (std::size_t k = 0; k < d->paragraphs.size(); ++k) {
+    if (d->paragraphs[k].markup.find("1. § (1)") == std::string::npos) continue;
+    Paragraph p{"@Z1~(1a) A kert alaprajzát az @g~ábra@h" +
+                xtfix::link_list({picture}) + "~ mutatja."};
+    d->paragraphs.insert(d->paragraphs.begin() + static_cast<long>(k) + 1, p);
+    return;
+  }
+}
+
+xtfix::Installation build(const std::string& root, bool picture_link) {
   xtfix::Installation inst;
   inst.root = root;
   inst.ini_comments = {"Minta telepítés: hat adatbázis, kitalált jogszabályokkal",
@@ -442,6 +466,7 @@ xtfix::Installation build(const std::string& root) {
                 "eredményét nyilvánosságra hozza.",
                 "2. § A fenntartó a kertet negyedévente ellenőrzi, az ellenőrzés "
                 "eredményét honlapján közzéteszi, és évente beszámol a képviselő-testületnek."});
+  if (picture_link) add_picture_link(&laws.documents[0]);
   // Two time states: the library law and the market law.
   add_versions(&laws.documents[3], &law_ids, {day(2007, 7, 1), day(2009, 9, 1)},
                {"2. § A könyvtár hetente legalább húsz órát tart nyitva.",
@@ -714,9 +739,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   const bool big = argc == 3 && std::string(argv[1]) == "--big";
-  if (argc != 2 && !big) {
+  const bool picture_link = argc == 3 && std::string(argv[1]) == "--picture-link";
+  if (argc != 2 && !big && !picture_link) {
     std::fprintf(stderr,
-                 "usage: mksample OUT | mksample --big OUT | mksample --start-message REGISTRY\n");
+                 "usage: mksample OUT | mksample --big OUT | mksample --picture-link OUT | "
+                 "mksample --start-message REGISTRY\n");
     return 2;
   }
   const char* out = argv[argc - 1];
@@ -740,7 +767,7 @@ int main(int argc, char** argv) {
                 written.databases[0].dir.c_str());
     return 0;
   }
-  const xtfix::Installation inst = build(resolved);
+  const xtfix::Installation inst = build(resolved, picture_link);
   if (!xtfix::write_installation(inst, &written, &error) ||
       !write_law_extras(inst, written, &error) || !write_info_texts(written, &error) ||
       !xtfix::write_centre_file(std::string(resolved) + "/" + kPortalStem + ".mn1",
