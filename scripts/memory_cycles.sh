@@ -58,9 +58,19 @@ kinds=("$@")
 [ -x "$build/program/xtavorin" ] || { echo "$build/program/xtavorin is not built" >&2; exit 1; }
 work=$(mktemp -d /tmp/xtmemoryXXXXXX)
 xvfb_pid= wm_pid= prog_pid=
+# mwm can hang in its own SIGTERM handler and stay for ever: after five
+# seconds it is ended with SIGKILL.
 cleanup() {
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && wait "$prog_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  if [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; then
+    local tenths=50
+    while [ $tenths -gt 0 ] && kill -0 "$wm_pid" 2>/dev/null; do
+      sleep 0.1
+      tenths=$((tenths - 1))
+    done
+    kill -0 "$wm_pid" 2>/dev/null && kill -KILL "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null || true
+  fi
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
   return 0

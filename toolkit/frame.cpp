@@ -135,8 +135,12 @@ struct Block {
 Block* all_blocks = nullptr;
 ButtonClientData* button_block = nullptr;
 int button_used = 500;
-std::vector<ButtonClientData*> spare_buttons;
 long buttons_taken = 0;
+// Never destroyed: items may still go while the process ends.
+std::vector<ButtonClientData*>& spare_buttons() {
+  static auto* spare = new std::vector<ButtonClientData*>;
+  return *spare;
+}
 ControlClientData* control_block = nullptr;
 int control_used = 1000;
 
@@ -247,9 +251,9 @@ int tk_style_decorations(long style) {
 }
 
 ButtonClientData* CreateButtonClient() {
-  if (!spare_buttons.empty()) {
-    ButtonClientData* cd = spare_buttons.back();
-    spare_buttons.pop_back();
+  if (!spare_buttons().empty()) {
+    ButtonClientData* cd = spare_buttons().back();
+    spare_buttons().pop_back();
     *cd = ButtonClientData{};
     return cd;
   }
@@ -264,7 +268,7 @@ ButtonClientData* CreateButtonClient() {
 
 void ReleaseButtonClient(ButtonClientData* cd) {
   if (!cd) return;
-  spare_buttons.push_back(cd);
+  spare_buttons().push_back(cd);
 }
 
 long tk_command_records() { return buttons_taken; }
