@@ -33,6 +33,23 @@ inline ::Display* open_display_retry(const std::string& name) {
   return nullptr;
 }
 
+// Ends a server this process started and gives its wait status. The
+// server may take a SIGTERM that comes just before it goes to sleep and
+// then sleep until its next timer, minutes away: the signal is sent again
+// every second until it ends, and after ten seconds it is killed.
+inline int stop_server(pid_t pid) {
+  int st = 0;
+  for (int tick = 0; tick < 1000; tick++) {
+    if (tick % 100 == 0) kill(pid, SIGTERM);
+    pid_t r = waitpid(pid, &st, WNOHANG);
+    if (r == pid) return st;
+    if (r < 0 && errno != EINTR) return -1;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  return waitpid(pid, &st, 0) == pid ? st : -1;
+}
+
 // An Xvfb of our own with one screen of `screen` ("WxHxD"); name() is empty
 // when none could be started. The server ends with this object, and with
 // the process that started it however that ends (an object never destroyed,
@@ -87,10 +104,7 @@ class Xvfb {
   ~Xvfb() {
     // A forked copy of the process (a death test's child) leaves the server
     // to the process that started it.
-    if (pid_ > 0 && getpid() == owner_) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0 && getpid() == owner_) stop_server(pid_);
   }
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
