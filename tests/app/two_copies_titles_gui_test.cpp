@@ -31,6 +31,7 @@
 #include "tests/fixture/fixture_online.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
+#include "tests/support/process.h"
 #include "tests/support/program.h"
 #include "tests/support/title_loads.h"
 #include "tests/support/xserver.h"
@@ -121,17 +122,14 @@ class TwoCopiesTitles : public xttest::ProgramTest {
                             "\r\n1#Szöveg\r\n"));
     HttpStub server([&](int, int fd, const std::string& r) { service.handle(fd, r); });
     const std::string out = root_ + "copyb.txt";
-    pid_t b = fork();
-    if (b == 0) {
-      if (chdir(root_.c_str()) != 0) _exit(126);
-      setenv("DISPLAY", b_display_.name().c_str(), 1);
-      setenv("WIREFETCH_SERVER", ("127.0.0.1:" + server.port_text()).c_str(), 1);
-      unsetenv("XT_TESTLOG");
-      if (!freopen(out.c_str(), "w", stdout)) _exit(125);
-      dup2(1, 2);
-      execl("./xtavorin", "./xtavorin", "/A", "kovacs@titok", (char*)nullptr);
-      _exit(127);
-    }
+    xttest::SpawnOptions o;
+    o.dir = root_;
+    o.set = {{"DISPLAY", b_display_.name()},
+             {"WIREFETCH_SERVER", "127.0.0.1:" + server.port_text()}};
+    o.unset = {"XT_TESTLOG"};
+    o.outfile = out;
+    o.truncate = true;
+    pid_t b = xttest::spawn({"./xtavorin", "/A", "kovacs@titok"}, o);
     int st = 0;
     bool ended = xttest::poll_until([&] { return waitpid(b, &st, WNOHANG) == b; },
                                     "copy B's update to end");

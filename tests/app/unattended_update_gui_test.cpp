@@ -29,6 +29,7 @@
 #include "tests/support/need_display.h"
 #include "tests/support/open_env.h"
 #include "tests/support/poll_wait.h"
+#include "tests/support/process.h"
 #include "tests/support/xserver.h"
 #include "tests/wirefetch/http_stub.h"
 
@@ -138,21 +139,19 @@ class Unattended : public testing::Test {
   void start_program(const std::vector<std::string>& args, int port,
                      const std::vector<std::string>& env = {}) {
     std::string out = root_ + "out.txt";
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(root_.c_str()) != 0) _exit(126);
-      setenv("DISPLAY", display_.name().c_str(), 1);
-      setenv("WIREFETCH_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
-      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-      FILE* f = freopen(out.c_str(), "w", stdout);
-      (void)f;
-      dup2(1, 2);
-      std::vector<char*> argv = {const_cast<char*>("./xtavorin")};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv("./xtavorin", argv.data());
-      _exit(127);
+    xttest::SpawnOptions o;
+    o.dir = root_;
+    o.set = {{"DISPLAY", display_.name()},
+             {"WIREFETCH_SERVER", "127.0.0.1:" + std::to_string(port)}};
+    for (const std::string& e : env) {
+      size_t eq = e.find('=');
+      o.set.push_back({e.substr(0, eq), eq == std::string::npos ? "" : e.substr(eq + 1)});
     }
+    o.outfile = out;
+    o.truncate = true;
+    std::vector<std::string> argv = {"./xtavorin"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = xttest::spawn(argv, o);
   }
   // The program's exit status; -1 when it has not ended within two minutes.
   int wait_program() {

@@ -40,6 +40,7 @@
 #include "tests/support/files.h"
 #include "tests/support/poll_wait.h"
 #include "tests/support/popups.h"
+#include "tests/support/process.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/xserver.h"
 
@@ -288,23 +289,15 @@ class ProgramTest : public ::testing::Test {
   // on another display than the shared one when given.
   void start(const std::vector<std::string>& args, const std::string& display = "") {
     const std::string root = root_.empty() ? inst_.root() : root_;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (chdir(root.c_str()) != 0) _exit(126);
-      setenv("DISPLAY", display.empty() ? program_display().name().c_str() : display.c_str(), 1);
-      setenv("XT_TESTLOG", logpath_.c_str(), 1);
-      int fd = open(outpath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-        close(fd);
-      }
-      std::vector<char*> argv = {(char*)"./xtavorin"};
-      for (const std::string& a : args) argv.push_back((char*)a.c_str());
-      argv.push_back(nullptr);
-      execv("./xtavorin", argv.data());
-      _exit(127);
-    }
+    SpawnOptions o;
+    o.dir = root;
+    o.set = {{"DISPLAY", display.empty() ? program_display().name() : display},
+             {"XT_TESTLOG", logpath_}};
+    o.outfile = outpath_;
+    o.truncate = true;
+    std::vector<std::string> argv = {"./xtavorin"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    pid_ = spawn(argv, o);
   }
   // Kills the program if it runs and reaps it.
   void stop() {
