@@ -58,19 +58,10 @@ kinds=("$@")
 [ -x "$build/program/xtavorin" ] || { echo "$build/program/xtavorin is not built" >&2; exit 1; }
 work=$(mktemp -d /tmp/xtmemoryXXXXXX)
 xvfb_pid= wm_pid= prog_pid=
-# mwm can hang in its own SIGTERM handler and stay for ever: after five
-# seconds it is ended with SIGKILL.
+. scripts/xdisplay.sh
 cleanup() {
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && wait "$prog_pid" 2>/dev/null
-  if [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; then
-    local tenths=50
-    while [ $tenths -gt 0 ] && kill -0 "$wm_pid" 2>/dev/null; do
-      sleep 0.1
-      tenths=$((tenths - 1))
-    done
-    kill -0 "$wm_pid" 2>/dev/null && kill -KILL "$wm_pid" 2>/dev/null
-    wait "$wm_pid" 2>/dev/null || true
-  fi
+  stop_wm
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
   return 0
@@ -78,13 +69,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/program.out" ] && tail -n 20 "$work/program.out" >&2; exit 1; }
 
-mkfifo "$work/fifo"
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$work/fifo" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r dispno <"$work/fifo"
-export DISPLAY=":$dispno"
-mwm >/dev/null 2>&1 &
-wm_pid=$!
+start_display "$work"
 bash scripts/sample.sh "$build" "$work/sample" --picture-link >/dev/null
 
 log=$work/testlog

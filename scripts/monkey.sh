@@ -24,41 +24,16 @@ say() { echo "$(date +%T) $*" | tee -a "$log"; }
 say "seed $seed, $secs s, build $build, files in $work"
 
 xvfb_pid= wm_pid= prog_pid=
-# mwm can deadlock in its own SIGTERM handler while it still holds a server
-# grab, and then neither ends nor lets the display answer: after a short
-# grace it is killed hard, and the stall goes to the log.
-wm_grace=5
-stop_wm() {
-  [ -n "$wm_pid" ] || return 0
-  kill "$wm_pid" 2>/dev/null || true
-  local tenths=$((wm_grace * 10))
-  while [ "$tenths" -gt 0 ] && kill -0 "$wm_pid" 2>/dev/null; do
-    sleep 0.1
-    tenths=$((tenths - 1))
-  done
-  if kill -0 "$wm_pid" 2>/dev/null; then
-    say "STALL: the window manager (pid $wm_pid) did not end within ${wm_grace} s of SIGTERM: SIGKILL"
-    kill -KILL "$wm_pid" 2>/dev/null || true
-  fi
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=
-}
+. scripts/xdisplay.sh
 cleanup() {
   # A stopped program ends only once it runs again.
   [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null && kill -CONT "$prog_pid" 2>/dev/null
-  stop_wm
+  stop_wm say
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   return 0
 }
 trap cleanup EXIT
-fifo=$work/fifo
-mkfifo "$fifo"
-Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp 7>"$fifo" >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r dispno <"$fifo"
-export DISPLAY=":$dispno"
-mwm >/dev/null 2>&1 &
-wm_pid=$!
+start_display "$work"
 
 bash scripts/sample.sh "$build" "$work/sample"
 inst=$work/sample
@@ -134,7 +109,7 @@ display_answers() { timeout "$1" xdotool getmouselocation >/dev/null 2>&1; }
 unblock_display() {
   display_answers 10 && return 0
   say "the display does not answer (the window manager's grab?): mwm started again"
-  stop_wm
+  stop_wm say
   mwm >/dev/null 2>&1 &
   wm_pid=$!
   display_answers 60 && return 0
