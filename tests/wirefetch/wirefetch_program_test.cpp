@@ -451,6 +451,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, WirefetchProtocol, ::testing::Range(0, 5),
                            return std::string(protocol_cases()[i.param].name);
                          });
 
+// Each parameter string at the longest length the parent sends (its field
+// full, the zero included: a 79-character password arrives as 80 bytes) is
+// taken, and the helper goes on to the request and reports its outcome:
+// credentials too long for the authorisation header fail with their own
+// code, an address that is no dotted address fails to connect, and a port
+// written with leading zeros reaches the server.
+TEST_F(WirefetchProgram, FieldsOfTheLongestLengthAreTakenAndTheRequestRuns) {
+  HttpStub server([](int, int fd, const std::string&) { HttpStub::put(fd, kReply); });
+  const std::string port = server.port_text();
+  struct Case {
+    const char* what;
+    Params p;
+    int final_status;
+    int32_t value;  // kind (20) on success, else the result code
+  } cases[] = {
+      {"user name of 199 characters", {std::string(WF_USER_LEN - 1, 'u'), "titok", "", port}, 1,
+       WF_E_AUTHLONG},
+      {"password of 79 characters", {"kovacs", std::string(WF_PASS_LEN - 1, 'p'), "", port}, 1,
+       WF_E_AUTHLONG},
+      {"proxy address of 159 characters",
+       {"kovacs", "titok", std::string(WF_PROXYADDR_LEN - 1, '1'), port}, 1, WF_E_CONNECT},
+      {"proxy port of 159 characters",
+       {"kovacs", "titok", "", std::string(WF_PROXYPORT_LEN - 1 - port.size(), '0') + port}, 0, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string out = temp_file("longest");
+    int before = server.connections();
+    Outcome o = run_helper(c.p, make_record(out));
+    EXPECT_EQ(o.exit_status, 0) << "the helper refused the parameters";
+    ASSERT_FALSE(o.statuses.empty()) << "no report at all";
+    EXPECT_EQ(o.final_status, c.final_status);
+    EXPECT_EQ(o.value, c.value);
+    if (c.value == WF_E_CONNECT) {
+      EXPECT_EQ(std::count(o.statuses.begin(), o.statuses.end(), WF_ST_CONNECTING), WF_ATTEMPTS);
+    }
+    EXPECT_EQ(server.connections() - before, c.final_status == 0 ? 1 : 0);
+    unlink(out.c_str());
+  }
+}
+
 TEST_F(WirefetchProgram, ParentGoneBeforeTheFinalReportEndsWithExit1) {
   std::atomic<bool> parent_gone{false};
   HttpStub server([&](int, int fd, const std::string&) {
