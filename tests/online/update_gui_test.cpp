@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -792,6 +793,35 @@ TEST_F(Update, TitleIndexLoadThatGivesUpBesideAReadingCopySaysWhy) {
                              "másik futó példánya olvassa az adatbázist. Próbálja újra később!"});
   EXPECT_EQ(files(), before);
   EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 42);
+}
+
+// The title-index refresh has stored the new index; another copy then
+// starts reading database 16 (its shared lock held) and keeps at it while
+// the outdated leading text arrives: the text's load gives up, tells the
+// user why, and leaves the stored text as it was.
+TEST_F(Update, TextLoadThatGivesUpBesideAReadingCopySaysWhy) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {data(newer_title_index())};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0003.TV"] = {data(xtfix::to_cwi2("1#@x8~Harmadik\r\n1#a\r\n1#b\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::string store = xttest::file_text(inst.db(1).data_file);
+  std::unique_ptr<xttest::DirectoryLockHolder> reading;
+  between_after = ONLINE_KIND_CIMMUT;
+  between = [&] { reading.reset(new xttest::DirectoryLockHolder(dir, true)); };
+  ASSERT_NO_FATAL_FAILURE(run_chain(1));
+  ASSERT_TRUE(reading && reading->held()) << "the reading copy's lock";
+  reading.reset();
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                      "GETDAT 16naptar.dat", "GETDAT A10T0003.TV"}));
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Kritikus Online hiba [305]: Adatbázisfrissítés sikertelen: a program egy "
+                             "másik futó példánya olvassa az adatbázist. Próbálja újra később!"});
+  EXPECT_EQ(xl_kodrixonline_cimmutversion(list), 43) << "the index loaded before stays";
+  EXPECT_EQ(xttest::file_text(inst.db(1).data_file), store);
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 2);
 }
 
 // A text whose download keeps failing is asked for five more times, then
