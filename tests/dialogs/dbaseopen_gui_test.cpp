@@ -139,6 +139,29 @@ TEST_F(GuiDbaseOpen, ReturnAtOnceOpensTheFirstDatabase) {
   EXPECT_EQ(0, dt) << "the catalogue index of database 1";
 }
 
+// Down past the last row leaves the last database current: the list ends
+// with the own databases' heading and database 80 ("Saját"). Thirty Downs,
+// far more than the list has rows, then Return open database 80's title
+// index.
+TEST_F(GuiDbaseOpen, DownOnTheLastRowKeepsItAndReturnOpensIt) {
+  Window dlg = open_dialog();
+  ASSERT_NE(dlg, 0u) << log_text() << output();
+  std::vector<KeySym> syms(30, XK_Down);
+  syms.push_back(XK_Return);
+  ASSERT_TRUE(keys_until_opened(dlg, syms)) << log_text();
+  ASSERT_EQ(2, opened()) << log_text();
+  // The caption of the window opened last (ISO-8859-2 in the log).
+  std::string caption;
+  poll_until(
+      [&] {
+        for (const std::string& l : log())
+          if (l.rfind("caption ", 0) == 0) caption = l.substr(l.find(' ', 8) + 1);
+        return caption.rfind("Saj\xE1t - ", 0) == 0;
+      },
+      "the title index of database 80 shown");
+  EXPECT_EQ(caption.rfind("Saj\xE1t - ", 0), 0u) << caption;
+}
+
 TEST_F(GuiDbaseOpen, AcceptingTheHeadingRowKeepsTheDialogOpen) {
   Window dlg = open_dialog();
   ASSERT_NE(dlg, 0u) << log_text() << output();

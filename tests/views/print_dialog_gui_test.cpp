@@ -183,13 +183,20 @@ TEST_F(PrintDialog, LongestFileNameTheFieldTakesComesBackWhole) {
      ASSERT_NE(nullptr, field);
      ET_SetText(dlg, PSD_FILENAME, "", nullptr);
      dlgtest::type_text(field, typed);
-     dlgtest::pump_until([&] { return dlgtest::text_of(field).size() >= 200; }, "the name typed");
+     // Home after the name: once the caret is at the start, every key
+     // typed before it has been handled.
+     dlgtest::type_key(field, "Home");
+     dlgtest::pump_until(
+         [&] { return !dlgtest::text_of(field).empty() && XmTextGetInsertionPosition(field) == 0; },
+         "the name typed and the caret at its start");
      shown = dlgtest::text_of(field);
    })
       .then([&] { dlgtest::click(control(printdlg_id(), PSD_OK)); });
   s.start();
   EXPECT_EQ(0, printer_settings_dialog());
-  ASSERT_LT(shown.size(), typed.size()) << "the field took more than the settings file keeps";
+  ASSERT_LT(shown.size(), typed.size()) << "the field never stopped taking letters";
+  ASSERT_LE(shown.size(), (size_t)PRINT_FILENAME_STORED - 1)
+      << "the field took more than the settings file keeps";
   EXPECT_EQ(typed.substr(0, shown.size()), shown);
   dlgtest::Script t;
   t.then([&] { again = dlgtest::text_of(control(printdlg_id(), PSD_FILENAME)); })
