@@ -481,7 +481,11 @@ TEST_F(WirefetchProgram, FieldsOfTheLongestLengthAreTakenAndTheRequestRuns) {
     int before = server.connections();
     Outcome o = run_helper(c.p, make_record(out));
     EXPECT_EQ(o.exit_status, 0) << "the helper refused the parameters";
-    ASSERT_FALSE(o.statuses.empty()) << "no report at all";
+    if (o.statuses.empty()) {
+      ADD_FAILURE() << "no report at all";
+      unlink(out.c_str());
+      continue;
+    }
     EXPECT_EQ(o.final_status, c.final_status);
     EXPECT_EQ(o.value, c.value);
     if (c.value == WF_E_CONNECT) {
