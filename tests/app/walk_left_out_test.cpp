@@ -193,9 +193,11 @@ TEST_F(WalkLeftOut, DocumentHoldsEveryTextThatOpensAndNamesTheOthers) {
     for (const std::string& n : c.left_out) want_out.push_back(title_of(n));
     EXPECT_EQ(left_out, want_out);
     if (c.result == 0) {
-      ASSERT_GE(doc, 0);
-      EXPECT_EQ(document_laws(doc), c.holds);
-      xl_text_close(doc);
+      EXPECT_GE(doc, 0);
+      if (doc >= 0) {
+        EXPECT_EQ(document_laws(doc), c.holds);
+        xl_text_close(doc);
+      }
     } else {
       EXPECT_EQ(doc, c.result);
     }
