@@ -460,6 +460,28 @@ void report_unwritable(const std::string& path) {
   app_messagebox("Figyelem!", text, 1);
 }
 
+// A marked title whose text did not open stops the export: the user is
+// told which law and why. While the export walks the list a title another
+// copy's load took out of the stored title index answers "gone" (this copy
+// downloaded nothing); a title without a stored text does not open (-1,
+// which the engine's own words would call too many windows). No free slot
+// and grey rows keep the engine's own words.
+void report_unopened(int result, const std::string& title) {
+  if (result == -2 || result == -5) {
+    ret_xl_text_opencimmut(result);
+    return;
+  }
+  const char* format =
+      result == XL_OPEN_TITLEGONE
+          ? "A(z) %s jogszabály már nem szerepel az adatbázis címmutatójában, ezért az "
+            "exportálás itt megszakadt."
+          : "A(z) %s jogszabály szövege nem nyitható meg, ezért az exportálás itt megszakadt.";
+  std::string f = cwi(format);
+  std::vector<char> text(f.size() + title.size() + 1);
+  snprintf(text.data(), text.size(), f.c_str(), title.c_str());
+  app_messagebox("Figyelem!", text.data(), 1);
+}
+
 }  // namespace
 
 int export_html_1state(int slot, char* directory, int count, int current, int state,
@@ -657,7 +679,7 @@ int export_cimmut_html(int slot, char* directory, char* out, int outsize) {
     int text = xl_text_opencimmut(slot, n, 0, 0);
     if (text < 0) {
       // Said why, and the export is not reported done.
-      ret_xl_text_opencimmut(text);
+      report_unopened(text, first);
       whole = false;
       break;
     }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/appdirs.h"
 #include "app/appservices.h"
@@ -67,6 +68,23 @@ bool format_holds(const std::string& fmt, const char* conv, int n) {
     seen++;
   }
   return seen == n;
+}
+
+// A message about `n` texts in CWI-2, from the UTF-8 format for one (no
+// number; English and German say "one law") or for more ("%ld"), with
+// `names` (CWI-2) for a "%s" that follows: the box translates it by the
+// format's row, whose noun agrees with the count.
+std::string counted_text(long n, const char* one, const char* many,
+                         const std::string& names = "") {
+  const char* format = n == 1 ? one : many;
+  std::vector<char> cwi(strlen(format) * 2 + 1);
+  apptext_cwi(format, cwi.data(), (int)cwi.size());
+  std::vector<char> out(cwi.size() + names.size() + 32);
+  if (n == 1)
+    snprintf(out.data(), out.size(), cwi.data(), names.c_str());
+  else
+    snprintf(out.data(), out.size(), cwi.data(), n, names.c_str());
+  return out.data();
 }
 
 // The centre window showing a list made from `file`, or -1.
@@ -193,10 +211,10 @@ int dispatch_counts() {
   const DocWindow& kind = docwindow_kind(kind_of(h));
   const char* text = kind.counts_text();
   if (!text) return 1;
-  long chars = 0, paras = 0;
+  long chars = 0, paras = 0, missed;
   {
     EngwinPass p;
-    kind.count(handle_to_mt(h), &chars, &paras);
+    missed = kind.count(handle_to_mt(h), &chars, &paras);
   }
   std::string fmt = translated(text);
   if (!format_holds(fmt, "ld", 2)) {
@@ -206,6 +224,17 @@ int dispatch_counts() {
   char shown[512];
   snprintf(shown, sizeof shown, fmt.c_str(), chars, paras);
   app_messagebox("Információ", shown, 1);
+  // The count above holds only the texts that opened: the user learns how
+  // many it lacks.
+  if (missed > 0)
+    app_messagebox("Figyelem",
+                   counted_text(missed,
+                                "Egy jogszabály szövege nem nyitható meg, ezért nincs benne a "
+                                "számolásban.",
+                                "%ld jogszabály szövege nem nyitható meg, ezért nincsenek benne "
+                                "a számolásban.")
+                       .c_str(),
+                   1);
   return 1;
 }
 
@@ -216,14 +245,39 @@ int dispatch_hit_index() {
   if (extraflag != 1 || kind_of(h) != HK_CIMMUTATO) return 1;
   AbortDialog("A találatok mentése...");
   SetStatusBarTextMode(0);
+  std::vector<std::string> left_out;
   int text;
   {
     EngwinPass p;
-    text = xl_text_openindexall(handle_to_mt(h), 1, 1);
+    text = xl_text_openindexall(handle_to_mt(h), 1, 1, &left_out);
   }
   SetStatusBarTextMode(1);
   DestroyAbortDialog();
-  if (text == -1) return 1;
+  if (text == XL_INDEXALL_NONE) {
+    app_messagebox("Figyelem",
+                   "A találatok dokumentuma nem készült el: a lista egyetlen jogszabályának "
+                   "szövege sem nyitható meg.",
+                   1);
+    return 1;
+  }
+  if (text < 0) return 1;
+  if (!left_out.empty()) {
+    // Named by their titles; a long list is cut, its count says the rest.
+    const size_t kNamed = 10;
+    std::string names;
+    for (size_t k = 0; k < left_out.size() && k < kNamed; k++)
+      names += (k ? "; " : "") + left_out[k];
+    if (left_out.size() > kNamed) names += "; ...";
+    app_messagebox("Figyelem",
+                   counted_text((long)left_out.size(),
+                                "Egy jogszabály szövege nem nyitható meg, ezért kimaradt a "
+                                "dokumentumból: %s",
+                                "%ld jogszabály szövege nem nyitható meg, ezért kimaradtak a "
+                                "dokumentumból: %s",
+                                names)
+                       .c_str(),
+                   1);
+  }
   if (EngineCreateJogszabWindow(text, mt_to_handle(text, HK_JOGSZAB), -1, "IDM_EXTRAFUNC", 1, 1,
                                 1) < 0) {
     EngwinPass p;

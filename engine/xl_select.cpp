@@ -830,17 +830,32 @@ int open_named(int list, const char* name, unsigned from, unsigned to) {
 
 }  // namespace
 
-XlListWalk::XlListWalk(int list) : list_(list), ok_(false), outer_(false) {
+XlListWalk::XlListWalk(int list) : list_(list), ok_(false), token_(0) {
   liststru* l = title_list(list);
   if (!l) return;
-  outer_ = !l->walking;
-  ok_ = !outer_ || xl_cimmut_reload(list) >= 0;
-  l->walking = 1;
+  if (l->walking) {
+    // A walk inside another walks the outer walk's reading; the hold stays
+    // the outer walk's.
+    ok_ = true;
+    return;
+  }
+  ok_ = xl_cimmut_reload(list) >= 0;
+  // A token of this walk alone: the slot may be closed and given to another
+  // list (which another walk may hold) before this one ends.
+  static int last_token = 0;
+  if (++last_token <= 0) last_token = 1;
+  token_ = last_token;
+  l->walking = token_;
 }
 
 XlListWalk::~XlListWalk() {
   liststru* l = xl_list_rec(list_);
-  if (outer_ && l) l->walking = 0;
+  if (token_ && l && l->walking == token_) l->walking = 0;
+}
+
+bool XlListWalk::holds() const {
+  const liststru* l = xl_list_rec(list_);
+  return token_ && l && l->kind == XL_LIST_CIMMUT && l->walking == token_;
 }
 
 int xl_text_opencimmut(int list, long line, unsigned from, unsigned to) {

@@ -112,6 +112,10 @@ int xl_text_opencimmut(int list, long line, unsigned from, unsigned to);
 // copy's load changed its stored files (once, its marks kept), and then not
 // again until the walk ends, so that the rows walked are one list from the
 // first to the last. ok() is false when the list could not be read again.
+// A walk begun inside another walk of the list walks the outer one's
+// reading. The hold is the walk's own: only the walk that took it lets it
+// go, also when the list was closed and its slot given to another list
+// meanwhile.
 class XlListWalk {
  public:
   explicit XlListWalk(int list);
@@ -119,11 +123,14 @@ class XlListWalk {
   XlListWalk(const XlListWalk&) = delete;
   XlListWalk& operator=(const XlListWalk&) = delete;
   bool ok() const { return ok_; }
+  // Whether this walk (not one it is inside) holds a list that is still
+  // open in its slot.
+  bool holds() const;
 
  private:
   int list_;
   bool ok_;
-  bool outer_;
+  int token_;  // the hold's token on the list; 0 when this walk holds none
 };
 // Document `name` of database number dno. Slot; -2 no free slot; -3 a text
 // of generation above 133 and kind 10 failed to open; -1 otherwise.

@@ -278,7 +278,7 @@ struct liststru {
   // the window showing the list last read it (xl_cimmut_refreshed).
   xl_filestamp stored[2];
   int refreshed;
-  int walking;  // a command walks the list's rows (XlListWalk): not read again meanwhile
+  int walking;  // token of the walk of its rows (XlListWalk), 0 none: not read again meanwhile
 };
 
 extern liststru** xl_list;  // XL_ACT_LISTMAX records while started, else null

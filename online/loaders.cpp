@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -602,23 +603,87 @@ int xl_kodrixonline_addkerhiv(int list, const char* reply, const char* filename,
 // ---------------------------------------------------------------------------
 // Search selection
 // ---------------------------------------------------------------------------
-int xl_kodrixonline_addcimmuttopic(int list, const char* reply, int mode, char* msg, int msgsize) {
+namespace {
+
+// The count of distinct text names (letter case aside) of a list of names
+// as xl_cimmut_convert2 reads it; -1 when it cannot be read.
+long distinct_names(const char* path) {
+  std::unique_ptr<IO_FILE, int (*)(IO_FILE*)> f(io_fopen(path, "rb", 0), io_fclose);
+  if (!f) return -1;
+  std::set<std::string> seen;
+  std::string line;
+  char buf[4096];
+  for (bool more = true; more;) {
+    more = io_fgets(buf, sizeof buf, f.get()) != nullptr;
+    if (more) line += buf;
+    if (more && (line.empty() || line.back() != '\n')) continue;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (!line.empty() && line[0] != '#') {
+      std::string name = line;
+      if (line.find('#') != std::string::npos) {
+        size_t p = line.find("# ");
+        name.clear();
+        if (p != std::string::npos) {
+          p += 2;
+          while (p < line.size() && line[p] == ' ') p++;
+          name = line.substr(p);
+        }
+      }
+      size_t blank = name.find(' ');
+      if (blank != std::string::npos) name.resize(blank);
+      for (char& c : name) c = (char)toupper((unsigned char)c);
+      if (!name.empty()) seen.insert(name);
+    }
+    line.clear();
+  }
+  return (long)seen.size();
+}
+
+// The titles a selection file marks (a byte 1 after its head); -1 when it
+// cannot be read.
+long marked_titles(const char* path) {
+  std::unique_ptr<IO_FILE, int (*)(IO_FILE*)> f(io_fopen(path, "rb", 0), io_fclose);
+  if (!f) return -1;
+  unsigned char buf[65536];
+  long at = 0, marked = 0;
+  for (size_t n; (n = io_fread(buf, 1, sizeof buf, f.get())) > 0; at += (long)n)
+    for (size_t k = 0; k < n; k++)
+      if (at + (long)k >= XL_SZKHEAD && buf[k] == 1) marked++;
+  return marked;
+}
+
+}  // namespace
+
+int xl_kodrixonline_addcimmuttopic(int list, const char* reply, int mode, char* msg, int msgsize,
+                                   long* missing) {
   clear_msg(msg, msgsize);
+  if (missing) *missing = 0;
   if (xl_list_checkmt(list) != 0) {
     drop(reply);
     return -1;
   }
+  // The names are matched against one reading of the list and the
+  // selection is laid on that same reading by title number: a list another
+  // copy's load changed is read again once, here, and not again until the
+  // selection is in.
+  XlListWalk walk(list);
   xl_list_select(-1);
   const char* work = xl_dbase_tmpdir();
   char names[XL_ONLINE_PATH] = "", selfile[XL_ONLINE_PATH] = "";
   char ext[16];
   snprintf(ext, sizeof ext, "s%.2d", xl_dbase_no(list) < 0 ? 0 : xl_dbase_no(list));
-  int rc = 0;
-  if (xl_makedbase_tmpfile(work, "$$$", names) != 0 || xl_makedbase_tmpfile(work, ext, selfile) != 0)
+  int rc = walk.ok() ? 0 : XL_ONLINE_READ;
+  if (rc == 0 &&
+      (xl_makedbase_tmpfile(work, "$$$", names) != 0 || xl_makedbase_tmpfile(work, ext, selfile) != 0))
     rc = XL_ONLINE_TMPNAME;
   if (rc == 0) rc = unpack_reply(work, reply, names, msg, msgsize);
   if (rc == 0 && xl_cimmut_convert2(list, names, selfile) != 0) rc = XL_ONLINE_PARSE;
+  if (rc == 0 && missing) {
+    long named = distinct_names(names), found = marked_titles(selfile);
+    if (named > found && found >= 0) *missing = named - found;
+  }
   if (rc == 0 && xl_cimmut_load(list, selfile, mode) < 0) rc = XL_ONLINE_READ;
+  if (rc != 0 && missing) *missing = 0;
   drop(reply);
   drop(names);
   drop(selfile);

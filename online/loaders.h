@@ -70,8 +70,12 @@ int xl_kodrixonline_addbitmap(int list, const char* reply, const char* picture, 
 int xl_kodrixonline_addkerhiv(int list, const char* reply, const char* filename, char* msg,
                               int msgsize);
 // A downloaded list of text names loaded into the title list's selection,
-// combined by mode (as xl_cimmut_load). 0 or a result code.
-int xl_kodrixonline_addcimmuttopic(int list, const char* reply, int mode, char* msg, int msgsize);
+// combined by mode (as xl_cimmut_load). The names are matched against the
+// list as it is now (read again first when another copy's load changed
+// it); *missing (when not null) gets how many of the names it does not
+// hold. 0 or a result code.
+int xl_kodrixonline_addcimmuttopic(int list, const char* reply, int mode, char* msg, int msgsize,
+                                   long* missing = nullptr);
 
 // ---- Workers ----
 int xl_kodrixonline_loadcimmut(const onlineloadstru* r, const char* reply, char* msg, int msgsize);

@@ -53,9 +53,11 @@ namespace {
 char bmpfn[32768];
 // The law text the fetched pictures belong to (-1: the title list's slot).
 int onlineload_textmt = -1;
-// The rows an update of the database walks by number (onlineload_count),
-// from its start to its end: the list is not read again in between, so a
-// load in another copy between two downloads renumbers none of them.
+// The rows a chain walks by number (onlineload_count): an update of the
+// database from its start to its end, the leading rows after a chain's own
+// title-index load until they are all seen. The list is not read again in
+// between, so a load in another copy between two downloads renumbers none
+// of them.
 std::unique_ptr<XlListWalk> chain_walk;
 
 const char kFailed[] = "Adatbázisfrissítés sikertelen.";
@@ -108,6 +110,21 @@ int start(bool check_reload, bool walk = false) {
     reload_window();
   }
   return xl_get_online_cimver(onlineload_mt, onlineload_handle) == 0 ? 1 : 0;
+}
+
+// The leading rows after the chain's own title-index load are walked on one
+// reading of the list (chain_walk), read again first when another copy
+// loaded meanwhile. false: the list could not be read again (error shown).
+bool hold_leading_rows(int code) {
+  bool changed = xl_cimmut_changed(onlineload_mt) == 1;
+  chain_walk.reset(new XlListWalk(onlineload_mt));
+  if (!chain_walk->ok()) {
+    chain_walk.reset();
+    critical(code, 0, nullptr);
+    return false;
+  }
+  if (changed) reload_window();
+  return true;
 }
 
 // Version check: 1 the title index is current, 0 a newer one is requested,
@@ -230,15 +247,18 @@ int dbase_scan(int all) {
 }
 
 // Next outdated leading text from onlineload_count: 1 requested, 0 none
-// (or the request failed to start).
+// (or the request failed to start); the walk's hold on the list then ends.
 int leading_scan() {
   long count = xl_cimmut_paracount(onlineload_mt);
   long end = onlineload_maxcount < count ? onlineload_maxcount : count;
   for (; onlineload_count < end; onlineload_count++) {
     char name[XL_FNAMELEN + 8];
     xl_cimmut_textname(onlineload_mt, onlineload_count, name);
-    if (outdated(onlineload_count, name)) return request_text(false, count);
+    if (!outdated(onlineload_count, name)) continue;
+    if (request_text(false, count)) return 1;
+    break;
   }
+  chain_walk.reset();
   return 0;
 }
 
@@ -294,15 +314,30 @@ int leading_text(const char* params, const char* file) {
   return leading_scan();
 }
 
-// Selection from the search reply: 0 or -1 (error shown).
+// Selection from the search reply: 0 or -1 (error shown). The user is told
+// how many of the laws the reply names the title index does not hold.
 int search_selection(const char* file) {
   char msg[1024] = "";
-  int r = xl_kodrixonline_addcimmuttopic(onlineload_mt, file, 1, msg, sizeof msg);
+  long missing = 0;
+  int r = xl_kodrixonline_addcimmuttopic(onlineload_mt, file, 1, msg, sizeof msg, &missing);
   if (r != 0) {
     critical(308, r, msg);
     return -1;
   }
   online_update_windows->toolbar();
+  if (missing == 1) {
+    box("Figyelem", xl_user_text("Az Online keresés 1 olyan jogszabályt talált, amely nem "
+                                 "szerepel a címmutatóban; ezt a találatok nem tartalmazzák.",
+                                 "")
+                        .c_str());
+  } else if (missing > 1) {
+    char count[32];
+    snprintf(count, sizeof count, "%ld", missing);
+    box("Figyelem", xl_user_text("Az Online keresés %s olyan jogszabályt talált, amely nem "
+                                 "szerepel a címmutatóban; ezeket a találatok nem tartalmazzák.",
+                                 count)
+                        .c_str());
+  }
   return 0;
 }
 
@@ -473,7 +508,9 @@ int fgv_online_dbaseload(int step, char* params, char* file, int all) {
   return r;
 }
 
-int fgv_online_cimmutload(int step, char* params, char* file) {
+namespace {
+
+int cimmutload_step(int step, char* params, char* file) {
   int running = 0;
   switch (step) {
     case 1:
@@ -489,6 +526,7 @@ int fgv_online_cimmutload(int step, char* params, char* file) {
       onlineload_count = 0;
       onlineload_maxcount = leading_count();
       side_files(true);
+      if (!hold_leading_rows(304)) break;
       running = leading_scan();
       break;
     case ONLINE_KIND_JOGSZAB:
@@ -502,7 +540,7 @@ int fgv_online_cimmutload(int step, char* params, char* file) {
   return 0;
 }
 
-int fgv_online_jogszabload(int step, char* params, char* file) {
+int jogszabload_step(int step, char* params, char* file) {
   switch (step) {
     case 1:
       snprintf(onlineload_orikerhiv, sizeof onlineload_orikerhiv, "%s", params ? params : "");
@@ -520,7 +558,10 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
       online_update_windows->menus(1, onlineload_mt);
       onlineload_count = 0;
       onlineload_maxcount = leading_count();
-      if (onlineload_maxcount > 0 && leading_scan()) return 1;
+      if (onlineload_maxcount > 0) {
+        if (!hold_leading_rows(307)) return 0;
+        if (leading_scan()) return 1;
+      }
       onlineload_maxcount = 0;
       // No leading text to refresh: go on with the wanted text at once.
       if (!found) {
@@ -579,7 +620,7 @@ int fgv_online_jogszabload(int step, char* params, char* file) {
   }
 }
 
-int fgv_online_search(int step, char* params, char* file) {
+int search_step(int step, char* params, char* file) {
   switch (step) {
     case 1: {
       // Words too long for the request are refused before anything is asked.
@@ -602,6 +643,7 @@ int fgv_online_search(int step, char* params, char* file) {
       else
         DeleteF2();
       fetch_calendar();
+      if (!hold_leading_rows(307)) return 0;
       if (leading_scan()) return 1;
       // No leading text to refresh: the search goes out at once.
       if (request_search()) return 1;
@@ -637,7 +679,7 @@ int fgv_online_search(int step, char* params, char* file) {
   }
 }
 
-int fgv_online_bmp(int step, char* params, char* file) {
+int bmp_step(int step, char* params, char* file) {
   (void)params;
   switch (step) {
     case 1:
@@ -659,4 +701,31 @@ int fgv_online_bmp(int step, char* params, char* file) {
     default:
       return 0;
   }
+}
+
+}  // namespace
+
+// A chain that ends lets go of what it held of its title index.
+int fgv_online_cimmutload(int step, char* params, char* file) {
+  int r = cimmutload_step(step, params, file);
+  if (r != 1) online_update_ended();
+  return r;
+}
+
+int fgv_online_jogszabload(int step, char* params, char* file) {
+  int r = jogszabload_step(step, params, file);
+  if (r != 1) online_update_ended();
+  return r;
+}
+
+int fgv_online_search(int step, char* params, char* file) {
+  int r = search_step(step, params, file);
+  if (r != 1) online_update_ended();
+  return r;
+}
+
+int fgv_online_bmp(int step, char* params, char* file) {
+  int r = bmp_step(step, params, file);
+  if (r != 1) online_update_ended();
+  return r;
 }

@@ -295,7 +295,8 @@ int xl_text_askbekezdes(const char* text, char* out, int len) {
   return -1;
 }
 
-int xl_text_openindexall(int list, int wait, int brk) {
+int xl_text_openindexall(int list, int wait, int brk, std::vector<std::string>* left_out) {
+  if (left_out) left_out->clear();
   liststru* l = xl_list_rec(list);
   if (!l || l->kind != XL_LIST_CIMMUT) return -1;
   beallitstru* topic = new (std::nothrow) beallitstru;
@@ -324,7 +325,7 @@ int xl_text_openindexall(int list, int wait, int brk) {
   // first text, whatever another copy's load does meanwhile.
   XlListWalk walk(list);
   if (!walk.ok()) return fail();
-  long count = xl_cimmut_paracount(list);
+  long count = xl_cimmut_paracount(list), included = 0;
   for (long t = 0; t < count && w.ok; t++) {
     if (wait == 1) xl_waitfv((int)count, (int)t, 0);
     if (brk == 1 && xl_breakfv()) return fail();
@@ -337,14 +338,25 @@ int xl_text_openindexall(int list, int wait, int brk) {
     char *title = nullptr, *extra = nullptr;
     if (xl_cimmut_text(list, t, &title, &extra, nullptr, nullptr) != 0) return fail();
     std::string ti = title ? title : "", ex = extra ? extra : "";
-    w.put("@A1~@C~" + ti + tag + "@G0~#TAB#" + "@F~" + ex + "@G0~#TAB#\r\n");
+    // A title whose text does not open (none stored yet, or another copy's
+    // load took it out meanwhile) is left out whole and named to the caller;
+    // the others still make the document.
     int doc = xl_text_opencimmut(list, t, 0xFFF2, 0xFFF2);
-    if (doc < 0) return fail();
+    if (doc < 0) {
+      if (left_out) left_out->push_back(ti);
+      continue;
+    }
+    included++;
+    w.put("@A1~@C~" + ti + tag + "@G0~#TAB#" + "@F~" + ex + "@G0~#TAB#\r\n");
     bool ok = xl_find_settopic(doc, topic) == 0 && write_document(doc, tag, &w);
     xl_list_close(doc);
     if (!ok) return fail();
   }
   if (!w.ok) return fail();
+  if (count > 0 && included == 0) {
+    fail();
+    return XL_INDEXALL_NONE;
+  }
   int rc = io_fclose(w.f);
   w.f = nullptr;
   if (rc != 0) return fail();

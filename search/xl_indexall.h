@@ -9,12 +9,20 @@
 #ifndef XT_SEARCH_XL_INDEXALL_H
 #define XT_SEARCH_XL_INDEXALL_H
 
+#include <string>
+#include <vector>
+
 // Builds the index of all texts of title list `list` (visible titles, the
 // list's topic) and opens it as a plain-file list carrying that topic; the
 // new list is made current. wait 1: a status-bar step per title; brk 1: the
-// abort button ends the run. The new slot, or -1 for every failure
-// (including a user break); the title list stays open.
-int xl_text_openindexall(int list, int wait, int brk);
+// abort button ends the run. A title whose text does not open is left out
+// of the document, and its title (CWI-2) goes into *left_out when given
+// (emptied first). The new slot; XL_INDEXALL_NONE when the list has titles
+// and not one text opened; -1 for every other failure (including a user
+// break). The title list stays open.
+enum { XL_INDEXALL_NONE = -2 };
+int xl_text_openindexall(int list, int wait, int brk,
+                         std::vector<std::string>* left_out = nullptr);
 
 // The link tag "@D<code>~" of a document file name into out (room for
 // 2 * strlen(name) + 8 bytes is always enough). Returns out.

@@ -210,18 +210,24 @@ class TitleIndexWindow : public ListKindWindow {
   const char* counts_text() const override {
     return "A szövegek %ld karaktert és %ld bekezdést tartalmaznak.";
   }
-  // Every listed text opened, counted and closed; the index is the engine's
-  // current list again afterwards.
-  void count(int slot, long* chars, long* paras) const override {
+  // Every listed text opened, counted and closed; one that does not open
+  // (none stored yet, or another copy's load took it out meanwhile) is
+  // passed over and told in the result. The index is the engine's current
+  // list again afterwards.
+  long count(int slot, long* chars, long* paras) const override {
     XlListWalk walk(slot);
-    long rows = walk.ok() ? xl_cimmut_paracount(slot) : 0;
+    long rows = walk.ok() ? xl_cimmut_paracount(slot) : 0, missed = 0;
     for (long r = 0; r < rows; r++) {
       int t = xl_text_opencimmut(slot, r, 0, 0);
-      if (t < 0) break;
+      if (t < 0) {
+        missed++;
+        continue;
+      }
       count_text(t, chars, paras);
       xl_text_close(t);
     }
     xl_list_select(slot);
+    return missed;
   }
   bool start_keywords(int, char* flags, int count) const override {
     memset(flags, 1, (size_t)count);
@@ -534,8 +540,9 @@ class LawTextWindow : public TextKindWindow {
   const char* counts_text() const override {
     return "A szöveg %ld karaktert és %ld bekezdést tartalmaz.";
   }
-  void count(int slot, long* chars, long* paras) const override {
+  long count(int slot, long* chars, long* paras) const override {
     count_text(slot, chars, paras);
+    return 0;
   }
   bool start_keywords(int slot, char* flags, int count) const override {
     xl_tszo_texttszo(slot, flags, count);
@@ -593,7 +600,7 @@ class ComparisonWindow : public LawTextWindow {
   bool looks_for_nothing(int) const override { return false; }
   // No counts and no keywords of its own; its copy is the law text's.
   const char* counts_text() const override { return nullptr; }
-  void count(int, long*, long*) const override {}
+  long count(int, long*, long*) const override { return 0; }
   bool start_keywords(int, char*, int) const override { return false; }
   bool offers_text_keywords() const override { return false; }
   const char* usage_name() const override { return "ST_COMPARAL"; }

@@ -103,9 +103,10 @@ class DocWindow {
   // paragraphs (null: the kind has no counts, and its menu item is
   // greyed), and the count over the list in `slot`, added to *chars and
   // *paras (the law text: its own paragraphs; the title index: those of
-  // every text it lists).
+  // every text it lists that opens). Returns how many listed texts did not
+  // open and so are not in the count.
   virtual const char* counts_text() const { return nullptr; }
-  virtual void count(int /*slot*/, long* /*chars*/, long* /*paras*/) const {}
+  virtual long count(int /*slot*/, long* /*chars*/, long* /*paras*/) const { return 0; }
   // The keyword search: the keywords it starts from, as flags over the
   // database's first `count` keywords (the title index: every one; the law
   // text: its text's own), false leaving the flags as the last search left

@@ -553,7 +553,7 @@ TEST_F(OnlineOffer, MarkedRowsUpdateCancelledLetsGoOfItsTitleIndex) {
     cancel = XtNameToWidget(FirstWin->w[FW_SHELL], "*onlinecancel");
     return text_asked && cancel && xttest::viewable(cancel);
   }));
-  EXPECT_EQ(xl_list_rec(list_)->walking, 1) << "the update walks its title index";
+  EXPECT_NE(xl_list_rec(list_)->walking, 0) << "the update walks its title index";
   const std::string click = "xdotool mousemove --window " + std::to_string(XtWindow(cancel)) +
                             " 20 10 click 1 >/dev/null 2>&1";
   ASSERT_EQ(system(click.c_str()), 0);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "common/appdirs.h"
+#include "common/apptext.h"
 #include "common/messages.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
@@ -996,6 +998,336 @@ TEST_F(Update, OnlineSearchAndPictureMachines) {
     ASSERT_GE(list, 0);
     windows.list = list;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The forms of another copy's load beside those of title_loads.h: the first
+// law dropped (every row after it moves up) and 300 new laws put first.
+const xtloads::Form kFirstDropped = {"the first law dropped, the rest renumbered",
+                                     {"A10T0002.TV", "A10T0003.TV"}, ""};
+const xtloads::Form& many_first() {
+  static const xtloads::Form f = [] {
+    xtloads::Form m{"300 new laws put first", {}, ""};
+    char name[32];
+    for (int k = 0; k < 300; k++) {
+      snprintf(name, sizeof name, "A10T%04d.TV", 1000 + k);
+      m.order.push_back(name);
+    }
+    for (const char* n : {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV"}) m.order.push_back(n);
+    return m;
+  }();
+  return f;
+}
+
+const xtloads::Form* const kAllForms[] = {&xtloads::kSame,     &xtloads::kReworded,
+                                          &xtloads::kDropped,  &xtloads::kReversed,
+                                          &xtloads::kPutFirst, &kFirstDropped,
+                                          &many_first()};
+
+std::string form_id(const xtloads::Form* f) {
+  return f == &xtloads::kSame       ? "SameTitles"
+         : f == &xtloads::kReworded ? "Reworded"
+         : f == &xtloads::kDropped  ? "ALawDropped"
+         : f == &xtloads::kReversed ? "Reversed"
+         : f == &xtloads::kPutFirst ? "NewLawFirst"
+         : f == &kFirstDropped      ? "FirstLawDropped"
+                                    : "ManyNewLawsFirst";
+}
+
+// A message text as the message box shows it in language `lang` (the
+// translation table's row, or the row of the format it was filled from).
+std::string as_shown(const std::string& text, int lang) {
+  std::vector<char> cwi(text.size() * 2 + 1);
+  apptext_cwi(text.c_str(), cwi.data(), (int)cwi.size());
+  int was = opciorendszer_language;
+  opciorendszer_language = lang;
+  const char* t = szotar_fgv(cwi.data());
+  std::vector<char> filled(cwi.size() * 2 + 1024);
+  if (t == cwi.data()) {
+    const char* f = szotar_filled(cwi.data(), filled.data(), (int)filled.size());
+    if (f) t = f;
+  }
+  std::string out = t;
+  opciorendszer_language = was;
+  return out;
+}
+
+// Runs of the update machines while another copy of the program (a child
+// process on the same installation) loads a title index of database 16.
+class UpdateBesideALoad : public Update {
+ protected:
+  // The reply bringing database 16's title index of the form at `version`;
+  // `outdated`: the first and third laws at versions above their stored
+  // texts' (4 and 8). A law the fixture's database does not hold is new,
+  // its text not stored.
+  std::string index_reply(const xtloads::Form& f, uint32_t version, bool outdated) {
+    const xtfix::Database first = installation().databases[1];
+    xtfix::Database next = first;
+    next.title_version = version;
+    next.documents.clear();
+    for (const std::string& n : f.order) {
+      bool known = false;
+      for (xtfix::Document d : first.documents) {
+        if (d.file_name != n) continue;
+        known = true;
+        if (n == f.reworded) d.title = "Szabály " + n;
+        if (outdated && n == "A10T0001.TV") d.version = 4;
+        if (outdated && n == "A10T0003.TV") d.version = 8;
+        next.documents.push_back(d);
+      }
+      if (known) continue;
+      xtfix::Document d = law(n.c_str(), {{"Új törvény"}}, 1, "");
+      d.stored = false;
+      next.documents.push_back(d);
+    }
+    xttest::TempDir out;
+    std::string error;
+    EXPECT_TRUE(xtfix::write_title_index(next, out.slashed(), nullptr, &error)) << error;
+    return data(xttest::file_text(out / "16cimmut.mn1"));
+  }
+  int load_form(const xtloads::Form& f, uint32_t version, bool outdated) {
+    return load_in_other_copy(index_reply(f, version, outdated), "");
+  }
+  // The titles of the list's rows.
+  std::vector<std::string> rows() {
+    std::vector<std::string> r, marked;
+    rows_and_marks(&r, &marked);
+    return r;
+  }
+  // Starts the machine of load type `type` and runs its chain to the end.
+  void run_road(int type, const char* wanted = "") {
+    onlineloadtype = type;
+    int first = type == 0   ? fgv_online_jogszabload(1, const_cast<char*>(wanted), const_cast<char*>(""))
+                : type == 1 ? fgv_online_cimmutload(1, const_cast<char*>(""), const_cast<char*>(""))
+                            : fgv_online_search(1, const_cast<char*>(""), const_cast<char*>(""));
+    ASSERT_EQ(first, 1);
+    ASSERT_TRUE(pump_until([] { return ended; }));
+    xttest::settle();
+  }
+  void set_query() {
+    snprintf(retstru_dlg_keres_online.query, sizeof retstru_dlg_keres_online.query, "szerzodes");
+    snprintf(retstru_dlg_keres_online.last, sizeof retstru_dlg_keres_online.last, "szerzodes");
+  }
+};
+
+// An online search while another copy loads a new title index of the
+// database, before the search starts or while its request is on the wire:
+// the result lists exactly the laws the reply names that the title index
+// now holds, in its order, and the user is told how many it does not hold
+// (one box, its noun agreeing with the count in English and German).
+struct SearchBesideALoad {
+  const xtloads::Form* form;
+  bool on_the_wire;                 // the load comes while the request is out
+  std::vector<std::string> named;   // the reply's laws
+};
+void PrintTo(const SearchBesideALoad& c, std::ostream* os) {
+  *os << c.form->what << (c.on_the_wire ? ", while the request is out" : ", before the search")
+      << ", " << testing::PrintToString(c.named);
+}
+
+class SearchResultBesideALoad : public UpdateBesideALoad,
+                                public ::testing::WithParamInterface<SearchBesideALoad> {};
+
+TEST_P(SearchResultBesideALoad, ListsTheNamedLawsTheIndexHoldsAndCountsTheOthers) {
+  const SearchBesideALoad& c = GetParam();
+  set_query();
+  std::string reply;
+  for (const std::string& n : c.named) reply += n + "\r\n";
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  service.replies["VALTSEARCH szerzodes"] = {data(reply)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  int loaded = -1;
+  if (c.on_the_wire) {
+    between_after = ONLINE_KIND_CIMVER;
+    between = [&] { loaded = load_form(*c.form, 43, false); };
+  } else {
+    loaded = load_form(*c.form, 43, false);
+  }
+  ASSERT_NO_FATAL_FAILURE(run_road(6));
+  ASSERT_EQ(loaded, 0) << "the other copy's load " << xttest::file_text(other / "copy.out");
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "VALTSEARCH szerzodes"}));
+
+  std::vector<std::string> want;
+  for (const std::string& n : c.form->order)
+    if (std::find(c.named.begin(), c.named.end(), n) != c.named.end()) want.push_back(n);
+  long missing = (long)(c.named.size() - want.size());
+  EXPECT_EQ(rows(), want);
+  EXPECT_EQ(xl_list_rec(list)->visiblecount, (long)want.size());
+  // Each row opens its own law: the paragraph count and the first
+  // paragraph's words tell them apart (a last paragraph this short is the
+  // end mark).
+  const std::map<std::string, std::string> seen = {{"A10T0001.TV", "2 Első törvény"},
+                                                   {"A10T0002.TV", "1 "},
+                                                   {"A10T0003.TV", "2 Harmadik törvény"}};
+  char name[XL_FNAMELEN + 1];
+  for (long r = 0; r < xl_cimmut_paracount(list); r++) {
+    std::string law_name = xl_cimmut_textname(list, r, name);
+    int t = xl_text_opencimmut(list, r, 0, 0);
+    ASSERT_GE(t, 0) << law_name;
+    EXPECT_EQ(std::to_string(xl_list_rec(t)->paracount) + " " + xl_text_str(t, 0),
+              xtfix::to_cwi2(seen.at(law_name)))
+        << law_name;
+    xl_text_close(t);
+  }
+  if (missing == 0) {
+    EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+    return;
+  }
+  ASSERT_EQ(boxes.texts.size(), 1u) << testing::PrintToString(boxes.texts);
+  const std::string& box = boxes.texts[0];
+  EXPECT_EQ(box.rfind("Figyelem: ", 0), 0u) << box;
+  const std::string text = box.substr(strlen("Figyelem: "));
+  const std::string n = std::to_string(missing);
+  EXPECT_EQ(as_shown(text, 1),
+            missing == 1 ? "The online search found 1 law that is not in the title index; the "
+                           "result does not list it."
+                         : "The online search found " + n +
+                               " laws that are not in the title index; the result does not "
+                               "list them.");
+  EXPECT_EQ(as_shown(text, 2),
+            xtfix::to_cwi2(missing == 1
+                               ? "Die Online-Suche hat 1 Rechtsnorm gefunden, die nicht im "
+                                 "Titelverzeichnis steht; das Ergebnis führt sie nicht auf."
+                               : "Die Online-Suche hat " + n +
+                                     " Rechtsnormen gefunden, die nicht im Titelverzeichnis "
+                                     "stehen; das Ergebnis führt sie nicht auf."));
+}
+
+std::vector<SearchBesideALoad> search_cases() {
+  std::vector<SearchBesideALoad> out;
+  for (const xtloads::Form* f : kAllForms) {
+    for (bool wire : {false, true}) out.push_back({f, wire, {"A10T0001.TV"}});
+    out.push_back({f, true, {"A10T0002.TV", "A10T0003.TV"}});
+    out.push_back({f, true, {"A10T0002.TV", "A10T0008.TV", "A10T0009.TV"}});
+  }
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Update, SearchResultBesideALoad, ::testing::ValuesIn(search_cases()),
+    [](const ::testing::TestParamInfo<SearchBesideALoad>& i) {
+      std::string names;
+      for (const std::string& n : i.param.named) names += n.substr(6, 2);
+      return form_id(i.param.form) + (i.param.on_the_wire ? "OnTheWire" : "BeforeTheSearch") +
+             "Named" + names;
+    });
+
+// The single-text update, the title-index refresh and the online search
+// each load a new title index of their own and then fetch the outdated
+// texts among its leading rows, one download after another. Another copy
+// loads a title index after the first of them, and the user comes back to
+// the title index window (which reads a changed list again): the rows
+// walked are still those of the chain's own index, so every outdated
+// leading text of it is fetched once and nothing else.
+struct LeadingRowsBesideALoad {
+  int type;  // the road's load type
+  const xtloads::Form* form;
+};
+void PrintTo(const LeadingRowsBesideALoad& c, std::ostream* os) {
+  *os << "load type " << c.type << ", " << c.form->what;
+}
+
+class LeadingRowsWalk : public UpdateBesideALoad,
+                        public ::testing::WithParamInterface<LeadingRowsBesideALoad> {};
+
+TEST_P(LeadingRowsWalk, AnotherCopysLoadMidWalkMovesNoRowWalked) {
+  const LeadingRowsBesideALoad& c = GetParam();
+  set_query();
+  const std::vector<std::string> laws = {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV"};
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  service.replies["GETCIM 16cimmut.mn1"] = {index_reply({"own", laws, ""}, 43, true)};
+  service.replies["GETDAT 16naptar.dat"] = {data("naptar")};
+  service.replies["GETDAT A10T0001.TV"] = {
+      data(xtfix::to_cwi2("1#@x4~Első törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  service.replies["GETDAT A10T0003.TV"] = {
+      data(xtfix::to_cwi2("1#@x8~Harmadik törvény, új\r\n1#Új bekezdés\r\n1#Még egy\r\n"))};
+  service.replies["GETDAT A10T0002.TV"] = {data(xtfix::to_cwi2("1#@x5~Második törvény\r\n"))};
+  service.replies["VALTSEARCH szerzodes"] = {data("A10T0002.TV\r\n")};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  int loaded = -1;
+  between_after = ONLINE_KIND_CIMMUT;
+  between = [&] {
+    loaded = load_form(*c.form, 44, true);
+    activate_window();
+  };
+  ASSERT_NO_FATAL_FAILURE(run_road(c.type, "A10T0002.TV"));
+  ASSERT_EQ(loaded, 0) << "the other copy's load " << xttest::file_text(other / "copy.out");
+  std::vector<std::string> asked = {"VERCIM 16cimmut.mn1", "GETCIM 16cimmut.mn1",
+                                    "GETDAT 16naptar.dat", "GETDAT A10T0001.TV",
+                                    "GETDAT A10T0003.TV"};
+  if (c.type == 0) asked.push_back("GETDAT A10T0002.TV");
+  if (c.type == 6) asked.push_back("VALTSEARCH szerzodes");
+  EXPECT_EQ(service.requests(), asked);
+  EXPECT_EQ(answers.back(), 0);
+  EXPECT_TRUE(boxes.texts.empty()) << testing::PrintToString(boxes.texts);
+  EXPECT_EQ(paragraphs("A10T0001.TV"), 3) << "the first outdated leading text fetched";
+  EXPECT_EQ(paragraphs("A10T0003.TV"), 3) << "the second outdated leading text fetched";
+
+  // The walk over, the window reads the list the other copy stored.
+  activate_window();
+  if (c.type == 6) {
+    EXPECT_EQ(rows(), std::vector<std::string>{"A10T0002.TV"}) << "the search's result";
+  } else {
+    EXPECT_EQ(rows(), c.form->order);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Update, LeadingRowsWalk,
+    ::testing::Values(LeadingRowsBesideALoad{0, &xtloads::kReversed},
+                      LeadingRowsBesideALoad{0, &xtloads::kPutFirst},
+                      LeadingRowsBesideALoad{0, &many_first()},
+                      LeadingRowsBesideALoad{1, &xtloads::kReversed},
+                      LeadingRowsBesideALoad{1, &xtloads::kPutFirst},
+                      LeadingRowsBesideALoad{1, &many_first()},
+                      LeadingRowsBesideALoad{6, &xtloads::kReversed},
+                      LeadingRowsBesideALoad{6, &xtloads::kPutFirst},
+                      LeadingRowsBesideALoad{6, &many_first()}),
+    [](const ::testing::TestParamInfo<LeadingRowsBesideALoad>& i) {
+      std::string road = i.param.type == 0   ? "SingleText"
+                         : i.param.type == 1 ? "TitleIndexRefresh"
+                                             : "OnlineSearch";
+      return road + form_id(i.param.form);
+    });
+
+// The list an update walks is closed while the update waits for a
+// download, and its slot is given to a new title index, which a command
+// then walks (a walk of its own). The update ends (its transfer breaks):
+// the new list's hold stays with the walk that took it, so another copy's
+// load does not move the rows that walk sees until it ends.
+TEST_F(UpdateBesideALoad, AnUpdatesEndLeavesTheHoldOfAListInItsReusedSlot) {
+  const std::vector<std::string> laws = {"A10T0001.TV", "A10T0002.TV", "A10T0003.TV"};
+  ASSERT_EQ(load_form({"outdated", laws, ""}, 43, true), 0)
+      << xttest::file_text(other / "copy.out");
+  ASSERT_EQ(xl_cimmut_paraseleset(list, 0, 1), 0);
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(43)};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::unique_ptr<XlListWalk> walk;
+  int reused = -1;
+  between_after = ONLINE_KIND_CIMVER;
+  between = [&] {
+    ASSERT_EQ(xl_cimmut_close(list), 0);
+    reused = xl_cimmut_open(xl_dbase_no2dt(16), 0);
+    walk.reset(new XlListWalk(reused));
+  };
+  ASSERT_NO_FATAL_FAILURE(run_chain(3));
+  ASSERT_EQ(reused, list) << "the new list took the closed list's slot";
+  ASSERT_TRUE(walk && walk->ok());
+  EXPECT_TRUE(walk->holds());
+
+  ASSERT_EQ(load_form(xtloads::kReversed, 44, true), 0) << xttest::file_text(other / "copy.out");
+  EXPECT_EQ(xl_cimmut_reload(reused), 0) << "not read again while its walk holds it";
+  EXPECT_EQ(rows(), laws);
+  walk.reset();
+  EXPECT_EQ(xl_cimmut_reload(reused), 1) << "read again once its walk ended";
+  EXPECT_EQ(rows(), xtloads::kReversed.order);
 }
 
 }  // namespace
