@@ -595,7 +595,9 @@ int jogszabload_step(int step, char* params, char* file) {
       int r = xl_kodrixonline_addtext(onlineload_mt, file, name, bmpfn, 1024, msg, sizeof msg);
       if (r != 0) {
         bmpfn[0] = 0;
-        critical(308, 0, nullptr);
+        // No server message here, but a load that gave up beside reading
+        // copies says so.
+        critical(308, r, nullptr);
         return 0;
       }
       remove_reply(file);

@@ -881,6 +881,32 @@ TEST_F(Update, SingleTextWithCurrentTitleIndexIsFetchedAndOpened) {
   EXPECT_EQ(windows.calls.back().rfind("open ", 0), 0u) << testing::PrintToString(windows.calls);
 }
 
+// The single-text update: another copy starts reading database 16 once
+// the version answer is in and keeps at it while the wanted text arrives;
+// the text's load gives up and the user is told why.
+TEST_F(Update, SingleTextLoadThatGivesUpBesideAReadingCopySaysWhy) {
+  service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
+  service.replies["GETDAT A10T0002.TV"] = {
+      data(xtfix::to_cwi2("1#@x9~Második törvény\r\n1#Új sor\r\n"))};
+  HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
+  serve(server);
+  std::string store = xttest::file_text(inst.db(1).data_file);
+  std::unique_ptr<xttest::DirectoryLockHolder> reading;
+  between_after = ONLINE_KIND_CIMVER;
+  between = [&] { reading.reset(new xttest::DirectoryLockHolder(dir, true)); };
+  onlineloadtype = 0;
+  ASSERT_EQ(fgv_online_jogszabload(1, const_cast<char*>("A10T0002.TV"), const_cast<char*>("")), 1);
+  ASSERT_TRUE(pump_until([] { return ended; }));
+  ASSERT_TRUE(reading && reading->held()) << "the reading copy's lock";
+  reading.reset();
+  EXPECT_EQ(service.requests(),
+            (std::vector<std::string>{"VERCIM 16cimmut.mn1", "GETDAT A10T0002.TV"}));
+  EXPECT_EQ(boxes.texts, std::vector<std::string>{
+                             "Kritikus Online hiba [308]: Adatbázisfrissítés sikertelen: a program egy "
+                             "másik futó példánya olvassa az adatbázist. Próbálja újra később!"});
+  EXPECT_EQ(xttest::file_text(inst.db(1).data_file), store);
+}
+
 TEST_F(Update, TitleIndexRefreshOfACurrentIndexSaysSo) {
   service.replies["VERCIM 16cimmut.mn1"] = {version_reply(42)};
   HttpStub server([this](int, int fd, const std::string& r) { service.handle(fd, r); });
