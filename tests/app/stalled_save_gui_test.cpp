@@ -49,11 +49,13 @@ class StalledSaveProgram : public xttest::ProgramTest {
     ASSERT_TRUE(xttest::write_file(root_ + "wintrel2.ini", settings));
   }
   // Waits for cond, closing with Return every box of the frame that shows
-  // meanwhile (each counted in boxes_).
+  // meanwhile (each counted in boxes_ once it is mapped: a box's window is
+  // named before it shows and may be kept after it closed).
   bool until(Window frame, const std::function<bool()>& cond, const std::string& what) {
     return poll_until(
         [&] {
-          if (Window box = transient_named("Figyelem!", frame)) {
+          Window box = transient_named("Figyelem!", frame);
+          if (box && shown(box)) {
             boxes_++;
             EXPECT_TRUE(resend_until_gone(box, [&] { send_key(box, XK_Return); },
                                           "the box closed by Return"));
@@ -108,7 +110,7 @@ TEST_F(StalledSaveProgram, AStoppedCopyHoldingTheSaveTurnstileCostsOneBox) {
         << log_text();
     ASSERT_TRUE(until(frame, [&] { return !logged("opentext " + h + " " + r + " ").empty(); },
                       "the text of row " + r + " opened"))
-        << log_text();
+        << boxes_ << " boxes closed so far\n" << log_text();
   }
   ASSERT_TRUE(until(frame, [&] { return quiet(); }, "the program quiet"));
   EXPECT_EQ(boxes_, 1) << "boxes for a start, the title index and three texts";
