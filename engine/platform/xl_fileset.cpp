@@ -16,7 +16,10 @@
 #include <time.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,19 +122,24 @@ std::vector<HeldDir>& read_dirs() {
   return held;
 }
 
-bool read_here(const struct stat& dir) {
+// The readings still held; an entry whose descriptor no longer names its
+// directory is dropped.
+std::vector<HeldDir>& live_reads() {
   std::vector<HeldDir>& held = read_dirs();
-  bool found = false;
   for (size_t k = 0; k < held.size();) {
     struct stat now;
-    if (fstat(held[k].fd, &now) != 0 || !same_file(now, held[k].st)) {
+    if (fstat(held[k].fd, &now) != 0 || !same_file(now, held[k].st))
       held.erase(held.begin() + (long)k);
-      continue;
-    }
-    if (same_file(held[k].st, dir)) found = true;
-    k++;
+    else
+      k++;
   }
-  return found;
+  return held;
+}
+
+bool read_here(const struct stat& dir) {
+  for (const HeldDir& h : live_reads())
+    if (same_file(h.st, dir)) return true;
+  return false;
 }
 
 // The turnstile of a directory's lock ("xtsave.lck" beside the journal): a
@@ -147,6 +155,101 @@ int open_turnstile(const std::string& journal, bool make) {
   int fd = make ? open(name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
   if (fd < 0) fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   return fd;
+}
+
+// A turnstile whose holder kept it through a reading's whole wait. A save
+// holds it at most for its own wait, which is no longer: that holder does
+// not go on (a copy stopped from its terminal, or any process that keeps
+// the file locked). The readings of this copy pass it while the same holder
+// keeps it, so that the courtesy costs them one wait in all; the holder is
+// told apart by its pid in the kernel's lock table (0 when that does not
+// say), and a turnstile found free or held by another is forgotten.
+struct StalledGate {
+  dev_t dev;
+  ino_t ino;
+  long holder;
+};
+std::vector<StalledGate>& stalled_gates() {
+  static std::vector<StalledGate> gates;
+  return gates;
+}
+
+std::vector<StalledGate>::iterator stalled_gate(const struct stat& st) {
+  std::vector<StalledGate>& gates = stalled_gates();
+  return std::find_if(gates.begin(), gates.end(), [&](const StalledGate& g) {
+    return g.dev == st.st_dev && g.ino == st.st_ino;
+  });
+}
+
+void forget_gate(const struct stat& st) {
+  auto it = stalled_gate(st);
+  if (it != stalled_gates().end()) stalled_gates().erase(it);
+}
+
+// The process that holds the exclusive flock on the file st names, as
+// /proc/locks lists it; 0 when it cannot be told.
+long gate_holder(const struct stat& st) {
+  std::string table;
+  if (!read_file("/proc/locks", &table)) return 0;
+  size_t p = 0;
+  while (p < table.size()) {
+    size_t nl = table.find('\n', p);
+    if (nl == std::string::npos) nl = table.size();
+    std::string line = table.substr(p, nl - p);
+    p = nl + 1;
+    // "1: FLOCK  ADVISORY  WRITE 1234 fd:01:5678 0 EOF"; a waiter's line
+    // has "->" in the second field.
+    char kind[16], mode[16], access[16];
+    long pid;
+    unsigned maj, min;
+    unsigned long ino;
+    if (sscanf(line.c_str(), "%*d: %15s %15s %15s %ld %x:%x:%lu", kind, mode, access, &pid, &maj,
+               &min, &ino) != 7)
+      continue;
+    if (strcmp(kind, "FLOCK") == 0 && strcmp(access, "WRITE") == 0 && maj == major(st.st_dev) &&
+        min == minor(st.st_dev) && ino == (unsigned long)st.st_ino)
+      return pid;
+  }
+  return 0;
+}
+
+// What the user is told of a turnstile found stalled, when this copy's
+// readings are over.
+std::string& stalled_notice() {
+  static std::string text;
+  return text;
+}
+
+enum GatePass { kGatePassed, kGateStalled, kGateNewlyStalled, kGateTimedOut };
+
+// A reading through the turnstile gate (open, not locked by this reading):
+// passed (held shared), or a holder that does not go on (known before, or
+// found so now through this reading's whole wait), or a wait that ran out.
+GatePass pass_gate(int gate, int wait_ms, int left_ms) {
+  struct stat st;
+  bool known = fstat(gate, &st) == 0;
+  if (flock(gate, LOCK_SH | LOCK_NB) == 0) {
+    if (known) forget_gate(st);
+    return kGatePassed;
+  }
+  long holder = known ? gate_holder(st) : 0;
+  if (known) {
+    auto it = stalled_gate(st);
+    if (it != stalled_gates().end() && it->holder == holder) return kGateStalled;
+    forget_gate(st);  // another save waits there now: it goes first
+  }
+  if (io_flock_polled(gate, left_ms, true)) return kGatePassed;
+  // Held by one holder through a wait as long as a save's own: it does not
+  // go on. A shorter wait tells nothing of it.
+  if (!known || wait_ms < IO_LOCK_WAIT_MS || gate_holder(st) != holder) return kGateTimedOut;
+  stalled_gates().push_back(StalledGate{st.st_dev, st.st_ino, holder});
+  return kGateNewlyStalled;
+}
+
+// The journal's folder as the user is shown it.
+std::string folder_shown(const std::string& journal) {
+  std::string dir = dir_of(journal);
+  return io_utf8_piece(dir.empty() ? "." : dir.c_str());
 }
 
 int open_dir(const std::string& journal) {
@@ -422,13 +525,31 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
     read_dirs().push_back(r);
     return fd;
   };
+  // The turnstile first, once: a save that waits there goes before this
+  // reading; one that does not go on is passed by.
+  GatePass pass = gate >= 0 ? pass_gate(gate, wait_ms, left()) : kGatePassed;
+  if (pass == kGateStalled || pass == kGateNewlyStalled) {
+    close(gate);
+    gate = -1;
+  }
   bool stuck = false;  // a journal whose renames failed: read as it is
   for (;;) {
-    if (gate >= 0 && !io_flock_polled(gate, left(), true)) break;
+    if (pass == kGateTimedOut) break;
+    // What is left of the wait (nothing after a stalled turnstile's): a
+    // save under way holds the directory's lock itself.
     if (!io_flock_polled(fd, left(), true)) break;
     struct stat st;
     // No journal: no commit under way or cut short, and none begins now.
-    if (lstat(journal.c_str(), &st) != 0 || stuck) return held();
+    if (lstat(journal.c_str(), &st) != 0 || stuck) {
+      // Told once the readings are over: a box while this one holds the
+      // lock would hold off every save.
+      if (pass == kGateNewlyStalled)
+        stalled_notice() = xl_user_text("A %s mappában a program egy másik futó példánya mentésre "
+                                        "vár, de nem halad tovább (talán felfüggesztették). Ez a "
+                                        "példány nem vár rá tovább.",
+                                        folder_shown(journal).c_str());
+      return held();
+    }
     // A journal with the lock free: its commit was cut short. It is
     // finished under the exclusive lock before anything is read.
     flock(fd, LOCK_UN);
@@ -442,12 +563,18 @@ int io_fileset_read_lock(const char* path, int wait_ms) {
   PLATIO_HIBA(xl_user_text("A %s mappában a program egy másik futó példánya ment, és nem végzett "
                            "időben: az onnan most beolvasott adatok egy része régi, más része új "
                            "lehet.",
-                           io_utf8_piece(dir_of(journal).empty() ? "." : dir_of(journal).c_str()).c_str())
+                           folder_shown(journal).c_str())
                   .c_str());
   return -1;
 }
 
-void io_fileset_read_unlock(int fd) { release(read_dirs(), fd); }
+void io_fileset_read_unlock(int fd) {
+  release(read_dirs(), fd);
+  if (stalled_notice().empty() || !live_reads().empty()) return;
+  std::string text;
+  text.swap(stalled_notice());
+  PLATIO_HIBA(text.c_str());
+}
 
 bool io_is_atomic_tempname(const char* name) {
   size_t n = strlen(name);

@@ -13,8 +13,10 @@
 // one, never a commit half done. A save that waits for readings goes
 // before every reading that begins after it (the lock's turnstile,
 // "xtsave.lck" beside the journal), so readings without pause in other
-// copies never starve it. A save that could not have its lock in
-// time goes on without it and the user is told so (IoFileSetSave::report).
+// copies never starve it; a holder of the turnstile that does not go on
+// costs the readings of a copy one wait in all. A save that could not have
+// its lock in time goes on without it and the user is told so
+// (IoFileSetSave::report).
 #ifndef XT_ENGINE_PLATFORM_XL_FILESET_H
 #define XT_ENGINE_PLATFORM_XL_FILESET_H
 
@@ -101,10 +103,15 @@ void io_fileset_unlock(int fd);  // -1 does nothing
 // reads. Within a commit of this copy's own (its lock held here) nothing is
 // waited for. A reading that begins while a save waits for the lock (in
 // any copy) waits until that save is done, unless this copy is reading
-// there already. The descriptor; -1 when the directory cannot be opened (no
-// set is there) or the wait ran out: the caller reads all the same, and in
-// the latter case the user is told that what is read may be part old, part
-// new.
+// there already. A turnstile held by one holder through a whole wait of
+// IO_LOCK_WAIT_MS is held by one that does not go on (a save waits for it
+// no longer): this reading then takes the directory's lock at once if it
+// is free, the readings after it pass that turnstile without a wait while
+// the same holder keeps it, and the user is told once, when this copy's
+// readings are over (io_fileset_read_unlock). The descriptor; -1 when the
+// directory cannot be opened (no set is there) or the wait ran out: the
+// caller reads all the same, and in the latter case the user is told that
+// what is read may be part old, part new.
 int io_fileset_read_lock(const char* path, int wait_ms);
 void io_fileset_read_unlock(int fd);  // -1 does nothing
 // The journal of the sets saved in the directory of path.
