@@ -1051,7 +1051,6 @@ struct KeptByName {
 bool note_kept(int list, KeptByName* kept) {
   liststru* l = xl_list_rec(list);
   kept->narrowed = l->visiblecount < l->cimmutcount || l->topic != nullptr;
-  if (!kept->narrowed && l->selecount == 0) return true;
   if (NUM_BYTE <= 0 || xl_list_select2(list) != 0 || !i_bit || !xl_f_sele) return false;
   std::vector<unsigned char> shown(i_bit, i_bit + NUM_BYTE), marks((size_t)NUM_BYTE);
   if (xl_get_bits(marks.data(), xl_f_sele) != 0) return false;
