@@ -994,14 +994,43 @@ class RecordRun {
     name_[0] = 0;
     xlststru r;
     if (!record(k, &r)) return name_;
-    if (xl_get_cimmut_para(r.offset, r.length, r.fileno, r.lineno, type_, xl_f_cimtext1,
-                           xl_f_cimtext2, xl_f_cimcache) != 0)
-      return name_;
-    return xl_cimmut_linename(para_puff, name_);
+    if (type_ > 73) {
+      // Packed blocks of sixteen lines: the line reader keeps the block
+      // it unpacked last.
+      if (xl_get_cimmut_para(r.offset, r.length, r.fileno, r.lineno, type_, xl_f_cimtext1,
+                             xl_f_cimtext2, xl_f_cimcache) != 0)
+        return name_;
+      return xl_cimmut_linename(para_puff, name_);
+    }
+    const char* at = text_[r.fileno == 2 ? 1 : 0].at(r.fileno == 2 ? xl_f_cimtext2 : xl_f_cimtext1,
+                                                     r.offset, r.length);
+    if (!at) return name_;
+    line_.assign(at, r.length);
+    return xl_cimmut_linename(line_.c_str(), name_);
   }
 
  private:
   static const long kBlock = 4096;  // records read at once
+
+  // A stretch of a title text read at once: the lines of titles in order
+  // follow one another.
+  struct TextRun {
+    std::vector<char> buf;
+    long first = 0, held = 0;
+    // The `length` bytes at `offset`, null when they cannot be read.
+    const char* at(IO_FILE* f, long offset, unsigned length) {
+      if (!f || offset < 0 || length > XL_CIMLINEMAX) return nullptr;
+      if (offset < first || offset + (long)length > first + held) {
+        held = 0;
+        buf.resize(256 * 1024);
+        if (io_fseek(f, offset, SEEK_SET) != 0) return nullptr;
+        first = offset;
+        held = (long)io_fread(buf.data(), 1, (unsigned)buf.size(), f);
+        if (offset + (long)length > first + held) return nullptr;
+      }
+      return buf.data() + (offset - first);
+    }
+  };
 
   bool record(long k, xlststru* out) {
     if (!f_ || size_ <= 0 || k < 0) return false;
@@ -1023,6 +1052,8 @@ class RecordRun {
   std::vector<unsigned char> buf_;
   long first_ = 0, held_ = 0;
   char name_[XL_FNAMELEN + 1];
+  TextRun text_[2];
+  std::string line_;
 };
 
 bool bit_of(const std::vector<unsigned char>& bits, long k) {
@@ -1031,8 +1062,12 @@ bool bit_of(const std::vector<unsigned char>& bits, long k) {
 void set_bit(std::vector<unsigned char>* bits, long k) {
   if (k >= 0 && (size_t)(k / 8) < bits->size()) (*bits)[(size_t)(k / 8)] |= (unsigned char)(1u << (k % 8));
 }
-bool listed(const std::vector<std::string>& sorted, const char* name) {
-  return std::binary_search(sorted.begin(), sorted.end(), std::string(name));
+// The place of `name` in a sorted list of names, -1 when it is not there.
+long place_of(const std::vector<std::string>& sorted, const char* name) {
+  auto at = std::lower_bound(sorted.begin(), sorted.end(), name, [](const std::string& a, const char* b) {
+    return strcmp(a.c_str(), b) < 0;
+  });
+  return at != sorted.end() && strcmp(at->c_str(), name) == 0 ? (long)(at - sorted.begin()) : -1;
 }
 
 // What the user laid on a title list, by the titles' file names: the
@@ -1094,12 +1129,12 @@ bool apply_kept(int list, const KeptByName& kept, long* gone) {
         if (kept.marked.empty()) continue;
       }
       const char* name = recs.name(k);
-      if (kept.narrowed && !listed(kept.shown, name)) continue;
+      if (kept.narrowed && place_of(kept.shown, name) < 0) continue;
       set_bit(&shown, k);
-      auto at = std::lower_bound(kept.marked.begin(), kept.marked.end(), std::string(name));
-      if (at == kept.marked.end() || *at != name) continue;
+      long m = place_of(kept.marked, name);
+      if (m < 0) continue;
       set_bit(&marks, k);
-      found[(size_t)(at - kept.marked.begin())] = 1;
+      found[(size_t)m] = 1;
     }
   }
   for (char f : found) *gone += f ? 0 : 1;
