@@ -442,6 +442,53 @@ TEST_F(OtherCopy, WholeListShowsEveryTitleOfAnotherCopysLoad) {
   EXPECT_EQ(title(), caption_of_load());
 }
 
+// The check whether another copy's load changed the list's titles looks at
+// both stored files: the title records count though the title text is the
+// same, the title text's header line (the index's version, new with every
+// load) does not, and the very same bytes written anew are no change.
+TEST_F(OtherCopy, ChangedCheckComparesRecordsAndTitlesBeyondTheHeader) {
+  const std::string text = dir + "16cimmut.mn1", recs = dir + "16cimmut.lq1";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string (*edit)(std::string);
+    int changed;
+  } cases[] = {
+      {"the same bytes written anew", text, [](std::string t) { return t; }, 0},
+      {"the header line's version", text,
+       [](std::string t) {
+         size_t d = t.find_first_of("0123456789");
+         if (d < t.find('\n')) t[d] = t[d] == '9' ? '8' : (char)(t[d] + 1);
+         return t;
+       },
+       0},
+      {"a title after the header", text,
+       [](std::string t) {
+         size_t at = t.find("T0002", t.find('\n'));
+         if (at != std::string::npos) t[at + 4] = '9';
+         return t;
+       },
+       1},
+      {"a title record only", recs,
+       [](std::string r) {
+         r[r.size() - 1] = (char)(r[r.size() - 1] ^ 1);
+         return r;
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    const std::string before = xttest::file_text(c.file), after = c.edit(before);
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after != before, c.what != std::string("the same bytes written anew"));
+    // Written beside and renamed over, as a load stores its files.
+    ASSERT_TRUE(xttest::write_file(c.file + ".new", after));
+    ASSERT_EQ(rename((c.file + ".new").c_str(), c.file.c_str()), 0);
+    EXPECT_EQ(xl_cimmut_changed(list), c.changed);
+  }
+}
+
 // Another copy's load while a command walks the list (between two of its
 // rows): the walk goes on over the list it started with, each row opening
 // its own title's text (a title the load dropped says so), and the list is
