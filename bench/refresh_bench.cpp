@@ -6,13 +6,14 @@
 // again); and the check whether the stored files changed
 // (xl_cimmut_changed) after a load of the very same titles, which compares
 // the list's copies with them, with the resident size of the process
-// before and after its first run and after the warm runs. The reference of
+// and of its heap before and after its first run and after the warm runs. The reference of
 // both, in the same loop (bench/paired.h): the first reading of the same
 // list, its open and close; answers checked: the rows and the marks of the
 // list read again, and the open's rows; the check must find no change.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -76,6 +77,13 @@ double rss_mb() {
     if (sscanf(line, "VmRSS: %lf kB", &kb) == 1) break;
   fclose(f);
   return kb / 1024;
+}
+
+// Memory the process's heap holds from the system, in MB: what a run
+// keeps though it freed it.
+double heap_mb() {
+  struct mallinfo2 m = mallinfo2();
+  return (double)(m.arena + m.hblkhd) / (1024 * 1024);
 }
 
 // The reference: the list's first reading, its open and close; true when
@@ -177,14 +185,14 @@ void BM_TitleListChangedCheck(benchmark::State& state) {
     return;
   }
   // The first check of the session apart: its time and what it leaves.
-  const double before = rss_mb();
+  const double before = rss_mb(), heap_before = heap_mb();
   double c0 = (double)clock();
   if (xl_cimmut_changed(slot) != 0) {
     state.SkipWithError("the same titles taken for a change");
     return;
   }
   state.counters["first_cpu_ms"] = ((double)clock() - c0) * 1e3 / CLOCKS_PER_SEC;
-  const double after_first = rss_mb();
+  const double after_first = rss_mb(), heap_first = heap_mb();
   Paired pair;
   for (auto _ : state) {
     if (!pair.step(state, [&] { return same_load(k) && xl_cimmut_changed(slot) == 0; },
@@ -196,6 +204,9 @@ void BM_TitleListChangedCheck(benchmark::State& state) {
   state.counters["rss_before_mb"] = before;
   state.counters["rss_first_mb"] = after_first;
   state.counters["rss_warm_mb"] = rss_mb();
+  state.counters["heap_before_mb"] = heap_before;
+  state.counters["heap_first_mb"] = heap_first;
+  state.counters["heap_warm_mb"] = heap_mb();
 }
 BENCHMARK(BM_TitleListChangedCheck)
     ->Arg(kSizes[0])
