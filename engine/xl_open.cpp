@@ -1060,13 +1060,14 @@ bool bit_of(const std::vector<unsigned char>& bits, long k) {
   return k >= 0 && (size_t)(k / 8) < bits.size() && ((bits[(size_t)(k / 8)] >> (k % 8)) & 1);
 }
 void set_bit(std::vector<unsigned char>* bits, long k) {
-  if (k >= 0 && (size_t)(k / 8) < bits->size()) (*bits)[(size_t)(k / 8)] |= (unsigned char)(1u << (k % 8));
+  if (k >= 0 && (size_t)(k / 8) < bits->size())
+    (*bits)[(size_t)(k / 8)] |= (unsigned char)(1u << (k % 8));
 }
 // The place of `name` in a sorted list of names, -1 when it is not there.
 long place_of(const std::vector<std::string>& sorted, const char* name) {
-  auto at = std::lower_bound(sorted.begin(), sorted.end(), name, [](const std::string& a, const char* b) {
-    return strcmp(a.c_str(), b) < 0;
-  });
+  auto at = std::lower_bound(
+      sorted.begin(), sorted.end(), name,
+      [](const std::string& a, const char* b) { return strcmp(a.c_str(), b) < 0; });
   return at != sorted.end() && strcmp(at->c_str(), name) == 0 ? (long)(at - sorted.begin()) : -1;
 }
 
