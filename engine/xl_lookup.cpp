@@ -295,9 +295,13 @@ int xl_text_nummer(int list, int* year, long* number, char* ext, int* kind, int*
 char* xl_cimmut_textname(int list, long n, char* out) {
   if (!out) return out;
   out[0] = 0;
-  const char* line = xl_cimmut_para(list, n);
-  if (!line) return out;
-  line_fname(line, out, XL_FNAMELEN, true, false);
+  return xl_cimmut_linename(xl_cimmut_para(list, n), out);
+}
+
+char* xl_cimmut_linename(const char* line, char* out) {
+  if (!out) return out;
+  out[0] = 0;
+  if (line) line_fname(line, out, XL_FNAMELEN, true, false);
   return out;
 }
 

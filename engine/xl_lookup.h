@@ -31,6 +31,8 @@ int xl_cimmut_nummer(int list, long n, int* year, long* number, char* ext, int* 
 // File name of title line n without any ";" suffix into out (XL_FNAMELEN
 // bytes at least; longer names are cut). Returns out ("" on failure).
 char* xl_cimmut_textname(int list, long n, char* out);
+// The same of a title line already read (XL_FNAMELEN bytes at least).
+char* xl_cimmut_linename(const char* line, char* out);
 // Issuer code of a three-letter extension.
 unsigned xl_ext2kibo(const char* ext);
 // Row of the issuer extension ext with kind letter `kind` (0: any) in the

@@ -11,8 +11,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -934,53 +934,218 @@ void stamp_stored(liststru* l) {
   l->stored[1] = stamp_of(recs);
 }
 
-// A whole file, false when it cannot be read.
-bool read_whole(const char* path, std::string* out) {
-  long size = io_filesize(path);
-  if (size < 0) return false;
-  out->assign((size_t)size, '\0');
-  IO_FILE* f = io_fopen(path, "rb", 0);
-  if (!f) return false;
-  bool ok = size == 0 || io_fread(&(*out)[0], 1, (unsigned)size, f) == (unsigned)size;
-  io_fclose(f);
-  return ok;
+// Blocks of the comparison of a list's copies with the stored files: the
+// files are never held whole.
+const unsigned kCompareBlock = 64 * 1024;
+
+// Reads on past the first line feed; false when there is none.
+bool skip_line(IO_FILE* f) {
+  for (int c; (c = io_fgetc(f)) != EOF;)
+    if (c == '\n') return true;
+  return false;
 }
 
-// What the title text holds after its header line (which carries the
-// index's version, new with every load).
-std::string after_header(const std::string& text) {
-  size_t nl = text.find('\n');
-  return nl == std::string::npos ? std::string() : text.substr(nl + 1);
+// Whether two open files hold the same bytes from where each stands to its
+// end, read block by block.
+bool same_rest(IO_FILE* a, IO_FILE* b) {
+  std::vector<char> x(kCompareBlock), y(kCompareBlock);
+  for (;;) {
+    unsigned n = io_fread(x.data(), 1, kCompareBlock, a);
+    unsigned m = io_fread(y.data(), 1, kCompareBlock, b);
+    if (n != m || memcmp(x.data(), y.data(), n) != 0) return false;
+    if (n < kCompareBlock) return io_ferror(a) == 0 && io_ferror(b) == 0;
+  }
 }
 
-// The file names of the marked rows of a title list.
-std::vector<std::string> marked_names(int list) {
-  std::vector<std::string> names;
+// Whether two files hold the same bytes; with `header`, the first line of
+// each (a title text's header, the index's version) is not compared.
+bool same_files(const char* p, const char* q, bool header) {
+  IO_FILE* a = io_fopen(p, "rb", 0);
+  IO_FILE* b = a ? io_fopen(q, "rb", 0) : nullptr;
+  bool same = a && b;
+  if (same && header) {
+    bool ha = skip_line(a), hb = skip_line(b);
+    same = ha == hb;
+  }
+  if (same) same = same_rest(a, b);
+  if (b) io_fclose(b);
+  if (a) io_fclose(a);
+  return same;
+}
+
+// The title records of the current title list read in title order, a
+// block at a time: a walk over every title costs one read of the file.
+class RecordRun {
+ public:
+  explicit RecordRun(const liststru* l)
+      : type_(xl_dbase_type(l->dbase)),
+        size_(xl_xlst_recsize(type_)),
+        head_(xl_xlst_headsize(type_)),
+        f_(io_fopen(l->src[XL_SRC_ATTACH], "rb", 0)) {}
+  ~RecordRun() {
+    if (f_) io_fclose(f_);
+  }
+  RecordRun(const RecordRun&) = delete;
+  RecordRun& operator=(const RecordRun&) = delete;
+
+  // The file name of title k (k rising from call to call; "" when it cannot
+  // be read), from the current list's title text.
+  const char* name(long k) {
+    name_[0] = 0;
+    xlststru r;
+    if (!record(k, &r)) return name_;
+    if (type_ > 73) {
+      // Packed blocks of sixteen lines: the line reader keeps the block
+      // it unpacked last.
+      if (xl_get_cimmut_para(r.offset, r.length, r.fileno, r.lineno, type_, xl_f_cimtext1,
+                             xl_f_cimtext2, xl_f_cimcache) != 0)
+        return name_;
+      return xl_cimmut_linename(para_puff, name_);
+    }
+    const char* at = text_[r.fileno == 2 ? 1 : 0].at(r.fileno == 2 ? xl_f_cimtext2 : xl_f_cimtext1,
+                                                     r.offset, r.length);
+    if (!at) return name_;
+    line_.assign(at, r.length);
+    return xl_cimmut_linename(line_.c_str(), name_);
+  }
+
+ private:
+  static const long kBlock = 4096;  // records read at once
+
+  // A stretch of a title text read at once: the lines of titles in order
+  // follow one another.
+  struct TextRun {
+    std::vector<char> buf;
+    long first = 0, held = 0;
+    // The `length` bytes at `offset`, null when they cannot be read.
+    const char* at(IO_FILE* f, long offset, unsigned length) {
+      if (!f || offset < 0 || length > XL_CIMLINEMAX) return nullptr;
+      if (offset < first || offset + (long)length > first + held) {
+        held = 0;
+        buf.resize(256 * 1024);
+        if (io_fseek(f, offset, SEEK_SET) != 0) return nullptr;
+        first = offset;
+        held = (long)io_fread(buf.data(), 1, (unsigned)buf.size(), f);
+        if (offset + (long)length > first + held) return nullptr;
+      }
+      return buf.data() + (offset - first);
+    }
+  };
+
+  bool record(long k, xlststru* out) {
+    if (!f_ || size_ <= 0 || k < 0) return false;
+    if (k < first_ || k >= first_ + held_) {
+      held_ = 0;
+      buf_.resize((size_t)(kBlock * size_));
+      if (io_fseek(f_, head_ + k * (long)size_, SEEK_SET) != 0) return false;
+      first_ = k;
+      held_ = (long)io_fread(buf_.data(), (unsigned)size_, (unsigned)kBlock, f_);
+      if (held_ <= 0) return false;
+    }
+    xl_xlst_decode(&buf_[(size_t)((k - first_) * size_)], type_, k, out);
+    return true;
+  }
+
+  int type_, size_;
+  long head_;
+  IO_FILE* f_;
+  std::vector<unsigned char> buf_;
+  long first_ = 0, held_ = 0;
+  char name_[XL_FNAMELEN + 1];
+  TextRun text_[2];
+  std::string line_;
+};
+
+bool bit_of(const std::vector<unsigned char>& bits, long k) {
+  return k >= 0 && (size_t)(k / 8) < bits.size() && ((bits[(size_t)(k / 8)] >> (k % 8)) & 1);
+}
+void set_bit(std::vector<unsigned char>* bits, long k) {
+  if (k >= 0 && (size_t)(k / 8) < bits->size())
+    (*bits)[(size_t)(k / 8)] |= (unsigned char)(1u << (k % 8));
+}
+// The place of `name` in a sorted list of names, -1 when it is not there.
+long place_of(const std::vector<std::string>& sorted, const char* name) {
+  auto at = std::lower_bound(
+      sorted.begin(), sorted.end(), name,
+      [](const std::string& a, const char* b) { return strcmp(a.c_str(), b) < 0; });
+  return at != sorted.end() && strcmp(at->c_str(), name) == 0 ? (long)(at - sorted.begin()) : -1;
+}
+
+// What the user laid on a title list, by the titles' file names: the
+// titles a narrowed list shows and the marked titles it shows. A list
+// shows fewer titles than its index holds, or a search's titles, when it
+// is narrowed.
+struct KeptByName {
+  bool narrowed = false;
+  std::vector<std::string> shown;   // sorted; narrowed lists only
+  std::vector<std::string> marked;  // sorted
+};
+
+// Notes what the list shows and marks, walking its visible titles once in
+// title order (the list's visible row v is its v-th visible title). Leaves
+// no list current.
+bool note_kept(int list, KeptByName* kept) {
   liststru* l = xl_list_rec(list);
-  if (!l || l->selecount == 0) return names;
-  long rows = xl_cimmut_paracount(list);
-  for (long r = 0; r < rows; r++) {
-    if (xl_cimmut_parasele(list, r) != 1) continue;
-    char name[XL_FNAMELEN + 1];
-    if (xl_cimmut_textname(list, r, name)[0]) names.push_back(name);
+  kept->narrowed = l->visiblecount < l->cimmutcount || l->topic != nullptr;
+  if (NUM_BYTE <= 0 || xl_list_select2(list) != 0 || !i_bit || !xl_f_sele) return false;
+  std::vector<unsigned char> shown(i_bit, i_bit + NUM_BYTE), marks((size_t)NUM_BYTE);
+  if (xl_get_bits(marks.data(), xl_f_sele) != 0) return false;
+  RecordRun recs(l);
+  for (long k = 0; k < l->cimmutcount; k++) {
+    if (!bit_of(shown, k)) continue;
+    bool marked = bit_of(marks, k);
+    if (!kept->narrowed && !marked) continue;
+    const char* name = recs.name(k);
+    if (!name[0]) continue;
+    if (kept->narrowed) kept->shown.push_back(name);
+    if (marked) kept->marked.push_back(name);
   }
-  return names;
+  for (std::vector<std::string>* v : {&kept->shown, &kept->marked}) {
+    std::sort(v->begin(), v->end());
+    v->erase(std::unique(v->begin(), v->end()), v->end());
+  }
+  return xl_list_select2(-1) == 0;
 }
 
-// Marks the rows of the list read again that name titles marked before;
-// the number of those marked titles it no longer lists.
-long mark_again(int list, const std::vector<std::string>& names) {
-  if (names.empty()) return 0;
-  std::set<std::string> left(names.begin(), names.end());
-  long rows = xl_cimmut_paracount(list);
-  for (long r = 0; r < rows && !left.empty(); r++) {
-    char name[XL_FNAMELEN + 1];
-    auto it = left.find(xl_cimmut_textname(list, r, name));
-    if (it == left.end()) continue;
-    xl_cimmut_paraseleset(list, r, 1);
-    left.erase(it);
+// Lays what was kept onto the list read again, walking its titles once: a
+// narrowed list shows the titles it showed that the index still holds (a
+// title new in the index is not among them), any other list every title;
+// the kept marks go with their titles. *gone: the marked titles no longer
+// listed. Leaves no list current.
+bool apply_kept(int list, const KeptByName& kept, long* gone) {
+  liststru* l = xl_list_rec(list);
+  *gone = 0;
+  if (!kept.narrowed && kept.marked.empty()) return true;
+  char bitpath[XL_PATHMAX + 1], selepath[XL_PATHMAX + 1];
+  if (NUM_BYTE <= 0 || !workpath(bitpath, l, XL_WF_BIT) || !workpath(selepath, l, XL_WF_SELE) ||
+      xl_list_select2(list) != 0)
+    return false;
+  std::vector<unsigned char> shown((size_t)NUM_BYTE), marks((size_t)NUM_BYTE);
+  std::vector<char> found(kept.marked.size());
+  {
+    RecordRun recs(l);
+    for (long k = 0; k < l->cimmutcount; k++) {
+      if (!kept.narrowed) {
+        set_bit(&shown, k);
+        if (kept.marked.empty()) continue;
+      }
+      const char* name = recs.name(k);
+      if (kept.narrowed && place_of(kept.shown, name) < 0) continue;
+      set_bit(&shown, k);
+      long m = place_of(kept.marked, name);
+      if (m < 0) continue;
+      set_bit(&marks, k);
+      found[(size_t)m] = 1;
+    }
   }
-  return (long)left.size();
+  for (char f : found) *gone += f ? 0 : 1;
+  if (xl_list_select2(-1) != 0 || !xl_bitfile_write(bitpath, shown.data()) ||
+      !xl_bitfile_write(selepath, marks.data()))
+    return false;
+  l->visiblecount = xl_bits_count(shown.data());
+  l->selecount = xl_bits_count(marks.data());
+  xl_cache_del(list);
+  return true;
 }
 
 // The caption's date is the one the titles were loaded with: another copy's
@@ -1055,9 +1220,16 @@ int xl_cimmut_notopic(int list) {
 int xl_cimmut_refresh(int list) {
   liststru* l = xl_list_rec(list);
   if (!l || l->kind != XL_LIST_CIMMUT) return -1;
-  // The user's marks go with the titles they were made on, wherever the
-  // new index lists them.
-  std::vector<std::string> marked = marked_names(list);
+  // What the user did with the list (its narrowing, its marks) goes with
+  // the titles it was done to, wherever the new index lists them.
+  KeptByName kept;
+  if (!note_kept(list, &kept)) return -1;
+  // A narrowed list keeps a caption of its own (a search's, a saved
+  // selection's); the whole index's names the date of the load.
+  char caption[XL_CAPTIONLEN], whole[XL_CAPTIONLEN + 64];
+  hl_strncpy(caption, l->title, XL_CAPTIONLEN - 1);
+  snprintf(whole, sizeof whole, "C\xA1mmutat\xA2: %s", l->datetext);
+  bool own_caption = kept.narrowed && strcmp(caption, whole) != 0;
   if (xl_list_select2(-1) != 0) return -1;
   xl_cache_del(list);
   l->refreshed = 1;
@@ -1082,14 +1254,15 @@ int xl_cimmut_refresh(int list) {
     if (d->online) xl_dbase_readdate(l->dbase);
   }
   caption_date(l);
+  if (own_caption) hl_strncpy(l->title, caption, XL_CAPTIONLEN - 1);
   char shown[XL_PATHMAX + 1], name[64], ext[32];
   if (!join3(shown, xl_dbase_cimdir(l->dbase), xl_dbase_cimmutname(l->dbase, 1, name),
              xl_dbase_cimmutext(l->dbase, ext)))
     return -1;
   if (count_titles(l, shown) != 0) return -1;
-  if (xl_cimmut_oldnotopic(list) != 0) return -1;
-  if (xl_list_select2(list) != 0) return -1;
-  long gone = mark_again(list, marked);
+  if (!kept.narrowed && xl_cimmut_oldnotopic(list) != 0) return -1;
+  long gone = 0;
+  if (!apply_kept(list, kept, &gone)) return -1;
   if (gone > 0) {
     char count[32];
     snprintf(count, sizeof count, "%ld", gone);
@@ -1126,11 +1299,9 @@ int xl_cimmut_changed(int list) {
   // index's version, is read from the stored file). The files are compared
   // between two looks at their stamps, so that a load committing meanwhile
   // is not taken for them.
-  std::string stored_text, copy_text, stored_recs, copy_recs;
-  if (!read_whole(text, &stored_text) || !read_whole(l->src[XL_SRC_TEXT], &copy_text) ||
-      !read_whole(recs, &stored_recs) || !read_whole(l->src[XL_SRC_ATTACH], &copy_recs) ||
-      stored_recs != copy_recs || after_header(stored_text) != after_header(copy_text) ||
-      !same_stamp(stamp_of(text), seen[0]) || !same_stamp(stamp_of(recs), seen[1]))
+  if (!same_files(recs, l->src[XL_SRC_ATTACH], false) ||
+      !same_files(text, l->src[XL_SRC_TEXT], true) || !same_stamp(stamp_of(text), seen[0]) ||
+      !same_stamp(stamp_of(recs), seen[1]))
     return 1;
   l->stored[0] = seen[0];
   l->stored[1] = seen[1];

@@ -248,12 +248,14 @@ int xl_cimmut_delete(int list) {
   if (!bits) return -1;
   // Titles of the unselected lines; a line whose bit cannot be read counts
   // as selected.
+  // The visible lines are the set bits of the visible set in title order:
+  // walked so, once, rather than looking each line's title up anew.
   std::vector<long> keep;
-  for (long v = 0; v < l->visiblecount; v++) {
-    if (xl_cimmut_parasele(list, v) != 0) continue;
-    xl_bit_setplace(i_bit);
-    long t = xl_bit_getnum(v);
-    if (t >= 0) keep.push_back(t);
+  for (long t = 0, v = 0; i_bit && t < NUM_BYTE * 8L && v < l->visiblecount; t++) {
+    if (!((i_bit[t / 8] >> (t % 8)) & 1)) continue;
+    v++;
+    int bit = 1;
+    if (xl_get_sele_data(xl_f_sele, t, &bit) == 0 && bit == 0) keep.push_back(t);
   }
   char path[XL_PATHMAX + 1];
   bool ok = xl_list_select2(-1) == 0 && workpath(path, l, XL_WF_BIT);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/appservices.h"
 #include "app/dispatch.h"
 #include "app/engwin.h"
 #include "common/appdirs.h"
@@ -29,6 +30,7 @@
 #include "dialogs/optdlg.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
+#include "engine/xl_fnames.h"
 #include "engine/xl_lookup.h"
 #include "engine/xl_open.h"
 #include "engine/xl_select.h"
@@ -55,7 +57,9 @@ namespace {
 
 using xtloads::Form;
 using xtloads::kPutFirst;
+using xtloads::kDropped;
 using xtloads::kReversed;
+using xtloads::kReworded;
 using xtloads::kSame;
 
 bool exists(const std::string& path) {
@@ -247,6 +251,61 @@ TEST_F(MarkedRowsOtherCopy, HtmlExportWritesEveryMarkedTitleOnce) {
     EXPECT_TRUE(xttest::pump_until([&] { return !browsed().empty(); }, "the browser started"));
     EXPECT_EQ(browsed(), work_ + "index_kodrix.html\n");
     ASSERT_NO_FATAL_FAILURE(window_kept(h, *f));
+    close_kept();
+  }
+}
+
+// The user narrowed the list: a saved selection of the whole index loaded
+// into it, A10T0002 marked and taken out with the command that saves the
+// selection back without its marked rows (10244), every row left marked
+// (1026). After the other copy's load, whatever it changed, the window
+// shows the narrowed list (a law new in the load not added to it), and the
+// HTML export (1003) writes the pages of those titles only: the removed
+// title comes back nowhere.
+TEST_F(MarkedRowsOtherCopy, HtmlExportOfANarrowedListLeavesOutTheRemovedTitle) {
+  for (const Form* f : {&kReworded, &kReversed, &kPutFirst, &kDropped}) {
+    SCOPED_TRACE(f->what);
+    int h = index_marked();
+    ASSERT_GT(h, 0);
+    fgv_wintrel(273, IDM_CIMMUTATO_KILLSELE, 0);
+    const int slot = get_child(h)->mt;
+    char ext[16], title[XL_SZKTITLE] = "Szukites", file[XL_PATHMAX + 1];
+    xl_dbase_szkext(xl_dbase_no2dt(16), ext);
+    snprintf(file, sizeof file, "%sszukites%s", work_.c_str(), ext);
+    ASSERT_EQ(xl_cimmut_save(slot, title, 0, file, 1), 0);
+    ASSERT_EQ(xl_cimmut_load(slot, file, 1), 0);
+    cmd_windows->reload(h);
+    ASSERT_EQ(xl_cimmut_paraseleset(slot, 1, 1), 0);  // the row of A10T0002
+    fgv_wintrel(273, IDM_CIMMUTATO_TOPICRESAVE, 0);
+    fgv_wintrel(273, IDM_CIMMUTATO_FULLSELE, 0);
+    xttest::settle();
+    std::vector<std::string> rows, marked;
+    ASSERT_NO_FATAL_FAILURE(window_rows(h, &rows, &marked));
+    ASSERT_EQ(rows, (std::vector<std::string>{"A10T0001.TV", "A10T0003.TV"}));
+    for (const auto& n : xtloads::first_paragraphs()) remove((work_ + n.first + ".html").c_str());
+    remove((work_ + "index_kodrix.html").c_str());
+    remove(browser_log_.c_str());
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+
+    EXPECT_EQ(fgv_wintrel(273, IDM_EXPORT_HTML, 0), 1);
+    std::vector<std::string> want;
+    for (const std::string& n : f->order)
+      if (n != "A10T0002.TV" && n != "A10T0004.TV") want.push_back(n);
+    const std::string index = xttest::file_text(work_ + "index_kodrix.html");
+    std::vector<std::string> linked;
+    for (size_t at = index.find("<a href=\""); at != std::string::npos;
+         at = index.find("<a href=\"", at + 1))
+      linked.push_back(index.substr(at + 9, 11));
+    EXPECT_EQ(linked, want);
+    EXPECT_FALSE(exists(work_ + "A10T0002.TV.html")) << "the title the user took out";
+    for (const std::string& n : want)
+      EXPECT_NE(xttest::file_text(work_ + n + ".html").find(page_text(n)), std::string::npos)
+          << "the page of " << n << " holds its own text";
+    rows.clear();
+    marked.clear();
+    ASSERT_NO_FATAL_FAILURE(window_rows(h, &rows, &marked));
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(marked, want);
     close_kept();
   }
 }

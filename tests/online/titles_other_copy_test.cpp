@@ -352,6 +352,143 @@ TEST_F(OtherCopy, LoadOfTheSameTitlesKeepsTheNarrowedListAndItsMarks) {
   EXPECT_EQ(title(), caption);
 }
 
+// The names of `order` without `gone` and without a law new in the load:
+// what a list narrowed to every title but `gone` shows after the load.
+std::vector<std::string> narrowed_order(const Form& f, const std::string& gone) {
+  std::vector<std::string> out;
+  for (const std::string& n : f.order)
+    if (n != gone && n != "A10T0004.TV") out.push_back(n);
+  return out;
+}
+
+// The user took A10T0002 out of the list and marked the rest; another
+// copy's load follows, whatever it changed. The list read again stays
+// narrowed by name: the removed title does not come back, a title new in
+// the load is not added to it, a title the load dropped is gone, the marks
+// stay with their titles. A command's walk of the list (as every command
+// over listed or marked rows walks it) meets only those rows, each opening
+// its own text, and the document of every listed text holds each of them
+// once and nothing else.
+TEST_F(OtherCopy, NarrowedListStaysNarrowedThroughAnotherCopysLoad) {
+  for (const Form* f : {&kReworded, &kReversed, &kPutFirst, &kDropped, &kSame}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0002.TV"));
+    ASSERT_EQ(xl_cimmut_delete(list), 0);
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0001.TV"));
+    ASSERT_NO_FATAL_FAILURE(mark("A10T0003.TV"));
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+    app.calls.clear();
+    const std::vector<std::string> want = narrowed_order(*f, "A10T0002.TV");
+    {
+      XlListWalk walk(list);
+      ASSERT_TRUE(walk.ok());
+      EXPECT_EQ(rows(), want);
+      EXPECT_EQ(marked(), want);
+      for (long r = 0; r < xl_cimmut_paracount(list); r++) {
+        char name[XL_FNAMELEN + 1];
+        EXPECT_EQ(open_row(r), "") << xl_cimmut_textname(list, r, name);
+      }
+    }
+    int doc = xl_text_openindexall(list, 0, 0);
+    ASSERT_GE(doc, 0);
+    std::vector<std::string> titles;
+    for (long p = 0; p < xl_text_paracount(doc); p++) {
+      std::string para = xl_text_str(doc, p);
+      size_t at = para.find("A10T000");
+      if (at != std::string::npos && para.find("#TAB#") != std::string::npos)
+        titles.push_back(para.substr(at, 11));
+    }
+    xl_text_close(doc);
+    EXPECT_EQ(titles, want);
+    // A dropped title was not marked: no word of marks gone.
+    EXPECT_TRUE(app.calls.empty()) << app.calls.front().text;
+  }
+}
+
+// A list narrowed by a search (every title of the year range's complement,
+// here all three) keeps the titles it found and its caption through
+// another copy's load: a law new in the load was not among them.
+TEST_F(OtherCopy, SearchedListKeepsItsTitlesThroughAnotherCopysLoad) {
+  beallitstru* topic = new beallitstru;
+  for (const Form* f : {&kPutFirst, &kReversed, &kDropped}) {
+    SCOPED_TRACE(f->what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    xl_topic_torol(topic);
+    topic->evtol[0] = 1960;
+    topic->evig[0] = 1970;
+    topic->evszam = 1;
+    ASSERT_EQ(xl_cimmut_topic(list, topic, list, 1, 0, 0, nullptr), 0);
+    ASSERT_EQ(rows(), kSame.order);
+    const std::string caption = title();
+    ASSERT_NO_FATAL_FAILURE(other_copy_loads(*f));
+    EXPECT_EQ(xl_cimmut_reload(list), 1);
+    EXPECT_EQ(rows(), narrowed_order(*f, ""));
+    EXPECT_EQ(title(), caption);
+    expect_rows_open_their_texts();
+  }
+  delete topic;
+}
+
+// A list the user did not narrow shows every title of the load, the new
+// ones too, under the caption of the load's date.
+TEST_F(OtherCopy, WholeListShowsEveryTitleOfAnotherCopysLoad) {
+  ASSERT_NO_FATAL_FAILURE(open_first_state());
+  ASSERT_NO_FATAL_FAILURE(mark("A10T0003.TV"));
+  ASSERT_NO_FATAL_FAILURE(other_copy_loads(kPutFirst));
+  EXPECT_EQ(xl_cimmut_reload(list), 1);
+  EXPECT_EQ(rows(), kPutFirst.order);
+  EXPECT_EQ(marked(), std::vector<std::string>{"A10T0003.TV"});
+  EXPECT_EQ(title(), caption_of_load());
+}
+
+// The check whether another copy's load changed the list's titles looks at
+// both stored files: the title records count though the title text is the
+// same, the title text's header line (the index's version, new with every
+// load) does not, and the very same bytes written anew are no change.
+TEST_F(OtherCopy, ChangedCheckComparesRecordsAndTitlesBeyondTheHeader) {
+  const std::string text = dir + "16cimmut.mn1", recs = dir + "16cimmut.lq1";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string (*edit)(std::string);
+    int changed;
+  } cases[] = {
+      {"the same bytes written anew", text, [](std::string t) { return t; }, 0},
+      {"the header line's version", text,
+       [](std::string t) {
+         size_t d = t.find_first_of("0123456789");
+         if (d < t.find('\n')) t[d] = t[d] == '9' ? '8' : (char)(t[d] + 1);
+         return t;
+       },
+       0},
+      {"a title after the header", text,
+       [](std::string t) {
+         size_t at = t.find("T0002", t.find('\n'));
+         if (at != std::string::npos) t[at + 4] = '9';
+         return t;
+       },
+       1},
+      {"a title record only", recs,
+       [](std::string r) {
+         r[r.size() - 1] = (char)(r[r.size() - 1] ^ 1);
+         return r;
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(open_first_state());
+    const std::string before = xttest::file_text(c.file), after = c.edit(before);
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_EQ(after != before, c.what != std::string("the same bytes written anew"));
+    // Written beside and renamed over, as a load stores its files.
+    ASSERT_TRUE(xttest::write_file(c.file + ".new", after));
+    ASSERT_EQ(rename((c.file + ".new").c_str(), c.file.c_str()), 0);
+    EXPECT_EQ(xl_cimmut_changed(list), c.changed);
+  }
+}
+
 // Another copy's load while a command walks the list (between two of its
 // rows): the walk goes on over the list it started with, each row opening
 // its own title's text (a title the load dropped says so), and the list is

@@ -448,7 +448,12 @@ TEST_F(Update, OtherTitleIndexesOfTheDatabaseReadTheLoadedIndexToo) {
       char name[XL_FNAMELEN + 1];
       for (long r = 0; r < xl_cimmut_paracount(other_list); r++)
         rows.push_back(xl_cimmut_textname(other_list, r, name));
-      EXPECT_EQ(rows, form.order);
+      // A narrowed index stays narrowed to the titles it showed: a law new
+      // in the load is not among them.
+      std::vector<std::string> want;
+      for (const std::string& n : form.order)
+        if (other_list != narrowed || n != "A10T0004.TV") want.push_back(n);
+      EXPECT_EQ(rows, want);
       for (long r = 0; r < (long)rows.size(); r++) {
         if (!seen.count(rows[(size_t)r])) continue;
         int t = xl_text_opencimmut(other_list, r, 0, 0);
