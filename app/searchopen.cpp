@@ -21,6 +21,7 @@
 #include "common/funcreg.h"
 #include "dialogs/fulltext_results.h"
 #include "dialogs/searchdlg_results.h"
+#include "engine/platform/xl_io.h"
 #include "engine/xl_access.h"
 #include "engine/xl_catalog.h"
 #include "engine/xl_centre.h"
@@ -185,11 +186,17 @@ int relations_over(const int* dbases, const char* tag) {
   // does not spoil the others. Only a hit list that was not written or
   // cannot be read is a failure.
   int slot = -1;
-  if (path[0]) {
+  {
     EngwinPass p;
-    slot = xl_center_openfile(0, 2, path, "");
+    if (path[0]) slot = xl_center_openfile(0, 2, path, "");
+    // The list owns the search's folder of selections: its close removes
+    // them.
+    if (slot >= 0) hl_strncpy(xl_list[slot]->centerdir, dir, XL_PATHMAX);
   }
   if (slot < 0) {
+    EngwinPass p;
+    if (path[0]) io_remove(path);
+    xl_center_dropdir(dir);
     ret_xl_cimmut_ctrlg(r < 0 ? r : -1);
     return -1;
   }

@@ -7,6 +7,7 @@
 // and the keyword lists (search/xl_tszo.h).
 #include "engine/xl_state.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -15,6 +16,9 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -595,8 +599,14 @@ int xl_end() {
   xl_object_close();
   if (xl_list) {
     for (int k = 0; k < XL_ACT_LISTMAX; k++) {
-      // A free slot's files were removed when it was closed.
-      if (xl_list[k] && xl_list[k]->kind != XL_LIST_FREE) xl_list_close(k);
+      // A free slot's files were removed when it was closed; a centre list
+      // takes its folder of selections with it.
+      if (xl_list[k] && xl_list[k]->kind != XL_LIST_FREE) {
+        if (xl_list[k]->centerdir[0])
+          xl_center_close(k);
+        else
+          xl_list_close(k);
+      }
     }
   }
   xl_MT = -1;
@@ -701,6 +711,120 @@ static bool swept_time(const char* name, struct timespec* t) {
   return true;
 }
 
+// A centre search's folder of selections: eight digits, the name its
+// "NNNNNNNN.$$$" marker reserves beside it.
+static bool is_workdir_name(const char* name) {
+  if (strlen(name) != 8) return false;
+  for (int k = 0; k < 8; k++)
+    if (name[k] < '0' || name[k] > '9') return false;
+  return true;
+}
+
+// What such a folder holds: the saved selections ("*.s*", "*.z*"), the
+// names reserved for them ("*.$$$") and the temporary files of their
+// writes.
+static bool is_workdir_file(const char* name) {
+  if (io_is_atomic_tempname(name)) return true;
+  if (const char* m = strstr(name, ".$$$")) return m[4] == 0 || m[4] == '.';
+  const char* dot = strrchr(name, '.');
+  return dot && (dot[1] == 's' || dot[1] == 'z');
+}
+
+// The Unix form of WRITEPATH, opened as a directory (-1 when it cannot be).
+static int open_writedir() {
+  char u[XL_PATHMAX + 2];
+  return open(dosptounix(WRITEPATH, u), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The newest time of work folder `name` of directory wfd (its own, `own`)
+// and of its work files.
+static struct timespec workdir_newest(int wfd, const char* name, struct timespec own) {
+  int fd = openat(wfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    return own;
+  }
+  while (dirent* e = readdir(d)) {
+    struct stat st;
+    if (is_workdir_file(e->d_name) && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        older(own, st.st_mtim))
+      own = st.st_mtim;
+  }
+  closedir(d);
+  return own;
+}
+
+// The work folders of WRITEPATH: real directories only, a link of such a
+// name is not one, with the newest time of each (times, may be null).
+// Returns the count kept (at most max).
+static int list_workdirs(char (*names)[kNameRoom], int max, std::vector<struct timespec>* times) {
+  int wfd = open_writedir();
+  if (wfd < 0) return 0;
+  DIR* d = fdopendir(wfd);
+  if (!d) {
+    close(wfd);
+    return 0;
+  }
+  int count = 0;
+  while (dirent* e = readdir(d)) {
+    struct stat st;
+    if (count >= max || !is_workdir_name(e->d_name)) continue;
+    if (fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) continue;
+    hl_strncpy(names[count], e->d_name, kNameRoom - 1);
+    if (times) times->push_back(workdir_newest(dirfd(d), e->d_name, st.st_mtim));
+    count++;
+  }
+  closedir(d);
+  return count;
+}
+
+// Removes work folder `name` of WRITEPATH with its files when the folder
+// and each file were last written before `since` (decided at each
+// removal). Opened without following a link; a link inside goes as a
+// link; a folder left holding anything else stays. True when it went.
+static bool remove_workdir(const char* name, const struct timespec& since) {
+  int wfd = open_writedir();
+  if (wfd < 0) return false;
+  struct stat st;
+  int fd = -1;
+  if (fstatat(wfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode) && older(st.st_mtim, since))
+    fd = openat(wfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* d = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) close(fd);
+    close(wfd);
+    return false;
+  }
+  std::vector<std::string> files;
+  while (dirent* e = readdir(d))
+    if (is_workdir_file(e->d_name)) files.push_back(e->d_name);
+  for (const std::string& f : files) {
+    struct stat fs;
+    if (fstatat(dirfd(d), f.c_str(), &fs, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if ((S_ISREG(fs.st_mode) || S_ISLNK(fs.st_mode)) && older(fs.st_mtim, since))
+      unlinkat(dirfd(d), f.c_str(), 0);
+  }
+  closedir(d);
+  bool gone = unlinkat(wfd, name, AT_REMOVEDIR) == 0;
+  close(wfd);
+  return gone;
+}
+
+// The marker "NNNNNNNN.$$$" of a work folder that is still there: it keeps
+// reserving the folder's name.
+static bool reserves_workdir(const char* name) {
+  size_t n = strlen(name);
+  if (n != 12 || strcmp(name + 8, ".$$$") != 0) return false;
+  char dir[9];
+  memcpy(dir, name, 8);
+  dir[8] = 0;
+  if (!is_workdir_name(dir)) return false;
+  char path[XL_PATHMAX + 1], u[XL_PATHMAX + 1];
+  struct stat st;
+  return join(path, WRITEPATH, dir) && lstat(dosptounix(path, u), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int TmpDelete(int) {
   if (WRITEPATH[0] == 0) return 0;
   runmark_take_or_tell();
@@ -710,7 +834,7 @@ int TmpDelete(int) {
   // start neither touches its marker nor waits. Ended copies' markers go in
   // any case.
   if (other_copy_running()) return 0;
-  bool any = false;
+  bool any = list_workdirs(names, 1, nullptr) > 0;
   for (const char* pattern : kSwept) any = any || list_names(WRITEPATH, pattern, names, 1) > 0;
   // A leftover is a file older than `since` while no other copy runs at
   // the second look below: `since` is a file-system time taken before that
@@ -728,9 +852,22 @@ int TmpDelete(int) {
     struct timespec t;
     for (int k = 0; k < n && !same_tick; k++) same_tick = swept_time(names[k], &t) && !older(t, since);
   }
+  std::vector<struct timespec> dirtimes;
+  list_workdirs(names, kMax, &dirtimes);
+  for (const struct timespec& t : dirtimes) same_tick = same_tick || !older(t, since);
   struct timespec after;
   if (same_tick && clock_past(since, &after)) since = after;
   if (other_copy_running()) return 0;
+  // The folders of centre searches first: a marker stays while its folder
+  // does, so that no later search is given the name of a folder that is
+  // still there.
+  int dirs;
+  do {
+    dirs = list_workdirs(names, kMax, nullptr);
+    int removed = 0;
+    for (int k = 0; k < dirs; k++) removed += remove_workdir(names[k], since) ? 1 : 0;
+    if (removed == 0) break;
+  } while (dirs == kMax);
   for (const char* pattern : kSwept) {
     int n;
     do {
@@ -741,6 +878,7 @@ int TmpDelete(int) {
         struct timespec t;
         // Decided at its removal: a file made or written since is kept.
         if (!swept_time(names[k], &t) || !older(t, since) || !join(path, WRITEPATH, names[k])) continue;
+        if (reserves_workdir(names[k])) continue;
         if (io_remove(path) == 0) removed++;
       }
       if (removed == 0) break;
@@ -904,20 +1042,36 @@ int xl_list_close(int slot) {
 int xl_cimmut_close(int slot) { return xl_list_close(slot); }
 int xl_text_close(int slot) { return xl_list_close(slot); }
 
+void xl_center_dropdir(const char* centerdir) {
+  if (!centerdir || !centerdir[0]) return;
+  enum { kMax = 512 };
+  static char names[kMax][kNameRoom];
+  const char* patterns[] = {"*.s*", "*.z*"};
+  for (const char* p : patterns) {
+    int n = list_names(centerdir, p, names, kMax);
+    for (int k = 0; k < n; k++) {
+      char path[XL_PATHMAX + 1];
+      if (join(path, centerdir, names[k])) io_remove(path);
+    }
+  }
+  io_rmdir(centerdir);
+  // The name the folder's marker reserved is free again once the folder
+  // has gone.
+  char dir[XL_PATHMAX + 1], u[XL_PATHMAX + 1];
+  hl_strncpy(dir, centerdir, XL_PATHMAX);
+  size_t n = strlen(dir);
+  while (n > 0 && (dir[n - 1] == '\\' || dir[n - 1] == '/')) dir[--n] = 0;
+  struct stat st;
+  if (n > 0 && n + 4 <= XL_PATHMAX && lstat(dosptounix(dir, u), &st) != 0 && errno == ENOENT) {
+    strcpy(dir + n, ".$$$");
+    io_remove(dir);
+  }
+}
+
 int xl_center_close(int slot) {
   if (xl_list_checkmt(slot) == 0 && xl_list[slot]->centerdir[0]) {
     liststru* l = xl_list[slot];
-    enum { kMax = 512 };
-    static char names[kMax][kNameRoom];
-    const char* patterns[] = {"*.s*", "*.z*"};
-    for (const char* p : patterns) {
-      int n = list_names(l->centerdir, p, names, kMax);
-      for (int k = 0; k < n; k++) {
-        char path[XL_PATHMAX + 1];
-        if (join(path, l->centerdir, names[k])) io_remove(path);
-      }
-    }
-    io_rmdir(l->centerdir);
+    xl_center_dropdir(l->centerdir);
     l->centerdir[0] = 0;
   }
   return xl_list_close(slot);

@@ -406,5 +406,9 @@ int xl_cimmut_close(int slot);
 int xl_text_close(int slot);
 // Removes a centre list's selection files and work directory, then closes it.
 int xl_center_close(int slot);
+// Removes the selection files ("*.s*", "*.z*") of a centre search's work
+// directory `dir` (the write directory's "NNNNNNNN" and a separator), the
+// directory, and then the "NNNNNNNN.$$$" that reserved its name.
+void xl_center_dropdir(const char* dir);
 
 #endif

@@ -9,9 +9,15 @@
 # program is closed as a user closes it. The run fails on a crash, a
 # sanitizer report, a program that stops answering through the X server, a
 # program that ended without being asked or did not end when asked, or
-# settings not written. scripts/test.sh runs it with fixed seeds after the
-# tests. XT_MONKEY_STOP_AFTER=N stops the program (SIGSTOP) after N actions:
-# a planted hang, which the run must fail on.
+# settings not written. A program that ended as it was asked to (the exit
+# command 1009 or a close request in its test log, status 0, no sanitizer
+# report: the input found a road to the exit, a menu mnemonic say) is no
+# failure: it is started again and the run goes on. scripts/test.sh runs it
+# with fixed seeds after the tests. XT_MONKEY_STOP_AFTER=N stops the program
+# (SIGSTOP) after N actions: a planted hang, which the run must fail on.
+# XT_MONKEY_FIRST_KEYS="KEY ..." types those keys (xdotool's names) first,
+# one action each: a road planted to check how the run takes where it
+# leads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs=${1:-600}
@@ -42,6 +48,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export XT_TESTLOG=$work/testlog
 
 start_program() {
+  # The test log's lines from here on are this program's.
+  log_from=0
+  [ -f "$XT_TESTLOG" ] && log_from=$(wc -l <"$XT_TESTLOG")
+  prog_args=("$@")
   (cd "$inst" && exec ./xtavorin "$@" >>"$work/program.out" 2>&1) &
   prog_pid=$!
   say "started pid $prog_pid with $*"
@@ -56,10 +66,30 @@ start_program() {
   exit 1
 }
 
+# The exit the program was asked for since its start: "1009" for the exit
+# command (whatever road chose it), "close" for a close request (the
+# window manager's Close, and every road to the end passes it); empty for
+# none.
+asked_exit() {
+  local lines
+  lines=$(tail -n +"$((log_from + 1))" "$XT_TESTLOG" 2>/dev/null || true)
+  if grep -qx "273 1009" <<<"$lines"; then echo 1009
+  elif grep -qx "1053 0" <<<"$lines"; then echo close
+  fi
+}
 check_alive() {
   if ! kill -0 "$prog_pid" 2>/dev/null; then
     wait "$prog_pid" && rc=0 || rc=$?
-    say "FAIL: the program ended by itself (status $rc)"
+    local asked
+    asked=$(asked_exit)
+    if [ "$rc" -eq 0 ] && [ -n "$asked" ] &&
+       ! grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$work/program.out"; then
+      say "the program ended as asked ($asked), status 0: started again"
+      exits=$((exits + 1))
+      start_program "${prog_args[@]}"
+      return 0
+    fi
+    say "FAIL: the program ended by itself (status $rc${asked:+, after an exit asked: $asked})"
     tail -n 40 "$work/program.out" | tee -a "$log"
     exit 1
   fi
@@ -98,7 +128,9 @@ keys=(Up Down Left Right Prior Next Home End Return Escape Tab shift+Tab space B
       ctrl+Tab ctrl+F6 alt+f alt+s alt+k alt+n alt+a alt+b alt+e alt+t alt+o alt+j
       a b k o s t 1 2 0 Insert ctrl+c ctrl+a shift+Down shift+Up)
 # Keys that end the program are kept for the end of the run.
+exits=0
 start_program /S
+read -r -a first_keys <<<"${XT_MONKEY_FIRST_KEYS:-}"
 end=$((SECONDS + secs))
 actions=0
 # A window manager in an outline move or resize grabs the server and waits
@@ -135,6 +167,16 @@ while [ $SECONDS -lt $end ]; do
   # property), so the log tells which dialog got the input; xdotool's search
   # for it can loop when the focus is on no window of a client.
   win=$(timeout 2 xdotool getwindowfocus getwindowname 2>/dev/null || echo "?")
+  if [ "$actions" -lt "${#first_keys[@]}" ]; then
+    # The planted road starts in the frame.
+    [ "$actions" -eq 0 ] && { timeout 10 xdotool windowactivate --sync "$frame" 2>/dev/null || true; }
+    k=${first_keys[$actions]}
+    say "planted key $k into '$win'"
+    timeout 10 xdotool key "$k" 2>/dev/null || true
+    actions=$((actions + 1))
+    sleep 0.3
+    continue
+  fi
   case $((RANDOM % 10)) in
     0|1)
       x=$((RANDOM % 1200 + 20)); y=$((RANDOM % 950 + 20)); b=$((RANDOM % 3 == 0 ? 3 : 1))
@@ -182,4 +224,6 @@ if grep -q "ERROR: AddressSanitizer\|runtime error:\|ERROR: LeakSanitizer" "$wor
   exit 1
 fi
 check_file "$inst/wintrel2.ini"
-say "PASS: $actions actions in $secs s, status $rc, seed $seed"
+asked_note=
+[ "$exits" -gt 0 ] && asked_note=", $exits exits as asked"
+say "PASS: $actions actions in $secs s, status $rc, seed $seed$asked_note"

@@ -125,6 +125,12 @@ XT_PLANT_CRASH=1 monkey_run 60 4711 "$monkeys/crash" &
 runs+=($!)
 XT_MONKEY_STOP_AFTER=10 monkey_run 60 4711 "$monkeys/hang" &
 runs+=($!)
+# A road to an exit the program is meant to make must not fail a run:
+# Fájl > Kilépés through the posted menu's mnemonics (F10, Alt+E, Down, k),
+# which ends a program started with /S at once, is typed first; the
+# program is started again and the run goes on.
+XT_MONKEY_FIRST_KEYS="F10 alt+e Down k" monkey_run 60 70117 "$monkeys/exit" &
+runs+=($!)
 for p in "${runs[@]}"; do wait "$p"; done
 for seed in 4711 20240 31337; do
   monkey_result "$monkeys/seed$seed"
@@ -150,6 +156,17 @@ if ! grep -q "FAIL: the program did not answer through the X server" "$monkey_lo
   exit 1
 fi
 echo "the monkey caught the planted hang: $(grep 'FAIL:' "$monkey_log" | head -n 1)"
+if ! monkey_result "$monkeys/exit" quiet; then
+  echo "FAILED: the monkey failed a run for the exit command it typed:"
+  cat "$monkeys/exit"
+  exit 1
+fi
+if ! grep -q "the program ended as asked (1009)" "$monkey_log"; then
+  echo "FAILED: the monkey's run with the planted exit did not reach the exit:"
+  cat "$monkey_log"
+  exit 1
+fi
+echo "the monkey took the planted exit as asked: $(grep 'PASS:' "$monkey_log" | head -n 1)"
 rm -rf "$monkeys"
 echo "monkey done at ${SECONDS}s"
 phase_done "monkey"

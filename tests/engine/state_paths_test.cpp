@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "engine/xl_catalog.h"
 #include "engine/xl_state.h"
 #include "tests/support/engine_env.h"
+#include "tests/support/files.h"
 
 using xtenv::Engine;
 using xttest::TempDir;
@@ -163,6 +165,91 @@ TEST(StatePaths, TmpDeleteSparesFilesOfASecondRunningCopy) {
   EXPECT_EQ(TmpDelete(0), 0);
   EXPECT_FALSE(xtenv::exists(t / "87654321.$$$"));
   EXPECT_FALSE(xtenv::exists(mark));
+}
+
+namespace {
+
+bool lexists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+// The folders of centre searches ("NNNNNNNN/" beside its "NNNNNNNN.$$$")
+// that an ended copy left go with their selections; a link is never
+// followed out of the write directory, and a folder holding something no
+// search makes stays, with its marker.
+TEST(StatePaths, TmpDeleteRemovesWorkFoldersOfEndedCopies) {
+  TempDir t, outside;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  set(WRITEPATH, t.slashed());
+  xtenv::write_file(outside / "user.s01", "the user's own file");
+  struct Case {
+    const char* dir;
+    std::vector<const char*> files;  // in the folder
+    bool marker;                     // "<dir>.$$$" beside it
+    bool gone;
+  };
+  const Case cases[] = {
+      {"11112222", {"33334444.s01", "33334444.z01", "55556666.s16", "55556666.z16"}, true, true},
+      {"11113333", {"33334444.s01", "33334444.$$$", "33334444.s01.12345678~"}, true, true},
+      {"11114444", {}, false, true},  // an older start took its marker
+      {"11115555", {"33334444.s01", "sub/x.s01"}, true, false},
+      {"11116666", {"33334444.s01", "notes.txt"}, true, false},
+      {"comment", {"comment.s01"}, false, false},
+      {"1234567", {"33334444.s01"}, false, false},
+  };
+  for (const Case& c : cases) {
+    xtenv::mkdirs(t / c.dir);
+    for (const char* f : c.files) xtenv::write_file(t / (std::string(c.dir) + "/" + f), "x");
+    if (c.marker) xtenv::write_file(t / (std::string(c.dir) + ".$$$"), "");
+  }
+  // A folder of that name that is a link, and a link inside a folder: the
+  // links go at most, never what they point to.
+  ASSERT_EQ(symlink(outside.slashed().c_str(), (t / "11117777").c_str()), 0);
+  xtenv::mkdirs(t / "11118888");
+  ASSERT_EQ(symlink((outside / "user.s01").c_str(), (t / "11118888/99990000.s01").c_str()), 0);
+
+  EXPECT_EQ(TmpDelete(0), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir);
+    EXPECT_EQ(lexists(t / c.dir), !c.gone);
+    if (c.marker) {
+      EXPECT_EQ(lexists(t / (std::string(c.dir) + ".$$$")), !c.gone);
+    }
+    if (!c.gone && std::string(c.dir) != "11115555" && std::string(c.dir) != "11116666") {
+      for (const char* f : c.files) EXPECT_TRUE(lexists(t / (std::string(c.dir) + "/" + f))) << f;
+    }
+  }
+  EXPECT_TRUE(lexists(t / "11116666/notes.txt"));
+  EXPECT_TRUE(lexists(t / "11115555/sub/x.s01"));
+  EXPECT_TRUE(lexists(t / "11117777"));
+  EXPECT_FALSE(lexists(t / "11118888"));
+  EXPECT_EQ(xttest::file_text(outside / "user.s01"), "the user's own file");
+}
+
+// A running copy's folder stays until that copy has ended.
+TEST(StatePaths, TmpDeleteSparesWorkFoldersOfARunningCopy) {
+  TempDir t;
+  Engine e;
+  ASSERT_TRUE(e.ok);
+  set(WRITEPATH, t.slashed());
+  std::string mark = t / "00000001.run";
+  xtenv::write_file(mark, "");
+  IO_FILE* other = io_fopen(mark.c_str(), "r", 0);
+  ASSERT_NE(other, nullptr);
+  ASSERT_EQ(io_flock(other, 0, 0), 0);
+  xtenv::write_file(t / "22223333/44445555.s01", "live selection");
+  xtenv::write_file(t / "22223333.$$$", "");
+  EXPECT_EQ(TmpDelete(0), 0);
+  EXPECT_TRUE(xtenv::exists(t / "22223333/44445555.s01"));
+  EXPECT_TRUE(xtenv::exists(t / "22223333.$$$"));
+  io_fclose(other);
+  EXPECT_EQ(TmpDelete(0), 0);
+  EXPECT_FALSE(lexists(t / "22223333"));
+  EXPECT_FALSE(lexists(t / "22223333.$$$"));
 }
 
 TEST(StatePaths, SecondProcessSharingTheWriteDirectory) {
