@@ -48,8 +48,8 @@ void tk_widget_fonts_reset();
 // An XmString for an ISO-8859-2 text, made as the widgets draw it; with
 // line_breaks a "\n" starts a new line. Free with XmStringFree.
 XmString tk_xmstring(const char* latin2, bool line_breaks = false);
-// The same for a widget that may be inside a combo box (those keep the
-// core font and so ISO-8859-2).
+// The same for a widget that may be a list or inside a combo box (those
+// keep the core font and so ISO-8859-2).
 XmString tk_xmstring_for(Widget w, const char* latin2);
 // The ISO-8859-2 text of an XmString the program made (line breaks as "\n"
 // when line_breaks).
