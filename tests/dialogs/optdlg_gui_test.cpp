@@ -11,6 +11,7 @@
 // clicks them, and every box, field, combo and radio group the option table
 // places on a dialog. OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
+#include <Xm/List.h>
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
@@ -1022,6 +1023,85 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
     EXPECT_NE(std::find(statics.begin(), statics.end(), iso(c.label)), statics.end())
         << c.label;
   }
+}
+
+// The list widget `id` of dialog dlg.
+Widget list_widget(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nlists; i++)
+    if (d->lists[i].id == id) return d->lists[i].w;
+  return nullptr;
+}
+
+// What a list shows: its top row (1-based), how many rows fit, the
+// selected row (1-based, 0 for none).
+struct ListView {
+  int top = 0, visible = 0, selected = 0;
+};
+ListView list_view(Widget l) {
+  ListView v;
+  XtVaGetValues(l, XmNtopItemPosition, &v.top, XmNvisibleItemCount, &v.visible, NULL);
+  int* pos = nullptr;
+  int n = 0;
+  if (XmListGetSelectedPos(l, &pos, &n) && n > 0) v.selected = pos[0];
+  if (pos) XtFree((char*)pos);
+  return v;
+}
+
+// "Beszúrás >>" clicked fourteen times into an empty custom toolbar: the
+// palette opens with its first row ("--------") on top; after each insert
+// the new row is selected and the list scrolls only as far as it must to
+// show it (the earlier buttons stay in sight while they fit), and the
+// dialog keeps its width when the scroll bar comes.
+TEST_F(OptionDialogs, CustomToolbarListScrollsOnlyAsFarAsTheNewRow) {
+  ToolBarOwn[0] = tag_ToolBarStr{(char*)"", (char*)"", 2, -1};
+  CountToolBarOwn = 1;
+  const int inserts = 14;
+  ListView palette;
+  std::vector<ListView> own;
+  Dimension width0 = 0;
+  std::vector<Dimension> widths;
+  std::vector<int> ends;
+  auto board_width = [] {
+    Dimension w = 0;
+    DialogData_tag* d = dlg_find(1030);
+    if (d) XtVaGetValues(d->board, XmNwidth, &w, NULL);
+    return w;
+  };
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    palette = list_view(list_widget(1030, 201));
+    width0 = board_width();
+  });
+  for (int i = 0; i < inserts; i++) {
+    steps.push_back([] { press(1030, 109); });
+    steps.push_back([&] {
+      Widget l = list_widget(1030, 202);
+      own.push_back(list_view(l));
+      widths.push_back(board_width());
+      // The list with its scroll bar inside the dialog.
+      Position x = 0;
+      Dimension w = 0;
+      XtVaGetValues(XtParent(l), XmNx, &x, XmNwidth, &w, NULL);
+      ends.push_back(x + w);
+    });
+  }
+  steps.push_back([] { press(1030, 1); });
+  ASSERT_EQ(1, run_steps("TOOLBARSET", 1030, fgv_opcio_toolbar_set, steps));
+  EXPECT_EQ(1, palette.top) << "the palette's first row in sight";
+  EXPECT_EQ(2, palette.selected);
+  ASSERT_EQ((size_t)inserts, own.size());
+  int fit = own[0].visible;
+  ASSERT_GE(fit, 5) << "rows that fit in the list";
+  ASSERT_LT(fit, inserts) << "the list must come to scroll";
+  for (int k = 1; k <= inserts; k++) {
+    const ListView& v = own[(size_t)k - 1];
+    EXPECT_EQ(k, v.selected) << "after insert " << k;
+    EXPECT_EQ(k <= fit ? 1 : k - fit + 1, v.top) << "after insert " << k;
+    EXPECT_EQ(width0, widths[(size_t)k - 1]) << "the dialog's width after insert " << k;
+    EXPECT_LE(ends[(size_t)k - 1], (int)width0) << "the list's right edge after insert " << k;
+  }
+  EXPECT_EQ(inserts + 1, CountToolBarOwn);
 }
 
 }  // namespace
