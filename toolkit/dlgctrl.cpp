@@ -127,29 +127,36 @@ XmString item_string(Widget list, const char* text) {
   return tk_xmstring_for(list, dlg_shown_text(text ? text : "", 299).c_str());
 }
 
-// While it lives, the dialog board holding the list's scrolled window
-// keeps its size: a scroll bar that comes takes its room from the list
-// instead of widening the dialog.
-class BoardKept {
+// While it lives, the list's scrolled window and the dialog board holding
+// it keep their size: a scroll bar that comes takes its room from the list
+// instead of widening the dialog, and one that goes gives it back to the
+// list. (A combo box's list lies in no dialog board and is left alone.)
+class ListSizeKept {
  public:
-  explicit BoardKept(Widget list) {
-    Widget sw = XtParent(list);
-    board_ = sw ? XtParent(sw) : nullptr;
+  explicit ListSizeKept(Widget list) {
+    sw_ = XtParent(list);
+    board_ = sw_ ? XtParent(sw_) : nullptr;
     if (!board_ || !XmIsBulletinBoard(board_)) {
       board_ = nullptr;
       return;
     }
+    XtVaGetValues(sw_, XmNwidth, &width_, XmNheight, &height_, NULL);
     XtVaGetValues(board_, XmNresizePolicy, &policy_, NULL);
     XtVaSetValues(board_, XmNresizePolicy, XmRESIZE_NONE, NULL);
   }
-  ~BoardKept() {
-    if (board_) XtVaSetValues(board_, XmNresizePolicy, policy_, NULL);
+  ~ListSizeKept() {
+    if (!board_) return;
+    Dimension w = 0, h = 0;
+    XtVaGetValues(sw_, XmNwidth, &w, XmNheight, &h, NULL);
+    if (w != width_ || h != height_) XtVaSetValues(sw_, XmNwidth, width_, XmNheight, height_, NULL);
+    XtVaSetValues(board_, XmNresizePolicy, policy_, NULL);
   }
-  BoardKept(const BoardKept&) = delete;
-  BoardKept& operator=(const BoardKept&) = delete;
+  ListSizeKept(const ListSizeKept&) = delete;
+  ListSizeKept& operator=(const ListSizeKept&) = delete;
 
  private:
-  Widget board_ = nullptr;
+  Widget sw_ = nullptr, board_ = nullptr;
+  Dimension width_ = 0, height_ = 0;
   unsigned char policy_ = 0;
 };
 
@@ -157,7 +164,7 @@ int list_add(Widget list, const char* text, int pos) {
   int n = item_count(list);
   XmString s = item_string(list, text);
   {
-    BoardKept kept(list);
+    ListSizeKept kept(list);
     XmListAddItemUnselected(list, s, pos < 0 || pos >= n ? 0 : pos + 1);
   }
   XmStringFree(s);
@@ -174,6 +181,7 @@ int list_set(Widget list, const char* text, int index) {
 
 int list_delete(Widget list, int index) {
   if (index < 0 || index >= item_count(list)) return -1;
+  ListSizeKept kept(list);
   XmListDeletePos(list, index + 1);
   return 0;
 }
@@ -702,7 +710,11 @@ int LB_AddItemPos(int dlg, int id, const char* text, int pos) {
   return pos;
 }
 
-void LB_Clear(int dlg, int id) { XmListDeleteAllItems(list_or_die(dlg, id, "LB_Clear")); }
+void LB_Clear(int dlg, int id) {
+  Widget l = list_or_die(dlg, id, "LB_Clear");
+  ListSizeKept kept(l);
+  XmListDeleteAllItems(l);
+}
 
 int LB_SetItem(int dlg, int id, const char* text, int index) {
   return list_set(list_or_die(dlg, id, "LB_SetItem"), text, index);

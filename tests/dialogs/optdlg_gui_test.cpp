@@ -1048,60 +1048,70 @@ ListView list_view(Widget l) {
   return v;
 }
 
-// "Beszúrás >>" clicked fourteen times into an empty custom toolbar: the
-// palette opens with its first row ("--------") on top; after each insert
-// the new row is selected and the list scrolls only as far as it must to
-// show it (the earlier buttons stay in sight while they fit), and the
-// dialog keeps its width when the scroll bar comes.
+// "Beszúrás >>" clicked fourteen times into an empty custom toolbar, then
+// "<< Törlés" ten times: the palette opens with its first row ("--------")
+// on top; after each insert the new row is selected and the list scrolls
+// only as far as it must to show it (the earlier buttons stay in sight
+// while they fit); the dialog and the list keep their size as the scroll
+// bar comes and goes.
 TEST_F(OptionDialogs, CustomToolbarListScrollsOnlyAsFarAsTheNewRow) {
   ToolBarOwn[0] = tag_ToolBarStr{(char*)"", (char*)"", 2, -1};
   CountToolBarOwn = 1;
-  const int inserts = 14;
-  ListView palette;
-  std::vector<ListView> own;
-  Dimension width0 = 0;
-  std::vector<Dimension> widths;
-  std::vector<int> ends;
-  auto board_width = [] {
-    Dimension w = 0;
-    DialogData_tag* d = dlg_find(1030);
-    if (d) XtVaGetValues(d->board, XmNwidth, &w, NULL);
-    return w;
+  const int inserts = 14, removals = 10;
+  struct Seen {
+    ListView view;
+    Dimension dialog = 0, list = 0;  // widths: the board's, the scrolled list's
   };
+  auto seen = [] {
+    Seen s;
+    DialogData_tag* d = dlg_find(1030);
+    Widget l = list_widget(1030, 202);
+    if (!d || !l) return s;
+    s.view = list_view(l);
+    XtVaGetValues(d->board, XmNwidth, &s.dialog, NULL);
+    XtVaGetValues(XtParent(l), XmNwidth, &s.list, NULL);
+    return s;
+  };
+  ListView palette;
+  Seen first;
+  std::vector<Seen> after;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
     palette = list_view(list_widget(1030, 201));
-    width0 = board_width();
+    first = seen();
   });
-  for (int i = 0; i < inserts; i++) {
-    steps.push_back([] { press(1030, 109); });
-    steps.push_back([&] {
-      Widget l = list_widget(1030, 202);
-      own.push_back(list_view(l));
-      widths.push_back(board_width());
-      // The list with its scroll bar inside the dialog.
-      Position x = 0;
-      Dimension w = 0;
-      XtVaGetValues(XtParent(l), XmNx, &x, XmNwidth, &w, NULL);
-      ends.push_back(x + w);
-    });
+  for (int i = 0; i < inserts + removals; i++) {
+    steps.push_back([i] { press(1030, i < inserts ? 109 : 106); });
+    steps.push_back([&] { after.push_back(seen()); });
   }
   steps.push_back([] { press(1030, 1); });
   ASSERT_EQ(1, run_steps("TOOLBARSET", 1030, fgv_opcio_toolbar_set, steps));
   EXPECT_EQ(1, palette.top) << "the palette's first row in sight";
   EXPECT_EQ(2, palette.selected);
-  ASSERT_EQ((size_t)inserts, own.size());
-  int fit = own[0].visible;
+  ASSERT_EQ((size_t)(inserts + removals), after.size());
+  int fit = after[0].view.visible;
   ASSERT_GE(fit, 5) << "rows that fit in the list";
   ASSERT_LT(fit, inserts) << "the list must come to scroll";
-  for (int k = 1; k <= inserts; k++) {
-    const ListView& v = own[(size_t)k - 1];
-    EXPECT_EQ(k, v.selected) << "after insert " << k;
-    EXPECT_EQ(k <= fit ? 1 : k - fit + 1, v.top) << "after insert " << k;
-    EXPECT_EQ(width0, widths[(size_t)k - 1]) << "the dialog's width after insert " << k;
-    EXPECT_LE(ends[(size_t)k - 1], (int)width0) << "the list's right edge after insert " << k;
+  for (size_t k = 0; k < after.size(); k++) {
+    const Seen& s = after[k];
+    int rows = k < (size_t)inserts ? (int)k + 1 : inserts - (int)(k + 1 - inserts);
+    SCOPED_TRACE(std::string(k < (size_t)inserts ? "insert " : "removal ") +
+                 std::to_string(k < (size_t)inserts ? k + 1 : k + 1 - inserts) + ", " +
+                 std::to_string(rows) + " rows");
+    if (k < (size_t)inserts) {
+      // The new row is the last one.
+      EXPECT_EQ(rows, s.view.selected);
+      EXPECT_EQ(rows <= fit ? 1 : rows - fit + 1, s.view.top);
+    } else {
+      // The removed row was the last: the new last one is selected, in sight.
+      EXPECT_EQ(rows, s.view.selected);
+      EXPECT_LE(s.view.top, s.view.selected);
+      EXPECT_LT(s.view.selected, s.view.top + s.view.visible);
+    }
+    EXPECT_EQ(first.dialog, s.dialog) << "the dialog's width";
+    EXPECT_EQ(first.list, s.list) << "the list's width";
   }
-  EXPECT_EQ(inserts + 1, CountToolBarOwn);
+  EXPECT_EQ(inserts - removals + 1, CountToolBarOwn);
 }
 
 }  // namespace
