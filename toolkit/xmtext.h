@@ -1,13 +1,14 @@
 // Windowing toolkit: the widgets' texts and fonts. On the Xft road (see
-// toolkit/fontroad.h) menus, buttons, labels and lists draw with a render
-// table of anti-aliased Liberation Sans; Motif draws the one-byte texts of an
-// Xft rendition as UTF-8, so every XmString the program makes holds UTF-8
+// toolkit/fontroad.h) menus, buttons and labels draw with a render table of
+// anti-aliased Liberation Sans; Motif draws the one-byte texts of an Xft
+// rendition as UTF-8, so every XmString the program makes holds UTF-8
 // there, while the program's own texts stay ISO-8859-2. Text fields (and the
 // combo boxes, whose field takes its text from the list) draw with the core
 // ISO-8859-2 field font (TK_FIELD_FONT, toolkit/conv.h) on both roads: what
-// the user types reaches the program as ISO-8859-2 bytes. Off the Xft road
-// the other widgets keep the Latin-2 fixed font and the XmStrings hold
-// ISO-8859-2. Relies on Motif, Xft and fontconfig.
+// the user types reaches the program as ISO-8859-2 bytes. The lists draw
+// with the Latin-2 fixed font on both roads, their items ISO-8859-2. Off the
+// Xft road the other widgets keep the Latin-2 fixed font and the XmStrings
+// hold ISO-8859-2. Relies on Motif, Xft and fontconfig.
 #ifndef XT_TOOLKIT_XMTEXT_H
 #define XT_TOOLKIT_XMTEXT_H
 
@@ -24,7 +25,7 @@
 #define TK_WIDGET_FAMILY "Liberation Sans"
 #define TK_WIDGET_POINTS 9
 
-// Gives the fields their font in the display's resources, then puts the
+// Gives the fields and lists their fonts in the display's resources, then puts the
 // widgets' render table there when the Xft
 // road is wanted for the widgets and usable there (RENDER, a Liberation Sans face that has ő
 // and ű); call after tk_force_latin2_fonts, before widgets are made. Returns
