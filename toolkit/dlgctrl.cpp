@@ -127,10 +127,46 @@ XmString item_string(Widget list, const char* text) {
   return tk_xmstring_for(list, dlg_shown_text(text ? text : "", 299).c_str());
 }
 
+// While it lives, the list's scrolled window and the dialog board holding
+// it keep their size: a scroll bar that comes takes its room from the list
+// instead of widening the dialog, and one that goes gives it back to the
+// list. (A combo box's list lies in no dialog board and is left alone.)
+class ListSizeKept {
+ public:
+  explicit ListSizeKept(Widget list) {
+    sw_ = XtParent(list);
+    board_ = sw_ ? XtParent(sw_) : nullptr;
+    if (!board_ || !XmIsBulletinBoard(board_)) {
+      board_ = nullptr;
+      return;
+    }
+    XtVaGetValues(sw_, XmNwidth, &width_, XmNheight, &height_, NULL);
+    XtVaGetValues(board_, XmNresizePolicy, &policy_, NULL);
+    XtVaSetValues(board_, XmNresizePolicy, XmRESIZE_NONE, NULL);
+  }
+  ~ListSizeKept() {
+    if (!board_) return;
+    Dimension w = 0, h = 0;
+    XtVaGetValues(sw_, XmNwidth, &w, XmNheight, &h, NULL);
+    if (w != width_ || h != height_) XtVaSetValues(sw_, XmNwidth, width_, XmNheight, height_, NULL);
+    XtVaSetValues(board_, XmNresizePolicy, policy_, NULL);
+  }
+  ListSizeKept(const ListSizeKept&) = delete;
+  ListSizeKept& operator=(const ListSizeKept&) = delete;
+
+ private:
+  Widget sw_ = nullptr, board_ = nullptr;
+  Dimension width_ = 0, height_ = 0;
+  unsigned char policy_ = 0;
+};
+
 int list_add(Widget list, const char* text, int pos) {
   int n = item_count(list);
   XmString s = item_string(list, text);
-  XmListAddItemUnselected(list, s, pos < 0 || pos >= n ? 0 : pos + 1);
+  {
+    ListSizeKept kept(list);
+    XmListAddItemUnselected(list, s, pos < 0 || pos >= n ? 0 : pos + 1);
+  }
   XmStringFree(s);
   return pos < 0 ? n : pos;
 }
@@ -145,8 +181,31 @@ int list_set(Widget list, const char* text, int index) {
 
 int list_delete(Widget list, int index) {
   if (index < 0 || index >= item_count(list)) return -1;
+  ListSizeKept kept(list);
   XmListDeletePos(list, index + 1);
   return 0;
+}
+
+// Scrolls the list only as far as it must to show item pos (1-based): an
+// item above the top row becomes the top row, one below the last visible
+// row the last; a visible item leaves the list where it is. A list not
+// yet on the screen has no size to count its rows by: it shows its
+// selected item when it is mapped (list_map_handler).
+void list_show(Widget list, int pos) {
+  int top = 1, visible = 0;
+  XtVaGetValues(list, XmNtopItemPosition, &top, XmNvisibleItemCount, &visible, NULL);
+  if (pos < top)
+    XmListSetPos(list, pos);
+  else if (XtIsRealized(list) && visible > 0 && pos >= top + visible)
+    XmListSetBottomPos(list, pos);
+}
+
+void list_map_handler(Widget w, XtPointer, XEvent* ev, Boolean*) {
+  if (ev->type != MapNotify) return;
+  int* pos = nullptr;
+  int n = 0;
+  if (XmListGetSelectedPos(w, &pos, &n) && n > 0) list_show(w, pos[0]);
+  if (pos) XtFree((char*)pos);
 }
 
 int list_sel(Widget list) {
@@ -462,6 +521,7 @@ void AddListBox(int dlg, int id, int x, int y, int width, int height, long style
   XtVaSetValues(XtParent(list), XmNx, px(d, x), XmNy, py(d, y), XmNwidth, dim(px(d, width)),
                 XmNheight, dim(py(d, height)), NULL);
   XtManageChild(list);
+  XtAddEventHandler(list, StructureNotifyMask, False, list_map_handler, nullptr);
   dlg_claim_focus(d, XtParent(list));
   if (id == -1) return;
   DlgList& l = d->lists[d->nlists++];
@@ -650,7 +710,11 @@ int LB_AddItemPos(int dlg, int id, const char* text, int pos) {
   return pos;
 }
 
-void LB_Clear(int dlg, int id) { XmListDeleteAllItems(list_or_die(dlg, id, "LB_Clear")); }
+void LB_Clear(int dlg, int id) {
+  Widget l = list_or_die(dlg, id, "LB_Clear");
+  ListSizeKept kept(l);
+  XmListDeleteAllItems(l);
+}
 
 int LB_SetItem(int dlg, int id, const char* text, int index) {
   return list_set(list_or_die(dlg, id, "LB_SetItem"), text, index);
@@ -672,7 +736,7 @@ int LB_SetSelIndex(int dlg, int id, int index) {
   XmListDeselectAllItems(l);
   if (index == -1) return 0;
   XmListSelectPos(l, index + 1, False);
-  XmListSetPos(l, index + 1);
+  list_show(l, index + 1);
   return 0;
 }
 
@@ -755,7 +819,12 @@ int CBB_SetSelIndex(int dlg, int id, int index) {
   std::string shown;
   if (index >= 0) {
     XmListSelectPos(c->list, index + 1, False);
-    XmListSetPos(c->list, index + 1);
+    // A drop-down list is made when it first drops down: the item goes on
+    // top until then.
+    if (XtIsRealized(c->list))
+      list_show(c->list, index + 1);
+    else
+      XmListSetPos(c->list, index + 1);
     shown = item_shown(c->list, index);
   }
   // The edit field reports this change.

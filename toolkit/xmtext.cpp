@@ -3,6 +3,7 @@
 #include "toolkit/xmtext.h"
 
 #include <Xm/ComboBox.h>
+#include <Xm/List.h>
 #include <X11/Xft/Xft.h>
 #include <dlfcn.h>
 #include <iconv.h>
@@ -29,10 +30,17 @@ int widgets_utf8 = 0;
 const char* const kCoreWidgets[] = {"*XmTextField.renderTable", "*XmText.renderTable",
                                     "*XmComboBox*renderTable",  "*XmTextField.fontList",
                                     "*XmText.fontList",         "*XmComboBox*fontList"};
+// The lists too, in a font that keeps the accents of its capitals inside
+// its ascent: a list clips each row to the font's height, and the accents
+// the widgets' Xft face and the field font put above it are cut off there
+// (Ő and Ű showed as Ö and Ü). The combo boxes' own lists keep the field
+// font, the more specific resource.
+const char* const kListWidgets[] = {"*XmList.renderTable", "*XmList.fontList"};
 
-// The fields' core font on every road: the user's, when the resources name
-// an ISO-8859-2 one of their own, else the field font where the server has
-// it.
+// The fields' and lists' core fonts on every road: the user's, when the
+// resources name an ISO-8859-2 one of their own, else the Latin-2 fixed
+// font for the lists and the field font, where the server has it, for the
+// fields.
 void field_fonts(Display* dpy, XrmDatabase db) {
   std::string core = TK_LATIN2_FONT;
   char* type = nullptr;
@@ -40,6 +48,7 @@ void field_fonts(Display* dpy, XrmDatabase db) {
   if (XrmGetResource(db, "XTavorin.fontList", "XTavorin.FontList", &type, &value) && value.addr &&
       tk_font_is_latin2((const char*)value.addr))
     core = (const char*)value.addr;
+  for (const char* r : kListWidgets) XrmPutStringResource(&db, r, core.c_str());
   int n = 0;
   char** names = core == TK_LATIN2_FONT ? XListFonts(dpy, TK_FIELD_FONT, 1, &n) : nullptr;
   if (names) core = TK_FIELD_FONT, XFreeFontNames(names);
@@ -132,8 +141,10 @@ void tk_widget_fonts_reset() { widgets_utf8 = 0; }
 
 namespace {
 
-bool in_combo(Widget w) {
-  // A drop-down list sits in a shell of its own below the combo box.
+// Whether w draws with the core font: a list, or anything inside a combo
+// box (a drop-down list sits in a shell of its own below the combo box).
+bool core_font_widget(Widget w) {
+  if (w && XmIsList(w)) return true;
   for (; w; w = XtParent(w))
     if (XmIsComboBox(w)) return true;
   return false;
@@ -180,7 +191,7 @@ XmString tk_xmstring(const char* latin2, bool line_breaks) {
 }
 
 XmString tk_xmstring_for(Widget w, const char* latin2) {
-  if (widgets_utf8 && in_combo(w)) return make(latin2 ? latin2 : "", false);
+  if (widgets_utf8 && core_font_widget(w)) return make(latin2 ? latin2 : "", false);
   return tk_xmstring(latin2);
 }
 
@@ -190,7 +201,7 @@ std::string tk_xmstring_text(XmString s, bool line_breaks) {
 }
 
 std::string tk_xmstring_text_for(Widget w, XmString s) {
-  if (widgets_utf8 && in_combo(w)) return unparse(s, false);
+  if (widgets_utf8 && core_font_widget(w)) return unparse(s, false);
   return tk_xmstring_text(s);
 }
 

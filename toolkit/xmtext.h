@@ -1,13 +1,14 @@
 // Windowing toolkit: the widgets' texts and fonts. On the Xft road (see
-// toolkit/fontroad.h) menus, buttons, labels and lists draw with a render
-// table of anti-aliased Liberation Sans; Motif draws the one-byte texts of an
-// Xft rendition as UTF-8, so every XmString the program makes holds UTF-8
+// toolkit/fontroad.h) menus, buttons and labels draw with a render table of
+// anti-aliased Liberation Sans; Motif draws the one-byte texts of an Xft
+// rendition as UTF-8, so every XmString the program makes holds UTF-8
 // there, while the program's own texts stay ISO-8859-2. Text fields (and the
 // combo boxes, whose field takes its text from the list) draw with the core
 // ISO-8859-2 field font (TK_FIELD_FONT, toolkit/conv.h) on both roads: what
-// the user types reaches the program as ISO-8859-2 bytes. Off the Xft road
-// the other widgets keep the Latin-2 fixed font and the XmStrings hold
-// ISO-8859-2. Relies on Motif, Xft and fontconfig.
+// the user types reaches the program as ISO-8859-2 bytes. The lists draw
+// with the Latin-2 fixed font on both roads, their items ISO-8859-2. Off the
+// Xft road the other widgets keep the Latin-2 fixed font and the XmStrings
+// hold ISO-8859-2. Relies on Motif, Xft and fontconfig.
 #ifndef XT_TOOLKIT_XMTEXT_H
 #define XT_TOOLKIT_XMTEXT_H
 
@@ -24,7 +25,7 @@
 #define TK_WIDGET_FAMILY "Liberation Sans"
 #define TK_WIDGET_POINTS 9
 
-// Gives the fields their font in the display's resources, then puts the
+// Gives the fields and lists their fonts in the display's resources, then puts the
 // widgets' render table there when the Xft
 // road is wanted for the widgets and usable there (RENDER, a Liberation Sans face that has ő
 // and ű); call after tk_force_latin2_fonts, before widgets are made. Returns
@@ -48,8 +49,8 @@ void tk_widget_fonts_reset();
 // An XmString for an ISO-8859-2 text, made as the widgets draw it; with
 // line_breaks a "\n" starts a new line. Free with XmStringFree.
 XmString tk_xmstring(const char* latin2, bool line_breaks = false);
-// The same for a widget that may be inside a combo box (those keep the
-// core font and so ISO-8859-2).
+// The same for a widget that may be a list or inside a combo box (those
+// keep the core font and so ISO-8859-2).
 XmString tk_xmstring_for(Widget w, const char* latin2);
 // The ISO-8859-2 text of an XmString the program made (line breaks as "\n"
 // when line_breaks).

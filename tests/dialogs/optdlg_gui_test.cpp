@@ -11,6 +11,7 @@
 // clicks them, and every box, field, combo and radio group the option table
 // places on a dialog. OK and Cancel are clicked as the user clicks them.
 #include <gtest/gtest.h>
+#include <Xm/List.h>
 #include <Xm/ToggleB.h>
 
 #include <algorithm>
@@ -1022,6 +1023,95 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
     EXPECT_NE(std::find(statics.begin(), statics.end(), iso(c.label)), statics.end())
         << c.label;
   }
+}
+
+// The list widget `id` of dialog dlg.
+Widget list_widget(int dlg, int id) {
+  DialogData_tag* d = dlg_find(dlg);
+  for (int i = 0; d && i < d->nlists; i++)
+    if (d->lists[i].id == id) return d->lists[i].w;
+  return nullptr;
+}
+
+// What a list shows: its top row (1-based), how many rows fit, the
+// selected row (1-based, 0 for none).
+struct ListView {
+  int top = 0, visible = 0, selected = 0;
+};
+ListView list_view(Widget l) {
+  ListView v;
+  XtVaGetValues(l, XmNtopItemPosition, &v.top, XmNvisibleItemCount, &v.visible, NULL);
+  int* pos = nullptr;
+  int n = 0;
+  if (XmListGetSelectedPos(l, &pos, &n) && n > 0) v.selected = pos[0];
+  if (pos) XtFree((char*)pos);
+  return v;
+}
+
+// "Beszúrás >>" clicked fourteen times into an empty custom toolbar, then
+// "<< Törlés" ten times: the palette opens with its first row ("--------")
+// on top; after each insert the new row is selected and the list scrolls
+// only as far as it must to show it (the earlier buttons stay in sight
+// while they fit); the dialog and the list keep their size as the scroll
+// bar comes and goes.
+TEST_F(OptionDialogs, CustomToolbarListScrollsOnlyAsFarAsTheNewRow) {
+  ToolBarOwn[0] = tag_ToolBarStr{(char*)"", (char*)"", 2, -1};
+  CountToolBarOwn = 1;
+  const int inserts = 14, removals = 10;
+  struct Seen {
+    ListView view;
+    Dimension dialog = 0, list = 0;  // widths: the board's, the scrolled list's
+  };
+  auto seen = [] {
+    Seen s;
+    DialogData_tag* d = dlg_find(1030);
+    Widget l = list_widget(1030, 202);
+    if (!d || !l) return s;
+    s.view = list_view(l);
+    XtVaGetValues(d->board, XmNwidth, &s.dialog, NULL);
+    XtVaGetValues(XtParent(l), XmNwidth, &s.list, NULL);
+    return s;
+  };
+  ListView palette;
+  Seen first;
+  std::vector<Seen> after;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    palette = list_view(list_widget(1030, 201));
+    first = seen();
+  });
+  for (int i = 0; i < inserts + removals; i++) {
+    steps.push_back([i] { press(1030, i < inserts ? 109 : 106); });
+    steps.push_back([&] { after.push_back(seen()); });
+  }
+  steps.push_back([] { press(1030, 1); });
+  ASSERT_EQ(1, run_steps("TOOLBARSET", 1030, fgv_opcio_toolbar_set, steps));
+  EXPECT_EQ(1, palette.top) << "the palette's first row in sight";
+  EXPECT_EQ(2, palette.selected);
+  ASSERT_EQ((size_t)(inserts + removals), after.size());
+  int fit = after[0].view.visible;
+  ASSERT_GE(fit, 5) << "rows that fit in the list";
+  ASSERT_LT(fit, inserts) << "the list must come to scroll";
+  for (size_t k = 0; k < after.size(); k++) {
+    const Seen& s = after[k];
+    int rows = k < (size_t)inserts ? (int)k + 1 : inserts - (int)(k + 1 - inserts);
+    SCOPED_TRACE(std::string(k < (size_t)inserts ? "insert " : "removal ") +
+                 std::to_string(k < (size_t)inserts ? k + 1 : k + 1 - inserts) + ", " +
+                 std::to_string(rows) + " rows");
+    if (k < (size_t)inserts) {
+      // The new row is the last one.
+      EXPECT_EQ(rows, s.view.selected);
+      EXPECT_EQ(rows <= fit ? 1 : rows - fit + 1, s.view.top);
+    } else {
+      // The removed row was the last: the new last one is selected, in sight.
+      EXPECT_EQ(rows, s.view.selected);
+      EXPECT_LE(s.view.top, s.view.selected);
+      EXPECT_LT(s.view.selected, s.view.top + s.view.visible);
+    }
+    EXPECT_EQ(first.dialog, s.dialog) << "the dialog's width";
+    EXPECT_EQ(first.list, s.list) << "the list's width";
+  }
+  EXPECT_EQ(inserts - removals + 1, CountToolBarOwn);
 }
 
 }  // namespace
