@@ -205,6 +205,7 @@ int dispatch_counts() {
   }
   char shown[512];
   snprintf(shown, sizeof shown, fmt.c_str(), chars, paras);
+  if (fmt.find('{') != std::string::npos) szotar_counted(shown);
   app_messagebox("Információ", shown, 1);
   return 1;
 }

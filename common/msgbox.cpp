@@ -309,6 +309,7 @@ std::string AppServices::user_text(const char* format, const char* a, const char
   const char* t = szotar_fgv(&f[0]);
   std::string out(strlen(t) + ca.size() + cb.size() + 1, '\0');
   snprintf(&out[0], out.size(), t, ca.c_str(), cb.c_str());
+  if (strchr(t, '{')) szotar_counted(&out[0]);
   out.resize(strlen(out.c_str()));
   return out;
 }
