@@ -197,7 +197,7 @@ const CountedCase kCounted[] = {
     {"21 {law|laws}", "21 laws"},
     {"{is|are} 1 {law|laws}", "is 1 law"},
     {"{is|are} 2 {law|laws}", "are 2 laws"},
-    {"2 {a|b} and 1 {c|d}", "2 b and 1 d"},
+    {"2 {a|b} and 1 {c|d}", "2 b and 1 c"},
     {"no number {a|b}", "no number b"},
     {"not {a group", "not {a group"},
     {"not {a|group", "not {a|group"},
