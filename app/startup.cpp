@@ -382,10 +382,14 @@ long fgv_wm_appl_create() {
   int cursor = GetLastCursor();
   if (cursor != 2) MySetCursor(2);
   CreateLogoWindow(FuncReg.logofile);
+  // A write directory that refuses writing is named once the settings have
+  // given the user's language.
+  xl_writedir_tell_hold(true);
   int r = startup_engine_begin();
   if (!argv_s && !argv_a) DestroyLogoWindow();
   bool failed = r < 0 || r == 3 || ret_xl_begin(r) != 0;
   if (failed) {
+    xl_writedir_tell_hold(false);
     DestroyLogoWindow();
     if (cursor != 2) MySetCursor(cursor);
     char text[2 * APPDIR_LEN + 256];
@@ -419,6 +423,7 @@ long fgv_wm_appl_create() {
   load_external_programs();
   if (opciorendszer_language == 1 && MenuEn) MyCreateMenu(MenuEn);
   if (opciorendszer_language == 2 && MenuDe) MyCreateMenu(MenuDe);
+  xl_writedir_tell_hold(false);
   SetCP852(opciorendszer_keyboard == 0 ? 1 : 0);
   setopciotoolbar();
   apply_start_menu(START_MENU_ENTRIES);

@@ -223,6 +223,7 @@ int dispatch_counts() {
   }
   char shown[512];
   snprintf(shown, sizeof shown, fmt.c_str(), chars, paras);
+  if (fmt.find('{') != std::string::npos) szotar_counted(shown);
   app_messagebox("Információ", shown, 1);
   // The count above holds only the texts that opened: the user learns how
   // many it lacks.

@@ -17,6 +17,7 @@
 #include "common/szotar.h"
 #include "engine/platform/xl_appservices.h"
 #include "engine/platform/xl_io.h"
+#include "engine/xl_state.h"
 #include "toolkit/extprog.h"
 #include "toolkit/statusline.h"
 
@@ -84,7 +85,13 @@ void AppEngineServices::lock_wait_status(const char* text) {
 int AppEngineServices::ret_xl_cimmut_open(int result) {
   if (result >= 0) return 0;
   if (result == -3) return -1;
-  return fail(result == -2 ? engresult_many_windows : "Címmutató megnyitása sikertelen!");
+  if (result == -2) return fail(engresult_many_windows);
+  // Its work files had no room: the cause is said as the start said it.
+  if (xl_writedir_unwritable()) {
+    xl_writedir_tell();
+    return -1;
+  }
+  return fail("Címmutató megnyitása sikertelen!");
 }
 
 int AppEngineServices::ret_xl_text_opencimmut(int result) {
@@ -94,6 +101,10 @@ int AppEngineServices::ret_xl_text_opencimmut(int result) {
   // A load (in another copy) took the title out of the title index.
   if (result == -7)
     return fail("A most letöltött címmutatóban már nem szerepel a kiválasztott jogszabály.");
+  if (xl_writedir_unwritable()) {
+    xl_writedir_tell();
+    return -1;
+  }
   // -4 and -6 have no text of their own; the user still learns that the
   // text did not open.
   return fail(kTextFailed);

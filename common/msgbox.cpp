@@ -14,6 +14,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,6 +119,23 @@ std::string wrap(const std::string& text, int cols) {
   return out + line;
 }
 
+// With $XT_TESTLOG named, a box shown is one line there: "msgbox", its
+// caption, text (line ends as blanks) and button labels, as shown
+// (ISO-8859-2), each after a tab.
+void testlog_box(const std::string& caption, const std::string& text,
+                 const std::vector<std::string>& labels) {
+  const char* path = getenv("XT_TESTLOG");
+  if (!path || !path[0]) return;
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  std::string line = "msgbox\t" + caption + "\t" + text;
+  for (const std::string& l : labels) line += "\t" + l;
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  fprintf(f, "%s\n", line.c_str());
+  fclose(f);
+}
+
 int box_on_motif(const char* title, const char* text, int type) {
   MsgBoxLayout lay;
   int len = (int)strlen(text ? text : "");
@@ -153,6 +171,7 @@ int box_on_motif(const char* title, const char* text, int type) {
                           XmNlabelString, s, NULL);
   XmStringFree(s);
 
+  std::vector<std::string> labels;
   ButtonData data[3];
   // Escape answers as the window manager's close (14) does, and as
   // "Rendben" where that is the box's only button.
@@ -163,6 +182,7 @@ int box_on_motif(const char* title, const char* text, int type) {
     const MsgBoxButton& b = lay.button[i];
     data[i] = {&run, b.id};
     std::string label = shown(b.label);
+    labels.push_back(label);
     XmString ls = tk_xmstring(label.c_str());
     Widget w = XtVaCreateManagedWidget(
         "msgboxbutton", xmPushButtonWidgetClass, board, XmNx, b.x * kUnitX, XmNy,
@@ -183,6 +203,7 @@ int box_on_motif(const char* title, const char* text, int type) {
   XtManageChild(board);
   if (first) XmProcessTraversal(first, XmTRAVERSE_CURRENT);
   open_boxes.push_back(shell);
+  testlog_box(caption, shown(text), labels);
   dlg_box_entered();
 
   XtAppContext app = XtWidgetToApplicationContext(shell);
@@ -309,6 +330,7 @@ std::string AppServices::user_text(const char* format, const char* a, const char
   const char* t = szotar_fgv(&f[0]);
   std::string out(strlen(t) + ca.size() + cb.size() + 1, '\0');
   snprintf(&out[0], out.size(), t, ca.c_str(), cb.c_str());
+  if (strchr(t, '{')) szotar_counted(&out[0]);
   out.resize(strlen(out.c_str()));
   return out;
 }

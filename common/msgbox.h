@@ -43,7 +43,9 @@ void msgbox_release_id();
 // answers 10 without a box; so does a program without a frame, on standard
 // error, and a notice (type 1) is then kept for app_show_deferred_boxes.
 // Texts are UTF-8 literals or CWI-2; they pass through the translation
-// table.
+// table. A box shown is noted in the test log ($XT_TESTLOG) as
+// "msgbox<TAB>caption<TAB>text<TAB>button..." (ISO-8859-2, line ends as
+// blanks).
 int app_messagebox(const char* title, const char* text, int type);
 // The box the topic and comparison dialogs warn and ask in: the product's
 // is app_messagebox; tests install a recorder.

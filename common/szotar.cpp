@@ -152,6 +152,14 @@ std::string filled(const char* text, int depth) {
       if (next < pieces.size()) out += piece_shown(pieces[next++], depth);
       p = c;
     }
+    // Only a translation with count words has groups to resolve: a piece
+    // (a file name) is never taken for one.
+    if (strchr(t, '{')) {
+      std::vector<char> buf(out.begin(), out.end());
+      buf.push_back(0);
+      szotar_counted(buf.data());
+      out = buf.data();
+    }
     return out;
   }
   return "";
@@ -165,4 +173,52 @@ const char* szotar_filled(const char* text, char* out, int size) {
   if (f.empty()) return nullptr;
   snprintf(out, (size_t)size, "%s", f.c_str());
   return out;
+}
+
+namespace {
+
+// Whether the whole number of the text nearest before `at` (else the first
+// after it) is exactly 1; a text without a number counts as many.
+bool count_is_one(const char* text, size_t at, size_t len) {
+  auto one_at = [&](size_t end) {  // the number whose last digit is end - 1
+    size_t start = end;
+    while (start > 0 && isdigit((unsigned char)text[start - 1])) start--;
+    return end - start == 1 && text[start] == '1';
+  };
+  for (size_t i = at; i > 0; i--)
+    if (isdigit((unsigned char)text[i - 1])) return one_at(i);
+  for (size_t i = at; i < len; i++) {
+    if (!isdigit((unsigned char)text[i])) continue;
+    size_t end = i;
+    while (end < len && isdigit((unsigned char)text[end])) end++;
+    return one_at(end);
+  }
+  return false;
+}
+
+}  // namespace
+
+void szotar_counted(char* text) {
+  if (!text || !strchr(text, '{')) return;
+  std::string in = text, out;
+  size_t i = 0;
+  while (i < in.size()) {
+    size_t open = in.find('{', i);
+    size_t bar = open == std::string::npos ? open : in.find('|', open);
+    size_t close = bar == std::string::npos ? bar : in.find('}', bar);
+    // Only "{a|b}" with no brace inside is a group; anything else is text.
+    if (close == std::string::npos || in.find('{', open + 1) < close) {
+      size_t next = open == std::string::npos ? in.size() : open + 1;
+      out.append(in, i, next - i);
+      i = next;
+      continue;
+    }
+    out.append(in, i, open - i);
+    // Counted in the text as shown so far: the groups before are resolved.
+    std::string seen = out + in.substr(close + 1);
+    bool one = count_is_one(seen.c_str(), out.size(), seen.size());
+    out += one ? in.substr(open + 1, bar - open - 1) : in.substr(bar + 1, close - bar - 1);
+    i = close + 1;
+  }
+  memcpy(text, out.c_str(), out.size() + 1);
 }

@@ -40,4 +40,15 @@ char* szotar_fgv(char* text);
 // fitting row has no text in the language. All texts CWI-2.
 const char* szotar_filled(const char* text, char* out, int size);
 
+// Count words: English and German put a noun after a count in the singular
+// only for one, Hungarian always. A translation therefore writes each word
+// that follows a count as "{singular|plural}"; this resolves every such
+// group of a filled text in place by the whole number nearest before it in
+// the text (the first after it when none stands before): the singular for
+// exactly 1, else the plural. szotar_filled does it itself for a row whose
+// translation has groups; a caller that fills a translated format on its
+// own calls it on the result when the format has a "{". A text without a
+// group is left as it is. Null is allowed.
+void szotar_counted(char* text);
+
 #endif

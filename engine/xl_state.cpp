@@ -361,6 +361,11 @@ int runmark_take() {
 // work files there are not protected from another copy's start.
 bool g_told_unwritable = false;
 bool g_told_unprotected = false;
+// The last try at the marker found the directory refusing writing.
+bool g_unwritable = false;
+// The box is kept back (g_tell_held) and one is owed (g_tell_owed).
+bool g_tell_held = false;
+bool g_tell_owed = false;
 
 bool unwritable(int err) {
   return err == EROFS || err == EACCES || err == EPERM || err == ENOENT || err == ENOTDIR;
@@ -370,12 +375,13 @@ bool unwritable(int err) {
 // user once (nothing this copy makes there can then be made).
 int runmark_take_or_tell() {
   int err = runmark_take();
-  if (err != 0 && unwritable(err) && !g_told_unwritable) {
+  g_unwritable = err != 0 && unwritable(err);
+  if (g_unwritable && !g_told_unwritable) {
     g_told_unwritable = true;
-    PLATIO_HIBA(xl_user_text("A program munkakönyvtára, %s, nem írható: a címjegyzékek és a szövegek "
-                             "megnyitásához szükséges munkaállományok nem hozhatók létre.",
-                             io_utf8_piece(WRITEPATH).c_str())
-                    .c_str());
+    if (g_tell_held)
+      g_tell_owed = true;
+    else
+      xl_writedir_tell();
   }
   return err;
 }
@@ -619,6 +625,7 @@ int xl_end() {
   io_set_workfile_guard(nullptr);
   runmark_release();
   g_told_unwritable = g_told_unprotected = false;
+  g_unwritable = g_tell_owed = false;
   return 0;
 }
 
@@ -671,8 +678,11 @@ int xl_dbase_path_default(char*) {
   char unixdir[XL_PATHMAX + 2];
   io_set_writedir(dosptounix(WRITEPATH, unixdir));
   io_set_workfile_guard(runmark_guard);
+  // The directory itself first: one that refuses writing is named, and
+  // nothing is then tried there whose failure would ask again.
+  runmark_take_or_tell();
 
-  if (join(path, WRITEPATH, "comment")) {
+  if (!g_unwritable && join(path, WRITEPATH, "comment")) {
     if (io_stat(path) != 0) io_mkdir(path);
     char file[XL_PATHMAX + 2];
     hl_strncpy(file, path, XL_PATHMAX);
@@ -696,6 +706,22 @@ int xl_dbase_path_default(char*) {
 }
 
 long xl_sweep_clock_waits() { return g_clock_waits; }
+
+void xl_writedir_tell_hold(bool hold) {
+  g_tell_held = hold;
+  if (hold || !g_tell_owed) return;
+  g_tell_owed = false;
+  xl_writedir_tell();
+}
+
+bool xl_writedir_unwritable() { return g_unwritable; }
+
+void xl_writedir_tell() {
+  PLATIO_HIBA(xl_user_text("A program munkakönyvtára, %s, nem írható: a címjegyzékek és a szövegek "
+                           "megnyitásához szükséges munkaállományok nem hozhatók létre.",
+                           io_utf8_piece(WRITEPATH).c_str())
+                  .c_str());
+}
 
 // The write directory's files a sweep takes for leftovers: every running
 // copy's live work files, which carry no mark of their copy, and the

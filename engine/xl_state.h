@@ -373,6 +373,18 @@ int TmpDelete(int);
 // How many times the sweeps of this process waited for the file system's
 // clock.
 long xl_sweep_clock_waits();
+// A write directory that refuses writing is told once per start, in a box
+// that names it. While held, the start keeps that box back (the user's
+// language is not known before the settings are read); letting go shows a
+// box kept back, once. Held across xl_end, so that a start tried again
+// keeps it back too.
+void xl_writedir_tell_hold(bool hold);
+// Whether the write directory refused writing when this copy last tried
+// to mark itself running there (at the start or before a work file).
+bool xl_writedir_unwritable();
+// The box that names the write directory that refuses writing: what
+// fails for it says so in the same words.
+void xl_writedir_tell();
 
 // ---------------------------------------------------------------------------
 // Current database

@@ -127,10 +127,12 @@ const char* translated(const char* text) {
 // The status text of a helper's report in the user's language.
 void report_text(const OnlineStatus& st, char* out, size_t size) {
   switch (st.kind) {
-    case ONLINE_STATUS_PROGRESS:
-      snprintf(out, size, translated(st.value & 1 ? "Letöltve: %d KBytes" : "Letöltve: %d %%"),
-               st.value >> 1);
+    case ONLINE_STATUS_PROGRESS: {
+      const char* f = translated(st.value & 1 ? "Letöltve: %d KBytes" : "Letöltve: %d %%");
+      snprintf(out, size, f, st.value >> 1);
+      if (strchr(f, '{')) szotar_counted(out);
       break;
+    }
     default: snprintf(out, size, "%s", translated(st.text)); break;
   }
 }

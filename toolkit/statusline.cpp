@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -317,6 +318,16 @@ void SetStatusBarText(const char* text) {
 
 void SetStatusBarTextHeld(const char* text) {
   main_field(text, 0);
+  // The result of a command, noted for the tests that read the test log.
+  if (const char* log = getenv("XT_TESTLOG")) {
+    FILE* f = log[0] ? fopen(log, "a") : nullptr;
+    if (f) {
+      std::string s = display_form(text);
+      if (s.size() > (size_t)kShownMax) s.resize(kShownMax);
+      fprintf(f, "statusheld %s\n", s.c_str());
+      fclose(f);
+    }
+  }
   if (main_held || !FirstWin || !FirstWin->statusexists || !FirstWin->w[FW_MAIN]) return;
   held_display = XtDisplay(FirstWin->w[FW_MAIN]);
   held_since = XtLastTimestampProcessed(held_display);

@@ -32,6 +32,8 @@ void SetStatusBarText3(const char* text);
 // Field 0 with a text the user must get to read (where a command wrote its
 // file): it stays until the next key or button press, whatever else would
 // be shown there meanwhile (the window activations after the command).
+// With $XT_TESTLOG named, the text as shown is noted there as
+// "statusheld <text>".
 void SetStatusBarTextHeld(const char* text);
 // Four-field line: 1 shows field 1 and hides the progress area, 0 the
 // reverse; then waits for the server.

@@ -126,7 +126,9 @@ class Job {
     buf.clear();
     return r;
   }
-  int close(int result) {
+  // picture: the installation's picture whose absence (or damage) ended
+  // the printing, named in place of the file that was not written.
+  int close(int result, const std::string& picture = std::string()) {
     if (!opened_) return 1;
     if (result == 0 && flush() != 0) result = 1;
     buf.clear();
@@ -138,7 +140,10 @@ class Job {
     opened_ = false;
     // Printing to a file: the user is told which file (it lies in the
     // temporary directory) or that it failed.
-    if (PrintMode == 0)
+    if (PrintMode == 0 && result != 0 && !picture.empty())
+      SetStatusBarTextHeld(
+          translated("A nyomtatás sikertelen: a(z) %s kép hiányzik vagy hibás.", picture.c_str()).c_str());
+    else if (PrintMode == 0)
       SetStatusBarTextHeld(translated(result == 0 ? "Nyomtatás állományba: %s"
                                               : "A nyomtatás sikertelen: %s",
                                   target_.c_str())
@@ -466,7 +471,7 @@ int listwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, 
   // The clock marks the title rows that carry validity dates.
   if (kind.has_columns()) {
     std::string clock = srcfile(FuncReg.dvd == 1 ? "dvdclock1.bmp" : "clock1.bmp");
-    if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1);
+    if (BmpToPS_str(&job.buf, clock.c_str(), "Iora") != 0) return job.close(1, clock);
   }
   job.buf += "\nbeginpg\n";
   // A title index is printed from its list as read before the first row
@@ -521,7 +526,7 @@ int jogwin_Nyomtat(tagListWinData* w, int scope, int parity, int from, int to, i
   // prints without the mark (the prolog draws it only when defined).
   if (kind.has_footnotes() && !registry_icon(3).empty()) {
     std::string mark = srcfile(registry_icon(3).c_str());
-    if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1);
+    if (BmpToPS_str(&job.buf, mark.c_str(), "Imod") != 0) return job.close(1, mark);
   }
   job.buf += "beginpg\n";
   ContentsFile contents;

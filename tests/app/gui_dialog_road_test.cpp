@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,50 @@ TEST_F(GuiDialogRoad, PrintOfAFreshTitleIndexPrintsEveryTitle) {
   EXPECT_TRUE(poll_until([&] { return occurrences(xttest::file_text(file), "Korm.") == 5; },
                          "the five decrees in " + file))
       << xttest::file_text(file).substr(0, 4000);
+}
+
+// An installation without its clock picture cannot print a title index:
+// the print dialog's "Rendben" (OK) ends with a status line that names the
+// missing picture, in the language of the settings, and no file is left.
+TEST_F(GuiDialogRoad, PrintingWithoutTheClockPictureNamesThePicture) {
+  ASSERT_TRUE(xttest::write_file(
+      inst_.root() + "source/prolog.ps",
+      xttest::file_text(std::string(XT_SOURCE_DIR) + "/resources/prolog.ps")));
+  const std::string clock = inst_.root() + "source/clock1.bmp";
+  ASSERT_EQ(0, std::remove(clock.c_str()));
+  const struct {
+    int value;  // the settings' Nyelv
+    const char *dialog, *status;
+  } languages[] = {
+      {0, "Nyomtat[^ ]*s", "A nyomtatás sikertelen: a(z) %s kép hiányzik vagy hibás."},
+      {1, "Print", "Printing failed: the picture %s is missing or damaged."},
+      {2, "Drucken", "Drucken fehlgeschlagen: Das Bild %s fehlt oder ist fehlerhaft."},
+  };
+  for (const auto& l : languages) {
+    SCOPED_TRACE("language " + std::to_string(l.value));
+    ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                   "[Rendszer]\r\nTipp=0\r\nNyelv=" + std::to_string(l.value) + "\r\n"));
+    unlink(logpath_.c_str());
+    start({"/S"});
+    frame_ = find_frame();
+    ASSERT_NE(frame_, 0u) << output();
+    ASSERT_NE(xttest::parse_area(wait_line("listarea "), "listarea").window, 0u) << log_text();
+    ASSERT_TRUE(key_until(frame_, XK_p, ControlMask, "273 1000")) << log_text();
+    Window dlg = find(l.dialog);
+    ASSERT_NE(dlg, 0u) << log_text() << output();
+    ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the print dialog shown"));
+    const size_t from = log().size();
+    // "Rendben" (button 1 at 5,200, 90 x 18 of 300 x 225).
+    ASSERT_TRUE(resend_until_gone(dlg, [&] {
+      raise(dlg);
+      click_units(dlg, 50, 209, 300, 225);
+    }, "the print dialog after a click on its OK"));
+    char status[1024];
+    snprintf(status, sizeof status, l.status, clock.c_str());
+    EXPECT_EQ(wait_line_from("statusheld ", from), "statusheld " + iso(status)) << log_text();
+    EXPECT_FALSE(std::filesystem::exists(inst_.root() + "kuka/tavorin.ps"));
+    stop();
+  }
 }
 
 // The print settings, reached from the print dialog's "Nyomtató..." button:
@@ -429,6 +474,41 @@ TEST_F(GuiDialogRoad, CancelInTheNotesListSaysNothing) {
   ASSERT_TRUE(settled("after the cancel"));
   EXPECT_FALSE(comes("Figyelem")) << "a message after the cancel";
   EXPECT_EQ(wait_exit(100), -1) << "the program still runs";
+}
+
+// In German, a dialog is titled with the words of the menu item that opens
+// it: "Eingrenzung speichern..." opens "Eingrenzung speichern", "Alle
+// Notizen..." opens "Notizen", "Notiz..." on a paragraph opens "Notiz zum
+// Absatz". Items are picked with the pointer where the German menu posts
+// them (the menu file's command ids).
+TEST_F(GuiDialogRoad, GermanDialogsUseTheWordsOfTheirMenuItems) {
+  ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini", "[Rendszer]\r\nTipp=0\r\nNyelv=2\r\n"));
+  // Opens command `id` from the menu of Alt+`menu`; its dialog must be
+  // titled `title` (whole), and goes with Escape.
+  auto titled = [&](KeySym menu, int id, const std::string& title) {
+    ASSERT_TRUE(menu_click_until(frame_, menu, id, "273 " + std::to_string(id), log().size()))
+        << log_text();
+    Window dlg = find(title);
+    ASSERT_NE(dlg, 0u) << "a dialog titled " << title << "\n" << log_text();
+    ASSERT_TRUE(poll_until([&] { return shown(dlg) && quiet(); }, "the dialog shown"));
+    ASSERT_TRUE(resend_until_gone(dlg, [&] { send_key(dlg, XK_Escape); }, "the dialog closed by Escape"));
+  };
+  start({"/S"});
+  frame_ = find_frame();
+  ASSERT_NE(frame_, 0u) << output();
+  list_ = xttest::parse_area(wait_line("listarea "), "listarea");
+  ASSERT_NE(list_.window, 0u) << log_text();
+  ASSERT_NO_FATAL_FAILURE(titled(XK_t, 1020, "Eingrenzung speichern"));
+  ASSERT_NO_FATAL_FAILURE(titled(XK_x, 1039, "Notizen"));
+  stop();
+  unlink(logpath_.c_str());
+  int slot = -1;
+  xttest::LogArea text = open_title_row(0, &frame_, &slot);
+  ASSERT_NE(text.window, 0u) << log_text() << output();
+  // The caret to the fifth paragraph, which has a number to hang a note on.
+  ASSERT_TRUE(key_until(text.window, XK_Down, 0, "jogszab 1036 " + std::to_string(4000 + slot) + " 5"))
+      << log_text();
+  ASSERT_NO_FATAL_FAILURE(titled(XK_x, 1038, "Notiz zum Absatz"));
 }
 
 // The note dialog of a paragraph of the first law: the first start

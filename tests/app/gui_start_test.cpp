@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -43,6 +44,32 @@ using xttest::resend_until;
 
 class GuiStart : public xttest::ProgramTest {
  protected:
+  const std::string& log_path() const { return logpath_; }
+  // Answers each box of the program with Return, as it comes, until the
+  // frame's state is logged (the start has ended); the boxes' log lines.
+  std::vector<std::string> answer_boxes_until_started(Window frame) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 12; i++) {
+      std::string line;
+      poll_until(
+          [&] {
+            size_t n = 0;
+            for (const std::string& l : log())
+              if (l.rfind("msgbox\t", 0) == 0 && n++ == seen.size()) return (line = l), true;
+            return !logged("status ").empty();
+          },
+          "a box or the start's end");
+      if (line.empty()) break;
+      seen.push_back(line);
+      std::string caption = line.substr(7, line.find('\t', 7) - 7);
+      Window box = 0;
+      if (!poll_until([&] { return (box = transient_named(caption, frame)) != 0 && shown(box) && quiet(); },
+                      "the box " + caption))
+        break;
+      if (!resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return")) break;
+    }
+    return seen;
+  }
   struct Menu {
     int x = 0, y = 0, w = 0, h = 0;
     std::string label;
@@ -146,12 +173,64 @@ TEST_F(GuiStart, AWriteDirectoryThatCannotBeWrittenIsToldInABox) {
   EXPECT_FALSE(shown(w)) << "the frame is shown only after the box";
   ASSERT_TRUE(resend_until_gone(box, [&] { send_key(box, XK_Return); }, "the box closed by Return"));
   // /S then opens the title index, which has no room for its work files:
-  // that is said as well ("Figyelem", the title index's failure).
-  Window failed = message_box(w);
+  // that is said as well, in the box that names the directory.
+  Window failed = 0;
+  poll_until([&] { return (failed = transient_named("Figyelem!", w)) != 0; }, "the title index's failure");
   ASSERT_NE(failed, 0u) << "the title index's failure\n" << output();
   ASSERT_TRUE(poll_until([&] { return shown(failed) && quiet(); }, "the second box shown")) << output();
   ASSERT_TRUE(resend_until_gone(failed, [&] { send_key(failed, XK_Return); }, "the second box closed by Return"));
   ASSERT_TRUE(wait_started()) << output();
+}
+
+// On a new installation (an empty write directory) whose write directory
+// refuses writing, in each language chosen in the settings: the first box
+// of the start names the directory, in the user's language (its caption,
+// text and button); no question about a file that cannot be made there
+// comes before or after it; the title index /S then cannot open says the
+// same words; nothing else is asked.
+TEST_F(GuiStart, AnUnwritableWriteDirectoryIsNamedFirstAndOnceInTheUsersLanguage) {
+  std::string kuka = inst_.root() + "kuka";
+  std::filesystem::remove_all(kuka);
+  ASSERT_EQ(mkdir(kuka.c_str(), 0755), 0);
+  xttest::ReadOnlyBind readonly(kuka);
+  if (!readonly.ok()) GTEST_SKIP() << readonly.why();
+  struct Language {
+    int value;  // the settings' Nyelv
+    const char *caption, *text, *ok;
+  };
+  const Language languages[] = {
+      {0, "Figyelem!",
+       "A program munkakönyvtára, %s, nem írható: a címjegyzékek és a szövegek megnyitásához "
+       "szükséges munkaállományok nem hozhatók létre.",
+       "Rendben"},
+      {1, "Attention!",
+       "The program's work directory, %s, cannot be written: the work files needed to open title "
+       "indexes and texts cannot be created.",
+       "OK"},
+      {2, "Achtung!",
+       "Das Arbeitsverzeichnis des Programms, %s, ist nicht beschreibbar: Die Arbeitsdateien, die "
+       "zum Öffnen von Titelverzeichnissen und Texten nötig sind, können nicht angelegt werden.",
+       "In Ordnung"},
+  };
+  for (const Language& l : languages) {
+    SCOPED_TRACE("language " + std::to_string(l.value));
+    ASSERT_TRUE(xttest::write_file(inst_.root() + "wintrel2.ini",
+                                   "[Rendszer]\r\nTipp=0\r\nNyelv=" + std::to_string(l.value) + "\r\n"));
+    std::remove(log_path().c_str());
+    start({"/S"});
+    Window w = find(title_);
+    ASSERT_NE(w, 0u) << output();
+    std::vector<std::string> boxes = answer_boxes_until_started(w);
+    char text[1024];
+    snprintf(text, sizeof text, l.text, (kuka + "/").c_str());
+    const std::string named =
+        "msgbox\t" + xttest::iso(l.caption) + "\t" + xttest::iso(text) + "\t" + xttest::iso(l.ok);
+    EXPECT_EQ(boxes, (std::vector<std::string>{named, named}))
+        << "the directory named, then the title index's failure in the same words\n"
+        << output();
+    EXPECT_TRUE(wait_started()) << output();
+    stop();
+  }
 }
 
 TEST_F(GuiStart, FrameShowsMenusToolbarAndStatusLine) {

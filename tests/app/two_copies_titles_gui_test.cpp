@@ -271,6 +271,60 @@ TEST_F(TwoCopiesTitles, MarksStayWithTheirTitlesInTheWindowAfterAnotherCopysUpda
   }
 }
 
+// Copy B's update drops a marked law; A, opening its current row, reads the
+// index again and says in a box, in the language of its settings, that one
+// marked law is gone: the words after the count agree with it.
+TEST_F(TwoCopiesTitles, AMarkedLawDroppedByAnotherCopyIsCountedInTheUsersLanguage) {
+  using xtloads::kDropped;
+  struct Language {
+    int value;  // the settings' Nyelv
+    const char *caption, *text, *ok;
+  };
+  const Language languages[] = {
+      {0, "Figyelem",
+       "A címmutatót a program újra beolvasta: 1 kijelölt jogszabály már nem szerepel benne, ezek "
+       "kijelölése megszűnt.",
+       "Rendben"},
+      {1, "Attention",
+       "The program read the title index again: 1 marked law is no longer in it, its mark is gone.",
+       "OK"},
+      {2, "Achtung",
+       "Das Programm hat das Titelverzeichnis neu eingelesen: 1 markierte Rechtsnorm steht nicht "
+       "mehr darin, ihre Markierung ist aufgehoben.",
+       "In Ordnung"},
+  };
+  int run = 0;
+  for (const Language& l : languages) {
+    SCOPED_TRACE("language " + std::to_string(l.value));
+    ASSERT_NO_FATAL_FAILURE(install("[Rendszer]\r\nTipp=0\r\nAutoLoad=1\r\nLastDbase=16\r\nNyelv=" +
+                                        std::to_string(l.value) + "\r\n",
+                                    ++run));
+    start({});
+    ASSERT_NE(find(caption_), 0u) << output();
+    xttest::LogArea list = xttest::parse_area(wait_line("listarea "), "listarea");
+    ASSERT_NE(list.window, 0u) << log_text();
+    const std::string h = std::to_string(list.handle);
+    ASSERT_TRUE(poll_until([&] { return !row_name("rowtext", list.handle, 2).empty(); },
+                           "the rows shown"))
+        << log_text();
+    // The first two laws marked; the update drops the second.
+    ASSERT_TRUE(key_until(list.window, XK_Down, ShiftMask, "cimmutato 1027 " + h + " 1"));
+    ASSERT_TRUE(key_until(list.window, XK_Down, ShiftMask, "cimmutato 1027 " + h + " 2"));
+
+    ASSERT_NO_FATAL_FAILURE(update_in_another_copy(kDropped));
+
+    const size_t from = log().size();
+    ASSERT_TRUE(send_key(list.window, XK_Return));
+    const std::string box = wait_line_from("msgbox\t", from);
+    EXPECT_EQ(box, "msgbox\t" + iso(l.caption) + "\t" + iso(l.text) + "\t" + iso(l.ok)) << log_text();
+    Window w = 0;
+    ASSERT_TRUE(poll_until([&] { return (w = transient_named(iso(l.caption), find(caption_))) != 0; },
+                           "the box on the screen"));
+    EXPECT_TRUE(resend_until_gone(w, [&] { send_key(w, XK_Return); }, "the box closed by Return"));
+    stop();
+  }
+}
+
 // Copy A starts (its database dialog up) before copy B's update; A then
 // opens database 16 from the dialog: the title index's caption carries the
 // date of the titles it shows, the load's.

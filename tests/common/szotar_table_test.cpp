@@ -165,6 +165,56 @@ TEST_F(SzotarTest, TranslationsKeepConversionsMnemonicsAndLineEnds) {
   }
 }
 
+// A word after a count in English or German stands as "{singular|plural}":
+// Hungarian has one form, so a row whose count is followed by a noun that
+// English or German inflects must carry a group.
+TEST_F(SzotarTest, CountWordsAreGroupsOnlyInTranslations) {
+  for (int i = 0; i < szotar_count; i++) {
+    const tag_SzotarRow& r = szotar_arr[i];
+    EXPECT_EQ(strchr(r.hu, '{'), nullptr) << "row " << i << ": " << r.hu;
+    for (const char* t : {r.en, r.de}) {
+      if (!t || !strchr(t, '{')) continue;
+      // Every group whole: "{", text, "|", text, "}".
+      for (const char* g = strchr(t, '{'); g; g = strchr(g + 1, '{')) {
+        const char* bar = strchr(g, '|');
+        const char* end = strchr(g, '}');
+        EXPECT_TRUE(bar && end && bar < end && !memchr(g + 1, '{', (size_t)(end - g - 1)))
+            << "row " << i << ": " << t;
+      }
+    }
+  }
+}
+
+struct CountedCase {
+  const char* text;
+  const char* shown;
+};
+
+const CountedCase kCounted[] = {
+    {"1 {law|laws}", "1 law"},
+    {"0 {law|laws}", "0 laws"},
+    {"11 {law|laws}", "11 laws"},
+    {"21 {law|laws}", "21 laws"},
+    {"{is|are} 1 {law|laws}", "is 1 law"},
+    {"{is|are} 2 {law|laws}", "are 2 laws"},
+    {"2 {a|b} and 1 {c|d}", "2 b and 1 c"},
+    {"no number {a|b}", "no number b"},
+    {"not {a group", "not {a group"},
+    {"not {a|group", "not {a|group"},
+    {"1 {a{b|c}", "1 {ab"},
+    {"plain 1 text", "plain 1 text"},
+    {"", ""},
+};
+
+TEST_F(SzotarTest, CountGroupsTakeTheFormOfTheirCount) {
+  for (const CountedCase& c : kCounted) {
+    std::vector<char> buf(c.text, c.text + strlen(c.text) + 1);
+    szotar_counted(buf.data());
+    EXPECT_EQ(std::string(buf.data()), c.shown) << c.text;
+  }
+  szotar_counted(nullptr);
+}
+
 struct LookupCase {
   const char* hu;  // UTF-8; converted to CWI-2 before the look-up
   const char* en;
@@ -194,7 +244,7 @@ const LookupCase kLookups[] = {
     // Blanks at the ends, line ends and the generated tax-heading keys.
     {"   A keresésnek megfelelő anyagokat a szűkítésből ki&hagyja",
      "   E&xclude the matching material from the filter",
-     "   Passende Materialien aus der Einschränkung aus&lassen"},
+     "   Passende Materialien aus der Eingrenzung aus&lassen"},
     {"Lezárás dátuma: ", "Closing date: ", "Abschlussdatum: "},
     {"Keresés sikertelen!\n\nTúl sok találat.", "Search failed!\n\nToo many hits.",
      "Suche fehlgeschlagen!\n\nZu viele Treffer."},
@@ -313,6 +363,30 @@ const FilledCase kFilled[] = {
     {"two numbers", "A szövegek 1200 karaktert és 3 bekezdést tartalmaznak.",
      "The texts hold 1200 characters and 3 paragraphs.",
      "Die Texte enthalten 1200 Zeichen und 3 Absätze."},
+    {"one paragraph, many characters", "A szövegek 1200 karaktert és 1 bekezdést tartalmaznak.",
+     "The texts hold 1200 characters and 1 paragraph.",
+     "Die Texte enthalten 1200 Zeichen und 1 Absatz."},
+    {"one character, no paragraph", "A szöveg 1 karaktert és 0 bekezdést tartalmaz.",
+     "The text holds 1 character and 0 paragraphs.", "Der Text enthält 1 Zeichen und 0 Absätze."},
+    {"one marked law gone",
+     "A címmutatót a program újra beolvasta: 1 kijelölt jogszabály már nem szerepel benne, ezek "
+     "kijelölése megszűnt.",
+     "The program read the title index again: 1 marked law is no longer in it, its mark is gone.",
+     "Das Programm hat das Titelverzeichnis neu eingelesen: 1 markierte Rechtsnorm steht nicht "
+     "mehr darin, ihre Markierung ist aufgehoben."},
+    {"eleven marked laws gone",
+     "A címmutatót a program újra beolvasta: 11 kijelölt jogszabály már nem szerepel benne, ezek "
+     "kijelölése megszűnt.",
+     "The program read the title index again: 11 marked laws are no longer in it, their marks are "
+     "gone.",
+     "Das Programm hat das Titelverzeichnis neu eingelesen: 11 markierte Rechtsnormen stehen "
+     "nicht mehr darin, ihre Markierungen sind aufgehoben."},
+    {"one page", "Összesen 1 oldalt fog nyomtatni a program!\n Kívánja folytatni?",
+     "The program will print 1 page in all!\n Do you want to continue?",
+     "Das Programm wird insgesamt 1 Seite drucken!\n Wollen Sie fortfahren?"},
+    {"a count word kept out of a piece", "A /tmp/{a|b}1.ps állomány írása sikertelen!",
+     "Writing the file /tmp/{a|b}1.ps failed!",
+     "Das Schreiben der Datei /tmp/{a|b}1.ps ist fehlgeschlagen!"},
     {"a format's number is no word", "Az adatbázisok megnyitása sikertelen (sok), a program nem indítható.",
      nullptr, nullptr},
     {"the literal part must be whole", "A /tmp/kertek.ps állomány írása sikertelen", nullptr, nullptr},

@@ -967,7 +967,7 @@ TEST_F(OptionDialogs, SystemDialogShowsItsTextsInTheLanguage) {
                {1, "System settings", "Show tips at start-up", "Load the saved filter on opening",
                 "Language:"},
                {2, "Systemeinstellungen", "Tipps beim Start anzeigen",
-                "Gespeicherte Einschränkung beim Öffnen laden", "Sprache:"}};
+                "Gespeicherte Eingrenzung beim Öffnen laden", "Sprache:"}};
   auto iso = [](const char* utf8) {
     char buf[256];
     return std::string(apptext_display(utf8, buf, sizeof buf));

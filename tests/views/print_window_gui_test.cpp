@@ -216,6 +216,64 @@ TEST(PrintWindow, StatusLineSaysWhatBecameOfTheFileInTheUsersLanguage) {
   srcdir[0] = 0;
 }
 
+// A picture of the installation that printing draws (a title index's clock,
+// a law text's changed-paragraph mark) missing ends the printing with a
+// failure that names the picture, in the user's language: not the output
+// file, which is not the trouble. No file is left.
+TEST(PrintWindow, AMissingPictureIsNamedWhenPrintingFails) {
+  xttest::TempDir tmp("xtprintpic_"), src("xtprintpicsrc_");
+  TmpServices services;
+  lwenv::TextGui env;
+  if (!env.up({/*focus=*/false, /*face=*/nullptr}) || !env.install(law_db())) return;
+  services.dir = tmp.slashed();
+  ScopedService<XlAppServices> use_services(xl_app_services, services);
+  ScopedService<StatusLineTexts> use_texts(statusline_texts, app_status_texts);
+  ASSERT_NO_FATAL_FAILURE(printing_sources(src));
+  if (!FirstWin->statusexists) CreateStatusLine(FirstWin, 2, "statusbar");
+  ASSERT_NE(nullptr, FirstWin->w[FW_STATUS0]);
+  if (!env.open_index({0})) return;
+  const int textid = 6303;
+  CreateListWindow(textid, env.texts[0], (char*)"Nyomtatott t\xf6rv\xe9ny", lwenv::owner, nullptr, 4);
+  tagListWinData* w = get_child(textid);
+  ASSERT_NE(nullptr, w);
+  ASSERT_TRUE(pump_until([&] { return w->active != 0; }));
+  int titleid = lwenv::open_title_window(env.cim, "C\xedmek");
+  ASSERT_GE(titleid, 0);
+  ASSERT_EQ(0, std::remove((src / "modify.bmp").c_str()));
+  const char* formats[3] = {"A nyomtatás sikertelen: a(z) %s kép hiányzik vagy hibás.",
+                            "Printing failed: the picture %s is missing or damaged.",
+                            "Drucken fehlgeschlagen: Das Bild %s fehlt oder ist fehlerhaft."};
+  const struct {
+    const char* what;
+    int id;
+    const char* picture;
+  } cases[] = {{"title index", titleid, "clock1.bmp"}, {"law text", textid, "modify.bmp"}};
+  char saved[sizeof printfilename];
+  std::snprintf(saved, sizeof saved, "%s", printfilename);
+  const int saved_mode = PrintMode;
+  PrintMode = 0;
+  std::snprintf(printfilename, sizeof printfilename, "tavorin.ps");
+  PrintFileName = printfilename;
+  for (const auto& c : cases) {
+    for (int language : {0, 1, 2}) {
+      SCOPED_TRACE(std::string(c.what) + ", language " + std::to_string(language));
+      opciorendszer_language = language;
+      EXPECT_EQ(1, M_nyomtat(c.id, 1, 1, -1, -1, 1));
+      char status[1024], shown[1024];
+      std::snprintf(status, sizeof status, formats[language], (src / c.picture).c_str());
+      apptext_display(status, shown, sizeof shown);
+      EXPECT_EQ(std::string(" ") + shown, xttest::label_of(FirstWin->w[FW_STATUS0]));
+      EXPECT_FALSE(std::filesystem::exists(tmp / "tavorin.ps"));
+    }
+  }
+  opciorendszer_language = 0;
+  std::snprintf(printfilename, sizeof printfilename, "%s", saved);
+  PrintFileName = printfilename;
+  PrintMode = saved_mode;
+  env.down();
+  srcdir[0] = 0;
+}
+
 // The sizes ghostscript shows the printed words of `ps` at, word by word
 // ("word size" per line); empty when gs cannot be run.
 std::string shown_sizes(const std::string& ps, const std::string& dir) {
