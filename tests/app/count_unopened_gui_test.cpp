@@ -14,6 +14,7 @@
 #include "common/cmdids.h"
 #include "common/funcreg.h"
 #include "tests/fixture/fixture.h"
+#include "tests/support/app_install.h"
 #include "tests/support/files.h"
 #include "tests/support/menu_keys.h"
 #include "tests/support/open_env.h"
@@ -35,16 +36,7 @@ class CountUnopened : public xttest::ProgramTest {
     in_.emplace(inst);
     ASSERT_TRUE(in_->ok()) << in_->error();
     root_ = in_->written().root;
-    const std::string prog = std::string(XT_BINARY_DIR) + "/program/";
-    ASSERT_EQ(system(("cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + root_ +
-                      "' && cp -r '" + prog + "source' '" + root_ + "'")
-                         .c_str()),
-              0);
-    static FuncRegStruct reg;
-    const std::string rg = root_ + "xtavorin.rg";
-    ASSERT_EQ(funcreg_read(rg.c_str(), &reg), FUNCREG_SIZE);
-    snprintf(reg.title, sizeof reg.title, "%s", title_.c_str());
-    ASSERT_EQ(funcreg_write(rg.c_str(), &reg), 0);
+    ASSERT_TRUE(xtinst::put_program(root_, title_)) << root_;
     ASSERT_TRUE(xttest::write_file(root_ + "wintrel2.ini",
                                    "[Rendszer]\r\nTipp=0\r\nAutoLoad=1\r\nLastDbase=16\r\n"));
   }

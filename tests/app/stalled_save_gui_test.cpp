@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/funcreg.h"
+#include "tests/support/app_install.h"
 #include "tests/support/files.h"
 #include "tests/support/lock_holder.h"
 #include "tests/support/open_env.h"
@@ -35,17 +36,8 @@ class StalledSaveProgram : public xttest::ProgramTest {
     in_.emplace(xtloads::installation());
     ASSERT_TRUE(in_->ok()) << in_->error();
     root_ = in_->written().root;
-    const std::string prog = std::string(XT_BINARY_DIR) + "/program/";
-    ASSERT_EQ(system(("cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + root_ +
-                      "' && cp -r '" + prog + "source' '" + root_ + "'")
-                         .c_str()),
-              0);
-    static FuncRegStruct reg;
-    const std::string rg = root_ + "xtavorin.rg";
-    ASSERT_EQ(funcreg_read(rg.c_str(), &reg), FUNCREG_SIZE);
     caption_ = title_;
-    snprintf(reg.title, sizeof reg.title, "%s", caption_.c_str());
-    ASSERT_EQ(funcreg_write(rg.c_str(), &reg), 0);
+    ASSERT_TRUE(xtinst::put_program(root_, caption_)) << root_;
     ASSERT_TRUE(xttest::write_file(root_ + "wintrel2.ini", settings));
   }
   // Waits for cond, closing with Return every box of the frame that shows

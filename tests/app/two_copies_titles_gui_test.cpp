@@ -29,6 +29,7 @@
 #include "common/funcreg.h"
 #include "tests/fixture/fixture.h"
 #include "tests/fixture/fixture_online.h"
+#include "tests/support/app_install.h"
 #include "tests/support/files.h"
 #include "tests/support/open_env.h"
 #include "tests/support/process.h"
@@ -92,17 +93,8 @@ class TwoCopiesTitles : public xttest::ProgramTest {
     in_.emplace(xtloads::installation());
     ASSERT_TRUE(in_->ok()) << in_->error();
     root_ = in_->written().root;
-    const std::string prog = std::string(XT_BINARY_DIR) + "/program/";
-    ASSERT_EQ(system(("cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' '" + prog +
-                      "wirefetch' '" + root_ + "' && cp -r '" + prog + "source' '" + root_ + "'")
-                         .c_str()),
-              0);
-    static FuncRegStruct reg;
-    const std::string rg = root_ + "xtavorin.rg";
-    ASSERT_EQ(funcreg_read(rg.c_str(), &reg), FUNCREG_SIZE);
     caption_ = title_ + " " + std::to_string(run);
-    snprintf(reg.title, sizeof reg.title, "%s", caption_.c_str());
-    ASSERT_EQ(funcreg_write(rg.c_str(), &reg), 0);
+    ASSERT_TRUE(xtinst::put_program(root_, caption_, true)) << root_;
     ASSERT_TRUE(xttest::write_file(root_ + "wintrel2.ini", settings));
     unlink(logpath_.c_str());
   }

@@ -57,6 +57,23 @@ inline bool copy_sample(const std::string& from, const std::string& to) {
   return xttest::write_file(to + "database.ini", out);
 }
 
+// Puts the built program beside an installation written elsewhere (root
+// ends in "/"): the program, its registry with caption as the product title,
+// the source directory and, with_fetch, the download helper.
+inline bool put_program(const std::string& root, const std::string& caption,
+                        bool with_fetch = false) {
+  const std::string prog = binary_dir() + "/program/";
+  if (run("cp '" + prog + "xtavorin' '" + prog + "xtavorin.rg' " +
+          (with_fetch ? "'" + prog + "wirefetch' " : std::string()) + "'" + root +
+          "' && cp -r '" + prog + "source' '" + root + "'") != 0)
+    return false;
+  static FuncRegStruct reg;
+  const std::string rg = root + "xtavorin.rg";
+  if (funcreg_read(rg.c_str(), &reg) != FUNCREG_SIZE) return false;
+  snprintf(reg.title, sizeof reg.title, "%s", caption.c_str());
+  return funcreg_write(rg.c_str(), &reg) == 0;
+}
+
 // The installation: root with a trailing "/", removed at the end.
 class Install {
  public:
